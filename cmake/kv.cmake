@@ -1,12 +1,17 @@
 # Helpers shared by every library: sources are globbed so that a new file needs no edit here.
 
-# kv_library(<name> DIR <dir> [QT] [DEPS <libs...>] [TESTDEPS <libs...>] [TESTENV <k=v...>])
-# Compiles every .cpp below <dir> except those in tests/ folders, and the tests in <dir>/tests.
+# kv_library(<name> DIR <dir> [QT] [FLAT] [DEPS <libs...>] [TESTDEPS <libs...>] [TESTENV <k=v...>])
+# Compiles every .cpp below <dir> (only in <dir> itself with FLAT) except those in tests/ folders,
+# and the tests in <dir>/tests.
 # A library without sources yet is skipped, so that the tree builds while it grows.
 function(kv_library name)
-  cmake_parse_arguments(A "QT" "DIR" "DEPS;TESTDEPS;TESTENV" ${ARGN})
+  cmake_parse_arguments(A "QT;FLAT" "DIR" "DEPS;TESTDEPS;TESTENV" ${ARGN})
   get_filename_component(dir ${A_DIR} ABSOLUTE)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(A_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  endif()
   list(FILTER srcs EXCLUDE REGEX "/tests/")
   if(NOT srcs)
     return()
