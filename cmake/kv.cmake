@@ -44,3 +44,23 @@ function(kv_tests name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
 endfunction()
+
+# kv_programs(<dir> <prefix> <outdir> [EXTRA_LINK <opts...>])
+# Each <dir>/<prefix>_<name>.cpp becomes a program <outdir>/<prefix>_<name>. The libraries it needs are
+# named in a comment line "// <prefix>-deps: a b c" of the source.
+function(kv_programs dir prefix outdir)
+  cmake_parse_arguments(A "" "" "EXTRA_LINK" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/${prefix}_*.cpp)
+  foreach(src ${srcs})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${outdir})
+    file(STRINGS ${src} deps_line REGEX "^// ${prefix}-deps:")
+    string(REGEX REPLACE "^// ${prefix}-deps:" "" deps "${deps_line}")
+    separate_arguments(deps)
+    target_link_libraries(${name} PRIVATE ${deps})
+    if(A_EXTRA_LINK)
+      target_link_options(${name} PRIVATE ${A_EXTRA_LINK})
+    endif()
+  endforeach()
+endfunction()
