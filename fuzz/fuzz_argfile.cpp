@@ -1,0 +1,72 @@
+// fuzz-deps: cmdline
+// Indirect argument files: the input is the file "a" in a private directory, parsed as "@a". Inputs
+// naming a path with "/" are skipped so that a run never reads outside that directory (such as a
+// device that never ends); "@a" inside the input nests the file in itself.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <streambuf>
+
+#include "cmdline/argparse.h"
+
+namespace {
+
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+class FuzzParser : public ArgParse {
+public:
+    explicit FuzzParser(ToolDiagnostics& d) : ArgParse(d) {
+        addOption("-v", NoValue, &verbose);
+        addOption("-o", NextWord, &output);
+        addOption("-I", Joined, &include);
+        addOption("-W", Joined, &FuzzParser::onOption);
+        addOption("-Wa,", Joined, &FuzzParser::onOption);
+        addOption("-D", NextWord, &FuzzParser::onOption);
+    }
+    void fileArgument(const char* word) override { total += std::strlen(word); }
+    void onOption(const char* option, const char* value) { total += std::strlen(option) + std::strlen(value ? value : ""); }
+
+    std::size_t total = 0;
+    bool verbose = false;
+    const char* output = nullptr;
+    const char* include = nullptr;
+};
+
+bool enterPrivateDirectory() {
+    char pattern[] = "/tmp/fuzz-argfile-XXXXXX";
+    return mkdtemp(pattern) && chdir(pattern) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = enterPrivateDirectory();
+    if (!ready || std::memchr(data, '/', size))
+        return 0;
+    std::FILE* f = std::fopen("a", "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    static NullBuffer nullBuffer;
+    static std::ostream nullStream(&nullBuffer);
+    {
+        ToolDiagnostics diagnostics("fuzz", nullStream);
+        FuzzParser parser(diagnostics);
+        const char* argv[] = {"@a", "-o"};
+        parser.parse(2, argv);
+        if (parser.depth != 0)
+            __builtin_trap();
+    }
+    ArgParse::releaseIndirectWords();
+    return 0;
+}
