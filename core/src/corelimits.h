@@ -1,0 +1,17 @@
+#pragma once
+// Every bound that the core library puts on outside input, in one place.
+#include <QtGlobal>
+
+// Macro expansion: further passes stop when a pass changes nothing; this caps texts that keep growing.
+inline constexpr int kMaxMacroPasses = 64;
+
+// XML preprocessors: element nesting accepted when reading a document, nesting of includes,
+// and the depth below which the directive walk still descends.
+inline constexpr int kMaxXmlDepth = 256;
+inline constexpr int kMaxIncludeDepth = 32;
+inline constexpr int kMaxXmlWalkDepth = 1024;
+
+// Compressed files: the largest expanded size we accept (support packages are a few megabytes).
+inline constexpr qint64 kMaxUncompressedSize = 256LL * 1024 * 1024;
+// Blocks of a file copy.
+inline constexpr int kCopyBufferSize = 131072;

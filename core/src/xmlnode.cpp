@@ -1,0 +1,555 @@
+#include "core/src/xmlnode.h"
+
+#include "core/src/corelimits.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+char* copyBytesToString(const char* bytes, std::size_t length) {
+    char* s = new char[length + 1];
+    if (length)
+        std::memcpy(s, bytes, length);
+    s[length] = '\0';
+    return s;
+}
+
+char* copyString(const char* text) { return copyBytesToString(text, std::strlen(text)); }
+
+// ---- nodes
+
+XMLNode::~XMLNode() {
+    // Destroy the subtree without recursion: each child hands its own children to the front of the
+    // remaining chain before it goes, so deep trees cannot exhaust the stack.
+    XMLNode* chain = firstChild;
+    firstChild = nullptr;
+    while (chain) {
+        XMLNode* node = chain;
+        chain = node->nextSibling;
+        if (XMLNode* kids = node->firstChild) {
+            XMLNode* last = kids;
+            while (last->nextSibling)
+                last = last->nextSibling;
+            last->nextSibling = chain;
+            chain = kids;
+            node->firstChild = nullptr;
+        }
+        delete node;
+    }
+}
+
+void XMLNode::appendChild(XMLNode* child) {
+    child->parent = this;
+    if (!firstChild) {
+        firstChild = child;
+        return;
+    }
+    XMLNode* last = firstChild;
+    while (last->nextSibling)
+        last = last->nextSibling;
+    last->nextSibling = child;
+}
+
+void XMLNode::prependChild(XMLNode* child) {
+    child->nextSibling = firstChild;
+    child->parent = this;
+    firstChild = child;
+}
+
+void XMLNode::removeChild(XMLNode* child) {
+    XMLNode** link = &firstChild;
+    while (*link && *link != child)
+        link = &(*link)->nextSibling;
+    if (*link)
+        *link = child->nextSibling;
+}
+
+void XMLNode::replaceChild(XMLNode* oldChild, XMLNode* newChild) {
+    XMLNode** link = &firstChild;
+    while (*link && *link != oldChild)
+        link = &(*link)->nextSibling;
+    if (!*link)
+        return;  // not a child: nothing to replace
+    *link = newChild;
+    newChild->nextSibling = oldChild->nextSibling;
+    newChild->parent = oldChild->parent;
+}
+
+void XMLNode::insertChildrenAfter(XMLNode* after, XMLNode* first) {
+    if (!first)
+        return;
+    XMLNode* last = first;
+    for (XMLNode* n = first; n; n = n->nextSibling) {
+        n->parent = this;
+        last = n;
+    }
+    if (!firstChild) {
+        firstChild = first;
+        return;
+    }
+    // An "after" that is no child of ours appends at the end rather than corrupting another list.
+    XMLNode* at = firstChild;
+    while (at != after && at->nextSibling)
+        at = at->nextSibling;
+    last->nextSibling = at->nextSibling;
+    at->nextSibling = first;
+}
+
+XMLElement::~XMLElement() {
+    delete[] tag;
+    for (Attribute& a : attrs) {
+        delete[] a.first;
+        delete[] a.second;
+    }
+}
+
+void XMLElement::setAttribute(char* name, char* value) {
+    for (Attribute& a : attrs) {
+        if (std::strcmp(a.first, name) == 0) {
+            delete[] a.second;
+            a.second = value;
+            delete[] name;
+            return;
+        }
+    }
+    attrs.emplace_back(name, value);
+}
+
+void XMLElement::removeAttribute(const char* name) {
+    for (auto it = attrs.begin(); it != attrs.end(); ++it) {
+        if (std::strcmp(it->first, name) == 0) {
+            delete[] it->first;
+            delete[] it->second;
+            attrs.erase(it);
+            return;
+        }
+    }
+}
+
+bool XMLElement::hasAttribute(const char* name) const { return attribute(name) != nullptr; }
+
+const char* XMLElement::attribute(const char* name) const {
+    for (const Attribute& a : attrs)
+        if (std::strcmp(a.first, name) == 0)
+            return a.second;
+    return nullptr;
+}
+
+// ---- document
+
+XMLDocument::XMLDocument(bool keep) : keepTextAndComments(keep) {}
+
+XMLDocument::~XMLDocument() {
+    delete root;
+    delete[] doctypeName;
+}
+
+void XMLDocument::setError(const char* format, const char* arg) {
+    if (arg)
+        std::snprintf(errorText, sizeof errorText, format, arg);
+    else
+        std::snprintf(errorText, sizeof errorText, "%s", format);
+}
+
+namespace {
+
+inline bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline bool isNameChar(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+inline bool isNameStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// Copies [b, e) decoding the five standard entities; with dropCR, carriage returns are left out.
+// An "&" that begins no standard entity stays as written.
+char* copyDecoded(const char* b, const char* e, bool dropCR) {
+    const std::size_t n = static_cast<std::size_t>(e - b);
+    if (!dropCR && !std::memchr(b, '&', n))
+        return copyBytesToString(b, n);
+    char* out = new char[n + 1];
+    char* o = out;
+    while (b < e) {
+        const char c = *b;
+        if (c == '\r' && dropCR) {
+            ++b;
+            continue;
+        }
+        if (c == '&') {
+            static const struct { const char* name; std::size_t len; char ch; } entities[] = {
+                {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''}};
+            bool done = false;
+            for (const auto& ent : entities) {
+                if (static_cast<std::size_t>(e - b) >= ent.len && std::memcmp(b, ent.name, ent.len) == 0) {
+                    *o++ = ent.ch;
+                    b += ent.len;
+                    done = true;
+                    break;
+                }
+            }
+            if (done)
+                continue;
+        }
+        *o++ = c;
+        ++b;
+    }
+    *o = '\0';
+    return out;
+}
+
+struct Open {
+    XMLElement* element;
+    XMLNode* lastChild;
+};
+
+class Parser {
+public:
+    Parser(XMLDocument& doc, const char* text) : doc(doc), p(text) {}
+    ~Parser() {
+        for (Open& o : stack)
+            delete o.element;
+        delete result;
+    }
+
+    const char* error = nullptr;
+    int line = 0;
+
+    XMLElement* run();
+
+private:
+    void advance() {
+        if (*p) {
+            ++p;
+            if (*p == '\n')
+                ++line;
+        }
+    }
+    void skipSpace() {
+        while (isSpace(static_cast<unsigned char>(*p)))
+            advance();
+    }
+    void scanName() {
+        start = p;
+        while (isNameChar(static_cast<unsigned char>(*p)))
+            ++p;  // name bytes are never line feeds
+        end = p;
+        if (p != start && *p == '\n')
+            ++line;
+        skipSpace();
+    }
+    bool nameIs(const char* s) const {
+        const std::size_t n = std::strlen(s);
+        return static_cast<std::size_t>(end - start) == n && std::memcmp(start, s, n) == 0;
+    }
+    void attach(XMLNode* node) {
+        Open& top = stack.back();
+        node->parent = top.element;
+        if (top.lastChild)
+            top.lastChild->nextSibling = node;
+        else
+            top.element->firstChild = node;
+        top.lastChild = node;
+    }
+    void closeInnermost() {
+        XMLElement* e = stack.back().element;
+        stack.pop_back();
+        if (!stack.empty()) {
+            attach(e);
+        } else {
+            delete result;
+            result = e;
+        }
+    }
+    bool startTag();
+    bool tagEnd();  // false on error; sets `close` when the markup ends at a ">" still to skip
+    void comment(bool& toText);
+
+    XMLDocument& doc;
+    const char* p;
+    const char* start = nullptr;
+    const char* end = nullptr;
+    std::vector<Open> stack;
+    XMLElement* result = nullptr;
+};
+
+XMLElement* Parser::run() {
+    skipSpace();
+    if (*p != '<')
+        return nullptr;
+    enum class Next { Markup, Close, Text };
+    Next next = Next::Markup;
+    for (;;) {
+        if (next == Next::Markup) {
+            advance();  // past "<"
+            skipSpace();
+            next = Next::Text;
+            if (*p == '!') {
+                advance();
+                if (*p == '-') {
+                    bool toText = false;
+                    comment(toText);
+                    next = toText ? Next::Text : Next::Close;
+                } else {
+                    scanName();
+                    if (nameIs("DOCTYPE")) {
+                        scanName();
+                        if (*p == '>') {
+                            delete[] doc.doctypeName;
+                            doc.doctypeName = copyBytesToString(start, static_cast<std::size_t>(end - start));
+                            next = Next::Close;
+                        }
+                    }
+                }
+            } else if (*p == '/') {
+                if (!tagEnd())
+                    return nullptr;
+                next = *p == '>' ? Next::Close : Next::Text;
+            } else {
+                if (!startTag() || !tagEnd())
+                    return nullptr;
+                next = *p == '>' ? Next::Close : Next::Text;
+            }
+        }
+        if (next == Next::Close)
+            advance();  // past ">"
+        // Text up to the next "<".
+        start = p;
+        while (*p && *p != '<')
+            advance();
+        end = p;
+        if (!stack.empty() && doc.keepTextAndComments)
+            attach(new XMLData(copyDecoded(start, end, true)));
+        if (*p != '<')
+            break;
+        next = Next::Markup;
+    }
+    XMLElement* r = result;
+    result = nullptr;
+    return r;
+}
+
+void Parser::comment(bool& toText) {
+    advance();  // the first "-"
+    if (*p != '-') {
+        toText = true;
+        return;
+    }
+    advance();
+    start = p;
+    const char* last = nullptr;
+    for (;;) {
+        if (!*p) {
+            toText = true;
+            return;
+        }
+        if (*p != '-') {
+            advance();
+            continue;
+        }
+        last = p;
+        advance();
+        if (*p == '-') {
+            advance();
+            if (*p == '>')
+                break;
+        }
+    }
+    if (doc.keepTextAndComments && !stack.empty())
+        attach(new XMLComment(copyBytesToString(start, static_cast<std::size_t>(last - start))));
+}
+
+bool Parser::startTag() {
+    if (stack.size() >= static_cast<std::size_t>(kMaxXmlDepth)) {
+        error = "elements nested too deeply";
+        return false;
+    }
+    scanName();
+    stack.push_back({doc.createElement(copyBytesToString(start, static_cast<std::size_t>(end - start))), nullptr});
+    while (*p && *p != '/' && *p != '>') {
+        if (!isNameStart(static_cast<unsigned char>(*p))) {
+            error = "bad tagName";
+            return false;
+        }
+        scanName();
+        const char* nameStart = start;
+        const char* nameEnd = end;
+        if (*p != '=')
+            continue;
+        advance();
+        skipSpace();
+        if (*p != '"')
+            continue;
+        advance();
+        const char* valueStart = p;
+        while (*p && *p != '"')
+            advance();
+        const char* valueEnd = p;
+        if (*p == '"')
+            advance();
+        skipSpace();
+        stack.back().element->setAttribute(copyBytesToString(nameStart, static_cast<std::size_t>(nameEnd - nameStart)),
+                                           copyDecoded(valueStart, valueEnd, false));
+    }
+    return true;
+}
+
+bool Parser::tagEnd() {
+    if (*p == '>') {
+        // Start tag done: the element stays open. Leave the position on ">" for the caller.
+        return true;
+    }
+    if (*p != '/')
+        return true;  // end of text
+    advance();
+    if (*p == '>') {
+        if (!stack.empty())
+            closeInnermost();
+        return true;
+    }
+    scanName();
+    if (stack.empty() || !nameIs(stack.back().element->tagName())) {
+        error = "tagName mismatch";
+        return false;
+    }
+    if (*p == '>')
+        closeInnermost();
+    return true;
+}
+
+}  // namespace
+
+bool XMLDocument::parse(const char* text) {
+    root = nullptr;
+    Parser parser(*this, text);
+    XMLElement* r = parser.run();
+    if (parser.error) {
+        delete r;
+        setError(parser.error);
+        errorLine = parser.line;
+        return false;
+    }
+    root = r;
+    return true;
+}
+
+bool XMLDocument::load(const char* path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), std::fclose);
+    if (!f) {
+        setError("couldn't read %s", path);
+        return false;
+    }
+    std::vector<char> buffer;
+    char block[65536];
+    std::size_t got;
+    while ((got = std::fread(block, 1, sizeof block, f.get())) > 0)
+        buffer.insert(buffer.end(), block, block + got);
+    if (std::ferror(f.get())) {
+        setError("couldn't read %s", path);
+        return false;
+    }
+    buffer.push_back('\0');
+    return parse(buffer.data());
+}
+
+namespace {
+
+void put(std::vector<char>& out, const char* s) { out.insert(out.end(), s, s + std::strlen(s)); }
+void putSpaces(std::vector<char>& out, std::size_t n) { out.insert(out.end(), n, ' '); }
+void putEscaped(std::vector<char>& out, const char* s) {
+    for (; *s; ++s) {
+        switch (*s) {
+        case '&': put(out, "&amp;"); break;
+        case '<': put(out, "&lt;"); break;
+        case '>': put(out, "&gt;"); break;
+        case '"': put(out, "&quot;"); break;
+        default: out.push_back(*s);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<char> XMLDocument::toBytes(unsigned indent) {
+    indentWidth = indent;
+    std::vector<char> out;
+    if (doctypeName) {
+        put(out, "<!DOCTYPE ");
+        put(out, doctypeName);
+        put(out, ">\n");
+    }
+    if (!root)
+        return out;
+    // Iterative walk: `open` holds the elements whose end tag is still to come.
+    std::vector<XMLNode*> open;
+    XMLNode* node = root;
+    while (node) {
+        const std::size_t depth = open.size();
+        putSpaces(out, std::size_t(indentWidth) * depth);
+        bool descended = false;
+        if (auto* e = dynamic_cast<XMLElement*>(node)) {
+            out.push_back('<');
+            put(out, e->tagName());
+            for (const auto& a : e->attributes()) {
+                out.push_back(' ');
+                put(out, a.first);
+                put(out, "=\"");
+                putEscaped(out, a.second);
+                out.push_back('"');
+            }
+            if (e->firstChild) {
+                out.push_back('>');
+                if (indentWidth)
+                    out.push_back('\n');
+                open.push_back(e);
+                node = e->firstChild;
+                descended = true;
+            } else {
+                put(out, "/>");
+                if (indentWidth)
+                    out.push_back('\n');
+            }
+        } else if (auto* t = dynamic_cast<XMLData*>(node)) {
+            putEscaped(out, t->text());
+        } else if (auto* c = dynamic_cast<XMLComment*>(node)) {
+            put(out, "<!--");
+            put(out, c->text());
+            put(out, "-->");
+        }
+        if (descended)
+            continue;
+        // Move on: the next sibling, or close parents until one has a next sibling.
+        while (node && !node->nextSibling && node != root) {
+            if (open.empty()) {
+                node = nullptr;
+                break;
+            }
+            auto* e = static_cast<XMLElement*>(open.back());
+            open.pop_back();
+            putSpaces(out, std::size_t(indentWidth) * open.size());
+            put(out, "</");
+            put(out, e->tagName());
+            out.push_back('>');
+            if (indentWidth)
+                out.push_back('\n');
+            node = e;
+        }
+        node = (node && node != root) ? node->nextSibling : nullptr;
+    }
+    return out;
+}
+
+bool XMLDocument::save(const char* path, unsigned indent) {
+    QSaveFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError("couldn't write %s", path);
+        return false;
+    }
+    const std::vector<char> bytes = toBytes(indent);
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        setError("couldn't write %s", path);
+        return false;
+    }
+    return true;
+}

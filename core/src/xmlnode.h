@@ -1,0 +1,100 @@
+#pragma once
+// A small XML document model of our own: nodes linked by plain pointers, names and texts as owned
+// NUL-terminated arrays (new[]/delete[]), a lenient one-pass parser of 8-bit text and a writer.
+// Every operation that takes a string takes its ownership; detaching a node never frees it.
+#include <cstddef>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+// A new array of length + 1 characters: the bytes and a NUL.
+char* copyBytesToString(const char* bytes, std::size_t length);
+char* copyString(const char* text);
+
+class XMLNode {
+public:
+    XMLNode() = default;
+    XMLNode(const XMLNode&) = delete;
+    XMLNode& operator=(const XMLNode&) = delete;
+    virtual ~XMLNode();
+
+    virtual void appendChild(XMLNode* child);
+    virtual void prependChild(XMLNode* child);
+    virtual void removeChild(XMLNode* child);
+    virtual void replaceChild(XMLNode* oldChild, XMLNode* newChild);
+    virtual void insertChildrenAfter(XMLNode* after, XMLNode* first);
+
+    XMLNode* parent = nullptr;
+    XMLNode* nextSibling = nullptr;
+    XMLNode* firstChild = nullptr;
+};
+
+class XMLData : public XMLNode {
+public:
+    explicit XMLData(char* text) : textData(text) {}
+    ~XMLData() override { delete[] textData; }
+    virtual void setText(char* text) { delete[] textData; textData = text; }
+    virtual const char* text() const { return textData; }
+
+private:
+    char* textData;
+};
+
+class XMLComment : public XMLNode {
+public:
+    explicit XMLComment(char* text) : textData(text) {}
+    ~XMLComment() override { delete[] textData; }
+    virtual void setText(char* text) { delete[] textData; textData = text; }
+    virtual const char* text() const { return textData; }
+
+private:
+    char* textData;
+};
+
+class XMLElement : public XMLNode {
+public:
+    using Attribute = std::pair<char*, char*>;  // owned name, owned value
+    using AttributeList = std::vector<Attribute>;
+
+    explicit XMLElement(char* tagName) : tag(tagName) {}
+    ~XMLElement() override;
+
+    virtual void setTagName(char* name) { delete[] tag; tag = name; }
+    virtual const char* tagName() const { return tag; }
+    virtual void setAttribute(char* name, char* value);
+    virtual void removeAttribute(const char* name);
+    virtual bool hasAttribute(const char* name) const;
+    virtual const char* attribute(const char* name) const;
+    virtual AttributeList& attributes() { return attrs; }
+
+private:
+    char* tag;
+    AttributeList attrs;
+};
+
+class XMLDocument {
+public:
+    explicit XMLDocument(bool keepTextAndComments);
+    XMLDocument(const XMLDocument&) = delete;
+    XMLDocument& operator=(const XMLDocument&) = delete;
+    virtual ~XMLDocument();
+
+    virtual XMLElement* createElement(char* tagName) { return new XMLElement(tagName); }
+
+    bool parse(const char* text);
+    bool load(const char* path);
+    // Written through a temporary file renamed over the target, so a failed save keeps the old file.
+    bool save(const char* path, unsigned indent);
+    // The document's text as save writes it.
+    std::vector<char> toBytes(unsigned indent);
+
+    unsigned indentWidth = 0;
+    const bool keepTextAndComments;
+    char* doctypeName = nullptr;
+    XMLElement* root = nullptr;
+    char errorText[1024] = {};
+    int errorLine = 0;
+
+protected:
+    void setError(const char* format, const char* arg = nullptr);
+};

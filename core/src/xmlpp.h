@@ -1,0 +1,47 @@
+#pragma once
+// Preprocessor of the suite's XML configuration files over Qt's document model: conditionals,
+// switches, includes, definitions and "$(name)" expansion in attribute values, rewritten in place.
+// Documents are built from QXmlStreamReader so that whitespace-only text survives.
+#include "core/src/macroexpander.h"
+
+#include <QDomDocument>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Parses `text` into `target` keeping whitespace-only text; false with the reader's message,
+// line and column (each out argument may be null).
+bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg = nullptr,
+                         int* errorLine = nullptr, int* errorColumn = nullptr);
+// A file's text: UTF-8, or Latin-1 when it is not valid UTF-8.
+QString decodeFileText(const QByteArray& bytes);
+
+class XmlPP {
+public:
+    XmlPP();
+    XmlPP(const XmlPP&) = default;
+    XmlPP& operator=(const XmlPP&) = default;
+    virtual ~XmlPP();
+
+    void define(const QString& name, const QString& value) { definitions.insert(name, value); }
+    virtual bool setContent(QDomDocument& target, const QString& text, QString* errorMsg = nullptr,
+                            int* errorLine = nullptr, int* errorColumn = nullptr);
+    bool loadFile(const QString& fileName, const QString& macroList, bool expandMacros,
+                  QString* errorMsg = nullptr, int* errorLine = nullptr, int* errorColumn = nullptr);
+    QDomDocument document() const { return doc; }
+    void processConditionals(QDomNode first, const QString& fileName, const MacroTable& macros, bool expandMacros);
+    static void expandAttributeMacros(QDomNode node, const MacroTable& macros);
+
+    const QMap<QString, QString>& definitionTable() const { return definitions; }
+
+private:
+    struct Walk;
+    void walk(QDomNode node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w, int depth);
+    bool lookup(const QString& name, const MacroTable& macros, QString& value) const;
+
+    QDomDocument doc;
+    std::shared_ptr<QList<QDomDocument>> includedDocuments;
+    QMap<QString, QString> definitions;
+};
