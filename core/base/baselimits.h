@@ -1,0 +1,19 @@
+#pragma once
+// Every size and bound of the Qt-free core base, in one place.
+
+// Intern table: buckets at start (the count doubles whenever entries outnumber buckets, so chains stay
+// short), and the extra bytes of a text-pool block beyond the text that opens it.
+inline constexpr int kInternInitialBuckets = 1024;
+inline constexpr int kInternPoolBlockExtra = 4096;
+// Intern table: texts folded through a working copy on the stack up to this size, longer ones on the heap.
+inline constexpr int kInternStackCopy = 256;
+
+// Number conversions: result buffer of formatUInt64/formatInt64 (64 binary digits, a sign, the NUL)
+// and of formatDouble.
+inline constexpr int kIntegerTextBuffer = 66;
+inline constexpr int kDoubleTextBuffer = 512;
+// A printf format for one double that comes from a setting or a file: its total length, and the
+// largest width and precision it may ask for (so that any double fits in kDoubleTextBuffer).
+inline constexpr int kMaxDoubleFormatLength = 64;
+inline constexpr int kMaxDoubleFormatWidth = 99;
+inline constexpr int kMaxDoubleFormatPrecision = 99;
