@@ -24,6 +24,7 @@ bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* err
     QXmlStreamReader r(text);
     r.setNamespaceProcessing(false);
     QDomDocument doc;
+    doc.createTextNode(QString());  // gives the handle its tree
     QDomNode current = doc;
     int depth = 0;
     QString failure;
