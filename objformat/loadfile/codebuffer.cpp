@@ -1,0 +1,259 @@
+#include "objformat/loadfile/codebuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// "00".."FF", two characters per byte value.
+struct HexPairs {
+    char text[512];
+    constexpr HexPairs() : text() {
+        const char* digits = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            text[2 * i] = digits[i >> 4];
+            text[2 * i + 1] = digits[i & 15];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Hex digits needed for a number, at least one.
+int digitsOf(uint32_t value) {
+    int n = 1;
+    while (n < 8 && (value >> (4 * n)) != 0)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+void RecordCodeBuffer::text(const char* s) { out_.buffer().append(s); }
+
+void RecordCodeBuffer::hex(uint32_t value, int digits) {
+    std::string& b = out_.buffer();
+    for (int i = digits - 1; i >= 0; --i)
+        b.push_back(kDigits[(value >> (4 * i)) & 15]);
+}
+
+void RecordCodeBuffer::hexByte(uint8_t v) { out_.buffer().append(kHexPairs.text + 2 * v, 2); }
+
+void RecordCodeBuffer::endLine() {
+    out_.buffer().push_back('\n');
+    out_.written();
+}
+
+void RecordCodeBuffer::setAddress(uint32_t address) {
+    if (address == address_)
+        return;
+    flushRecord();
+    address_ = recordStart_ = address;
+}
+
+void RecordCodeBuffer::putByte(uint8_t byte) {
+    record_[count_++] = byte;
+    ++address_;
+    if (count_ == loadfile_limits::kRecordBytes)
+        flushRecord();
+}
+
+void RecordCodeBuffer::flushRecord() {
+    if (count_)
+        writeRecord(recordStart_, record_, count_);
+    count_ = 0;
+    recordStart_ = address_;
+}
+
+void RecordCodeBuffer::finish(uint32_t entry) {
+    flushRecord();
+    writeEnd(entry);
+    commit();
+}
+
+void HexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+    hex(start, 8);
+    for (size_t i = 0; i < n; ++i) {
+        text(" ");
+        hexByte(bytes[i]);
+    }
+    endLine();
+}
+
+void IntelHexBuffer::putByte(uint8_t byte) {
+    RecordCodeBuffer::putByte(byte);
+    // A record never crosses a 64 KB boundary: its upper address bits come from the last type 04.
+    if ((address_ & 0xFFFF) == 0)
+        flushRecord();
+}
+
+void IntelHexBuffer::writeIntelRecord(uint8_t type, uint16_t address, const uint8_t* bytes, size_t n) {
+    uint8_t head[4] = {uint8_t(n), uint8_t(address >> 8), uint8_t(address), type};
+    uint8_t sum = 0;
+    text(":");
+    for (uint8_t b : head) {
+        hexByte(b);
+        sum += b;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        hexByte(bytes[i]);
+        sum += bytes[i];
+    }
+    hexByte(uint8_t(-sum));
+    endLine();
+}
+
+void IntelHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+    if ((start >> 16) != upper_) {
+        upper_ = start >> 16;
+        uint8_t linear[2] = {uint8_t(upper_ >> 8), uint8_t(upper_)};
+        writeIntelRecord(4, 0, linear, 2);
+    }
+    writeIntelRecord(0, uint16_t(start), bytes, n);
+}
+
+// The plain end record: srec_cat warns about an entry address in it once type 04 records came
+// before, so the entry address is not written.
+void IntelHexBuffer::writeEnd(uint32_t) { writeIntelRecord(1, 0, nullptr, 0); }
+
+void TIHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+    if (!haveNext_ || start != next_) {
+        // The whole address, in an even number of digits (at least four) so that readers which
+        // take the address as digit pairs agree.
+        text("@");
+        hex(start, start <= 0xFFFF ? 4 : start <= 0xFFFFFF ? 6 : 8);
+        endLine();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (i)
+            text(" ");
+        hexByte(bytes[i]);
+    }
+    endLine();
+    next_ = start + uint32_t(n);
+    haveNext_ = true;
+}
+
+void TIHexBuffer::writeEnd(uint32_t) {
+    text("q");
+    endLine();
+}
+
+SRecordBuffer::SRecordBuffer(const std::string& path) : RecordCodeBuffer(path) {
+    std::string name = baseName(path).substr(0, loadfile_limits::kMaxHeaderName);
+    writeSRecord('0', 0, 2, reinterpret_cast<const uint8_t*>(name.data()), name.size());
+}
+
+void SRecordBuffer::writeSRecord(char type, uint32_t address, int addressBytes, const uint8_t* bytes, size_t n) {
+    uint8_t count = uint8_t(n + size_t(addressBytes) + 1);
+    uint8_t sum = count;
+    text("S");
+    out_.buffer().push_back(type);
+    hexByte(count);
+    for (int i = addressBytes - 1; i >= 0; --i) {
+        uint8_t b = uint8_t(address >> (8 * i));
+        hexByte(b);
+        sum += b;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        hexByte(bytes[i]);
+        sum += bytes[i];
+    }
+    hexByte(uint8_t(~sum));
+    endLine();
+}
+
+void SRecordBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+    if (start <= 0xFFFF)
+        writeSRecord('1', start, 2, bytes, n);
+    else if (start <= 0xFFFFFE)
+        writeSRecord('2', start, 3, bytes, n);
+    else
+        writeSRecord('3', start, 4, bytes, n);
+}
+
+// The end record is as wide as the entry address needs.
+void SRecordBuffer::writeEnd(uint32_t entry) {
+    if (entry <= 0xFFFF)
+        writeSRecord('9', entry, 2, nullptr, 0);
+    else if (entry <= 0xFFFFFF)
+        writeSRecord('8', entry, 3, nullptr, 0);
+    else
+        writeSRecord('7', entry, 4, nullptr, 0);
+}
+
+void TekHexBuffer::writeTekRecord(int type, uint32_t address, const uint8_t* bytes, size_t n) {
+    int addressDigits = digitsOf(address);
+    unsigned length = unsigned(6 + addressDigits + 2 * int(n));
+    // The checksum adds the value of every digit of the record but its own two.
+    unsigned sum = (length >> 4) + (length & 15) + unsigned(type) + unsigned(addressDigits);
+    for (int i = 0; i < addressDigits; ++i)
+        sum += (address >> (4 * i)) & 15;
+    for (size_t i = 0; i < n; ++i)
+        sum += unsigned(bytes[i] >> 4) + (bytes[i] & 15u);
+    text("%");
+    hexByte(uint8_t(length));
+    hex(unsigned(type), 1);
+    hexByte(uint8_t(sum));
+    hex(unsigned(addressDigits), 1);
+    hex(address, addressDigits);
+    for (size_t i = 0; i < n; ++i)
+        hexByte(bytes[i]);
+    endLine();
+}
+
+void TekHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) { writeTekRecord(6, start, bytes, n); }
+
+void TekHexBuffer::writeEnd(uint32_t entry) { writeTekRecord(8, entry, nullptr, 0); }
+
+void BinaryBuffer::putByte(uint8_t byte) {
+    uint32_t index = address_ / loadfile_limits::kBinaryPageSize;
+    if (!lastPage_ || index != lastIndex_) {
+        auto& page = pages_[index];
+        if (!page) {
+            page = std::make_unique<Page>();
+            page->fill(0xFF);
+        }
+        lastPage_ = page.get();
+        lastIndex_ = index;
+    }
+    (*lastPage_)[address_ % loadfile_limits::kBinaryPageSize] = byte;
+    highest_ = std::max(highest_, address_);
+    ++address_;
+}
+
+void BinaryBuffer::finish(uint32_t) {
+    static const Page zeros{};
+    const uint32_t pageSize = loadfile_limits::kBinaryPageSize;
+    uint32_t lastIndex = highest_ / pageSize;
+    for (uint32_t index = 0;; ++index) {
+        size_t n = index == lastIndex ? highest_ % pageSize + 1 : pageSize;
+        auto it = pages_.find(index);
+        const Page& page = it == pages_.end() ? zeros : *it->second;
+        out_.write(reinterpret_cast<const char*>(page.data()), n);
+        if (index == lastIndex)
+            break;
+    }
+    commit();
+}
+
+std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string& key, const std::string& path) {
+    if (key == "hex")
+        return std::make_unique<IntelHexBuffer>(path);
+    if (key == "lst")
+        return std::make_unique<HexBuffer>(path);
+    if (key == "srec")
+        return std::make_unique<SRecordBuffer>(path);
+    if (key == "bin")
+        return std::make_unique<BinaryBuffer>(path);
+    if (key == "tek")
+        return std::make_unique<TekHexBuffer>(path);
+    if (key == "txt")
+        return std::make_unique<TIHexBuffer>(path);
+    return nullptr;
+}
