@@ -61,13 +61,7 @@ IntelHexLoadFile::IntelHexLoadFile(const std::string& path) {
             case 2:
                 segmentBase = in.number(2);
                 break;
-            case 3: {
-                // CS:IP; the real-mode address it names.
-                uint32_t cs = in.number(2);
-                entry_ = cs * 16 + in.number(2);
-                entryKnown_ = true;
-                break;
-            }
+            case 3:  // four bytes big-endian, as srec_cat writes it, like type 5
             case 5:
                 entry_ = in.number(4);
                 entryKnown_ = true;

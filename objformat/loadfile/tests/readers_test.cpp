@@ -98,7 +98,7 @@ TEST(ReadersEntry, StartRecordsSetEntryPoint) {
         {"srec", "S80401234592\n", 0x12345},
         {"srec", "S705012345672A\n", 0x1234567},
         {"ihex", ":04000005000123458E\n:00000001FF\n", 0x12345},
-        {"ihex", ":040000031000234581\n:00000001FF\n", 0x12345},  // CS:IP
+        {"ihex", ":040000030001234590\n:00000001FF\n", 0x12345},
     };
     for (const auto& c : cases) {
         auto file = readText(tmp, c.key, c.text);
