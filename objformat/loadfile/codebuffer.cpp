@@ -3,21 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "core/base/numbers.h"
 
-// "00".."FF", two characters per byte value.
-struct HexPairs {
-    char text[512];
-    constexpr HexPairs() : text() {
-        const char* digits = "0123456789ABCDEF";
-        for (int i = 0; i < 256; ++i) {
-            text[2 * i] = digits[i >> 4];
-            text[2 * i + 1] = digits[i & 15];
-        }
-    }
-};
-constexpr HexPairs kHexPairs;
-constexpr char kDigits[] = "0123456789ABCDEF";
+namespace {
 
 std::string baseName(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -36,13 +24,23 @@ int digitsOf(uint32_t value) {
 
 void RecordCodeBuffer::text(const char* s) { out_.buffer().append(s); }
 
-void RecordCodeBuffer::hex(uint32_t value, int digits) {
+void RecordCodeBuffer::hexBytes(const uint8_t* bytes, size_t n, bool separate) {
+    bytesToHex({bytes, n}, scratch_, separate);
+    out_.buffer() += scratch_;
+}
+
+void RecordCodeBuffer::hexDigits(uint32_t value, int digits) {
+    static const char kDigits[] = "0123456789ABCDEF";
     std::string& b = out_.buffer();
     for (int i = digits - 1; i >= 0; --i)
         b.push_back(kDigits[(value >> (4 * i)) & 15]);
 }
 
-void RecordCodeBuffer::hexByte(uint8_t v) { out_.buffer().append(kHexPairs.text + 2 * v, 2); }
+// The low n bytes of a number, big-endian, into out.
+static void bigEndian(uint32_t value, int n, uint8_t* out) {
+    for (int i = 0; i < n; ++i)
+        out[i] = uint8_t(value >> (8 * (n - 1 - i)));
+}
 
 void RecordCodeBuffer::endLine() {
     out_.buffer().push_back('\n');
@@ -77,11 +75,11 @@ void RecordCodeBuffer::finish(uint32_t entry) {
 }
 
 void HexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
-    hex(start, 8);
-    for (size_t i = 0; i < n; ++i) {
-        text(" ");
-        hexByte(bytes[i]);
-    }
+    uint8_t address[4];
+    bigEndian(start, 4, address);
+    hexBytes(address, 4);
+    text(" ");
+    hexBytes(bytes, n, true);
     endLine();
 }
 
@@ -93,18 +91,14 @@ void IntelHexBuffer::putByte(uint8_t byte) {
 }
 
 void IntelHexBuffer::writeIntelRecord(uint8_t type, uint16_t address, const uint8_t* bytes, size_t n) {
-    uint8_t head[4] = {uint8_t(n), uint8_t(address >> 8), uint8_t(address), type};
+    uint8_t record[5 + loadfile_limits::kRecordBytes] = {uint8_t(n), uint8_t(address >> 8), uint8_t(address), type};
+    std::copy(bytes, bytes + n, record + 4);
     uint8_t sum = 0;
+    for (size_t i = 0; i < n + 4; ++i)
+        sum += record[i];
+    record[n + 4] = uint8_t(-sum);
     text(":");
-    for (uint8_t b : head) {
-        hexByte(b);
-        sum += b;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        hexByte(bytes[i]);
-        sum += bytes[i];
-    }
-    hexByte(uint8_t(-sum));
+    hexBytes(record, n + 5);
     endLine();
 }
 
@@ -125,15 +119,14 @@ void TIHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
     if (!haveNext_ || start != next_) {
         // The whole address, in an even number of digits (at least four) so that readers which
         // take the address as digit pairs agree.
+        int width = start <= 0xFFFF ? 2 : start <= 0xFFFFFF ? 3 : 4;
+        uint8_t address[4];
+        bigEndian(start, width, address);
         text("@");
-        hex(start, start <= 0xFFFF ? 4 : start <= 0xFFFFFF ? 6 : 8);
+        hexBytes(address, size_t(width));
         endLine();
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (i)
-            text(" ");
-        hexByte(bytes[i]);
-    }
+    hexBytes(bytes, n, true);
     endLine();
     next_ = start + uint32_t(n);
     haveNext_ = true;
@@ -150,21 +143,18 @@ SRecordBuffer::SRecordBuffer(const std::string& path) : RecordCodeBuffer(path) {
 }
 
 void SRecordBuffer::writeSRecord(char type, uint32_t address, int addressBytes, const uint8_t* bytes, size_t n) {
-    uint8_t count = uint8_t(n + size_t(addressBytes) + 1);
-    uint8_t sum = count;
-    text("S");
-    out_.buffer().push_back(type);
-    hexByte(count);
-    for (int i = addressBytes - 1; i >= 0; --i) {
-        uint8_t b = uint8_t(address >> (8 * i));
-        hexByte(b);
-        sum += b;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        hexByte(bytes[i]);
-        sum += bytes[i];
-    }
-    hexByte(uint8_t(~sum));
+    uint8_t record[6 + loadfile_limits::kMaxHeaderName];
+    size_t length = 1 + size_t(addressBytes) + n;
+    record[0] = uint8_t(length);
+    bigEndian(address, addressBytes, record + 1);
+    std::copy(bytes, bytes + n, record + 1 + addressBytes);
+    uint8_t sum = 0;
+    for (size_t i = 0; i < length; ++i)
+        sum += record[i];
+    record[length] = uint8_t(~sum);
+    const char head[3] = {'S', type, '\0'};
+    text(head);
+    hexBytes(record, length + 1);
     endLine();
 }
 
@@ -197,13 +187,12 @@ void TekHexBuffer::writeTekRecord(int type, uint32_t address, const uint8_t* byt
     for (size_t i = 0; i < n; ++i)
         sum += unsigned(bytes[i] >> 4) + (bytes[i] & 15u);
     text("%");
-    hexByte(uint8_t(length));
-    hex(unsigned(type), 1);
-    hexByte(uint8_t(sum));
-    hex(unsigned(addressDigits), 1);
-    hex(address, addressDigits);
-    for (size_t i = 0; i < n; ++i)
-        hexByte(bytes[i]);
+    hexDigits(length, 2);
+    hexDigits(unsigned(type), 1);
+    hexDigits(sum & 0xFF, 2);
+    hexDigits(unsigned(addressDigits), 1);
+    hexDigits(address, addressDigits);
+    hexBytes(bytes, n);
     endLine();
 }
 

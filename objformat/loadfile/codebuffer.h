@@ -46,10 +46,11 @@ protected:
 
     // Line building: each appends to the output's pending text.
     void text(const char* s);
-    void hex(uint32_t value, int digits);
-    void hexByte(uint8_t b);
+    void hexBytes(const uint8_t* bytes, size_t n, bool separate = false);
+    void hexDigits(uint32_t value, int digits);
     void endLine();
 
+    std::string scratch_;
     uint8_t record_[loadfile_limits::kRecordBytes];
     size_t count_ = 0;
     uint32_t recordStart_ = 0;

@@ -153,7 +153,7 @@ TIHexLoadFile::TIHexLoadFile(const std::string& path) {
                 if (end == 1)
                     throw HException("invalid address");
                 for (size_t i = 1; i < end; ++i) {
-                    int d = digitValue(line[i]);
+                    int d = ::digitValue(uint8_t(line[i]), 16);
                     if (d < 0)
                         throw HException("invalid ASCII encoded byte");
                     value = value << 4 | unsigned(d);

@@ -6,23 +6,10 @@
 #include <string_view>
 
 #include "core/base/hexception.h"
+#include "core/base/numbers.h"
 #include "objformat/loadfile/loadfile.h"
 
 namespace loadfile_text {
-
-// Value of a hex digit, or -1.
-struct DigitTable {
-    signed char value[256];
-    constexpr DigitTable() : value() {
-        for (int c = 0; c < 256; ++c)
-            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
-                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
-                                              : -1;
-    }
-};
-inline constexpr DigitTable kDigits;
-inline int digitValue(char c) { return kDigits.value[uint8_t(c)]; }
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -32,8 +19,8 @@ public:
     explicit HexCursor(std::string_view line, size_t pos = 0) : line_(line), pos_(pos) {}
 
     uint8_t byte() {
-        int hi = pos_ < line_.size() ? digitValue(line_[pos_]) : -1;
-        int lo = pos_ + 1 < line_.size() ? digitValue(line_[pos_ + 1]) : -1;
+        int hi = pos_ < line_.size() ? ::digitValue(uint8_t(line_[pos_]), 16) : -1;
+        int lo = pos_ + 1 < line_.size() ? ::digitValue(uint8_t(line_[pos_ + 1]), 16) : -1;
         if ((hi | lo) < 0)
             throw HException("invalid ASCII encoded byte");
         pos_ += 2;
