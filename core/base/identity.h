@@ -1,0 +1,18 @@
+#pragma once
+// The product's identity, fixed in this one place. Plain C texts, constant and never freed, safe to call
+// at any time (also before an application object exists). Qt-free, so that the tools can print target
+// addresses with addressFormat.
+
+const char* productName();
+const char* productShortName();
+const char* productFamilyName();
+const char* companyName();
+const char* defaultAssemblerExtension(); // without its dot
+const char* productVersion();
+const char* targetName();
+const char* addressFormat(); // printf format of a target address
+const char* codeSectionName();
+const char* constSectionName();
+const char* idataSectionName();
+const char* udataSectionName();
+const char* vectorSectionName();

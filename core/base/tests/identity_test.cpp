@@ -1,0 +1,43 @@
+#include "core/base/identity.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Identity, TextsAndTheIdentitiesComposedFromThem)
+{
+    const std::string root = std::string("/") + companyName() + "/" + productName() + "/";
+    EXPECT_EQ(root, "/Brackwen Associates Limited/Kelvane for MSP430/");
+    EXPECT_EQ(std::string(companyName()) + " " + productName() + " " + productVersion(),
+              "Brackwen Associates Limited Kelvane for MSP430 1.4");
+    std::string session = std::string(productName()) + " Session File";
+    for (char& c : session)
+        if (c == ' ')
+            c = '_';
+    EXPECT_EQ(session, "Kelvane_for_MSP430_Session_File");
+    EXPECT_EQ(std::string(productShortName()) + "_Project_File", "Kelvane_Project_File");
+
+    EXPECT_STREQ(productFamilyName(), "Orvanta for MSP430");
+    EXPECT_STREQ(defaultAssemblerExtension(), "s43");
+    EXPECT_STREQ(targetName(), "MSP430");
+    const char* sections[] = {codeSectionName(), constSectionName(), idataSectionName(), udataSectionName(),
+                              vectorSectionName()};
+    const char* expected[] = {"CODE", "CONST", "IDATA0", "UDATA0", "INTVEC"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(sections[i], expected[i]);
+    EXPECT_EQ(productName(), productName()); // the same text every time
+}
+
+TEST(Identity, AddressFormat)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, addressFormat(), 0x1Au);
+    EXPECT_STREQ(text, "001a");
+    std::snprintf(text, sizeof text, addressFormat(), 0x12345u);
+    EXPECT_STREQ(text, "12345");
+}
+
+} // namespace
