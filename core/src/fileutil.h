@@ -1,0 +1,76 @@
+#pragma once
+// Files, processes and the platform: checked writes, copies that keep times and modes, the compressed
+// package format, child programs from argument vectors, the installation and temporary directories,
+// dynamic libraries. Failures are results (false, -1, null), never exceptions.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+// Where writing needs the user's word: the IDE installs dialogs, console programs keep the default,
+// which answers yes (a tool writes where it was told to).
+class FileWriteQuestions {
+public:
+    virtual ~FileWriteQuestions() = default;
+    virtual bool confirmOverwrite(const QString& fileName) = 0;
+    virtual bool confirmCreateDirectory(const QString& directory) = 0;
+    virtual void reportCannotCreateDirectory(const QString& directory) = 0;
+};
+void setFileWriteQuestions(FileWriteQuestions* questions);  // null restores the default
+FileWriteQuestions* fileWriteQuestions();
+
+bool confirmFileWrite(const QString& fileName, QIODevice::OpenMode mode);
+bool makePath(QDir dir);
+
+namespace QTx {
+// A file that asks before it is opened for writing over an existing file or into a missing directory.
+class QCheckedFile : public QFile {
+public:
+    explicit QCheckedFile(const QString& name) : QFile(name) {}
+    ~QCheckedFile() override = default;
+    bool open(OpenMode mode) override;
+};
+}  // namespace QTx
+
+// Copies one file keeping times and permissions. The copy is written beside the destination and
+// renamed over it, so a failure leaves no partial file; copying a file onto itself is refused.
+bool copyFile(const QString& source, const QString& destination);
+bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination);
+bool removeFile(const QString& path);
+bool setFileWritable(const QString& path, bool writable);
+// The modification time's UTC calendar read back as local standard time (what packages store); 0 on failure.
+qint64 fileModificationTime(const QString& path);
+// Writes a whole new file (owner read/write, or read-only) with the given time; false on any failure.
+bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time);
+
+// The compressed package form: 7A F4 31 B2 01 00 00 00, then qCompress output.
+bool isCompressedFile(const QString& path);
+bool compressFile(const QString& source, const QString& destination);
+bool uncompressFile(const QString& source, const QString& destination);
+
+// The command line of a child process as text, for display and logs only.
+QString commandLineText(const QStringList& arguments);
+// Starts arguments[0] with the rest as its arguments (no shell): -1 when it cannot be started, the exit
+// status when waiting (128 + n for a signal), 0 otherwise. An empty workingDirectory keeps ours.
+int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached);
+// "mailto:" with every field percent-encoded; empty when the address could pass for an option.
+QString mailToUrl(const QString& address, const QString& subject, const QString& body);
+bool openMailTo(const QString& address, const QString& subject, const QString& body);
+
+QString installDirectory();
+QString applicationFilePath();
+QString applicationDirPath();
+QString tempDirectory();
+void sleepMilliseconds(int milliseconds);
+void beep();
+
+void* loadLibrary(const QString& fileName);  // absolute paths only
+void* resolveSymbol(void* library, const QString& symbol);
+bool unloadLibrary(void* library);
+
+QString formatFileDateTime(const QDateTime& time);
+QString xmlDocTypeName(const QString& fileName);
+bool isAncestorOf(const QObject* object, const QObject* ancestor);
