@@ -1,0 +1,356 @@
+#include "core/settings/environment_settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include "core/settings/secret_store.h"
+#include "core/settings/settings_limits.h"
+#include "core/src/identity.h"
+#include "core/src/macroexpander.h"
+
+namespace {
+
+EnvironmentSettings* programSettings = nullptr;
+
+const char* const kWorkspaceNames[] = {"Editing", "Debug", "Full Screen"};
+const char* const kDockSites[kDockPositionCount] = {"TopLeft",  "MiddleLeft",  "BottomLeft",  "Bottom",
+                                                    "TopRight", "MiddleRight", "BottomRight", "Floating"};
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A row's text, or the one start-up composes where the catalogue leaves it open.
+QString rowText(OptionId id, const char* cell, ComposedField field)
+{
+    return cell ? text(cell) : composedText(id, field);
+}
+
+std::unique_ptr<PropertyClass> makeDefinition(OptionId id)
+{
+    const OptionRow& row = optionRow(id);
+    const QString key = text(row.key);
+    const QString category = rowText(id, row.category, ComposedField::Name);
+    const QString name = rowText(id, row.name, ComposedField::Name);
+    const QString description = rowText(id, row.description, ComposedField::Description);
+    const QString defaultText = rowText(id, row.defaultText, ComposedField::Default);
+    std::unique_ptr<PropertyClass> def;
+    if (row.type == PropertyClass::Boolean && row.defaultPosition >= 0) {
+        def = std::make_unique<PropertyClass>(key, category, name, description, quint8(row.defaultPosition),
+                                              rowChoices(row));
+    } else if (row.type == PropertyClass::Enumeration) {
+        def = std::make_unique<PropertyClass>(key, row.type, rowChoices(row), category, name, description,
+                                              defaultText);
+    } else if (row.hasRange()) {
+        def = std::make_unique<PropertyClass>(key, row.type, row.minimum, row.maximum, category, name, description,
+                                              defaultText.toInt());
+    } else {
+        def = std::make_unique<PropertyClass>(key, row.type, category, name, description, defaultText);
+    }
+    if (*row.specialValueText)
+        def->setSpecialValueText(text(row.specialValueText));
+    return def;
+}
+
+// A hand-edited value with unquoted commas comes back from QSettings as a list: keep its text.
+QString variantText(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
+bool holdsSecrets(const PropertyClass* definition)
+{
+    return definition->type() == PropertyClass::SourceControlText;
+}
+
+}  // namespace
+
+// ---- EnvironmentPropertyValue ----
+
+EnvironmentPropertyValue::EnvironmentPropertyValue(PropertyClass* definition, EnvironmentSettings* owner)
+    : QObject(nullptr), PropertyValue(definition), owner(owner)
+{
+}
+
+EnvironmentSettings* EnvironmentPropertyValue::settings() const
+{
+    return owner ? owner : EnvironmentSettings::instance();
+}
+
+QString EnvironmentPropertyValue::valueText() const
+{
+    if (!loaded) {
+        EnvironmentSettings* s = settings();
+        if (!s)
+            return definition() ? definition()->defaultValue() : QString();
+        loaded = true;
+        cachedValue = s->readValue(definition());
+    }
+    return cachedValue;
+}
+
+void EnvironmentPropertyValue::setValueText(const QString& newText)
+{
+    const QString current = valueText();
+    if (newText == current) {
+        cachedValue = newText;  // keeps a null/empty distinction the caller made
+        return;
+    }
+    EnvironmentSettings* s = settings();
+    if (!s)
+        return;
+    // Key listeners run inside writeValue and must already read the new text.
+    cachedValue = newText;
+    if (!s->writeValue(definition(), newText)) {
+        cachedValue = current;  // the store still holds the former text
+        return;
+    }
+    emit changed(this);
+}
+
+void EnvironmentPropertyValue::reset()
+{
+    loaded = false;
+    cachedValue = QString();
+    if (EnvironmentSettings* s = settings())
+        s->removeValue(definition());
+}
+
+// ---- EnvironmentSettings ----
+
+EnvironmentSettings::EnvironmentSettings() : EnvironmentSettings(QString()) {}
+
+EnvironmentSettings::EnvironmentSettings(const QString& iniFileName) : QObject(nullptr), iniFileName(iniFileName)
+{
+    if (!programSettings) {
+        programSettings = this;
+        // The macro expander sits below this library; it reads the global macros through us.
+        macroExpander.setGlobalMacrosReader([] {
+            EnvironmentSettings* s = EnvironmentSettings::instance();
+            EnvironmentPropertyValue* v = s ? s->globalMacros() : nullptr;
+            return v ? v->stringListValue() : QStringList();
+        });
+    }
+}
+
+EnvironmentSettings::~EnvironmentSettings()
+{
+    if (programSettings == this)
+        programSettings = nullptr;
+    optionList.reset();
+    owned.clear();
+    definitions.clear();
+}
+
+EnvironmentSettings* EnvironmentSettings::instance() { return programSettings; }
+void EnvironmentSettings::setInstance(EnvironmentSettings* settings) { programSettings = settings; }
+
+QString EnvironmentSettings::rootKey()
+{
+    return QLatin1Char('/') + text(companyName()) + QLatin1Char('/') + text(productName()) + QLatin1Char('/');
+}
+
+QSettings& EnvironmentSettings::store()
+{
+    if (!storeObject) {
+        if (iniFileName.isEmpty()) {
+            storeObject = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, text(companyName()),
+                                                      text(productName()));
+        } else {
+            storeObject = std::make_unique<QSettings>(iniFileName, QSettings::IniFormat);
+        }
+        // Only the user's own file: no company-wide or system-wide files mixed in.
+        storeObject->setFallbacksEnabled(false);
+        if (!secrets) {
+            const QFileInfo ini(storeObject->fileName());
+            secrets = std::make_unique<SecretStore>(ini.absolutePath() + QLatin1Char('/') + ini.completeBaseName() +
+                                                    QStringLiteral(".secrets"));
+        }
+    }
+    return *storeObject;
+}
+
+QString EnvironmentSettings::storeFileName() const
+{
+    return const_cast<EnvironmentSettings*>(this)->store().fileName();
+}
+
+void EnvironmentSettings::addOption(PropertyValue* value)
+{
+    if (optionList)
+        optionList->appendUnique(value);
+}
+
+EnvironmentPropertyValue* EnvironmentSettings::makeOption(std::unique_ptr<PropertyClass> definition)
+{
+    auto value = std::make_unique<EnvironmentPropertyValue>(definition.get(), this);
+    EnvironmentPropertyValue* raw = value.get();
+    definitions.push_back(std::move(definition));
+    owned.push_back(std::move(value));
+    return raw;
+}
+
+void EnvironmentSettings::defineOptions(const QString& installationDirectory)
+{
+    // The projects directory belongs under the user's home on Linux, not under the installation.
+    Q_UNUSED(installationDirectory);
+    optionList = std::make_unique<PropertyValueList>(0);
+    for (int i = 0; i < kOptionCount; ++i) {
+        const auto id = static_cast<OptionId>(i);
+        EnvironmentPropertyValue* value = makeOption(makeDefinition(id));
+        values[i] = value;
+        if (kOptionRows[i].listed)
+            optionList->appendUnique(value);
+    }
+}
+
+EnvironmentPropertyValue* EnvironmentSettings::extendedDatatip(int index) const
+{
+    if (index < 0 || index >= kDatatipCount)
+        return nullptr;
+    return values[static_cast<int>(kFirstDatatip) + index];
+}
+
+QString EnvironmentSettings::readValue(const PropertyClass* definition)
+{
+    QSettings& s = store();
+    const QString key = definition->key();
+    const QVariant v = s.value(key);
+    if (!v.isValid())
+        return definition->defaultValue();
+    QString stored = variantText(v);
+    if (holdsSecrets(definition))
+        stored = joinCredential(stored, secrets->secret(key));
+    return stored;
+}
+
+// Writes what is pending and checks that the file took it. On failure the store object is dropped,
+// so that the next use reads the file as it is instead of retrying a stale change.
+bool EnvironmentSettings::commit(const QString& key)
+{
+    storeObject->sync();
+    const QSettings::Status status = storeObject->status();
+    if (status == QSettings::NoError)
+        return true;
+    const QString reason = status == QSettings::AccessError ? QStringLiteral("cannot write %1").arg(storeObject->fileName())
+                                                            : QStringLiteral("cannot parse %1").arg(storeObject->fileName());
+    storeObject.reset();
+    qWarning("Setting \"%s\" not saved: %s", qPrintable(key), qPrintable(reason));
+    emit settingWriteFailed(key, reason);
+    return false;
+}
+
+bool EnvironmentSettings::writeValue(const PropertyClass* definition, const QString& newText)
+{
+    QSettings& s = store();
+    const QString key = definition->key();
+    QString stored = newText;
+    if (holdsSecrets(definition)) {
+        const CredentialText split = splitCredential(newText);
+        if (!secrets->setSecret(key, split.password)) {
+            const QString reason = QStringLiteral("cannot write %1").arg(secrets->fileName());
+            qWarning("Setting \"%s\" not saved: %s", qPrintable(key), qPrintable(reason));
+            emit settingWriteFailed(key, reason);
+            return false;
+        }
+        stored = split.publicText;
+    }
+    s.setValue(key, stored);
+    if (!commit(key))
+        return false;
+    emit settingChanged(key);
+    return true;
+}
+
+bool EnvironmentSettings::removeValue(const PropertyClass* definition)
+{
+    QSettings& s = store();
+    const QString key = definition->key();
+    s.remove(key);
+    if (holdsSecrets(definition))
+        secrets->setSecret(key, QString());
+    return commit(key);
+}
+
+EnvironmentSettings::WindowOptions& EnvironmentSettings::dockVisibilities(int workspace)
+{
+    switch (workspace) {
+    case DebugWorkspace:
+        return debugVisibilities;
+    case FullScreenWorkspace:
+        return fullScreenVisibilities;
+    default:
+        return editingVisibilities;
+    }
+}
+
+void EnvironmentSettings::defineDockWindow(QObject* window, int defaultPosition, bool editing, bool debug,
+                                           bool fullScreen)
+{
+    if (!window)
+        return;
+    QString caption = window->property("windowTitle").toString();
+    if (caption.isEmpty())
+        caption = window->objectName();
+    const bool shown[] = {editing, debug, fullScreen};
+    const int workspaces[] = {EditingWorkspace, DebugWorkspace, FullScreenWorkspace};
+    for (int i = 0; i < 3; ++i) {
+        const QString workspace = text(kWorkspaceNames[i]);
+        auto def = std::make_unique<PropertyClass>(
+            QStringLiteral("Environment/Workspace/") + workspace + QStringLiteral("/DockVisibilities/") + caption,
+            workspace + QStringLiteral(" Workspace Options"), caption + QStringLiteral(" Window"),
+            QStringLiteral("Show or hide the ") + caption + QStringLiteral(" window when the ") + workspace +
+                QStringLiteral(" workspace is active."),
+            quint8(shown[i] ? 1 : 0), QStringList{QStringLiteral("Hide"), QStringLiteral("Show")});
+        dockVisibilities(workspaces[i]).insert(window, makeOption(std::move(def)));
+    }
+    QStringList sites;
+    for (const char* site : kDockSites)
+        sites << text(site);
+    const int position = (defaultPosition >= 0 && defaultPosition < kDockPositionCount) ? defaultPosition : 0;
+    auto def = std::make_unique<PropertyClass>(
+        QStringLiteral("Environment/Workspace/DockSites/") + caption, PropertyClass::Enumeration, sites,
+        QStringLiteral("Dock Site Workspace Options"), caption + QStringLiteral(" Window"),
+        QStringLiteral("Dock position of ") + caption + QLatin1Char('.'), sites[position]);
+    if (!dockPositions.contains(window))
+        dockOrder.append(window);
+    dockPositions.insert(window, makeOption(std::move(def)));
+}
+
+int EnvironmentSettings::dockPosition(QObject* window) const
+{
+    PropertyValue* v = dockPositions.value(window);
+    return v ? v->intValue() : 0;
+}
+
+void EnvironmentSettings::setDockPosition(QObject* window, int index)
+{
+    if (PropertyValue* v = dockPositions.value(window))
+        v->setValue(index);
+}
+
+void EnvironmentSettings::findSettings(QString& findText, QString& replaceText, bool& matchWholeWord, bool& matchCase,
+                                       bool& useRegExp, bool& searchUp)
+{
+    // Kept as the full text: a search for any character must survive the round trip.
+    const QStringList finds = textEditorFindHistory()->stringListValue();
+    const QStringList replaces = textEditorReplaceHistory()->stringListValue();
+    findText = finds.isEmpty() ? QString() : finds.first();
+    replaceText = replaces.isEmpty() ? QString() : replaces.first();
+    matchWholeWord = textEditorFindMatchWholeWord()->boolValue();
+    matchCase = textEditorFindMatchCase()->boolValue();
+    useRegExp = textEditorFindUseRegExp()->boolValue();
+    searchUp = textEditorFindSearchUp()->boolValue();
+}
+
+void addToHistory(EnvironmentPropertyValue* option, const QString& newText)
+{
+    if (!option || newText.isEmpty())
+        return;
+    QStringList items = option->stringListValue();
+    items.removeOne(newText);
+    items.prepend(newText);
+    while (items.size() > kMaxHistoryItems)
+        items.removeLast();
+    option->setValue(items);
+}

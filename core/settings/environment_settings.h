@@ -1,0 +1,139 @@
+// The environment settings: every option of the suite, its value in the settings store, and the
+// announcements of every change by option key.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/settings/option_table.h"
+#include "core/src/property.h"
+
+class QSettings;
+class EnvironmentSettings;
+class SecretStore;
+
+// One option. Its text is read from the store the first time it is asked for, and written back only
+// when it changes.
+class EnvironmentPropertyValue : public QObject, public PropertyValue {
+    Q_OBJECT
+public:
+    // The value reads and writes through `owner`, or through the program's settings object when
+    // none is given.
+    explicit EnvironmentPropertyValue(PropertyClass* definition, EnvironmentSettings* owner = nullptr);
+
+    QString valueText() const override;
+    // Writing the text the option holds does nothing. A different text is written to the store; once
+    // the store has kept it, the settings object announces the key and then the value emits
+    // `changed`. A write the store could not keep leaves the option at its former text and is
+    // reported by the settings object's `settingWriteFailed` instead.
+    void setValueText(const QString& text) override;
+
+    // Back to the default: the stored entry goes, the next read gives the default. Announces nothing.
+    void reset();
+
+    bool isLoaded() const { return loaded; }
+
+signals:
+    void changed(EnvironmentPropertyValue* value);
+
+private:
+    EnvironmentSettings* settings() const;
+
+    EnvironmentSettings* owner;
+    mutable bool loaded = false;
+    mutable QString cachedValue;
+};
+
+class EnvironmentSettings : public QObject {
+    Q_OBJECT
+public:
+    // Workspaces as the main window numbers them.
+    enum Workspace { EditingWorkspace = 1, DebugWorkspace = 2, FullScreenWorkspace = 4 };
+    using WindowOptions = QMap<QObject*, PropertyValue*>;
+
+    // The user's store: an INI file under the user's configuration directory, named after the
+    // company and the product.
+    EnvironmentSettings();
+    // A store in the given INI file (tools and tests that keep their own).
+    explicit EnvironmentSettings(const QString& iniFileName);
+    ~EnvironmentSettings() override;
+
+    // Creates every option of the catalogue, in its order. Called once, right after construction.
+    // Nothing is read from the store here.
+    virtual void defineOptions(const QString& installationDirectory);
+
+    // "/" company "/" product "/": the root under which the options live. The INI store keeps the
+    // company and product in its file name, so its keys are the option keys themselves.
+    static QString rootKey();
+    QString storeFileName() const;
+
+    PropertyValueList* options() const { return optionList.get(); }
+    void addOption(PropertyValue* value);
+
+    // The stored text, or the definition's default when the store holds none.
+    QString readValue(const PropertyClass* definition);
+    // Stores the text and announces the key. False, announced by `settingWriteFailed` rather than
+    // `settingChanged`, when the store could not keep it.
+    bool writeValue(const PropertyClass* definition, const QString& text);
+    // Removes the stored text so that reads give the default; announces nothing but a failure.
+    bool removeValue(const PropertyClass* definition);
+
+    EnvironmentPropertyValue* option(OptionId id) const { return values[static_cast<int>(id)]; }
+    // The six extended-datatip options, in the order of their display-mode table.
+    EnvironmentPropertyValue* extendedDatatip(int index) const;
+
+    // One accessor per option of the catalogue, named as its id in options.def.
+#define KV_COMPOSED nullptr
+#define KV_OPTION(no, id, ...) \
+    EnvironmentPropertyValue* id() const { return option(OptionId::id); }
+#include "core/settings/options.def"
+#undef KV_OPTION
+#undef KV_COMPOSED
+
+    // Dock windows: one visibility option per workspace and one dock-position option each.
+    WindowOptions& dockVisibilities(int workspace);
+    // The window's caption is its "windowTitle" property (its object name when that is empty).
+    void defineDockWindow(QObject* window, int defaultPosition, bool editing, bool debug, bool fullScreen);
+    int dockPosition(QObject* window) const;
+    void setDockPosition(QObject* window, int index);
+    // The windows that have a dock-position option, in the order they were registered.
+    QList<QObject*> dockWindows() const { return dockOrder; }
+
+    // What the editors' find and replace commands start from.
+    void findSettings(QString& findText, QString& replaceText, bool& matchWholeWord, bool& matchCase,
+                      bool& useRegExp, bool& searchUp);
+
+    // The program's settings object: the first one made, unless set otherwise.
+    static EnvironmentSettings* instance();
+    static void setInstance(EnvironmentSettings* settings);
+
+signals:
+    void settingChanged(const QString& key);
+    void settingWriteFailed(const QString& key, const QString& reason);
+
+private:
+    QSettings& store();
+    bool commit(const QString& key);
+    EnvironmentPropertyValue* makeOption(std::unique_ptr<PropertyClass> definition);
+
+    QString iniFileName;
+    std::unique_ptr<QSettings> storeObject;  // made on first use, so that defining reads nothing
+    std::unique_ptr<SecretStore> secrets;
+    std::vector<std::unique_ptr<PropertyClass>> definitions;
+    std::vector<std::unique_ptr<EnvironmentPropertyValue>> owned;
+    std::unique_ptr<PropertyValueList> optionList;
+    std::array<EnvironmentPropertyValue*, kOptionCount> values{};
+
+    QMap<QObject*, PropertyValue*> dockPositions;
+    QList<QObject*> dockOrder;
+    WindowOptions editingVisibilities, debugVisibilities, fullScreenVisibilities;
+};
+
+// Puts `text` first in a history list option, once, keeping at most kMaxHistoryItems items.
+void addToHistory(EnvironmentPropertyValue* option, const QString& text);
