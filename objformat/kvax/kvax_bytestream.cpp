@@ -1,0 +1,68 @@
+#include "objformat/kvax/kvax_bytestream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/base/hexception.h"
+
+HByteStream::HByteStream(uint32_t cap, uint32_t step) : growthStep(step)
+{
+    grow(cap);
+}
+
+HByteStream::~HByteStream()
+{
+    std::free(start);
+}
+
+void HByteStream::grow(std::size_t newCapacity)
+{
+    std::size_t used = size();
+    std::size_t readOffset = readPos ? (std::size_t)(readPos - start) : 0;
+    if (newCapacity < used)
+        newCapacity = used;
+    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(newCapacity ? newCapacity : 1));
+    if (!buffer)
+        throw std::bad_alloc();
+    if (used)
+        std::memcpy(buffer, start, used);
+    std::free(start);
+    start = buffer;
+    dataEnd = buffer + used;
+    readPos = buffer + readOffset;
+    capacityEnd = buffer + newCapacity;
+}
+
+void HByteStream::append(const void* bytes, std::size_t n)
+{
+    if (n == 0)
+        return;
+    if (size() + n >= capacity())
+        grow(capacity() + growthStep + n);
+    std::memcpy(dataEnd, bytes, n);
+    dataEnd += n;
+}
+
+HFileInputByteStream::HFileInputByteStream(const std::string& path) : HByteStream(1024, 1024)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        throw HException("can't open file " + path);
+    long fileSize = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        fileSize = std::ftell(f);
+    if (fileSize < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        throw HException("can't read file " + path);
+    }
+    dataEnd = start;
+    grow((std::size_t)fileSize);
+    std::size_t got = std::fread(start, 1, (std::size_t)fileSize, f);
+    std::fclose(f);
+    if (got < (std::size_t)fileSize)
+        throw HException("can't read file " + path);
+    readPos = start;
+    dataEnd = capacityEnd = start + fileSize;
+}

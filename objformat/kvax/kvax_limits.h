@@ -1,0 +1,23 @@
+#pragma once
+// Every size and bound of the KVAX model, writer and reader, in one place.
+#include <cstdint>
+
+namespace KVAXLimits {
+// Pool: the standard chunk; a larger request gets a chunk of its own, rounded to 8 bytes.
+inline constexpr uint32_t kPoolChunkSize = 8192;
+inline constexpr uint32_t kPoolAlignment = 8;
+// Items: the byte buffer every item starts with.
+inline constexpr int32_t kInsnInitialBytes = 8;
+// Writer: start capacity and growth step of the code and string-pool streams; spare bytes of the image.
+inline constexpr uint32_t kWriterStreamSize = 50000;
+inline constexpr uint32_t kImageSpare = 256;
+inline constexpr uint32_t kImageGrowth = 1024;
+// Reader: operand stack entries; the largest string pool the format allows (2^24 - 1).
+inline constexpr int kReaderStackSize = 100;
+inline constexpr uint32_t kMaxStringPool = 16777215;
+// Reader: operator expressions nested deeper than this are refused, so that evaluating, printing,
+// marking or writing what was read never runs out of machine stack.
+inline constexpr uint32_t kMaxExpressionDepth = 1000;
+// Reader: alias and marker numbers must stay below the input size (each needs bytes of its own in a
+// valid file), so that the tables never grow beyond what the file justifies.
+}  // namespace KVAXLimits

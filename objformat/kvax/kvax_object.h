@@ -1,0 +1,124 @@
+#pragma once
+// The common base of every KVAX model object and the small helpers the model shares.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/base/intern.h"
+#include "objformat/kvax/kvax_pool.h"
+
+class KVAXType;
+class KVAXScope;
+class KVAXModule;
+class KVAXSection;
+class KVAXFragment;
+class KVAXSymbol;
+class KVAXString;
+class KVAXExpr;
+class KVAXInsn;
+class KVAXMarker;
+class KVAXLocus;
+class KVAXFilename;
+class KVAXWriter;
+
+using KVAXName = const InternedString*;
+
+// The text of an interned name ("" for none).
+inline std::string kvaxText(KVAXName name) { return name ? std::string(name->text, name->length) : std::string(); }
+// Interns a text as written (names, strings, file names all keep their case).
+inline KVAXName kvaxName(const std::string& text) { return internString(text.data(), (int)text.size(), kInternExact); }
+
+// What an object is, for the reader's operand checks and quick tests without dynamic_cast.
+enum class KVAXKind : uint8_t {
+    Other,
+    // expressions
+    ConstExpr, SymbolExpr, MarkerExpr, RegisterExpr, BinaryExpr, Expr,
+    // containers and names
+    Symbol, String, Section, Fragment, Scope, Module,
+    // types and fields
+    Type, PtrType, StrucType, FunctionType, Field,
+    // items
+    Insn, Marker, Filename, Locus,
+};
+
+class KVAXObject : public PoolObject {
+public:
+    KVAXObject() = default;
+    KVAXObject(const KVAXObject&) = delete;
+    KVAXObject& operator=(const KVAXObject&) = delete;
+
+    virtual KVAXName name();
+    // Ordinary objects keep their first scope and enter themselves in its name map.
+    virtual void setScope(KVAXScope* scope);
+    virtual void setMark(bool flag) = 0;
+    virtual ~KVAXObject() = default;
+
+    KVAXKind kind() const { return objectKind; }
+    bool isExpr() const { return objectKind >= KVAXKind::ConstExpr && objectKind <= KVAXKind::Expr; }
+    bool isType() const { return objectKind >= KVAXKind::Type && objectKind <= KVAXKind::FunctionType; }
+    bool isScope() const { return objectKind == KVAXKind::Scope || objectKind == KVAXKind::Module; }
+    bool isInsn() const { return objectKind >= KVAXKind::Insn; }
+    bool isMarker() const { return objectKind >= KVAXKind::Marker; }
+
+    // Alias number of the object in the file of the writer whose serial is in aliasWriter (0 = none).
+    // A writer's serial also stamps the objects it has written, so that several writers may write one
+    // model, each once.
+    bool hasAliasIn(uint32_t writerSerial) const { return aliasWriter == writerSerial; }
+    bool writtenBy(uint32_t writerSerial) const { return writtenWriter == writerSerial; }
+
+    uint32_t aliasNumber = 0;
+    uint32_t aliasWriter = 0;
+    uint32_t writtenWriter = 0;
+    bool marked = false;
+    KVAXType* type = nullptr;
+    KVAXName name_ = nullptr;   // the stored name; name() may derive one (types)
+    KVAXScope* scope = nullptr;
+
+protected:
+    // Classes holding heap containers call this in their constructor: the pool then runs the
+    // object's destructor when it is released, so the containers' storage is returned too.
+    void destroyWithPool();
+    KVAXKind objectKind = KVAXKind::Other;
+
+private:
+    bool cleanupRegistered = false;
+};
+
+// A map keyed by interned name that keeps the order of first insertion, so that writing a model
+// twice gives the same bytes. Replacing an entry keeps its place.
+template <class V>
+class KVAXNameMap {
+public:
+    using Entry = std::pair<KVAXName, V>;
+
+    void set(KVAXName key, V value)
+    {
+        auto [it, inserted] = index.try_emplace(key, entries.size());
+        if (inserted)
+            entries.emplace_back(key, value);
+        else
+            entries[it->second].second = value;
+    }
+    // The value, or a value-initialised V when absent.
+    V get(KVAXName key) const
+    {
+        auto it = index.find(key);
+        return it == index.end() ? V() : entries[it->second].second;
+    }
+    bool contains(KVAXName key) const { return index.count(key) != 0; }
+    std::size_t size() const { return entries.size(); }
+    bool empty() const { return entries.empty(); }
+    void clear()
+    {
+        std::vector<Entry>().swap(entries);
+        std::unordered_map<KVAXName, std::size_t>().swap(index);
+    }
+    typename std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
+    typename std::vector<Entry>::const_iterator end() const { return entries.end(); }
+
+private:
+    std::vector<Entry> entries;
+    std::unordered_map<KVAXName, std::size_t> index;
+};

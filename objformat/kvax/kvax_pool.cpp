@@ -1,0 +1,131 @@
+#include "objformat/kvax/kvax_pool.h"
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "objformat/kvax/kvax_limits.h"
+
+namespace {
+
+ObjectPool* current = nullptr;
+// The pool made by poolAllocate when none was current; lives for the process.
+std::unique_ptr<ObjectPool> defaultPool;
+// The block the last PoolObject::operator new returned, and its pool.
+const void* lastObject = nullptr;
+ObjectPool* lastObjectPool = nullptr;
+
+constexpr std::size_t kHeader = (sizeof(void*) + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
+
+}  // namespace
+
+ObjectPool::~ObjectPool()
+{
+    clear();
+    if (current == this)
+        current = nullptr;
+    if (lastObjectPool == this) {
+        lastObject = nullptr;
+        lastObjectPool = nullptr;
+    }
+}
+
+void* ObjectPool::newChunk(std::size_t rounded)
+{
+    std::size_t cap = rounded <= KVAXLimits::kPoolChunkSize ? KVAXLimits::kPoolChunkSize : rounded;
+    char* block = static_cast<char*>(std::malloc(kHeader + cap));
+    if (!block)
+        throw std::bad_alloc();
+    Chunk* c = reinterpret_cast<Chunk*>(block);
+    c->next = chunks;
+    chunks = c;
+    base = block + kHeader;
+    capacity = cap;
+    fill = rounded;
+    return base;
+}
+
+void* ObjectPool::allocate(std::size_t n)
+{
+    std::size_t rounded = (n + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
+    if (rounded < n)
+        throw std::bad_alloc();
+    if (!chunks || capacity - fill < rounded)
+        return newChunk(rounded);
+    void* p = base + fill;
+    fill += rounded;
+    return p;
+}
+
+void ObjectPool::addCleanup(void (*destroy)(void*), void* object)
+{
+    Cleanup* c = static_cast<Cleanup*>(allocate(sizeof(Cleanup)));
+    c->destroy = destroy;
+    c->object = object;
+    c->next = cleanups;
+    cleanups = c;
+}
+
+void ObjectPool::clear()
+{
+    // Destructors may release other pools (a module owns its own); they never allocate here.
+    while (cleanups) {
+        Cleanup* c = cleanups;
+        cleanups = c->next;
+        c->destroy(c->object);
+    }
+    while (chunks) {
+        Chunk* c = chunks;
+        chunks = c->next;
+        std::free(c);
+    }
+    base = nullptr;
+    fill = capacity = 0;
+    if (lastObjectPool == this) {
+        lastObject = nullptr;
+        lastObjectPool = nullptr;
+    }
+}
+
+std::size_t ObjectPool::chunkCount() const
+{
+    std::size_t n = 0;
+    for (Chunk* c = chunks; c; c = c->next)
+        ++n;
+    return n;
+}
+
+void* poolAllocate(std::size_t size)
+{
+    if (!current) {
+        if (!defaultPool)
+            defaultPool = std::make_unique<ObjectPool>();
+        current = defaultPool.get();
+    }
+    return current->allocate(size);
+}
+
+ObjectPool* setCurrentPool(ObjectPool* pool)
+{
+    ObjectPool* previous = current;
+    current = pool;
+    return previous;
+}
+
+ObjectPool* currentPool()
+{
+    return current;
+}
+
+void* PoolObject::operator new(std::size_t size)
+{
+    void* p = poolAllocate(size);
+    lastObject = p;
+    lastObjectPool = current;
+    return p;
+}
+
+ObjectPool* PoolObject::poolOf(const void* self)
+{
+    return self == lastObject ? lastObjectPool : nullptr;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The object pool: every model object is bump-allocated from the current pool and released only with
+// its pool. Objects that hold heap containers register their destructor with the pool, so that
+// releasing the pool also frees what they hold.
+#include <cstddef>
+#include <cstdint>
+
+class ObjectPool {
+public:
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+    ~ObjectPool();
+
+    // n bytes, 8-aligned; never null (exhaustion is std::bad_alloc).
+    void* allocate(std::size_t n);
+    // Runs the registered destructors (newest first), frees every chunk; the pool is empty and reusable.
+    void clear();
+    // Calls destroy(object) when the pool is cleared; the record itself lives in the pool.
+    void addCleanup(void (*destroy)(void*), void* object);
+
+    // Figures for tests and the benchmark.
+    std::size_t chunkCount() const;
+    std::size_t currentCapacity() const { return capacity; }
+    std::size_t currentFill() const { return fill; }
+
+private:
+    struct Chunk {
+        Chunk* next;
+    };
+    struct Cleanup {
+        void (*destroy)(void*);
+        void* object;
+        Cleanup* next;
+    };
+    void* newChunk(std::size_t rounded);
+
+    Chunk* chunks = nullptr;   // most recent first; the data follows the header
+    std::size_t fill = 0;      // bytes used in the current chunk
+    std::size_t capacity = 0;  // bytes of the current chunk
+    char* base = nullptr;      // data of the current chunk
+    Cleanup* cleanups = nullptr;
+};
+
+// Allocates from the current pool, making an empty pool current first when there is none.
+void* poolAllocate(std::size_t size);
+// Makes `pool` current (may be null) and returns the previous one.
+ObjectPool* setCurrentPool(ObjectPool* pool);
+ObjectPool* currentPool();
+
+// The allocation base of the model: `new` takes pool memory, `delete` releases nothing.
+class PoolObject {
+public:
+    static void* operator new(std::size_t size);
+    static void operator delete(void*) {}
+    static void* operator new(std::size_t, void* where) { return where; }
+    static void operator delete(void*, void*) {}
+
+protected:
+    // True when `self` is the object that the last pool `new` returned, i.e. it lives in a pool
+    // (and not on the stack or inside another object); gives that pool.
+    static ObjectPool* poolOf(const void* self);
+};

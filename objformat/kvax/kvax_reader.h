@@ -1,0 +1,81 @@
+#pragma once
+// The reader of KVAX files: runs the opcode stream against an operand stack and builds the module in
+// a pool of its own. Processor-neutral: a subclass makes the processor's instructions.
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "objformat/kvax/kvax_bytestream.h"
+#include "objformat/kvax/kvax_limits.h"
+#include "objformat/kvax/kvax_object.h"
+
+class KVAXPtrType;
+
+class KVAXReader {
+public:
+    // The stream belongs to the caller and must outlive the reading.
+    KVAXReader(HByteStream& stream, bool keepLocus);
+    virtual ~KVAXReader() = default;
+
+    // Pops the operands of an INSN record and returns the instruction item.
+    virtual KVAXInsn* newProcessorInsn() = 0;
+    virtual const char* processorName() = 0;
+
+    // The module (null when the file has none); throw HException on malformed input.
+    KVAXModule* read(bool trace = false);
+    KVAXModule* readHeader(bool trace = false);
+    KVAXModule* readModule(bool trace, bool headerOnly);
+    // Where trace lines go (standard output unless set).
+    void setTraceStream(std::ostream* out) { traceOut = out; }
+
+    // Operand access.
+    void push(KVAXObject* object);
+    KVAXObject* pop();
+    KVAXSymbol* popSymbol();
+    KVAXType* popType();
+    KVAXSection* popSection();
+    KVAXString* popString();
+    KVAXScope* popScope(bool allowNull);
+    KVAXExpr* popExpr(bool allowNull);
+    int64_t popConstant();
+    uint32_t popConstantInRange(uint32_t low, uint32_t high);
+    uint8_t readByte();
+
+protected:
+    bool keepLocus;
+
+private:
+    void perform(uint8_t op);
+    void traceStack();
+    [[noreturn]] static void fail(const char* message);
+    KVAXSection* needSection();
+    KVAXInsn* needLastItem();
+    void placeItem(KVAXInsn* item, bool isLastItem);
+    KVAXModule* needModule();
+    KVAXMarker* markerFor(int64_t number);
+    KVAXExpr* makeBinary(int32_t op);
+    void makeScope(uint8_t op);
+    KVAXString* makeString(uint32_t offset, uint32_t length);
+
+    HByteStream& stream;
+    const uint8_t* begin;
+    const uint8_t* end;
+    const uint8_t* pos;
+    KVAXObject* stack[KVAXLimits::kReaderStackSize];
+    int depth = 0;
+
+    // State of one reading.
+    const uint8_t* pool = nullptr;
+    uint32_t poolLength = 0;
+    KVAXModule* module = nullptr;
+    ObjectPool* previousPool = nullptr;
+    KVAXSection* section = nullptr;
+    KVAXInsn* lastItem = nullptr;
+    KVAXLocus* currentLocus = nullptr;
+    int32_t currentAddress = -1;
+    int32_t currentStackAdjust = 0;
+    KVAXPtrType* lastPointer = nullptr;
+    std::vector<KVAXObject*> aliases;
+    std::vector<KVAXMarker*> markers;
+    std::ostream* traceOut = nullptr;
+};

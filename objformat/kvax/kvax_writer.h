@@ -1,0 +1,52 @@
+#pragma once
+// The writer of KVAX files: model objects write their records through it into the code stream and the
+// string pool; finish() joins them into the file image.
+#include <cstdint>
+#include <memory>
+
+#include "objformat/kvax/kvax_bytestream.h"
+#include "objformat/kvax/kvax_object.h"
+#include "objformat/kvax/kvax_opcodes.h"
+
+class KVAXWriter {
+public:
+    KVAXWriter();
+    KVAXWriter(const KVAXWriter&) = delete;
+    KVAXWriter& operator=(const KVAXWriter&) = delete;
+
+    void writeOpcode(uint8_t opcode) { code->putByte(opcode); }
+    // 0 to 7 as one byte, else LITX, the byte count and the bytes, most significant first.
+    void writeConstant(uint64_t value);
+    // Signed 32-bit quantities are widened with their sign.
+    void writeSigned(int32_t value) { writeConstant((uint64_t)(int64_t)value); }
+    // Pool offset, length, MKSTRING; the bytes go to the pool.
+    void writeString(const void* bytes, uint32_t length);
+    // NULL for a null text.
+    void writeCString(const char* text);
+    void writeCString(KVAXName text);
+    // The object's alias number (taking the next one when it has none), then MKALIAS / ALIAS.
+    void defineAlias(KVAXObject* object);
+    void referTo(KVAXObject* object);
+    // The marker's number in this file, taking the next one the first time.
+    int32_t markerNumber(KVAXMarker* marker);
+    // False when this writer has already written the object; otherwise marks it written.
+    bool beginWrite(KVAXObject* object);
+    // Joins pool length, STRINGPOOL, pool and code into `code`.
+    void finish();
+
+    // The image after finish().
+    const uint8_t* data() const { return code->data(); }
+    std::size_t size() const { return code->size(); }
+
+    uint32_t nextAlias = 0;
+    uint32_t nextMarker = 0;
+    int32_t lastStackAdjust = 0;
+    // The address a reader holds at this point of the stream (SETPC is sticky there).
+    int32_t lastAddress = -1;
+    const uint32_t serial;
+    std::unique_ptr<HByteStream> code;
+    std::unique_ptr<HByteStream> stringPool;
+
+private:
+    uint32_t aliasOf(KVAXObject* object);
+};
