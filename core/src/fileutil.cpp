@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -458,6 +459,15 @@ void* resolveSymbol(void* library, const QString& symbol) {
 bool unloadLibrary(void* library) { return library && ::dlclose(library) == 0; }
 
 // ---- small services
+
+QString decodeFileText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
 
 QString formatFileDateTime(const QDateTime& time) {
     if (!time.isValid())

@@ -71,6 +71,8 @@ void* loadLibrary(const QString& fileName);  // absolute paths only
 void* resolveSymbol(void* library, const QString& symbol);
 bool unloadLibrary(void* library);
 
+// A file's text: UTF-8, or Latin-1 when it is not valid UTF-8.
+QString decodeFileText(const QByteArray& bytes);
 QString formatFileDateTime(const QDateTime& time);
 QString xmlDocTypeName(const QString& fileName);
 bool isAncestorOf(const QObject* object, const QObject* ancestor);

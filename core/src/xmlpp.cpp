@@ -1,23 +1,16 @@
 #include "core/src/xmlpp.h"
 
 #include "core/src/corelimits.h"
+#include "core/src/fileutil.h"
+#include "core/src/identity.h"
 #include "core/src/xmlpp_common.h"
 
 #include <QDomImplementation>
 #include <QFile>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QtDebug>
 
 using namespace xmlpp;
-
-QString decodeFileText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
-}
 
 bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg, int* errorLine,
                          int* errorColumn) {
@@ -108,9 +101,9 @@ struct XmlPP::Walk {
 };
 
 XmlPP::XmlPP() : includedDocuments(std::make_shared<QList<QDomDocument>>()) {
-    definitions.insert(QStringLiteral("ide"), QStringLiteral("Kelvane") /*TEMP*/);
-    definitions.insert(QStringLiteral("platform"), QStringLiteral("MSP430") /*TEMP*/);
-    definitions.insert(QStringLiteral("release"), QStringLiteral("1.4") /*TEMP*/);
+    definitions.insert(QStringLiteral("ide"), QString::fromLatin1(productShortName()));
+    definitions.insert(QStringLiteral("platform"), QString::fromLatin1(targetName()));
+    definitions.insert(QStringLiteral("release"), QString::fromLatin1(productVersion()));
     definitions.insert(QStringLiteral("build"), QStringLiteral("RELEASE"));
     // The host the suite runs on; files written for the other host test for "WIN32".
     definitions.insert(QStringLiteral("host"), QStringLiteral("LINUX"));

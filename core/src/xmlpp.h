@@ -15,8 +15,6 @@
 // line and column (each out argument may be null).
 bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg = nullptr,
                          int* errorLine = nullptr, int* errorColumn = nullptr);
-// A file's text: UTF-8, or Latin-1 when it is not valid UTF-8.
-QString decodeFileText(const QByteArray& bytes);
 
 class XmlPP {
 public:

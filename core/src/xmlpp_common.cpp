@@ -1,31 +1,11 @@
 #include "core/src/xmlpp_common.h"
 
+#include "core/src/escapedlist.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace xmlpp {
-
-// TEMP until the shared escaped-list helper lands.
-static QStringList splitEscapedList(const QString& text) {
-    QStringList items;
-    QString item;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size()) {
-            item += text[++i];
-        } else if (c == u';') {
-            if (!item.isEmpty())
-                items.append(item);
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    if (!item.isEmpty())
-        items.append(item);
-    return items;
-}
 
 MacroTable escapedListMacros(const QString& list) {
     if (list.isEmpty())
