@@ -1,0 +1,91 @@
+#pragma once
+// The MSP430/MSP430X instruction set as pure functions of the 32-bit opcode value and the
+// operand values: classes, sizes, the constant generator, jump relaxation and the machine bytes.
+// KVAXMSP430Insn feeds them from its expressions; tests drive them directly.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace msp430 {
+
+// Opcode value ranges that decide the class of an instruction.
+constexpr uint32_t kExtendedBase = 0x18000000;  // at or above: extension word in bits 16-31
+constexpr uint32_t kLongJNBase = 0x20000;       // long JN mark (JN word + 0x20000)
+constexpr uint32_t kLongJumpBase = 0x10000;     // long conditional jump mark (word + 0x10000)
+
+// Jump displacements are signed 10-bit word counts: -512 ... 511.
+constexpr uint16_t kJumpForwardMax = 0x01FF;
+constexpr uint16_t kJumpBackwardMin = 0xFE00;
+
+// Byte counts of the relaxed jump forms.
+constexpr int kLongJmpSize = 4;   // BR #target
+constexpr int kLongJumpSize = 6;  // inverted jump over BR #target
+constexpr int kLongJNSize = 8;    // JN over JMP over BR #target
+
+// The 16-bit index of MOVA x(Rn) is sign-extended by the CPU, so it reaches -32768 ... 65535
+// as written (0xFFFF is -1); a PC-relative MOVA reaches -32768 ... 32767 bytes.
+constexpr int64_t kMovaIndexMin = -0x8000;
+constexpr int64_t kMovaIndexMax = 0xFFFF;
+constexpr int64_t kMovaOffsetMax = 0x7FFF;
+
+constexpr uint32_t kAddressMask = 0xFFFFF;  // the 20-bit address space
+
+enum class InsnClass {
+    Extended,  // MSP430X extension word + Format I/II word
+    LongJN,    // relaxed JN
+    LongJump,  // relaxed conditional jump
+    Jump,      // short jump
+    Plain,     // address instructions, Format II, CALLA, PUSHM/POPM, Format I
+};
+
+inline uint16_t opcodeWord(uint32_t opcode) { return uint16_t(opcode & 0xFFFF); }
+InsnClass classify(uint32_t opcode);
+bool isJump(uint32_t opcode);
+bool isLowOpcode(uint32_t opcode);
+
+// Bytes by class; the operand flags say which operand expressions the instruction carries.
+int size(uint32_t opcode, bool hasSource, bool hasDestination);
+
+// The constant generator: the opcode that supplies the immediate value from R2/R3, or nothing
+// when the instruction keeps its immediate word.
+std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value);
+
+// d = (target - address - 2) / 2 as an unsigned 16-bit word count.
+uint16_t jumpDisplacement(int64_t target, int64_t address);
+bool jumpInRange(uint16_t displacement);
+
+// Bytes the instruction needs at its placement: a short jump (source = its target, absent: the
+// short form) grows when out of range; everything else keeps its size.
+int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> source,
+                int64_t address);
+// The long form of an out-of-range short jump, or nothing when it stays as it is.
+std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, int64_t address);
+
+// Operand values (low 32 bits of the evaluated expressions); absent when no expression.
+struct OperandValues {
+    std::optional<int64_t> source;
+    std::optional<int64_t> destination;
+};
+
+// Appends the machine words, little-endian, of the instruction placed at address. Offsets of
+// symbolic operands are taken from the word that holds them. Throws HException for a long jump
+// that has no long form and for a MOVA index that does not fit its 16 bits.
+void encode(uint32_t opcode, uint32_t address, const OperandValues& operands,
+            std::vector<uint8_t>& out);
+
+// Register names: "PC", "SP", "SR", "R3" ... "R15" (number modulo 16).
+const char* registerName(unsigned number);
+
+// The operand texts the listing needs (expression texts; a jump's evaluated target).
+struct OperandTexts {
+    std::optional<std::string> source;
+    std::optional<std::string> destination;
+    std::optional<int64_t> targetValue;  // a jump's target value when it is valid
+};
+
+// The instruction as one line of assembly text, beginning with a tab. Throws HException for a
+// long-jump opcode made from JN, JMP or no jump.
+std::string listingText(uint32_t opcode, const OperandTexts& operands);
+
+}  // namespace msp430
