@@ -1,7 +1,10 @@
 #include "core/settings/environment_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 #include "core/settings/secret_store.h"
 #include "core/settings/settings_limits.h"
@@ -28,7 +31,7 @@ std::unique_ptr<PropertyClass> makeDefinition(OptionId id)
 {
     const OptionRow& row = optionRow(id);
     const QString key = text(row.key);
-    const QString category = rowText(id, row.category, ComposedField::Name);
+    const QString category = text(row.category);
     const QString name = rowText(id, row.name, ComposedField::Name);
     const QString description = rowText(id, row.description, ComposedField::Description);
     const QString defaultText = rowText(id, row.defaultText, ComposedField::Default);
@@ -56,6 +59,26 @@ QString variantText(const QVariant& v)
     if (v.metaType().id() == QMetaType::QStringList)
         return v.toStringList().join(QStringLiteral(", "));
     return v.toString();
+}
+
+// What tells one version of a file from the next: QSettings replaces the file on every write.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FileStamp& o) const
+    {
+        return exists == o.exists && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileStamp fileStamp(const QString& fileName)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return {};
+    return {true, st.st_ino, st.st_mtim};
 }
 
 bool holdsSecrets(const PropertyClass* definition)
@@ -161,6 +184,9 @@ QSettings& EnvironmentSettings::store()
         }
         // Only the user's own file: no company-wide or system-wide files mixed in.
         storeObject->setFallbacksEnabled(false);
+        if (storeObject->status() == QSettings::FormatError)
+            qWarning("Settings file %s is malformed: its readable entries are used, and it is written anew "
+                     "on the next change", qPrintable(storeObject->fileName()));
         if (!secrets) {
             const QFileInfo ini(storeObject->fileName());
             secrets = std::make_unique<SecretStore>(ini.absolutePath() + QLatin1Char('/') + ini.completeBaseName() +
@@ -188,6 +214,14 @@ EnvironmentPropertyValue* EnvironmentSettings::makeOption(std::unique_ptr<Proper
     definitions.push_back(std::move(definition));
     owned.push_back(std::move(value));
     return raw;
+}
+
+EnvironmentPropertyValue* EnvironmentSettings::defineOption(std::unique_ptr<PropertyClass> definition, bool listed)
+{
+    EnvironmentPropertyValue* value = makeOption(std::move(definition));
+    if (listed)
+        addOption(value);
+    return value;
 }
 
 void EnvironmentSettings::defineOptions(const QString& installationDirectory)
@@ -226,18 +260,36 @@ QString EnvironmentSettings::readValue(const PropertyClass* definition)
 
 // Writes what is pending and checks that the file took it. On failure the store object is dropped,
 // so that the next use reads the file as it is instead of retrying a stale change.
-bool EnvironmentSettings::commit(const QString& key)
+bool EnvironmentSettings::commit(const QString& key, bool removal)
 {
+    const QString fileName = storeObject->fileName();
+    const FileStamp before = fileStamp(fileName);
     storeObject->sync();
-    const QSettings::Status status = storeObject->status();
-    if (status == QSettings::NoError)
+    bool kept = false;
+    switch (storeObject->status()) {
+    case QSettings::NoError:
+        kept = true;
+        break;
+    case QSettings::AccessError:
+        break;
+    case QSettings::FormatError:
+        // The file was malformed when read; QSettings keeps that status and would not show a failed
+        // write, so look at the file itself: a kept change replaces it.
+        kept = removal || (fileStamp(fileName).exists && !(fileStamp(fileName) == before));
+        break;
+    }
+    if (kept)
         return true;
-    const QString reason = status == QSettings::AccessError ? QStringLiteral("cannot write %1").arg(storeObject->fileName())
-                                                            : QStringLiteral("cannot parse %1").arg(storeObject->fileName());
     storeObject.reset();
+    reportWriteFailure(key, fileName);
+    return false;
+}
+
+void EnvironmentSettings::reportWriteFailure(const QString& key, const QString& fileName)
+{
+    const QString reason = QStringLiteral("cannot write %1").arg(fileName);
     qWarning("Setting \"%s\" not saved: %s", qPrintable(key), qPrintable(reason));
     emit settingWriteFailed(key, reason);
-    return false;
 }
 
 bool EnvironmentSettings::writeValue(const PropertyClass* definition, const QString& newText)
@@ -245,19 +297,22 @@ bool EnvironmentSettings::writeValue(const PropertyClass* definition, const QStr
     QSettings& s = store();
     const QString key = definition->key();
     QString stored = newText;
+    QString formerSecret;
     if (holdsSecrets(definition)) {
+        formerSecret = secrets->secret(key);
         const CredentialText split = splitCredential(newText);
         if (!secrets->setSecret(key, split.password)) {
-            const QString reason = QStringLiteral("cannot write %1").arg(secrets->fileName());
-            qWarning("Setting \"%s\" not saved: %s", qPrintable(key), qPrintable(reason));
-            emit settingWriteFailed(key, reason);
+            reportWriteFailure(key, secrets->fileName());
             return false;
         }
         stored = split.publicText;
     }
     s.setValue(key, stored);
-    if (!commit(key))
+    if (!commit(key, false)) {
+        if (holdsSecrets(definition))
+            secrets->setSecret(key, formerSecret);  // stays paired with the text the file still holds
         return false;
+    }
     emit settingChanged(key);
     return true;
 }
@@ -269,7 +324,7 @@ bool EnvironmentSettings::removeValue(const PropertyClass* definition)
     s.remove(key);
     if (holdsSecrets(definition))
         secrets->setSecret(key, QString());
-    return commit(key);
+    return commit(key, true);
 }
 
 EnvironmentSettings::WindowOptions& EnvironmentSettings::dockVisibilities(int workspace)
@@ -307,7 +362,12 @@ void EnvironmentSettings::defineDockWindow(QObject* window, int defaultPosition,
     QStringList sites;
     for (const char* site : kDockSites)
         sites << text(site);
-    const int position = (defaultPosition >= 0 && defaultPosition < kDockPositionCount) ? defaultPosition : 0;
+    int position = defaultPosition;
+    if (position < 0 || position >= kDockPositionCount) {
+        qWarning("Dock window \"%s\": default position %d is not one of 0 to %d; using %s", qPrintable(caption),
+                 defaultPosition, kDockPositionCount - 1, kDockSites[0]);
+        position = 0;
+    }
     auto def = std::make_unique<PropertyClass>(
         QStringLiteral("Environment/Workspace/DockSites/") + caption, PropertyClass::Enumeration, sites,
         QStringLiteral("Dock Site Workspace Options"), caption + QStringLiteral(" Window"),

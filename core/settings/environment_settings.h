@@ -117,10 +117,17 @@ signals:
     void settingChanged(const QString& key);
     void settingWriteFailed(const QString& key, const QString& reason);
 
+protected:
+    // For subclasses that add options of their own: the settings object keeps the definition and the
+    // value, and lists the value when asked.
+    EnvironmentPropertyValue* defineOption(std::unique_ptr<PropertyClass> definition, bool listed);
+
 private:
-    QSettings& store();
-    bool commit(const QString& key);
     EnvironmentPropertyValue* makeOption(std::unique_ptr<PropertyClass> definition);
+
+    QSettings& store();
+    bool commit(const QString& key, bool removal);
+    void reportWriteFailure(const QString& key, const QString& fileName);
 
     QString iniFileName;
     std::unique_ptr<QSettings> storeObject;  // made on first use, so that defining reads nothing

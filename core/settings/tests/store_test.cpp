@@ -207,6 +207,20 @@ TEST_F(Store, HandEditedValuesKeepTheirText)
     EXPECT_EQ(settings->externalWebBrowser()->valueText(), QStringLiteral("firefox, --new-window"));
 }
 
+TEST_F(Store, AMalformedFileIsReadAndItsNextChangeKept)
+{
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Text%20Editor\nBackup%20File%20Depth=4\n");  // the section lacks its "]"
+    f.close();
+    EnvironmentPropertyValue* depth = settings->textEditorBackupFileDepth();
+    EXPECT_EQ(depth->valueText(), QStringLiteral("4"));
+    record(depth);
+    depth->setValue(6);
+    EXPECT_EQ(events, (QStringList{"settingChanged Text Editor/Backup File Depth", "changed 6"}));
+    EXPECT_EQ(fresh()->textEditorBackupFileDepth()->valueText(), QStringLiteral("6"));
+}
+
 TEST_F(Store, UserStoreLivesUnderTheConfigurationDirectory)
 {
     EnvironmentSettings user;
@@ -325,6 +339,39 @@ TEST(PageSizes, StoredCodesMapToQtIds)
     EXPECT_EQ(pageSizeIdFromCode(-1), QPageSize::A4);
     EXPECT_EQ(pageSizeCodeFromId(QPageSize::A10), -1);
     EXPECT_EQ(kStoredPageSizeCount, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// A program's own settings add their options after the catalogue's.
+class ProductSettings : public EnvironmentSettings {
+public:
+    using EnvironmentSettings::EnvironmentSettings;
+    void defineOptions(const QString& installationDirectory) override
+    {
+        EnvironmentSettings::defineOptions(installationDirectory);
+        extra = defineOption(std::make_unique<PropertyClass>(QStringLiteral("Product/Extra"), PropertyClass::Text,
+                                                             QStringLiteral("Product Options"), QStringLiteral("Extra"),
+                                                             QStringLiteral("An option of the product."),
+                                                             QStringLiteral("x")),
+                             true);
+    }
+    EnvironmentPropertyValue* extra = nullptr;
+};
+
+TEST(ProductSettings, AddsListedOptionsAfterTheCatalogue)
+{
+    QTemporaryDir dir;
+    ProductSettings s(dir.filePath(QStringLiteral("p.ini")));
+    s.defineOptions(QString());
+    ASSERT_NE(s.extra, nullptr);
+    EXPECT_EQ(s.options()->last(), s.extra);
+    QStringList heard;
+    QObject::connect(&s, &EnvironmentSettings::settingChanged, [&](const QString& k) { heard << k; });
+    s.extra->setValueText(QStringLiteral("y"));
+    EXPECT_EQ(heard, QStringList{"Product/Extra"});
 }
 
 }  // namespace
