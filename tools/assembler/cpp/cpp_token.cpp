@@ -1,0 +1,102 @@
+// Cutting a logical line into preprocessing tokens and writing tokens back as text.
+#include "tools/assembler/cpp/cpp_internal.h"
+
+namespace azmo::cpp {
+
+namespace {
+
+bool isIdStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(unsigned char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+constexpr std::string_view kPunct3[] = {"...", "<<=", ">>="};
+constexpr std::string_view kPunct2[] = {"->", "++", "--", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",
+                                        "*=", "/=", "%=", "+=", "-=", "&=", "^=", "|=", "##", "%:"};
+constexpr std::string_view kPunct1 = "[](){}.&*+-~!/%<>^|?:;=,#";
+
+std::size_t quoted(std::string_view s, std::size_t i) {  // s[i] is the opening quote
+    const char q = s[i++];
+    while (i < s.size() && s[i] != q)
+        i += (s[i] == '\\' && i + 1 < s.size()) ? 2 : 1;
+    return i < s.size() ? i + 1 : i;
+}
+
+}  // namespace
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
+
+std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = s.size();
+    if (c == 'L' && i + 1 < n && (s[i + 1] == '"' || s[i + 1] == '\'')) {
+        type = s[i + 1] == '"' ? TokType::String : TokType::Char;
+        return quoted(s, i + 1);
+    }
+    if (isIdStart(c)) {
+        std::size_t j = i + 1;
+        while (j < n && (isAlnum(s[j]) || s[j] == '_'))
+            ++j;
+        type = TokType::Name;
+        return j;
+    }
+    if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(s[i + 1]))) {
+        std::size_t j = i + 1;
+        while (j < n) {
+            if ((s[j] == 'e' || s[j] == 'E') && j + 1 < n && (s[j + 1] == '+' || s[j + 1] == '-'))
+                j += 2;
+            else if (isAlnum(s[j]) || s[j] == '.')
+                ++j;
+            else
+                break;
+        }
+        type = TokType::Number;
+        return j;
+    }
+    if (c == '"' || c == '\'') {
+        type = c == '"' ? TokType::String : TokType::Char;
+        return quoted(s, i);
+    }
+    type = TokType::Punct;
+    for (auto p : kPunct3)
+        if (s.substr(i, 3) == p)
+            return i + 3;
+    for (auto p : kPunct2)
+        if (s.substr(i, 2) == p)
+            return i + 2;
+    if (kPunct1.find(static_cast<char>(c)) != std::string_view::npos)
+        return i + 1;
+    type = TokType::Other;
+    return i + 1;
+}
+
+Tokens tokenize(std::string_view line) {
+    Tokens out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t ws = i;
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        Token t;
+        const std::size_t end = scanToken(line, i, t.type);
+        t.space.assign(line.substr(ws, i - ws));
+        t.text.assign(line.substr(i, end - i));
+        out.push_back(std::move(t));
+        i = end;
+    }
+    return out;
+}
+
+std::string render(const Tokens& tokens, std::size_t from) {
+    std::string s;
+    for (std::size_t i = from; i < tokens.size(); ++i) {
+        if (tokens[i].type == TokType::Placemarker)
+            continue;
+        s += tokens[i].space;
+        s += tokens[i].text;
+    }
+    return s;
+}
+
+}  // namespace azmo::cpp

@@ -1,0 +1,99 @@
+#pragma once
+// Runs the preprocessor over texts held in memory and keeps what it said.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/assembler/cpp/cpp.h"
+
+namespace azmo::cpp::testing {
+
+struct Said : CppSink {
+    void message(CppSeverity severity, const std::string& location, const std::string& text) override {
+        lines.push_back(formatCppMessage(severity, location, text, "azmo"));
+    }
+    std::string all() const {
+        std::string s;
+        for (const auto& l : lines)
+            s += l + "\n";
+        return s;
+    }
+    std::vector<std::string> lines;
+};
+
+class CppTest : public ::testing::Test {
+protected:
+    CppTest() { fresh(); }
+
+    // A new preprocessor: no macros, no include directories.
+    void fresh() {
+        pp = std::make_unique<CppPreprocessor>(said, [this](const std::string& path) -> std::optional<std::string> {
+            opened.push_back(path);
+            auto it = files.find(path);
+            if (it == files.end())
+                return std::nullopt;
+            return it->second;
+        });
+    }
+
+    // Preprocesses `text` as the command-line file "main.s" (or `name`).
+    std::string run(const std::string& text, const std::string& name = "main.s") {
+        result = pp->preprocessText(name, text);
+        return result.text;
+    }
+
+    // The output without line markers, empty lines dropped and blanks runs made one.
+    static std::string plain(const std::string& out) {
+        std::istringstream in(out);
+        std::string line, s;
+        while (std::getline(in, line)) {
+            if (std::regex_search(line, std::regex("^#line [0-9]+ \"")))
+                continue;
+            std::string squeezed;
+            for (char c : line)
+                if (!(c == ' ' && (squeezed.empty() || squeezed.back() == ' ')))
+                    squeezed += c;
+            while (!squeezed.empty() && squeezed.back() == ' ')
+                squeezed.pop_back();
+            if (!squeezed.empty())
+                s += (s.empty() ? "" : "\n") + squeezed;
+        }
+        return s;
+    }
+
+    // Where the assembler will place the output line that contains `needle`: "name:line", as it counts
+    // lines under the line markers.
+    static std::string origin(const std::string& out, const std::string& needle) {
+        std::istringstream in(out);
+        std::string line, name = "?";
+        long number = 1;
+        while (std::getline(in, line)) {
+            if (line.rfind("#line ", 0) == 0) {
+                std::istringstream m(line.substr(6));
+                m >> number;
+                const auto q = line.find('"');
+                name = line.substr(q + 1, line.rfind('"') - q - 1);
+                continue;
+            }
+            if (line.find(needle) != std::string::npos)
+                return name + ":" + std::to_string(number);
+            ++number;
+        }
+        return "not found";
+    }
+
+    bool said_(const std::string& part) const { return said.all().find(part) != std::string::npos; }
+
+    Said said;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> opened;
+    std::unique_ptr<CppPreprocessor> pp;
+    CppResult result;
+};
+
+}  // namespace azmo::cpp::testing

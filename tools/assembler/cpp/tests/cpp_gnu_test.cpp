@@ -1,0 +1,130 @@
+// Agreement with GNU cpp on macro-only inputs, compared modulo white space; and the cases where the two
+// are meant to differ (32-bit #if arithmetic, ";" comments), checked on their own.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/assembler/cpp/tests/cpp_fixture.h"
+
+extern char** environ;
+
+namespace azmo::cpp::testing {
+namespace {
+
+// Runs a program from an argument vector and gives its standard output, or no value when it failed.
+std::optional<std::string> capture(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    if (rc != 0)
+        return std::nullopt;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// White space (line ends included) only matters where it separates two parts of names or numbers.
+// Literals are kept as they are.
+std::string modWhiteSpace(const std::string& text) {
+    std::string s;
+    bool pendingBlank = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t start = i++;
+            while (i < text.size() && text[i] != c && text[i] != '\n')
+                i += text[i] == '\\' ? 2 : 1;
+            s += text.substr(start, i - start + 1);
+            pendingBlank = false;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !s.empty() && identChar(s.back()) && identChar(c))
+            s += ' ';
+        pendingBlank = false;
+        s += c;
+    }
+    return s;
+}
+
+std::string withoutMarkers(const std::string& text) {
+    return std::regex_replace(text, std::regex("(^|\n)#line [0-9]+ \"[^\"\n]*\"(?=\n)"), "$1");
+}
+
+using Gnu = CppTest;
+
+TEST_F(Gnu, CorpusAgreesWithGnuCpp) {
+    if (!capture({"cpp", "--version"}))
+        GTEST_SKIP() << "GNU cpp is not installed";
+    const std::filesystem::path dir = std::filesystem::path(KV_SOURCE_DIR) / "tools/assembler/cpp/tests/corpus";
+    int compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        const std::string path = entry.path().string();
+        const auto gnu = capture({"cpp", "-P", "-undef", "-nostdinc", path});
+        ASSERT_TRUE(gnu) << "GNU cpp failed on " << path;
+        said.lines.clear();
+        CppPreprocessor own(said);
+        const CppResult ours = own.preprocessFile(path);
+        EXPECT_EQ(ours.status, 0) << path;
+        EXPECT_EQ(said.lines, std::vector<std::string>{}) << path;
+        EXPECT_EQ(modWhiteSpace(withoutMarkers(ours.text)), modWhiteSpace(*gnu)) << path;
+        ++compared;
+    }
+    EXPECT_GE(compared, 6);
+}
+
+// Where this preprocessor means to differ from GNU cpp.
+TEST_F(Gnu, ThirtyTwoBitArithmeticAndAssemblerComments) {
+    struct Case {
+        const char* source;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"#if 0xFFFFFFFF + 1 == 0\nwraps\n#endif\n", "wraps"},
+        {"#if (1 << 32) == 1\ncount_low_bits\n#endif\n", "count_low_bits"},
+        {"#if 4294967295 == -1\ndecimal_signed\n#endif\n", "decimal_signed"},
+        {"#if 0x7FFFFFFF + 1 < 0\nsigned_overflow_wraps\n#endif\n", "signed_overflow_wraps"},
+        {"#define X 1 ; the rest is a comment\n[X]\n", "[1]"},
+        {"mov r4, r5 ; it's a comment, 'quotes' and all\n", "mov r4, r5"},
+        {"#if 1 ; comment\nyes\n#endif ; done\n", "yes"},
+    };
+    for (const Case& c : cases) {
+        said.lines.clear();
+        EXPECT_EQ(plain(run(c.source)), c.output) << c.source;
+        EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.source;
+    }
+}
+
+}  // namespace
+}  // namespace azmo::cpp::testing
