@@ -78,7 +78,7 @@ QString composedText(OptionId id, ComposedField field)
     case OptionId::projectsSolutionDirectory:
         // Projects belong to the user, not to the installation (which is not writable on Linux).
         if (field == ComposedField::Default)
-            return QDir::homePath() + QStringLiteral("/Projects");
+            return QDir::home().filePath(QStringLiteral("Projects"));
         break;
     case OptionId::permitMultipleVarnelInstances:
         if (field == ComposedField::Name)
