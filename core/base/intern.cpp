@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "core/base/baselimits.h"
@@ -9,31 +10,60 @@
 
 namespace {
 
-// Hash over all bytes of the text, a word at a time. Names that share long suffixes or prefixes
+inline uint64_t load64(const unsigned char* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Up to 8 bytes as one word, without reading past them.
+inline uint64_t loadShort(const unsigned char* p, size_t n)
+{
+    if (n >= 4) {
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return uint64_t(lo) | uint64_t(hi) << 32;
+    }
+    if (n == 0)
+        return 0;
+    return uint64_t(p[0]) | uint64_t(p[n / 2]) << 8 | uint64_t(p[n - 1]) << 16;
+}
+
+// Hash over all bytes of the text, a word at a time, so that names sharing long suffixes or prefixes
 // still spread over the buckets. The empty text hashes to 0 (bucket 0).
 inline uint32_t hashBytes(const unsigned char* p, size_t n)
 {
     if (n == 0)
         return 0;
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-        p += 8;
-        n -= 8;
+    constexpr uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xBF58476D1CE4E5B9ull;
+    uint64_t h = k1 ^ (n * k2);
+    if (n <= 8) {
+        h ^= loadShort(p, n);
+    } else {
+        const unsigned char* last = p + n - 8; // the last word may overlap the one before
+        for (; p < last; p += 8)
+            h = (h ^ load64(p)) * k2, h ^= h >> 29;
+        h ^= load64(last);
     }
-    if (n) {
-        uint64_t w = 0;
-        for (size_t i = 0; i < n; ++i)
-            w |= uint64_t(p[i]) << (8 * i);
-        h = (h ^ w) * 0x94D049BB133111EBull;
-    }
+    h *= k1;
     h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
+    h *= k2;
+    h ^= h >> 29;
     return uint32_t(h);
+}
+
+// Equal texts of the same length, compared a word at a time.
+inline bool sameBytes(const char* a, const unsigned char* b, size_t n)
+{
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    if (n <= 8)
+        return loadShort(x, n) == loadShort(b, n); // loadShort covers every byte of a short text
+    for (size_t i = 0; i + 8 < n; i += 8)
+        if (load64(x + i) != load64(b + i))
+            return false;
+    return load64(x + n - 8) == load64(b + n - 8);
 }
 
 // ASCII-only case folding: bytes from 0x80 up are never touched, whatever the locale.
@@ -55,8 +85,6 @@ inline unsigned char foldSlash(unsigned char c, int slashMode)
     return c;
 }
 
-constexpr int kEntriesPerChunk = 1024;
-
 struct Table {
     InternedString** buckets = nullptr;
     uint32_t mask = 0;
@@ -64,8 +92,6 @@ struct Table {
     long poolBlocks = 0;
     char* pool = nullptr;
     char* poolEnd = nullptr;
-    InternedString* freeEntries = nullptr;
-    InternedString* freeEntriesEnd = nullptr;
 
     void init()
     {
@@ -92,31 +118,30 @@ struct Table {
         mask = size - 1;
     }
 
-    const char* copyText(const unsigned char* bytes, int length)
+    // An entry and its text sit together in the pool, so that a look-up touches one place. A block is
+    // replaced when it cannot hold the entry, the text and its NUL; an exhausted block stays in use for
+    // what it holds. A block holds the entry that opens it plus kInternPoolBlockExtra bytes, so a
+    // long text gets a block of its own size plus that much, and the texts after it use the rest.
+    InternedString* newEntry(const unsigned char* bytes, int length)
     {
-        // A block is replaced when it cannot hold the text and its NUL with room to spare; an
-        // exhausted block stays in use for the texts it holds.
-        if (poolEnd - pool <= long(length) + 1) {
-            const size_t size = size_t(length) + kInternPoolBlockExtra;
-            pool = new char[size];
-            poolEnd = pool + size;
+        constexpr size_t align = alignof(InternedString);
+        const size_t need = sizeof(InternedString) + size_t(length) + 1;
+        char* at = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(pool) + align - 1) & ~(align - 1));
+        if (!pool || at > poolEnd || size_t(poolEnd - at) < need) {
+            const size_t size = sizeof(InternedString) + size_t(length) + kInternPoolBlockExtra;
+            at = static_cast<char*>(::operator new(size));
+            poolEnd = at + size;
             ++poolBlocks;
         }
-        char* text = pool;
+        auto* e = new (at) InternedString;
+        char* text = at + sizeof(InternedString);
         if (length)
             std::memcpy(text, bytes, size_t(length));
         text[length] = '\0';
-        pool += length + 1;
-        return text;
-    }
-
-    InternedString* newEntry()
-    {
-        if (freeEntries == freeEntriesEnd) {
-            freeEntries = new InternedString[kEntriesPerChunk];
-            freeEntriesEnd = freeEntries + kEntriesPerChunk;
-        }
-        return freeEntries++;
+        e->text = text;
+        e->length = length;
+        pool = text + length + 1;
+        return e;
     }
 
     const InternedString* intern(const unsigned char* bytes, int length)
@@ -126,14 +151,11 @@ struct Table {
         const uint32_t h = hashBytes(bytes, size_t(length));
         InternedString** head = &buckets[h & mask];
         for (InternedString* e = *head; e; e = e->next) {
-            if (e->hash == h && e->length == length
-                && (length == 0 || std::memcmp(e->text, bytes, size_t(length)) == 0))
+            if (e->hash == h && e->length == length && sameBytes(e->text, bytes, size_t(length)))
                 return e;
         }
-        InternedString* e = newEntry();
+        InternedString* e = newEntry(bytes, length);
         e->hash = h;
-        e->text = copyText(bytes, length);
-        e->length = length;
         if (count >= long(mask) + 1) {
             grow();
             head = &buckets[h & mask];

@@ -116,7 +116,7 @@ TEST(InternString, LongTextGetsItsOwnBlockAndFollowersUseTheRest)
     const InternedString* after = internString("follows_the_big_one", kInternExact);
     s = internStats();
     EXPECT_EQ(s.poolBlocks, blocksBefore + 1);
-    EXPECT_EQ(after->text, e->text + 5001);
+    EXPECT_GT(after->text, e->text + 5000); // in the rest of the same block
     EXPECT_STREQ(internString(big, kInternLower)->text, big.c_str()); // long folded copy
 }
 
