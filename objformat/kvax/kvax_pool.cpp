@@ -11,11 +11,8 @@ namespace {
 ObjectPool* current = nullptr;
 // The pool made by poolAllocate when none was current; lives for the process.
 std::unique_ptr<ObjectPool> defaultPool;
-// The block the last PoolObject::operator new returned, and its pool.
-const void* lastObject = nullptr;
-ObjectPool* lastObjectPool = nullptr;
 
-constexpr std::size_t kHeader = (sizeof(void*) + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
+constexpr std::size_t kHeader = (2 * sizeof(void*) + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
 
 }  // namespace
 
@@ -24,10 +21,6 @@ ObjectPool::~ObjectPool()
     clear();
     if (current == this)
         current = nullptr;
-    if (lastObjectPool == this) {
-        lastObject = nullptr;
-        lastObjectPool = nullptr;
-    }
 }
 
 void* ObjectPool::newChunk(std::size_t rounded)
@@ -38,6 +31,7 @@ void* ObjectPool::newChunk(std::size_t rounded)
         throw std::bad_alloc();
     Chunk* c = reinterpret_cast<Chunk*>(block);
     c->next = chunks;
+    c->capacity = cap;
     chunks = c;
     base = block + kHeader;
     capacity = cap;
@@ -81,10 +75,19 @@ void ObjectPool::clear()
     }
     base = nullptr;
     fill = capacity = 0;
-    if (lastObjectPool == this) {
-        lastObject = nullptr;
-        lastObjectPool = nullptr;
+}
+
+bool ObjectPool::owns(const void* p) const
+{
+    const char* c = static_cast<const char*>(p);
+    if (base && c >= base && c < base + fill)
+        return true;
+    for (Chunk* k = chunks; k; k = k->next) {
+        const char* data = reinterpret_cast<const char*>(k) + kHeader;
+        if (k != chunks && c >= data && c < data + k->capacity)
+            return true;
     }
+    return false;
 }
 
 std::size_t ObjectPool::chunkCount() const
@@ -119,13 +122,10 @@ ObjectPool* currentPool()
 
 void* PoolObject::operator new(std::size_t size)
 {
-    void* p = poolAllocate(size);
-    lastObject = p;
-    lastObjectPool = current;
-    return p;
+    return poolAllocate(size);
 }
 
 ObjectPool* PoolObject::poolOf(const void* self)
 {
-    return self == lastObject ? lastObjectPool : nullptr;
+    return current && current->owns(self) ? current : nullptr;
 }

@@ -19,6 +19,9 @@ public:
     // Calls destroy(object) when the pool is cleared; the record itself lives in the pool.
     void addCleanup(void (*destroy)(void*), void* object);
 
+    // True when p lies in one of the pool's chunks (the newest are searched first).
+    bool owns(const void* p) const;
+
     // Figures for tests and the benchmark.
     std::size_t chunkCount() const;
     std::size_t currentCapacity() const { return capacity; }
@@ -27,6 +30,7 @@ public:
 private:
     struct Chunk {
         Chunk* next;
+        std::size_t capacity;
     };
     struct Cleanup {
         void (*destroy)(void*);
@@ -57,7 +61,6 @@ public:
     static void operator delete(void*, void*) {}
 
 protected:
-    // True when `self` is the object that the last pool `new` returned, i.e. it lives in a pool
-    // (and not on the stack or inside another object); gives that pool.
+    // The current pool when `self` lives in it (and not on the stack or inside another object).
     static ObjectPool* poolOf(const void* self);
 };

@@ -702,6 +702,13 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_RESET_LOCUS:
         currentLocus = nullptr;
+        // Inside a section the reset is kept as an item, so that the module writes back as it was read.
+        if (section) {
+            auto* reset = new KVAXResetLocusInsn;
+            reset->setAddress(currentAddress);
+            reset->stackAdjust = currentStackAdjust;
+            section->addInsn(reset);
+        }
         break;
     case OP_SET_FCT_SYMBOL: {
         KVAXSymbol* sym = popSymbol();

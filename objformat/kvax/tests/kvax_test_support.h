@@ -95,3 +95,159 @@ inline HByteStream* streamOf(const std::vector<uint8_t>& bytes)
     s->setReadPosition(s->data());
     return s;
 }
+
+inline KVAXName nm(const char* text)
+{
+    return internString(text, kInternExact);
+}
+
+// A module with every kind of object and item the format has, placed like a linked one in CODE and
+// unplaced in DATA. Lives in the current pool; its own pool stays empty.
+inline KVAXModule* buildSampleModule()
+{
+    auto* m = new KVAXModule;
+    m->addLibrary(nm("libc.kva"));
+    m->setAttribute(nm("dependencies"), nm("Src/Main.s43;inc/Defs.h"));
+    m->linkOrderPriority = 3;
+
+    auto* file = new KVAXFilename(nm("Src/Main.s43"));
+    auto* intType = new KVAXSimpleType(KVAX_INT, 2);
+    auto* charType = new KVAXSimpleType(KVAX_CHAR, 1);
+    charType->name_ = nm("char");
+
+    KVAXSection* code = m->newSection(nm("CODE"));
+    code->flags = KVAXSectionFlags::Code | KVAXSectionFlags::Readable | KVAXSectionFlags::Executable |
+                  KVAXSectionFlags::Load;
+    KVAXSection* data = m->newSection(nm("DATA"));
+    data->flags = KVAXSectionFlags::Data | KVAXSectionFlags::Writable;
+
+    // Code: a label, source positions, instructions, data, placement items.
+    auto* start = new KVAXMarker;
+    start->setAddress(0x4400);
+    code->addInsn(start);
+    auto* main = new KVAXSymbol(nm("main"));
+    main->setDefinition(new KVAXMarkerExpr(start));
+    main->locus = new KVAXLocus(file, 12, 101);
+    main->setScope(m);
+    m->addSymbol(main);
+    m->addObject(main);
+
+    auto* loc = new KVAXLocus(file, 13, 53);
+    loc->setAddress(0x4400);
+    code->addInsn(loc);
+    auto* ahead = new KVAXMarker;   // referred to before its definition
+    auto* jump = new TestInsn(0x3C00, new KVAXMarkerExpr(ahead), nullptr);
+    jump->setAddress(0x4400);
+    jump->stackAdjust = 4;
+    jump->insnFlags = 0x10005;
+    jump->encode();
+    code->addInsn(jump);
+    auto* plain = new TestInsn(0x4303, nullptr, nullptr);
+    plain->setAddress(0x4402);
+    plain->instrumentation = 0;
+    code->addInsn(plain);
+    auto* reg = new TestInsn(0x4034, new KVAXRegisterExpr(5),
+                             KVAXBinaryExpr::create(OP_WORD_ADDRESS, new KVAXSymbolExpr(main), nullptr));
+    reg->setAddress(0x4404);
+    code->addInsn(reg);
+    code->addInsn(new KVAXResetLocusInsn);
+    code->newFragment();
+    ahead->setAddress(0x4408);
+    code->addInsn(ahead);
+    auto* db = new KVAXDefBytesInsn(KVAXConstExpr::create(65), 1);
+    db->setAddress(0x4408);
+    db->instrumentation = 7;
+    db->encode();
+    code->addInsn(db);
+    auto* align = new KVAXAlignInsn(2);
+    align->setAddress(0x4409);
+    code->addInsn(align);
+    auto* da = new KVAXDefAddrInsn(KVAXBinaryExpr::create(OP_ADD, new KVAXMarkerExpr(start), KVAXConstExpr::create(0x10000)));
+    da->setAddress(0x440A);
+    da->encode();
+    code->addInsn(da);
+    auto* fill = new KVAXFillInsn(0xFF, 3);
+    fill->setAddress(0x440D);
+    code->addInsn(fill);
+    auto* init = new KVAXInitInsn(nm("DATA"), m);
+    init->setAddress(0x4410);
+    code->addInsn(init);
+
+    // Data: unplaced items, a counted space, conditional linking, locals.
+    auto* counter = new KVAXSymbol(nm("counter"));
+    counter->type = intType;
+    counter->setScope(m);
+    m->addSymbol(counter);
+    auto* org = new KVAXOriginInsn(0x200);
+    data->addInsn(org);
+    data->addInsn(new KVAXSpaceInsn(KVAXConstExpr::create(-1)));
+    data->addInsn(new KVAXSpaceInsn(KVAXBinaryExpr::create(OP_MUL, new KVAXSymbolExpr(counter), KVAXConstExpr::create(2))));
+    data->addInsn(new KVAXLinkIf(KVAXBinaryExpr::create(OP_NE, new KVAXSymbolExpr(counter), KVAXConstExpr::create(0))));
+    auto* named = new KVAXMarker;
+    named->name_ = nm("here");
+    data->addInsn(named);
+    data->addInsn(new KVAXEndLinkIf);
+    data->addInsn(new KVAXLocalInsn(new KVAXSymbolExpr(counter)));
+    auto* wide = new KVAXDefBytesInsn(KVAXConstExpr::create(-2), 4);
+    wide->encode();
+    data->addInsn(wide);
+
+    // Types: pointers (recursive through a structure), arrays, qualified, functions, fields.
+    auto* node = new KVAXStrucType(nm("node"), 4);
+    auto* nodePtr = new KVAXPtrType(node, 2);
+    nodePtr->representation = 111;
+    node->addField(new KVAXStaticField(nm("base"), intType, KVAXConstExpr::create(0x200)));
+    auto* next = new KVAXDynamicField(nm("next"), nodePtr);
+    next->bitOffset = 16;
+    next->bitSize = 16;
+    node->addField(next);
+    auto* list = new KVAXSymbol(nm("list"));
+    list->type = new KVAXArrayType(nodePtr, 10);
+    list->setScope(m);
+    auto* table = new KVAXSymbol(nm("table"));
+    table->type = new KVAXCountedArrayType(intType, 8, new KVAXQualifiedType(charType, 107));
+    table->setScope(m);
+    auto* fn = new KVAXFunctionType;
+    fn->frameA = 1;
+    fn->frameB = 4;
+    fn->frameC = 0x30;
+    auto* param = new KVAXSymbol(nm("x"));
+    param->type = intType;
+    fn->addInParam(param);
+    auto* result = new KVAXSymbol(nm("r"));
+    result->type = new KVAXFloatType(4);
+    fn->addOutParam(result);
+    main->type = fn;
+    auto* method = new KVAXSymbol(nm("method"));
+    auto* member = new KVAXMemberFunctionType(node);
+    member->addInParam(param);
+    method->type = member;
+    method->setScope(m);
+    auto* blob = new KVAXSymbol(nm("blob"));
+    blob->type = new KVAXUntypedType(6);
+    blob->setScope(m);
+
+    // Scopes: a function with a nested block.
+    auto* fscope = new KVAXScope(m, new KVAXMarkerExpr(start), new KVAXMarkerExpr(ahead));
+    fscope->scopeKind = SCOPE_FUNCTION;
+    fscope->functionSymbol = main;
+    auto* local = new KVAXSymbol(nm("i"));
+    local->setDefinition(new KVAXRegisterExpr(12));
+    local->setScope(fscope);
+    auto* block = new KVAXScope(fscope, nullptr, nullptr);
+    (void)block;
+
+    // Codelets and patches; one with neither definition nor type.
+    auto* patched = new KVAXSymbol(nm("hook"));
+    patched->codelet = 2;
+    patched->patchable = true;
+    patched->patched = true;
+    patched->patchNumber = 9;
+    patched->setDefinition(KVAXConstExpr::create(300));
+    m->codeletSymbols.push_back(patched);
+    auto* bare = new KVAXSymbol(nm("bare"));
+    bare->codelet = 5;
+    m->codeletSymbols.push_back(bare);
+    m->addObject(bare);
+    return m;
+}
