@@ -73,6 +73,29 @@ void putBranch(std::vector<uint8_t>& out, int64_t target) {
     putWord(out, t & 0xFFFF);
 }
 
+// Appends the operand words of a Format I or Format II word (plain or extended) and returns the
+// extension bits that their bits 19-16 give: the Format I source in bits 10-7, the destination and
+// the Format II operand in bits 3-0.
+uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_t start,
+                     std::vector<uint8_t>& out) {
+    uint32_t ext = 0;
+    auto put = [&](int64_t value, bool pcRelative, unsigned shift) {
+        const uint32_t x = uint32_t(operandWord(value, pcRelative, address, out.size() - start));
+        putWord(out, x & 0xFFFF);
+        ext |= ((x >> 16) & 0xF) << shift;
+    };
+    if (w <= 0x17FF) {
+        if (v.source)
+            put(*v.source, (w & kFormatIISourceField) == kSymbolicII, 0);
+        return ext;
+    }
+    if (v.source)
+        put(*v.source, (w & kFormatISourceField) == kSymbolicI, 7);
+    if (v.destination)
+        put(*v.destination, (w & kFormatIDestField) == kSymbolicDest, 0);
+    return ext;
+}
+
 void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops, size_t start,
                        std::vector<uint8_t>& out) {
     const int64_t v = ops.destination ? *ops.destination : ops.source.value_or(0);
@@ -227,28 +250,7 @@ void encode(uint32_t opcode, uint32_t address, const OperandValues& ops,
         const size_t ext = out.size();
         putWord(out, opcode >> 16);
         putWord(out, w);
-        if (w <= 0x17FF) {
-            // Format II: the operand's bits 19-16 go in the extension's destination field.
-            if (v.source) {
-                const bool sym = (w & kFormatIISourceField) == kSymbolicII;
-                const uint32_t x = uint32_t(operandWord(*v.source, sym, address, here()));
-                putWord(out, x & 0xFFFF);
-                orWord(out, ext, (x >> 16) & 0xF);
-            }
-            return;
-        }
-        if (v.source) {
-            const bool sym = (w & kFormatISourceField) == kSymbolicI;
-            const uint32_t x = uint32_t(operandWord(*v.source, sym, address, here()));
-            putWord(out, x & 0xFFFF);
-            orWord(out, ext, ((x >> 16) & 0xF) << 7);
-        }
-        if (v.destination) {
-            const bool sym = (w & kFormatIDestField) == kSymbolicDest;
-            const uint32_t x = uint32_t(operandWord(*v.destination, sym, address, here()));
-            putWord(out, x & 0xFFFF);
-            orWord(out, ext, (x >> 16) & 0xF);
-        }
+        orWord(out, ext, putOperands(w, address, v, start, out));
         return;
     }
     case InsnClass::LongJN:
@@ -292,21 +294,7 @@ void encode(uint32_t opcode, uint32_t address, const OperandValues& ops,
         return;
     }
     putWord(out, w);
-    if (w <= 0x17FF) {
-        if (v.source) {
-            const bool sym = (w & kFormatIISourceField) == kSymbolicII;
-            putWord(out, uint32_t(operandWord(*v.source, sym, address, here())) & 0xFFFF);
-        }
-        return;
-    }
-    if (v.source) {
-        const bool sym = (w & kFormatISourceField) == kSymbolicI;
-        putWord(out, uint32_t(operandWord(*v.source, sym, address, here())) & 0xFFFF);
-    }
-    if (v.destination) {
-        const bool sym = (w & kFormatIDestField) == kSymbolicDest;
-        putWord(out, uint32_t(operandWord(*v.destination, sym, address, here())) & 0xFFFF);
-    }
+    putOperands(w, address, v, start, out);
 }
 
 const char* registerName(unsigned number) {

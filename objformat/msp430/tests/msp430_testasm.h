@@ -151,7 +151,7 @@ inline std::vector<std::string> splitOperands(const std::string& text)
     return out;
 }
 
-enum class Form { I, II, Jump, EmuImm, EmuSame, EmuNone, Pop, Br, None, X, XEmu, AddrA, Calla, Pushm };
+enum class Form { I, II, XII, Jump, EmuImm, EmuSame, EmuNone, Pop, Br, None, X, XEmu, AddrA, Calla, Pushm };
 
 struct Mnemonic {
     Form form;
@@ -176,6 +176,14 @@ inline const std::map<std::string, Mnemonic>& mnemonics()
             m[x] = m[x + ".W"] = {Form::X, 0x4000 + 0x1000 * i, 2};
             m[x + ".B"] = {Form::X, 0x4000 + 0x1000 * i, 3};
             m[x + ".A"] = {Form::X, 0x4000 + 0x1000 * i, 1};
+        }
+        const std::pair<const char*, uint32_t> formatIIX[] = {
+            {"RRCX", 0x1000}, {"SWPBX", 0x1080}, {"RRAX", 0x1100}, {"SXTX", 0x1180}, {"PUSHX", 0x1200}};
+        for (auto& [n, op] : formatIIX) {
+            const std::string x = n;
+            m[x] = m[x + ".W"] = {Form::XII, op, 2};
+            m[x + ".B"] = {Form::XII, op, 3};
+            m[x + ".A"] = {Form::XII, op, 1};
         }
         withByte("RRC", Form::II, 0x1000);
         m["SWPB"] = {Form::II, 0x1080};
@@ -278,6 +286,12 @@ inline Insn assemble(const std::string& line, uint32_t address)
         need(1);
         const Operand s = op(0);
         return {m.opcode | (s.mode << 4) | s.reg, s.expr, {}};
+    }
+    case Form::XII: {
+        need(1);
+        const Operand s = op(0);
+        const uint32_t al = (m.constant >> 1) & 1, bw = m.constant & 1;
+        return {0x18000000 | (al << 22) | m.opcode | (bw << 6) | (s.mode << 4) | s.reg, s.expr, {}};
     }
     case Form::Jump:
         need(1);

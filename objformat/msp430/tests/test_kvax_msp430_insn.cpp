@@ -193,6 +193,7 @@ TEST_F(Msp430Insn, ReaderMakesTheSameInstructionsBack)
     for (const auto& it : items) {
         auto* insn = new KVAXMSP430Insn(it.opcode, it.src, it.dst, false);
         insn->insnFlags = it.flags;
+        insn->instrumentation = int32_t(it.flags);
         insn->setAddress(address);
         insn->encode();
         address += insn->size();
@@ -229,6 +230,7 @@ TEST_F(Msp430Insn, ReaderMakesTheSameInstructionsBack)
         auto* orig = dynamic_cast<KVAXMSP430Insn*>(code->fragments[0]->items[i]);
         EXPECT_EQ(read[i]->opcode, orig->opcode);
         EXPECT_EQ(read[i]->insnFlags, orig->insnFlags);
+        EXPECT_EQ(read[i]->instrumentation, orig->instrumentation);
         EXPECT_EQ(read[i]->address, orig->address);
         EXPECT_EQ(read[i]->source() != nullptr, orig->source() != nullptr);
         EXPECT_EQ(read[i]->destination() != nullptr, orig->destination() != nullptr);
