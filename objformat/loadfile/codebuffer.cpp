@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/base/numbers.h"
 
 namespace {
 
@@ -22,11 +21,30 @@ int digitsOf(uint32_t value) {
 
 }  // namespace
 
-void RecordCodeBuffer::text(const char* s) { out_.buffer().append(s); }
+
+// "00".."FF": the writers turn every byte of a load file into two of these characters.
+struct HexPairs {
+    char text[512];
+    constexpr HexPairs() : text() {
+        const char* digits = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            text[2 * i] = digits[i >> 4];
+            text[2 * i + 1] = digits[i & 15];
+        }
+    }
+};
+static constexpr HexPairs kHexPairs;
 
 void RecordCodeBuffer::hexBytes(const uint8_t* bytes, size_t n, bool separate) {
-    bytesToHex({bytes, n}, scratch_, separate);
-    out_.buffer() += scratch_;
+    if (n == 0)
+        return;
+    std::string& b = out_.buffer();
+    size_t at = b.size();
+    size_t step = separate ? 3 : 2;
+    b.resize(at + n * step - (separate ? 1 : 0), ' ');
+    char* p = b.data() + at;
+    for (size_t i = 0; i < n; ++i, p += step)
+        std::memcpy(p, kHexPairs.text + 2 * bytes[i], 2);
 }
 
 void RecordCodeBuffer::hexDigits(uint32_t value, int digits) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "objformat/loadfile/loadfile_limits.h"
 #include "objformat/loadfile/outputfile.h"
@@ -45,12 +46,11 @@ protected:
     virtual void writeEnd(uint32_t entry) = 0;
 
     // Line building: each appends to the output's pending text.
-    void text(const char* s);
+    void text(std::string_view s) { out_.buffer().append(s); }
     void hexBytes(const uint8_t* bytes, size_t n, bool separate = false);
     void hexDigits(uint32_t value, int digits);
     void endLine();
 
-    std::string scratch_;
     uint8_t record_[loadfile_limits::kRecordBytes];
     size_t count_ = 0;
     uint32_t recordStart_ = 0;

@@ -1,4 +1,7 @@
 // The text load-file readers: Intel hex, Motorola S-record, TI hex text and the hex listing.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "objformat/loadfile/loadfile_text.h"
@@ -21,10 +24,18 @@ TextFile::TextFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f)
         throw HException("cannot open " + path);
-    char block[1 << 16];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-        text_.append(block, n);
+    // Read straight into the text: a regular file in one piece, anything else in blocks.
+    struct stat st;
+    size_t expected = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) : 0;
+    size_t got = 0;
+    for (size_t want = expected + 1;; want = std::max<size_t>(want, 1 << 16)) {
+        text_.resize(got + want);
+        size_t n = std::fread(text_.data() + got, 1, want, f);
+        got += n;
+        if (n < want)
+            break;
+    }
+    text_.resize(got);
     bool failed = std::ferror(f);
     std::fclose(f);
     if (failed)
@@ -153,7 +164,7 @@ TIHexLoadFile::TIHexLoadFile(const std::string& path) {
                 if (end == 1)
                     throw HException("invalid address");
                 for (size_t i = 1; i < end; ++i) {
-                    int d = ::digitValue(uint8_t(line[i]), 16);
+                    int d = hexDigit(line[i]);
                     if (d < 0)
                         throw HException("invalid ASCII encoded byte");
                     value = value << 4 | unsigned(d);

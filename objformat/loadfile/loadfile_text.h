@@ -11,6 +11,17 @@
 
 namespace loadfile_text {
 
+// Hex digit values by character, taken once from digitValue: the readers look up every character.
+struct DigitTable {
+    signed char value[256];
+    DigitTable() {
+        for (int c = 0; c < 256; ++c)
+            value[c] = static_cast<signed char>(::digitValue(c, 16));
+    }
+};
+inline const DigitTable kHexDigits;
+inline int hexDigit(char c) { return kHexDigits.value[uint8_t(c)]; }
+
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Reads hex digit pairs from one line, keeping the running 8-bit sum of the bytes read.
@@ -19,8 +30,8 @@ public:
     explicit HexCursor(std::string_view line, size_t pos = 0) : line_(line), pos_(pos) {}
 
     uint8_t byte() {
-        int hi = pos_ < line_.size() ? ::digitValue(uint8_t(line_[pos_]), 16) : -1;
-        int lo = pos_ + 1 < line_.size() ? ::digitValue(uint8_t(line_[pos_ + 1]), 16) : -1;
+        int hi = pos_ < line_.size() ? hexDigit(line_[pos_]) : -1;
+        int lo = pos_ + 1 < line_.size() ? hexDigit(line_[pos_ + 1]) : -1;
         if ((hi | lo) < 0)
             throw HException("invalid ASCII encoded byte");
         pos_ += 2;

@@ -88,9 +88,9 @@ void OutputFile::flush() {
 void OutputFile::commit() {
     if (fd_ < 0)
         throw HException("error writing " + path_ + ": file already closed");
+    // No fsync: like the compilers and linkers around it, a build tool leaves durability to the
+    // file system; the rename alone keeps a crash or kill from exposing a half-written file.
     flush();
-    if (::fsync(fd_) != 0 && errno != EINVAL)
-        fail(errno);
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 || ::rename(tempPath_.c_str(), path_.c_str()) != 0)

@@ -23,7 +23,7 @@ public:
         buffer_.append(bytes, n);
         written();
     }
-    // Writes what is pending, syncs, closes and renames the file into place.
+    // Writes what is pending, closes and renames the file into place.
     void commit();
 
     const std::string& path() const { return path_; }
