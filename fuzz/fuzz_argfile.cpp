@@ -1,7 +1,9 @@
 // fuzz-deps: cmdline
 // Indirect argument files: the input is the file "a" in a private directory, parsed as "@a". Inputs
 // naming a path with "/" are skipped so that a run never reads outside that directory (such as a
-// device that never ends); "@a" inside the input nests the file in itself.
+// device that never ends); "@a" inside the input nests the file in itself. Inputs with more than one
+// "@" are skipped too: two self references fan out to the per-parse file limit on every run, which
+// the unit tests cover and which would slow the fuzzer to a crawl.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -51,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = enterPrivateDirectory();
     if (!ready || std::memchr(data, '/', size))
         return 0;
+    if (const void* at = std::memchr(data, '@', size)) {
+        const auto* next = static_cast<const std::uint8_t*>(at) + 1;
+        if (std::memchr(next, '@', size - std::size_t(next - data)))
+            return 0;
+    }
     std::FILE* f = std::fopen("a", "wb");
     if (!f)
         return 0;
