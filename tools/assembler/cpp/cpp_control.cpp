@@ -121,6 +121,12 @@ void CppState::controlLine(LogicalLine& line) {
 bool CppState::conditional(int control, const Tokens& toks) {
     Source& s = *sources.back();
     const bool open = depth > 0 && s.condLevels > 0;
+    auto withoutIf = [&](const char* message) {  // the line goes out as it stands, unless skipped
+        if (skipping())
+            return false;
+        error(message);
+        return true;
+    };
     switch (control) {
     case kIf:
     case kIfdef:
@@ -148,12 +154,8 @@ bool CppState::conditional(int control, const Tokens& toks) {
         return false;
     }
     case kElif: {
-        if (!open) {
-            if (skipping())
-                return false;
-            error("#elif with no #if");
-            return true;
-        }
+        if (!open)
+            return withoutIf("#elif with no #if");
         if (skipping() && depth != skipLevel)
             return false;
         if (levelState[depth] == 2)
@@ -170,12 +172,8 @@ bool CppState::conditional(int control, const Tokens& toks) {
         return false;
     }
     case kElse:
-        if (!open) {
-            if (skipping())
-                return false;
-            error("#else with no #if");
-            return true;
-        }
+        if (!open)
+            return withoutIf("#else with no #if");
         if (skipping() && depth != skipLevel)
             return false;
         if (levelState[depth] == 2)
@@ -186,12 +184,8 @@ bool CppState::conditional(int control, const Tokens& toks) {
         levelState[depth] = 2;
         return false;
     default:  // kEndif
-        if (!open) {
-            if (skipping())
-                return false;
-            error("#endif with no #if");
-            return true;
-        }
+        if (!open)
+            return withoutIf("#endif with no #if");
         if (!skipping() && toks.size() > 2)
             warning("syntax error in #endif");
         if (skipLevel == depth)

@@ -87,6 +87,26 @@ protected:
         return "not found";
     }
 
+    struct Case {
+        std::string source;
+        std::string output;   // as plain() gives it
+        std::string message = {};  // part of the one message expected; empty: no message at all
+    };
+    // Runs each case in a fresh preprocessor and checks its output and its messages.
+    void expectCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            fresh();
+            said.lines.clear();
+            EXPECT_EQ(plain(run(c.source)), c.output) << c.source;
+            if (c.message.empty()) {
+                EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.source;
+            } else {
+                ASSERT_EQ(said.lines.size(), 1u) << c.source << "\n" << said.all();
+                EXPECT_NE(said.lines[0].find(c.message), std::string::npos) << c.source << "\n" << said.lines[0];
+            }
+        }
+    }
+
     bool said_(const std::string& part) const { return said.all().find(part) != std::string::npos; }
 
     Said said;

@@ -106,11 +106,7 @@ TEST_F(Gnu, CorpusAgreesWithGnuCpp) {
 
 // Where this preprocessor means to differ from GNU cpp.
 TEST_F(Gnu, ThirtyTwoBitArithmeticAndAssemblerComments) {
-    struct Case {
-        const char* source;
-        const char* output;
-    };
-    const Case cases[] = {
+    expectCases({
         {"#if 0xFFFFFFFF + 1 == 0\nwraps\n#endif\n", "wraps"},
         {"#if (1 << 32) == 1\ncount_low_bits\n#endif\n", "count_low_bits"},
         {"#if 4294967295 == -1\ndecimal_signed\n#endif\n", "decimal_signed"},
@@ -118,12 +114,7 @@ TEST_F(Gnu, ThirtyTwoBitArithmeticAndAssemblerComments) {
         {"#define X 1 ; the rest is a comment\n[X]\n", "[1]"},
         {"mov r4, r5 ; it's a comment, 'quotes' and all\n", "mov r4, r5"},
         {"#if 1 ; comment\nyes\n#endif ; done\n", "yes"},
-    };
-    for (const Case& c : cases) {
-        said.lines.clear();
-        EXPECT_EQ(plain(run(c.source)), c.output) << c.source;
-        EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.source;
-    }
+    });
 }
 
 }  // namespace

@@ -22,6 +22,13 @@ TEST_F(Input, CommentsAndBlanksAreRemovedAndLinesKeepTheirNumbers) {
     EXPECT_EQ(origin(out, "after"), "main.s:7");
 }
 
+TEST_F(Input, CommentCharactersInsideLiteralsAreText) {
+    expectCases({
+        {".byte ';', \"a;b//c/*d*/\" ; real comment\n", ".byte ';', \"a;b//c/*d*/\""},
+        {".byte '\\'', \"\\\";\" ; x\n", ".byte '\\'', \"\\\";\""},
+    });
+}
+
 TEST_F(Input, CarriageReturnLineEndsBehaveAsNewlines) {
     const std::string unix = run("#define A 1\n; it's\nmov #A, r5\n#if A\nyes\n#endif\n");
     const std::string dos = run("#define A 1\r\n; it's\r\nmov #A, r5\r\n#if A\r\nyes\r\n#endif\r\n");
@@ -82,56 +89,38 @@ TEST_F(Input, MessagesOfTheControlLines) {
 }
 
 TEST_F(Input, ControlLinesThatPassToTheOutput) {
-    struct Case {
-        const char* line;
-        const char* message;  // empty: none
-    };
-    const Case cases[] = {
-        {"#pragma vector=5", ""},
-        {"#", ""},
-        {"# \"x\"", "error E1023: bad control line"},
-        {"#frob it", "warning W1023: unknown preprocessor control 'frob'"},
-        {"#endif", "error E1023: #endif with no #if"},
-        {"#else", "error E1023: #else with no #if"},
-        {"#elif 1", "error E1023: #elif with no #if"},
-        {"#line x", "error E1023: syntax error in #line"},
-    };
-    for (const Case& c : cases) {
-        said.lines.clear();
-        EXPECT_EQ(plain(run(std::string(c.line) + "\n")), c.line);
-        if (*c.message)
-            EXPECT_EQ(said.lines, std::vector<std::string>{std::string("main.s(1): ") + c.message}) << c.line;
-        else
-            EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.line;
-    }
+    expectCases({
+        {"#pragma vector=5\n", "#pragma vector=5"},
+        {"#\n", "#"},
+        {"# \"x\"\n", "# \"x\"", "main.s(1): error E1023: bad control line"},
+        {"#frob it\n", "#frob it", "main.s(1): warning W1023: unknown preprocessor control 'frob'"},
+        {"#endif\n", "#endif", "main.s(1): error E1023: #endif with no #if"},
+        {"#else\n", "#else", "main.s(1): error E1023: #else with no #if"},
+        {"#elif 1\n", "#elif 1", "main.s(1): error E1023: #elif with no #if"},
+        {"#line x\n", "#line x", "main.s(1): error E1023: syntax error in #line"},
+    });
 }
 
 TEST_F(Input, ControlLinesThatAreDropped) {
-    struct Case {
-        const char* line;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"#defined", "error E1023: bad syntax for control line"},
-        {"#__LINE__", "error E1023: preprocessor control '__LINE__' not yet implemented"},
-        {"#define 3", "error E1023: #define'd token is not a name"},
-        {"#define __FILE__ x", "error E1023: #define'd token '__FILE__' can't be redefined"},
-        {"#define defined 1", "error E1023: #define'd token 'defined' can't be redefined"},
-        {"#undef", "error E1023: syntax error in #undef"},
-        {"#undef a b", "error E1023: syntax error in #undef"},
-        {"#include", "error E1023: syntax error in #include"},
-        {"#include \"a.h\" x", "error E1023: syntax error in #include"},
-        {"#include <>", "error E1023: syntax error in #include"},
-        {"#include <a.h", "error E1023: syntax error in #include"},
-        {"#line 0", "error E1023: bad value for #line"},
-        {"#line 32769", "error E1023: bad value for #line"},
-        {"#eval 1/0", "error E1023: undefined expression value"},
-    };
-    for (const Case& c : cases) {
-        said.lines.clear();
-        EXPECT_EQ(plain(run(std::string(c.line) + "\n")), "") << c.line;
-        EXPECT_EQ(said.lines, std::vector<std::string>{std::string("main.s(1): ") + c.message}) << c.line;
-    }
+    std::vector<Case> cases;
+    for (auto [line, message] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"#defined", "error E1023: bad syntax for control line"},
+             {"#__LINE__", "error E1023: preprocessor control '__LINE__' not yet implemented"},
+             {"#define 3", "error E1023: #define'd token is not a name"},
+             {"#define __FILE__ x", "error E1023: #define'd token '__FILE__' can't be redefined"},
+             {"#define defined 1", "error E1023: #define'd token 'defined' can't be redefined"},
+             {"#undef", "error E1023: syntax error in #undef"},
+             {"#undef a b", "error E1023: syntax error in #undef"},
+             {"#include", "error E1023: syntax error in #include"},
+             {"#include \"a.h\" x", "error E1023: syntax error in #include"},
+             {"#include <>", "error E1023: syntax error in #include"},
+             {"#include <a.h", "error E1023: syntax error in #include"},
+             {"#line 0", "error E1023: bad value for #line"},
+             {"#line 32769", "error E1023: bad value for #line"},
+             {"#eval 1/0", "error E1023: undefined expression value"},
+         })
+        cases.push_back({std::string(line) + "\n", "", std::string("main.s(1): ") + message});
+    expectCases(cases);
 }
 
 TEST_F(Input, LineControlRenumbersAndRenames) {
@@ -156,11 +145,7 @@ TEST_F(Input, BuiltInNames) {
 // ---- conditionals
 
 TEST_F(Input, ConditionalsChooseOneBranch) {
-    struct Case {
-        const char* source;
-        const char* output;
-    };
-    const Case cases[] = {
+    expectCases({
         {"#if 1\na\n#else\nb\n#endif\n", "a"},
         {"#if 0\na\n#else\nb\n#endif\n", "b"},
         {"#if 0\na\n#elif 1\nb\n#elif 1\nc\n#else\nd\n#endif\n", "b"},
@@ -168,33 +153,20 @@ TEST_F(Input, ConditionalsChooseOneBranch) {
         {"#define X\n#ifdef X\na\n#endif\n#ifndef X\nb\n#endif\n", "a"},
         {"#if 0\n#if 1\na\n#else\nb\n#endif\nc\n#else\nd\n#endif\n", "d"},
         {"#if 0\n#bogus\n#error no\n#include <nothing>\nit's skipped\n#endif\nz\n", "z"},
-        {"#if 1\n#elif 1/0\n#endif\nok\n", "ok"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(plain(run(c.source)), c.output) << c.source;
-        EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.source;
-    }
+        {"#if 1\n#elif 1/0\n#endif\nok\n", "ok"},  // a condition after a taken branch is not evaluated
+    });
 }
 
 TEST_F(Input, ConditionalErrors) {
-    struct Case {
-        const char* source;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"#if 1\n#else\n#elif 1\n#endif\n", "main.s(3): error E1023: #elif after #else"},
-        {"#if 1\n#else\n#else\n#endif\n", "main.s(3): error E1023: #else after #else"},
-        {"#if 1\n#else x\n#endif\n", "main.s(2): error E1023: syntax error in #else"},
-        {"#if 1\n#endif x\n", "main.s(2): warning W1023: syntax error in #endif"},
-        {"#ifdef\n#endif\n", "main.s(1): error E1023: syntax error in #ifdef/#ifndef"},
-        {"#ifndef a b\n#endif\n", "main.s(1): error E1023: syntax error in #ifdef/#ifndef"},
-        {"#if 1\n", "main.s(1): error E1023: unterminated #if/#ifdef/#ifndef"},
-    };
-    for (const Case& c : cases) {
-        said.lines.clear();
-        run(c.source);
-        EXPECT_EQ(said.lines, std::vector<std::string>{c.message}) << c.source;
-    }
+    expectCases({
+        {"#if 1\na\n#else\n#elif 1\nb\n#endif\n", "a", "main.s(4): error E1023: #elif after #else"},
+        {"#if 1\n#else\n#else\nb\n#endif\n", "", "main.s(3): error E1023: #else after #else"},
+        {"#if 1\n#else x\nb\n#endif\n", "", "main.s(2): error E1023: syntax error in #else"},
+        {"#if 1\na\n#endif x\n", "a", "main.s(3): warning W1023: syntax error in #endif"},
+        {"#ifdef\na\n#endif\n", "", "main.s(1): error E1023: syntax error in #ifdef/#ifndef"},
+        {"#ifndef a b\na\n#endif\n", "", "main.s(1): error E1023: syntax error in #ifdef/#ifndef"},
+        {"#if 1\na\n", "a", "main.s(2): error E1023: unterminated #if/#ifdef/#ifndef"},
+    });
 }
 
 TEST_F(Input, ThirtyOneLevelsNestAndTheThirtySecondIsFatal) {

@@ -7,11 +7,7 @@ namespace {
 using Macros = CppTest;
 
 TEST_F(Macros, ExpansionCases) {
-    struct Case {
-        const char* source;
-        const char* output;
-    };
-    const Case cases[] = {
+    expectCases({
         {"#define A 1\nmov #A,r5\n", "mov # 1,r5"},
         {"#define F(x) (x)\nF F (2)\n", "F (2)"},  // a name without "(" stays
         {"#define SELF SELF+1\nSELF\n", "SELF+1"},
@@ -24,12 +20,7 @@ TEST_F(Macros, ExpansionCases) {
         {"#define F(x) x F\nF(1)(2)\n", "1 F(2)"},
         {"#define C(x) x\nC(C(C(5)))\n", "5"},
         {"#define AB done\n#define J(a,b) a##b\nJ(A,B)\n", "done"},
-    };
-    for (const Case& c : cases) {
-        fresh();
-        EXPECT_EQ(plain(run(c.source)), c.output) << c.source;
-        EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.source;
-    }
+    });
 }
 
 TEST_F(Macros, SpacingAtSeams) {
@@ -46,12 +37,7 @@ TEST_F(Macros, CallsMaySpanLines) {
 }
 
 TEST_F(Macros, ExpansionErrors) {
-    struct Case {
-        const char* source;
-        const char* output;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectCases({
         {"#define F(a) a\nF(1,2)\n", "F(1,2)", "error E1023: disagreement in number of macro arguments to 'F'"},
         {"#define F(a,b) a\nF(1)\n", "F(1)", "error E1023: disagreement in number of macro arguments to 'F'"},
         {"#define F(a) a\nF(1\n", "F(1", "error E1023: end of file in macro argument list"},
@@ -65,19 +51,7 @@ TEST_F(Macros, ExpansionErrors) {
         {"#define A 1\n#define A 2\nA\n", "2", "error E1023: macro redefinition of A"},
         {"#define F(x) x\n#define F(y) y\n", "", "error E1023: macro redefinition of F"},
         {"#define A 1 2\n#define A 1  2\nA\n", "1 2", ""},
-    };
-    for (const Case& c : cases) {
-        said.lines.clear();
-        fresh();
-        run(c.source);
-        EXPECT_EQ(plain(result.text), c.output) << c.source;
-        if (*c.message) {
-            ASSERT_EQ(said.lines.size(), 1u) << c.source << said.all();
-            EXPECT_NE(said.lines[0].find(c.message), std::string::npos) << said.lines[0];
-        } else {
-            EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.source;
-        }
-    }
+    });
 }
 
 TEST_F(Macros, TooManyArgumentsIsFatal) {
@@ -181,13 +155,10 @@ TEST_F(Macros, ConditionValues) {
         {"1 - 1", false},
         {"(((((((1)))))))", true},
     };
-    pp->define("ONE");
-    for (const Case& c : cases) {
-        said.lines.clear();
-        EXPECT_EQ(plain(run(std::string("#if ") + c.expr + "\nyes\n#else\nno\n#endif\n")), c.value ? "yes" : "no")
-            << c.expr;
-        EXPECT_EQ(said.lines, std::vector<std::string>{}) << c.expr;
-    }
+    std::vector<CppTest::Case> checks;
+    for (const Case& c : cases)
+        checks.push_back({std::string("#define ONE\n#if ") + c.expr + "\nyes\n#else\nno\n#endif\n", c.value ? "yes" : "no"});
+    expectCases(checks);
 }
 
 TEST_F(Macros, ConditionMessages) {
@@ -221,13 +192,11 @@ TEST_F(Macros, ConditionMessages) {
         {"1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1))))))))))))))))))))))))))))))))",
          false, "error E1023: Eval botch (stack overflow)"},
     };
-    for (const Case& c : cases) {
-        said.lines.clear();
-        EXPECT_EQ(plain(run(std::string("#if ") + c.expr + "\nyes\n#else\nno\n#endif\n")), c.value ? "yes" : "no")
-            << c.expr;
-        ASSERT_EQ(said.lines.size(), 1u) << c.expr << "\n" << said.all();
-        EXPECT_EQ(said.lines[0], std::string("main.s(1): ") + c.message) << c.expr;
-    }
+    std::vector<CppTest::Case> checks;
+    for (const Case& c : cases)
+        checks.push_back({std::string("#if ") + c.expr + "\nyes\n#else\nno\n#endif\n", c.value ? "yes" : "no",
+                          std::string("main.s(1): ") + c.message});
+    expectCases(checks);
 }
 
 }  // namespace
