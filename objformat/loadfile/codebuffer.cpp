@@ -249,18 +249,20 @@ void BinaryBuffer::finish(uint32_t) {
     commit();
 }
 
+template <typename Writer>
+static std::unique_ptr<CodeBuffer> makeWriter(const std::string& path) {
+    return std::make_unique<Writer>(path);
+}
+
 std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string& key, const std::string& path) {
-    if (key == "hex")
-        return std::make_unique<IntelHexBuffer>(path);
-    if (key == "lst")
-        return std::make_unique<HexBuffer>(path);
-    if (key == "srec")
-        return std::make_unique<SRecordBuffer>(path);
-    if (key == "bin")
-        return std::make_unique<BinaryBuffer>(path);
-    if (key == "tek")
-        return std::make_unique<TekHexBuffer>(path);
-    if (key == "txt")
-        return std::make_unique<TIHexBuffer>(path);
+    static const struct {
+        const char* key;
+        std::unique_ptr<CodeBuffer> (*make)(const std::string&);
+    } writers[] = {{"hex", makeWriter<IntelHexBuffer>}, {"lst", makeWriter<HexBuffer>},
+                   {"srec", makeWriter<SRecordBuffer>}, {"bin", makeWriter<BinaryBuffer>},
+                   {"tek", makeWriter<TekHexBuffer>},   {"txt", makeWriter<TIHexBuffer>}};
+    for (const auto& w : writers)
+        if (key == w.key)
+            return w.make(path);
     return nullptr;
 }

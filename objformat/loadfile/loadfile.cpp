@@ -132,17 +132,23 @@ LoadFileFactory::LoadFileFactory()
             {"tihex", "*.txt", "TI Hex"},
             {"srec", "*.s19 *.srec", "Motorola S-Record"}} {}
 
+template <typename Reader>
+static std::unique_ptr<LoadFileInterface> makeReader(const std::string& path) {
+    return std::make_unique<Reader>(path);
+}
+
 std::unique_ptr<LoadFileInterface> LoadFileFactory::create(const std::string& path, const std::string& key) {
-    if (key == "bin")
-        return std::make_unique<BinaryLoadFile>(path);
-    if (key == "ihex")
-        return std::make_unique<IntelHexLoadFile>(path);
-    if (key == "hex")
-        return std::make_unique<HexLoadFile>(path);
-    if (key == "tihex")
-        return std::make_unique<TIHexLoadFile>(path);
-    if (key == "srec")
-        return std::make_unique<SRecordLoadFile>(path);
+    static const struct {
+        const char* key;
+        std::unique_ptr<LoadFileInterface> (*make)(const std::string&);
+    } readers[] = {{"bin", makeReader<BinaryLoadFile>},
+                   {"ihex", makeReader<IntelHexLoadFile>},
+                   {"hex", makeReader<HexLoadFile>},
+                   {"tihex", makeReader<TIHexLoadFile>},
+                   {"srec", makeReader<SRecordLoadFile>}};
+    for (const auto& r : readers)
+        if (key == r.key)
+            return r.make(path);
     return nullptr;
 }
 

@@ -202,3 +202,37 @@ TEST(LoadFileSections, ExpandingAndUploadSections) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fuzz seeds and kept findings: each file reads or fails with a message, never worse.
+TEST(Readers, FuzzInputsReadOrFailCleanly) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"loadfile_ihex", "ihex"}, {"loadfile_srec", "srec"}, {"loadfile_tihex", "tihex"}, {"loadfile_hexlist", "hex"}};
+    int files = 0;
+    for (const auto& [dir, key] : kinds) {
+        fs::path corpus = fs::path(KV_SOURCE_DIR) / "fuzz" / "corpus" / dir;
+        if (!fs::is_directory(corpus))
+            continue;
+        for (const auto& entry : fs::directory_iterator(corpus)) {
+            ++files;
+            try {
+                auto file = LoadFileFactory().create(entry.path().string(), key);
+                file->sortSections();
+                file->mergeSections(0);
+            } catch (const HException& e) {
+                EXPECT_FALSE(e.message.empty()) << entry.path();
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST(LoadFileSections, MergeLetsTheLaterOfOverlappingSectionsWin) {
+    TempDir tmp;
+    auto file = readText(tmp, "tihex", "@F000\n01 02 03\n@F001\nAA\nq\n");
+    file->mergeSections(0);
+    EXPECT_EQ(dumpSections(file->sections()), "F000: 01 AA 03\n");
+}
+
+}  // namespace
