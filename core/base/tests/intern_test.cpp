@@ -164,3 +164,24 @@ TEST(CharSource, StringAndCallbackForms)
 }
 
 } // namespace
+
+namespace {
+
+// Texts of every length up to 40 that differ in one byte only, at every position: all distinct.
+TEST(InternString, OneByteDifferencesAtEveryPositionAndLength)
+{
+    for (int length = 1; length <= 40; ++length) {
+        const std::string base(size_t(length), 'm');
+        const InternedString* plain = internString(base, kInternExact);
+        for (int at = 0; at < length; ++at) {
+            std::string other = base;
+            other[size_t(at)] = 'n';
+            const InternedString* e = internString(other, kInternExact);
+            ASSERT_NE(e, plain) << "length " << length << " at " << at;
+            ASSERT_EQ(std::string(e->text, size_t(e->length)), other);
+            ASSERT_EQ(internString(other.c_str(), length, kInternExact), e);
+        }
+    }
+}
+
+} // namespace
