@@ -203,7 +203,9 @@ std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value) {
 }
 
 uint16_t jumpDisplacement(int64_t target, int64_t address) {
-    return uint16_t((target - address - 2) / 2);
+    // Wrapping subtraction: a target read from a file may be any 64-bit value.
+    const int64_t bytes = int64_t(uint64_t(target) - uint64_t(address) - 2);
+    return uint16_t(bytes / 2);
 }
 
 bool jumpInRange(uint16_t d) { return d <= kJumpForwardMax || d >= kJumpBackwardMin; }

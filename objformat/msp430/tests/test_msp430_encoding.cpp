@@ -121,6 +121,7 @@ TEST(Msp430Jumps, DisplacementTruncatesTowardZero)
     EXPECT_EQ(jumpDisplacement(0x4400, 0x4400), 0xFFFF);
     EXPECT_EQ(jumpDisplacement(0x4403, 0x4400), 0);       // (1) / 2
     EXPECT_EQ(jumpDisplacement(0x43FF, 0x4400), 0xFFFF);  // (-3) / 2 is -1, not -2
+    EXPECT_EQ(jumpDisplacement(INT64_MIN, 0x4400), 0xDDFF);  // a wild target wraps, no overflow
     EXPECT_TRUE(jumpInRange(0x01FF));
     EXPECT_FALSE(jumpInRange(0x0200));
     EXPECT_FALSE(jumpInRange(0xFDFF));

@@ -50,9 +50,13 @@ TEST(EncodingTable, MspdebugDisassemblesTheSameInstructions)
             image[l.address + uint32_t(i)] = bytes[i];
         blocks.back().second += uint32_t(bytes.size());
     }
-    char dir[] = "/tmp/msp430-table-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string hexPath = std::string(dir) + "/f.hex", outPath = std::string(dir) + "/out.txt";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msp430-table-XXXXXX";
+    std::vector<char> dir(pattern.begin(), pattern.end());
+    dir.push_back('\0');
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string hexPath = std::string(dir.data()) + "/f.hex";
+    const std::string outPath = std::string(dir.data()) + "/out.txt";
     std::ofstream(hexPath) << table::intelHex(image);
 
     std::map<uint32_t, std::string> dis;
@@ -65,7 +69,7 @@ TEST(EncodingTable, MspdebugDisassemblesTheSameInstructions)
     }
     std::remove(hexPath.c_str());
     std::remove(outPath.c_str());
-    rmdir(dir);
+    rmdir(dir.data());
 
     for (const auto& l : lines) {
         SCOPED_TRACE("encodings.txt:" + std::to_string(l.lineNo) + ": " + l.assembly);
