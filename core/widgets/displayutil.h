@@ -1,0 +1,10 @@
+#pragma once
+// Display helpers that need the GUI: texts fitted to a pixel width and icons with an overlay.
+#include <QFontMetrics>
+#include <QPixmap>
+#include <QString>
+
+// The text shortened with "..." so that it fits `maxWidth` pixels; null for a width of 0 or less.
+QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth);
+// The base with the fully opaque pixels of the overlay drawn where the alignment flags put it.
+QPixmap composePixmaps(const QPixmap& overlay, const QPixmap& base, int alignment);
