@@ -7,13 +7,6 @@ namespace azmo::cpp {
 
 namespace {
 
-std::string slashes(std::string s) {
-    for (char& c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
-}
-
 std::string trimmed(std::string s) {
     s.erase(0, s.find_first_not_of(" \t\f\v\r"));
     return s;
@@ -289,7 +282,7 @@ int CppState::lineControl(const Tokens& toks, std::size_t from) {
     Source& s = *sources.back();
     s.nextLine = static_cast<std::int32_t>(value);
     if (named)
-        s.name = slashes(unquoted(rest[1].text));
+        s.name = sourceName(unquoted(rest[1].text));
     writeMarker(s.nextLine, s.name);
     return 0;
 }

@@ -20,14 +20,6 @@ std::string numbered(char letter) {
     return buf;
 }
 
-std::string slashes(std::string_view path) {
-    std::string s(path);
-    for (char& c : s)
-        if (c == '\\')
-            c = '/';
-    return s;
-}
-
 std::string fullPathOf(const std::string& path) {
     std::string p = slashes(path);
     if (!p.empty() && p[0] == '/')
@@ -107,8 +99,8 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 std::string CppState::location() const {
     if (sources.empty())
         return {};
-    auto at = [](const Source& s) { return s.name + "(" + std::to_string(s.curLine) + ")"; };
-    return at(*sources.back());
+    const Source& s = *sources.back();
+    return std::string(s.name->text) + "(" + std::to_string(s.curLine) + ")";
 }
 
 void CppState::report(CppSeverity severity, const std::string& text) {
@@ -118,7 +110,7 @@ void CppState::report(CppSeverity severity, const std::string& text) {
         ++warnings;
     std::string chain;
     for (std::size_t i = sources.size(); i-- > 1;)
-        chain += "included from " + sources[i - 1]->name + "(" + std::to_string(sources[i - 1]->curLine) + "): ";
+        chain += "included from " + std::string(sources[i - 1]->name->text) + "(" + std::to_string(sources[i - 1]->curLine) + "): ";
     sink.message(severity, location(), chain + text);
 }
 
@@ -131,7 +123,7 @@ void CppState::fatal(const std::string& text, int status) {
 
 void CppState::pushSource(std::string name, std::string text, bool byInclude) {
     auto s = std::make_unique<Source>();
-    s->name = slashes(name);
+    s->name = sourceName(name);
     s->text = prepared(std::move(text));
     if (!s->text.empty() && s->text.back() != '\n') {
         s->text += '\n';
@@ -228,16 +220,12 @@ bool CppState::readLogicalLine(Source& s, LogicalLine& line) {
     return true;
 }
 
-void CppState::writeMarker(std::int32_t line, const std::string& name) {
+void CppState::writeMarker(std::int32_t line, const InternedString* name) {
     out += "#line ";
     out += std::to_string(line);
-    out += " \"";
-    for (char c : name) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    out += "\"\n";
+    out += ' ';
+    out += quotedName(name);
+    out += '\n';
 }
 
 void CppState::writeDropped(const LogicalLine& line) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/intern.h"
 #include "tools/assembler/cpp/cpp.h"
 
 namespace azmo::cpp {
@@ -63,7 +64,7 @@ struct NameEntry {
 };
 
 struct Source {
-    std::string name;  // shown in messages, __FILE__ and line markers
+    const InternedString* name = nullptr;  // shown in messages, __FILE__ and line markers
     std::string text;  // whole contents, "\r\n" and trigraphs already turned into what they stand for
     std::size_t pos = 0;
     std::int32_t nextLine = 1;  // number of the next physical line
@@ -83,6 +84,16 @@ struct CppFatal {
     std::string text;
     int status;
 };
+
+// Source names keep their case (file names are case-sensitive); "\\" becomes "/".
+inline const InternedString* sourceName(std::string_view path) {
+    return internString(path.data(), static_cast<int>(path.size()), kInternFileName);
+}
+
+// A path with every "\\" turned into "/": both separate directories in the suite's own inputs.
+std::string slashes(std::string_view path);
+// The name as a string literal, for line markers and __FILE__.
+std::string quotedName(const InternedString* name);
 
 enum class ExpandMode { Text, If };
 using MoreLines = std::function<bool(Tokens& stack)>;
@@ -113,7 +124,7 @@ public:
     bool readLogicalLine(Source& s, LogicalLine& line);
     void processLine(LogicalLine& line);
     void endOfSource();
-    void writeMarker(std::int32_t line, const std::string& name);
+    void writeMarker(std::int32_t line, const InternedString* name);
     void writeDropped(const LogicalLine& line);
     Source* fileSource() const { return sources.empty() ? nullptr : sources.back().get(); }
     bool skipping() const { return skipLevel != 0; }

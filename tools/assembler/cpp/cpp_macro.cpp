@@ -182,13 +182,7 @@ Token CppState::builtin(const NameEntry* e) {
         t.text = std::to_string(s ? s->curLine : 0);
         break;
     case kFileMacro:
-        t.text = "\"";
-        for (char c : s ? s->name : std::string()) {
-            if (c == '"' || c == '\\')
-                t.text += '\\';
-            t.text += c;
-        }
-        t.text += '"';
+        t.text = s ? quotedName(s->name) : "\"\"";
         break;
     case kDateMacro: t.text = date; break;
     default: t.text = time; break;

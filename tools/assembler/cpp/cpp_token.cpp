@@ -99,4 +99,22 @@ std::string render(const Tokens& tokens, std::size_t from) {
     return s;
 }
 
+std::string slashes(std::string_view path) {
+    std::string s(path);
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+
+std::string quotedName(const InternedString* name) {
+    std::string s = "\"";
+    for (const char* c = name->text; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            s += '\\';
+        s += *c;
+    }
+    return s + '"';
+}
+
 }  // namespace azmo::cpp
