@@ -236,3 +236,30 @@ TEST(LoadFileSections, MergeLetsTheLaterOfOverlappingSectionsWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load file whose sections cannot be read: sections() says so, every time it is asked.
+class Unreadable : public TextLoadFile {
+public:
+    bool readSections() override {
+        ++calls;
+        return false;
+    }
+    int calls = 0;
+};
+
+TEST(LoadFileInterface, SectionsThatCannotBeRead) {
+    Unreadable file;
+    for (int i = 0; i < 2; ++i) {
+        try {
+            file.sections();
+            ADD_FAILURE() << "no error";
+        } catch (const HException& e) {
+            EXPECT_EQ(e.message, "cannot read sections from load file");
+        }
+    }
+    EXPECT_EQ(file.calls, 2);
+}
+
+}  // namespace
