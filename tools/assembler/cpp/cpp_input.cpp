@@ -1,5 +1,6 @@
 // Input of the preprocessor: files and their sources, logical lines (trigraphs, joined lines, comments),
 // the line loop, line markers and messages; and the public face of the preprocessor.
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -37,6 +38,8 @@ std::string fullPathOf(const std::string& path) {
 
 // "\r\n" becomes "\n" (sources from Windows read as any other) and the trigraphs their characters.
 std::string prepared(std::string text) {
+    if (text.find('\r') == std::string::npos && text.find("??") == std::string::npos)
+        return text;
     std::string s;
     s.reserve(text.size() + 1);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,6 +58,14 @@ std::string prepared(std::string text) {
     }
     return s;
 }
+
+// The characters at which the reader of logical lines must look closer.
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("\n\\\"'/;"))
+        table[c] = true;
+    return table;
+}();
 
 }  // namespace
 
@@ -88,10 +99,11 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();
     if (in.bad())
         return std::nullopt;
-    return text;
+    return std::move(text).str();
 }
 
 // ---- messages
@@ -203,9 +215,12 @@ bool CppState::readLogicalLine(Source& s, LogicalLine& line) {
                 }
                 ++i;
             }
-        } else {
-            o += c;
-            ++i;
+        } else {  // a run of characters that mean nothing here
+            std::size_t j = i + 1;
+            while (j < n && !kSpecial[static_cast<unsigned char>(t[j])])
+                ++j;
+            o.append(t, i, j - i);
+            i = j;
         }
     }
     while (!o.empty() && isBlank(o.back()))
@@ -339,8 +354,8 @@ CppResult CppState::run(const std::string& name, const std::string& fullPath, st
         std::snprintf(buf, sizeof buf, "\"%02d:%02d:%02d\"", tm.tm_hour, tm.tm_min, tm.tm_sec);
         time = buf;
         pushSource(given, std::move(*text), false);
+        LogicalLine line;  // one buffer for every line
         while (!sources.empty()) {
-            LogicalLine line;
             if (pendingLine) {
                 line = std::move(*pendingLine);
                 pendingLine.reset();

@@ -9,9 +9,9 @@ bool isIdStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isAlnum(unsigned char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-constexpr std::string_view kPunct3[] = {"...", "<<=", ">>="};
-constexpr std::string_view kPunct2[] = {"->", "++", "--", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",
-                                        "*=", "/=", "%=", "+=", "-=", "&=", "^=", "|=", "##", "%:"};
+constexpr char kPunct3[][4] = {"...", "<<=", ">>="};
+constexpr char kPunct2[][3] = {"->", "++", "--", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",
+                               "*=", "/=", "%=", "+=", "-=", "&=", "^=", "|=", "##", "%:"};
 constexpr std::string_view kPunct1 = "[](){}.&*+-~!/%<>^|?:;=,#";
 
 std::size_t quoted(std::string_view s, std::size_t i) {  // s[i] is the opening quote
@@ -57,12 +57,19 @@ std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
         return quoted(s, i);
     }
     type = TokType::Punct;
-    for (auto p : kPunct3)
-        if (s.substr(i, 3) == p)
-            return i + 3;
-    for (auto p : kPunct2)
-        if (s.substr(i, 2) == p)
-            return i + 2;
+    if (std::string_view("-+<>=!&|*/%^#.").find(static_cast<char>(c)) == std::string_view::npos) {
+        if (kPunct1.find(static_cast<char>(c)) == std::string_view::npos)
+            type = TokType::Other;
+        return i + 1;
+    }
+    if (i + 2 < n)
+        for (const auto& p : kPunct3)
+            if (p[0] == s[i] && p[1] == s[i + 1] && p[2] == s[i + 2])
+                return i + 3;
+    if (i + 1 < n)
+        for (const auto& p : kPunct2)
+            if (p[0] == s[i] && p[1] == s[i + 1])
+                return i + 2;
     if (kPunct1.find(static_cast<char>(c)) != std::string_view::npos)
         return i + 1;
     type = TokType::Other;
