@@ -282,7 +282,7 @@ void CppState::processLine(LogicalLine& line) {
     if (!candidate) {
         out += line.text;
     } else {
-        MoreLines more = [this](Tokens& stack) {
+        MoreLines more = [this](TokenStack& stack) {
             Source& src = *sources.back();
             auto next = std::make_unique<LogicalLine>();
             const std::int32_t cur = src.curLine;
@@ -300,7 +300,8 @@ void CppState::processLine(LogicalLine& line) {
             Tokens toks = tokenize(next->text);
             if (!toks.empty() && toks.front().space.empty())
                 toks.front().space = " ";
-            stack.insert(stack.begin(), std::make_move_iterator(toks.rbegin()), std::make_move_iterator(toks.rend()));
+            for (Token& t : toks)
+                stack.push_front(std::move(t));
             return true;
         };
         out += render(expand(tokenize(line.text), ExpandMode::Text, &more, 0));

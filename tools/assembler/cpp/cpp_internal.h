@@ -96,7 +96,9 @@ std::string slashes(std::string_view path);
 std::string quotedName(const InternedString* name);
 
 enum class ExpandMode { Text, If };
-using MoreLines = std::function<bool(Tokens& stack)>;
+// Tokens still to scan, the next one at the back; further lines go in at the front.
+using TokenStack = std::deque<Token>;
+using MoreLines = std::function<bool(TokenStack& stack)>;
 
 class CppState {
 public:
@@ -147,7 +149,7 @@ public:
     Token stringize(const Tokens& arg);
     Tokens paste(const Token& left, const Token& right);
     Token builtin(const NameEntry* e);
-    bool defined(Tokens& stack);
+    bool defined(TokenStack& stack);
 
     // #if
     bool evaluate(const Tokens& toks, std::size_t from);

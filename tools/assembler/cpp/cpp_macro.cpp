@@ -191,7 +191,7 @@ Token CppState::builtin(const NameEntry* e) {
 }
 
 // `defined` in an #if: takes "name" or "( name )" from the stack; gives whether the name is defined.
-bool CppState::defined(Tokens& stack) {
+bool CppState::defined(TokenStack& stack) {
     bool paren = false;
     if (!stack.empty() && stack.back().is("(")) {
         paren = true;
@@ -346,7 +346,7 @@ Tokens CppState::substitute(const Macro& m, const NameEntry* e, const std::vecto
 Tokens CppState::expand(Tokens input, ExpandMode mode, const MoreLines* more, int depth) {
     if (depth > kMaxExpansionDepth)
         fatal("fatal error: macro calls nested too deeply");
-    Tokens stack(std::make_move_iterator(input.rbegin()), std::make_move_iterator(input.rend()));
+    TokenStack stack(std::make_move_iterator(input.rbegin()), std::make_move_iterator(input.rend()));
     Tokens out;
     auto fill = [&] {  // whether a next token exists, taking in further lines where allowed
         while (stack.empty())

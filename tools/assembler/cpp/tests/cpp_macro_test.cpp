@@ -97,6 +97,24 @@ TEST_F(Macros, RunawayExpansionIsStopped) {
     EXPECT_NE(said.lines.back().find("macro calls nested too deeply"), std::string::npos);
 }
 
+TEST_F(Macros, FullHideSetsAndLongCallsStayBounded) {
+    // After 30 names the hide set stops growing, so a self-reference at the end of a longer chain would
+    // expand without end; the expansion limit ends it.
+    std::string src;
+    for (int i = 0; i < 31; ++i)
+        src += "#define m" + std::to_string(i) + " m" + std::to_string(i + 1) + "\n";
+    run(src + "#define m31 m31 z\nm0\n");
+    EXPECT_EQ(result.status, kStatusFatal);
+    EXPECT_NE(said.lines.back().find("macro expansion too large"), std::string::npos);
+    // One call over many lines takes them in without going back over what it has.
+    std::string call = "#define F(x) [x]\nF(";
+    for (int i = 0; i < 20000; ++i)
+        call += "a\n";
+    run(call + ")\nafter\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(origin(result.text, "after"), "main.s:20003");
+}
+
 TEST_F(Macros, DefineAndUndefineOptions) {
     EXPECT_EQ(pp->define("ONE"), 0);
     EXPECT_EQ(pp->define("EMPTY="), 0);
