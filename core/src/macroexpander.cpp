@@ -66,8 +66,9 @@ bool expandPass(const MacroTable& table, const QString& text, QString& result) {
             ++i;
             continue;
         }
-        const QStringView name = colon < 0 ? QStringView(s + start, j - start) : QStringView(s + start, colon - start);
-        const auto it = table.constFind(name.toString());
+        // A key that borrows the text's characters: no allocation per reference.
+        const QString name = QString::fromRawData(s + start, (colon < 0 ? j : colon) - start);
+        const auto it = table.constFind(name);
         if (it == table.constEnd()) {
             if (colon < 0)
                 result.append(s + i, j + 1 - i);  // the reference as written
@@ -75,7 +76,7 @@ bool expandPass(const MacroTable& table, const QString& text, QString& result) {
                 result.append(s + colon + 1, j - colon - 1);
         } else {
             QString builtIn;
-            if (MacroExpander::builtInValue(it.key(), builtIn))
+            if (it.key().size() == 4 && MacroExpander::builtInValue(it.key(), builtIn))
                 result.append(builtIn);
             else
                 result.append(it.value());

@@ -225,6 +225,21 @@ private:
                 ++line;
         }
     }
+    // The first byte at or after q that is `stop` or the end of the text.
+    static const char* scanTo(const char* q, char stop) {
+        if (*q == stop || !*q)
+            return q;
+        ++q;
+        while (*q && *q != stop)
+            ++q;
+        return q;
+    }
+    // Moves to q (not before p), counting the line feeds moved onto.
+    void advanceTo(const char* q) {
+        for (const char* c = p + 1; c <= q; ++c)
+            line += *c == '\n';
+        p = q;
+    }
     void skipSpace() {
         while (isSpace(static_cast<unsigned char>(*p)))
             advance();
@@ -315,8 +330,7 @@ XMLElement* Parser::run() {
             advance();  // past ">"
         // Text up to the next "<".
         start = p;
-        while (*p && *p != '<')
-            advance();
+        advanceTo(scanTo(p, '<'));
         end = p;
         if (!stack.empty() && doc.keepTextAndComments)
             attach(new XMLData(copyDecoded(start, end, true)));
@@ -382,12 +396,14 @@ bool Parser::startTag() {
             continue;
         advance();
         const char* valueStart = p;
-        while (*p && *p != '"')
-            advance();
+        advanceTo(scanTo(p, '"'));
         const char* valueEnd = p;
         if (*p == '"')
             advance();
         skipSpace();
+        XMLElement::AttributeList& attrs = stack.back().element->attributes();
+        if (attrs.empty())
+            attrs.reserve(4);  // one allocation for the usual few
         stack.back().element->setAttribute(copyBytesToString(nameStart, static_cast<std::size_t>(nameEnd - nameStart)),
                                            copyDecoded(valueStart, valueEnd, false));
     }

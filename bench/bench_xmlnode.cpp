@@ -1,0 +1,38 @@
+// bench-deps: core
+// The compact XML parser over a generated 32 MB memory-map document. Prints MB/s (best of 5).
+#include "core/src/xmlnode.h"
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <string>
+
+int main() {
+    std::string text = "<!DOCTYPE memorymap>\n<memorymap name=\"msp430f5438\">\n";
+    int i = 0;
+    while (text.size() < 32u * 1024 * 1024) {
+        text += "  <region name=\"R" + std::to_string(i) + "\" start=\"0x" + std::to_string(1000 + i) +
+                "\" size=\"0x200\" access=\"rw\">\n    <register name=\"CTL" + std::to_string(i) +
+                "\" offset=\"0x0\" width=\"16\" description=\"control register &amp; flags\"/>\n"
+                "    <!-- a comment -->\n    <field name=\"EN\" bit=\"0\"/>\n  </region>\n";
+        ++i;
+    }
+    text += "</memorymap>\n";
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        XMLDocument doc(false);
+        QElapsedTimer t;
+        t.start();
+        if (!doc.parse(text.c_str()) || !doc.root) {
+            std::printf("parse failed: %s\n", doc.errorText);
+            return 1;
+        }
+        const double mbps = text.size() / 1048576.0 / (t.nsecsElapsed() / 1e9);
+        best = qMax(best, mbps);
+        delete doc.root;
+        doc.root = nullptr;
+    }
+    std::printf("xmlnode: %.0f MB/s parsing %.1f MB (target >= 200 MB/s)\n", best, text.size() / 1048576.0);
+    return 0;
+}
