@@ -1,4 +1,5 @@
 // Input handling, line markers, messages, conditionals, #include and #line.
+#include "tools/assembler/cpp/cpp_tool_sink.h"
 #include "tools/assembler/cpp/tests/cpp_fixture.h"
 
 namespace azmo::cpp::testing {
@@ -258,6 +259,25 @@ TEST_F(Input, FilesReadListsSourcesAndEveryInclude) {
     EXPECT_EQ(pp->filesRead()[0].back(), 's');
     EXPECT_EQ(pp->filesRead()[0][0], '/');
     EXPECT_EQ(pp->filesRead()[1], "lost.h");
+}
+
+TEST(ToolSink, MessagesCountWithTheToolsDiagnostics) {
+    std::ostringstream err;
+    ToolDiagnostics diagnostics("azmo", err);
+    ToolDiagnosticsCppSink sink(diagnostics);
+    CppPreprocessor pp(sink, [](const std::string&) { return std::optional<std::string>(); });
+    pp.preprocessText("a.s", "#warning w\n#error e\n#remark r\n");
+    EXPECT_EQ(pp.define("=x"), kStatusFatal);
+    EXPECT_EQ(pp.define("ok=1"), 0);
+    EXPECT_EQ(pp.define("ok=2"), 0);
+    EXPECT_EQ(err.str(),
+              "a.s(1): warning W1023: #warning w\n"
+              "a.s(2): error E1023: #error e\n"
+              "a.s(3): note N1023: #remark r\n"
+              "azmo: fatal: illegal -D or -U argument =x\n"
+              "azmo: macro redefinition of ok\n");
+    EXPECT_EQ(diagnostics.errorCount, 2);
+    EXPECT_EQ(diagnostics.warningCount, 1);
 }
 
 }  // namespace
