@@ -1,7 +1,7 @@
 #pragma once
 // Every size and bound of the Qt-free core base, in one place.
 
-// Intern table: buckets at start (the count doubles whenever entries outnumber buckets, so chains stay
+// Intern table: buckets at start (the count doubles whenever entries reach half the buckets, so chains stay
 // short), and the extra bytes of a text-pool block beyond the text that opens it.
 inline constexpr int kInternInitialBuckets = 1024;
 inline constexpr int kInternPoolBlockExtra = 4096;

@@ -156,7 +156,7 @@ struct Table {
         }
         InternedString* e = newEntry(bytes, length);
         e->hash = h;
-        if (count >= long(mask) + 1) {
+        if (count >= (long(mask) + 1) / 2) {
             grow();
             head = &buckets[h & mask];
         }
