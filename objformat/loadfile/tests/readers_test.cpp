@@ -208,7 +208,8 @@ namespace {
 // The fuzz seeds and kept findings: each file reads or fails with a message, never worse.
 TEST(Readers, FuzzInputsReadOrFailCleanly) {
     const std::pair<const char*, const char*> kinds[] = {
-        {"loadfile_ihex", "ihex"}, {"loadfile_srec", "srec"}, {"loadfile_tihex", "tihex"}, {"loadfile_hexlist", "hex"}};
+        {"loadfile_ihex", "ihex"}, {"loadfile_srec", "srec"},       {"loadfile_tihex", "tihex"},
+        {"loadfile_hexlist", "hex"}, {"loadfile_bin", "bin"}};
     int files = 0;
     for (const auto& [dir, key] : kinds) {
         fs::path corpus = fs::path(KV_SOURCE_DIR) / "fuzz" / "corpus" / dir;
