@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -154,6 +155,21 @@ int main()
         hotOrder[size_t(k)] = hot[size_t(k)] % 1000;
     const double hotNs = run(makeStream(names, hotOrder), entries, 10, kInternExact, wrong);
     const double latency = memoryLatency(8u << 20, rng);
+    // For comparison: the standard library's hash set over the same names and stream.
+    std::unordered_set<std::string_view> reference;
+    for (const std::string& n : names)
+        reference.insert(n);
+    size_t found = 0;
+    const double refStart = cpuNanoseconds();
+    for (int r = 0; r < 10; ++r) {
+        const char* p = zipfStream.text.data();
+        for (int length : zipfStream.lengths) {
+            found += reference.count(std::string_view(p, size_t(length)));
+            p += length;
+        }
+    }
+    const double refNs = (cpuNanoseconds() - refStart) / (10.0 * kPerRound);
+    wrong += found != size_t(10) * kPerRound;
 
     const InternStats s = internStats();
     std::printf("intern: %d look-ups over %d names (1..%zu chars), source-like frequencies: %.1f ns per look-up"
@@ -161,6 +177,7 @@ int main()
     std::printf("intern: the same with every name equally likely (memory-latency bound): %.1f ns per look-up\n",
                 uniformNs);
     std::printf("intern: 1,000 names that stay in the caches: %.1f ns per look-up\n", hotNs);
+    std::printf("intern: std::unordered_set<std::string_view> on the same stream: %.1f ns per look-up\n", refNs);
     std::printf("intern: this machine's random memory read (8 MB block): %.1f ns\n", latency);
     std::printf("intern: folding look-ups (lower case, working copy): %.1f ns each\n", foldNs);
     std::printf("intern: %ld entries, %ld buckets, longest chain %ld, %ld pool blocks\n", s.entries, s.buckets,
