@@ -6,7 +6,8 @@
 inline constexpr int kMaxMacroPasses = 64;
 
 // XML preprocessors: element nesting accepted when reading a document, nesting of includes,
-// and the depth below which the directive walk still descends.
+// and the depth below which the directive walk still descends (an include that could take the tree
+// beyond it is refused, so preprocessed trees stay within kMaxXmlWalkDepth + kMaxXmlDepth levels).
 inline constexpr int kMaxXmlDepth = 256;
 inline constexpr int kMaxIncludeDepth = 32;
 inline constexpr int kMaxXmlWalkDepth = 1024;

@@ -105,25 +105,19 @@ void JobQueue::writeRest(QProcess::ProcessChannel channel) {
         write(QString::fromLocal8Bit(rest) + u'\n');
 }
 
-void JobQueue::readyReadStdout() {
+void JobQueue::drain(QProcess::ProcessChannel channel) {
     if (!process)
         return;
     const bool blocked = process->blockSignals(true);
-    while (process && writeLine(QProcess::StandardOutput)) {
+    while (process && writeLine(channel)) {
     }
     if (process)
         process->blockSignals(blocked);
 }
 
-void JobQueue::readyReadStderr() {
-    if (!process)
-        return;
-    const bool blocked = process->blockSignals(true);
-    while (process && writeLine(QProcess::StandardError)) {
-    }
-    if (process)
-        process->blockSignals(blocked);
-}
+void JobQueue::readyReadStdout() { drain(QProcess::StandardOutput); }
+
+void JobQueue::readyReadStderr() { drain(QProcess::StandardError); }
 
 void JobQueue::processExited() {
     if (!process)

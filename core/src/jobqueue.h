@@ -52,6 +52,8 @@ private:
     void write(const QString& text);
     bool writeLine(QProcess::ProcessChannel channel);
     void writeRest(QProcess::ProcessChannel channel);
+    // Writes every whole line the channel holds, with the process's signals blocked.
+    void drain(QProcess::ProcessChannel channel);
 
     QList<QJob> jobs;
     QProcess* process = nullptr;

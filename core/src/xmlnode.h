@@ -29,10 +29,11 @@ public:
     XMLNode* firstChild = nullptr;
 };
 
-class XMLData : public XMLNode {
+// What a text node and a comment share: one owned text.
+class XMLTextNode : public XMLNode {
 public:
-    explicit XMLData(char* text) : textData(text) {}
-    ~XMLData() override { delete[] textData; }
+    explicit XMLTextNode(char* text) : textData(text) {}
+    ~XMLTextNode() override { delete[] textData; }
     virtual void setText(char* text) { delete[] textData; textData = text; }
     virtual const char* text() const { return textData; }
 
@@ -40,15 +41,14 @@ private:
     char* textData;
 };
 
-class XMLComment : public XMLNode {
+class XMLData : public XMLTextNode {
 public:
-    explicit XMLComment(char* text) : textData(text) {}
-    ~XMLComment() override { delete[] textData; }
-    virtual void setText(char* text) { delete[] textData; textData = text; }
-    virtual const char* text() const { return textData; }
+    using XMLTextNode::XMLTextNode;
+};
 
-private:
-    char* textData;
+class XMLComment : public XMLTextNode {
+public:
+    using XMLTextNode::XMLTextNode;
 };
 
 class XMLElement : public XMLNode {

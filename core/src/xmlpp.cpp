@@ -264,7 +264,7 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
                 if (w.includeStack.contains(key)) {
                     qWarning().noquote() << kWarnPrefix + QStringLiteral("include cycle: ") + path +
                                                 QStringLiteral(" includes itself");
-                } else if (w.includeStack.size() >= kMaxIncludeDepth) {
+                } else if (w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
                     qWarning().noquote() << kWarnPrefix + QStringLiteral("includes nested too deeply at ") + path;
                 } else if (!file.open(QIODevice::ReadOnly)) {
                     qWarning().noquote() << kWarnPrefix + QStringLiteral("couldn't open include file ") + path;

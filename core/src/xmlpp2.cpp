@@ -147,7 +147,7 @@ void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macr
                 bool loaded = false;
                 if (w.includeStack.contains(key)) {
                     setError("include cycle: %s includes itself", QFile::encodeName(path).constData());
-                } else if (w.includeStack.size() >= kMaxIncludeDepth) {
+                } else if (w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
                     setError("includes nested too deeply at %s", QFile::encodeName(path).constData());
                 } else {
                     loaded = XMLDocument::load(QFile::encodeName(path).constData());

@@ -1,6 +1,7 @@
 #include "core/src/xmlpp2.h"
 
 #include "core/src/tests/qtprint.h"
+#include "core/src/tests/xmldump.h"
 #include "core/src/tests/xmlfixture.h"
 
 #include <QProcess>
@@ -16,27 +17,6 @@ public:
     void warning(const QString& message) override { warnings.append(message); }
     QStringList warnings;
 };
-
-std::string dump(const XMLNode* n) {
-    std::string s;
-    if (auto* e = dynamic_cast<const XMLElement*>(n)) {
-        s += e->tagName();
-        auto& attrs = const_cast<XMLElement*>(e)->attributes();
-        if (!attrs.empty()) {
-            s += "(";
-            for (std::size_t i = 0; i < attrs.size(); ++i)
-                s += (i ? "," : "") + std::string(attrs[i].first) + "=" + attrs[i].second;
-            s += ")";
-        }
-        if (e->firstChild) {
-            s += "[";
-            for (XMLNode* c = e->firstChild; c; c = c->nextSibling)
-                s += (c == e->firstChild ? "" : " ") + dump(c);
-            s += "]";
-        }
-    }
-    return s;
-}
 
 std::string load(TestPP& pp, const FileTree& t, const char* file, const char* macros = "") {
     EXPECT_TRUE(pp.load(QFile::encodeName(t.path(file)).constData(), macros)) << pp.errorText;
