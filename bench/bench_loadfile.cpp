@@ -101,6 +101,12 @@ int main() {
             bestTheirs = std::min(bestTheirs, seconds([&] {
                 rc = spawn({"srec_cat", in, "-Intel", "-o", theirs, "-Motorola"});
             }));
+            if (rc == -1) {
+                std::printf("loadfile: 4 MB Intel hex to S-record: ours %.1f ms (srec_cat not installed)\n",
+                            best * 1e3);
+                status = -1;
+                break;
+            }
             if (rc != 0) {
                 std::fprintf(stderr, "bench_loadfile: srec_cat failed (status %d)\n", rc);
                 status = 1;
@@ -124,5 +130,5 @@ int main() {
         status = 1;
     }
     fs::remove_all(dir);
-    return status;
+    return status == -1 ? 0 : status;
 }
