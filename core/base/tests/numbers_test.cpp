@@ -1,6 +1,13 @@
 #include "core/base/numbers.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -55,13 +62,52 @@ TEST(Numbers, TryParseInt64ReportsMalformedNumbers)
     }
 }
 
-TEST(Numbers, DoublesIgnoreTheLocale)
+// Builds a German locale (decimal comma) in a private directory with localedef and points LOCPATH at
+// it; false when that cannot be done here.
+bool makeCommaLocale()
 {
-    // A locale with a decimal comma, when the machine has one; the C locale otherwise.
+    static int made = -1;
+    if (made >= 0)
+        return made == 1;
+    made = 0;
+    char dir[] = "/tmp/kv-locale-XXXXXX";
+    if (!mkdtemp(dir))
+        return false;
+    static struct Remover {
+        std::string dir;
+        ~Remover() { std::filesystem::remove_all(dir); }
+    } remover{dir};
+    const std::string target = std::string(dir) + "/de_DE.UTF-8";
+    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+    pid_t pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid, "localedef", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return false;
+    setenv("LOCPATH", dir, 1);
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    EXPECT_EQ(parseDouble("2.5"), 2.5);
+    made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ? 1 : 0;
+    std::setlocale(LC_ALL, saved.c_str());
+    return made == 1;
+}
+
+TEST(Numbers, DoublesIgnoreTheLocale)
+{
+    if (!makeCommaLocale())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef)";
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%g", 2.5);
+    EXPECT_STREQ(plain, "2,5"); // the locale is in force for plain printf...
+    EXPECT_EQ(parseDouble("2.5"), 2.5); // ...but not for our conversions
     EXPECT_EQ(parseDouble("  -1e3xyz"), -1000.0);
     EXPECT_EQ(parseDouble("abc"), 0.0);
     EXPECT_STREQ(formatDouble(2.5, "%g"), "2.5");
@@ -69,9 +115,8 @@ TEST(Numbers, DoublesIgnoreTheLocale)
     double v = 0;
     EXPECT_TRUE(tryParseDouble(" 2.5 ", v));
     EXPECT_EQ(v, 2.5);
+    EXPECT_FALSE(tryParseDouble("2,5", v));
     std::setlocale(LC_ALL, saved.c_str());
-    if (!comma)
-        GTEST_LOG_(INFO) << "no de_DE locale here: checked under C only";
 }
 
 TEST(Numbers, TryParseDoubleRejectsJunkAndOverflow)
