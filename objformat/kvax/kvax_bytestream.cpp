@@ -23,12 +23,10 @@ void HByteStream::grow(std::size_t newCapacity)
     std::size_t readOffset = readPos ? (std::size_t)(readPos - start) : 0;
     if (newCapacity < used)
         newCapacity = used;
-    uint8_t* buffer = static_cast<uint8_t*>(std::malloc(newCapacity ? newCapacity : 1));
+    // realloc moves large buffers by remapping pages, so growing in fixed steps stays linear.
+    uint8_t* buffer = static_cast<uint8_t*>(std::realloc(start, newCapacity ? newCapacity : 1));
     if (!buffer)
         throw std::bad_alloc();
-    if (used)
-        std::memcpy(buffer, start, used);
-    std::free(start);
     start = buffer;
     dataEnd = buffer + used;
     readPos = buffer + readOffset;

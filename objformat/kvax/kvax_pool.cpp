@@ -1,14 +1,19 @@
 #include "objformat/kvax/kvax_pool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "objformat/kvax/kvax_limits.h"
 
+namespace kvax_detail {
+ObjectPool* currentPool = nullptr;
+}
+
 namespace {
 
-ObjectPool* current = nullptr;
+ObjectPool*& current = kvax_detail::currentPool;
 // The pool made by poolAllocate when none was current; lives for the process.
 std::unique_ptr<ObjectPool> defaultPool;
 
@@ -23,8 +28,11 @@ ObjectPool::~ObjectPool()
         current = nullptr;
 }
 
-void* ObjectPool::newChunk(std::size_t rounded)
+void* ObjectPool::newChunk(std::size_t n)
 {
+    std::size_t rounded = (n + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
+    if (rounded < n || rounded > SIZE_MAX - kHeader)
+        throw std::bad_alloc();
     std::size_t cap = rounded <= KVAXLimits::kPoolChunkSize ? KVAXLimits::kPoolChunkSize : rounded;
     char* block = static_cast<char*>(std::malloc(kHeader + cap));
     if (!block)
@@ -37,18 +45,6 @@ void* ObjectPool::newChunk(std::size_t rounded)
     capacity = cap;
     fill = rounded;
     return base;
-}
-
-void* ObjectPool::allocate(std::size_t n)
-{
-    std::size_t rounded = (n + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
-    if (rounded < n)
-        throw std::bad_alloc();
-    if (!chunks || capacity - fill < rounded)
-        return newChunk(rounded);
-    void* p = base + fill;
-    fill += rounded;
-    return p;
 }
 
 void ObjectPool::addCleanup(void (*destroy)(void*), void* object)
@@ -98,14 +94,12 @@ std::size_t ObjectPool::chunkCount() const
     return n;
 }
 
-void* poolAllocate(std::size_t size)
+ObjectPool* kvax_detail::makeDefaultPool()
 {
-    if (!current) {
-        if (!defaultPool)
-            defaultPool = std::make_unique<ObjectPool>();
-        current = defaultPool.get();
-    }
-    return current->allocate(size);
+    if (!defaultPool)
+        defaultPool = std::make_unique<ObjectPool>();
+    current = defaultPool.get();
+    return current;
 }
 
 ObjectPool* setCurrentPool(ObjectPool* pool)
@@ -118,11 +112,6 @@ ObjectPool* setCurrentPool(ObjectPool* pool)
 ObjectPool* currentPool()
 {
     return current;
-}
-
-void* PoolObject::operator new(std::size_t size)
-{
-    return poolAllocate(size);
 }
 
 ObjectPool* PoolObject::poolOf(const void* self)

@@ -13,7 +13,16 @@ public:
     ~ObjectPool();
 
     // n bytes, 8-aligned; never null (exhaustion is std::bad_alloc).
-    void* allocate(std::size_t n);
+    void* allocate(std::size_t n)
+    {
+        std::size_t rounded = (n + 7) & ~(std::size_t)7;
+        if (chunks && capacity - fill >= rounded && rounded >= n) {
+            void* p = base + fill;
+            fill += rounded;
+            return p;
+        }
+        return newChunk(n);
+    }
     // Runs the registered destructors (newest first), frees every chunk; the pool is empty and reusable.
     void clear();
     // Calls destroy(object) when the pool is cleared; the record itself lives in the pool.
@@ -37,7 +46,7 @@ private:
         void* object;
         Cleanup* next;
     };
-    void* newChunk(std::size_t rounded);
+    void* newChunk(std::size_t n);
 
     Chunk* chunks = nullptr;   // most recent first; the data follows the header
     std::size_t fill = 0;      // bytes used in the current chunk
@@ -46,8 +55,19 @@ private:
     Cleanup* cleanups = nullptr;
 };
 
+namespace kvax_detail {
+extern ObjectPool* currentPool;
+ObjectPool* makeDefaultPool();
+}  // namespace kvax_detail
+
 // Allocates from the current pool, making an empty pool current first when there is none.
-void* poolAllocate(std::size_t size);
+inline void* poolAllocate(std::size_t size)
+{
+    ObjectPool* pool = kvax_detail::currentPool;
+    if (!pool)
+        pool = kvax_detail::makeDefaultPool();
+    return pool->allocate(size);
+}
 // Makes `pool` current (may be null) and returns the previous one.
 ObjectPool* setCurrentPool(ObjectPool* pool);
 ObjectPool* currentPool();
@@ -55,7 +75,7 @@ ObjectPool* currentPool();
 // The allocation base of the model: `new` takes pool memory, `delete` releases nothing.
 class PoolObject {
 public:
-    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size) { return poolAllocate(size); }
     static void operator delete(void*) {}
     static void* operator new(std::size_t, void* where) { return where; }
     static void operator delete(void*, void*) {}

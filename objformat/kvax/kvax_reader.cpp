@@ -56,14 +56,26 @@ void KVAXReader::push(KVAXObject* object)
 {
     if (depth >= KVAXLimits::kReaderStackSize)
         fail("reader stack overflow");
+    immediate[depth] = false;
     stack[depth++] = object;
+}
+
+void KVAXReader::pushConstant(int64_t value)
+{
+    if (depth >= KVAXLimits::kReaderStackSize)
+        fail("reader stack overflow");
+    immediate[depth] = true;
+    values[depth++] = value;
 }
 
 KVAXObject* KVAXReader::pop()
 {
     if (depth == 0)
         fail("reader empty stack");
-    return stack[--depth];
+    --depth;
+    if (immediate[depth])
+        return KVAXConstExpr::create(values[depth]);
+    return stack[depth];
 }
 
 KVAXSymbol* KVAXReader::popSymbol()
@@ -118,7 +130,7 @@ KVAXExpr* KVAXReader::popExpr(bool allowNull)
     return static_cast<KVAXExpr*>(o);
 }
 
-int64_t KVAXReader::popConstant()
+int64_t KVAXReader::popConstantObject()
 {
     KVAXObject* o = pop();
     if (!o || o->kind() != KVAXKind::ConstExpr)
@@ -134,11 +146,24 @@ uint32_t KVAXReader::popConstantInRange(uint32_t low, uint32_t high)
     return (uint32_t)v;
 }
 
-uint8_t KVAXReader::readByte()
+uint64_t KVAXReader::readLitx()
 {
-    if (pos >= end)
-        throw HException("premature end of KVAX file");
-    return *pos++;
+    unsigned count = readByte();
+    if ((std::size_t)(end - pos) < count) {
+        pos = end;
+        prematureEnd();
+    }
+    // Only the last 8 bytes matter; a count of 0 gives 0.
+    uint64_t v = 0;
+    for (unsigned i = 0; i < count; ++i)
+        v = (v << 8) | pos[i];
+    pos += count;
+    return v;
+}
+
+void KVAXReader::prematureEnd()
+{
+    throw HException("premature end of KVAX file");
 }
 
 // ---- helpers of the records
@@ -196,7 +221,9 @@ KVAXString* KVAXReader::makeString(uint32_t offset, uint32_t length)
 {
     if ((uint64_t)offset + length > poolLength)
         fail("string outside the string pool");
-    return new KVAXString(reinterpret_cast<const char*>(pool) + offset, (int32_t)length);
+    // Before any STRINGPOOL the pool is empty: only the empty string is in it.
+    const char* bytes = pool ? reinterpret_cast<const char*>(pool) + offset : "";
+    return new KVAXString(bytes, (int32_t)length);
 }
 
 KVAXExpr* KVAXReader::makeBinary(int32_t op)
@@ -249,9 +276,18 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
 {
     std::ostream& out = traceOut ? *traceOut : std::cout;
     ObjectPool* entryPool = currentPool();
+    tracing = trace;
     try {
         while (pos < end) {
             uint8_t op = *pos++;
+            // Constants are half of every stream: taken here, they skip the dispatch of perform().
+            if (!trace && op <= OP_LITX) {
+                if (op < OP_LITX)
+                    pushConstant(op);
+                else
+                    pushConstant((int64_t)readLitx());
+                continue;
+            }
             if (trace) {
                 const char* n = kvaxOpcodeName(op);
                 out << (pos - begin) << '\t';
@@ -261,6 +297,8 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
                 }
                 if (op <= 7)
                     out << n << (int)op;
+                else if (isNamedInsnRecord(op) && depth > 0 && immediate[depth - 1])
+                    out << n << (int32_t)values[depth - 1];
                 else if (isNamedInsnRecord(op) && depth > 0 && stack[depth - 1] &&
                          stack[depth - 1]->kind() == KVAXKind::ConstExpr)
                     out << n << (int32_t) static_cast<KVAXConstExpr*>(stack[depth - 1])->value;
@@ -308,8 +346,10 @@ void KVAXReader::traceStack()
     std::ostream& out = traceOut ? *traceOut : std::cout;
     out << '\t';
     for (int i = 0; i < depth; ++i) {
-        KVAXObject* o = stack[i];
-        if (!o)
+        KVAXObject* o = immediate[i] ? nullptr : stack[i];
+        if (immediate[i])
+            out << "n:" << (int32_t)values[i];
+        else if (!o)
             out << "unk";
         else if (o->kind() == KVAXKind::ConstExpr)
             out << "n:" << (int32_t) static_cast<KVAXConstExpr*>(o)->value;
@@ -335,7 +375,7 @@ void KVAXReader::traceStack()
 void KVAXReader::perform(uint8_t op)
 {
     if (op <= 7) {
-        push(KVAXConstExpr::create(op));
+        pushConstant(op);
         return;
     }
     if ((op >= OP_ADD && op <= OP_LOR) || op == OP_ASHR || op == OP_PAIR || op == OP_WORD_ADDRESS) {
@@ -343,14 +383,9 @@ void KVAXReader::perform(uint8_t op)
         return;
     }
     switch (op) {
-    case OP_LITX: {
-        unsigned count = readByte();
-        uint64_t v = 0;
-        for (unsigned i = 0; i < count; ++i)
-            v = (v << 8) | readByte();
-        push(KVAXConstExpr::create((int64_t)v));
+    case OP_LITX:
+        pushConstant((int64_t)readLitx());
         break;
-    }
     case OP_NULL:
         push(nullptr);
         break;
@@ -393,7 +428,7 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_MKSTRING0: {
         uint32_t offset = popConstantInRange(0, poolLength);
-        const void* nul = std::memchr(pool + offset, 0, poolLength - offset);
+        const void* nul = pool ? std::memchr(pool + offset, 0, poolLength - offset) : nullptr;
         if (!nul)
             fail("string outside the string pool");
         push(makeString(offset, (uint32_t)(static_cast<const uint8_t*>(nul) - (pool + offset))));
@@ -402,6 +437,16 @@ void KVAXReader::perform(uint8_t op)
     case OP_MKSTRING: {
         uint32_t length = popConstantInRange(0, poolLength);
         uint32_t offset = popConstantInRange(0, poolLength);
+        if ((uint64_t)offset + length > poolLength)
+            fail("string outside the string pool");
+        // Item bytes (MKSTRING then SETBYTES) go straight to the item: they need no interned copy.
+        if (!tracing && pos < end && *pos == OP_SETBYTES) {
+            ++pos;
+            KVAXInsn* item = needLastItem();
+            if (length)
+                item->appendBytes(pool + offset, (int32_t)length);
+            break;
+        }
         push(makeString(offset, length));
         break;
     }

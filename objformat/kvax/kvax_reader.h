@@ -30,6 +30,8 @@ public:
 
     // Operand access.
     void push(KVAXObject* object);
+    // A constant; it becomes a KVAXConstExpr only when popped as an object.
+    void pushConstant(int64_t value);
     KVAXObject* pop();
     KVAXSymbol* popSymbol();
     KVAXType* popType();
@@ -37,14 +39,27 @@ public:
     KVAXString* popString();
     KVAXScope* popScope(bool allowNull);
     KVAXExpr* popExpr(bool allowNull);
-    int64_t popConstant();
+    int64_t popConstant()
+    {
+        if (depth > 0 && immediate[depth - 1])
+            return values[--depth];
+        return popConstantObject();
+    }
     uint32_t popConstantInRange(uint32_t low, uint32_t high);
-    uint8_t readByte();
+    uint8_t readByte()
+    {
+        if (pos >= end)
+            prematureEnd();
+        return *pos++;
+    }
 
 protected:
     bool keepLocus;
 
 private:
+    int64_t popConstantObject();
+    uint64_t readLitx();
+    [[noreturn]] static void prematureEnd();
     void perform(uint8_t op);
     void traceStack();
     [[noreturn]] static void fail(const char* message);
@@ -61,7 +76,10 @@ private:
     const uint8_t* begin;
     const uint8_t* end;
     const uint8_t* pos;
+    // Entries with `immediate` set hold a constant in `values` that has not been made an object yet.
     KVAXObject* stack[KVAXLimits::kReaderStackSize];
+    int64_t values[KVAXLimits::kReaderStackSize];
+    bool immediate[KVAXLimits::kReaderStackSize];
     int depth = 0;
 
     // State of one reading.
@@ -78,4 +96,5 @@ private:
     std::vector<KVAXObject*> aliases;
     std::vector<KVAXMarker*> markers;
     std::ostream* traceOut = nullptr;
+    bool tracing = false;
 };

@@ -313,8 +313,9 @@ void KVAXSymbol::write(KVAXWriter& w)
     w.writeCString(name_);
     w.writeOpcode(OP_MKSYMBOL);
     // CODELET, PATCHABLE and PATCHED give the symbol back, so one copy must stay for them; without a
-    // definition or type nothing else would leave one, and the record could not be read.
-    bool marks = codelet != -1;
+    // definition or type nothing else would leave one, and the record could not be read. The patch
+    // marks are written also without a codelet number, so that a read mark is never lost.
+    bool marks = codelet != -1 || patchable || patched;
     bool extra = marks && !definition && !type;
     if (definition)
         w.writeOpcode(OP_DUP);
@@ -325,17 +326,17 @@ void KVAXSymbol::write(KVAXWriter& w)
     if (locus && locus->filename && locus->filename->fileName)
         locus->write(w);
     w.defineAlias(this);
-    if (marks) {
+    if (codelet != -1) {
         w.writeSigned(codelet);
         w.writeOpcode(OP_CODELET);
-        if (patchable) {
-            w.writeSigned(patchNumber);
-            w.writeOpcode(OP_PATCHABLE);
-        }
-        if (patched) {
-            w.writeSigned(patchNumber);
-            w.writeOpcode(OP_PATCHED);
-        }
+    }
+    if (patchable) {
+        w.writeSigned(patchNumber);
+        w.writeOpcode(OP_PATCHABLE);
+    }
+    if (patched) {
+        w.writeSigned(patchNumber);
+        w.writeOpcode(OP_PATCHED);
     }
     if (extra)
         w.writeOpcode(OP_DROP);

@@ -136,6 +136,23 @@ TEST(KVAXWriter, ASymbolWithOnlyACodeletReadsBack)
     EXPECT_EQ(back->codeletSymbols[0], r);
     EXPECT_EQ(writeModule(back), image);
     back->releasePool();
+
+    // Patch marks without a codelet number are written too, and read back.
+    auto* m2 = new KVAXModule;
+    auto* patchOnly = new KVAXSymbol(nm("p"));
+    patchOnly->patchable = true;
+    patchOnly->patched = true;
+    patchOnly->patchNumber = 4;
+    m2->codeletSymbols.push_back(patchOnly);
+    Bytes image2 = writeModule(m2);
+    std::unique_ptr<HByteStream> st2;
+    KVAXModule* back2 = nullptr;
+    ASSERT_NO_THROW(back2 = readBack(image2, st2));
+    ASSERT_EQ(back2->codeletSymbols.size(), 1u);
+    EXPECT_TRUE(back2->codeletSymbols[0]->patchable && back2->codeletSymbols[0]->patched);
+    EXPECT_EQ(back2->codeletSymbols[0]->patchNumber, 4);
+    EXPECT_EQ(back2->codeletSymbols[0]->codelet, -1);
+    EXPECT_EQ(writeModule(back2), image2);
 }
 
 TEST(KVAXWriter, MarkersOfSeveralReadModulesGetNumbersOfTheirOwnFile)
