@@ -114,11 +114,12 @@ class TempBeside {
 public:
     explicit TempBeside(const std::string& target) : target(target), temp(target + ".XXXXXX") {
         fd = ::mkstemp(temp.data());
+        created = fd >= 0;
     }
     ~TempBeside() {
         if (fd >= 0)
             ::close(fd);
-        if (!committed && fd != -2)
+        if (created && !committed)
             ::unlink(temp.c_str());
     }
     bool ok() const { return fd >= 0; }
@@ -139,6 +140,7 @@ private:
     std::string target;
     std::string temp;
     int fd;
+    bool created;
     bool committed = false;
 };
 
