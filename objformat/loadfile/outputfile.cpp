@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -29,11 +30,19 @@ static mode_t currentUmask() {
     return mask;
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
+OutputFile::OutputFile(const std::string& path) : path_(path), target_(path) {
+    // A symbolic link stays: the file it names is replaced.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    }
     // A hidden sibling whose name stays within the file-name length limit.
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t slash = target_.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     std::string pattern = dir + "." + base.substr(0, loadfile_limits::kTempBaseChars) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -42,9 +51,8 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
         throw HException("can't open " + path + " for writing.");
     tempPath_ = name.data();
     // mkstemp makes the file private; give it the mode a plain create would (or the old file's).
-    struct stat st;
     mode_t mode;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         mode = 0666 & ~currentUmask();
@@ -93,6 +101,6 @@ void OutputFile::commit() {
     flush();
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (::close(fd) != 0 || ::rename(tempPath_.c_str(), target_.c_str()) != 0)
         fail(errno);
 }

@@ -32,7 +32,8 @@ private:
     void flush();
     [[noreturn]] void fail(int error);
 
-    std::string path_;
+    std::string path_;    // as given, for messages
+    std::string target_;  // the file replaced: path_, or the file a symbolic link there names
     std::string tempPath_;
     std::string buffer_;
     int fd_ = -1;

@@ -153,6 +153,16 @@ TEST(CodeBufferFailures, NewFileGetsTheUsualModeAndReplacesTheOld) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+TEST(CodeBufferFailures, SymbolicLinkKeptAndItsFileReplaced) {
+    TempDir tmp;
+    std::string real = tmp.write("real.txt", "old contents");
+    fs::create_symlink("real.txt", tmp.path("link.txt"));
+    writeWith(tmp, "txt", {{0, {1}}}, 0, "link.txt");
+    EXPECT_TRUE(fs::is_symlink(tmp.path("link.txt")));
+    EXPECT_EQ(readFile(real), "@0000\n01\nq\n");
+    EXPECT_EQ(tmp.entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
+}
+
 // A write that fails (here: the file size limit) is an error, and neither a half-written file nor
 // the temporary file remains. Run in a child so that the limit binds nothing else.
 TEST(CodeBufferFailures, FailedWriteLeavesNoFile) {
