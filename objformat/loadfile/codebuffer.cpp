@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace {
 
 std::string baseName(const std::string& path) {
@@ -19,9 +18,6 @@ int digitsOf(uint32_t value) {
     return n;
 }
 
-}  // namespace
-
-
 // "00".."FF": the writers turn every byte of a load file into two of these characters.
 struct HexPairs {
     char text[512];
@@ -33,7 +29,15 @@ struct HexPairs {
         }
     }
 };
-static constexpr HexPairs kHexPairs;
+constexpr HexPairs kHexPairs;
+
+// The low n bytes of a number, big-endian, into out.
+void bigEndian(uint32_t value, int n, uint8_t* out) {
+    for (int i = 0; i < n; ++i)
+        out[i] = uint8_t(value >> (8 * (n - 1 - i)));
+}
+
+}  // namespace
 
 void RecordCodeBuffer::hexBytes(const uint8_t* bytes, size_t n, bool separate) {
     if (n == 0)
@@ -52,12 +56,6 @@ void RecordCodeBuffer::hexDigits(uint32_t value, int digits) {
     std::string& b = out_.buffer();
     for (int i = digits - 1; i >= 0; --i)
         b.push_back(kDigits[(value >> (4 * i)) & 15]);
-}
-
-// The low n bytes of a number, big-endian, into out.
-static void bigEndian(uint32_t value, int n, uint8_t* out) {
-    for (int i = 0; i < n; ++i)
-        out[i] = uint8_t(value >> (8 * (n - 1 - i)));
 }
 
 void RecordCodeBuffer::endLine() {
