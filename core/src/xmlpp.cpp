@@ -263,7 +263,7 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
                 QFile file(path);
                 if (w.includeStack.contains(key)) {
                     qWarning().noquote() << kWarnPrefix + QStringLiteral("include cycle: ") + path +
-                                                QStringLiteral(" includes itself");
+                                                QStringLiteral(" is already being read");
                 } else if (w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
                     qWarning().noquote() << kWarnPrefix + QStringLiteral("includes nested too deeply at ") + path;
                 } else if (!file.open(QIODevice::ReadOnly)) {

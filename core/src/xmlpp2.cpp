@@ -146,7 +146,7 @@ void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macr
                 XMLElement* noted = root;
                 bool loaded = false;
                 if (w.includeStack.contains(key)) {
-                    setError("include cycle: %s includes itself", QFile::encodeName(path).constData());
+                    setError("include cycle: %s is already being read", QFile::encodeName(path).constData());
                 } else if (w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
                     setError("includes nested too deeply at %s", QFile::encodeName(path).constData());
                 } else {
