@@ -1,0 +1,249 @@
+// The statement loop, the keyword table and the services every statement parser shares.
+#include <cctype>
+#include <ostream>
+
+#include "tools/assembler/azmo.h"
+
+namespace azmo {
+
+AzmoState* az = nullptr;
+
+AzmoState::AzmoState(ToolDiagnostics& d) : diagnostics(d)
+{
+    previousPool = setCurrentPool(&pool);
+    previousState = az;
+    az = this;
+    module = new KVAXModule;
+}
+
+AzmoState::~AzmoState()
+{
+    keywords.clear();
+    parsers.clear();
+    module->releasePool();
+    setCurrentPool(previousPool);
+    az = previousState;
+}
+
+static std::string lowerCase(const char* text)
+{
+    std::string s = text;
+    for (char& c : s)
+        c = (char)std::tolower((unsigned char)c);
+    return s;
+}
+
+void registerKeyword(const char* keyword, AzmoParser* parser, bool always)
+{
+    for (KVAXName name : {kvaxName(keyword), kvaxName(lowerCase(keyword))}) {
+        az->keywords[name] = parser;
+        az->always[name] = always;
+    }
+}
+
+void registerDirective(const char* keyword, AzmoParser* parser, bool always)
+{
+    registerKeyword(keyword, parser, always);
+    if (keyword[0] == '.')
+        registerKeyword(keyword + 1, parser, always);
+}
+
+void startUp()
+{
+    az->noOptimise = true;
+    az->sfrb = kvaxName("sfrb");
+    az->sfrw = kvaxName("sfrw");
+    auto fill = [](std::string& name, const char* value) {
+        if (name.empty())
+            name = value;
+    };
+    fill(az->sectionCode, "CODE");
+    fill(az->sectionData, "IDATA0");
+    fill(az->sectionZeroed, "UDATA0");
+    fill(az->sectionConst, "CONST");
+    fill(az->sectionVectors, "INTVEC");
+    fillOperatorKeywords();
+    az->endSeen = false;
+    az->scopes.clear();
+    az->scopes.push_back(az->module);
+}
+
+bool atStatementEnd() { return lex().kind == T_EOL || lex().kind == T_EOF; }
+
+bool insideDefinition() { return az->scopes.back() != az->module; }
+
+void checkNoLabel()
+{
+    if (az->labelSymbol || az->pendingLabel)
+        lex().error() << az->keyword << " must not have a label\n";
+}
+
+bool requireSection()
+{
+    if (az->currentSection)
+        return true;
+    lex().error() << "no section selected\n";
+    return false;
+}
+
+void updateAssembling()
+{
+    az->assembling = true;
+    for (int c : az->conditionals)
+        if (c & 2)
+            az->assembling = false;
+}
+
+static void markNoOptimise(KVAXInsn* item)
+{
+    if (az->noOptimise)
+        item->insnFlags |= KVAXInsnFlags::NoOptimise1 | KVAXInsnFlags::NoOptimise2;
+}
+
+void defineLabelHere()
+{
+    if (!az->currentSection) {
+        lex().error() << "no section selected\n";
+        return;
+    }
+    if (az->labelSymbol || !az->pendingLabel)
+        return;
+    KVAXName name = az->pendingLabel;
+    KVAXSymbol* s = findSymbol(name);
+    if (!s)
+        s = newSymbol(name);
+    else if (s->definition)
+        lex().error() << kvaxText(name) << " already defined\n";
+    if (az->debugInfo && az->currentFileMarker)
+        s->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), 101);
+    auto* marker = new KVAXMarker;
+    if (az->debugInfo)
+        marker->name_ = name;
+    auto* e = new KVAXMarkerExpr(marker);
+    s->definition = e;
+    if (!s->type)
+        s->type = e->type;
+    markNoOptimise(marker);
+    az->currentSection->addInsn(marker);
+    az->labelSymbol = s;
+    az->labelMarker = marker;
+}
+
+void emitItem(KVAXInsn* item)
+{
+    if (!az->currentSection) {
+        lex().error() << "no section selected\n";
+        return;
+    }
+    if (az->debugInfo)
+        az->currentSection->addInsn(new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
+    markNoOptimise(item);
+    az->currentSection->addInsn(item);
+}
+
+static const char* kindDirective(uint32_t kind)
+{
+    static const char* names[] = {"", ".PSECT", ".DSECT", ".USECT", ".CSECT", ""};
+    return kind < 6 ? names[kind] : "";
+}
+
+void selectSection(const std::string& name, uint32_t kind)
+{
+    KVAXName n = kvaxName(name);
+    KVAXSection* s = az->module->sections.get(n);
+    if (!s) {
+        s = az->module->newSection(n);
+        s->flags = kind;
+        az->currentSection = s;
+        return;
+    }
+    az->currentSection = s;
+    const uint32_t old = s->flags & KVAXSectionFlags::KindMask;
+    if (old == 0)
+        s->flags = (s->flags & ~KVAXSectionFlags::KindMask) | kind;
+    else if (old != kind)
+        lex().error() << "conflicting section type for " << name << ": declared as " << kindDirective(old)
+                      << ", redeclared as " << kindDirective(kind) << "\n";
+}
+
+static void endOfStatement()
+{
+    AzmoLexer& l = lex();
+    l.skipBlanks(1);
+    if (l.kind == T_EOL) {
+        l.nextToken(0);
+    } else if (l.kind == T_EOF || l.kind == T_STAR) {
+        l.skipRestOfLine();
+        if (l.kind == T_EOL)
+            l.nextToken(0);
+    } else {
+        l.error() << "characters after end of statement\n";
+        l.skipRestOfLine();
+        l.nextToken(0);
+    }
+}
+
+void statementLoop()
+{
+    AzmoLexer& l = lex();
+    static KVAXName setKeyword = kvaxName("SET");
+    l.nextToken(0);
+    while (l.kind != T_EOF && !az->endSeen) {
+        az->pendingLabel = nullptr;
+        az->labelHadColon = false;
+        az->labelSymbol = nullptr;
+        az->labelMarker = nullptr;
+        az->locationMarker = nullptr;
+        az->keyword.clear();
+        az->exprDepth = 0;
+        if (az->assembling && l.kind == T_IDENT && l.text->text[0] != '.' && l.text != az->sfrb &&
+            l.text != az->sfrw) {
+            az->pendingLabel = l.text;
+            l.nextToken(2);
+            l.skipBlanks(2);
+            if (l.kind == T_COLON || l.kind == T_DCOLON) {
+                const bool exported = l.kind == T_DCOLON;
+                az->labelHadColon = true;
+                defineLabelHere();
+                if (exported && az->labelSymbol)
+                    az->module->addObject(az->labelSymbol);
+                l.nextToken(2);
+                l.skipBlanks(2);
+            }
+        } else {
+            l.skipBlanks(2);
+            if (l.kind == T_HASH)
+                l.nextToken(1);
+        }
+        l.skipBlanks(2);
+        KVAXName keyword = nullptr;
+        if (l.kind == T_ASSIGN)
+            keyword = setKeyword;
+        else if (l.kind == T_IDENT)
+            keyword = l.text;
+        if (!keyword) {
+            if (az->assembling && az->pendingLabel && !az->labelSymbol)
+                defineLabelHere();
+        } else if (auto it = az->keywords.find(keyword); it != az->keywords.end()) {
+            if (az->assembling || az->always[keyword]) {
+                az->keyword = l.kind == T_ASSIGN ? "=" : kvaxText(keyword);
+                l.nextToken(1);
+                l.skipBlanks(1);
+                it->second->parse();
+            } else {
+                l.skipRestOfLine();
+            }
+        } else if (!az->assembling) {
+            l.skipRestOfLine();
+        } else if (!invokeMacro(keyword)) {
+            l.error() << "unknown mnemonic or directive " << kvaxText(keyword) << "\n";
+            l.skipRestOfLine();
+        }
+        endOfStatement();
+    }
+    if (insideDefinition())
+        l.error() << "unclosed structure at end of file\n";
+    l.closeSource();
+}
+
+}  // namespace azmo
