@@ -140,7 +140,7 @@ void XmlPP::processConditionals(QDomNode first, const QString& fileName, const M
 }
 
 void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros) {
-    if (!node.isElement())
+    if (!node.isElement() || !node.hasAttributes())
         return;
     QDomNamedNodeMap attrs = node.attributes();
     for (int i = 0; i < attrs.count(); ++i) {
@@ -194,7 +194,10 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
         Outcome outcome = Outcome::Keep;
         QDomNode r = node;  // the element whose children take node's place
         const QDomElement e = node.toElement();
-        const QString tag = e.isNull() ? QString() : e.tagName();
+        QString tag = e.isNull() ? QString() : e.tagName();
+        // Every directive begins with one of these letters: other elements go straight to Keep.
+        if (!tag.isEmpty() && !QStringView(u"idse").contains(tag.front()))
+            tag.clear();
 
         if (tag == u"if" || tag == u"ifnot") {
             const QDomNamedNodeMap attrs = e.attributes();

@@ -203,6 +203,18 @@ TEST(XmlPP, IncludeCyclesAreWarnedNotFollowed) {
     EXPECT_TRUE(l.warnings[0].contains("self.xml"));
 }
 
+TEST(XmlPP, IncludeChainsAreBounded) {
+    FileTree t{{"x", ""}};
+    for (int i = 0; i < 40; ++i)
+        t.write(QString("f%1.xml").arg(i), QString("<e%1><include filename=\"f%2.xml\"/></e%1>").arg(i).arg(i + 1).toUtf8());
+    XmlPP pp;
+    const Loaded l = run(pp, t, {}, false, "f0.xml");
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.warnings.size(), 1);
+    EXPECT_TRUE(l.warnings[0].contains("nested too deeply")) << l.warnings[0].toStdString();
+    EXPECT_TRUE(l.tree.contains("include(filename=f")) << l.tree.toStdString();
+}
+
 TEST(XmlPP, LoadFailuresAndWhitespace) {
     XmlPP pp;
     QString msg = "untouched";
