@@ -59,6 +59,13 @@ std::string prepared(std::string text) {
     return s;
 }
 
+// A line whose first token is "#" (or "%:").
+bool isControlLine(const std::string& text) {
+    const std::size_t f = text.find_first_not_of(" \t\f\v\r");
+    return f != std::string::npos &&
+           ((text[f] == '#' && text.compare(f, 2, "##") != 0) || text.compare(f, 2, "%:") == 0);
+}
+
 // The characters at which the reader of logical lines must look closer.
 constexpr auto kSpecial = [] {
     std::array<bool, 256> table{};
@@ -257,10 +264,7 @@ void CppState::processLine(LogicalLine& line) {
     s.curLine = line.startLine;
     lineSpanned = false;
     produced = 0;
-    const std::size_t first = line.text.find_first_not_of(" \t\f\v\r");
-    if (first != std::string::npos &&
-        ((line.text[first] == '#' && line.text.compare(first, 2, "##") != 0) ||
-         line.text.compare(first, 2, "%:") == 0)) {
+    if (isControlLine(line.text)) {
         controlLine(line);
         return;
     }
@@ -291,8 +295,7 @@ void CppState::processLine(LogicalLine& line) {
                 return false;
             }
             src.curLine = cur;
-            const std::size_t f = next->text.find_first_not_of(" \t\f\v\r");
-            if (f != std::string::npos && (next->text[f] == '#' || next->text.compare(f, 2, "%:") == 0)) {
+            if (isControlLine(next->text)) {
                 pendingLine = std::move(next);  // a control line ends the search; it is processed next
                 return false;
             }

@@ -1,4 +1,7 @@
 // Input handling, line markers, messages, conditionals, #include and #line.
+#include <filesystem>
+#include <fstream>
+
 #include "tools/assembler/cpp/cpp_tool_sink.h"
 #include "tools/assembler/cpp/tests/cpp_fixture.h"
 
@@ -259,6 +262,24 @@ TEST_F(Input, FilesReadListsSourcesAndEveryInclude) {
     EXPECT_EQ(pp->filesRead()[0].back(), 's');
     EXPECT_EQ(pp->filesRead()[0][0], '/');
     EXPECT_EQ(pp->filesRead()[1], "lost.h");
+}
+
+// Fuzz seeds and every input the fuzzer ever found a fault with run to an end, with a status of theirs.
+TEST_F(Input, FuzzInputsRunToAnEnd) {
+    const std::filesystem::path dir = std::filesystem::path(KV_SOURCE_DIR) / "fuzz/corpus/azmo_cpp";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files["self.h"] = text.str();
+        fresh();
+        pp->addUserInclude(".");
+        run(text.str());
+        EXPECT_TRUE(result.status == 0 || result.status == kStatusFatal) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 TEST(ToolSink, MessagesCountWithTheToolsDiagnostics) {
