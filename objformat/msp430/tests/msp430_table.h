@@ -156,6 +156,28 @@ inline bool haveProgram(const std::string& name)
     return false;
 }
 
+// Loads the image into mspdebug's simulator as an Intel hex file in a private temporary directory,
+// runs the commands after the load and returns what mspdebug printed.
+inline std::string mspdebug(const std::map<uint32_t, uint8_t>& image, const std::vector<std::string>& commands)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msp430-test-XXXXXX";
+    std::vector<char> dir(pattern.begin(), pattern.end());
+    dir.push_back('\0');
+    if (!mkdtemp(dir.data()))
+        return {};
+    const std::string hexPath = std::string(dir.data()) + "/f.hex";
+    const std::string outPath = std::string(dir.data()) + "/out.txt";
+    std::ofstream(hexPath) << intelHex(image);
+    std::vector<std::string> args = {"mspdebug", "-n", "-q", "sim", "load " + hexPath};
+    args.insert(args.end(), commands.begin(), commands.end());
+    const std::string out = run(args, outPath);
+    std::remove(hexPath.c_str());
+    std::remove(outPath.c_str());
+    rmdir(dir.data());
+    return out;
+}
+
 // mspdebug's "dis" output: instruction text by address.
 inline std::map<uint32_t, std::string> parseDisassembly(const std::string& out)
 {

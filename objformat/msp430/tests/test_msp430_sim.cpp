@@ -2,7 +2,6 @@
 // relaxed long jumps, taken and not taken, must behave as the instructions they stand for.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 
 #include "msp430_encode_line.h"
@@ -70,20 +69,7 @@ TEST(Msp430Simulation, ConstantsAndLongJumpsRunAsWritten)
         for (uint8_t b : bytes)
             image[address++] = b;
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msp430-sim-XXXXXX";
-    std::vector<char> dir(pattern.begin(), pattern.end());
-    dir.push_back('\0');
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string hexPath = std::string(dir.data()) + "/f.hex";
-    const std::string outPath = std::string(dir.data()) + "/out.txt";
-    std::ofstream(hexPath) << table::intelHex(image);
-    const auto out = table::run({"mspdebug", "-n", "-q", "sim", "load " + hexPath, "set pc 0x4400",
-                                 "step 200", "regs"},
-                                outPath);
-    std::remove(hexPath.c_str());
-    std::remove(outPath.c_str());
-    rmdir(dir.data());
+    const auto out = table::mspdebug(image, {"set pc 0x4400", "step 200", "regs"});
 
     std::map<std::string, unsigned> regs;
     const std::regex reg(R"(\(\s*(\w+):\s*([0-9a-fA-F]+)\))");

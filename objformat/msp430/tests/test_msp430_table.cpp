@@ -50,26 +50,14 @@ TEST(EncodingTable, MspdebugDisassemblesTheSameInstructions)
             image[l.address + uint32_t(i)] = bytes[i];
         blocks.back().second += uint32_t(bytes.size());
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msp430-table-XXXXXX";
-    std::vector<char> dir(pattern.begin(), pattern.end());
-    dir.push_back('\0');
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    const std::string hexPath = std::string(dir.data()) + "/f.hex";
-    const std::string outPath = std::string(dir.data()) + "/out.txt";
-    std::ofstream(hexPath) << table::intelHex(image);
-
     std::map<uint32_t, std::string> dis;
     for (auto [start, length] : blocks) {
         char cmd[64];
         std::snprintf(cmd, sizeof cmd, "dis 0x%x %u", start, length);
-        const auto out = table::run({"mspdebug", "-n", "-q", "sim", "load " + hexPath, cmd}, outPath);
+        const auto out = table::mspdebug(image, {cmd});
         ASSERT_NE(out.find("bytes total"), std::string::npos) << out;
         dis.merge(table::parseDisassembly(out));
     }
-    std::remove(hexPath.c_str());
-    std::remove(outPath.c_str());
-    rmdir(dir.data());
 
     for (const auto& l : lines) {
         SCOPED_TRACE("encodings.txt:" + std::to_string(l.lineNo) + ": " + l.assembly);
