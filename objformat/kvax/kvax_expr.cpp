@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "objformat/kvax/kvax_insn.h"
+#include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_model.h"
 
 namespace {
@@ -11,6 +12,17 @@ std::string defaultRegisterName(int32_t n)
 {
     return "R" + std::to_string(n);
 }
+
+// Counts nested evaluations, so that a chain of definitions from a file ends with an invalid value.
+class EvaluationDepth {
+public:
+    EvaluationDepth() { ++depth; }
+    ~EvaluationDepth() { --depth; }
+    bool tooDeep() const { return depth > KVAXLimits::kMaxEvaluationDepth; }
+
+private:
+    static inline uint32_t depth = 0;
+};
 
 // Shift count: the low 8 bits of the right operand.
 unsigned shiftCount(int64_t r)
@@ -71,6 +83,9 @@ KVAXValue KVAXSymbolExpr::evaluate()
 {
     if (busy)
         return KVAXValue::error("circular reference to " + kvaxText(symbol->name()));
+    EvaluationDepth guard;
+    if (guard.tooDeep())
+        return KVAXValue::error("expression nested too deeply");
     busy = true;
     KVAXValue v = symbol->value();
     busy = false;
@@ -179,6 +194,9 @@ bool KVAXBinaryExpr::equals(KVAXExpr* other)
 
 KVAXValue KVAXBinaryExpr::evaluate()
 {
+    EvaluationDepth guard;
+    if (guard.tooDeep())
+        return KVAXValue::error("expression nested too deeply");
     KVAXValue L = left ? left->evaluate() : KVAXValue::of(0);
     KVAXValue R = right ? right->evaluate() : KVAXValue::of(0);
     if (L.invalid)

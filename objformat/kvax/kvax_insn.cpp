@@ -26,11 +26,10 @@ std::string format(const char* fmt, long long a)
 
 }  // namespace
 
-KVAXInsn::KVAXInsn() : byteCapacity(KVAXLimits::kInsnInitialBytes)
+KVAXInsn::KVAXInsn() : byteCapacity(KVAXLimits::kInsnInitialBytes), bytes(initialBytes)
 {
+    static_assert(sizeof initialBytes == KVAXLimits::kInsnInitialBytes);
     objectKind = KVAXKind::Insn;
-    bytes = static_cast<uint8_t*>(poolAllocate(byteCapacity));
-    std::memset(bytes, 0, byteCapacity);
 }
 
 void KVAXInsn::setMark(bool flag)

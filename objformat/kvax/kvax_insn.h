@@ -39,7 +39,7 @@ public:
     KVAXLocus* locus = nullptr;
     int32_t byteCount = 0;
     int32_t byteCapacity;
-    uint8_t* bytes;
+    uint8_t* bytes;   // starts as the 8 zero bytes held in the item itself (pool memory like the item)
     int32_t stackAdjust = 1;
     uint32_t insnFlags = 0;
     int32_t instrumentation = 0;
@@ -48,6 +48,9 @@ public:
     KVAXExpr* operand2 = nullptr;
     KVAXExpr* operand3 = nullptr;
     KVAXExpr* operand4 = nullptr;
+
+private:
+    uint8_t initialBytes[8] = {};
 };
 
 // insnFlags bits (see the optimiser for 16 and 17).

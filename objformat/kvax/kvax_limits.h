@@ -18,6 +18,12 @@ inline constexpr uint32_t kMaxStringPool = 16777215;
 // Reader: operator expressions nested deeper than this are refused, so that evaluating, printing,
 // marking or writing what was read never runs out of machine stack.
 inline constexpr uint32_t kMaxExpressionDepth = 1000;
+// Models from files can chain symbols, types and scopes without end. Writing, evaluating and naming
+// follow such chains recursively; beyond these depths they stop with an error (the writer throws
+// HException, an evaluation is invalid, a type name shows "...") instead of exhausting the stack.
+inline constexpr uint32_t kMaxWriteNesting = 2000;
+inline constexpr uint32_t kMaxEvaluationDepth = 2000;
+inline constexpr uint32_t kMaxTypeNameDepth = 200;
 // Reader: alias and marker numbers must stay below the input size (each needs bytes of its own in a
 // valid file), so that the tables never grow beyond what the file justifies.
 }  // namespace KVAXLimits

@@ -88,46 +88,32 @@ KVAXSymbol* KVAXReader::popSymbol()
 
 KVAXType* KVAXReader::popType()
 {
-    KVAXObject* o = pop();
-    if (!o || !o->isType())
-        fail("operand type error (type expected)");
-    return static_cast<KVAXType*>(o);
+    return static_cast<KVAXType*>(popChecked([](const KVAXObject* o) { return o->isType(); },
+                                             "operand type error (type expected)", false));
 }
 
 KVAXSection* KVAXReader::popSection()
 {
-    KVAXObject* o = pop();
-    if (!o || o->kind() != KVAXKind::Section)
-        fail("operand type error (section expected)");
-    return static_cast<KVAXSection*>(o);
+    return static_cast<KVAXSection*>(popChecked([](const KVAXObject* o) { return o->kind() == KVAXKind::Section; },
+                                                "operand type error (section expected)", false));
 }
 
 KVAXString* KVAXReader::popString()
 {
-    KVAXObject* o = pop();
-    if (!o || o->kind() != KVAXKind::String)
-        fail("operand type error (string expected)");
-    return static_cast<KVAXString*>(o);
+    return static_cast<KVAXString*>(popChecked([](const KVAXObject* o) { return o->kind() == KVAXKind::String; },
+                                               "operand type error (string expected)", false));
 }
 
 KVAXScope* KVAXReader::popScope(bool allowNull)
 {
-    KVAXObject* o = pop();
-    if (!o && allowNull)
-        return nullptr;
-    if (!o || !o->isScope())
-        fail("operand type error (scope expected)");
-    return static_cast<KVAXScope*>(o);
+    return static_cast<KVAXScope*>(popChecked([](const KVAXObject* o) { return o->isScope(); },
+                                              "operand type error (scope expected)", allowNull));
 }
 
 KVAXExpr* KVAXReader::popExpr(bool allowNull)
 {
-    KVAXObject* o = pop();
-    if (!o && allowNull)
-        return nullptr;
-    if (!o || !o->isExpr())
-        fail("operand type error (expression expected)");
-    return static_cast<KVAXExpr*>(o);
+    return static_cast<KVAXExpr*>(popChecked([](const KVAXObject* o) { return o->isExpr(); },
+                                             "operand type error (expression expected)", allowNull));
 }
 
 int64_t KVAXReader::popConstantObject()

@@ -58,6 +58,16 @@ protected:
 
 private:
     int64_t popConstantObject();
+    template <class Ok>
+    KVAXObject* popChecked(Ok ok, const char* expected, bool allowNull)
+    {
+        KVAXObject* o = pop();
+        if (!o && allowNull)
+            return nullptr;
+        if (!o || !ok(o))
+            fail(expected);
+        return o;
+    }
     uint64_t readLitx();
     [[noreturn]] static void prematureEnd();
     void perform(uint8_t op);

@@ -1,6 +1,7 @@
 #include "objformat/kvax/kvax_type.h"
 
 #include "objformat/kvax/kvax_expr.h"
+#include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_model.h"
 
 namespace {
@@ -28,11 +29,15 @@ KVAXName KVAXType::name()
 {
     if (name_)
         return name_;
-    // A recursive type reached again while its name is made is named "..." there, not stored.
-    if (deriving)
+    // A recursive type reached again while its name is made is named "..." there, not stored; so is
+    // a type below too long a chain.
+    static uint32_t depth = 0;
+    if (deriving || depth >= KVAXLimits::kMaxTypeNameDepth)
         return kvaxName("...");
     deriving = true;
+    ++depth;
     KVAXName derived = kvaxName(derivedName());
+    --depth;
     deriving = false;
     if (!name_)
         name_ = derived;
@@ -152,34 +157,40 @@ void KVAXType::writeName(KVAXWriter& w)
     }
 }
 
-void KVAXSimpleType::write(KVAXWriter& w)
+void KVAXType::writeSized(KVAXWriter& w, uint8_t opcode)
 {
     if (!w.beginWrite(this))
         return;
     w.writeSigned(size);
-    w.writeOpcode((uint8_t)simpleKind);
+    w.writeOpcode(opcode);
     writeName(w);
     w.defineAlias(this);
+}
+
+void KVAXType::writeReference(KVAXWriter& w, KVAXType* t)
+{
+    KVAXWriter::Nesting nest(w);
+    if (t) {
+        t->write(w);
+        w.referTo(t);
+    } else {
+        w.writeOpcode(OP_NULL);
+    }
+}
+
+void KVAXSimpleType::write(KVAXWriter& w)
+{
+    writeSized(w, (uint8_t)simpleKind);
 }
 
 void KVAXFloatType::write(KVAXWriter& w)
 {
-    if (!w.beginWrite(this))
-        return;
-    w.writeSigned(size);
-    w.writeOpcode(OP_FLOAT);
-    writeName(w);
-    w.defineAlias(this);
+    writeSized(w, OP_FLOAT);
 }
 
 void KVAXUntypedType::write(KVAXWriter& w)
 {
-    if (!w.beginWrite(this))
-        return;
-    w.writeSigned(size);
-    w.writeOpcode(OP_UNTYPED);
-    writeName(w);
-    w.defineAlias(this);
+    writeSized(w, OP_UNTYPED);
 }
 
 void KVAXPtrType::write(KVAXWriter& w)
@@ -191,7 +202,10 @@ void KVAXPtrType::write(KVAXWriter& w)
     writeName(w);
     w.defineAlias(this);
     if (pointee) {
-        pointee->write(w);
+        {
+            KVAXWriter::Nesting nest(w);
+            pointee->write(w);
+        }
         w.referTo(this);
         w.referTo(pointee);
         w.writeOpcode(OP_PTR);
@@ -205,12 +219,7 @@ void KVAXArrayType::write(KVAXWriter& w)
 {
     if (!w.beginWrite(this))
         return;
-    if (element) {
-        element->write(w);
-        w.referTo(element);
-    } else {
-        w.writeOpcode(OP_NULL);
-    }
+    writeReference(w, element);
     w.writeSigned(count);
     w.writeOpcode(OP_ARRAY);
     writeName(w);
@@ -221,14 +230,11 @@ void KVAXCountedArrayType::write(KVAXWriter& w)
 {
     if (!w.beginWrite(this))
         return;
-    if (countType)
+    if (countType) {
+        KVAXWriter::Nesting nest(w);
         countType->write(w);
-    if (element) {
-        element->write(w);
-        w.referTo(element);
-    } else {
-        w.writeOpcode(OP_NULL);
     }
+    writeReference(w, element);
     if (countType)
         w.referTo(countType);
     else
@@ -243,12 +249,7 @@ void KVAXQualifiedType::write(KVAXWriter& w)
 {
     if (!w.beginWrite(this))
         return;
-    if (base) {
-        base->write(w);
-        w.referTo(base);
-    } else {
-        w.writeOpcode(OP_NULL);
-    }
+    writeReference(w, base);
     w.writeOpcode((uint8_t)memorySpace);
     writeName(w);
     w.defineAlias(this);
@@ -263,6 +264,7 @@ void KVAXStrucType::write(KVAXWriter& w)
     w.writeOpcode(OP_DUP);
     w.defineAlias(this);
     writeName(w);
+    KVAXWriter::Nesting nest(w);
     for (KVAXField* f : fields)
         f->write(w);
     w.writeOpcode(OP_DROP);
@@ -270,6 +272,7 @@ void KVAXStrucType::write(KVAXWriter& w)
 
 void KVAXFunctionType::writeParams(KVAXWriter& w)
 {
+    KVAXWriter::Nesting nest(w);
     for (KVAXSymbol* p : inParams) {
         p->write(w);
         w.referTo(p);
@@ -299,12 +302,7 @@ void KVAXMemberFunctionType::write(KVAXWriter& w)
 {
     if (!w.beginWrite(this))
         return;
-    if (classType) {
-        classType->write(w);
-        w.referTo(classType);
-    } else {
-        w.writeOpcode(OP_NULL);
-    }
+    writeReference(w, classType);
     w.writeOpcode(OP_MEMBER);
     writeParams(w);
     writeName(w);
@@ -314,6 +312,7 @@ void KVAXMemberFunctionType::write(KVAXWriter& w)
 namespace {
 void writeFieldType(KVAXWriter& w, KVAXType* t)
 {
+    KVAXWriter::Nesting nest(w);
     if (t)
         t->write(w);
 }

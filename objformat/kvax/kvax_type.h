@@ -37,6 +37,10 @@ protected:
     bool deriving = false;   // a type met again while its own name is made (a recursive type)
     // SETNAME of the stored name, when there is one.
     void writeName(KVAXWriter& writer);
+    // The whole record of a type made from its size alone (simple, float, untyped).
+    void writeSized(KVAXWriter& writer, uint8_t opcode);
+    // The record of t and a reference to it, or NULL.
+    static void writeReference(KVAXWriter& writer, KVAXType* t);
 };
 
 class KVAXSimpleType : public KVAXType {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/base/hexception.h"
+
 #include "objformat/kvax/kvax_expr.h"
 #include "objformat/kvax/kvax_insn.h"
 #include "objformat/kvax/kvax_limits.h"
@@ -99,6 +101,14 @@ bool KVAXWriter::beginWrite(KVAXObject* object)
     return true;
 }
 
+KVAXWriter::Nesting::Nesting(KVAXWriter& w) : writer(w)
+{
+    if (++writer.nesting > KVAXLimits::kMaxWriteNesting) {
+        --writer.nesting;
+        throw HException("object nested too deeply to be written");
+    }
+}
+
 void KVAXWriter::finish()
 {
     auto image = std::make_unique<HByteStream>(
@@ -130,6 +140,7 @@ void KVAXConstExpr::write(KVAXWriter& w)
 
 void KVAXSymbolExpr::write(KVAXWriter& w)
 {
+    KVAXWriter::Nesting nest(w);
     symbol->write(w);
     w.referTo(symbol);
     w.writeOpcode(OP_SYMBOLVAL);
@@ -149,6 +160,7 @@ void KVAXRegisterExpr::write(KVAXWriter& w)
 
 void KVAXBinaryExpr::write(KVAXWriter& w)
 {
+    KVAXWriter::Nesting nest(w);
     writeExprOrNull(w, left);
     // An operator without right operand (the word address may have none) gets NULL there, so that
     // the reader finds both operands.
@@ -310,6 +322,7 @@ void KVAXSymbol::write(KVAXWriter& w)
 {
     if (!w.beginWrite(this))
         return;
+    KVAXWriter::Nesting nest(w);
     w.writeCString(name_);
     w.writeOpcode(OP_MKSYMBOL);
     // CODELET, PATCHABLE and PATCHED give the symbol back, so one copy must stay for them; without a
@@ -361,6 +374,7 @@ void KVAXScope::write(KVAXWriter& w)
 
 void KVAXScope::writeScopeRecord(KVAXWriter& w)
 {
+    KVAXWriter::Nesting nest(w);
     if (scope) {
         scope->write(w);
         w.referTo(scope);

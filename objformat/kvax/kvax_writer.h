@@ -34,6 +34,18 @@ public:
     // Joins pool length, STRINGPOOL, pool and code into `code`.
     void finish();
 
+    // Held around each nested record; too deep a nesting throws HException.
+    class Nesting {
+    public:
+        explicit Nesting(KVAXWriter& writer);
+        ~Nesting() { --writer.nesting; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        KVAXWriter& writer;
+    };
+
     // The image after finish().
     const uint8_t* data() const { return code->data(); }
     std::size_t size() const { return code->size(); }
@@ -49,4 +61,5 @@ public:
 
 private:
     uint32_t aliasOf(KVAXObject* object);
+    uint32_t nesting = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/base/hexception.h"
 #include "objformat/kvax/tests/kvax_test_support.h"
 
 TEST(KVAXModel, ScopesAndNames)
@@ -161,4 +162,39 @@ TEST(KVAXModel, StringsAreInternedAsGiven)
     EXPECT_EQ(a->text, b->text);
     EXPECT_EQ(a->length, 12);
     EXPECT_EQ(a->str(), "Src/Main.S43");
+}
+
+TEST(KVAXModel, EndlessChainsStopWithAnError)
+{
+    // As a file can make them: symbols defined through the next one, arrays of arrays.
+    ScopedPool p;
+    auto* m = new KVAXModule;
+    const int n = 5000;
+    std::vector<KVAXSymbol*> chain;
+    for (int i = 0; i < n; ++i) {
+        chain.push_back(new KVAXSymbol(internString(i)));
+        chain.back()->setScope(m);
+    }
+    for (int i = 0; i + 1 < n; ++i)
+        chain[i]->setDefinition(KVAXBinaryExpr::create(OP_SUB, new KVAXSymbolExpr(chain[i + 1]), KVAXConstExpr::create(1)));
+    chain.back()->setDefinition(KVAXConstExpr::create(0));
+    EXPECT_EQ(chain.front()->value().message, "expression nested too deeply");
+    EXPECT_EQ(chain[n - 10]->value().value, -9);   // a short chain still evaluates
+    try {
+        writeModule(m);
+        FAIL();
+    } catch (const HException& e) {
+        EXPECT_EQ(e.message, "object nested too deeply to be written");
+    }
+
+    KVAXType* t = new KVAXSimpleType(KVAX_INT, 2);
+    for (int i = 0; i < n; ++i)
+        t = new KVAXArrayType(t, 1);
+    std::string name = kvaxText(t->name());
+    EXPECT_EQ(name.substr(0, 3), "...");
+    auto* m2 = new KVAXModule;
+    auto* s = new KVAXSymbol(nm("deep"));
+    s->type = t;
+    s->setScope(m2);
+    EXPECT_THROW(writeModule(m2), HException);
 }
