@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
-#include <sstream>
 
 #include "tools/assembler/cpp/cpp_internal.h"
 
@@ -103,14 +100,18 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     std::error_code ec;
     if (path.empty() || std::filesystem::is_directory(path, ec))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
+    std::string text;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    const bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed)
         return std::nullopt;
-    return std::move(text).str();
+    return text;
 }
 
 // ---- messages
@@ -357,6 +358,7 @@ CppResult CppState::run(const std::string& name, const std::string& fullPath, st
         date = buf;
         std::snprintf(buf, sizeof buf, "\"%02d:%02d:%02d\"", tm.tm_hour, tm.tm_min, tm.tm_sec);
         time = buf;
+        out.reserve(text->size() + text->size() / 4);
         pushSource(given, std::move(*text), false);
         LogicalLine line;  // one buffer for every line
         while (!sources.empty()) {

@@ -35,7 +35,7 @@ using Tokens = std::vector<Token>;
 
 // Scans the token starting at s[i] (not white space); returns its end and sets its type.
 std::size_t scanToken(std::string_view s, std::size_t i, TokType& type);
-bool isBlank(char c);
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
 Tokens tokenize(std::string_view line);
 std::string render(const Tokens& tokens, std::size_t from = 0);
 

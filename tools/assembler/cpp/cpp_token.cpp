@@ -1,18 +1,36 @@
 // Cutting a logical line into preprocessing tokens and writing tokens back as text.
+#include <array>
+
 #include "tools/assembler/cpp/cpp_internal.h"
 
 namespace azmo::cpp {
 
 namespace {
 
-bool isIdStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isAlnum(unsigned char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// Character classes, looked up once per character on every line.
+enum : std::uint8_t { kIdStart = 1, kDigit = 2, kPunct = 4, kLongPunct = 8 };
+constexpr auto kClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[c] = t[c + 32] = kIdStart;
+    t['_'] = kIdStart;
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = kDigit;
+    for (unsigned char c : std::string_view("[](){}.&*+-~!/%<>^|?:;=,#"))
+        t[c] |= kPunct;
+    for (unsigned char c : std::string_view("-+<>=!&|*/%^#."))
+        t[c] |= kLongPunct;  // may begin a punctuator of two or three characters
+    return t;
+}();
+
+bool is(char c, std::uint8_t cls) { return kClass[static_cast<unsigned char>(c)] & cls; }
+bool isIdStart(unsigned char c) { return kClass[c] & kIdStart; }
+bool isDigit(unsigned char c) { return kClass[c] & kDigit; }
+bool isAlnum(unsigned char c) { return kClass[c] & (kDigit | kIdStart) && c != '_'; }
 
 constexpr char kPunct3[][4] = {"...", "<<=", ">>="};
 constexpr char kPunct2[][3] = {"->", "++", "--", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",
                                "*=", "/=", "%=", "+=", "-=", "&=", "^=", "|=", "##", "%:"};
-constexpr std::string_view kPunct1 = "[](){}.&*+-~!/%<>^|?:;=,#";
 
 std::size_t quoted(std::string_view s, std::size_t i) {  // s[i] is the opening quote
     const char q = s[i++];
@@ -23,8 +41,6 @@ std::size_t quoted(std::string_view s, std::size_t i) {  // s[i] is the opening 
 
 }  // namespace
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r'; }
-
 std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
     const auto c = static_cast<unsigned char>(s[i]);
     const std::size_t n = s.size();
@@ -34,7 +50,7 @@ std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
     }
     if (isIdStart(c)) {
         std::size_t j = i + 1;
-        while (j < n && (isAlnum(s[j]) || s[j] == '_'))
+        while (j < n && is(s[j], kIdStart | kDigit))
             ++j;
         type = TokType::Name;
         return j;
@@ -57,8 +73,8 @@ std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
         return quoted(s, i);
     }
     type = TokType::Punct;
-    if (std::string_view("-+<>=!&|*/%^#.").find(static_cast<char>(c)) == std::string_view::npos) {
-        if (kPunct1.find(static_cast<char>(c)) == std::string_view::npos)
+    if (!(kClass[c] & kLongPunct)) {
+        if (!(kClass[c] & kPunct))
             type = TokType::Other;
         return i + 1;
     }
@@ -70,10 +86,7 @@ std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
         for (const auto& p : kPunct2)
             if (p[0] == s[i] && p[1] == s[i + 1])
                 return i + 2;
-    if (kPunct1.find(static_cast<char>(c)) != std::string_view::npos)
-        return i + 1;
-    type = TokType::Other;
-    return i + 1;
+    return i + 1;  // every character that may begin a longer punctuator is one by itself
 }
 
 Tokens tokenize(std::string_view line) {
