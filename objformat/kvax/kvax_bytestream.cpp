@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/stat.h>
+
 #include "core/base/hexception.h"
 
 HByteStream::HByteStream(uint32_t cap, uint32_t step) : growthStep(step)
@@ -48,18 +50,18 @@ HFileInputByteStream::HFileInputByteStream(const std::string& path) : HByteStrea
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         throw HException("can't open file " + path);
-    long fileSize = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0)
-        fileSize = std::ftell(f);
-    if (fileSize < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    // The size comes from the file system; a directory or a device has none to read whole.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(f);
         throw HException("can't read file " + path);
     }
+    std::size_t fileSize = (std::size_t)st.st_size;
     dataEnd = start;
-    grow((std::size_t)fileSize);
-    std::size_t got = std::fread(start, 1, (std::size_t)fileSize, f);
+    grow(fileSize);
+    std::size_t got = fileSize ? std::fread(start, 1, fileSize, f) : 0;
     std::fclose(f);
-    if (got < (std::size_t)fileSize)
+    if (got < fileSize)
         throw HException("can't read file " + path);
     readPos = start;
     dataEnd = capacityEnd = start + fileSize;

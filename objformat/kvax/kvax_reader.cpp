@@ -41,7 +41,7 @@ bool isNamedInsnRecord(uint8_t op)
 }  // namespace
 
 KVAXReader::KVAXReader(HByteStream& s, bool keep)
-    : keepLocus(keep), stream(s), begin(s.data()), end(s.data() + s.size()), pos(s.data())
+    : keepLocus(keep), stream(s), begin(s.data()), end(s.data() + s.size()), pos(s.readPosition())
 {
 }
 
@@ -322,6 +322,7 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
                 m->name_ = s->name();
                 m->labelSymbol = s;
             }
+    stream.setReadPosition(pos);
     if (module)
         setCurrentPool(previousPool);
     return module;

@@ -214,6 +214,12 @@ TEST(KVAXWriter, ImageAndFileStreams)
     } catch (const HException& e) {
         EXPECT_EQ(e.message, "can't open file " + path);
     }
+    try {
+        HFileInputByteStream directory(dir);   // opens, but is no file to read whole
+        FAIL();
+    } catch (const HException& e) {
+        EXPECT_EQ(e.message, "can't read file " + std::string(dir));
+    }
     rmdir(dir);
 
     HByteStream grown(4, 2);
