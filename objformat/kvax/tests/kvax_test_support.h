@@ -226,6 +226,13 @@ inline KVAXModule* buildSampleModule()
     auto* blob = new KVAXSymbol(nm("blob"));
     blob->type = new KVAXUntypedType(6);
     blob->setScope(m);
+    auto* opaque = new KVAXSymbol(nm("opaque"));
+    opaque->type = new KVAXPtrType(nullptr, 2);   // a forward type never completed
+    opaque->setScope(m);
+    auto* count = new KVAXSymbol(nm("count"));
+    count->type = new KVAXSimpleType(KVAX_UNSIGNED, 4);
+    count->setDefinition(KVAXConstExpr::create(0x12345678));
+    count->setScope(m);
 
     // Scopes: a function with a nested block.
     auto* fscope = new KVAXScope(m, new KVAXMarkerExpr(start), new KVAXMarkerExpr(ahead));
