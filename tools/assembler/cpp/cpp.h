@@ -60,6 +60,10 @@ struct CppResult {
 using CppFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 std::optional<std::string> readWholeFile(const std::string& path);
 
+// The absolute form of a path, with "/" separators: the form in which filesRead() gives the command-line
+// files.
+std::string fullPathOf(const std::string& path);
+
 class CppState;
 
 class CppPreprocessor {

@@ -18,20 +18,6 @@ std::string numbered(char letter) {
     return buf;
 }
 
-std::string fullPathOf(const std::string& path) {
-    std::string p = slashes(path);
-    if (!p.empty() && p[0] == '/')
-        return p;
-    std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
-    while (p.compare(0, 2, "./") == 0)
-        p.erase(0, 2);
-    if (ec || cwd.empty())
-        return p;
-    if (cwd.back() != '/')
-        cwd += '/';
-    return cwd + p;
-}
 
 // "\r\n" becomes "\n" (sources from Windows read as any other) and the trigraphs their characters.
 std::string prepared(std::string text) {
@@ -72,6 +58,21 @@ constexpr auto kSpecial = [] {
 }();
 
 }  // namespace
+
+std::string fullPathOf(const std::string& path) {
+    std::string p = slashes(path);
+    if (!p.empty() && p[0] == '/')
+        return p;
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    while (p.compare(0, 2, "./") == 0)
+        p.erase(0, 2);
+    if (ec || cwd.empty())
+        return p;
+    if (cwd.back() != '/')
+        cwd += '/';
+    return cwd + p;
+}
 
 std::string formatCppMessage(CppSeverity severity, const std::string& location, const std::string& text,
                              const std::string& programName) {
