@@ -1,11 +1,18 @@
 // bench-deps: core
 // Macro expansion of a 300-character build command line with 12 references. Prints microseconds
-// per expansion.
+// per expansion (CPU time).
 #include "core/src/macroexpander.h"
 
-#include <QElapsedTimer>
 
 #include <cstdio>
+#include <ctime>
+
+// CPU time of this thread: the figure is per core, whatever else the machine runs.
+static double cpuNanoseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
 
 int main() {
     const MacroTable table = MacroExpander::parseDefinitions(
@@ -20,11 +27,10 @@ int main() {
     line.truncate(300);
     const int n = 200000;
     qsizetype sink = 0;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i)
+    const double t0 = cpuNanoseconds();
+        for (int i = 0; i < n; ++i)
         sink += MacroExpander::expand(table, line).size();
-    const double us = t.nsecsElapsed() / 1e3 / n;
+    const double us = (cpuNanoseconds() - t0) / 1e3 / n;
     std::printf("macroexpander: %.2f us per expansion of %d characters with 12 references (target <= 2 us) [%lld]\n",
                 us, static_cast<int>(line.size()), static_cast<long long>(sink % 10));
     return 0;

@@ -1,12 +1,19 @@
 // bench-deps: core
-// The compact XML parser over a generated 32 MB memory-map document. Prints MB/s (best of 5).
+// The compact XML parser over a generated 32 MB memory-map document. Prints MB/s (best of 5, CPU time).
 #include "core/src/xmlnode.h"
 
-#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
+
+// CPU time of this thread: the figure is per core, whatever else the machine runs.
+static double cpuNanoseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e9 + t.tv_nsec;
+}
 
 int main() {
     std::string text = "<!DOCTYPE memorymap>\n<memorymap name=\"msp430f5438\">\n";
@@ -22,13 +29,12 @@ int main() {
     double best = 0;
     for (int run = 0; run < 5; ++run) {
         XMLDocument doc(false);
-        QElapsedTimer t;
-        t.start();
-        if (!doc.parse(text.c_str()) || !doc.root) {
+        const double t0 = cpuNanoseconds();
+                if (!doc.parse(text.c_str()) || !doc.root) {
             std::printf("parse failed: %s\n", doc.errorText);
             return 1;
         }
-        const double mbps = text.size() / 1048576.0 / (t.nsecsElapsed() / 1e9);
+        const double mbps = text.size() / 1048576.0 / ((cpuNanoseconds() - t0) / 1e9);
         best = qMax(best, mbps);
         delete doc.root;
         doc.root = nullptr;
