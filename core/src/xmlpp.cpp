@@ -174,7 +174,11 @@ void replaceByChildren(QDomNode node, QDomNode r) {
     QDomNode after = node;
     while (!r.firstChild().isNull()) {
         QDomNode child = r.firstChild();
-        after = parent.insertAfter(child, after);
+        const QDomNode placed = parent.insertAfter(child, after);
+        if (placed.isNull())
+            r.removeChild(child);  // the parent cannot hold it (a text at the top of the document)
+        else
+            after = placed;
     }
     parent.removeChild(node);
 }

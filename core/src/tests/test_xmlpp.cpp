@@ -4,6 +4,7 @@
 #include "core/src/tests/xmlfixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -213,6 +214,21 @@ TEST(XmlPP, IncludeChainsAreBounded) {
     ASSERT_EQ(l.warnings.size(), 1);
     EXPECT_TRUE(l.warnings[0].contains("nested too deeply")) << l.warnings[0].toStdString();
     EXPECT_TRUE(l.tree.contains("include(filename=f")) << l.tree.toStdString();
+}
+
+TEST(XmlPP, DirectivesAsTheRootElement) {
+    const Case cases[] = {
+        {"<if platform=\"MSP430\">a<b/>c</if>", "b"},
+        {"<ifnot platform=\"MSP430\"><b/></ifnot>", ""},
+        {"<switch name=\"x\"><default>t<d/></default></switch>", "d"},
+        {"<define name=\"a\" value=\"b\"/>", ""},
+        {"<expand_definition name=\"release\"/>", ""},
+    };
+    for (const Case& c : cases) {
+        const Loaded l = run(c.text);
+        EXPECT_TRUE(l.ok) << c.text;
+        EXPECT_EQ(QString(l.tree).remove(QRegularExpression("\"[^\"]*\" ?")).trimmed(), c.tree) << c.text;
+    }
 }
 
 TEST(XmlPP, LoadFailuresAndWhitespace) {
