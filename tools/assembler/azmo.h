@@ -201,6 +201,8 @@ struct AzmoState {
     std::string sectionCode, sectionData, sectionZeroed, sectionConst, sectionVectors;
     SearchFile userSearch, systemSearch;
     KVAXName sfrb = nullptr, sfrw = nullptr;
+    std::string lastFile;   // where the last input file ended, for the checks after it
+    int32_t lastLine = 0;
 
     // statement state
     KVAXName pendingLabel = nullptr;

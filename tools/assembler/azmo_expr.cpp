@@ -269,7 +269,7 @@ KVAXExpr* parsePrimary()
             return constant(0);
         if (!sectionExists(name)) {
             l.error() << "unknown section " << kvaxText(name) << "\n";
-            l.nextToken(1);
+            closeName(paren);
             return constant(0);
         }
         e = sectionSymbol(start ? "___begin_" : "___end_", name);

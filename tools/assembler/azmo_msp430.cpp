@@ -13,6 +13,7 @@ struct Operand {
     int mode = 0;   // 0 register, 1 indexed/absolute/symbolic, 2 indirect, 3 auto-increment or immediate
     int reg = 0;
     KVAXExpr* expr = nullptr;
+    bool pcIndex = false;   // written x(PC): the index counts from the operand's own word
     bool immediate() const { return mode == 3 && reg == 0 && expr; }
 };
 
@@ -55,6 +56,7 @@ Operand parseOperand()
                 l.nextToken(1);
             op.mode = 1;
             op.expr = e;
+            op.pcIndex = op.reg == 0;
             KVAXValue v = e->evaluate();
             if (!v.invalid && v.value == 0 && !v.section && hasIndirectForm(op.reg)) {
                 op.mode = 2;
@@ -79,6 +81,38 @@ bool comma()
     }
     l.nextToken(1);
     return true;
+}
+
+// The model takes a PC-relative operand as its target address; x(PC) addresses the operand's word
+// plus x, and that word lies `offset` bytes after the instruction's first word.
+void pcTarget(Operand& op, int offset)
+{
+    if (!op.pcIndex || !op.expr)
+        return;
+    if (!az->locationMarker) {
+        az->locationMarker = new KVAXMarker;
+        emitItem(az->locationMarker);
+    }
+    op.expr = KVAXBinaryExpr::create(OP_ADD, new KVAXMarkerExpr(az->locationMarker),
+                                     KVAXBinaryExpr::create(OP_ADD, plain(op.expr), constant(offset)));
+}
+
+// Whether the source operand has a word of its own once the constant generator has had its say.
+bool sourceHasWord(const Operand& s, uint32_t opcode)
+{
+    if (s.mode == 1)
+        return true;
+    if (!s.immediate())
+        return false;
+    KVAXValue v = s.expr->evaluate();
+    return v.invalid || v.section || !msp430::constantGenerator(opcode, v.value);
+}
+
+// Both operands of a two-operand form, with x(PC) made into targets.
+void pcTargets(Operand& s, Operand& d, uint32_t opcode, int extension)
+{
+    pcTarget(s, 2 + extension);
+    pcTarget(d, 2 + extension + (sourceHasWord(s, opcode) ? 2 : 0));
 }
 
 bool destinationRule(Operand& op)
@@ -166,8 +200,11 @@ public:
     {
         defineLabelHere();
         Operand s, d;
-        if (twoOperands(s, d, byteOp()))
-            emitInsn(opcode | fields(s, d), s.expr, d.expr);
+        if (!twoOperands(s, d, byteOp()))
+            return;
+        const uint32_t word = opcode | fields(s, d);
+        pcTargets(s, d, word, 0);
+        emitInsn(word, s.expr, d.expr);
     }
 };
 
@@ -178,6 +215,7 @@ public:
     {
         defineLabelHere();
         Operand op = parseOperand();
+        pcTarget(op, 2);
         emitInsn(opcode | (uint32_t)(op.mode << 4 | op.reg), op.expr, nullptr,
                  opcode == 0x1280 ? KVAXInsnFlags::LeavesFrame : 0);
     }
@@ -201,8 +239,14 @@ public:
     {
         defineLabelHere();
         Operand d;
-        if (oneDestination(d, byteOp()))
-            emitInsn(opcode | 0x30 | (uint32_t)(d.mode << 7 | d.reg), constant(value), d.expr);
+        if (!oneDestination(d, byteOp()))
+            return;
+        const uint32_t word = opcode | 0x30 | (uint32_t)(d.mode << 7 | d.reg);
+        Operand s;
+        s.mode = 3;
+        s.expr = constant(value);
+        pcTargets(s, d, word, 0);
+        emitInsn(word, s.expr, d.expr);
     }
 };
 
@@ -235,8 +279,10 @@ public:
     {
         defineLabelHere();
         Operand d;
-        if (oneDestination(d, byteOp()))
-            emitInsn(opcode | 0x130 | (uint32_t)(d.mode << 7 | d.reg), nullptr, d.expr);
+        if (!oneDestination(d, byteOp()))
+            return;
+        pcTarget(d, 2);
+        emitInsn(opcode | 0x130 | (uint32_t)(d.mode << 7 | d.reg), nullptr, d.expr);
     }
 };
 
@@ -247,6 +293,7 @@ public:
     {
         defineLabelHere();
         Operand s = parseOperand();
+        pcTarget(s, 2);
         emitInsn(0x4000 | (uint32_t)(s.reg << 8 | s.mode << 4), s.expr, nullptr);
     }
 };
@@ -338,8 +385,11 @@ public:
         defineLabelHere();
         requireX();
         Operand s, d;
-        if (twoOperands(s, d, false))
-            emitInsn(extension() | opcode | fields(s, d), s.expr, d.expr);
+        if (!twoOperands(s, d, false))
+            return;
+        const uint32_t word = extension() | opcode | fields(s, d);
+        pcTargets(s, d, word, 2);
+        emitInsn(word, s.expr, d.expr);
     }
 };
 
@@ -351,8 +401,14 @@ public:
         defineLabelHere();
         requireX();
         Operand d;
-        if (oneDestination(d, false))
-            emitInsn(extension() | opcode | 0x30 | (uint32_t)(d.mode << 7 | d.reg), constant(value), d.expr);
+        if (!oneDestination(d, false))
+            return;
+        const uint32_t word = extension() | opcode | 0x30 | (uint32_t)(d.mode << 7 | d.reg);
+        Operand s;
+        s.mode = 3;
+        s.expr = constant(value);
+        pcTargets(s, d, word, 2);
+        emitInsn(word, s.expr, d.expr);
     }
 };
 

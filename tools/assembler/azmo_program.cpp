@@ -208,7 +208,7 @@ void finishRun()
 {
     for (const auto& [name, symbol] : az->module->publics)
         if (!symbol->definition)
-            lex().error() << "symbol '" << kvaxText(name) << "' is marked for export but isn't defined\n";
+            az->diagnostics.errorAt(az->lastFile.c_str(), az->lastLine) << "symbol '" << kvaxText(name) << "' is marked for export but isn't defined\n";
 }
 
 int azmoMain(int argc, const char* const* argv, std::ostream& err)

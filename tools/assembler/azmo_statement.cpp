@@ -243,6 +243,8 @@ void statementLoop()
     }
     if (insideDefinition())
         l.error() << "unclosed structure at end of file\n";
+    az->lastFile = l.currentFileName() ? l.currentFileName() : "";
+    az->lastLine = l.currentLine();
     l.closeSource();
 }
 
