@@ -1,0 +1,527 @@
+// The link pipeline: read, resolve, mark, transfer, place, encode, check and write.
+#include "tools/linker/lenko/hlinker.h"
+
+#include <algorithm>
+#include <iostream>
+#include <ostream>
+
+#include "cmdline/tooldiagnostics.h"
+#include "core/base/hexception.h"
+#include "objformat/msp430/kvax_msp430_reader.h"
+
+HLinker* currentLinker = nullptr;
+int optimizationLevel = 0;
+
+namespace {
+
+KVAXName nameOf(const std::string& text) { return kvaxName(text); }
+
+KVAXName beginName(KVAXName section) { return nameOf("___begin_" + kvaxText(section)); }
+KVAXName endName(KVAXName section) { return nameOf("___end_" + kvaxText(section)); }
+
+bool isRoot(KVAXSection* s)
+{
+    return (s->flags & KVAXSectionFlags::KindMask) == KVAXSectionFlags::Abs || (s->flags & KVAXSectionFlags::Keep);
+}
+
+}  // namespace
+
+HLinker::HLinker()
+{
+    previousPool = setCurrentPool(&linkPool);
+    currentLinker = this;
+}
+
+HLinker::~HLinker()
+{
+    clearHooks();
+    if (currentLinker == this)
+        currentLinker = nullptr;
+    setCurrentPool(previousPool);
+    // The link pool holds the modules; their destructors release the pools of what was read.
+    linkPool.clear();
+}
+
+// ---- messages
+
+ToolDiagnostics& HLinker::diagnostics()
+{
+    ToolDiagnostics* d = ToolDiagnostics::instance();
+    if (!d)
+        throw HException("no diagnostics object");
+    return *d;
+}
+
+std::ostream& HLinker::error() { return diagnostics().error(); }
+std::ostream& HLinker::warning() { return diagnostics().warning(); }
+std::ostream& HLinker::fatal() { return diagnostics().fatal(); }
+
+std::ostream* HLinker::checkedWarning()
+{
+    if (suppressWarnings)
+        return nullptr;
+    return warningsAsErrors ? &error() : &warning();
+}
+
+void HLinker::progress(const std::string& line)
+{
+    if (verbose)
+        std::cout << line << '\n' << std::flush;
+}
+
+void HLinker::endRun(int status)
+{
+    throw LinkExit{status};
+}
+
+void HLinker::fatalEnd(const std::string& message)
+{
+    fatal() << message << '\n';
+    endRun(kLinkFailed);
+}
+
+void HLinker::stopOnErrors()
+{
+    if (diagnostics().errorCount != 0)
+        endRun(kLinkFailed);
+}
+
+// ---- hooks of the object model
+
+void HLinker::installHooks(bool quiet)
+{
+    currentLinker = this;
+    if (quiet)
+        undefinedSymbolHook = [](KVAXSymbol* s) { currentLinker->resolveSymbolQuietly(s); };
+    else
+        undefinedSymbolHook = [](KVAXSymbol* s) { currentLinker->resolveSymbol(s); };
+}
+
+void HLinker::clearHooks()
+{
+    undefinedSymbolHook = nullptr;
+    sectionLookupHook = nullptr;
+    currentMarkLocus = nullptr;
+}
+
+void HLinker::resolveSymbol(KVAXSymbol* symbol)
+{
+    if (symbol->definition)
+        return;
+    KVAXName name = symbol->name();
+    if (KVAXSymbol* global = globalSymbols.get(name)) {
+        if (global != symbol) {
+            symbol->setDefinition(new KVAXSymbolExpr(global));
+            return;
+        }
+    }
+    if (reportedUndefined.contains(name))
+        return;
+    reportedUndefined.insert(name);
+    std::ostream* out;
+    if (currentMarkLocus) {
+        KVAXLocus* locus = currentMarkLocus;
+        std::string file = locus->filename ? kvaxText(locus->filename->fileName) : std::string();
+        out = &diagnostics().errorAt(file.c_str(), locus->line);
+    } else {
+        out = &error();
+    }
+    *out << "undefined symbol '" << kvaxText(name) << "'\n";
+}
+
+void HLinker::resolveSymbolQuietly(KVAXSymbol* symbol)
+{
+    if (symbol->definition)
+        return;
+    KVAXSymbol* global = globalSymbols.get(symbol->name());
+    if (global && global != symbol && global->definition)
+        symbol->setDefinition(global->definition);
+}
+
+KVAXSection* HLinker::findOutputSection(KVAXName name)
+{
+    return outputModule ? outputModule->sections.get(name) : nullptr;
+}
+
+KVAXSymbol* HLinker::findPublic(KVAXName name)
+{
+    for (KVAXModule* m : modules)
+        if (KVAXSymbol* s = m->publics.get(name))
+            return s;
+    return nullptr;
+}
+
+KVAXSymbol* HLinker::duplicateSymbol(KVAXSymbol* newSymbol, KVAXSymbol*)
+{
+    error() << "duplicate symbol '" << kvaxText(newSymbol->name()) << "'\n";
+    endRun(kLinkFailed);
+}
+
+bool HLinker::rangesOverlap(uint32_t, uint32_t, uint32_t startA, uint32_t endA, uint32_t startB, uint32_t endB)
+{
+    return !(endA < startB || endB < startA);
+}
+
+// ---- phases
+
+void HLinker::readObjects()
+{
+    for (const std::string& file : objectFiles) {
+        try {
+            HFileInputByteStream stream(file);
+            KVAXMSP430Reader reader(stream, true);
+            KVAXModule* module = reader.read();
+            if (!module)
+                throw HException("bad object file: no module");
+            module->name_ = nameOf(file);
+            modules.push_back(module);
+        } catch (const HException& e) {
+            fatalEnd(e.message + " [" + file + "]");
+        }
+    }
+}
+
+void HLinker::sortLinkOrder()
+{
+    std::stable_sort(modules.begin(), modules.end(),
+                     [](KVAXModule* a, KVAXModule* b) { return a->linkOrderPriority < b->linkOrderPriority; });
+}
+
+void HLinker::enterPublics()
+{
+    progress("Check for duplicate publics...");
+    for (KVAXModule* m : modules)
+        for (const auto& [name, symbol] : m->publics) {
+            if (KVAXSymbol* old = globalSymbols.get(name))
+                globalSymbols.set(name, duplicateSymbol(symbol, old));
+            else
+                globalSymbols.set(name, symbol);
+        }
+    for (KVAXModule* m : libraryModules) {
+        modules.push_back(m);
+        for (const auto& [name, symbol] : m->publics)
+            if (!globalSymbols.contains(name))
+                globalSymbols.set(name, symbol);
+    }
+}
+
+void HLinker::createSectionSymbols(KVAXSection* section)
+{
+    KVAXName name = section->name();
+    if (sectionTable.contains(name))
+        return;
+    SectionInfo info;
+    info.beginSymbol = new KVAXSymbol(beginName(name));
+    info.endSymbol = new KVAXSymbol(endName(name));
+    for (KVAXSymbol* s : {info.beginSymbol, info.endSymbol}) {
+        s->setDefinition(KVAXConstExpr::create(0));
+        globalSymbols.set(s->name(), s);
+    }
+    sectionTable.set(name, info);
+}
+
+void HLinker::createStandardSymbols()
+{
+    progress("Create standard symbols...");
+    for (KVAXModule* m : modules)
+        for (const auto& [name, section] : m->sections)
+            createSectionSymbols(section);
+    for (const auto& [name, section] : outputModule->sections)
+        createSectionSymbols(section);
+}
+
+bool HLinker::haveRoots()
+{
+    for (KVAXModule* m : modules)
+        for (const auto& [name, section] : m->sections)
+            if (isRoot(section))
+                return true;
+    return false;
+}
+
+void HLinker::findEntrySymbol()
+{
+    progress("Find entry symbol...");
+    if (!entryName.empty()) {
+        entrySymbol = findPublic(nameOf(entryName));
+        if (!entrySymbol) {
+            error() << "can't find entry symbol '" << entryName << "'\n";
+            endRun(kLinkFailed);
+        }
+        return;
+    }
+    if (haveRoots())
+        return;
+    entrySymbol = findPublic(nameOf("start"));
+    if (!entrySymbol)
+        entrySymbol = findPublic(nameOf("_main"));
+    if (!entrySymbol) {
+        error() << "can't find an entry symbol (start or _main)\n";
+        endRun(kLinkFailed);
+    }
+}
+
+void HLinker::markReachable()
+{
+    progress("Mark objects reachable from entry symbol...");
+    installHooks(false);
+    if (entrySymbol)
+        entrySymbol->setMark(true);
+    for (KVAXModule* m : modules)
+        for (const auto& [name, section] : m->sections)
+            if (isRoot(section)) {
+                currentMarkLocus = nullptr;
+                section->setMark(true);
+            }
+    for (KVAXName name : keptSymbols) {
+        if (KVAXSymbol* s = findPublic(name)) {
+            currentMarkLocus = nullptr;
+            s->setMark(true);
+        } else {
+            warning() << "kept symbol '" << kvaxText(name) << "' not found in object files\n";
+        }
+    }
+    currentMarkLocus = nullptr;
+}
+
+void HLinker::transferFragments()
+{
+    progress("Transfer reachable fragments...");
+    for (KVAXModule* m : modules)
+        for (const auto& [name, section] : m->sections) {
+            const uint32_t kind = section->flags & KVAXSectionFlags::KindMask;
+            for (KVAXFragment* fragment : section->fragments) {
+                if (!fragment->marked)
+                    continue;
+                KVAXSection* out = outputModule->sections.get(name);
+                if (out) {
+                    const uint32_t outKind = out->flags & KVAXSectionFlags::KindMask;
+                    if (kind && outKind && kind != outKind)
+                        error() << "section flags mismatch for section '" << kvaxText(name) << "'\n";
+                } else {
+                    out = outputModule->newSection(name);
+                    if (kind)
+                        out->flags = kind;
+                    if (!partialLink) {
+                        SectionInfo info = sectionTable.get(name);
+                        auto* marker = new KVAXMarker;
+                        marker->name_ = beginName(name);
+                        out->newFragment()->addInsn(marker);
+                        if (!info.beginSymbol) {
+                            // A section first seen here (none can be, but the table must stay whole).
+                            createSectionSymbols(out);
+                            info = sectionTable.get(name);
+                        }
+                        info.beginSymbol->setDefinition(new KVAXMarkerExpr(marker));
+                        info.beginMarker = marker;
+                        sectionTable.set(name, info);
+                    }
+                }
+                KVAXFragment* target = partialLink || !out->currentFragment ? out->newFragment() : out->currentFragment;
+                if (debugInfo)
+                    target->addInsn(new KVAXResetLocusInsn);
+                for (KVAXInsn* item : fragment->items)
+                    target->addInsn(item);
+                fragment->items.clear();
+            }
+        }
+}
+
+void HLinker::generateSectionSymbols()
+{
+    progress("Generate section symbols...");
+    for (const auto& [name, section] : outputModule->sections) {
+        SectionInfo info = sectionTable.get(name);
+        if (!info.endSymbol)
+            continue;
+        auto* marker = new KVAXMarker;
+        marker->name_ = endName(name);
+        section->addInsn(marker);
+        info.endSymbol->setDefinition(new KVAXMarkerExpr(marker));
+        info.endMarker = marker;
+        sectionTable.set(name, info);
+    }
+}
+
+void HLinker::transferPublics()
+{
+    progress("Transfer public attributes to output module...");
+    for (const auto& [name, symbol] : globalSymbols)
+        if (symbol->marked)
+            outputModule->addObject(symbol);
+}
+
+void HLinker::processLinkIf()
+{
+    progress("Process LINKIF directives...");
+    enum State { Outside, Keep, Drop };
+    for (const auto& [name, section] : outputModule->sections) {
+        State state = Outside;
+        for (KVAXFragment* fragment : section->fragments) {
+            std::vector<KVAXInsn*> kept;
+            kept.reserve(fragment->items.size());
+            for (KVAXInsn* item : fragment->items) {
+                const bool isLinkIf = dynamic_cast<KVAXLinkIf*>(item) != nullptr;
+                const bool isEnd = dynamic_cast<KVAXEndLinkIf*>(item) != nullptr;
+                switch (state) {
+                case Outside:
+                    if (isLinkIf) {
+                        KVAXValue v = item->operand1 ? item->operand1->evaluate() : KVAXValue::of(0);
+                        state = v.value != 0 ? Keep : Drop;
+                    } else {
+                        kept.push_back(item);
+                    }
+                    break;
+                case Drop:
+                    if (isEnd)
+                        state = Outside;
+                    else if (item->isMarker())
+                        kept.push_back(item);
+                    break;
+                case Keep:
+                    if (isEnd)
+                        state = Outside;
+                    else
+                        kept.push_back(item);
+                    break;
+                }
+            }
+            fragment->items.swap(kept);
+        }
+    }
+}
+
+void HLinker::mergeAttributes()
+{
+    KVAXNameMap<KVAXName> merged;
+    for (KVAXModule* m : modules)
+        for (const auto& [name, value] : m->attributes)
+            merged.set(name, value);
+    const KVAXName codeletId = nameOf("codeletid");
+    for (const auto& [name, value] : merged)
+        if (name != codeletId)
+            outputModule->attributes.set(name, value);
+    for (const auto& [name, value] : attributes)
+        outputModule->attributes.set(name, value);
+}
+
+void HLinker::encode()
+{
+    progress("Do link...");
+    beforeEncoding();
+    resolveAddresses(false);
+    progress("Encode instructions...");
+    for (const auto& [name, section] : outputModule->sections)
+        for (KVAXFragment* fragment : section->fragments)
+            for (KVAXInsn* item : fragment->items)
+                item->encode();
+    computeChecksums();
+    beforeMap();
+    if (writeMapFile)
+        writeMap();
+}
+
+void HLinker::applySectionFlags()
+{
+    for (const auto& [name, section] : outputModule->sections)
+        if (sectionFlags.contains(name))
+            section->flags |= sectionFlags.get(name);
+}
+
+void HLinker::run(int argc, char** argv)
+{
+    // 1. settings
+    programName = argc > 0 ? argv[0] : "lenko";
+    outputModule = new KVAXModule;
+    beforeOptions();
+    parseCommandLine(argc, argv);
+    // 2-5. input
+    readObjects();
+    afterObjectsRead();
+    readLibraries();
+    sortLinkOrder();
+    // 6-8. symbols
+    enterPublics();
+    if (!checksumRequests.empty())
+        buildChecksumModule();
+    if (!partialLink)
+        createStandardSymbols();
+    // 9-13. reachability
+    if (partialLink) {
+        installHooks(true);
+        for (KVAXModule* m : modules) {
+            for (KVAXSymbol* s : m->symbols)
+                s->setMark(true);
+            // A partial link keeps every fragment, also those no symbol reaches.
+            for (const auto& [name, section] : m->sections)
+                section->setMark(true);
+        }
+        currentMarkLocus = nullptr;
+    } else {
+        findEntrySymbol();
+        markReachable();
+    }
+    afterMarking();
+    stopOnErrors();
+    // 14-17. output module
+    for (KVAXModule* m : modules)
+        if (m->marked)
+            m->setScope(outputModule);
+    transferFragments();
+    if (!partialLink)
+        generateSectionSymbols();
+    transferPublics();
+    // 18-20. placement
+    if (!partialLink) {
+        resolveAddresses(false);
+        if (optimizer) {
+            progress("Run optimizer at level " + std::to_string(optimizationLevel) + "...");
+            optimizer->run(outputModule);
+        }
+    }
+    resolveAddresses(true);
+    if (!partialLink) {
+        processLinkIf();
+        resolveAddresses(true);
+    }
+    // 21-22. attributes, encoding, checksums, map
+    mergeAttributes();
+    if (!partialLink)
+        encode();
+    // 23-24. checks and output
+    placeGroups();
+    progress("Write file...");
+    stopOnErrors();
+    applySectionFlags();
+    writeOutput();
+}
+
+int lenkoMain(int argc, char** argv, std::ostream& err)
+{
+    ToolDiagnostics reporter(argc > 0 ? argv[0] : "lenko", err);
+    optimizationLevel = 0;
+    if (argc <= 1) {
+        HLinker::writeUsage(err);
+        return kLinkOk;
+    }
+    int status = kLinkOk;
+    try {
+        std::unique_ptr<HLinker> linker = makeTargetLinker();
+        try {
+            linker->run(argc, argv);
+        } catch (const LinkExit& e) {
+            status = e.status;
+        } catch (const HException& e) {
+            reporter.fatal() << e.message << '\n';
+            status = kLinkFailed;
+        } catch (...) {
+            reporter.fatal() << "unknown exception\n";
+            status = kLinkFailed;
+        }
+    } catch (...) {
+        reporter.fatal() << "unknown exception\n";
+        status = kLinkFailed;
+    }
+    std::cout << std::flush;
+    return status;
+}

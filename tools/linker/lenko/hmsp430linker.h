@@ -1,0 +1,26 @@
+#pragma once
+// The linker for the MSP430 family: its target option and the output writers.
+#include <string>
+
+#include "tools/linker/lenko/hlinker.h"
+
+class CodeBuffer;
+
+class HMSP430Linker : public HLinker {
+public:
+    HMSP430Linker();
+
+    void writeOutput() override;
+    bool targetOption(const std::string& argument) override;
+    void beforePass() override {}
+    bool afterPass() override { return false; }
+    void reserved() override {}
+
+    void writeExecutable(const std::string& path);
+    void writeLoadImage(CodeBuffer& buffer);
+};
+
+// Bytes of a target address in data.
+inline constexpr int targetAddressSize = 3;
+// True for a two-operand instruction word.
+inline bool isDoubleOperand(uint32_t instruction) { return (instruction & 0xFFFF) > 0x3FFF; }

@@ -1,0 +1,83 @@
+// Object libraries: which library files are read, and every member of each into a module of its own.
+// Archives come from outside: table rows are checked against the file before anything is allocated.
+#include "tools/linker/lenko/lenko_library.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ostream>
+
+#include "cmdline/tooldiagnostics.h"
+#include "core/base/hexception.h"
+#include "objformat/msp430/kvax_msp430_reader.h"
+#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/lenko/lenko_limits.h"
+
+HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry)
+    : HByteStream(LenkoLimits::kArchiveStreamStart, LenkoLimits::kArchiveStreamGrowth)
+{
+    std::FILE* file = archive.stream();
+    const std::string readError = "read error on " + archive.path();
+    if (!file)
+        throw HException(readError);
+    // A row that claims more bytes than the file holds is a short read; nothing is reserved for it.
+    struct stat st;
+    if (::fstat(::fileno(file), &st) != 0 || (uint64_t)entry.offset + entry.size > (uint64_t)st.st_size)
+        throw HException(readError);
+    if (entry.size > capacity())
+        grow(entry.size);
+    if (std::fseek(file, (long)entry.offset, SEEK_SET) != 0)
+        throw HException(readError);
+    uint8_t chunk[LenkoLimits::kArchiveChunk];
+    uint32_t left = entry.size;
+    while (left > 0) {
+        const size_t want = left < sizeof chunk ? left : sizeof chunk;
+        const size_t got = std::fread(chunk, 1, want, file);
+        if (got != want)
+            throw HException(readError);
+        if (size() + got > capacity())
+            grow(got + growthStep + capacity());
+        append(chunk, got);
+        left -= (uint32_t)got;
+    }
+    setReadPosition(data());
+}
+
+void HLinker::readLibraries()
+{
+    if (automaticLibraries)
+        for (KVAXModule* m : modules)
+            for (KVAXName name : m->libraries)
+                libraries.insert(name);
+    for (KVAXName name : libraries)
+        libraryFiles.push_back(libraryDirectory + "/lib" + kvaxText(name) + ".kva");
+
+    for (const std::string& path : libraryFiles) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            continue;   // a library that is not there is skipped without a word
+        ObjectArchive archive(ArchiveEntry::Tool);
+        const int result = archive.open(file, path);
+        if (result != ObjectArchive::Ok) {
+            if (std::ostream* out = checkedWarning())
+                *out << "can't open archive file " << path << '\n';
+            archive.close();
+            continue;
+        }
+        for (const ArchiveMember& member : archive.members()) {
+            try {
+                HArchiveInputByteStream stream(archive, member.entry);
+                KVAXMSP430Reader reader(stream, true);
+                KVAXModule* module = reader.read();
+                if (!module)
+                    throw HException("bad object file: no module");
+                module->name_ = kvaxName(member.entry.name);
+                libraryModules.push_back(module);
+            } catch (const HException& e) {
+                archive.close();
+                fatalEnd(e.message + " [" + path + "]");
+            }
+        }
+        archive.close();
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Every size and bound of the linker, in one place.
+#include <cstddef>
+#include <cstdint>
+
+namespace LenkoLimits {
+// Library members are read in chunks of this size into a stream that starts with this many bytes
+// and grows by this step.
+inline constexpr std::size_t kArchiveChunk = 1024;
+inline constexpr uint32_t kArchiveStreamStart = 1024;
+inline constexpr uint32_t kArchiveStreamGrowth = 1024;
+// Growth step of the writer's streams for the executable.
+inline constexpr uint32_t kExecutableStreamStep = 50000;
+// Address resolution with relaxation repeats until nothing moves. A group of n sections settles in
+// about n passes and every jump lengthens at most once, so real programs need far fewer passes than
+// this base plus two per output section and item; input whose sizes oscillate stops here with an
+// internal error instead of looping for ever.
+inline constexpr long kResolutionPassBase = 1000;
+inline constexpr long kResolutionPassesPerObject = 2;
+// A checksum image is built in memory: the MSP430X addresses 1 MiB, so a larger section cannot be a
+// real program and is refused rather than allocated.
+inline constexpr int64_t kMaxChecksumImage = 16 * 1024 * 1024;
+// Names of sections listed in the internal error about resolution that does not settle.
+inline constexpr int kMaxSectionsNamed = 20;
+}  // namespace LenkoLimits
