@@ -23,7 +23,13 @@ inline const std::string& workDirectory() {
         char pattern[] = "/dev/shm/fuzz-loadfile-XXXXXX";
         if (!mkdtemp(pattern))
             abort();
-        return std::string(pattern);
+        static std::string made = pattern;
+        atexit([] {
+            for (const char* name : {"/in", "/out", "/in.bin", "/out.bin"})
+                unlink((made + name).c_str());
+            rmdir(made.c_str());
+        });
+        return made;
     }();
     return dir;
 }
