@@ -1,5 +1,6 @@
 // bench-deps: core
-// The compact XML parser over a generated 32 MB memory-map document. Prints MB/s (best of 5, CPU time).
+// The compact XML parser over a generated 4 MB memory-map document (a large device's register
+// map), parsed 20 times. Prints MB/s (best run, CPU time).
 #include "core/src/xmlnode.h"
 
 #include <QtGlobal>
@@ -18,7 +19,7 @@ static double cpuNanoseconds() {
 int main() {
     std::string text = "<!DOCTYPE memorymap>\n<memorymap name=\"msp430f5438\">\n";
     int i = 0;
-    while (text.size() < 32u * 1024 * 1024) {
+    while (text.size() < 4u * 1024 * 1024) {
         text += "  <region name=\"R" + std::to_string(i) + "\" start=\"0x" + std::to_string(1000 + i) +
                 "\" size=\"0x200\" access=\"rw\">\n    <register name=\"CTL" + std::to_string(i) +
                 "\" offset=\"0x0\" width=\"16\" description=\"control register &amp; flags\"/>\n"
@@ -27,7 +28,7 @@ int main() {
     }
     text += "</memorymap>\n";
     double best = 0;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 20; ++run) {
         XMLDocument doc(false);
         const double t0 = cpuNanoseconds();
                 if (!doc.parse(text.c_str()) || !doc.root) {
