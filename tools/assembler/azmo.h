@@ -64,6 +64,7 @@ public:
     bool warningsEnabled = true;
     bool warningsAreErrors = false;
     bool fileMarkers = false;
+    bool rawStrings = false;   // a backslash in a string is an ordinary character
 
 private:
     int cur();       // the current character, -1 at end of input (fetches a line when needed)
@@ -113,6 +114,8 @@ struct RepeatBlock {
 class AzmoParser {
 public:
     virtual void parse() = 0;
+    // A string operand taken as written, backslashes and all (file names made on Windows).
+    virtual bool rawStringOperand() const { return false; }
     virtual ~AzmoParser() = default;
 };
 
@@ -152,6 +155,8 @@ public:
     std::vector<std::string> directories;
     std::string fullPath;
 };
+// The name with every "\\" made "/": both separate path components.
+std::string slashes(const std::string& name);
 // Absolute form of a file name, separators "/".
 std::string fullPathOf(const std::string& name);
 // Reads a whole file; false when it cannot be opened.

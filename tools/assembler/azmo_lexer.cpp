@@ -25,12 +25,18 @@ bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\f'; }
 bool isNameChar(int c) { return c >= 0 && (std::isalnum(c) || c == '_' || c == '$' || c == '@'); }
 }  // namespace
 
-std::string fullPathOf(const std::string& name)
+std::string slashes(const std::string& name)
 {
     std::string p = name;
     for (char& c : p)
         if (c == '\\')
             c = '/';
+    return p;
+}
+
+std::string fullPathOf(const std::string& name)
+{
+    std::string p = slashes(name);
     if (p.empty() || p[0] == '/')
         return p;
     std::error_code ec;
@@ -418,7 +424,7 @@ int AzmoLexer::nextToken(int mode)
                 advance();
                 if (d == '"')
                     break;
-                if (d == '\\') {
+                if (d == '\\' && !rawStrings) {
                     int e = escape();
                     if (e >= 0)
                         s += (char)e;
@@ -563,7 +569,7 @@ void AzmoLexer::pushText(const std::string& body, KVAXName name, int32_t lineNum
 bool AzmoLexer::includeFile(const std::string& path, bool angleForm)
 {
     std::string contents, name;
-    if (readFile(path, contents))
+    if (readFile(slashes(path), contents))
         name = fullPathOf(path);
     else if (!angleForm && az->userSearch.open(path, contents))
         name = az->userSearch.fullPath;
@@ -625,17 +631,10 @@ void AzmoLexer::closeSource()
 bool SearchFile::open(const std::string& name, std::string& contents)
 {
     for (const std::string& dir : directories) {
-        std::string path = dir;
-        for (char& c : path)
-            if (c == '\\')
-                c = '/';
+        std::string path = slashes(dir);
         if (!path.empty() && path.back() != '/')
             path += '/';
-        std::string n = name;
-        for (char& c : n)
-            if (c == '\\')
-                c = '/';
-        path += n;
+        path += slashes(name);
         if (readFile(path, contents)) {
             fullPath = fullPathOf(path);
             return true;

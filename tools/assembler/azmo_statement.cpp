@@ -227,7 +227,9 @@ void statementLoop()
         } else if (auto it = az->keywords.find(keyword); it != az->keywords.end()) {
             if (az->assembling || az->always[keyword]) {
                 az->keyword = l.kind == T_ASSIGN ? "=" : kvaxText(keyword);
+                l.rawStrings = it->second->rawStringOperand();
                 l.nextToken(1);
+                l.rawStrings = false;
                 l.skipBlanks(1);
                 it->second->parse();
             } else {

@@ -62,12 +62,20 @@ AZMO_DIRECTIVE(AzmoEndstrucDirective)
 AZMO_DIRECTIVE(AzmoProcParser)
 AZMO_DIRECTIVE(AzmoEndprocParser)
 // includes
-AZMO_DIRECTIVE(AzmoIncludeDirective)
-AZMO_DIRECTIVE(AzmoIncludeBinDirective)
 // data
 AZMO_DIRECTIVE(AzmoFillDirective)
 AZMO_DIRECTIVE(AzmoVarDirective)
 #undef AZMO_DIRECTIVE
+
+class AzmoIncludeDirective : public AzmoParser {
+public:
+    void parse() override;
+    bool rawStringOperand() const override { return true; }
+};
+class AzmoIncludeBinDirective : public AzmoIncludeDirective {
+public:
+    void parse() override;
+};
 
 class AzmoDCxDirective : public AzmoParser {
 public:

@@ -42,7 +42,7 @@ void AzmoIncludeBinDirective::parse()
     if (!fileOperand(name, angle))
         return;
     std::string bytes;
-    bool found = readFile(name, bytes);
+    bool found = readFile(slashes(name), bytes);
     if (!found && angle)
         found = az->systemSearch.open(name, bytes);
     if (!found)
