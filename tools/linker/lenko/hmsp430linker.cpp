@@ -31,8 +31,42 @@ void HMSP430Linker::writeOutput()
     writeLoadImage(*buffer);
 }
 
+namespace {
+
+// The writer finishes the image at the end of every module record, also of a module nested as a
+// child scope, which would leave the executable unreadable. The input modules below the output
+// module are therefore written through plain scopes of the module kind that take their place: same
+// names, children and markers, and the same records in the file.
+void standInModuleScopes(KVAXModule* output)
+{
+    for (KVAXScope*& child : output->children) {
+        if (child->kind() != KVAXKind::Module)
+            continue;
+        KVAXScope* module = child;
+        auto* scope = new KVAXScope;
+        scope->scopeKind = module->scopeKind;
+        scope->name_ = module->name_;
+        scope->scope = output;
+        scope->startMarker = module->startMarker;
+        scope->endMarker = module->endMarker;
+        scope->functionSymbol = module->functionSymbol;
+        scope->children = module->children;
+        for (KVAXScope* grandChild : scope->children)
+            grandChild->scope = scope;
+        for (const auto& [name, object] : module->names) {
+            scope->names.set(name, object);
+            if (object->scope == module)
+                object->scope = scope;
+        }
+        child = scope;
+    }
+}
+
+}  // namespace
+
 void HMSP430Linker::writeExecutable(const std::string& path)
 {
+    standInModuleScopes(outputModule);
     KVAXWriter writer;
     writer.code->growthStep = LenkoLimits::kExecutableStreamStep;
     writer.stringPool->growthStep = LenkoLimits::kExecutableStreamStep;
