@@ -144,6 +144,7 @@ private:
     int walk(KVAXType* type);
     std::vector<KVAXExpr*> items;
     std::size_t used = 0;
+    bool tooLarge = false;
 };
 
 class SearchFile {
@@ -159,8 +160,12 @@ public:
 std::string slashes(const std::string& name);
 // Absolute form of a file name, separators "/".
 std::string fullPathOf(const std::string& name);
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole regular file; false when it cannot be opened. Every file the assembler reads goes
+// through fileReader, which tests and the fuzzer may replace.
 bool readFile(const std::string& path, std::string& contents);
+using AzmoFileReader = bool (*)(const std::string& path, std::string& contents);
+extern AzmoFileReader fileReader;
+bool readFileFromDisk(const std::string& path, std::string& contents);
 
 // Kinds of sections (the low four bits of the flag word).
 enum SectionKind : uint32_t { SK_UNTYPED = 0, SK_CODE = 1, SK_DATA = 2, SK_ZEROED = 3, SK_CONST = 4, SK_ABS = 5 };
@@ -217,6 +222,8 @@ struct AzmoState {
     KVAXMarker* locationMarker = nullptr;
     std::string keyword;
     int exprDepth = 0;
+    int64_t linesRead = 0;
+    int64_t lineBudget = kMaxLinesRead;
 };
 
 extern AzmoState* az;   // the current run

@@ -440,6 +440,13 @@ int ExprListInitialiser::walk(KVAXType* type)
     if (!type)
         return 0;
     if (type->isSimple()) {
+        if ((int64_t)used >= kMaxInitialisedElements) {
+            if (!tooLarge)
+                lex().error() << "type too large to initialise: more than " << kMaxInitialisedElements
+                              << " elements\n";
+            tooLarge = true;
+            return 0;
+        }
         KVAXExpr* e = used < items.size() ? items[used] : constant(0);
         ++used;
         emit(e, type);
@@ -448,7 +455,7 @@ int ExprListInitialiser::walk(KVAXType* type)
     if (type->isArray()) {
         auto* a = static_cast<KVAXArrayType*>(type);
         int n = 0;
-        for (int32_t i = 0; i < a->count; ++i)
+        for (int32_t i = 0; i < a->count && !tooLarge; ++i)
             n += walk(a->element);
         return n;
     }
@@ -467,7 +474,10 @@ void ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type
 {
     items = std::move(list);
     used = 0;
+    tooLarge = false;
     const int n = walk(type);
+    if (tooLarge)
+        return;
     const std::size_t g = items.size();
     if ((int)g < n)
         lex().warning() << "too few initialisers (need " << n << ", given " << g << ": zeroes added\n";

@@ -50,10 +50,15 @@ std::string fullPathOf(const std::string& name)
     return cwd + p;
 }
 
-bool readFile(const std::string& path, std::string& contents)
+AzmoFileReader fileReader = readFileFromDisk;
+
+bool readFile(const std::string& path, std::string& contents) { return fileReader(path, contents); }
+
+bool readFileFromDisk(const std::string& path, std::string& contents)
 {
+    // Only regular files: a device or a pipe could be read without end.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (!std::filesystem::is_regular_file(path, ec))
         return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -103,6 +108,13 @@ bool AzmoLexer::readLine()
     while (source) {
         std::string& t = source->text;
         if (source->cursor < t.size()) {
+            if (++az->linesRead > az->lineBudget) {
+                if (az->linesRead == az->lineBudget + 1)
+                    error() << "more than " << az->lineBudget
+                            << " lines read, repeats and macro expansions included; assembly stopped\n";
+                az->endSeen = true;
+                return false;
+            }
             std::size_t end = t.find('\n', source->cursor);
             if (end == std::string::npos) {
                 line.assign(t, source->cursor, std::string::npos);

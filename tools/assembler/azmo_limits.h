@@ -10,8 +10,12 @@ constexpr int kMaxLoopPasses = 100;       // passes of a .LOOP (and the bound of
 // A .REPT count is a signed 32-bit number; a block runs at most this many passes, so that a
 // count nobody can mean (negative counts never run at all) cannot keep the assembler busy for ever.
 constexpr int32_t kMaxReptPasses = 1 << 20;
-constexpr int kMaxConditionalNesting = 4096;  // open .IF blocks; deeper ones are refused
-constexpr int kMaxExpressionDepth = 2000;     // nested parentheses and unary operators of one operand
+constexpr int kMaxExpressionDepth = 256;      // nested parentheses and unary operators of one operand
+// Lines read in one run, repeat passes and macro expansions included: nested repeats multiply, and
+// a few lines could otherwise keep the assembler busy for ever. Past it the run stops with an error.
+constexpr int64_t kMaxLinesRead = 100'000'000;
+// Scalar elements one .DV initialiser fills; a bigger type is refused instead of made item by item.
+constexpr int64_t kMaxInitialisedElements = 1 << 20;
 constexpr int kMaxTypeDimensions = 64;        // "[n]" and PTR suffixes of one type
 
 constexpr int kTargetWordSize = 2;     // bytes of WORD

@@ -267,3 +267,23 @@ TEST_F(AzmoProgram, ProceduresAndDebugInformationReadBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AzmoExample, TheBlinkExampleAssemblesCleanly)
+{
+    const auto old = fs::current_path();
+    fs::current_path(std::string(KV_SOURCE_DIR) + "/examples/blink");
+    char templ[] = "/tmp/azmo_blink_XXXXXX";
+    ASSERT_TRUE(mkdtemp(templ));
+    const std::string object = std::string(templ) + "/blink.o";
+    std::vector<const char*> argv{"azmo", "-g", "blink.s43", "-o", object.c_str()};
+    std::ostringstream err;
+    EXPECT_EQ(azmo::azmoMain((int)argv.size(), argv.data(), err), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(fs::exists(object));
+    fs::current_path(old);
+    fs::remove_all(templ);
+}
+
+}  // namespace
