@@ -322,7 +322,6 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
                 m->name_ = s->name();
                 m->labelSymbol = s;
             }
-    stream.setReadPosition(pos);
     if (module)
         setCurrentPool(previousPool);
     return module;

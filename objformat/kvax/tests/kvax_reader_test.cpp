@@ -208,6 +208,12 @@ TEST(KVAXReader, HeaderOnly)
     EXPECT_EQ(h.module->linkOrderPriority, 10);
     Result all = readBytes(image);
     ASSERT_NE(all.module, nullptr);
+    // One stream read twice, header first: the reader leaves the stream as it found it.
+    std::unique_ptr<HByteStream> one(streamOf(image));
+    TestReader(*one, true).readHeader();
+    KVAXModule* whole = TestReader(*one, true).read();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->sections.size(), 2u);
     EXPECT_EQ(all.module->sections.size(), 2u);
     EXPECT_EQ(all.module->linkOrderPriority, 3);
 }
