@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     // Chunks freed by clear() stay with the allocator instead of going back to the system, as in a
     // tool that builds one model; otherwise the figure is that of the kernel's page faults.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);   // the largest glibc accepts
     // Pool: 100 million small allocations of 16 to 48 bytes.
     if (!readerOnly) {
         ObjectPool pool;
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     int lines = 210000;   // about 10 MB
     KVAXModule* m = buildProgram(lines);
     std::vector<uint8_t> image;
-    double writeBest = 1e9;
+    double writeBest = 1e9, writeFirst = 0;
     for (int round = 0; round < (readerOnly ? 1 : 5); ++round) {
         ScopedPool scratch;   // the writer's own allocations do not pile up
         KVAXModule* fresh = round == 0 ? m : buildProgram(lines);
@@ -110,25 +110,36 @@ int main(int argc, char** argv)
         fresh->write(w);
         auto t1 = Clock::now();
         writeBest = std::min(writeBest, seconds(t0, t1));
-        if (round == 0)
+        if (round == 0) {
             image = imageOf(w);
+            writeFirst = seconds(t0, t1);
+        }
     }
     double mb = image.size() / 1e6;
     std::printf("object: %d source lines, %.2f MB\n", lines, mb);
-    std::printf("writer: %.1f MB/s (%.1f ms)\n", mb / writeBest, writeBest * 1e3);
+    // Best of the rounds (memory reused), and the first round (fresh memory, page faults included).
+    std::printf("writer: %.1f MB/s (%.1f ms); first round %.1f MB/s\n", mb / writeBest, writeBest * 1e3,
+                mb / writeFirst);
 
     std::unique_ptr<HByteStream> s(streamOf(image));
-    double readBest = 1e9;
+    double readBest = 1e9, readFirst = 0;
     for (int round = 0; round < (readerOnly ? 20 : 10); ++round) {
         auto t0 = Clock::now();
         TestReader r(*s, true);
         KVAXModule* back = r.read();
         auto t1 = Clock::now();
         readBest = std::min(readBest, seconds(t0, t1));
+        if (round == 0)
+            readFirst = seconds(t0, t1);
+        if (!back) {
+            std::printf("reader: no module\n");
+            return 1;
+        }
         if (round == 0 && writeModule(back) != image)
             std::printf("reader: MISMATCH on writing back\n");
         back->releasePool();
     }
-    std::printf("reader: %.1f MB/s (%.1f ms)\n", mb / readBest, readBest * 1e3);
+    std::printf("reader: %.1f MB/s (%.1f ms); first round %.1f MB/s\n", mb / readBest, readBest * 1e3,
+                mb / readFirst);
     return 0;
 }

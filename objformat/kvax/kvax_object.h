@@ -72,6 +72,14 @@ public:
     uint32_t aliasWriter = 0;
     uint32_t writtenWriter = 0;
     bool marked = false;
+
+protected:
+    KVAXKind objectKind = KVAXKind::Other;
+
+private:
+    bool cleanupRegistered = false;
+
+public:
     KVAXType* type = nullptr;
     KVAXName name_ = nullptr;   // the stored name; name() may derive one (types)
     KVAXScope* scope = nullptr;
@@ -80,10 +88,6 @@ protected:
     // Classes holding heap containers call this in their constructor: the pool then runs the
     // object's destructor when it is released, so the containers' storage is returned too.
     void destroyWithPool();
-    KVAXKind objectKind = KVAXKind::Other;
-
-private:
-    bool cleanupRegistered = false;
 };
 
 // A map keyed by interned name that keeps the order of first insertion, so that writing a model

@@ -274,6 +274,11 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
                     pushConstant((int64_t)readLitx());
                 continue;
             }
+            // So is the address that comes before nearly every item.
+            if (!trace && op == OP_SETPC) {
+                currentAddress = (int32_t)popConstant();
+                continue;
+            }
             if (trace) {
                 const char* n = kvaxOpcodeName(op);
                 out << (pos - begin) << '\t';
