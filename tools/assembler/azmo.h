@@ -47,7 +47,7 @@ public:
     const char* currentFileName() const;
     int32_t currentLine() const { return source ? source->line : 0; }
     void setPosition(int32_t line, KVAXName name);
-    void pushText(const std::string& text, KVAXName name, int32_t line);
+    void pushText(std::string text, KVAXName name, int32_t line);
     bool includeFile(const std::string& path, bool angleForm);
     void rewind(int32_t line);
     void closeSource();

@@ -305,26 +305,25 @@ KVAXExpr* parsePrimary()
     return postfix(e);
 }
 
-static bool namesRegister(KVAXName name, int& number)
+// The register expression a name stands for, or null.
+static KVAXExpr* namedRegister(KVAXName name)
 {
     KVAXSymbol* s = findSymbol(name);
     if (!s)
         s = findInModule(name);
-    if (s && s->definition && s->definition->kind() == KVAXKind::RegisterExpr) {
-        number = static_cast<KVAXRegisterExpr*>(s->definition)->registerNumber;
-        return true;
-    }
-    return false;
+    if (s && s->definition && s->definition->kind() == KVAXKind::RegisterExpr)
+        return s->definition;
+    return nullptr;
 }
 
 int parseRegister()
 {
     AzmoLexer& l = lex();
-    int n = 0;
-    if (l.kind == T_IDENT && namesRegister(l.text, n)) {
-        l.nextToken(1);
-        return n;
-    }
+    if (l.kind == T_IDENT)
+        if (KVAXExpr* reg = namedRegister(l.text)) {
+            l.nextToken(1);
+            return static_cast<KVAXRegisterExpr*>(reg)->registerNumber;
+        }
     l.error() << "register expected\n";
     return 0;
 }
@@ -332,12 +331,11 @@ int parseRegister()
 KVAXExpr* parseRegisterOrExpression()
 {
     AzmoLexer& l = lex();
-    int n = 0;
-    if (l.kind == T_IDENT && !az->operatorKeywords.count(l.text) && namesRegister(l.text, n)) {
-        KVAXExpr* reg = findSymbol(l.text) ? findSymbol(l.text)->definition : findInModule(l.text)->definition;
-        l.nextToken(1);
-        return reg;
-    }
+    if (l.kind == T_IDENT && !az->operatorKeywords.count(l.text))
+        if (KVAXExpr* reg = namedRegister(l.text)) {
+            l.nextToken(1);
+            return reg;
+        }
     return parseExpression();
 }
 

@@ -22,7 +22,8 @@ std::ostream& discard()
 }
 
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\f'; }
-bool isNameChar(int c) { return c >= 0 && (std::isalnum(c) || c == '_' || c == '$' || c == '@'); }
+bool isAlnum(int c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+bool isNameChar(int c) { return isAlnum(c) || c == '_' || c == '$' || c == '@'; }
 }  // namespace
 
 std::string slashes(const std::string& name)
@@ -345,10 +346,17 @@ int AzmoLexer::nextToken(int mode)
             }
             continue;
         }
-        if (std::isalpha(c) || c == '_') {
-            std::string name;
-            gatherName(name, mode == 2);
-            text = kvaxName(name);
+        if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_') {
+            // A name never spans lines: take it straight from the line.
+            const std::size_t start = pos;
+            const bool dots = mode == 2;
+            while (pos < line.size()) {
+                const int d = (unsigned char)line[pos];
+                if (!(isNameChar(d) || (dots && d == '.')))
+                    break;
+                ++pos;
+            }
+            text = internString(line.data() + start, (int)(pos - start), kInternExact);
             kind = T_IDENT;
             return kind;
         }
@@ -558,7 +566,7 @@ void AzmoLexer::setPosition(int32_t lineNumber, KVAXName name)
     source->line = lineNumber;
 }
 
-void AzmoLexer::pushText(const std::string& body, KVAXName name, int32_t lineNumber)
+void AzmoLexer::pushText(std::string body, KVAXName name, int32_t lineNumber)
 {
     if (level + 1 > kMaxSourceLevel) {
         error() << "exceeded macro instantiation level limit " << kMaxSourceLevel << "\n";
@@ -567,7 +575,7 @@ void AzmoLexer::pushText(const std::string& body, KVAXName name, int32_t lineNum
     ++level;
     auto* s = new InputSource;
     s->name = name ? internString(name->text, name->length, kInternFileName) : nullptr;
-    s->text = body;
+    s->text = std::move(body);
     s->line = lineNumber;
     s->parent = source;
     source = s;

@@ -198,9 +198,9 @@ void initialiseRun()
     registerMSP430();
 }
 
-void assembleText(const std::string& name, const std::string& text)
+void assembleText(const std::string& name, std::string text)
 {
-    lex().pushText(text, kvaxName(name), 0);
+    lex().pushText(std::move(text), kvaxName(name), 0);
     statementLoop();
 }
 
@@ -257,7 +257,7 @@ int azmoMain(int argc, const char* const* argv, std::ostream& err)
         cpp::CppResult pre = pp.preprocessFile(input);
         if (pre.status != 0)
             return pre.status;
-        assembleText(input, pre.text);
+        assembleText(input, std::move(pre.text));
     }
     finishRun();
     if (diagnostics.errorCount)

@@ -11,7 +11,7 @@ int azmoMain(int argc, const char* const* argv, std::ostream& err);
 // With a current AzmoState: the tables and the start-up state of a run.
 void initialiseRun();
 // Assembles one (already preprocessed) text into the run's module, as an input file named `name`.
-void assembleText(const std::string& name, const std::string& text);
+void assembleText(const std::string& name, std::string text);
 // The checks after the last input file (exported symbols that were never defined).
 void finishRun();
 

@@ -402,7 +402,7 @@ void AzmoErrorDirective::parse()
     if (l.kind == T_IDENT)
         first = kvaxText(l.text);
     else if (l.kind == T_STRING)
-        first = "\"" + kvaxText(l.text) + "\"";
+        first.append(1, '"').append(kvaxText(l.text)).append(1, '"');
     else if (l.kind == T_INT)
         first = std::to_string(l.value);
     std::string rest = l.kind == T_EOL || l.kind == T_EOF ? std::string() : l.readRestOfLine();

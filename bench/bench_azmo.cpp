@@ -1,0 +1,144 @@
+// bench-deps: core_base
+// azmo against the host's GNU assembler on sources of the same shape and size: about 220,000 lines,
+// a label every ten lines, two-operand instructions in every addressing mode, jumps back to the
+// labels. Both run as child processes in the same run; the figures are wall time and peak memory.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kLines = 220000;
+
+// The program: a label every ten lines, then the ten forms in turn ("%d" is the current label).
+std::string generate(const char* const (&forms)[10])
+{
+    std::string s = " .text\n";
+    char buf[64];
+    for (int i = 0; i < kLines; ++i) {
+        if (i % 10 == 0) {
+            std::snprintf(buf, sizeof buf, "L%d:\n", i / 10);
+            s += buf;
+        }
+        std::snprintf(buf, sizeof buf, forms[i % 10], i / 10);
+        s += buf;
+    }
+    return s;
+}
+
+constexpr const char* kMsp430Forms[10] = {
+    " MOV R5, R6\n", " ADD 2(R5), R7\n", " SUB @R6, R8\n", " CMP @R7+, R9\n", " MOV #0x1234, R10\n",
+    " AND &0x0200, R11\n", " BIS L%d, R12\n", " XOR R4, 4(R13)\n", " MOV.B #1, &0x0210\n", " JNE L%d\n",
+};
+constexpr const char* kX86Forms[10] = {
+    " movq %%rax, %%rbx\n", " addq 8(%%rsi), %%rcx\n", " subq (%%rdi), %%rdx\n", " cmpq (%%r8), %%r9\n",
+    " movq $0x1234, %%r10\n", " andq 0x200, %%r11\n", " orq L%d(%%rip), %%r12\n", " xorq %%rax, 16(%%r13)\n",
+    " movb $1, 0x210\n", " jne L%d\n",
+};
+
+struct Figures {
+    bool ok = false;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+Figures runProgram(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    timespec t0, t1;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t pid;
+    Figures f;
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&fa);
+        return f;
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    f.seconds = (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+    f.peakKb = usage.ru_maxrss;
+    return f;
+}
+
+// The best of a few runs, so that a busy machine disturbs the figure less.
+Figures best(const std::vector<std::string>& args, int runs)
+{
+    Figures b;
+    for (int i = 0; i < runs; ++i) {
+        Figures f = runProgram(args);
+        if (!f.ok)
+            return f;
+        if (!b.ok || f.seconds < b.seconds)
+            b = f;
+        b.ok = true;
+    }
+    return b;
+}
+
+std::string binDirectory()
+{
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "bin";
+    std::string p(path, (std::size_t)n);
+    p = p.substr(0, p.rfind('/'));           // .../bench
+    return p.substr(0, p.rfind('/')) + "/bin";
+}
+
+}  // namespace
+
+int main()
+{
+    char templ[] = "/tmp/bench_azmo_XXXXXX";
+    if (!mkdtemp(templ)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string dir = templ;
+    std::ofstream(dir + "/prog.s43") << generate(kMsp430Forms);
+    std::ofstream(dir + "/prog.s") << generate(kX86Forms);
+    const std::string azmo = binDirectory() + "/azmo";
+
+    Figures a = best({azmo, dir + "/prog.s43", "-o", dir + "/prog.o"}, 3);
+    Figures g = best({"as", "--64", "-o", dir + "/prog_x86.o", dir + "/prog.s"}, 3);
+    std::printf("source lines            %d (each)\n", kLines + kLines / 10 + 1);
+    if (!a.ok)
+        std::printf("azmo                    failed (%s)\n", azmo.c_str());
+    else
+        std::printf("azmo                    %.3f s, peak %ld KB\n", a.seconds, a.peakKb);
+    if (!g.ok)
+        std::printf("as (x86-64)             not available\n");
+    else
+        std::printf("as (x86-64)             %.3f s, peak %ld KB\n", g.seconds, g.peakKb);
+    if (a.ok && g.ok)
+        std::printf("ratio azmo / as         time %.2f, peak memory %.2f (target: time at most 1)\n",
+                    a.seconds / g.seconds, (double)a.peakKb / (double)g.peakKb);
+    std::remove((dir + "/prog.s43").c_str());
+    std::remove((dir + "/prog.s").c_str());
+    std::remove((dir + "/prog.o").c_str());
+    std::remove((dir + "/prog_x86.o").c_str());
+    rmdir(dir.c_str());
+    return a.ok ? 0 : 1;
+}
