@@ -123,8 +123,8 @@ void AzmoProcParser::parse()
         scope->type = type;
     }
     scope->scopeKind = SCOPE_FUNCTION;
-    // The scope's bounds are written with it, so its markers always stand in the section.
-    emitItem(start);
+    if (az->debugInfo)
+        emitItem(start);
     az->scopes.push_back(scope);
 }
 
@@ -138,7 +138,8 @@ void AzmoEndprocParser::parse()
         l.skipRestOfLine();
         return;
     }
-    emitItem(s->endMarker->marker);
+    if (az->debugInfo)
+        emitItem(s->endMarker->marker);
     az->scopes.pop_back();
 }
 

@@ -182,6 +182,37 @@ TEST_F(AzmoProgram, FileNamesKeepTheirCaseInMessagesAndDebugInformation)
     EXPECT_NE(attribute(m, "dependencies").find(cwd + "/Src/Part.INC"), std::string::npos);
 }
 
+TEST_F(AzmoProgram, PreprocessorIncludesAndFileNameKeepTheirCase)
+{
+    write("Mixed.S43", " .data\n .DB __FILE__, 0\n#include \"Inc/Defs.H\"\n");
+    write("Inc/Defs.H", " .DB 1\n BAD\n");
+    EXPECT_EQ(run({"-I.", "Mixed.S43", "-o", "m.o"}), 1);
+    EXPECT_EQ(err.str(), "Inc/Defs.H(2): error: unknown mnemonic or directive BAD\n");
+    write("Inc/Defs.H", " .DB 1\n");
+    ASSERT_EQ(run({"-I.", "Mixed.S43", "-o", "m.o"}), 0) << err.str();
+    KVAXModule* m = readObject("m.o");
+    ASSERT_TRUE(m);
+    std::string text;
+    for (KVAXFragment* f : m->sections.get(kvaxName("IDATA0"))->fragments)
+        for (KVAXInsn* i : f->items)
+            if (auto* d = dynamic_cast<KVAXDefBytesInsn*>(i))
+                if (int v = (int)d->operand1->evaluate().value; v > 1)
+                    text += (char)v;
+    EXPECT_EQ(text, "Mixed.S43");
+}
+
+TEST_F(AzmoProgram, TheWorkingDirectoryComesBeforeTheSearchLists)
+{
+    write("x.inc", " .DB 1\n");
+    write("first/x.inc", " .DB 2\n");
+    write("a.s43", " .data\n .INCLUDE \"x.inc\"\n");
+    ASSERT_EQ(run({"-Ifirst", "a.s43", "-o", "a.o"}), 0) << err.str();
+    KVAXModule* m = readObject("a.o");
+    ASSERT_TRUE(m);
+    const std::string cwd = fs::current_path().string();
+    EXPECT_EQ(attribute(m, "dependencies"), cwd + "/a.s43;" + cwd + "/x.inc");
+}
+
 TEST_F(AzmoProgram, IncludeSearchOrder)
 {
     write("first/x.inc", " .DB 1\n");
