@@ -22,15 +22,16 @@ namespace {
 // settings object exists, so the real one is never touched.
 const QString& configHome()
 {
-    static const QString dir = [] {
+    // Never destroyed: the exit handler that removes the directory runs after static destructors.
+    static const QString* dir = [] {
         QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/kv-settings-XXXXXX";
         const char* made = ::mkdtemp(pattern.data());
-        const QString path = made ? QString::fromLocal8Bit(made) : QString();
+        auto* path = new QString(made ? QString::fromLocal8Bit(made) : QString());
         ::setenv("XDG_CONFIG_HOME", pattern.constData(), 1);
         std::atexit([] { QDir(configHome()).removeRecursively(); });
         return path;
     }();
-    return dir;
+    return *dir;
 }
 const bool configHomeSet = !configHome().isEmpty();
 
