@@ -320,8 +320,13 @@ void HLinker::transferFragments()
                 KVAXFragment* target = partialLink || !out->currentFragment ? out->newFragment() : out->currentFragment;
                 if (debugInfo)
                     target->addInsn(new KVAXResetLocusInsn);
-                for (KVAXInsn* item : fragment->items)
+                for (KVAXInsn* item : fragment->items) {
                     target->addInsn(item);
+                    if (dynamic_cast<KVAXOriginInsn*>(item))
+                        originItems.insert(item);
+                    else if (dynamic_cast<KVAXLinkIf*>(item))
+                        haveLinkIf = true;
+                }
                 fragment->items.clear();
             }
         }
@@ -354,6 +359,8 @@ void HLinker::transferPublics()
 void HLinker::processLinkIf()
 {
     progress("Process LINKIF directives...");
+    if (!haveLinkIf)
+        return;
     enum State { Outside, Keep, Drop };
     for (const auto& [name, section] : outputModule->sections) {
         State state = Outside;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "objformat/kvax/kvax.h"
@@ -170,6 +172,12 @@ public:
     bool addressesChanged = false;
     // Sections that moved or changed size in the current resolution pass (for the internal error).
     std::vector<KVAXName> movingSections;
+    // Items of kinds the passes treat specially, found once when the fragments are transferred, so
+    // that the passes over every item need no type tests.
+    std::unordered_set<const KVAXInsn*> originItems;
+    bool haveLinkIf = false;
+    // Per output section: the end of its last layout (largest item address plus size).
+    std::unordered_map<const KVAXSection*, int64_t> layoutEnds;
 
 private:
     void readObjects();

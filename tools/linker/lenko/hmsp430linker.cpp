@@ -62,10 +62,31 @@ void standInModuleScopes(KVAXModule* output)
     }
 }
 
+// A reference that marking resolved holds the global symbol, whose record holds its module's scope,
+// whose symbols hold further references: written as they are, a chain of calls through many modules
+// nests the records as deep as the chain. The reference takes the global's own definition instead
+// (the same value), so that every record nests only a few levels.
+void flattenResolvedReferences(const std::vector<KVAXModule*>& modules, const KVAXNameMap<KVAXSymbol*>& globals)
+{
+    for (KVAXModule* m : modules) {
+        if (!m->marked)
+            continue;
+        for (KVAXSymbol* s : m->symbols) {
+            if (!s->definition || s->definition->kind() != KVAXKind::SymbolExpr)
+                continue;
+            KVAXSymbol* target = static_cast<KVAXSymbolExpr*>(s->definition)->symbol;
+            if (target != s && target && target->definition && globals.get(target->name()) == target &&
+                target->name() == s->name())
+                s->definition = target->definition;
+        }
+    }
+}
+
 }  // namespace
 
 void HMSP430Linker::writeExecutable(const std::string& path)
 {
+    flattenResolvedReferences(modules, globalSymbols);
     standInModuleScopes(outputModule);
     KVAXWriter writer;
     writer.code->growthStep = LenkoLimits::kExecutableStreamStep;

@@ -83,15 +83,21 @@ int64_t HLinker::sectionEnd(KVAXName name)
 {
     SectionInfo info = sectionTable.get(name);
     int64_t end = info.start;
-    if (KVAXSection* section = findOutputSection(name))
-        for (KVAXFragment* fragment : section->fragments)
-            for (KVAXInsn* item : fragment->items) {
-                if (item->address == -1)   // never laid out
-                    continue;
-                int64_t last = (int64_t)(uint32_t)item->address + item->size();
-                if (last > end)
-                    end = last;
-            }
+    KVAXSection* section = findOutputSection(name);
+    if (!section)
+        return end;
+    auto known = layoutEnds.find(section);
+    if (known != layoutEnds.end())
+        return known->second > end ? known->second : end;
+    // Not laid out by this linker: the items' own addresses (those never laid out are left out).
+    for (KVAXFragment* fragment : section->fragments)
+        for (KVAXInsn* item : fragment->items) {
+            if (item->address == -1)
+                continue;
+            int64_t last = (int64_t)(uint32_t)item->address + item->size();
+            if (last > end)
+                end = last;
+        }
     return end;
 }
 
@@ -107,26 +113,37 @@ void HLinker::layoutSection(KVAXSection* section, bool relax, bool useRelaxedSiz
     }
     const int64_t start = info.start;
     int64_t running = start;
+    int64_t end = start;
+    const bool origins = !originItems.empty();
     for (KVAXFragment* fragment : section->fragments)
         for (KVAXInsn* item : fragment->items) {
-            if (auto* origin = dynamic_cast<KVAXOriginInsn*>(item))
-                item->setAddress((int32_t)(uint32_t)(start + origin->origin));
+            if (origins && originItems.count(item))
+                item->setAddress((int32_t)(uint32_t)(start + static_cast<KVAXOriginInsn*>(item)->origin));
             else
                 item->setAddress((int32_t)(uint32_t)running);
             running = (int64_t)(uint32_t)item->address + (useRelaxedSize ? item->relaxedSize() : item->size());
+            if (running > end)
+                end = running;
         }
     section->extentComputed = false;
-    if (!relax)
-        return;
-    bool changed = false;
-    for (KVAXFragment* fragment : section->fragments)
-        for (KVAXInsn* item : fragment->items)
-            if (item->relax())
-                changed = true;
-    if (changed) {
-        addressesChanged = true;
-        movingSections.push_back(name);
+    if (relax) {
+        // Sizes may change here, and the end with them: taken again over the relaxed items.
+        bool changed = false;
+        end = start;
+        for (KVAXFragment* fragment : section->fragments)
+            for (KVAXInsn* item : fragment->items) {
+                if (item->relax())
+                    changed = true;
+                int64_t last = (int64_t)(uint32_t)item->address + item->size();
+                if (last > end)
+                    end = last;
+            }
+        if (changed) {
+            addressesChanged = true;
+            movingSections.push_back(name);
+        }
     }
+    layoutEnds[section] = end;
 }
 
 void HLinker::resolveAddresses(bool relax)

@@ -494,3 +494,29 @@ TEST_F(LenkoLink, MapFileLayout)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LenkoLink, LongCallChainThroughManyModulesWritesAndReadsBack)
+{
+    // Each module refers to the next: written as resolved, the records would nest as deep as the chain.
+    constexpr int kModules = 900;
+    std::vector<std::string> args = {"-TCODE=4000", "-o", "chain.kvx"};
+    for (int i = 0; i < kModules; ++i) {
+        ObjectBuilder b;
+        KVAXSection* code = b.section("CODE");
+        b.label(code, i == 0 ? "start" : "f" + std::to_string(i));
+        if (i + 1 < kModules)
+            b.word(code, b.ref("f" + std::to_string(i + 1)));
+        std::string file = "m" + std::to_string(i) + ".kvo";
+        b.write(path(file));
+        args.push_back(file);
+    }
+    RunResult r = lenko(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto image = executableBytes(path("chain.kvx"));
+    EXPECT_EQ(image.size(), 2u * (kModules - 1));
+    EXPECT_EQ(image[0x4000], 0x02);   // f1 directly behind start's word
+}
+
+}  // namespace

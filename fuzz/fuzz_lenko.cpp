@@ -1,0 +1,79 @@
+// fuzz-deps: lenko_lib
+// The linker on fuzzed object files: the input is written as an object file and as the one member
+// of a library, and linked with placement, checksums and a map. Whatever the input, the link ends
+// with a status (no crash, hang or unbounded allocation), and an executable it writes reads back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/base/hexception.h"
+#include "objformat/archive/objectarchive.h"
+#include "objformat/kvax/kvax.h"
+#include "objformat/msp430/kvax_msp430_reader.h"
+#include "tools/linker/lenko/hlinker.h"
+
+namespace {
+
+std::string workDir()
+{
+    static std::string dir = [] {
+        char pattern[] = "/tmp/fuzz-lenko-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return dir;
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), (std::streamsize)size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string dir = workDir();
+    const std::string object = dir + "/in.kvo", library = dir + "/lib.kva", output = dir + "/out.kvx";
+    writeFile(object, data, size);
+    {
+        ObjectArchive archive(ArchiveEntry::Tool);
+        archive.addMember(object, "member.kvo", 0, (uint32_t)size);
+        archive.write(library);
+    }
+    std::remove(output.c_str());
+    std::vector<std::string> words = {"lenko",          "-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=200",
+                                      "-TCHECKSUM=F000", "-HCODE",                 "-HIDATA0=crc32",
+                                      "-M" + dir + "/out.map", object, library,   "-o", output};
+    // The first byte chooses between a normal and a partial link.
+    if (size > 0 && (data[0] & 1))
+        words.insert(words.begin() + 1, "-r");
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::ostringstream messages;
+    const int status = lenkoMain((int)words.size(), argv.data(), messages);
+    if (status == 0) {
+        // What the linker wrote must read back.
+        ObjectPool pool;
+        ObjectPool* previous = setCurrentPool(&pool);
+        try {
+            HFileInputByteStream stream(output);
+            KVAXMSP430Reader reader(stream, false);
+            reader.read();
+        } catch (const HException& e) {
+            std::fprintf(stderr, "output does not read back: %s\n", e.message.c_str());
+            std::abort();
+        }
+        setCurrentPool(previous);
+    }
+    return 0;
+}
