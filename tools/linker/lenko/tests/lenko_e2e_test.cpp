@@ -337,4 +337,15 @@ TEST_F(LenkoEndToEnd, ProgramsRunInTheSimulator)
     }
 }
 
+TEST_F(LenkoEndToEnd, UndefinedSymbolAtItsSourcePosition)
+{
+    if (!std::filesystem::exists(binDir() + "/azmo"))
+        GTEST_SKIP() << "azmo is not built";
+    writeText("u.s43", " .text\n .PUBLIC start\nstart:\n MOV #1, R5\n CALL #missing\n CALL #missing\n JMP start\n");
+    ASSERT_EQ(azmo({"-g", "u.s43", "-o", "u.kvo"}).status, 0);
+    RunResult r = lenko({"-TCODE=4000", "u.kvo", "-o", "u.kvx"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.err, "u.s43(5): error: undefined symbol 'missing'\n");
+}
+
 }  // namespace

@@ -113,7 +113,16 @@ TEST_F(LenkoLink, GroupsPlaceSectionsBackToBackAndEveryFormatAgrees)
 TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
 {
     twoModules();
-    ASSERT_EQ(lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "-o", "p.kvx", "-Aversion=3"}).status, 0);
+    {
+        ObjectBuilder b;   // attributes only: reached by nothing, they still reach the output
+        b.module->setAttribute(nm("codeletid"), nm("7"));
+        b.module->setAttribute(nm("version"), nm("1"));
+        b.module->setAttribute(nm("tool"), nm("azmo"));
+        b.write(path("attr.kvo"));
+    }
+    ASSERT_EQ(lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "attr.kvo", "-o", "p.kvx", "-Aversion=3", "-GCODE=RX", "-g"})
+                  .status,
+              0);
     KVAXModule* m = nullptr;
     executableBytes(path("p.kvx"), &m);
     ASSERT_NE(m, nullptr);
@@ -121,7 +130,16 @@ TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
     EXPECT_TRUE(m->sections.contains(nm("CONST")));
     EXPECT_TRUE(m->publics.contains(nm("start")));
     EXPECT_TRUE(m->publics.contains(nm("other")));
-    EXPECT_EQ(m->attributes.get(nm("version")), nm("3"));
+    EXPECT_EQ(m->attributes.get(nm("version")), nm("3"));   // -A wins over the module's value
+    EXPECT_EQ(m->attributes.get(nm("tool")), nm("azmo"));
+    EXPECT_FALSE(m->attributes.contains(nm("codeletid")));
+    EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | 0x50000u);
+    EXPECT_EQ(m->sections.get(nm("CONST"))->flags, (uint32_t)KVAXSectionFlags::Const);
+    // With -g each transferred fragment starts with a source-position reset.
+    int resets = 0;
+    for (KVAXInsn* item : m->sections.get(nm("CODE"))->fragments.at(0)->items)
+        resets += dynamic_cast<KVAXResetLocusInsn*>(item) != nullptr;
+    EXPECT_EQ(resets, 2);
     // Both input modules were reached: they are the output's child scopes.
     EXPECT_EQ(m->children.size(), 2u);
     KVAXSymbol* other = m->publics.get(nm("other"));
@@ -166,6 +184,18 @@ TEST_F(LenkoLink, SymbolsDuplicatesUndefinedAndEntry)
     EXPECT_EQ(r.status, 0) << r.err;
     // The constant is listed with an empty section column.
     EXPECT_NE(r.out.find("      10            gone                \n"), std::string::npos) << r.out;
+
+    // One section name of two kinds.
+    {
+        ObjectBuilder b;
+        b.bytes(b.section("CODE", KVAXSectionFlags::Data), {1});
+        b.label(b.section("CODE"), "data_in_code");
+        b.write(path("kind.kvo"));
+    }
+    r = lenko({"-TCODE,CONST=4000", "-Kdata_in_code", "a.kvo", "b.kvo", "kind.kvo", "-o", "p.kvx"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_TRUE(has(r, "section flags mismatch for section 'CODE'")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path("p.kvx")));
 
     // Without start, _main or a root the link has no entry.
     {
