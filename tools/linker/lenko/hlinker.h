@@ -207,6 +207,9 @@ extern HLinker* currentLinker;
 // The optimisation level of "-O"; shown in the verbose line that announces the optimiser.
 extern int optimizationLevel;
 
+// The names of a comma-separated list, empty names skipped.
+std::vector<std::string> splitSectionList(const std::string& list);
+
 // The linker of the one target, made by the program entry.
 std::unique_ptr<HLinker> makeTargetLinker();
 

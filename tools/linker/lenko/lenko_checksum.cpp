@@ -99,19 +99,11 @@ void HLinker::addChecksumRequest(const std::string& text)
         warning() << "unrecognised CRC method " << methodName << ", defaulting to crc16\n";
         method = kChecksumCrc16;
     }
-    size_t from = 0;
-    while (from <= list.size()) {
-        size_t comma = list.find(',', from);
-        std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (!name.empty()) {
-            if (checksumRequests.count(name))
-                warning() << "section " << name << " has already been set for checksumming\n";
-            else
-                checksumRequests[name].method = method;
-        }
-        if (comma == std::string::npos)
-            break;
-        from = comma + 1;
+    for (const std::string& name : splitSectionList(list)) {
+        if (checksumRequests.count(name))
+            warning() << "section " << name << " has already been set for checksumming\n";
+        else
+            checksumRequests[name].method = method;
     }
 }
 

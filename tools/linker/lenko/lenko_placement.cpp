@@ -44,6 +44,22 @@ std::string hexText(uint64_t v)
 
 }  // namespace
 
+std::vector<std::string> splitSectionList(const std::string& list)
+{
+    std::vector<std::string> names;
+    size_t from = 0;
+    while (from <= list.size()) {
+        size_t comma = list.find(',', from);
+        std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!name.empty())
+            names.push_back(name);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return names;
+}
+
 void HLinker::addPlacementGroup(const std::string& text)
 {
     PlacementGroup group;
@@ -60,21 +76,13 @@ void HLinker::addPlacementGroup(const std::string& text)
         if (dash != std::string::npos && !readHex(address.substr(dash + 1), group.end))
             error() << "bad end specified in " << list << '\n';
     }
-    size_t from = 0;
-    while (from <= list.size()) {
-        size_t comma = list.find(',', from);
-        std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (!name.empty()) {
-            if (assignedSections.count(name)) {
-                error() << "section " << name << " allocated to more than one group\n";
-            } else {
-                assignedSections.insert(name);
-                group.sections.push_back(name);
-            }
+    for (const std::string& name : splitSectionList(list)) {
+        if (assignedSections.count(name)) {
+            error() << "section " << name << " allocated to more than one group\n";
+        } else {
+            assignedSections.insert(name);
+            group.sections.push_back(name);
         }
-        if (comma == std::string::npos)
-            break;
-        from = comma + 1;
     }
     placementGroups.push_back(group);
 }

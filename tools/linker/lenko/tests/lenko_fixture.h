@@ -76,6 +76,15 @@ inline RunResult runProgram(const std::string& dir, const std::string& program, 
     return r;
 }
 
+// The arguments as one line, for the trace of a table row.
+inline std::string joined(const std::vector<std::string>& args)
+{
+    std::string s;
+    for (const auto& a : args)
+        s += a + " ";
+    return s;
+}
+
 inline std::string slurpFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -403,10 +403,7 @@ TEST_F(LenkoLink, PlacementWarningsAndChecks)
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"-estart", "w.kvo", "-o", "w.hex", "-Fhex"});
-        std::string joined;
-        for (const auto& a : args)
-            joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(joined(args));
         std::filesystem::remove(path("w.hex"));
         RunResult r = lenko(args);
         EXPECT_EQ(r.status, c.status) << r.err;

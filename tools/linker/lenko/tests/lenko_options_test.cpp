@@ -80,10 +80,7 @@ TEST_F(LenkoOptions, MessagesAndStatuses)
         {{"a.KVA", "-ox.kvx"}, 10, {"fatal: can't open file a.KVA [a.KVA]"}},   // capitals: an object file, not a library
     };
     for (const OptionCase& c : cases) {
-        std::string joined;
-        for (const auto& a : c.args)
-            joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(joined(c.args));
         RunResult r = lenko(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         for (const auto& m : c.messages)
