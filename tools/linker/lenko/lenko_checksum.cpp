@@ -8,6 +8,7 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/lenko/hmsp430linker.h"
 #include "tools/linker/lenko/lenko_limits.h"
 
 namespace lenko {
@@ -109,7 +110,7 @@ void HLinker::addChecksumRequest(const std::string& text)
 
 void HLinker::buildChecksumModule()
 {
-    constexpr int kAddressSize = 3;   // target address bytes in data
+    constexpr int kAddressSize = targetAddressSize;
     checksumModule = new KVAXModule;
     modules.push_back(checksumModule);
     ObjectPool* saved = setCurrentPool(checksumModule->pool);

@@ -514,6 +514,12 @@ TEST_F(LenkoLink, MapFileLayout)
         "    4002 CODE       a_rather_long_symbol_name (patchable)\n"
         "    4003 CODE       b                   \n";
     EXPECT_EQ(slurpFile(path("m.map")), expect);
+    // -M- and -M write the same map to standard output, after the verbose lines written before it.
+    for (const char* option : {"-M-", "-M"}) {
+        r = lenko({"-TCODE=4000", "m.kvo", "-o", "m.kvx", option, "-v", "-Dmone=0xFFFFFFFF"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("Encode instructions...\n" + expect + "Write file...\n"), std::string::npos) << r.out;
+    }
     // A map that cannot be written is reported without changing the status.
     r = lenko({"-TCODE=4000", "m.kvo", "-o", "m.kvx", "-Dmone=1", "-Mno/such/dir/m.map"});
     EXPECT_EQ(r.status, 0);
