@@ -43,12 +43,33 @@ HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const A
     setReadPosition(data());
 }
 
+namespace {
+
+// A library name from an object file becomes part of a path: it must stay one plain file-name part,
+// so that an object cannot make the linker read files outside the library directory.
+bool plainLibraryName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void HLinker::readLibraries()
 {
     if (automaticLibraries)
         for (KVAXModule* m : modules)
-            for (KVAXName name : m->libraries)
-                libraries.insert(name);
+            for (KVAXName name : m->libraries) {
+                if (plainLibraryName(kvaxText(name)))
+                    libraries.insert(name);
+                else
+                    warning() << "library name '" << kvaxText(name) << "' in " << kvaxText(m->name())
+                              << " ignored: not a plain name\n";
+            }
     for (KVAXName name : libraries)
         libraryFiles.push_back(libraryDirectory + "/lib" + kvaxText(name) + ".kva");
 

@@ -269,6 +269,17 @@ TEST_F(LenkoLink, LibraryMembersComeInOnlyByReference)
     r = lenko({"-TCODE=4000", "-l-", "-lnothere", "lib/libauto.kva", "main.kvo", "-o", "p.kvx"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    // A library record that would climb out of the library directory is not followed.
+    {
+        ObjectBuilder b;
+        b.label(b.section("CODE"), "start");
+        b.module->addLibrary(nm("../lib/auto"));
+        b.write(path("climb.kvo"));
+    }
+    std::filesystem::create_directory(path("sub"));
+    r = lenko({"-TCODE=4000", "-Lsub", "climb.kvo", "-o", "p.kvx"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(r, "warning: library name '../lib/auto' in climb.kvo ignored: not a plain name")) << r.err;
     // -e may name a public that only a member defines; it keeps that member.
     r = lenko({"-TCODE=4000", "-Llib", "-eunused", "main.kvo", "-o", "p.kvx", "-M"});
     EXPECT_EQ(r.status, 0) << r.err;
