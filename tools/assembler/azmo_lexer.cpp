@@ -8,6 +8,7 @@
 
 #include "core/base/numbers.h"
 #include "tools/assembler/azmo.h"
+#include "tools/assembler/cpp/cpp.h"
 
 namespace azmo {
 
@@ -35,21 +36,7 @@ std::string slashes(const std::string& name)
     return p;
 }
 
-std::string fullPathOf(const std::string& name)
-{
-    std::string p = slashes(name);
-    if (p.empty() || p[0] == '/')
-        return p;
-    std::error_code ec;
-    std::string cwd = std::filesystem::current_path(ec).string();
-    while (p.compare(0, 2, "./") == 0)
-        p.erase(0, 2);
-    if (ec || cwd.empty())
-        return p;
-    if (cwd.back() != '/')
-        cwd += '/';
-    return cwd + p;
-}
+std::string fullPathOf(const std::string& name) { return cpp::fullPathOf(name); }
 
 AzmoFileReader fileReader = readFileFromDisk;
 

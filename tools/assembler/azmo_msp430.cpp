@@ -184,6 +184,19 @@ public:
 
 protected:
     bool byteOp() const { return (opcode & 0x40) != 0; }
+    // An emulated instruction: the destination read here, the source the immediate constant.
+    void emulatedImmediate(uint32_t base, bool byteOperation, int extension)
+    {
+        Operand d;
+        if (!oneDestination(d, byteOperation))
+            return;
+        const uint32_t word = base | 0x30 | (uint32_t)(d.mode << 7 | d.reg);
+        Operand s;
+        s.mode = 3;
+        s.expr = constant(value);
+        pcTargets(s, d, word, extension);
+        emitInsn(word, s.expr, d.expr);
+    }
     uint32_t extension() const
     {
         return 0x18000000u | (uint32_t)((sizeFlags >> 1) & 1) << 22 | (uint32_t)(sizeFlags & 1) << 6;
@@ -238,15 +251,7 @@ public:
     void parse() override
     {
         defineLabelHere();
-        Operand d;
-        if (!oneDestination(d, byteOp()))
-            return;
-        const uint32_t word = opcode | 0x30 | (uint32_t)(d.mode << 7 | d.reg);
-        Operand s;
-        s.mode = 3;
-        s.expr = constant(value);
-        pcTargets(s, d, word, 0);
-        emitInsn(word, s.expr, d.expr);
+        emulatedImmediate(opcode, byteOp(), 0);
     }
 };
 
@@ -400,15 +405,7 @@ public:
     {
         defineLabelHere();
         requireX();
-        Operand d;
-        if (!oneDestination(d, false))
-            return;
-        const uint32_t word = extension() | opcode | 0x30 | (uint32_t)(d.mode << 7 | d.reg);
-        Operand s;
-        s.mode = 3;
-        s.expr = constant(value);
-        pcTargets(s, d, word, 2);
-        emitInsn(word, s.expr, d.expr);
+        emulatedImmediate(extension() | opcode, false, 2);
     }
 };
 

@@ -134,5 +134,10 @@ bool stringOperand(KVAXName& out, const char* message);
 // The symbol a definition directive gives a value: looked up in the current scope, made when missing.
 KVAXScope* currentScope();
 void attachSymbolLocus(KVAXSymbol* symbol);
+// The statement's label and its location marker take the type.
+void typeLabel(KVAXType* type);
+// .DV and .LABEL: checks the section, the scope and the label, reads the type and defines the label
+// with it; null (reported) when the statement is abandoned.
+KVAXType* typedLabel(const char* withinDefinition);
 
 }  // namespace azmo

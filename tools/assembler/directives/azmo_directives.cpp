@@ -37,12 +37,37 @@ void attachSymbolLocus(KVAXSymbol* symbol)
         symbol->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), 101);
 }
 
-static void typeLabel(KVAXType* type)
+void typeLabel(KVAXType* type)
 {
     if (az->labelSymbol)
         az->labelSymbol->type = type;
     if (az->labelMarker)
         az->labelMarker->type = type;
+}
+
+KVAXType* typedLabel(const char* withinDefinition)
+{
+    AzmoLexer& l = lex();
+    if (!requireSection())
+        return nullptr;
+    if (insideDefinition()) {
+        l.error() << az->keyword << withinDefinition << "\n";
+        l.skipRestOfLine();
+        return nullptr;
+    }
+    if (az->labelHadColon) {
+        l.error() << "label must not have ':' for " << az->keyword << "\n";
+        return nullptr;
+    }
+    if (!az->pendingLabel) {
+        l.error() << "label required for " << az->keyword << "\n";
+        l.skipRestOfLine();
+        return nullptr;
+    }
+    KVAXType* type = parseType();
+    defineLabelHere();
+    typeLabel(type);
+    return type;
 }
 
 void AzmoDCxDirective::parse()
@@ -112,25 +137,9 @@ public:
 void AzmoVarDirective::parse()
 {
     AzmoLexer& l = lex();
-    if (!requireSection())
+    KVAXType* type = typedLabel(" can't occur within STRUC; FIELD intended?");
+    if (!type)
         return;
-    if (insideDefinition()) {
-        l.error() << az->keyword << " can't occur within STRUC; FIELD intended?\n";
-        l.skipRestOfLine();
-        return;
-    }
-    if (az->labelHadColon) {
-        l.error() << "label must not have ':' for " << az->keyword << "\n";
-        return;
-    }
-    if (!az->pendingLabel) {
-        l.error() << "label required for " << az->keyword << "\n";
-        l.skipRestOfLine();
-        return;
-    }
-    KVAXType* type = parseType();
-    defineLabelHere();
-    typeLabel(type);
     l.skipBlanks(1);
     if (l.kind == T_ASSIGN) {
         l.nextToken(1);

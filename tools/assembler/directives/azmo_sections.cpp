@@ -280,32 +280,7 @@ void AzmoUndefDirective::parse()
     lex().nextToken(1);
 }
 
-void AzmoLabelDirective::parse()
-{
-    AzmoLexer& l = lex();
-    if (!requireSection())
-        return;
-    if (insideDefinition()) {
-        l.error() << az->keyword << " can't occur within STRUC\n";
-        l.skipRestOfLine();
-        return;
-    }
-    if (az->labelHadColon) {
-        l.error() << "label must not have ':' for " << az->keyword << "\n";
-        return;
-    }
-    if (!az->pendingLabel) {
-        l.error() << "label required for " << az->keyword << "\n";
-        l.skipRestOfLine();
-        return;
-    }
-    KVAXType* t = parseType();
-    defineLabelHere();
-    if (az->labelSymbol)
-        az->labelSymbol->type = t;
-    if (az->labelMarker)
-        az->labelMarker->type = t;
-}
+void AzmoLabelDirective::parse() { typedLabel(" can't occur within STRUC"); }
 
 static KVAXSymbol* lookOrEnter(KVAXName name)
 {

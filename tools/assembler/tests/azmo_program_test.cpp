@@ -54,6 +54,20 @@ protected:
         return m;
     }
     std::string attribute(KVAXModule* m, const char* name) { return kvaxText(m->attributes.get(kvaxName(name))); }
+    // The values of the data items of a section of an object file.
+    std::vector<int> dataValues(const std::string& object, const char* section)
+    {
+        std::vector<int> values;
+        KVAXModule* m = readObject(object);
+        KVAXSection* s = m ? m->sections.get(kvaxName(section)) : nullptr;
+        if (!s)
+            return values;
+        for (KVAXFragment* f : s->fragments)
+            for (KVAXInsn* i : f->items)
+                if (auto* d = dynamic_cast<KVAXDefBytesInsn*>(i))
+                    values.push_back((int)d->operand1->evaluate().value);
+        return values;
+    }
 
     std::string dir;
     fs::path old;
@@ -190,14 +204,10 @@ TEST_F(AzmoProgram, PreprocessorIncludesAndFileNameKeepTheirCase)
     EXPECT_EQ(err.str(), "Inc/Defs.H(2): error: unknown mnemonic or directive BAD\n");
     write("Inc/Defs.H", " .DB 1\n");
     ASSERT_EQ(run({"-I.", "Mixed.S43", "-o", "m.o"}), 0) << err.str();
-    KVAXModule* m = readObject("m.o");
-    ASSERT_TRUE(m);
     std::string text;
-    for (KVAXFragment* f : m->sections.get(kvaxName("IDATA0"))->fragments)
-        for (KVAXInsn* i : f->items)
-            if (auto* d = dynamic_cast<KVAXDefBytesInsn*>(i))
-                if (int v = (int)d->operand1->evaluate().value; v > 1)
-                    text += (char)v;
+    for (int v : dataValues("m.o", "IDATA0"))
+        if (v > 1)
+            text += (char)v;
     EXPECT_EQ(text, "Mixed.S43");
 }
 
@@ -225,16 +235,7 @@ TEST_F(AzmoProgram, IncludeSearchOrder)
     EXPECT_EQ(err.str(), "a.s43(5): error: can't access file 'z.inc'\n");
     write("a.s43", " .data\n .INCLUDE \"x.inc\"\n .INCLUDE <y.inc>\n .INCLUDEBIN <z.inc>\n");
     ASSERT_EQ(run({"-Ifirst", "-Isecond\\", "-Jsys", "-Iuser", "a.s43", "-o", "a.o"}), 0) << err.str();
-    KVAXModule* m = readObject("a.o");
-    ASSERT_TRUE(m);
-    KVAXSection* s = m->sections.get(kvaxName("IDATA0"));
-    ASSERT_TRUE(s);
-    std::vector<int> values;
-    for (KVAXFragment* f : s->fragments)
-        for (KVAXInsn* i : f->items)
-            if (auto* d = dynamic_cast<KVAXDefBytesInsn*>(i))
-                values.push_back((int)d->operand1->evaluate().value);
-    EXPECT_EQ(values, (std::vector<int>{1, 3, ' ', '.', 'D', 'B', ' ', '4', '\n'}));
+    EXPECT_EQ(dataValues("a.o", "IDATA0"), (std::vector<int>{1, 3, ' ', '.', 'D', 'B', ' ', '4', '\n'}));
 }
 
 TEST_F(AzmoProgram, CarriageReturnSourcesAssembleAsOthers)
@@ -252,16 +253,7 @@ TEST_F(AzmoProgram, PreprocessorDefinitionsReachTheSource)
 {
     write("a.s43", "#define COUNT 3\n .data\n#ifdef EXTRA\n .DB EXTRA\n#endif\n .DB COUNT\n");
     ASSERT_EQ(run({"-DEXTRA=7", "a.s43", "-o", "a.o"}), 0) << err.str();
-    KVAXModule* m = readObject("a.o");
-    ASSERT_TRUE(m);
-    KVAXSection* s = m->sections.get(kvaxName("IDATA0"));
-    ASSERT_TRUE(s);
-    std::vector<int> values;
-    for (KVAXFragment* f : s->fragments)
-        for (KVAXInsn* i : f->items)
-            if (auto* d = dynamic_cast<KVAXDefBytesInsn*>(i))
-                values.push_back((int)d->operand1->evaluate().value);
-    EXPECT_EQ(values, (std::vector<int>{7, 3}));
+    EXPECT_EQ(dataValues("a.o", "IDATA0"), (std::vector<int>{7, 3}));
 }
 
 TEST_F(AzmoProgram, WarningsSwitchedOffOrMadeErrors)

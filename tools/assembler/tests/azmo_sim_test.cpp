@@ -1,55 +1,17 @@
 // An independent check of whole programs: assembled by azmo, linked by lenko into Intel hex, run in
 // mspdebug's simulator; the registers must hold what the program computes. Skipped when the linker
 // has not been built or mspdebug is not installed.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 
 #include "azmo_fixture.h"
-
-extern char** environ;
+#include "objformat/msp430/tests/msp430_table.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs a program from an argument vector; returns its exit status and its output (both streams).
-int spawn(const std::vector<std::string>& args, const std::string& outPath, std::string& output)
-{
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    output = azmotest::readText(outPath);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool onPath(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    std::string d;
-    while (std::getline(dirs, d, ':'))
-        if (access((d + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
 
 // The value of register `name` in the last register dump of mspdebug's output.
 long registerValue(const std::string& output, const std::string& name)
@@ -66,7 +28,7 @@ TEST(AzmoSimulator, AnAssembledAndLinkedProgramComputesItsResults)
     const std::string lenko = std::string(KV_BINARY_DIR) + "/bin/lenko";
     if (access(lenko.c_str(), X_OK) != 0)
         GTEST_SKIP() << "lenko has not been built";
-    if (!onPath("mspdebug"))
+    if (!table::haveProgram("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
     char templ[] = "/tmp/azmo_sim_XXXXXX";
     ASSERT_TRUE(mkdtemp(templ));
@@ -109,14 +71,12 @@ table   .DW     0x100, 0x23
     const int status = azmo::azmoMain((int)argv.size(), argv.data(), err);
     fs::current_path(old);
     ASSERT_EQ(status, 0) << err.str();
-    std::string out;
-    ASSERT_EQ(spawn({lenko, "-emain", "-Fhex", "-TCODE=0x4400", "-TCONST=0x5000", "-o", dir + "/prog.hex",
-                     dir + "/prog.o"},
-                    dir + "/lenko.txt", out),
-              0)
-        << out;
-    spawn({"mspdebug", "-q", "sim", "prog " + dir + "/prog.hex", "set 0 0x4400", "step 200", "regs"},
-          dir + "/sim.txt", out);
+    std::string out = table::run({lenko, "-emain", "-Fhex", "-TCODE=0x4400", "-TCONST=0x5000", "-o",
+                                  dir + "/prog.hex", dir + "/prog.o"},
+                                 dir + "/lenko.txt");
+    ASSERT_TRUE(fs::exists(dir + "/prog.hex")) << out;
+    out = table::run({"mspdebug", "-q", "sim", "prog " + dir + "/prog.hex", "set 0 0x4400", "step 200", "regs"},
+                     dir + "/sim.txt");
     EXPECT_EQ(registerValue(out, "R5"), 55) << out;
     EXPECT_EQ(registerValue(out, "R8"), 0x246) << out;
     EXPECT_EQ(registerValue(out, "R9"), 0xFF81) << out;
