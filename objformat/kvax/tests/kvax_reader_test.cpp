@@ -377,8 +377,9 @@ TEST(KVAXReader, InputsFoundByFuzzingAreRefusedCleanly)
             if (r.module) {
                 Bytes again = writeModule(r.module);
                 Result back = readBytes(again);
-                if (back.module)
+                if (back.module) {
                     EXPECT_EQ(writeModule(back.module), again) << e->d_name;
+                }
             }
         }
     }
