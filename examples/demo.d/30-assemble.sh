@@ -4,7 +4,7 @@
 set -euo pipefail
 out=${1:?usage: 30-assemble.sh <build dir> <examples dir>}
 examples=${2:?usage: 30-assemble.sh <build dir> <examples dir>}
-azmo=$out/bin/azmo
+azmo=$(cd "$out" && pwd)/bin/azmo
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$examples/blink"
