@@ -1,9 +1,14 @@
 #include "core/base/intern.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <ostream>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "core/base/baselimits.h"
 #include "core/base/hexception.h"
@@ -85,56 +90,102 @@ inline unsigned char foldSlash(unsigned char c, int slashMode)
     return c;
 }
 
+// One place of the open-addressed index: the entry's full hash and length beside its pointer, so that
+// probing past other entries and rejecting near misses never touches entry memory.
+struct Slot {
+    uint32_t hash;
+    int32_t length;
+    InternedString* entry; // null: free
+};
+
+// Slot arrays from this size up are asked for huge pages: random probes then stay within a few TLB
+// entries.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+Slot* newSlots(size_t count)
+{
+    const size_t bytes = count * sizeof(Slot);
+    void* at = nullptr;
+#ifdef __linux__
+    if (bytes >= kHugePage) {
+        at = std::aligned_alloc(kHugePage, bytes);
+        if (at)
+            madvise(at, bytes, MADV_HUGEPAGE);
+    }
+#endif
+    if (!at)
+        at = std::malloc(bytes);
+    if (!at)
+        throw std::bad_alloc();
+    std::memset(at, 0, bytes);
+    return static_cast<Slot*>(at);
+}
+
+constexpr size_t kCacheLine = 64;
+
+// Every entry's text follows it directly, so a look-up finds the bytes without loading the pointer.
+inline char* entryText(InternedString* e)
+{
+    return reinterpret_cast<char*>(e + 1);
+}
+
 struct Table {
-    InternedString** buckets = nullptr;
+    Slot* slots = nullptr;
     uint32_t mask = 0;
     long count = 0;
     long poolBlocks = 0;
+    InternedString* newest = nullptr;
     char* pool = nullptr;
     char* poolEnd = nullptr;
 
     void init()
     {
-        buckets = new InternedString*[kInternInitialBuckets]();
+        slots = newSlots(kInternInitialBuckets);
         mask = kInternInitialBuckets - 1;
     }
 
-    // Doubles the bucket array; entries keep their hash, so only the links move.
+    // Linear probing from the home slot (the low bits of the hash) to the first free slot.
+    static Slot* place(Slot* slots, uint32_t mask, uint32_t h)
+    {
+        for (uint32_t i = h & mask;; i = (i + 1) & mask)
+            if (!slots[i].entry)
+                return &slots[i];
+    }
+
+    // Doubles the slot array; the slots carry the hashes, so no entry is touched.
     void grow()
     {
         const uint32_t size = (mask + 1) * 2;
-        auto** fresh = new InternedString*[size]();
-        for (uint32_t i = 0; i <= mask; ++i) {
-            for (InternedString* e = buckets[i]; e;) {
-                InternedString* next = e->next;
-                InternedString*& head = fresh[e->hash & (size - 1)];
-                e->next = head;
-                head = e;
-                e = next;
-            }
-        }
-        delete[] buckets;
-        buckets = fresh;
+        Slot* fresh = newSlots(size);
+        for (uint32_t i = 0; i <= mask; ++i)
+            if (slots[i].entry)
+                *place(fresh, size - 1, slots[i].hash) = slots[i];
+        std::free(slots);
+        slots = fresh;
         mask = size - 1;
     }
 
-    // An entry and its text sit together in the pool, so that a look-up touches one place. A block is
-    // replaced when it cannot hold the entry, the text and its NUL; an exhausted block stays in use for
-    // what it holds. A block holds the entry that opens it plus kInternPoolBlockExtra bytes, so a
-    // long text gets a block of its own size plus that much, and the texts after it use the rest.
+    // An entry and its text sit together in the pool, so that a look-up touches one place; one that fits
+    // in a cache line does not straddle two. A block is replaced when it cannot hold the entry, the text
+    // and its NUL; an exhausted block stays in use for what it holds. A block holds the entry that opens
+    // it plus kInternPoolBlockExtra bytes, so a long text gets a block of its own size plus that much,
+    // and the texts after it use the rest.
     InternedString* newEntry(const unsigned char* bytes, int length)
     {
-        constexpr size_t align = alignof(InternedString);
+        constexpr uintptr_t align = alignof(InternedString);
         const size_t need = sizeof(InternedString) + size_t(length) + 1;
-        char* at = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(pool) + align - 1) & ~(align - 1));
-        if (!pool || at > poolEnd || size_t(poolEnd - at) < need) {
+        uintptr_t at = (reinterpret_cast<uintptr_t>(pool) + align - 1) & ~(align - 1);
+        if (need <= kCacheLine && (at % kCacheLine) + need > kCacheLine)
+            at = (at + kCacheLine - 1) & ~uintptr_t(kCacheLine - 1);
+        if (!pool || at > reinterpret_cast<uintptr_t>(poolEnd) || reinterpret_cast<uintptr_t>(poolEnd) - at < need) {
             const size_t size = sizeof(InternedString) + size_t(length) + kInternPoolBlockExtra;
-            at = static_cast<char*>(::operator new(size));
-            poolEnd = at + size;
+            char* block = static_cast<char*>(::operator new(size, std::align_val_t(kCacheLine)));
+            at = reinterpret_cast<uintptr_t>(block);
+            poolEnd = block + size;
             ++poolBlocks;
         }
-        auto* e = new (at) InternedString;
-        char* text = at + sizeof(InternedString);
+        auto* e = new (reinterpret_cast<char*>(at)) InternedString;
+        char* text = entryText(e);
         if (length)
             std::memcpy(text, bytes, size_t(length));
         text[length] = '\0';
@@ -146,22 +197,29 @@ struct Table {
 
     const InternedString* intern(const unsigned char* bytes, int length)
     {
-        if (!buckets)
+        if (!slots) [[unlikely]]
             init();
         const uint32_t h = hashBytes(bytes, size_t(length));
-        InternedString** head = &buckets[h & mask];
-        for (InternedString* e = *head; e; e = e->next) {
-            if (e->hash == h && e->length == length && sameBytes(e->text, bytes, size_t(length)))
-                return e;
+        for (uint32_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (!s.entry)
+                break;
+            if (s.hash == h && s.length == length && sameBytes(entryText(s.entry), bytes, size_t(length)))
+                return s.entry;
         }
+        return insert(bytes, length, h);
+    }
+
+    // Keeps at most half the slots in use, so that probes stay short.
+    [[gnu::noinline]] const InternedString* insert(const unsigned char* bytes, int length, uint32_t h)
+    {
         InternedString* e = newEntry(bytes, length);
         e->hash = h;
-        if (count >= (long(mask) + 1) / 2) {
+        e->next = newest;
+        newest = e;
+        if (count + 1 > (long(mask) + 1) / 2)
             grow();
-            head = &buckets[h & mask];
-        }
-        e->next = *head;
-        *head = e;
+        *place(slots, mask, h) = Slot{h, length, e};
         ++count;
         return e;
     }
@@ -171,17 +229,20 @@ constinit Table table;
 
 } // namespace
 
-const InternedString* internString(const char* text, int length, int mode)
+namespace {
+
+// Out of the look-up path: the exact look-up then needs no stack frame of its own.
+[[gnu::noinline, gnu::cold]] void checkArguments(const char* text, int length)
 {
     if (length < 0)
         throw HException("internString: negative length " + std::to_string(length));
     if (length > 0 && !text)
         throw HException("internString: no text");
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (mode == kInternExact || length == 0)
-        return table.intern(bytes, length);
+}
 
-    // Working copy of the bytes to intern, folded: first the case, then the separators.
+// Interns through a working copy of the bytes, folded: first the case, then the separators.
+[[gnu::noinline]] const InternedString* internFolded(const unsigned char* bytes, int length, int mode)
+{
     const int caseMode = mode & 0x0F;
     const int slashMode = mode & 0xF0;
     unsigned char stackCopy[kInternStackCopy];
@@ -194,6 +255,18 @@ const InternedString* internString(const char* text, int length, int mode)
     for (int i = 0; i < length; ++i)
         copy[i] = foldSlash(foldCase(bytes[i], caseMode), slashMode);
     return table.intern(copy, length);
+}
+
+} // namespace
+
+const InternedString* internString(const char* text, int length, int mode)
+{
+    if (length <= 0 || !text) [[unlikely]]
+        checkArguments(text, length);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (mode == kInternExact || length == 0) [[likely]]
+        return table.intern(bytes, length);
+    return internFolded(bytes, length, mode);
 }
 
 const InternedString* internString(const char* text, int mode)
@@ -230,15 +303,17 @@ InternStats internStats()
 {
     InternStats s;
     s.entries = table.count;
-    s.buckets = table.buckets ? long(table.mask) + 1 : 0;
+    s.buckets = table.slots ? long(table.mask) + 1 : 0;
     s.poolBlocks = table.poolBlocks;
     s.poolBytesLeft = table.poolEnd - table.pool;
+    // The longest probe: slots walked from an entry's home slot to the entry, itself included.
     for (long i = 0; i < s.buckets; ++i) {
-        long n = 0;
-        for (const InternedString* e = table.buckets[i]; e; e = e->next)
-            ++n;
-        if (n > s.longestChain)
-            s.longestChain = n;
+        const Slot& slot = table.slots[i];
+        if (slot.entry) {
+            const long probe = ((i - long(slot.hash & table.mask)) & long(table.mask)) + 1;
+            if (probe > s.longestChain)
+                s.longestChain = probe;
+        }
     }
     return s;
 }

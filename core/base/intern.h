@@ -6,11 +6,12 @@
 #include <string>
 
 // One interned text. Made by the table, never changed or freed; compare entries by address.
+// Its text follows it in the table's pool, so a look-up that finds it touches one place.
 struct InternedString {
-    uint32_t hash;        // full hash of the text; the bucket is its low bits
-    const char* text;     // the table's own copy, NUL-terminated, stable for the whole run
+    uint32_t hash;        // full hash of the text; the home slot is its low bits
     int32_t length;       // bytes of the text without the NUL
-    InternedString* next; // next entry of the same bucket
+    const char* text;     // the table's own copy, NUL-terminated, stable for the whole run
+    InternedString* next; // the entry interned just before this one (all entries, newest first), or null
 };
 
 // Fold modes. The low four bits give the letter case, the next four the separators. The value
@@ -50,7 +51,7 @@ std::ostream& operator<<(std::ostream& out, const InternedString& entry);
 struct InternStats {
     long entries = 0;
     long buckets = 0;
-    long longestChain = 0;
+    long longestChain = 0; // the longest probe from an entry's home slot to it, in slots
     long poolBlocks = 0;
     long poolBytesLeft = 0; // free bytes in the current pool block
 };
