@@ -118,6 +118,14 @@ TEST_F(AzmoProgram, CommandLineErrorsGiveStatusOne)
     EXPECT_FALSE(fs::exists("x.o"));
 }
 
+TEST_F(AzmoProgram, AnIllegalPreprocessorOptionIsFatal)
+{
+    write("a.s43", " .text\n NOP\n");
+    EXPECT_EQ(run({"-D1x", "a.s43", "-o", "a.o"}), 10);
+    EXPECT_EQ(err.str(), "./bin/Azmo: fatal: illegal -D or -U argument 1x\n");
+    EXPECT_FALSE(fs::exists("a.o"));
+}
+
 TEST_F(AzmoProgram, SymbolsFromTheCommandLine)
 {
     write("a.s43", " .data\n .DW x, y, z\n");
