@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 #include <ostream>
+#include <typeinfo>
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
@@ -322,9 +323,10 @@ void HLinker::transferFragments()
                     target->addInsn(new KVAXResetLocusInsn);
                 for (KVAXInsn* item : fragment->items) {
                     target->addInsn(item);
-                    if (dynamic_cast<KVAXOriginInsn*>(item))
+                    const std::type_info& type = typeid(*item);
+                    if (type == typeid(KVAXOriginInsn))
                         originItems.insert(item);
-                    else if (dynamic_cast<KVAXLinkIf*>(item))
+                    else if (type == typeid(KVAXLinkIf))
                         haveLinkIf = true;
                 }
                 fragment->items.clear();

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string_view>
 
 #include "cmdline/tooldiagnostics.h"
@@ -12,11 +11,13 @@
 
 namespace {
 
-void padded(std::ostream& out, const std::string& text, size_t width)
+void padded(std::string& out, KVAXName text, size_t width)
 {
-    out << text;
-    for (size_t n = text.size(); n < width; ++n)
-        out << ' ';
+    size_t n = text ? (size_t)text->length : 0;
+    if (n)
+        out.append(text->text, n);
+    if (n < width)
+        out.append(width - n, ' ');
 }
 
 bool listed(KVAXSymbol* s, KVAXValue& v)
@@ -33,66 +34,65 @@ std::string_view nameView(KVAXSymbol* s)
     return n ? std::string_view(n->text, (size_t)n->length) : std::string_view();
 }
 
+// One map line: value, section and name in their columns, then the patch marks.
+void mapLine(std::string& out, KVAXSymbol* s, const KVAXValue& v)
+{
+    char value[16];
+    std::snprintf(value, sizeof value, "%8x ", (unsigned)(uint32_t)v.value);
+    out += value;
+    padded(out, v.section ? v.section->name() : nullptr, 10);
+    out += ' ';
+    padded(out, s->name(), 20);
+    if (v.patchable)
+        out += " (patchable)";
+    if (v.patched)
+        out += " (patched)";
+    out += '\n';
+}
+
 }  // namespace
 
 void HLinker::printMapSymbols(std::ostream& out, const std::vector<KVAXSymbol*>& symbols)
 {
+    std::string text;
     for (KVAXSymbol* s : symbols) {
         KVAXValue v;
-        if (!listed(s, v))
-            continue;
-        char value[16];
-        std::snprintf(value, sizeof value, "%8x", (unsigned)(uint32_t)v.value);
-        out << value << ' ';
-        padded(out, v.section ? kvaxText(v.section->name()) : std::string(), 10);
-        out << ' ';
-        padded(out, kvaxText(s->name()), 20);
-        if (v.patchable)
-            out << " (patchable)";
-        if (v.patched)
-            out << " (patched)";
-        out << '\n';
+        if (listed(s, v))
+            mapLine(text, s, v);
     }
+    out << text;
 }
 
 void HLinker::writeMap()
 {
-    std::vector<KVAXSymbol*> symbols;
-    symbols.reserve(globalSymbols.size());
-    for (const auto& [name, symbol] : globalSymbols)
-        symbols.push_back(symbol);
-
-    std::ostringstream text;
-    text << "\nSYMBOLS BY NAME\n\n";
-    std::sort(symbols.begin(), symbols.end(),
-              [](KVAXSymbol* a, KVAXSymbol* b) { return nameView(a) < nameView(b); });
-    printMapSymbols(text, symbols);
-    text << "\n\nSYMBOLS BY VALUE\n\n";
-    // Values are taken once, so that sorting does not evaluate every symbol again and again.
-    std::vector<std::pair<int64_t, KVAXSymbol*>> byValue;
-    byValue.reserve(symbols.size());
-    for (KVAXSymbol* s : symbols) {
+    // The listed symbols with their values, taken once.
+    std::vector<std::pair<KVAXSymbol*, KVAXValue>> entries;
+    entries.reserve(globalSymbols.size());
+    for (const auto& [name, symbol] : globalSymbols) {
         KVAXValue v;
-        if (listed(s, v))
-            byValue.emplace_back(v.value, s);
+        if (listed(symbol, v))
+            entries.emplace_back(symbol, std::move(v));
     }
-    std::sort(byValue.begin(), byValue.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    symbols.clear();
-    for (const auto& entry : byValue)
-        symbols.push_back(entry.second);
-    printMapSymbols(text, symbols);
+    std::string text = "\nSYMBOLS BY NAME\n\n";
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return nameView(a.first) < nameView(b.first); });
+    for (const auto& [symbol, value] : entries)
+        mapLine(text, symbol, value);
+    text += "\n\nSYMBOLS BY VALUE\n\n";
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.second.value < b.second.value; });
+    for (const auto& [symbol, value] : entries)
+        mapLine(text, symbol, value);
 
     if (mapFileName.empty()) {
-        std::cout << text.str() << std::flush;
+        std::cout << text << std::flush;
         return;
     }
     // The map is written whole or not at all; failing to write it does not fail the link.
     std::ostream& err = diagnostics().stream;
     try {
         OutputFile out(mapFileName);
-        const std::string s = text.str();
-        out.write(s.data(), s.size());
+        out.write(text.data(), text.size());
         out.commit();
     } catch (const HException& e) {
         if (e.message.compare(0, 11, "can't open ") == 0)
