@@ -156,20 +156,43 @@ void XMLDocument::setError(const char* format, const char* arg) {
 
 namespace {
 
-inline bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-inline bool isNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-inline bool isNameStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+// Byte classes, one table look-up per byte.
+enum : unsigned char { kSpace = 1, kNameStart = 2, kName = 4 };
+struct ByteClasses {
+    unsigned char c[256] = {};
+    constexpr ByteClasses() {
+        for (int i = '\t'; i <= '\r'; ++i)
+            c[i] = kSpace;
+        c[' '] = kSpace;
+        for (int i = 'a'; i <= 'z'; ++i)
+            c[i] = kNameStart | kName;
+        for (int i = 'A'; i <= 'Z'; ++i)
+            c[i] = kNameStart | kName;
+        c['_'] = kNameStart | kName;
+        for (int i = '0'; i <= '9'; ++i)
+            c[i] = kName;
+    }
+};
+constexpr ByteClasses kClasses;
+inline bool is(char c, unsigned char cls) { return kClasses.c[static_cast<unsigned char>(c)] & cls; }
 
 // Copies [b, e) decoding the five standard entities; with dropCR, carriage returns are left out.
-// An "&" that begins no standard entity stays as written.
+// An "&" that begins no standard entity stays as written. Sized once: decoding only shrinks.
 char* copyDecoded(const char* b, const char* e, bool dropCR) {
     const std::size_t n = static_cast<std::size_t>(e - b);
-    if (!dropCR && !std::memchr(b, '&', n))
+    const char* special = static_cast<const char*>(std::memchr(b, '&', n));
+    if (dropCR) {
+        const char* cr = static_cast<const char*>(std::memchr(b, '\r', n));
+        if (!special || (cr && cr < special))
+            special = cr;
+    }
+    if (!special)
         return copyBytesToString(b, n);
     char* out = new char[n + 1];
-    char* o = out;
+    const std::size_t plain = static_cast<std::size_t>(special - b);
+    std::memcpy(out, b, plain);
+    char* o = out + plain;
+    b = special;
     while (b < e) {
         const char c = *b;
         if (c == '\r' && dropCR) {
@@ -203,9 +226,11 @@ struct Open {
     XMLNode* lastChild;
 };
 
+// The position only ever moves forward, so the line counter (the line feeds that the position moved
+// onto, the first byte never counted) is worked out from the position when an error needs it.
 class Parser {
 public:
-    Parser(XMLDocument& doc, const char* text) : doc(doc), p(text) {}
+    Parser(XMLDocument& doc, const char* text) : doc(doc), text(text), p(text) {}
     ~Parser() {
         for (Open& o : stack)
             delete o.element;
@@ -213,44 +238,31 @@ public:
     }
 
     const char* error = nullptr;
-    int line = 0;
 
     XMLElement* run();
+    int line() const {
+        int n = 0;
+        for (const char* c = text + 1; c <= p && *text; ++c)
+            n += *c == '\n';
+        return n;
+    }
 
 private:
     void advance() {
-        if (*p) {
+        if (*p)
             ++p;
-            if (*p == '\n')
-                ++line;
-        }
     }
     // The first byte at or after q that is `stop` or the end of the text.
-    static const char* scanTo(const char* q, char stop) {
-        if (*q == stop || !*q)
-            return q;
-        ++q;
-        while (*q && *q != stop)
-            ++q;
-        return q;
-    }
-    // Moves to q (not before p), counting the line feeds moved onto.
-    void advanceTo(const char* q) {
-        for (const char* c = p + 1; c <= q; ++c)
-            line += *c == '\n';
-        p = q;
-    }
+    static const char* scanTo(const char* q, char stop) { return strchrnul(q, stop); }
     void skipSpace() {
-        while (isSpace(static_cast<unsigned char>(*p)))
-            advance();
+        while (is(*p, kSpace))
+            ++p;
     }
     void scanName() {
         start = p;
-        while (isNameChar(static_cast<unsigned char>(*p)))
-            ++p;  // name bytes are never line feeds
+        while (is(*p, kName))
+            ++p;
         end = p;
-        if (p != start && *p == '\n')
-            ++line;
         skipSpace();
     }
     bool nameIs(const char* s) const {
@@ -277,10 +289,11 @@ private:
         }
     }
     bool startTag();
-    bool tagEnd();  // false on error; sets `close` when the markup ends at a ">" still to skip
+    bool tagEnd();
     void comment(bool& toText);
 
     XMLDocument& doc;
+    const char* const text;
     const char* p;
     const char* start = nullptr;
     const char* end = nullptr;
@@ -330,7 +343,7 @@ XMLElement* Parser::run() {
             advance();  // past ">"
         // Text up to the next "<".
         start = p;
-        advanceTo(scanTo(p, '<'));
+        p = scanTo(p, '<');
         end = p;
         if (!stack.empty() && doc.keepTextAndComments)
             attach(new XMLData(copyDecoded(start, end, true)));
@@ -353,18 +366,15 @@ void Parser::comment(bool& toText) {
     start = p;
     const char* last = nullptr;
     for (;;) {
+        p = scanTo(p, '-');
         if (!*p) {
             toText = true;
             return;
         }
-        if (*p != '-') {
-            advance();
-            continue;
-        }
         last = p;
-        advance();
+        ++p;
         if (*p == '-') {
-            advance();
+            ++p;
             if (*p == '>')
                 break;
         }
@@ -379,9 +389,10 @@ bool Parser::startTag() {
         return false;
     }
     scanName();
-    stack.push_back({doc.createElement(copyBytesToString(start, static_cast<std::size_t>(end - start))), nullptr});
+    XMLElement* element = doc.createElement(copyBytesToString(start, static_cast<std::size_t>(end - start)));
+    stack.push_back({element, nullptr});
     while (*p && *p != '/' && *p != '>') {
-        if (!isNameStart(static_cast<unsigned char>(*p))) {
+        if (!is(*p, kNameStart)) {
             error = "bad tagName";
             return false;
         }
@@ -390,22 +401,22 @@ bool Parser::startTag() {
         const char* nameEnd = end;
         if (*p != '=')
             continue;
-        advance();
+        ++p;
         skipSpace();
         if (*p != '"')
             continue;
-        advance();
+        ++p;
         const char* valueStart = p;
-        advanceTo(scanTo(p, '"'));
+        p = scanTo(p, '"');
         const char* valueEnd = p;
         if (*p == '"')
-            advance();
+            ++p;
         skipSpace();
-        XMLElement::AttributeList& attrs = stack.back().element->attributes();
+        XMLElement::AttributeList& attrs = element->attributes();
         if (attrs.empty())
             attrs.reserve(4);  // one allocation for the usual few
-        stack.back().element->setAttribute(copyBytesToString(nameStart, static_cast<std::size_t>(nameEnd - nameStart)),
-                                           copyDecoded(valueStart, valueEnd, false));
+        element->setAttribute(copyBytesToString(nameStart, static_cast<std::size_t>(nameEnd - nameStart)),
+                              copyDecoded(valueStart, valueEnd, false));
     }
     return true;
 }
@@ -442,7 +453,7 @@ bool XMLDocument::parse(const char* text) {
     if (parser.error) {
         delete r;
         setError(parser.error);
-        errorLine = parser.line;
+        errorLine = parser.line();
         return false;
     }
     root = r;

@@ -12,8 +12,31 @@
 
 using namespace xmlpp;
 
+namespace {
+
+// Tag and attribute names, and the white space between elements, repeat all through a file: one
+// shared string per distinct text saves an allocation and a copy for every repeat.
+class SharedStrings {
+public:
+    const QString& get(QStringView text) {
+        QString& slot = entries[qHash(text) & (kSlots - 1)];
+        if (slot != text)
+            slot = text.toString();
+        return slot;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 512;
+    QString entries[kSlots];
+};
+
+}  // namespace
+
 bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg, int* errorLine,
                          int* errorColumn) {
+    SharedStrings names;
+    SharedStrings spaces;
+    constexpr qsizetype kSharedSpaceLength = 64;  // indentation, not long runs of blank lines
     QXmlStreamReader r(text);
     r.setNamespaceProcessing(false);
     QDomDocument doc;
@@ -48,9 +71,10 @@ bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* err
                 failure = QStringLiteral("elements nested too deeply");
                 break;
             }
-            QDomElement e = doc.createElement(r.qualifiedName().toString());
-            for (const QXmlStreamAttribute& a : r.attributes())
-                e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+            QDomElement e = doc.createElement(names.get(r.qualifiedName()));
+            const QXmlStreamAttributes attrs = r.attributes();
+            for (const QXmlStreamAttribute& a : attrs)
+                e.setAttribute(names.get(a.qualifiedName()), a.value().toString());
             current.appendChild(e);
             current = e;
             break;
@@ -64,6 +88,8 @@ bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* err
                 break;  // white space around the root element
             if (r.isCDATA())
                 current.appendChild(doc.createCDATASection(r.text().toString()));
+            else if (r.isWhitespace() && r.text().size() <= kSharedSpaceLength)
+                current.appendChild(doc.createTextNode(spaces.get(r.text())));
             else
                 current.appendChild(doc.createTextNode(r.text().toString()));
             break;
@@ -146,7 +172,7 @@ void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros) {
     for (int i = 0; i < attrs.count(); ++i) {
         QDomAttr a = attrs.item(i).toAttr();
         const QString value = a.value();
-        if (value.contains(u'$'))
+        if (value.contains(QLatin1StringView("$(")))
             a.setValue(MacroExpander::expand(macros, value));
     }
 }
