@@ -110,6 +110,18 @@ TEST_F(LenkoLink, GroupsPlaceSectionsBackToBackAndEveryFormatAgrees)
     EXPECT_EQ(slurpFile(path("q.kvx")), slurpFile(path("p.kvx")));
 }
 
+TEST_F(LenkoLink, GroupAddressesReadAsHexadecimal)
+{
+    twoModules();
+    for (const char* group : {"-TCODE,CONST=8000h", "-TCODE,CONST=0x8000", "-TCODE,CONST=0X8000-0xFFFF", "-T,CODE,,CONST=8000"}) {
+        SCOPED_TRACE(group);
+        RunResult r = lenko({group, "a.kvo", "b.kvo", "-o", "p.kvx", "-M"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(mapValue(r.out, "start"), 0x8000);
+        EXPECT_EQ(mapValue(r.out, "table"), 0x800A);
+    }
+}
+
 TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
 {
     twoModules();
