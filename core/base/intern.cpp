@@ -38,7 +38,7 @@ inline uint64_t loadShort(const unsigned char* p, size_t n)
 
 // Hash over all bytes of the text, a word at a time, so that names sharing long suffixes or prefixes
 // still spread over the buckets. The empty text hashes to 0 (bucket 0).
-inline uint32_t hashBytes(const unsigned char* p, size_t n)
+inline uint64_t hashBytes(const unsigned char* p, size_t n)
 {
     if (n == 0)
         return 0;
@@ -56,7 +56,7 @@ inline uint32_t hashBytes(const unsigned char* p, size_t n)
     h ^= h >> 32;
     h *= k2;
     h ^= h >> 29;
-    return uint32_t(h);
+    return h;
 }
 
 // Equal texts of the same length, compared a word at a time.
@@ -72,7 +72,7 @@ inline bool sameBytes(const char* a, const unsigned char* b, size_t n)
 }
 
 // ASCII-only case folding: bytes from 0x80 up are never touched, whatever the locale.
-inline unsigned char foldCase(unsigned char c, int caseMode)
+constexpr unsigned char foldCase(unsigned char c, int caseMode)
 {
     if (caseMode == 0 && c >= 'a' && c <= 'z')
         return static_cast<unsigned char>(c - 'a' + 'A');
@@ -81,7 +81,7 @@ inline unsigned char foldCase(unsigned char c, int caseMode)
     return c;
 }
 
-inline unsigned char foldSlash(unsigned char c, int slashMode)
+constexpr unsigned char foldSlash(unsigned char c, int slashMode)
 {
     if (slashMode == 0x10 && c == '\\')
         return '/';
@@ -90,38 +90,77 @@ inline unsigned char foldSlash(unsigned char c, int slashMode)
     return c;
 }
 
-// One place of the open-addressed index: the entry's full hash and length beside its pointer, so that
-// probing past other entries and rejecting near misses never touches entry memory.
-struct Slot {
-    uint32_t hash;
-    int32_t length;
-    InternedString* entry; // null: free
+// Every byte's folded value under each case choice (upper, lower, kept) and separator choice (to "/",
+// to "\\", kept): a folding look-up maps its bytes without a branch per byte.
+struct FoldMaps {
+    unsigned char map[3][3][256];
+    constexpr FoldMaps() : map()
+    {
+        constexpr int caseModes[3] = {0, 1, 2};
+        constexpr int slashModes[3] = {0x10, 0x20, 0};
+        for (int c = 0; c < 3; ++c)
+            for (int sl = 0; sl < 3; ++sl)
+                for (int b = 0; b < 256; ++b)
+                    map[c][sl][b] = foldSlash(foldCase(static_cast<unsigned char>(b), caseModes[c]), slashModes[sl]);
+    }
 };
+constexpr FoldMaps kFoldMaps;
 
-// Slot arrays from this size up are asked for huge pages: random probes then stay within a few TLB
-// entries.
-constexpr size_t kHugePage = size_t(2) << 20;
-
-Slot* newSlots(size_t count)
+inline const unsigned char* foldMap(int mode)
 {
-    const size_t bytes = count * sizeof(Slot);
+    const int caseMode = mode & 0x0F;
+    const int slashMode = mode & 0xF0;
+    return kFoldMaps.map[caseMode < 2 ? caseMode : 2][slashMode == 0x10 ? 0 : slashMode == 0x20 ? 1 : 2];
+}
+
+// One place of the open-addressed index, 8 bytes: the entry's address in the low 48 bits and 16 further
+// bits of its hash above them, so that probing past other entries never touches entry memory and the
+// whole index stays small enough for the caches. 0: free.
+using Slot = uint64_t;
+constexpr int kAddressBits = 48;
+constexpr uint64_t kAddressMask = (uint64_t(1) << kAddressBits) - 1;
+static_assert(sizeof(void*) == 8, "slots hold 48-bit entry addresses");
+
+// The 16 tag bits, from the part of the 64-bit hash that neither the entry's hash nor the slot number uses.
+inline uint64_t slotTag(uint64_t h)
+{
+    return h & ~kAddressMask;
+}
+
+inline InternedString* slotEntry(Slot s)
+{
+    return reinterpret_cast<InternedString*>(s & kAddressMask);
+}
+
+// Slot arrays and pool arenas come in huge pages where the system has them: random probes over
+// megabytes then need few TLB entries.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kCacheLine = 64;
+
+// Zeroed memory; from `kHugePage` bytes up aligned to and advised for huge pages.
+void* newMemory(size_t bytes)
+{
     void* at = nullptr;
 #ifdef __linux__
     if (bytes >= kHugePage) {
-        at = std::aligned_alloc(kHugePage, bytes);
+        at = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) & ~(kHugePage - 1));
         if (at)
             madvise(at, bytes, MADV_HUGEPAGE);
     }
 #endif
     if (!at)
-        at = std::malloc(bytes);
+        at = std::aligned_alloc(kCacheLine, (bytes + kCacheLine - 1) & ~(kCacheLine - 1));
     if (!at)
         throw std::bad_alloc();
     std::memset(at, 0, bytes);
-    return static_cast<Slot*>(at);
+    return at;
 }
 
-constexpr size_t kCacheLine = 64;
+Slot* newSlots(size_t count)
+{
+    return static_cast<Slot*>(newMemory(count * sizeof(Slot)));
+}
+
 
 // Every entry's text follows it directly, so a look-up finds the bytes without loading the pointer.
 inline char* entryText(InternedString* e)
@@ -137,6 +176,24 @@ struct Table {
     InternedString* newest = nullptr;
     char* pool = nullptr;
     char* poolEnd = nullptr;
+    char* arena = nullptr; // pool blocks are carved from here, one after another
+    char* arenaEnd = nullptr;
+
+    // A pool block on a cache-line boundary, from the current arena; a block too big for an arena gets
+    // memory of its own.
+    char* takeBlock(size_t size)
+    {
+        size = (size + kCacheLine - 1) & ~(kCacheLine - 1);
+        if (size > kHugePage / 4)
+            return static_cast<char*>(newMemory(size));
+        if (!arena || size_t(arenaEnd - arena) < size) {
+            arena = static_cast<char*>(newMemory(kHugePage));
+            arenaEnd = arena + kHugePage;
+        }
+        char* block = arena;
+        arena += size;
+        return block;
+    }
 
     void init()
     {
@@ -148,18 +205,18 @@ struct Table {
     static Slot* place(Slot* slots, uint32_t mask, uint32_t h)
     {
         for (uint32_t i = h & mask;; i = (i + 1) & mask)
-            if (!slots[i].entry)
+            if (!slots[i])
                 return &slots[i];
     }
 
-    // Doubles the slot array; the slots carry the hashes, so no entry is touched.
+    // Doubles the slot array; the entries keep their hash.
     void grow()
     {
         const uint32_t size = (mask + 1) * 2;
         Slot* fresh = newSlots(size);
         for (uint32_t i = 0; i <= mask; ++i)
-            if (slots[i].entry)
-                *place(fresh, size - 1, slots[i].hash) = slots[i];
+            if (slots[i])
+                *place(fresh, size - 1, slotEntry(slots[i])->hash) = slots[i];
         std::free(slots);
         slots = fresh;
         mask = size - 1;
@@ -179,7 +236,7 @@ struct Table {
             at = (at + kCacheLine - 1) & ~uintptr_t(kCacheLine - 1);
         if (!pool || at > reinterpret_cast<uintptr_t>(poolEnd) || reinterpret_cast<uintptr_t>(poolEnd) - at < need) {
             const size_t size = sizeof(InternedString) + size_t(length) + kInternPoolBlockExtra;
-            char* block = static_cast<char*>(::operator new(size, std::align_val_t(kCacheLine)));
+            char* block = takeBlock(size);
             at = reinterpret_cast<uintptr_t>(block);
             poolEnd = block + size;
             ++poolBlocks;
@@ -199,27 +256,34 @@ struct Table {
     {
         if (!slots) [[unlikely]]
             init();
-        const uint32_t h = hashBytes(bytes, size_t(length));
-        for (uint32_t i = h & mask;; i = (i + 1) & mask) {
-            const Slot& s = slots[i];
-            if (!s.entry)
+        const uint64_t h = hashBytes(bytes, size_t(length));
+        const uint64_t tag = slotTag(h);
+        for (uint32_t i = uint32_t(h) & mask;; i = (i + 1) & mask) {
+            const Slot s = slots[i];
+            if (!s)
                 break;
-            if (s.hash == h && s.length == length && sameBytes(entryText(s.entry), bytes, size_t(length)))
-                return s.entry;
+            if ((s & ~kAddressMask) == tag) {
+                InternedString* e = slotEntry(s);
+                if (e->length == length && sameBytes(entryText(e), bytes, size_t(length)))
+                    return e;
+            }
         }
         return insert(bytes, length, h);
     }
 
     // Keeps at most half the slots in use, so that probes stay short.
-    [[gnu::noinline]] const InternedString* insert(const unsigned char* bytes, int length, uint32_t h)
+    [[gnu::noinline]] const InternedString* insert(const unsigned char* bytes, int length, uint64_t h)
     {
         InternedString* e = newEntry(bytes, length);
-        e->hash = h;
+        const auto address = reinterpret_cast<uintptr_t>(e);
+        if (address & ~kAddressMask)
+            throw HException("internString: entry address does not fit in 48 bits");
+        e->hash = uint32_t(h);
         e->next = newest;
         newest = e;
         if (count + 1 > (long(mask) + 1) / 2)
             grow();
-        *place(slots, mask, h) = Slot{h, length, e};
+        *place(slots, mask, uint32_t(h)) = slotTag(h) | address;
         ++count;
         return e;
     }
@@ -243,8 +307,7 @@ namespace {
 // Interns through a working copy of the bytes, folded: first the case, then the separators.
 [[gnu::noinline]] const InternedString* internFolded(const unsigned char* bytes, int length, int mode)
 {
-    const int caseMode = mode & 0x0F;
-    const int slashMode = mode & 0xF0;
+    const unsigned char* map = foldMap(mode);
     unsigned char stackCopy[kInternStackCopy];
     std::unique_ptr<unsigned char[]> heapCopy;
     unsigned char* copy = stackCopy;
@@ -253,7 +316,7 @@ namespace {
         copy = heapCopy.get();
     }
     for (int i = 0; i < length; ++i)
-        copy[i] = foldSlash(foldCase(bytes[i], caseMode), slashMode);
+        copy[i] = map[bytes[i]];
     return table.intern(copy, length);
 }
 
@@ -308,9 +371,8 @@ InternStats internStats()
     s.poolBytesLeft = table.poolEnd - table.pool;
     // The longest probe: slots walked from an entry's home slot to the entry, itself included.
     for (long i = 0; i < s.buckets; ++i) {
-        const Slot& slot = table.slots[i];
-        if (slot.entry) {
-            const long probe = ((i - long(slot.hash & table.mask)) & long(table.mask)) + 1;
+        if (const InternedString* e = slotEntry(table.slots[i])) {
+            const long probe = ((i - long(e->hash & table.mask)) & long(table.mask)) + 1;
             if (probe > s.longestChain)
                 s.longestChain = probe;
         }
