@@ -9,14 +9,6 @@
 #include <cstring>
 #include <memory>
 
-char* copyBytesToString(const char* bytes, std::size_t length) {
-    char* s = new char[length + 1];
-    if (length)
-        std::memcpy(s, bytes, length);
-    s[length] = '\0';
-    return s;
-}
-
 char* copyString(const char* text) { return copyBytesToString(text, std::strlen(text)); }
 
 // ---- nodes
@@ -108,7 +100,7 @@ XMLElement::~XMLElement() {
 
 void XMLElement::setAttribute(char* name, char* value) {
     for (Attribute& a : attrs) {
-        if (std::strcmp(a.first, name) == 0) {
+        if (a.first[0] == name[0] && std::strcmp(a.first, name) == 0) {
             delete[] a.second;
             a.second = value;
             delete[] name;

@@ -4,11 +4,18 @@
 // Every operation that takes a string takes its ownership; detaching a node never frees it.
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 // A new array of length + 1 characters: the bytes and a NUL.
-char* copyBytesToString(const char* bytes, std::size_t length);
+inline char* copyBytesToString(const char* bytes, std::size_t length) {
+    char* s = new char[length + 1];
+    if (length)
+        std::memcpy(s, bytes, length);
+    s[length] = '\0';
+    return s;
+}
 char* copyString(const char* text);
 
 class XMLNode {

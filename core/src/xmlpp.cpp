@@ -172,8 +172,12 @@ void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros) {
     for (int i = 0; i < attrs.count(); ++i) {
         QDomAttr a = attrs.item(i).toAttr();
         const QString value = a.value();
-        if (value.contains(QLatin1StringView("$(")))
-            a.setValue(MacroExpander::expand(macros, value));
+        const qsizetype dollar = value.indexOf(u'$');
+        if (dollar < 0 || value.indexOf(u'(', dollar) < 0)
+            continue;  // no reference can start here
+        QString expanded = MacroExpander::expand(macros, value);
+        if (expanded != value)
+            a.setValue(expanded);
     }
 }
 
@@ -219,12 +223,19 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
     }
     enum class Outcome { Keep, Remove, Replace, ReplaceProcessed };
     while (!node.isNull()) {
+        if (!node.isElement()) {
+            // Text, comments, the document node: never a directive and nothing to expand.
+            if (node.hasChildNodes())
+                walk(node.firstChild(), fileName, macros, expand, w, depth + 1);
+            node = node.nextSibling();
+            continue;
+        }
         if (expand)
             expandAttributeMacros(node, macros);
         Outcome outcome = Outcome::Keep;
         QDomNode r = node;  // the element whose children take node's place
         const QDomElement e = node.toElement();
-        QString tag = e.isNull() ? QString() : e.tagName();
+        QString tag = e.tagName();
         // Every directive begins with one of these letters: other elements go straight to Keep.
         if (!tag.isEmpty() && !QStringView(u"idse").contains(tag.front()))
             tag.clear();
