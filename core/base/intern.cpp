@@ -37,7 +37,7 @@ inline uint64_t loadShort(const unsigned char* p, size_t n)
 }
 
 // Hash over all bytes of the text, a word at a time, so that names sharing long suffixes or prefixes
-// still spread over the buckets. The empty text hashes to 0 (bucket 0).
+// still spread over the slots. The empty text hashes to 0 (slot 0).
 inline uint64_t hashBytes(const unsigned char* p, size_t n)
 {
     if (n == 0)
@@ -160,7 +160,6 @@ Slot* newSlots(size_t count)
 {
     return static_cast<Slot*>(newMemory(count * sizeof(Slot)));
 }
-
 
 // Every entry's text follows it directly, so a look-up finds the bytes without loading the pointer.
 inline char* entryText(InternedString* e)

@@ -50,13 +50,13 @@ std::ostream& operator<<(std::ostream& out, const InternedString& entry);
 // Figures of the table, for tests and the benchmark.
 struct InternStats {
     long entries = 0;
-    long buckets = 0;
+    long buckets = 0;      // slots of the index, at most half of them in use
     long longestChain = 0; // the longest probe from an entry's home slot to it, in slots
     long poolBlocks = 0;
     long poolBytesLeft = 0; // free bytes in the current pool block
 };
 InternStats internStats();
-// The bucket an entry is in, under the table's current size.
+// The home slot of an entry (where its look-up starts), under the table's current size.
 long internBucketOf(const InternedString* entry);
 
 // The input of the target I/O server's formatted-input engine: characters from a NUL-terminated

@@ -45,6 +45,9 @@ TEST(InternString, FoldModes)
         {"Src\\Main.S43", "Src/Main.S43", kInternFileName, "Src/Main.S43", true},
         {"Src/Main.S43", "src/main.s43", kInternFileName, "Src/Main.S43", false},
         {"a/b\\c", "a\\b\\c", kInternKeepCase | kInternToBackslash, "a\\b\\c", true},
+        // Other case and separator values change nothing, yet fold through a working copy.
+        {"a/b", "a\\b", 0x37, "a/b", false},
+        {"Ab/c\\D", "ab/c\\d", 0x0F, "Ab/c\\D", false},
         // Bytes from 0x80 up are never case-folded.
         {"\xC4\xE4x", "\xC4\xE4X", kInternUpper, "\xC4\xE4X", true},
         {"\xC4\xE4X", "\xE4\xE4x", kInternLower, "\xC4\xE4x", false},
