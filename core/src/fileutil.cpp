@@ -408,6 +408,12 @@ bool openMailTo(const QString& address, const QString& subject, const QString& b
     return runProcess({QStringLiteral("xdg-open"), url}, false, QString(), true) == 0;
 }
 
+bool openWebBrowser(const QString& browser, const QString& address) {
+    if (browser.isEmpty() || address.isEmpty() || address.startsWith(u'-'))
+        return false;
+    return runProcess({browser, address}, false, QString(), true) == 0;
+}
+
 // ---- the program and the platform
 
 QString applicationFilePath() {

@@ -59,6 +59,10 @@ int runProcess(const QStringList& arguments, bool wait, const QString& workingDi
 // "mailto:" with every field percent-encoded; empty when the address could pass for an option.
 QString mailToUrl(const QString& address, const QString& subject, const QString& body);
 bool openMailTo(const QString& address, const QString& subject, const QString& body);
+// Starts the browser (a program path or name, as the environment option holds it) with the address as
+// its one argument, detached and not waited for. False when it cannot start, or when the address
+// is empty or begins with "-" and so could pass for one of the browser's options.
+bool openWebBrowser(const QString& browser, const QString& address);
 
 QString installDirectory();
 QString applicationFilePath();

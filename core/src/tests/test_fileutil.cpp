@@ -219,6 +219,23 @@ TEST(Processes, RunProcessResults) {
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
+TEST(Processes, WebBrowserGetsTheAddressAsItsOneArgument) {
+    FileTree t{{"browser", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.args\"\n"}};
+    ::chmod(QFile::encodeName(t.path("browser")).constData(), 0755);
+    const QString address = "http://x/a b;$(rm -rf y)&c=\"d\"";
+    ASSERT_TRUE(openWebBrowser(t.path("browser"), address));
+    QElapsedTimer timer;
+    timer.start();
+    while (readAll(t.path("browser.args")).isEmpty() && timer.elapsed() < 5000)
+        sleepMilliseconds(10);
+    EXPECT_EQ(readAll(t.path("browser.args")), "1|" + address.toUtf8() + "|");
+    // An address that could pass for an option, or nothing to open, starts nothing.
+    EXPECT_FALSE(openWebBrowser(t.path("browser"), "--remote-debugging-port=1"));
+    EXPECT_FALSE(openWebBrowser(t.path("browser"), ""));
+    EXPECT_FALSE(openWebBrowser("", "http://x/"));
+    EXPECT_FALSE(openWebBrowser(t.path("no-such-browser"), "http://x/"));
+}
+
 TEST(Platform, DirectoriesAndLibraries) {
     EXPECT_TRUE(QFileInfo(applicationFilePath()).isExecutable());
     EXPECT_EQ(applicationDirPath(), QFileInfo(applicationFilePath()).absolutePath());
