@@ -31,7 +31,7 @@ int main() {
     for (int run = 0; run < 20; ++run) {
         XMLDocument doc(false);
         const double t0 = cpuNanoseconds();
-                if (!doc.parse(text.c_str()) || !doc.root) {
+        if (!doc.parse(text.c_str()) || !doc.root) {
             std::printf("parse failed: %s\n", doc.errorText);
             return 1;
         }

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -73,13 +76,33 @@ int main() {
     for (int run = 0; run < 10; ++run) {
         XmlPP pp;
         const double t0 = cpuNanoseconds();
-                if (!pp.loadFile(dir.path() + "/main.xml", "Root=/opt/kv;Arch=msp430", true)) {
+        if (!pp.loadFile(dir.path() + "/main.xml", "Root=/opt/kv;Arch=msp430", true)) {
             std::printf("load failed\n");
             return 1;
         }
         best = qMin(best, (cpuNanoseconds() - t0) / 1e6);
     }
+    // What Qt's stream reader alone costs on the same four files (no document built, no walk): the
+    // floor under any preprocessor built on it.
+    QList<QString> texts;
+    for (const char* f : {"/main.xml", "/sub/level1.xml", "/sub/sub/level2.xml", "/sub/sub/sub/level3.xml"}) {
+        QFile file(dir.path() + QLatin1String(f));
+        file.open(QIODevice::ReadOnly);
+        texts.append(QString::fromUtf8(file.readAll()));
+    }
+    double reader = 1e9;
+    for (int run = 0; run < 10; ++run) {
+        const double t0 = cpuNanoseconds();
+        for (const QString& t : texts) {
+            QXmlStreamReader r(t);
+            r.setNamespaceProcessing(false);
+            while (!r.atEnd())
+                r.readNext();
+        }
+        reader = qMin(reader, (cpuNanoseconds() - t0) / 1e6);
+    }
     std::printf("xmlpp: %.1f ms per load of %.2f MB with 5000 directives over 3 include levels (target <= 60 ms)\n",
                 best, total / 1048576.0);
+    std::printf("xmlpp: Qt's stream reader alone over the same files: %.1f ms\n", reader);
     return 0;
 }
