@@ -109,10 +109,26 @@ mode_t currentUmask() {
     return mask;
 }
 
-// A private temporary file beside the target, renamed over it once complete.
+// The file a write to `path` lands in: through symbolic links, as opening it for writing would.
+std::string writeTarget(const std::string& path) {
+    char resolved[PATH_MAX];
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
+}
+
+// A private temporary file beside the target, renamed over it once complete. An existing target
+// that we may not write (a read-only file) is refused, as opening it for writing would be.
 class TempBeside {
 public:
-    explicit TempBeside(const std::string& target) : target(target), temp(target + ".XXXXXX") {
+    explicit TempBeside(const std::string& path) : target(writeTarget(path)), temp(target + ".XXXXXX") {
+        struct stat st;
+        if (::stat(target.c_str(), &st) == 0 && ::access(target.c_str(), W_OK) != 0) {
+            fd = -1;
+            created = false;
+            return;
+        }
         fd = ::mkstemp(temp.data());
         created = fd >= 0;
     }

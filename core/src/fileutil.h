@@ -36,7 +36,9 @@ public:
 }  // namespace QTx
 
 // Copies one file keeping times and permissions. The copy is written beside the destination and
-// renamed over it, so a failure leaves no partial file; copying a file onto itself is refused.
+// renamed over it, so a failure leaves no partial file; copying a file onto itself is refused. As
+// with opening the destination for writing, a symbolic link is written through and an existing
+// file we may not write is refused (here and in writeFileData).
 bool copyFile(const QString& source, const QString& destination);
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination);
 bool removeFile(const QString& path);

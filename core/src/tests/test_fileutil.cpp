@@ -82,6 +82,25 @@ TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories) {
     EXPECT_FALSE(copyFile(t.path("missing"), t.path("x")));
 }
 
+TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
+    FileTree t{{"src", "new"}, {"real", "old"}, {"locked", "kept"}};
+    QFile::link(t.path("real"), t.path("link"));
+    ASSERT_TRUE(copyFile(t.path("src"), t.path("link")));
+    EXPECT_TRUE(QFileInfo(t.path("link")).isSymLink());
+    EXPECT_EQ(readAll(t.path("real")), "new");
+    ASSERT_TRUE(writeFileData(t.path("link"), 4, "data", false, 0));
+    EXPECT_TRUE(QFileInfo(t.path("link")).isSymLink());
+    EXPECT_EQ(readAll(t.path("real")), "data");
+    EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files | QDir::System).size(), 4);  // no temporary left
+
+    ::chmod(QFile::encodeName(t.path("locked")).constData(), 0444);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write read-only files";
+    EXPECT_FALSE(copyFile(t.path("src"), t.path("locked")));
+    EXPECT_FALSE(writeFileData(t.path("locked"), 1, "x", false, 0));
+    EXPECT_EQ(readAll(t.path("locked")), "kept");
+}
+
 TEST(FileCopy, RefusesToCopyAFileOntoItselfAndLeavesNoPartialFile) {
     FileTree t{{"a.txt", "data"}};
     QDir().mkdir(t.path("sub"));
