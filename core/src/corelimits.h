@@ -4,6 +4,9 @@
 
 // Macro expansion: further passes stop when a pass changes nothing; this caps texts that keep growing.
 inline constexpr int kMaxMacroPasses = 64;
+// ... and this bounds the text a pass may build (values that double at every pass would otherwise
+// need memory far beyond any real command line); a longer input is its own bound.
+inline constexpr qsizetype kMaxMacroTextLength = 1 << 20;
 
 // XML preprocessors: element nesting accepted when reading a document, nesting of includes,
 // and the depth below which the directive walk still descends (an include that could take the tree

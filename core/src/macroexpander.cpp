@@ -25,8 +25,11 @@ bool MacroExpander::builtInValue(const QString& name, QString& out) {
 
 namespace {
 
-// One left-to-right pass; returns whether a "$" stood inside some reference.
-bool expandPass(const MacroTable& table, const QString& text, QString& result) {
+enum class Pass { Done, Nested, TooLong };
+
+// One left-to-right pass: Nested when a "$" stood inside some reference, TooLong when the text
+// built went past `limit` (the pass is then abandoned).
+Pass expandPass(const MacroTable& table, const QString& text, QString& result, qsizetype limit) {
     result.clear();
     result.reserve(text.size() + 16);
     bool nested = false;
@@ -82,8 +85,10 @@ bool expandPass(const MacroTable& table, const QString& text, QString& result) {
                 result.append(it.value());
         }
         i = j + 1;
+        if (result.size() > limit)
+            return Pass::TooLong;
     }
-    return nested;
+    return nested ? Pass::Nested : Pass::Done;
 }
 
 }  // namespace
@@ -91,11 +96,14 @@ bool expandPass(const MacroTable& table, const QString& text, QString& result) {
 QString MacroExpander::expand(const MacroTable& table, const QString& text) {
     if (text.isEmpty())
         return QString();
+    const qsizetype limit = qMax(kMaxMacroTextLength, text.size());
     QString current = text;
     QString next;
     for (int pass = 0; pass < kMaxMacroPasses; ++pass) {
-        const bool nested = expandPass(table, current, next);
-        if (!nested || next == current)
+        const Pass outcome = expandPass(table, current, next, limit);
+        if (outcome == Pass::TooLong)
+            return current;  // as far as it got
+        if (outcome == Pass::Done || next == current)
             return next;
         current.swap(next);
     }

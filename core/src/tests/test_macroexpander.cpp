@@ -1,4 +1,5 @@
 #include "core/src/macroexpander.h"
+#include "core/src/corelimits.h"
 #include "core/src/tests/qtprint.h"
 
 #include <QDate>
@@ -51,6 +52,15 @@ TEST(MacroExpander, SelfReferringTextsEnd) {
     // Growth is capped as well.
     const QString grow = MacroExpander::expand(table({{"g", "$(g)$(g)"}}), "$(g)$(x:$)");
     EXPECT_FALSE(grow.isEmpty());
+    // A value that doubles at every second pass: the text stops at the length bound, as far as it got.
+    const MacroTable doubling = table({{"v", "$(n:$(v))$(n:$(v))"}});
+    const QString doubled = MacroExpander::expand(doubling, "$(a$b)$(v)");
+    EXPECT_TRUE(doubled.startsWith("$(a$b)$(")) << doubled.left(40).toStdString();
+    EXPECT_LE(doubled.size(), kMaxMacroTextLength);
+    EXPECT_GT(doubled.size(), kMaxMacroTextLength / 4);
+    // An input longer than the bound still expands.
+    const QString longText = QString(kMaxMacroTextLength, u'x') + "$(b)";
+    EXPECT_EQ(MacroExpander::expand(table({{"b", "B"}}), longText), QString(kMaxMacroTextLength, u'x') + "B");
 }
 
 TEST(MacroExpander, DateAndTimeOnlyWhenTheTableHoldsThem) {
