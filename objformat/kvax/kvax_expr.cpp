@@ -71,7 +71,7 @@ void KVAXSymbolExpr::setMark(bool flag)
         return;
     marked = flag;
     if (symbol)
-        symbol->setMark(flag);
+        kvaxMark(symbol, flag);
 }
 
 bool KVAXSymbolExpr::equals(KVAXExpr* other)
@@ -105,7 +105,7 @@ void KVAXMarkerExpr::setMark(bool flag)
         return;
     marked = flag;
     if (marker)
-        marker->setMark(flag);
+        kvaxMark(marker, flag);
 }
 
 bool KVAXMarkerExpr::equals(KVAXExpr* other)
@@ -178,9 +178,9 @@ void KVAXBinaryExpr::setMark(bool flag)
         return;
     marked = flag;
     if (left)
-        left->setMark(flag);
+        kvaxMark(left, flag);
     if (right)
-        right->setMark(flag);
+        kvaxMark(right, flag);
 }
 
 bool KVAXBinaryExpr::equals(KVAXExpr* other)

@@ -38,10 +38,10 @@ void KVAXInsn::setMark(bool flag)
         return;
     marked = flag;
     if (fragment)
-        fragment->setMark(flag);
+        kvaxMark(fragment, flag);
     for (KVAXExpr* e : {operand1, operand2, operand3, operand4})
         if (e)
-            e->setMark(flag);
+            kvaxMark(e, flag);
 }
 
 std::string KVAXInsn::addressText()
@@ -201,7 +201,7 @@ void KVAXSpaceInsn::setMark(bool flag)
         return;
     marked = flag;
     if (operand1)
-        operand1->setMark(flag);
+        kvaxMark(operand1, flag);
 }
 
 int32_t KVAXSpaceInsn::size()

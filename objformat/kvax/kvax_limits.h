@@ -24,6 +24,9 @@ inline constexpr uint32_t kMaxExpressionDepth = 1000;
 inline constexpr uint32_t kMaxWriteNesting = 2000;
 inline constexpr uint32_t kMaxEvaluationDepth = 2000;
 inline constexpr uint32_t kMaxTypeNameDepth = 200;
+// Marking follows references recursively up to this depth; what lies deeper is queued and marked
+// from the top once the walk returns, so long reference chains never exhaust the stack.
+inline constexpr uint32_t kMaxMarkDepth = 500;
 // Reader: alias and marker numbers must stay below the input size (each needs bytes of its own in a
 // valid file), so that the tables never grow beyond what the file justifies.
 }  // namespace KVAXLimits

@@ -1,8 +1,11 @@
 #include "objformat/kvax/kvax_model.h"
 
 #include <cstring>
+#include <exception>
+#include <vector>
 
 #include "objformat/kvax/kvax_insn.h"
+#include "objformat/kvax/kvax_limits.h"
 
 std::function<void(KVAXSymbol*)> undefinedSymbolHook;
 std::function<KVAXSection*(KVAXName)> sectionLookupHook;
@@ -35,6 +38,55 @@ void KVAXObject::destroyWithPool()
     pool->addCleanup([](void* p) { static_cast<KVAXObject*>(p)->~KVAXObject(); }, this);
 }
 
+// ---- marking
+
+namespace {
+struct PendingMark {
+    KVAXObject* object;
+    KVAXLocus* locus;   // the locus in effect where the reference was met
+    bool flag;
+};
+uint32_t markDepth = 0;
+std::vector<PendingMark> pendingMarks;
+
+// Keeps the depth right when a hook throws; a walk that ends that way leaves nothing queued.
+struct MarkLevel {
+    MarkLevel() { ++markDepth; }
+    ~MarkLevel()
+    {
+        if (--markDepth == 0 && std::uncaught_exceptions())
+            pendingMarks.clear();
+    }
+};
+}  // namespace
+
+void kvaxMark(KVAXObject* object, bool flag)
+{
+    if (!object || object->marked == flag)
+        return;
+    if (markDepth >= KVAXLimits::kMaxMarkDepth) {
+        pendingMarks.push_back({object, currentMarkLocus, flag});
+        return;
+    }
+    {
+        MarkLevel level;
+        object->setMark(flag);
+    }
+    if (markDepth != 0 || pendingMarks.empty())
+        return;
+    // Back at the top: mark what was too deep, each from the locus where it was met.
+    KVAXLocus* saved = currentMarkLocus;
+    MarkLevel level;
+    while (!pendingMarks.empty()) {
+        PendingMark p = pendingMarks.back();
+        pendingMarks.pop_back();
+        currentMarkLocus = p.locus;
+        if (p.object->marked != p.flag)
+            p.object->setMark(p.flag);
+    }
+    currentMarkLocus = saved;
+}
+
 // ---- KVAXScope
 
 KVAXScope::KVAXScope()
@@ -64,14 +116,14 @@ void KVAXScope::setMark(bool flag)
         return;
     marked = flag;
     if (scope)
-        scope->setMark(flag);
+        kvaxMark(scope, flag);
     if (startMarker)
-        startMarker->setMark(flag);
+        kvaxMark(startMarker, flag);
     if (endMarker)
-        endMarker->setMark(flag);
+        kvaxMark(endMarker, flag);
     if (scopeKind == SCOPE_FUNCTION)
         for (KVAXScope* child : children)
-            child->setMark(flag);
+            kvaxMark(child, flag);
 }
 
 // ---- KVAXModule
@@ -146,7 +198,7 @@ void KVAXSection::setMark(bool flag)
         return;
     marked = flag;
     for (KVAXFragment* f : fragments)
-        f->setMark(flag);
+        kvaxMark(f, flag);
 }
 
 KVAXFragment* KVAXSection::newFragment()
@@ -238,7 +290,7 @@ void KVAXFragment::setMark(bool flag)
         if (item->isMarker())
             continue;
         KVAXLocus* saved = currentMarkLocus;
-        item->setMark(flag);
+        kvaxMark(item, flag);
         currentMarkLocus = saved;
     }
 }
@@ -265,9 +317,9 @@ void KVAXSymbol::setMark(bool flag)
     if (!definition && undefinedSymbolHook)
         undefinedSymbolHook(this);
     if (definition)
-        definition->setMark(flag);
+        kvaxMark(definition, flag);
     if (scope)
-        scope->setMark(flag);
+        kvaxMark(scope, flag);
 }
 
 void KVAXSymbol::setDefinition(KVAXExpr* expr)

@@ -90,6 +90,11 @@ protected:
     void destroyWithPool();
 };
 
+// Marks an object (null is ignored) as part of a marking walk: the walk is kept shallow, and an
+// object already carrying the flag is left alone. Every setMark override marks what it refers to
+// through this.
+void kvaxMark(KVAXObject* object, bool flag);
+
 // A map keyed by interned name that keeps the order of first insertion, so that writing a model
 // twice gives the same bytes. Replacing an entry keeps its place.
 template <class V>

@@ -142,7 +142,7 @@ void KVAXStaticField::setMark(bool flag)
         return;
     marked = flag;
     if (address)
-        address->setMark(flag);
+        kvaxMark(address, flag);
 }
 
 // ---- records (each type and field is written once per file)

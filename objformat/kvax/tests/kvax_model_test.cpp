@@ -154,6 +154,51 @@ TEST(KVAXModel, MarkingAnItemMarksItsFragmentAndWhatItRefersTo)
     EXPECT_TRUE(m->marked);
 }
 
+TEST(KVAXModel, LongReferenceChainsAreMarkedWithoutExhaustingTheStack)
+{
+    // Each fragment holds a label, a locus and a word referring to the next fragment's label; the
+    // last word refers to an undefined symbol, whose hook must see the last fragment's locus.
+    ScopedPool p;
+    auto* m = new KVAXModule;
+    KVAXSection* s = m->newSection(nm("CODE"));
+    auto* file = new KVAXFilename(nm("chain.s43"));
+    auto* undefined = new KVAXSymbol(nm("missing"));
+    constexpr int kLength = 60000;
+    std::vector<KVAXMarker*> labels;
+    std::vector<KVAXInsn*> words;
+    KVAXLocus* lastLocus = nullptr;
+    for (int i = 0; i < kLength; ++i) {
+        s->newFragment();
+        labels.push_back(new KVAXMarker);
+        s->addInsn(labels.back());
+        lastLocus = new KVAXLocus(file, i + 1, 53);
+        s->addInsn(lastLocus);
+    }
+    for (int i = 0; i < kLength; ++i) {
+        KVAXExpr* next = i + 1 < kLength ? static_cast<KVAXExpr*>(new KVAXMarkerExpr(labels[i + 1]))
+                                         : new KVAXSymbolExpr(undefined);
+        words.push_back(new KVAXDefBytesInsn(next, 2));
+        s->fragments[i]->addInsn(words.back());
+    }
+    KVAXLocus* seen = nullptr;
+    int calls = 0;
+    undefinedSymbolHook = [&](KVAXSymbol*) {
+        ++calls;
+        seen = currentMarkLocus;
+    };
+    currentMarkLocus = nullptr;
+    words[0]->setMark(true);
+    undefinedSymbolHook = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, lastLocus);
+    EXPECT_TRUE(undefined->marked);
+    EXPECT_TRUE(words[kLength / 2]->marked);
+    EXPECT_TRUE(words[kLength - 1]->marked);
+    words[0]->setMark(false);
+    EXPECT_FALSE(undefined->marked);
+    EXPECT_FALSE(words[kLength - 1]->marked);
+}
+
 TEST(KVAXModel, StringsAreInternedAsGiven)
 {
     ScopedPool p;
