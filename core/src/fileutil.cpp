@@ -168,6 +168,9 @@ bool sameFile(const struct stat& a, const char* path) {
 }  // namespace
 
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination) {
+    // A read of zero bytes would look like the end of the source and give an empty copy.
+    if (!source || !destination || !buffer || bufferSize <= 0)
+        return false;
     const int in = ::open(source, O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
@@ -244,7 +247,7 @@ qint64 fileModificationTime(const QString& path) {
 }
 
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time) {
-    if (length < 0)
+    if (length < 0 || (length > 0 && !data))
         return false;
     TempBeside out(bytesOf(path));
     if (!out.ok() || !writeAll(out.handle(), data, static_cast<std::size_t>(length)))

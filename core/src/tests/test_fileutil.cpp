@@ -80,6 +80,18 @@ TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories) {
     ASSERT_TRUE(copyFile(t.path("big.bin"), t.path("copy.bin")));
     EXPECT_EQ(readAll(t.path("copy.bin")), QByteArray(300000, 'z'));
     EXPECT_FALSE(copyFile(t.path("missing"), t.path("x")));
+    // The low-level copy refuses a buffer it cannot read into rather than write an empty copy.
+    const QByteArray src = QFile::encodeName(t.path("big.bin")), dst = QFile::encodeName(t.path("low.bin"));
+    char small[16];
+    EXPECT_FALSE(copyFileWithAttributes(src.constData(), small, 0, dst.constData()));
+    EXPECT_FALSE(copyFileWithAttributes(src.constData(), small, -1, dst.constData()));
+    EXPECT_FALSE(copyFileWithAttributes(src.constData(), nullptr, 16, dst.constData()));
+    EXPECT_FALSE(QFileInfo::exists(t.path("low.bin")));
+    ASSERT_TRUE(copyFileWithAttributes(src.constData(), small, sizeof small, dst.constData()));
+    EXPECT_EQ(readAll(t.path("low.bin")), QByteArray(300000, 'z'));
+    EXPECT_FALSE(writeFileData(t.path("null.bin"), 3, nullptr, false, 0));
+    EXPECT_FALSE(QFileInfo::exists(t.path("null.bin")));
+    EXPECT_TRUE(writeFileData(t.path("empty.bin"), 0, nullptr, false, 0));
 }
 
 TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
