@@ -22,6 +22,10 @@ inline constexpr uint32_t kMaxExpressionDepth = 1000;
 // follow such chains recursively; beyond these depths they stop with an error (the writer throws
 // HException, an evaluation is invalid, a type name shows "...") instead of exhausting the stack.
 inline constexpr uint32_t kMaxWriteNesting = 2000;
+// Writer: a symbol met at this nesting or deeper has the symbols of its definition written before
+// its own record. Each nesting level leaves at most three entries on the reader's operand stack, so
+// this keeps well inside kReaderStackSize.
+inline constexpr uint32_t kWriteFlatNesting = 16;
 inline constexpr uint32_t kMaxEvaluationDepth = 2000;
 inline constexpr uint32_t kMaxTypeNameDepth = 200;
 // Marking follows references recursively up to this depth; what lies deeper is queued and marked

@@ -1,6 +1,7 @@
 #include "objformat/kvax/kvax_writer.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/base/hexception.h"
 
@@ -99,6 +100,60 @@ bool KVAXWriter::beginWrite(KVAXObject* object)
         return false;
     object->writtenWriter = serial;
     return true;
+}
+
+namespace {
+// The symbols an expression refers to, left to right.
+std::vector<KVAXSymbol*> symbolsOf(KVAXExpr* root)
+{
+    std::vector<KVAXSymbol*> found;
+    std::vector<KVAXExpr*> todo{root};
+    while (!todo.empty()) {
+        KVAXExpr* e = todo.back();
+        todo.pop_back();
+        if (!e)
+            continue;
+        if (e->kind() == KVAXKind::SymbolExpr) {
+            found.push_back(static_cast<KVAXSymbolExpr*>(e)->symbol);
+        } else if (e->kind() == KVAXKind::BinaryExpr) {
+            auto* b = static_cast<KVAXBinaryExpr*>(e);
+            todo.push_back(b->right);
+            todo.push_back(b->left);
+        }
+    }
+    return found;
+}
+}  // namespace
+
+bool KVAXWriter::wantsDefinitionsFirst(KVAXSymbol* symbol) const
+{
+    return nesting >= KVAXLimits::kWriteFlatNesting && symbol->definition && !ordered.count(symbol);
+}
+
+void KVAXWriter::writeDefinitionsFirst(KVAXSymbol* root)
+{
+    struct Pending {
+        KVAXSymbol* symbol;
+        std::vector<KVAXSymbol*> uses;
+        std::size_t next = 0;
+    };
+    std::vector<Pending> stack;
+    ordered.insert(root);
+    stack.push_back({root, symbolsOf(root->definition)});
+    while (!stack.empty()) {
+        Pending& top = stack.back();
+        if (top.next < top.uses.size()) {
+            KVAXSymbol* s = top.uses[top.next++];
+            // A symbol already taken up is written or on this walk (a circular definition).
+            if (s && !s->writtenBy(serial) && ordered.insert(s).second)
+                stack.push_back({s, symbolsOf(s->definition)});
+            continue;
+        }
+        KVAXSymbol* done = top.symbol;
+        stack.pop_back();
+        if (done != root)
+            done->write(*this);
+    }
 }
 
 KVAXWriter::Nesting::Nesting(KVAXWriter& w) : writer(w)
@@ -320,6 +375,10 @@ void KVAXResetLocusInsn::write(KVAXWriter& w)
 
 void KVAXSymbol::write(KVAXWriter& w)
 {
+    if (writtenBy(w.serial))
+        return;
+    if (w.wantsDefinitionsFirst(this))
+        w.writeDefinitionsFirst(this);
     if (!w.beginWrite(this))
         return;
     KVAXWriter::Nesting nest(w);

@@ -3,6 +3,7 @@
 // string pool; finish() joins them into the file image.
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "objformat/kvax/kvax_bytestream.h"
 #include "objformat/kvax/kvax_object.h"
@@ -31,6 +32,12 @@ public:
     int32_t markerNumber(KVAXMarker* marker);
     // False when this writer has already written the object; otherwise marks it written.
     bool beginWrite(KVAXObject* object);
+    // Called by a symbol about to be written deep inside other records: writes first, one after
+    // another, the unwritten symbols its definition leads to, deepest first, so that a chain of
+    // definitions does not nest beyond what a reader's operand stack holds.
+    void writeDefinitionsFirst(KVAXSymbol* symbol);
+    // Whether a symbol written now should have its definitions written first.
+    bool wantsDefinitionsFirst(KVAXSymbol* symbol) const;
     // Joins pool length, STRINGPOOL, pool and code into `code`.
     void finish();
 
@@ -62,4 +69,6 @@ public:
 private:
     uint32_t aliasOf(KVAXObject* object);
     uint32_t nesting = 0;
+    // Symbols taken up by writeDefinitionsFirst (each once per file).
+    std::unordered_set<KVAXSymbol*> ordered;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/base/hexception.h"
 #include "objformat/kvax/tests/kvax_test_support.h"
 
@@ -225,12 +227,15 @@ TEST(KVAXModel, EndlessChainsStopWithAnError)
     chain.back()->setDefinition(KVAXConstExpr::create(0));
     EXPECT_EQ(chain.front()->value().message, "expression nested too deeply");
     EXPECT_EQ(chain[n - 10]->value().value, -9);   // a short chain still evaluates
-    try {
-        writeModule(m);
-        FAIL();
-    } catch (const HException& e) {
-        EXPECT_EQ(e.message, "object nested too deeply to be written");
-    }
+    // Writing takes such a chain apart, so that it also reads back.
+    std::vector<uint8_t> bytes = writeModule(m);
+    std::unique_ptr<HByteStream> in(streamOf(bytes));
+    TestReader r(*in, true);
+    KVAXModule* back = r.read();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->symbols.size(), (std::size_t)n);
+    EXPECT_EQ(writeModule(back), bytes);
+    back->releasePool();
 
     KVAXType* t = new KVAXSimpleType(KVAX_INT, 2);
     for (int i = 0; i < n; ++i)
