@@ -255,7 +255,12 @@ bool writeFileData(const QString& path, qint64 length, const char* data, bool ma
     struct timespec times[2];
     times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(time);
     times[0].tv_nsec = times[1].tv_nsec = 0;
-    return out.commit(makeReadOnly ? S_IRUSR : (S_IRUSR | S_IWUSR), times);
+    // A file that exists keeps its mode, as truncating it would; a new one is the owner's alone.
+    struct stat st;
+    mode_t mode = ::stat(bytesOf(path).c_str(), &st) == 0 ? (st.st_mode & 07777) : (S_IRUSR | S_IWUSR);
+    if (makeReadOnly)
+        mode &= ~mode_t(S_IWUSR);
+    return out.commit(mode, times);
 }
 
 // ---- compressed packages

@@ -92,6 +92,17 @@ TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories) {
     EXPECT_FALSE(writeFileData(t.path("null.bin"), 3, nullptr, false, 0));
     EXPECT_FALSE(QFileInfo::exists(t.path("null.bin")));
     EXPECT_TRUE(writeFileData(t.path("empty.bin"), 0, nullptr, false, 0));
+    // Rewriting a file keeps its mode; a new file is for the owner alone.
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(t.path("empty.bin")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ::chmod(QFile::encodeName(t.path("empty.bin")).constData(), 0644);
+    ASSERT_TRUE(writeFileData(t.path("empty.bin"), 1, "a", false, 0));
+    ASSERT_EQ(::stat(QFile::encodeName(t.path("empty.bin")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_TRUE(writeFileData(t.path("empty.bin"), 1, "b", true, 0));
+    ASSERT_EQ(::stat(QFile::encodeName(t.path("empty.bin")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
 TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
