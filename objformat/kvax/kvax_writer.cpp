@@ -515,5 +515,7 @@ void KVAXModule::write(KVAXWriter& w)
         w.writeSigned(linkOrderPriority);
         w.writeOpcode(OP_LINK_ORDER_PRIORITY);
     }
-    w.finish();
+    // Only the outermost module makes the file image; a nested module is one record among others.
+    if (!scope)
+        w.finish();
 }

@@ -230,3 +230,21 @@ TEST(KVAXWriter, ImageAndFileStreams)
     EXPECT_EQ(grown.capacity(), 6u + 2 + 6);
     EXPECT_EQ(grown.size(), 11u);
 }
+
+TEST(KVAXWriter, AModuleNestedInAnotherIsOneRecordAndTheFileReadsBack)
+{
+    // The linker keeps each input module as a child scope of its output module.
+    ScopedPool p;
+    auto* out = new KVAXModule;
+    auto* inner = new KVAXModule;
+    inner->setScope(out);
+    out->newSection(nm("CODE"));
+    Bytes image = writeModule(out);
+    std::unique_ptr<HByteStream> st;
+    KVAXModule* back = nullptr;
+    ASSERT_NO_THROW(back = readBack(image, st));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->children.size(), 1u);
+    EXPECT_NE(back->sections.get(nm("CODE")), nullptr);
+    EXPECT_EQ(writeModule(back), image);
+}
