@@ -1,5 +1,7 @@
 #include "core/src/textutil.h"
 
+#include "core/base/numbers.h"
+
 namespace {
 
 struct Entity {
@@ -47,15 +49,7 @@ QString unescapeHtml(const QString& text) {
 }
 
 QString formatThousands(quint32 number) {
-    if (number < 1000)
-        return QString::number(number);
-    QStringList groups;
-    while (number >= 1000) {
-        groups.prepend(QStringLiteral("%1").arg(number % 1000, 3, 10, QLatin1Char('0')));
-        number /= 1000;
-    }
-    groups.prepend(QString::number(number));
-    return groups.join(u',');
+    return QString::fromStdString(formatThousands(static_cast<unsigned long long>(number)));
 }
 
 QString elidePath(const QString& path, unsigned maximum) {
