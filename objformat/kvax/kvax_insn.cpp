@@ -248,18 +248,52 @@ uint8_t KVAXInitInsn::byteAt(int32_t i)
         section = findSection();
         resolved = true;
     }
-    if (section && !copy && !sizing) {
+    if (section && !copy && !placed && !sizing) {
         sizing = true;
         int32_t n = section->size();
         sizing = false;
         copySize = n > 0 ? n : 0;
-        copy = static_cast<uint8_t*>(poolAllocate(copySize ? copySize : 1));
-        std::memset(copy, 0, copySize);
-        sizing = true;
-        section->copyBytes(copy);
-        sizing = false;
+        if ((uint32_t)copySize <= KVAXLimits::kMaxSectionCopy) {
+            copy = static_cast<uint8_t*>(poolAllocate(copySize ? copySize : 1));
+            std::memset(copy, 0, copySize);
+            sizing = true;
+            section->copyBytes(copy);
+            sizing = false;
+        } else {
+            std::size_t count = 0;
+            for (KVAXFragment* f : section->fragments)
+                count += f->items.size();
+            placed = static_cast<KVAXInsn**>(poolAllocate((count ? count : 1) * sizeof(KVAXInsn*)));
+            for (KVAXFragment* f : section->fragments)
+                for (KVAXInsn* item : f->items)
+                    if (item->address != -1)
+                        placed[placedCount++] = item;
+            placedBase = section->lowest;
+        }
     }
+    if (placed)
+        return i >= 0 && i < copySize ? placedByteAt(i) : 0;
     return copy && i >= 0 && i < copySize ? copy[i] : 0;
+}
+
+uint8_t KVAXInitInsn::placedByteAt(int32_t i)
+{
+    // As copyBytes lays them out: the last item covering the address wins.
+    if (sizing)
+        return 0;
+    sizing = true;
+    int64_t at = (int64_t)placedBase + i;
+    uint8_t byte = 0;
+    for (int32_t k = placedCount; k-- > 0;) {
+        KVAXInsn* item = placed[k];
+        int64_t offset = at - item->address;
+        if (offset >= 0 && offset < item->size()) {
+            byte = item->byteAt((int32_t)offset);
+            break;
+        }
+    }
+    sizing = false;
+    return byte;
 }
 
 std::string KVAXInitInsn::listingText()

@@ -183,7 +183,12 @@ public:
 
 private:
     KVAXSection* findSection();
+    uint8_t placedByteAt(int32_t i);
     bool sizing = false;   // a section that copies itself has no size of its own
+    // A section too large to copy is read through its placed items instead (pool storage).
+    KVAXInsn** placed = nullptr;
+    int32_t placedCount = 0;
+    int32_t placedBase = 0;
 };
 
 class KVAXLocalInsn : public KVAXInsn {

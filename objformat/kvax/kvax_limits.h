@@ -8,6 +8,9 @@ inline constexpr uint32_t kPoolChunkSize = 8192;
 inline constexpr uint32_t kPoolAlignment = 8;
 // Items: the byte buffer every item starts with.
 inline constexpr int32_t kInsnInitialBytes = 8;
+// Section copies (INIT) larger than this are not copied but read through the section's items: the
+// MSP430X address space is 1 MB, and a file of a few bytes can give a section a 2 GB extent.
+inline constexpr uint32_t kMaxSectionCopy = 16u << 20;
 // Writer: start capacity and growth step of the code and string-pool streams; spare bytes of the image.
 inline constexpr uint32_t kWriterStreamSize = 50000;
 inline constexpr uint32_t kImageSpare = 256;

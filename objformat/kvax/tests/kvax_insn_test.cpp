@@ -150,3 +150,31 @@ TEST(KVAXInsn, SectionCopies)
     EXPECT_EQ(self->size(), 4);
     EXPECT_EQ(self->byteAt(0), 1);
 }
+
+TEST(KVAXInsn, HugeSectionCopiesAreReadThroughTheirItems)
+{
+    // Two small items far apart, as a few bytes of a file can place them: the copy must not take
+    // memory for the whole extent, yet give the same bytes, the later of two overlapping items winning.
+    ScopedPool p;
+    auto* m = new KVAXModule;
+    KVAXSection* data = m->newSection(nm("DATA"));
+    auto* low = new KVAXFillInsn(0x11, 4);
+    low->setAddress(0x10);
+    auto* over = new KVAXFillInsn(0x22, 1);
+    over->setAddress(0x12);
+    auto* high = new KVAXFillInsn(0x33, 2);
+    high->setAddress(0x7FFFFF00);
+    for (KVAXInsn* item : {static_cast<KVAXInsn*>(low), static_cast<KVAXInsn*>(over), static_cast<KVAXInsn*>(high)})
+        data->addInsn(item);
+    auto* init = new KVAXInitInsn(nm("DATA"), m);
+    m->newSection(nm("CODE"))->addInsn(init);
+    int32_t size = init->size();
+    EXPECT_EQ(size, 0x7FFFFF00 + 2 - 0x10);
+    EXPECT_EQ(init->byteAt(0), 0x11);
+    EXPECT_EQ(init->byteAt(2), 0x22);
+    EXPECT_EQ(init->byteAt(3), 0x11);
+    EXPECT_EQ(init->byteAt(4), 0);
+    EXPECT_EQ(init->byteAt(size - 1), 0x33);
+    EXPECT_EQ(init->byteAt(size), 0);
+    EXPECT_LT(p.pool.currentCapacity(), (std::size_t)1 << 20);
+}
