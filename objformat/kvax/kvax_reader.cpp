@@ -203,6 +203,16 @@ KVAXMarker* KVAXReader::markerFor(int64_t number)
     return m;
 }
 
+void KVAXReader::setItemBytes(const uint8_t* data, uint32_t length)
+{
+    KVAXInsn* item = needLastItem();
+    if (length > itemBytesLeft)
+        fail("item bytes beyond the input");
+    itemBytesLeft -= length;
+    if (length)
+        item->appendBytes(data, (int32_t)length);
+}
+
 KVAXString* KVAXReader::makeString(uint32_t offset, uint32_t length)
 {
     if ((uint64_t)offset + length > poolLength)
@@ -263,6 +273,7 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
     std::ostream& out = traceOut ? *traceOut : std::cout;
     ObjectPool* entryPool = currentPool();
     tracing = trace;
+    itemBytesLeft = (uint64_t)(end - begin);
     try {
         while (pos < end) {
             uint8_t op = *pos++;
@@ -433,9 +444,7 @@ void KVAXReader::perform(uint8_t op)
         // Item bytes (MKSTRING then SETBYTES) go straight to the item: they need no interned copy.
         if (!tracing && pos < end && *pos == OP_SETBYTES) {
             ++pos;
-            KVAXInsn* item = needLastItem();
-            if (length)
-                item->appendBytes(pool + offset, (int32_t)length);
+            setItemBytes(pool + offset, length);
             break;
         }
         push(makeString(offset, length));
@@ -563,7 +572,7 @@ void KVAXReader::perform(uint8_t op)
         break;
     case OP_SETBYTES: {
         KVAXString* s = popString();
-        needLastItem()->appendBytes(reinterpret_cast<const uint8_t*>(s->text->text), s->length);
+        setItemBytes(reinterpret_cast<const uint8_t*>(s->text->text), (uint32_t)s->length);
         break;
     }
     case OP_CHAR:

@@ -75,6 +75,8 @@ private:
     [[noreturn]] static void fail(const char* message);
     KVAXSection* needSection();
     KVAXInsn* needLastItem();
+    // SETBYTES: appends to the last item, within what the input can hold.
+    void setItemBytes(const uint8_t* data, uint32_t length);
     void placeItem(KVAXInsn* item, bool isLastItem);
     KVAXModule* needModule();
     KVAXMarker* markerFor(int64_t number);
@@ -95,6 +97,10 @@ private:
     // State of one reading.
     const uint8_t* pool = nullptr;
     uint32_t poolLength = 0;
+    // Item bytes still allowed: a valid file holds each item's bytes in its pool once, so together
+    // they never exceed the input; SETBYTES records naming one pool string again and again must not
+    // make the model far larger than the file.
+    uint64_t itemBytesLeft = 0;
     KVAXModule* module = nullptr;
     ObjectPool* previousPool = nullptr;
     KVAXSection* section = nullptr;

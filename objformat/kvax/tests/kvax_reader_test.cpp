@@ -33,7 +33,8 @@ Bytes repeat(const Bytes& b, int n)
 // A module whose pool holds `pool`, followed by `records`.
 Bytes withPool(const std::string& pool, const Bytes& records)
 {
-    Bytes b = {(uint8_t)pool.size(), 38};
+    // Lengths above 7 need a one-byte LITX.
+    Bytes b = pool.size() <= 7 ? Bytes{(uint8_t)pool.size(), 38} : Bytes{8, 1, (uint8_t)pool.size(), 38};
     b.insert(b.end(), pool.begin(), pool.end());
     return cat(cat(b, {9, 9, 9, 74, 78, 0, 33, 79}), records);
 }
@@ -135,6 +136,10 @@ TEST(KVAXReader, MalformedInputGivesTheReadersError)
          "bad object file: operand type error (function type expected)"},
         {"marker defined twice", withSection("C", {9, 0, 36, 9, 0, 36}),
          "bad object file: marker defined more than once"},
+        // One pool string given to an item again and again would make the model far larger than the file.
+        {"item bytes repeated beyond the input",
+         withSection("C" + std::string(200, 'x'), cat({0, 1, 44}, repeat({0, 8, 1, 201, 35, 56}, 20))),
+         "bad object file: item bytes beyond the input"},
         {"expression nested too deeply", cat(kEmpty, cat({5, 93}, repeat({1, 12}, 1001))),
          "bad object file: expression nested too deeply"},
     };
