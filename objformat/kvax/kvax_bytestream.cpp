@@ -1,11 +1,14 @@
 #include "objformat/kvax/kvax_bytestream.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/base/hexception.h"
 
@@ -35,32 +38,36 @@ void HByteStream::grow(std::size_t newCapacity)
     capacityEnd = buffer + newCapacity;
 }
 
-void HByteStream::append(const void* bytes, std::size_t n)
-{
-    if (n == 0)
-        return;
-    if (size() + n >= capacity())
-        grow(capacity() + growthStep + n);
-    std::memcpy(dataEnd, bytes, n);
-    dataEnd += n;
-}
-
 HFileInputByteStream::HFileInputByteStream(const std::string& path) : HByteStream(1024, 1024)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // Plain descriptor reads: a linker opens a thousand objects, and stdio adds a stat and a buffer to each.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw HException("can't open file " + path);
     // The size comes from the file system; a directory or a device has none to read whole.
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         throw HException("can't read file " + path);
     }
     std::size_t fileSize = (std::size_t)st.st_size;
     dataEnd = start;
-    grow(fileSize);
-    std::size_t got = fileSize ? std::fread(start, 1, fileSize, f) : 0;
-    std::fclose(f);
+    try {
+        grow(fileSize);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    std::size_t got = 0;
+    while (got < fileSize) {
+        const ssize_t n = ::read(fd, start + got, fileSize - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (std::size_t)n;
+    }
+    ::close(fd);
     if (got < fileSize)
         throw HException("can't read file " + path);
     readPos = start;

@@ -2,6 +2,7 @@
 // Byte buffers holding file images in memory: the writer fills one, the binary readers read one.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class HByteStream {
@@ -17,7 +18,15 @@ public:
             grow(capacity() + growthStep);
         *dataEnd++ = b;
     }
-    void append(const void* bytes, std::size_t n);
+    void append(const void* bytes, std::size_t n)
+    {
+        if (n == 0)
+            return;
+        if (size() + n >= capacity())
+            grow(capacity() + growthStep + n);
+        std::memcpy(dataEnd, bytes, n);
+        dataEnd += n;
+    }
     // A new buffer of `newCapacity` bytes (at least the data), the data copied.
     void grow(std::size_t newCapacity);
 

@@ -28,15 +28,12 @@ void KVAXWriter::writeConstant(uint64_t value)
         code->putByte((uint8_t)value);
         return;
     }
-    int k = 1;
-    while (k < 8 && (value >> (8 * k)) != 0)
-        ++k;
-    uint8_t buf[10];
-    buf[0] = OP_LITX;
-    buf[1] = (uint8_t)k;
-    for (int i = 0; i < k; ++i)
-        buf[2 + i] = (uint8_t)(value >> (8 * (k - 1 - i)));
-    code->append(buf, 2 + k);
+    // Byte by byte through the inline putByte: most constants are short, and a copy call costs more.
+    const int k = (64 - __builtin_clzll(value) + 7) / 8;
+    code->putByte(OP_LITX);
+    code->putByte((uint8_t)k);
+    for (int i = k - 1; i >= 0; --i)
+        code->putByte((uint8_t)(value >> (8 * i)));
 }
 
 void KVAXWriter::writeString(const void* bytes, uint32_t length)

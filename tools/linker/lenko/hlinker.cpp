@@ -491,7 +491,12 @@ void HLinker::run(int argc, char** argv)
     resolveAddresses(true);
     if (!partialLink) {
         processLinkIf();
-        resolveAddresses(true);
+        // Without LINKIF items nothing changed since the resolution settled: its last pass stands for
+        // this one, which would walk every item again to move nothing.
+        if (haveLinkIf)
+            resolveAddresses(true);
+        else
+            progress("Run address resolution...");
     }
     // 21-22. attributes, encoding, checksums, map
     mergeAttributes();

@@ -3,6 +3,9 @@
 #include "tools/linker/lenko/lenko_library.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <ostream>
@@ -13,7 +16,8 @@
 #include "tools/linker/lenko/hlinker.h"
 #include "tools/linker/lenko/lenko_limits.h"
 
-HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry)
+HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry,
+                                                 uint64_t archiveSize)
     : HByteStream(LenkoLimits::kArchiveStreamStart, LenkoLimits::kArchiveStreamGrowth)
 {
     std::FILE* file = archive.stream();
@@ -21,25 +25,22 @@ HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const A
     if (!file)
         throw HException(readError);
     // A row that claims more bytes than the file holds is a short read; nothing is reserved for it.
-    struct stat st;
-    if (::fstat(::fileno(file), &st) != 0 || (uint64_t)entry.offset + entry.size > (uint64_t)st.st_size)
+    if ((uint64_t)entry.offset + entry.size > archiveSize)
         throw HException(readError);
     if (entry.size > capacity())
         grow(entry.size);
-    if (std::fseek(file, (long)entry.offset, SEEK_SET) != 0)
-        throw HException(readError);
-    uint8_t chunk[LenkoLimits::kArchiveChunk];
-    uint32_t left = entry.size;
-    while (left > 0) {
-        const size_t want = left < sizeof chunk ? left : sizeof chunk;
-        const size_t got = std::fread(chunk, 1, want, file);
-        if (got != want)
+    // Positioned reads straight into the buffer: one call per member, the archive's own position untouched.
+    const int fd = ::fileno(file);
+    uint32_t got = 0;
+    while (got < entry.size) {
+        const ssize_t n = ::pread(fd, start + got, entry.size - got, (off_t)entry.offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             throw HException(readError);
-        if (size() + got > capacity())
-            grow(got + growthStep + capacity());
-        append(chunk, got);
-        left -= (uint32_t)got;
+        got += (uint32_t)n;
     }
+    dataEnd = start + got;
     setReadPosition(data());
 }
 
@@ -85,9 +86,12 @@ void HLinker::readLibraries()
             archive.close();
             continue;
         }
+        struct stat st;
+        const uint64_t archiveSize =
+            ::fstat(::fileno(file), &st) == 0 && st.st_size > 0 ? (uint64_t)st.st_size : 0;
         for (const ArchiveMember& member : archive.members()) {
             try {
-                HArchiveInputByteStream stream(archive, member.entry);
+                HArchiveInputByteStream stream(archive, member.entry, archiveSize);
                 KVAXMSP430Reader reader(stream, true);
                 KVAXModule* module = reader.read();
                 if (!module)

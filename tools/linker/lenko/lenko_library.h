@@ -6,6 +6,6 @@
 class HArchiveInputByteStream : public HByteStream {
 public:
     // Reads the member the entry describes; HException "read error on <archive>" when the archive
-    // holds fewer bytes than the entry claims.
-    HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry);
+    // holds fewer bytes than the entry claims (`archiveSize`, taken once per archive).
+    HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry, uint64_t archiveSize);
 };

@@ -4,9 +4,7 @@
 #include <cstdint>
 
 namespace LenkoLimits {
-// Library members are read in chunks of this size into a stream that starts with this many bytes
-// and grows by this step.
-inline constexpr std::size_t kArchiveChunk = 1024;
+// A library member's stream starts with this many bytes (or the member's size) and grows by this step.
 inline constexpr uint32_t kArchiveStreamStart = 1024;
 inline constexpr uint32_t kArchiveStreamGrowth = 1024;
 // Growth step of the writer's streams for the executable.

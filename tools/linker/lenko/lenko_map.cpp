@@ -37,9 +37,19 @@ std::string_view nameView(KVAXSymbol* s)
 // One map line: value, section and name in their columns, then the patch marks.
 void mapLine(std::string& out, KVAXSymbol* s, const KVAXValue& v)
 {
-    char value[16];
-    std::snprintf(value, sizeof value, "%8x ", (unsigned)(uint32_t)v.value);
-    out += value;
+    // As "%8x ": lower-case hex right-aligned in eight columns (a 32-bit value never needs more).
+    static const char digits[] = "0123456789abcdef";
+    char value[9];
+    uint32_t x = (uint32_t)v.value;
+    int i = 8;
+    do {
+        value[--i] = digits[x & 0xF];
+        x >>= 4;
+    } while (x != 0);
+    while (i > 0)
+        value[--i] = ' ';
+    value[8] = ' ';
+    out.append(value, sizeof value);
     padded(out, v.section ? v.section->name() : nullptr, 10);
     out += ' ';
     padded(out, s->name(), 20);
