@@ -18,6 +18,14 @@ public:
             grow(capacity() + growthStep);
         *dataEnd++ = b;
     }
+    // Room for `n` more bytes at the end, for a writer that fills them and then calls advance().
+    uint8_t* room(std::size_t n)
+    {
+        if (size() + n >= capacity())
+            grow(capacity() + growthStep + n);
+        return dataEnd;
+    }
+    void advance(std::size_t n) { dataEnd += n; }
     void append(const void* bytes, std::size_t n)
     {
         if (n == 0)

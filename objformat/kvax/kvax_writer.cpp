@@ -1,5 +1,6 @@
 #include "objformat/kvax/kvax_writer.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -28,12 +29,17 @@ void KVAXWriter::writeConstant(uint64_t value)
         code->putByte((uint8_t)value);
         return;
     }
-    // Byte by byte through the inline putByte: most constants are short, and a copy call costs more.
+    // The k significant bytes, most significant first, stored as one word: constants are a large part
+    // of every file, and a copy call or a byte loop per constant costs more than the record itself.
     const int k = (64 - __builtin_clzll(value) + 7) / 8;
-    code->putByte(OP_LITX);
-    code->putByte((uint8_t)k);
-    for (int i = k - 1; i >= 0; --i)
-        code->putByte((uint8_t)(value >> (8 * i)));
+    uint8_t* p = code->room(10);
+    p[0] = OP_LITX;
+    p[1] = (uint8_t)k;
+    uint64_t bigEndian = value << (8 * (8 - k));
+    if constexpr (std::endian::native == std::endian::little)
+        bigEndian = __builtin_bswap64(bigEndian);
+    std::memcpy(p + 2, &bigEndian, sizeof bigEndian);
+    code->advance(2 + (std::size_t)k);
 }
 
 void KVAXWriter::writeString(const void* bytes, uint32_t length)

@@ -7,8 +7,9 @@ namespace LenkoLimits {
 // A library member's stream starts with this many bytes (or the member's size) and grows by this step.
 inline constexpr uint32_t kArchiveStreamStart = 1024;
 inline constexpr uint32_t kArchiveStreamGrowth = 1024;
-// Growth step of the writer's streams for the executable.
-inline constexpr uint32_t kExecutableStreamStep = 50000;
+// Growth step of the writer's streams for the executable: an executable runs to megabytes, and each
+// step may copy the whole stream.
+inline constexpr uint32_t kExecutableStreamStep = 1u << 20;
 // Address resolution with relaxation repeats until nothing moves. A group of n sections settles in
 // about n passes and every jump lengthens at most once, so real programs need far fewer passes than
 // this base plus two per output section and item; input whose sizes oscillate stops here with an
