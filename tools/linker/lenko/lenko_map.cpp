@@ -83,16 +83,25 @@ void HLinker::writeMap()
         if (listed(symbol, v))
             entries.emplace_back(symbol, std::move(v));
     }
+    // Sorted as small keys that point at the entries, not the entries (each value holds a string)
+    // themselves; the same comparisons on the same order give the same permutation, ties included.
+    struct Key {
+        std::string_view name;
+        int64_t value;
+        size_t entry;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.push_back({nameView(entries[i].first), entries[i].second.value, i});
     std::string text = "\nSYMBOLS BY NAME\n\n";
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return nameView(a.first) < nameView(b.first); });
-    for (const auto& [symbol, value] : entries)
-        mapLine(text, symbol, value);
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.name < b.name; });
+    for (const Key& k : keys)
+        mapLine(text, entries[k.entry].first, entries[k.entry].second);
     text += "\n\nSYMBOLS BY VALUE\n\n";
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.second.value < b.second.value; });
-    for (const auto& [symbol, value] : entries)
-        mapLine(text, symbol, value);
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.value < b.value; });
+    for (const Key& k : keys)
+        mapLine(text, entries[k.entry].first, entries[k.entry].second);
 
     if (mapFileName.empty()) {
         std::cout << text << std::flush;
