@@ -2,6 +2,7 @@
 // The linker on generated input: N objects of about 100 instructions and 10 exported symbols each,
 // every one calling into the next object and into a library of N/2 members, linked into a KVAX
 // executable with a map. Prints the time for N = 1,000 and the ratio for ten times that input.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -102,6 +103,17 @@ std::vector<std::string> makeInput(const std::string& dir, int objects)
     return args;
 }
 
+// System time of the process so far: page faults and file calls, which a loaded or virtual machine
+// makes far dearer than the linker's own work.
+double systemSeconds()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (double)u.ru_stime.tv_sec + (double)u.ru_stime.tv_usec * 1e-6;
+}
+
+double lastSystem = 0;
+
 double timeLink(std::vector<std::string> args)
 {
     std::vector<char*> argv;
@@ -110,8 +122,10 @@ double timeLink(std::vector<std::string> args)
     argv.push_back(nullptr);
     std::ostringstream messages;
     double start = cpuSeconds();
+    double startSystem = systemSeconds();
     int status = lenkoMain((int)args.size(), argv.data(), messages);
     double seconds = cpuSeconds() - start;
+    lastSystem = systemSeconds() - startSystem;
     if (status != 0)
         std::printf("link failed (%d): %s\n", status, messages.str().c_str());
     return seconds;
@@ -135,12 +149,14 @@ int main()
         return 0;
     }
     double small = timeLink(makeInput(dir + "", 1000));
-    std::printf("link of 1,000 objects and a 500-member library: %.1f ms (target 200 ms)\n", small * 1e3);
+    std::printf("link of 1,000 objects and a 500-member library: %.1f ms, %.1f ms of it system (target 200 ms)\n",
+                small * 1e3, lastSystem * 1e3);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directory(dir);
     double large = timeLink(makeInput(dir, 10000));
-    std::printf("link of 10,000 objects and a 5,000-member library: %.1f ms, ratio %.2f (target at most 12)\n",
-                large * 1e3, large / small);
+    std::printf("link of 10,000 objects and a 5,000-member library: %.1f ms, %.1f ms of it system, ratio %.2f "
+                "(target at most 12)\n",
+                large * 1e3, lastSystem * 1e3, large / small);
     std::filesystem::remove_all(dir);
     return 0;
 }
