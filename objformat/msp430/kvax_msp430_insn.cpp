@@ -89,7 +89,9 @@ bool KVAXMSP430Insn::relax()
 
 void KVAXMSP430Insn::encode()
 {
-    std::vector<uint8_t> out;
+    // One scratch buffer for every instruction: encoding runs once per item in each placement pass.
+    thread_local std::vector<uint8_t> out;
+    out.clear();
     msp430::encode(opcode, uint32_t(address), {sourceValue(), valueOf(operand2)}, out);
     clearBytes();
     appendBytes(out.data(), int32_t(out.size()));
