@@ -123,7 +123,8 @@ double timeLink(std::vector<std::string> args)
     std::ostringstream messages;
     double start = cpuSeconds();
     double startSystem = systemSeconds();
-    int status = lenkoMain((int)args.size(), argv.data(), messages);
+    // As the program does: it exits after the link and leaves the model to the system.
+    int status = lenkoMain((int)args.size(), argv.data(), messages, false);
     double seconds = cpuSeconds() - start;
     lastSystem = systemSeconds() - startSystem;
     if (status != 0)

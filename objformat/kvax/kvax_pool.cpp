@@ -16,6 +16,8 @@ namespace {
 ObjectPool*& current = kvax_detail::currentPool;
 // The pool made by poolAllocate when none was current; lives for the process.
 std::unique_ptr<ObjectPool> defaultPool;
+// Chunks of abandoned pools, chained through their headers; never freed.
+void* abandonedChunks = nullptr;
 
 constexpr std::size_t kHeader = (2 * sizeof(void*) + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
 
@@ -69,6 +71,21 @@ void ObjectPool::clear()
         chunks = c->next;
         std::free(c);
     }
+    base = nullptr;
+    fill = capacity = 0;
+}
+
+void ObjectPool::abandon()
+{
+    if (chunks) {
+        Chunk* last = chunks;
+        while (last->next)
+            last = last->next;
+        last->next = static_cast<Chunk*>(abandonedChunks);
+        abandonedChunks = chunks;
+    }
+    chunks = nullptr;
+    cleanups = nullptr;
     base = nullptr;
     fill = capacity = 0;
 }

@@ -25,6 +25,10 @@ public:
     }
     // Runs the registered destructors (newest first), frees every chunk; the pool is empty and reusable.
     void clear();
+    // Leaves everything allocated and empties the pool without running destructors or freeing: for a
+    // program about to exit, where the system takes the memory back faster. The chunks stay reachable
+    // from a process-wide list, so leak checkers do not report them.
+    void abandon();
     // Calls destroy(object) when the pool is cleared; the record itself lives in the pool.
     void addCleanup(void (*destroy)(void*), void* object);
 

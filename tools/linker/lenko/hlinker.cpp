@@ -40,7 +40,10 @@ HLinker::~HLinker()
         currentLinker = nullptr;
     setCurrentPool(previousPool);
     // The link pool holds the modules; their destructors release the pools of what was read.
-    linkPool.clear();
+    if (keepModel)
+        linkPool.abandon();
+    else
+        linkPool.clear();
 }
 
 // ---- messages
@@ -510,7 +513,7 @@ void HLinker::run(int argc, char** argv)
     writeOutput();
 }
 
-int lenkoMain(int argc, char** argv, std::ostream& err)
+int lenkoMain(int argc, char** argv, std::ostream& err, bool releaseModel)
 {
     ToolDiagnostics reporter(argc > 0 ? argv[0] : "lenko", err);
     optimizationLevel = 0;
@@ -521,6 +524,7 @@ int lenkoMain(int argc, char** argv, std::ostream& err)
     int status = kLinkOk;
     try {
         std::unique_ptr<HLinker> linker = makeTargetLinker();
+        linker->keepModelAtExit(!releaseModel);
         try {
             linker->run(argc, argv);
         } catch (const LinkExit& e) {

@@ -65,6 +65,10 @@ public:
     HLinker(const HLinker&) = delete;
     HLinker& operator=(const HLinker&) = delete;
 
+    // With `keep`, destroying the linker leaves the model allocated (see ObjectPool::abandon): for a
+    // process that exits right after the link.
+    void keepModelAtExit(bool keep) { keepModel = keep; }
+
     // The whole link. Returns after the output is written; every failure throws LinkExit.
     void run(int argc, char** argv);
 
@@ -200,6 +204,7 @@ private:
 
     ObjectPool linkPool;            // everything the link builds outside the input modules
     ObjectPool* previousPool = nullptr;
+    bool keepModel = false;
 };
 
 // The linker of the run, for the symbol resolvers the object model calls.
@@ -214,5 +219,6 @@ std::vector<std::string> splitSectionList(const std::string& list);
 std::unique_ptr<HLinker> makeTargetLinker();
 
 // Program entry without process exit: links with the given command line, reporting to `err`, and
-// returns the exit status.
-int lenkoMain(int argc, char** argv, std::ostream& err);
+// returns the exit status. Without `releaseModel` the model read and built is left allocated, for a
+// caller that exits right after.
+int lenkoMain(int argc, char** argv, std::ostream& err, bool releaseModel = true);

@@ -5,5 +5,6 @@
 
 int main(int argc, char** argv)
 {
-    return lenkoMain(argc, argv, std::cerr);
+    // The process ends right after the link: the system reclaims the model faster than freeing it.
+    return lenkoMain(argc, argv, std::cerr, false);
 }
