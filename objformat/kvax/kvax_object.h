@@ -104,30 +104,80 @@ public:
 
     void set(KVAXName key, V value)
     {
-        auto [it, inserted] = index.try_emplace(key, entries.size());
-        if (inserted)
-            entries.emplace_back(key, value);
-        else
-            entries[it->second].second = value;
+        std::size_t i = find(key);
+        if (i != kAbsent) {
+            entries[i].second = value;
+            return;
+        }
+        entries.emplace_back(key, value);
+        if (entries.size() > kLinearEntries)
+            index(entries.size() - 1);
     }
     // The value, or a value-initialised V when absent.
     V get(KVAXName key) const
     {
-        auto it = index.find(key);
-        return it == index.end() ? V() : entries[it->second].second;
+        std::size_t i = find(key);
+        return i == kAbsent ? V() : entries[i].second;
     }
-    bool contains(KVAXName key) const { return index.count(key) != 0; }
+    bool contains(KVAXName key) const { return find(key) != kAbsent; }
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
     void clear()
     {
         std::vector<Entry>().swap(entries);
-        std::unordered_map<KVAXName, std::size_t>().swap(index);
+        std::vector<uint32_t>().swap(slots);
     }
     typename std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
     typename std::vector<Entry>::const_iterator end() const { return entries.end(); }
 
 private:
+    // Most scopes hold a handful of names: those are searched in order, and only larger maps get an
+    // index, an open-addressed table of entry numbers (plus one; 0 is free) at most half full.
+    static constexpr std::size_t kLinearEntries = 8;
+    static constexpr std::size_t kAbsent = ~(std::size_t)0;
+
+    static std::size_t hashOf(KVAXName key) { return (std::size_t)(((uint64_t)(uintptr_t)key * 0x9E3779B97F4A7C15ull) >> 29); }
+
+    std::size_t find(KVAXName key) const
+    {
+        if (slots.empty()) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].first == key)
+                    return i;
+            return kAbsent;
+        }
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t s = hashOf(key) & mask;; s = (s + 1) & mask) {
+            uint32_t e = slots[s];
+            if (!e)
+                return kAbsent;
+            if (entries[e - 1].first == key)
+                return e - 1;
+        }
+    }
+    void place(std::size_t i)
+    {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t s = hashOf(entries[i].first) & mask;
+        while (slots[s])
+            s = (s + 1) & mask;
+        slots[s] = (uint32_t)(i + 1);
+    }
+    // Enters entry i, first rebuilding the table larger when it would be more than half full.
+    void index(std::size_t i)
+    {
+        if (entries.size() * 2 <= slots.size()) {
+            place(i);
+            return;
+        }
+        std::size_t capacity = 32;
+        while (capacity < entries.size() * 4)
+            capacity *= 2;
+        slots.assign(capacity, 0);
+        for (std::size_t j = 0; j < entries.size(); ++j)
+            place(j);
+    }
+
     std::vector<Entry> entries;
-    std::unordered_map<KVAXName, std::size_t> index;
+    std::vector<uint32_t> slots;
 };
