@@ -324,12 +324,20 @@ void HLinker::transferFragments()
                 KVAXFragment* target = partialLink || !out->currentFragment ? out->newFragment() : out->currentFragment;
                 if (debugInfo)
                     target->addInsn(new KVAXResetLocusInsn);
+                // Runs of items share a type: the comparison of type names is made once per run.
+                const std::type_info* lastType = nullptr;
+                bool lastOrigin = false, lastLinkIf = false;
                 for (KVAXInsn* item : fragment->items) {
                     target->addInsn(item);
                     const std::type_info& type = typeid(*item);
-                    if (type == typeid(KVAXOriginInsn))
+                    if (&type != lastType) {
+                        lastType = &type;
+                        lastOrigin = type == typeid(KVAXOriginInsn);
+                        lastLinkIf = !lastOrigin && type == typeid(KVAXLinkIf);
+                    }
+                    if (lastOrigin)
                         originItems.insert(item);
-                    else if (type == typeid(KVAXLinkIf))
+                    else if (lastLinkIf)
                         haveLinkIf = true;
                 }
                 fragment->items.clear();
