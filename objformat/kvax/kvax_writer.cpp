@@ -169,13 +169,21 @@ KVAXWriter::Nesting::Nesting(KVAXWriter& w) : writer(w)
 
 void KVAXWriter::finish()
 {
-    auto image = std::make_unique<HByteStream>(
-        (uint32_t)(code->size() + stringPool->size() + KVAXLimits::kImageSpare), KVAXLimits::kImageGrowth);
-    std::swap(code, image);   // writeConstant writes into `code`
+    // The pool record goes in front of the code inside the code's own buffer, which grows in place,
+    // so that a large image does not need a second buffer as large as itself.
+    auto header = std::make_unique<HByteStream>(KVAXLimits::kImageSpare, KVAXLimits::kImageGrowth);
+    std::swap(code, header);   // writeConstant writes into `code`
     writeConstant(stringPool->size());
     writeOpcode(OP_STRINGPOOL);
-    code->append(stringPool->data(), stringPool->size());
-    code->append(image->data(), image->size());
+    std::swap(code, header);
+    const std::size_t codeSize = code->size();
+    const std::size_t front = header->size() + stringPool->size();
+    uint8_t* image = code->room(front) - codeSize;
+    std::memmove(image + front, image, codeSize);
+    std::memcpy(image, header->data(), header->size());
+    if (stringPool->size())
+        std::memcpy(image + header->size(), stringPool->data(), stringPool->size());
+    code->advance(front);
 }
 
 // ---- expressions
