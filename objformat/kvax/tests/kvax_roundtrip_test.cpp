@@ -5,6 +5,24 @@
 #include "core/base/hexception.h"
 #include "objformat/kvax/tests/kvax_test_support.h"
 
+namespace {
+
+// Reads an image back; a reader error becomes the test's failure message.
+KVAXModule* readOrFail(const std::vector<uint8_t>& image, std::unique_ptr<HByteStream>& keep,
+                       bool keepLocus)
+{
+    keep.reset(streamOf(image));
+    TestReader r(*keep, keepLocus);
+    try {
+        return r.read();
+    } catch (const HException& e) {
+        ADD_FAILURE() << e.message;
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 // Every kind of object and item: written, read (in both source-position modes) and written again,
 // the bytes are the same.
 TEST(KVAXRoundTrip, EveryKindOfObjectWritesReadsAndWritesTheSameBytes)
@@ -13,14 +31,8 @@ TEST(KVAXRoundTrip, EveryKindOfObjectWritesReadsAndWritesTheSameBytes)
     KVAXModule* m = buildSampleModule();
     std::vector<uint8_t> first = writeModule(m);
     for (bool keepLocus : {true, false}) {
-        std::unique_ptr<HByteStream> s(streamOf(first));
-        TestReader r(*s, keepLocus);
-        KVAXModule* back = nullptr;
-        try {
-            back = r.read();
-        } catch (const HException& e) {
-            FAIL() << e.message;
-        }
+        std::unique_ptr<HByteStream> s;
+        KVAXModule* back = readOrFail(first, s, keepLocus);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(writeModule(back), first) << "keepLocus " << keepLocus;
         back->releasePool();
@@ -53,14 +65,8 @@ TEST(KVAXRoundTrip, LongDefinitionChainsReadBack)
     m->addObject(chain[0]);
     m->addObject(a);
     std::vector<uint8_t> first = writeModule(m);
-    std::unique_ptr<HByteStream> s(streamOf(first));
-    TestReader r(*s, true);
-    KVAXModule* back = nullptr;
-    try {
-        back = r.read();
-    } catch (const HException& e) {
-        FAIL() << e.message;
-    }
+    std::unique_ptr<HByteStream> s;
+    KVAXModule* back = readOrFail(first, s, true);
     ASSERT_NE(back, nullptr);
     KVAXSymbol* head = back->publics.get(nm("s0"));
     ASSERT_NE(head, nullptr);
