@@ -1,8 +1,8 @@
 #pragma once
 // Every size and bound of the Qt-free core base, in one place.
 
-// Intern table: buckets at start (the count doubles whenever entries reach half the buckets, so chains stay
-// short), and the extra bytes of a text-pool block beyond the text that opens it.
+// Intern table: slots at start (the count doubles whenever entries would fill more than seven eighths of
+// them), and the extra bytes of a text-pool block beyond the text that opens it.
 inline constexpr int kInternInitialBuckets = 1024;
 inline constexpr int kInternPoolBlockExtra = 4096;
 // Intern table: texts folded through a working copy on the stack up to this size, longer ones on the heap.

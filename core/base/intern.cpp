@@ -161,10 +161,9 @@ Slot* newSlots(size_t count)
     return static_cast<Slot*>(newMemory(count * sizeof(Slot)));
 }
 
-// Every entry's text follows it directly, so a look-up finds the bytes without loading the pointer.
 inline char* entryText(InternedString* e)
 {
-    return reinterpret_cast<char*>(e + 1);
+    return e->text;
 }
 
 struct Table {
@@ -172,7 +171,6 @@ struct Table {
     uint32_t mask = 0;
     long count = 0;
     long poolBlocks = 0;
-    InternedString* newest = nullptr;
     char* pool = nullptr;
     char* poolEnd = nullptr;
     char* arena = nullptr; // pool blocks are carved from here, one after another
@@ -245,7 +243,6 @@ struct Table {
         if (length)
             std::memcpy(text, bytes, size_t(length));
         text[length] = '\0';
-        e->text = text;
         e->length = length;
         pool = text + length + 1;
         return e;
@@ -270,7 +267,8 @@ struct Table {
         return insert(bytes, length, h);
     }
 
-    // Keeps at most half the slots in use, so that probes stay short.
+    // Keeps at most seven eighths of the slots in use: the index stays small enough for the caches,
+    // and a probe still ends within a few cache lines.
     [[gnu::noinline]] const InternedString* insert(const unsigned char* bytes, int length, uint64_t h)
     {
         InternedString* e = newEntry(bytes, length);
@@ -278,9 +276,7 @@ struct Table {
         if (address & ~kAddressMask)
             throw HException("internString: entry address does not fit in 48 bits");
         e->hash = uint32_t(h);
-        e->next = newest;
-        newest = e;
-        if (count + 1 > (long(mask) + 1) / 2)
+        if (count + 1 > (long(mask) + 1) / 8 * 7)
             grow();
         *place(slots, mask, uint32_t(h)) = slotTag(h) | address;
         ++count;

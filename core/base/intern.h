@@ -6,12 +6,25 @@
 #include <string>
 
 // One interned text. Made by the table, never changed or freed; compare entries by address.
-// Its text follows it in the table's pool, so a look-up that finds it touches one place.
+// The text is stored in the entry itself, right after its hash and length, so a look-up that finds
+// an entry touches one place, and small entries keep more of the names in use in the caches. The
+// table finds entries through its open-addressed index, so entries carry no chain link.
 struct InternedString {
-    uint32_t hash;        // full hash of the text; the home slot is its low bits
-    int32_t length;       // bytes of the text without the NUL
-    const char* text;     // the table's own copy, NUL-terminated, stable for the whole run
-    InternedString* next; // the entry interned just before this one (all entries, newest first), or null
+    uint32_t hash;  // full hash of the text; the home slot is its low bits
+    int32_t length; // bytes of the text without the NUL
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+    // The table's own copy, NUL-terminated, stable for the whole run; reads as a `const char*`.
+    char text[];
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+    InternedString() = default;
+    InternedString(const InternedString&) = delete;
+    InternedString& operator=(const InternedString&) = delete;
 };
 
 // Fold modes. The low four bits give the letter case, the next four the separators. The value
@@ -50,7 +63,7 @@ std::ostream& operator<<(std::ostream& out, const InternedString& entry);
 // Figures of the table, for tests and the benchmark.
 struct InternStats {
     long entries = 0;
-    long buckets = 0;      // slots of the index, at most half of them in use
+    long buckets = 0;      // slots of the index, at most seven eighths of them in use
     long longestChain = 0; // the longest probe from an entry's home slot to it, in slots
     long poolBlocks = 0;
     long poolBytesLeft = 0; // free bytes in the current pool block

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -131,9 +132,15 @@ TEST(InternString, ManyNamesSharingSuffixesKeepShortChains)
         entries.push_back(internString(std::to_string(i) + suffix, kInternExact));
     for (int i = 0; i < 20000; ++i)
         ASSERT_EQ(internString(std::to_string(i) + suffix, kInternExact), entries[size_t(i)]);
+    // A hash that only saw the shared suffix would send them all to a few home slots; a random one at
+    // most seven eighths full gives two thirds of them distinct homes.
+    std::set<long> homes;
+    for (const InternedString* e : entries)
+        homes.insert(internBucketOf(e));
+    EXPECT_GT(homes.size(), entries.size() / 2);
     const InternStats s = internStats();
-    EXPECT_GE(s.buckets, s.entries);
-    EXPECT_LT(s.longestChain, 16);
+    EXPECT_GE(s.buckets * 7 / 8, s.entries);
+    EXPECT_LT(s.longestChain, 256);
 }
 
 TEST(InternString, StreamsTheText)
