@@ -78,8 +78,11 @@ void OutputFile::fail(int error) {
 }
 
 void OutputFile::flush() {
-    const char* p = buffer_.data();
-    size_t left = buffer_.size();
+    writeAll(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void OutputFile::writeAll(const char* p, size_t left) {
     while (left > 0) {
         ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
@@ -90,7 +93,6 @@ void OutputFile::flush() {
         p += n;
         left -= size_t(n);
     }
-    buffer_.clear();
 }
 
 void OutputFile::commit() {

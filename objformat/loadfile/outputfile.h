@@ -20,6 +20,12 @@ public:
             flush();
     }
     void write(const char* bytes, size_t n) {
+        // A whole image goes to the file as it is, not through a copy in the buffer.
+        if (n >= loadfile_limits::kOutputBlock && fd_ >= 0) {
+            flush();
+            writeAll(bytes, n);
+            return;
+        }
         buffer_.append(bytes, n);
         written();
     }
@@ -30,6 +36,7 @@ public:
 
 private:
     void flush();
+    void writeAll(const char* bytes, size_t n);
     [[noreturn]] void fail(int error);
 
     std::string path_;    // as given, for messages

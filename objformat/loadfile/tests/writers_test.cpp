@@ -3,8 +3,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "core/base/hexception.h"
 #include "objformat/loadfile/codebuffer.h"
+#include "objformat/loadfile/outputfile.h"
 #include "objformat/loadfile/tests/loadfile_testutil.h"
 
 namespace {
@@ -163,34 +166,85 @@ TEST(CodeBufferFailures, SymbolicLinkKeptAndItsFileReplaced) {
     EXPECT_EQ(tmp.entries(), (std::vector<std::string>{"link.txt", "real.txt"}));
 }
 
+// Runs `write` in a child under a 4 KiB file size limit (so that the limit binds nothing else) and
+// returns its exit status: 0 when it failed with "error writing <path>: ", 1 when it did not fail.
+int writeUnderSizeLimit(const std::string& path, const std::function<void()>& write) {
+    pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 1;
+        try {
+            write();
+        } catch (const HException& e) {
+            status = e.message.rfind("error writing " + path + ": ", 0) == 0 ? 0 : 2;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + status;
+}
+
 // A write that fails (here: the file size limit) is an error, and neither a half-written file nor
-// the temporary file remains. Run in a child so that the limit binds nothing else.
+// the temporary file remains.
 TEST(CodeBufferFailures, FailedWriteLeavesNoFile) {
     TempDir tmp;
+    const std::string path = tmp.path("out");
     for (const char* key : {"hex", "srec", "txt", "tek", "lst", "bin"}) {
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            int status = 1;
-            try {
-                auto buffer = createCodeBuffer(key, tmp.path("out"));
-                buffer->setAddress(0);
-                for (int i = 0; i < 200000; ++i)
-                    buffer->putByte(uint8_t(i));
-                buffer->finish(0);
-            } catch (const HException& e) {
-                status = e.message.rfind("error writing " + tmp.path("out") + ": ", 0) == 0 ? 0 : 2;
-            }
-            ::_exit(status);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << key << " status " << status;
+        const int status = writeUnderSizeLimit(path, [&] {
+            auto buffer = createCodeBuffer(key, path);
+            buffer->setAddress(0);
+            for (int i = 0; i < 200000; ++i)
+                buffer->putByte(uint8_t(i));
+            buffer->finish(0);
+        });
+        EXPECT_EQ(status, 0) << key;
         EXPECT_TRUE(tmp.entries().empty()) << key;
     }
+}
+
+// Pieces below and above the block size reach the file in the order written, whether they pass
+// through the buffer or go to the file directly.
+TEST(OutputFileWrites, PiecesKeepTheirOrder) {
+    const size_t block = loadfile_limits::kOutputBlock;
+    const std::vector<std::vector<size_t>> cases = {
+        {block},           {10, block + 5, 3},     {block - 1, 1, block * 3},
+        {block * 2, 7},    {5, 6, block, block},
+    };
+    TempDir tmp;
+    for (const auto& sizes : cases) {
+        std::string expected;
+        {
+            OutputFile out(tmp.path("out"));
+            for (size_t n : sizes) {
+                std::string piece(n, char('a' + expected.size() % 26));
+                piece[0] = '<';
+                piece[n - 1] = '>';
+                out.write(piece.data(), piece.size());
+                expected += piece;
+            }
+            out.commit();
+        }
+        EXPECT_EQ(readFile(tmp.path("out")), expected) << sizes.size() << " pieces, first " << sizes[0];
+    }
+}
+
+// A large write that fails is an error and leaves neither the file nor the temporary file.
+TEST(OutputFileWrites, FailedLargeWriteLeavesNoFile) {
+    TempDir tmp;
+    const std::string path = tmp.path("out");
+    const int status = writeUnderSizeLimit(path, [&] {
+        OutputFile out(path);
+        std::string image(loadfile_limits::kOutputBlock * 4, 'x');
+        out.write(image.data(), image.size());
+        out.commit();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(tmp.entries().empty());
 }
 
 }  // namespace
