@@ -1,7 +1,6 @@
 #include "objformat/msp430/kvax_msp430_insn.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "objformat/kvax/kvax_opcodes.h"
 #include "objformat/kvax/kvax_writer.h"
@@ -75,11 +74,16 @@ int32_t KVAXMSP430Insn::size() { return msp430::size(opcode, operand1 != nullptr
 
 int32_t KVAXMSP430Insn::relaxedSize()
 {
+    // Only a short jump's size depends on where its target lies: the others need no evaluation.
+    if (!msp430::isShortJump(opcode))
+        return KVAXMSP430Insn::size();
     return msp430::relaxedSize(opcode, operand2 != nullptr, sourceValue(), address);
 }
 
 bool KVAXMSP430Insn::relax()
 {
+    if (!msp430::isShortJump(opcode))
+        return false;
     auto relaxed = msp430::relax(opcode, sourceValue(), address);
     if (!relaxed)
         return false;
@@ -89,12 +93,10 @@ bool KVAXMSP430Insn::relax()
 
 void KVAXMSP430Insn::encode()
 {
-    // One scratch buffer for every instruction: encoding runs once per item in each placement pass.
-    thread_local std::vector<uint8_t> out;
-    out.clear();
-    msp430::encode(opcode, uint32_t(address), {sourceValue(), valueOf(operand2)}, out);
+    uint8_t out[msp430::kMaxInsnBytes];
+    const int n = msp430::encode(opcode, uint32_t(address), {sourceValue(), valueOf(operand2)}, out);
     clearBytes();
-    appendBytes(out.data(), int32_t(out.size()));
+    appendBytes(out, n);
 }
 
 void KVAXMSP430Insn::write(KVAXWriter& writer)

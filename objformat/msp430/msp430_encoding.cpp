@@ -18,8 +18,6 @@ constexpr uint16_t kSymbolicII = 0x0010;
 constexpr uint16_t kBranchWord = 0x4030;          // MOV #target, PC
 constexpr uint16_t kBranchAWord = 0x0080;         // MOVA #target20, PC
 
-bool isShortJump(uint32_t opcode) { return opcode <= 0xFFFF && isJump(opcode); }
-
 bool isPlainFormatII(uint16_t word) {
     // RRC, SWPB, RRA, SXT, PUSH, CALL: RETI, CALLA and PUSHM/POPM lie above.
     return word >= 0x1000 && word < 0x1300;
@@ -35,12 +33,21 @@ uint32_t operandMask(uint32_t opcode) {
     return byteOp ? 0xFFFFF : 0xFFFFFFFF;
 }
 
-void putWord(std::vector<uint8_t>& out, uint32_t w) {
+// The machine bytes of one instruction as they are made (never more than kMaxInsnBytes).
+struct Bytes {
+    uint8_t* data;
+    size_t count = 0;
+    void push_back(uint8_t b) { data[count++] = b; }
+    size_t size() const { return count; }
+    uint8_t& operator[](size_t i) { return data[i]; }
+};
+
+void putWord(Bytes& out, uint32_t w) {
     out.push_back(uint8_t(w & 0xFF));
     out.push_back(uint8_t((w >> 8) & 0xFF));
 }
 
-void orWord(std::vector<uint8_t>& out, size_t at, uint32_t bits) {
+void orWord(Bytes& out, size_t at, uint32_t bits) {
     out[at] = uint8_t(out[at] | (bits & 0xFF));
     out[at + 1] = uint8_t(out[at + 1] | ((bits >> 8) & 0xFF));
 }
@@ -63,7 +70,7 @@ uint16_t invertCondition(uint16_t condition) {
 }
 
 // The branch that ends a long jump: a 16-bit BR, or BRA when the target lies above 64 KB.
-void putBranch(std::vector<uint8_t>& out, int64_t target) {
+void putBranch(Bytes& out, int64_t target) {
     const uint32_t t = uint32_t(target);
     if ((t & kAddressMask) > 0xFFFF) {
         putWord(out, kBranchAWord | ((t >> 8) & 0x0F00));
@@ -77,7 +84,7 @@ void putBranch(std::vector<uint8_t>& out, int64_t target) {
 // extension bits that their bits 19-16 give: the Format I source in bits 10-7, the destination and
 // the Format II operand in bits 3-0.
 uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_t start,
-                     std::vector<uint8_t>& out) {
+                     Bytes& out) {
     uint32_t ext = 0;
     auto put = [&](int64_t value, bool pcRelative, unsigned shift) {
         const uint32_t x = uint32_t(operandWord(value, pcRelative, address, out.size() - start));
@@ -97,7 +104,7 @@ uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_
 }
 
 void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops, size_t start,
-                       std::vector<uint8_t>& out) {
+                       Bytes& out) {
     const int64_t v = ops.destination ? *ops.destination : ops.source.value_or(0);
     switch (word & 0xF0) {
     case 0x20: case 0x80: case 0x90: case 0xA0: case 0xB0:
@@ -132,36 +139,7 @@ void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops
 
 }  // namespace
 
-InsnClass classify(uint32_t opcode) {
-    if (opcode >= kExtendedBase)
-        return InsnClass::Extended;
-    if (opcode >= kLongJNBase)
-        return InsnClass::LongJN;
-    if (opcode >= kLongJumpBase)
-        return InsnClass::LongJump;
-    if (isJump(opcode))
-        return InsnClass::Jump;
-    return InsnClass::Plain;
-}
-
-bool isJump(uint32_t opcode) {
-    const uint16_t w = opcodeWord(opcode);
-    return w >= 0x2000 && w <= 0x3FFF;
-}
-
 bool isLowOpcode(uint32_t opcode) { return opcodeWord(opcode) < 0x1800; }
-
-int size(uint32_t opcode, bool hasSource, bool hasDestination) {
-    const int operands = (hasSource ? 2 : 0) + (hasDestination ? 2 : 0);
-    switch (classify(opcode)) {
-    case InsnClass::Extended: return 4 + operands;
-    case InsnClass::LongJN: return kLongJNSize;
-    case InsnClass::LongJump: return kLongJumpSize;
-    case InsnClass::Jump: return 2;
-    case InsnClass::Plain: break;
-    }
-    return 2 + operands;
-}
 
 std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value) {
     const uint16_t w = opcodeWord(opcode);
@@ -235,8 +213,9 @@ std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, in
     return opcode + kLongJumpBase;
 }
 
-void encode(uint32_t opcode, uint32_t address, const OperandValues& ops,
-            std::vector<uint8_t>& out) {
+namespace {
+
+void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Bytes& out) {
     const size_t start = out.size();
     const uint16_t w = opcodeWord(opcode);
     auto here = [&] { return out.size() - start; };
@@ -297,6 +276,20 @@ void encode(uint32_t opcode, uint32_t address, const OperandValues& ops,
     }
     putWord(out, w);
     putOperands(w, address, v, start, out);
+}
+
+}  // namespace
+
+int encode(uint32_t opcode, uint32_t address, const OperandValues& operands, uint8_t (&out)[kMaxInsnBytes]) {
+    Bytes bytes{out};
+    encodeInto(opcode, address, operands, bytes);
+    return int(bytes.size());
+}
+
+void encode(uint32_t opcode, uint32_t address, const OperandValues& operands, std::vector<uint8_t>& out) {
+    uint8_t bytes[kMaxInsnBytes];
+    const int n = encode(opcode, address, operands, bytes);
+    out.insert(out.end(), bytes, bytes + n);
 }
 
 const char* registerName(unsigned number) {

@@ -39,13 +39,36 @@ enum class InsnClass {
     Plain,     // address instructions, Format II, CALLA, PUSHM/POPM, Format I
 };
 
+// Inline: placement asks every instruction's class and size several times per pass.
 inline uint16_t opcodeWord(uint32_t opcode) { return uint16_t(opcode & 0xFFFF); }
-InsnClass classify(uint32_t opcode);
-bool isJump(uint32_t opcode);
+inline bool isJump(uint32_t opcode) {
+    const uint16_t w = opcodeWord(opcode);
+    return w >= 0x2000 && w <= 0x3FFF;
+}
+inline bool isShortJump(uint32_t opcode) { return opcode <= 0xFFFF && isJump(opcode); }
+inline InsnClass classify(uint32_t opcode) {
+    if (opcode >= kExtendedBase)
+        return InsnClass::Extended;
+    if (opcode >= kLongJNBase)
+        return InsnClass::LongJN;
+    if (opcode >= kLongJumpBase)
+        return InsnClass::LongJump;
+    if (isJump(opcode))
+        return InsnClass::Jump;
+    return InsnClass::Plain;
+}
 bool isLowOpcode(uint32_t opcode);
 
 // Bytes by class; the operand flags say which operand expressions the instruction carries.
-int size(uint32_t opcode, bool hasSource, bool hasDestination);
+inline int size(uint32_t opcode, bool hasSource, bool hasDestination) {
+    const int operands = (hasSource ? 2 : 0) + (hasDestination ? 2 : 0);
+    if (opcode >= kLongJumpBase) {
+        if (opcode >= kExtendedBase)
+            return 4 + operands;
+        return opcode >= kLongJNBase ? kLongJNSize : kLongJumpSize;
+    }
+    return isJump(opcode) ? 2 : 2 + operands;
+}
 
 // The constant generator: the opcode that supplies the immediate value from R2/R3, or nothing
 // when the instruction keeps its immediate word.
@@ -73,6 +96,11 @@ struct OperandValues {
 // that has no long form and for a MOVA index that does not fit its 16 bits.
 void encode(uint32_t opcode, uint32_t address, const OperandValues& operands,
             std::vector<uint8_t>& out);
+// The longest instruction: a relaxed JN, or an extension word with two operand words.
+constexpr int kMaxInsnBytes = 8;
+// The same into a fixed buffer; returns the byte count.
+int encode(uint32_t opcode, uint32_t address, const OperandValues& operands,
+           uint8_t (&out)[kMaxInsnBytes]);
 
 // Register names: "PC", "SP", "SR", "R3" ... "R15" (number modulo 16).
 const char* registerName(unsigned number);
