@@ -23,30 +23,33 @@ KVAXWriter::KVAXWriter()
 {
 }
 
-void KVAXWriter::writeConstant(uint64_t value)
+std::size_t KVAXWriter::putLongConstant(uint8_t* p, uint64_t value)
 {
-    if (value <= 7) {
-        code->putByte((uint8_t)value);
-        return;
-    }
     // The k significant bytes, most significant first, stored as one word: constants are a large part
     // of every file, and a copy call or a byte loop per constant costs more than the record itself.
     const int k = (64 - __builtin_clzll(value) + 7) / 8;
-    uint8_t* p = code->room(10);
     p[0] = OP_LITX;
     p[1] = (uint8_t)k;
     uint64_t bigEndian = value << (8 * (8 - k));
     if constexpr (std::endian::native == std::endian::little)
         bigEndian = __builtin_bswap64(bigEndian);
     std::memcpy(p + 2, &bigEndian, sizeof bigEndian);
-    code->advance(2 + (std::size_t)k);
+    return 2 + (std::size_t)k;
 }
 
 void KVAXWriter::writeString(const void* bytes, uint32_t length)
 {
-    writeConstant(stringPool->size());
-    writeConstant(length);
-    writeOpcode(OP_MKSTRING);
+    // Offset, length and MKSTRING in one reservation of the code stream.
+    uint8_t* p = code->room(2 * kMaxConstantBytes + 1);
+    std::size_t n = 0;
+    for (uint64_t v : {(uint64_t)stringPool->size(), (uint64_t)length}) {
+        if (v <= 7)
+            p[n++] = (uint8_t)v;
+        else
+            n += putLongConstant(p + n, v);
+    }
+    p[n++] = OP_MKSTRING;
+    code->advance(n);
     stringPool->append(bytes, length);
 }
 

@@ -17,7 +17,13 @@ public:
 
     void writeOpcode(uint8_t opcode) { code->putByte(opcode); }
     // 0 to 7 as one byte, else LITX, the byte count and the bytes, most significant first.
-    void writeConstant(uint64_t value);
+    void writeConstant(uint64_t value)
+    {
+        if (value <= 7)
+            code->putByte((uint8_t)value);
+        else
+            code->advance(putLongConstant(code->room(kMaxConstantBytes), value));
+    }
     // Signed 32-bit quantities are widened with their sign.
     void writeSigned(int32_t value) { writeConstant((uint64_t)(int64_t)value); }
     // Pool offset, length, MKSTRING; the bytes go to the pool.
@@ -67,6 +73,10 @@ public:
     std::unique_ptr<HByteStream> stringPool;
 
 private:
+    // LITX, the count and at most eight value bytes; the word store may write two bytes more.
+    static constexpr std::size_t kMaxConstantBytes = 10;
+    // The record of a constant above 7 at p; returns its length.
+    static std::size_t putLongConstant(uint8_t* p, uint64_t value);
     uint32_t aliasOf(KVAXObject* object);
     uint32_t nesting = 0;
     // Symbols taken up by writeDefinitionsFirst (each once per file).
