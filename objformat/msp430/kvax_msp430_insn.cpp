@@ -18,6 +18,9 @@ std::optional<int64_t> valueOf(KVAXExpr* expr)
 {
     if (!expr)
         return std::nullopt;
+    // Most operands are constants: their value needs no evaluation record.
+    if (expr->kind() == KVAXKind::ConstExpr)
+        return static_cast<KVAXConstExpr*>(expr)->value;
     return expr->evaluate().value;
 }
 
