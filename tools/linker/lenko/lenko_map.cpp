@@ -85,17 +85,31 @@ void HLinker::writeMap()
     }
     // Sorted as small keys that point at the entries, not the entries (each value holds a string)
     // themselves; the same comparisons on the same order give the same permutation, ties included.
+    // The first eight bytes of the name, most significant first and padded with zeros, decide most
+    // comparisons by name in one step; equal prefixes fall back to the whole names, so the order is
+    // that of the names themselves.
     struct Key {
+        uint64_t prefix;
         std::string_view name;
         int64_t value;
         size_t entry;
     };
+    auto prefixOf = [](std::string_view name) {
+        uint64_t p = 0;
+        for (size_t i = 0; i < 8; ++i)
+            p = (p << 8) | (i < name.size() ? (uint8_t)name[i] : 0u);
+        return p;
+    };
     std::vector<Key> keys;
     keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keys.push_back({nameView(entries[i].first), entries[i].second.value, i});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string_view name = nameView(entries[i].first);
+        keys.push_back({prefixOf(name), name, entries[i].second.value, i});
+    }
     std::string text = "\nSYMBOLS BY NAME\n\n";
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.name < b.name; });
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+    });
     for (const Key& k : keys)
         mapLine(text, entries[k.entry].first, entries[k.entry].second);
     text += "\n\nSYMBOLS BY VALUE\n\n";

@@ -549,6 +549,40 @@ TEST_F(LenkoLink, MapFileLayout)
     EXPECT_NE(r.err.find("Can't open no/such/dir/m.map for writing\n"), std::string::npos) << r.err;
 }
 
+// Names that share their first eight bytes or more, that are prefixes of one another, or that hold
+// bytes above 0x7F are listed in the byte order of the whole name.
+TEST_F(LenkoLink, MapOrdersNamesByEveryByte)
+{
+    const std::vector<std::string> written = {"abcdefgz", "abc\xE9", "abcdefgh_b", "abcdefgh", "Z", "abcz",
+                                              "abcdefgh\xE9", "start", "abcdefgh_a", "abcdefg"};
+    const std::vector<std::string> byName = {"Z", "abcdefg", "abcdefgh", "abcdefgh_a", "abcdefgh_b",
+                                             "abcdefgh\xE9", "abcdefgz", "abcz", "abc\xE9", "start"};
+    ObjectBuilder b;
+    KVAXSection* code = b.section("CODE");
+    for (const std::string& name : written) {
+        b.label(code, name);
+        b.bytes(code, {0});
+    }
+    for (const std::string& name : written)
+        b.word(code, b.ref(name));
+    b.write(path("n.kvo"));
+    RunResult r = lenko({"-TCODE=4000", "n.kvo", "-o", "n.kvx", "-Mn.map"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string map = slurpFile(path("n.map"));
+    const size_t from = map.find("SYMBOLS BY NAME\n\n"), to = map.find("\n\nSYMBOLS BY VALUE");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::istringstream lines(map.substr(from, to - from));
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string value, section, name;
+        if (fields >> value >> section >> name && section == "CODE")
+            listed.push_back(name);
+    }
+    EXPECT_EQ(listed, byName);
+}
+
 }  // namespace
 
 namespace {
