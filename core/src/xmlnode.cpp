@@ -155,12 +155,12 @@ struct ByteClasses {
     constexpr ByteClasses() {
         for (int i = '\t'; i <= '\r'; ++i)
             c[i] = kSpace;
-        c[' '] = kSpace;
+        c[int(' ')] = kSpace;
         for (int i = 'a'; i <= 'z'; ++i)
             c[i] = kNameStart | kName;
         for (int i = 'A'; i <= 'Z'; ++i)
             c[i] = kNameStart | kName;
-        c['_'] = kNameStart | kName;
+        c[int('_')] = kNameStart | kName;
         for (int i = '0'; i <= '9'; ++i)
             c[i] = kName;
     }
