@@ -1,5 +1,6 @@
 #pragma once
 // Every size and bound of the KVAX model, writer and reader, in one place.
+#include <cstddef>
 #include <cstdint>
 
 namespace KVAXLimits {
@@ -15,6 +16,9 @@ inline constexpr uint32_t kMaxSectionCopy = 16u << 20;
 inline constexpr uint32_t kWriterStreamSize = 50000;
 inline constexpr uint32_t kImageSpare = 256;
 inline constexpr uint32_t kImageGrowth = 1024;
+// Byte streams of at least this capacity are mapped pages of their own, grown by remapping: a heap
+// block may have to be copied whole at every growth step, which makes a large image quadratic.
+inline constexpr std::size_t kStreamMapSize = 1u << 20;
 // Reader: operand stack entries; the largest string pool the format allows (2^24 - 1).
 inline constexpr int kReaderStackSize = 100;
 inline constexpr uint32_t kMaxStringPool = 16777215;

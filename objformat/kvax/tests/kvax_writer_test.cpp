@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/base/hexception.h"
 #include "objformat/kvax/tests/kvax_test_support.h"
@@ -229,6 +232,39 @@ TEST(KVAXWriter, ImageAndFileStreams)
     grown.append("abcdef", 6);
     EXPECT_EQ(grown.capacity(), 6u + 2 + 6);
     EXPECT_EQ(grown.size(), 11u);
+}
+
+// Growing across the size where a stream's buffer becomes pages of its own, in either direction,
+// keeps every byte, the read position and the capacity asked for.
+TEST(KVAXWriter, StreamsKeepTheirBytesAcrossEveryGrowth)
+{
+    const std::size_t big = KVAXLimits::kStreamMapSize;
+    const std::vector<std::vector<std::size_t>> capacities = {
+        {big - 1, big, big + 1},
+        {16, big * 3 + 5, big * 2, 64},
+        {big + 4096, big * 4, big + 1, 100},
+        {big * 2, 100, big},
+    };
+    for (const auto& steps : capacities) {
+        HByteStream stream(8, 8);
+        for (std::size_t capacity : steps) {
+            // Fill to just below the next capacity (or keep what a smaller one can hold).
+            const std::size_t target = std::min(capacity, stream.capacity()) - 1;
+            while (stream.size() < target)
+                stream.putByte((uint8_t)(stream.size() * 7));
+            stream.setReadPosition(stream.data() + stream.size() / 2);
+            const std::size_t half = stream.size() / 2;
+            stream.grow(capacity);
+            EXPECT_EQ(stream.capacity(), std::max(capacity, stream.size()));
+            EXPECT_EQ(stream.readPosition(), stream.data() + half);
+            bool same = true;
+            for (std::size_t i = 0; i < stream.size() && same; ++i)
+                same = stream.data()[i] == (uint8_t)(i * 7);
+            EXPECT_TRUE(same) << "after growing to " << capacity;
+        }
+        stream.append("end", 3);
+        EXPECT_EQ(std::memcmp(stream.data() + stream.size() - 3, "end", 3), 0);
+    }
 }
 
 TEST(KVAXWriter, AModuleNestedInAnotherIsOneRecordAndTheFileReadsBack)
