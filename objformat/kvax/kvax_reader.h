@@ -70,7 +70,8 @@ private:
     }
     uint64_t readLitx();
     [[noreturn]] static void prematureEnd();
-    void perform(uint8_t op);
+    // One record; inlined into the reading loop, which runs it hundreds of thousands of times.
+    [[gnu::always_inline]] inline void perform(uint8_t op);
     void traceStack();
     [[noreturn]] static void fail(const char* message);
     KVAXSection* needSection();
