@@ -447,6 +447,15 @@ void KVAXReader::perform(uint8_t op)
             setItemBytes(pool + offset, length);
             break;
         }
+        // A symbol's name (MKSTRING then MKSYMBOL) needs only the interned text, not a string object.
+        if (!tracing && pos < end && *pos == OP_MKSYMBOL) {
+            ++pos;
+            const char* bytes = pool ? reinterpret_cast<const char*>(pool) + offset : "";
+            KVAXSymbol* sym = new KVAXSymbol(internString(bytes, (int)length, kInternExact));
+            needModule()->addSymbol(sym);
+            push(sym);
+            break;
+        }
         push(makeString(offset, length));
         break;
     }
