@@ -291,6 +291,14 @@ void HLinker::markReachable()
 void HLinker::transferFragments()
 {
     progress("Transfer reachable fragments...");
+    // The items each output section will hold, so that its fragment's list is allocated once.
+    KVAXNameMap<size_t> itemCounts;
+    if (!partialLink)
+        for (KVAXModule* m : modules)
+            for (const auto& [name, section] : m->sections)
+                for (KVAXFragment* fragment : section->fragments)
+                    if (fragment->marked)
+                        itemCounts.set(name, itemCounts.get(name) + fragment->items.size() + 1);
     for (KVAXModule* m : modules)
         for (const auto& [name, section] : m->sections) {
             const uint32_t kind = section->flags & KVAXSectionFlags::KindMask;
@@ -310,7 +318,9 @@ void HLinker::transferFragments()
                         SectionInfo info = sectionTable.get(name);
                         auto* marker = new KVAXMarker;
                         marker->name_ = beginName(name);
-                        out->newFragment()->addInsn(marker);
+                        KVAXFragment* first = out->newFragment();
+                        first->items.reserve(itemCounts.get(name) + 2);
+                        first->addInsn(marker);
                         if (!info.beginSymbol) {
                             // A section first seen here (none can be, but the table must stay whole).
                             createSectionSymbols(out);

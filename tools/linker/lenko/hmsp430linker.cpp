@@ -53,11 +53,11 @@ void standInModuleScopes(KVAXModule* output)
         scope->children = module->children;
         for (KVAXScope* grandChild : scope->children)
             grandChild->scope = scope;
-        for (const auto& [name, object] : module->names) {
-            scope->names.set(name, object);
+        // The same names in the same order: the map is taken whole rather than built up name by name.
+        scope->names = module->names;
+        for (const auto& [name, object] : module->names)
             if (object->scope == module)
                 object->scope = scope;
-        }
         child = scope;
     }
 }

@@ -107,6 +107,8 @@ void HLinker::writeMap()
         keys.push_back({prefixOf(name), name, entries[i].second.value, i});
     }
     std::string text = "\nSYMBOLS BY NAME\n\n";
+    // Room for both lists of lines of the usual width, so that the text is not copied as it grows.
+    text.reserve(64 + keys.size() * 2 * 48);
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
     });
