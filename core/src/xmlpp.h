@@ -1,7 +1,8 @@
 #pragma once
 // Preprocessor of the suite's XML configuration files over Qt's document model: conditionals,
 // switches, includes, definitions and "$(name)" expansion in attribute values, rewritten in place.
-// Documents are built from QXmlStreamReader so that whitespace-only text survives.
+// Documents are built from a token list of the whole file (xmlpp_reader.h) so that whitespace-only
+// text survives; a load builds only the nodes that survive the directives.
 #include "core/src/macroexpander.h"
 
 #include <QDomDocument>
@@ -36,7 +37,17 @@ public:
 
 private:
     struct Walk;
+    struct Pass;
     void walk(QDomNode node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w, int depth);
+    bool loadWalking(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
+                     int* errorLine, int* errorColumn);
+    bool loadStreaming(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
+                       int* errorLine, int* errorColumn);
+    void streamChildren(Pass& p, int begin, int end, QDomNode parent, int depth);
+    void streamRange(Pass& p, int begin, int end, QDomNode parent, int depth);
+    void streamElement(Pass& p, int at, QDomNode parent, int depth);
+    void streamKept(Pass& p, int at, QDomNode parent, int depth);
+    void streamInclude(Pass& p, int at, QDomNode parent, int depth);
     bool lookup(const QString& name, const MacroTable& macros, QString& value) const;
 
     QDomDocument doc;
