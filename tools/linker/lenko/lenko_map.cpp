@@ -1,6 +1,7 @@
 // The linkage map: every reachable symbol with a value, sorted by name and by value.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -11,13 +12,18 @@
 
 namespace {
 
-void padded(std::string& out, KVAXName text, size_t width)
+// The text padded with blanks to the width, at p; returns the end.
+char* padded(char* p, KVAXName text, size_t width)
 {
     size_t n = text ? (size_t)text->length : 0;
     if (n)
-        out.append(text->text, n);
-    if (n < width)
-        out.append(width - n, ' ');
+        std::memcpy(p, text->text, n);
+    p += n;
+    if (n < width) {
+        std::memset(p, ' ', width - n);
+        p += width - n;
+    }
+    return p;
 }
 
 bool listed(KVAXSymbol* s, KVAXValue& v)
@@ -37,27 +43,42 @@ std::string_view nameView(KVAXSymbol* s)
 // One map line: value, section and name in their columns, then the patch marks.
 void mapLine(std::string& out, KVAXSymbol* s, const KVAXValue& v)
 {
-    // As "%8x ": lower-case hex right-aligned in eight columns (a 32-bit value never needs more).
     static const char digits[] = "0123456789abcdef";
-    char value[9];
+    static const char patchable[] = " (patchable)";
+    static const char patched[] = " (patched)";
+    KVAXName section = v.section ? v.section->name() : nullptr;
+    KVAXName name = s->name();
+    const size_t sectionLength = section ? (size_t)section->length : 0;
+    const size_t nameLength = name ? (size_t)name->length : 0;
+    // The line is made in place at the end of the text: its longest form is reserved first.
+    const size_t most = 9 + std::max<size_t>(sectionLength, 10) + 1 + std::max<size_t>(nameLength, 20) +
+                        sizeof patchable + sizeof patched + 1;
+    const size_t from = out.size();
+    out.resize(from + most);
+    char* p = out.data() + from;
+    // As "%8x ": lower-case hex right-aligned in eight columns (a 32-bit value never needs more).
     uint32_t x = (uint32_t)v.value;
     int i = 8;
     do {
-        value[--i] = digits[x & 0xF];
+        p[--i] = digits[x & 0xF];
         x >>= 4;
     } while (x != 0);
     while (i > 0)
-        value[--i] = ' ';
-    value[8] = ' ';
-    out.append(value, sizeof value);
-    padded(out, v.section ? v.section->name() : nullptr, 10);
-    out += ' ';
-    padded(out, s->name(), 20);
-    if (v.patchable)
-        out += " (patchable)";
-    if (v.patched)
-        out += " (patched)";
-    out += '\n';
+        p[--i] = ' ';
+    p[8] = ' ';
+    p = padded(p + 9, section, 10);
+    *p++ = ' ';
+    p = padded(p, name, 20);
+    if (v.patchable) {
+        std::memcpy(p, patchable, sizeof patchable - 1);
+        p += sizeof patchable - 1;
+    }
+    if (v.patched) {
+        std::memcpy(p, patched, sizeof patched - 1);
+        p += sizeof patched - 1;
+    }
+    *p++ = '\n';
+    out.resize((size_t)(p - out.data()));
 }
 
 }  // namespace
