@@ -98,6 +98,14 @@ void KVAXMSP430Insn::encode()
 {
     uint8_t out[msp430::kMaxInsnBytes];
     const int n = msp430::encode(opcode, uint32_t(address), {sourceValue(), valueOf(operand2)}, out);
+    // The few machine bytes fit the buffer the item has (appendBytes grows it when they reach its
+    // capacity): copied in place, they need no call.
+    if (n < byteCapacity) {
+        for (int i = 0; i < n; ++i)
+            bytes[i] = out[i];
+        byteCount = n;
+        return;
+    }
     clearBytes();
     appendBytes(out, n);
 }

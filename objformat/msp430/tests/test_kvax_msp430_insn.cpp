@@ -121,6 +121,23 @@ TEST_F(Msp430Insn, EncodeReplacesTheBytesAndKeepsThemOnFailure)
     mova->setAddress(0x4400);
     mova->encode();
     EXPECT_EQ(bytesOf(mova), (std::vector<uint8_t>{0x61, 0x07, 0x45, 0x23}));
+
+    // Eight bytes (MOVX #0x1234, &0x0200) reach the capacity of the item's first buffer, which grows
+    // to 16; encoding again, and a shorter form later, reuse it.
+    auto* movx = new KVAXMSP430Insn(0x180040B2, c(0x1234), c(0x0200), false);
+    movx->setAddress(0x4400);
+    ASSERT_EQ(movx->size(), 8);
+    for (int round = 0; round < 2; ++round) {
+        movx->encode();
+        std::vector<uint8_t> expected;
+        msp430::encode(movx->opcode, 0x4400, {0x1234, 0x0200}, expected);
+        EXPECT_EQ(bytesOf(movx), expected) << round;
+        EXPECT_EQ(movx->byteCapacity, 16) << round;
+    }
+    movx->operand2 = nullptr;
+    movx->opcode = 0x4032;   // MOV #0x1234, SR
+    movx->encode();
+    EXPECT_EQ(bytesOf(movx), (std::vector<uint8_t>{0x32, 0x40, 0x34, 0x12}));
 }
 
 TEST_F(Msp430Insn, TextUsesTheOperandExpressions)
