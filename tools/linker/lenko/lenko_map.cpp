@@ -26,12 +26,24 @@ char* padded(char* p, KVAXName text, size_t width)
     return p;
 }
 
-bool listed(KVAXSymbol* s, KVAXValue& v)
+// What a map line shows of a symbol's value.
+struct MapEntry {
+    KVAXSymbol* symbol;
+    KVAXSection* section;
+    int64_t value;
+    bool patchable;
+    bool patched;
+};
+
+bool listed(KVAXSymbol* s, MapEntry& e)
 {
     if (!s->marked)
         return false;
-    v = s->value();
-    return !v.invalid;
+    KVAXValue v = s->value();
+    if (v.invalid)
+        return false;
+    e = {s, v.section, v.value, v.patchable, v.patched};
+    return true;
 }
 
 std::string_view nameView(KVAXSymbol* s)
@@ -41,13 +53,13 @@ std::string_view nameView(KVAXSymbol* s)
 }
 
 // One map line: value, section and name in their columns, then the patch marks.
-void mapLine(std::string& out, KVAXSymbol* s, const KVAXValue& v)
+void mapLine(std::string& out, const MapEntry& v)
 {
     static const char digits[] = "0123456789abcdef";
     static const char patchable[] = " (patchable)";
     static const char patched[] = " (patched)";
     KVAXName section = v.section ? v.section->name() : nullptr;
-    KVAXName name = s->name();
+    KVAXName name = v.symbol->name();
     const size_t sectionLength = section ? (size_t)section->length : 0;
     const size_t nameLength = name ? (size_t)name->length : 0;
     // The line is made in place at the end of the text: its longest form is reserved first.
@@ -87,9 +99,9 @@ void HLinker::printMapSymbols(std::ostream& out, const std::vector<KVAXSymbol*>&
 {
     std::string text;
     for (KVAXSymbol* s : symbols) {
-        KVAXValue v;
-        if (listed(s, v))
-            mapLine(text, s, v);
+        MapEntry e;
+        if (listed(s, e))
+            mapLine(text, e);
     }
     out << text;
 }
@@ -97,18 +109,17 @@ void HLinker::printMapSymbols(std::ostream& out, const std::vector<KVAXSymbol*>&
 void HLinker::writeMap()
 {
     // The listed symbols with their values, taken once.
-    std::vector<std::pair<KVAXSymbol*, KVAXValue>> entries;
+    std::vector<MapEntry> entries;
     entries.reserve(globalSymbols.size());
     for (const auto& [name, symbol] : globalSymbols) {
-        KVAXValue v;
-        if (listed(symbol, v))
-            entries.emplace_back(symbol, std::move(v));
+        MapEntry e;
+        if (listed(symbol, e))
+            entries.push_back(e);
     }
-    // Sorted as small keys that point at the entries, not the entries (each value holds a string)
-    // themselves; the same comparisons on the same order give the same permutation, ties included.
-    // The first eight bytes of the name, most significant first and padded with zeros, decide most
-    // comparisons by name in one step; equal prefixes fall back to the whole names, so the order is
-    // that of the names themselves.
+    // Sorted as small keys that point at the entries, not the entries themselves; the same
+    // comparisons on the same order give the same permutation, ties included. The first eight bytes
+    // of the name, most significant first and padded with zeros, decide most comparisons by name in
+    // one step; equal prefixes fall back to the whole names, so the order is that of the names.
     struct Key {
         uint64_t prefix;
         std::string_view name;
@@ -124,23 +135,33 @@ void HLinker::writeMap()
     std::vector<Key> keys;
     keys.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::string_view name = nameView(entries[i].first);
-        keys.push_back({prefixOf(name), name, entries[i].second.value, i});
+        std::string_view name = nameView(entries[i].symbol);
+        keys.push_back({prefixOf(name), name, entries[i].value, i});
     }
-    std::string text = "\nSYMBOLS BY NAME\n\n";
-    // Room for both lists of lines of the usual width, so that the text is not copied as it grows.
-    text.reserve(64 + keys.size() * 2 * 48);
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
-    });
-    for (const Key& k : keys)
-        mapLine(text, entries[k.entry].first, entries[k.entry].second);
-    text += "\n\nSYMBOLS BY VALUE\n\n";
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.value < b.value; });
-    for (const Key& k : keys)
-        mapLine(text, entries[k.entry].first, entries[k.entry].second);
+    // Both lists into `text`; `written` is told after each line, so that a file can take the text
+    // in blocks instead of holding all of it.
+    auto writeLists = [&](std::string& text, const auto& written) {
+        text += "\nSYMBOLS BY NAME\n\n";
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+        });
+        for (const Key& k : keys) {
+            mapLine(text, entries[k.entry]);
+            written();
+        }
+        text += "\n\nSYMBOLS BY VALUE\n\n";
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.value < b.value; });
+        for (const Key& k : keys) {
+            mapLine(text, entries[k.entry]);
+            written();
+        }
+    };
 
     if (mapFileName.empty()) {
+        std::string text;
+        // Room for both lists of lines of the usual width, so that the text is not copied as it grows.
+        text.reserve(64 + keys.size() * 2 * 48);
+        writeLists(text, [] {});
         std::cout << text << std::flush;
         return;
     }
@@ -148,7 +169,7 @@ void HLinker::writeMap()
     std::ostream& err = diagnostics().stream;
     try {
         OutputFile out(mapFileName);
-        out.write(text.data(), text.size());
+        writeLists(out.buffer(), [&out] { out.written(); });
         out.commit();
     } catch (const HException& e) {
         if (e.message.compare(0, 11, "can't open ") == 0)
