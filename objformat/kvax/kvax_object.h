@@ -120,6 +120,8 @@ public:
         return i == kAbsent ? V() : entries[i].second;
     }
     bool contains(KVAXName key) const { return find(key) != kAbsent; }
+    // Room for n entries, so that a map filled with many names is not copied as it grows.
+    void reserve(std::size_t n) { entries.reserve(n); }
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
     void clear()

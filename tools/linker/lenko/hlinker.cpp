@@ -194,6 +194,12 @@ void HLinker::sortLinkOrder()
 void HLinker::enterPublics()
 {
     progress("Check for duplicate publics...");
+    size_t publics = globalSymbols.size();
+    for (KVAXModule* m : modules)
+        publics += m->publics.size();
+    for (KVAXModule* m : libraryModules)
+        publics += m->publics.size();
+    globalSymbols.reserve(publics);
     for (KVAXModule* m : modules)
         for (const auto& [name, symbol] : m->publics) {
             if (KVAXSymbol* old = globalSymbols.get(name))

@@ -1,5 +1,7 @@
 #include "tools/linker/lenko/hmsp430linker.h"
 
+#include <utility>
+
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/outputfile.h"
 #include "tools/linker/lenko/lenko_limits.h"
@@ -50,12 +52,13 @@ void standInModuleScopes(KVAXModule* output)
         scope->startMarker = module->startMarker;
         scope->endMarker = module->endMarker;
         scope->functionSymbol = module->functionSymbol;
-        scope->children = module->children;
+        // The children and the names (in their order) move over whole: the module is not written
+        // itself, and nothing looks at it afterwards.
+        scope->children = std::move(module->children);
         for (KVAXScope* grandChild : scope->children)
             grandChild->scope = scope;
-        // The same names in the same order: the map is taken whole rather than built up name by name.
-        scope->names = module->names;
-        for (const auto& [name, object] : module->names)
+        scope->names = std::move(module->names);
+        for (const auto& [name, object] : scope->names)
             if (object->scope == module)
                 object->scope = scope;
         child = scope;
