@@ -84,7 +84,11 @@ private:
     class SharedStrings {
     public:
         const QString& get(QStringView text) {
-            QString& slot = entries[qHash(text) & (kSlots - 1)];
+            // Short texts only: a plain multiplicative hash is enough to spread them over the slots.
+            std::size_t h = static_cast<std::size_t>(text.size());
+            for (QChar c : text)
+                h = h * 31 + c.unicode();
+            QString& slot = entries[(h ^ (h >> 9)) & (kSlots - 1)];
             if (slot != text || slot.isNull() != text.isNull())  // an empty value is not a null one
                 slot = text.toString();
             return slot;
@@ -105,8 +109,9 @@ private:
 QDomDocument newDocument(const Tokens& src) {
     if (src.dtd >= 0) {
         const Token& d = src.tokens[src.dtd];
+        const TokenAttr& ids = src.attrs[d.attrBegin];
         return QDomDocument(
-            QDomImplementation().createDocumentType(d.name.toString(), d.text.toString(), d.extra.toString()));
+            QDomImplementation().createDocumentType(d.name.toString(), ids.name.toString(), ids.value.toString()));
     }
     QDomDocument doc;
     doc.createTextNode(QString());  // gives the handle its tree

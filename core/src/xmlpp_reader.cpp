@@ -381,8 +381,8 @@ bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, i
         case QXmlStreamReader::DTD: {
             Token t{TokenKind::Dtd};
             t.name = out.keep(r.dtdName().toString());
-            t.text = out.keep(r.dtdPublicId().toString());
-            t.extra = out.keep(r.dtdSystemId().toString());
+            t.attrBegin = static_cast<int>(out.attrs.size());
+            out.attrs.push_back({out.keep(r.dtdPublicId().toString()), out.keep(r.dtdSystemId().toString())});
             out.dtd = push(t);
             break;
         }
@@ -460,7 +460,9 @@ bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, i
 
 bool readTokens(const QString& text, Tokens& out, QString* errorMsg, int* errorLine, int* errorColumn) {
     out = Tokens();
-    out.tokens.reserve(static_cast<std::size_t>(text.size() / 32));
+    // Generous: pages never written cost nothing, and the lists are not copied as they grow.
+    out.tokens.reserve(static_cast<std::size_t>(text.size() / 8 + 16));
+    out.attrs.reserve(static_cast<std::size_t>(text.size() / 16 + 16));
     if (Scanner(text, out).run())
         return true;
     out = Tokens();

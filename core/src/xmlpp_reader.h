@@ -24,11 +24,10 @@ struct Token {
     TokenKind kind;
     bool space = false;  // Text of white space only
     int end = 0;         // Start: index of its End token
-    int attrBegin = 0;   // Start: its attributes in Tokens::attrs
+    int attrBegin = 0;   // Start: its attributes in Tokens::attrs; DTD: its public and system id there
     int attrCount = 0;
     QStringView name;  // tag, processing-instruction target, entity name, DTD name
-    QStringView text;  // character data, comment, processing-instruction data, DTD public id
-    QStringView extra;  // DTD system id
+    QStringView text;  // character data, comment, processing-instruction data
 };
 
 // Views point into the text that was read or into `store`; the text must outlive the tokens.
