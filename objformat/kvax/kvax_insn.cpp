@@ -26,7 +26,7 @@ std::string format(const char* fmt, long long a)
 
 }  // namespace
 
-KVAXInsn::KVAXInsn() : byteCapacity(KVAXLimits::kInsnInitialBytes), bytes(initialBytes)
+KVAXInsn::KVAXInsn() : bytes(initialBytes), byteCapacity(KVAXLimits::kInsnInitialBytes)
 {
     static_assert(sizeof initialBytes == KVAXLimits::kInsnInitialBytes);
     objectKind = KVAXKind::Insn;

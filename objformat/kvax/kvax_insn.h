@@ -35,22 +35,26 @@ public:
     // SETPC when placed (or when the reader's address must go back to -1), ADJUST_STACK on change.
     void writeLocation(KVAXWriter& writer);
 
+    // In this order the fields every pass over the items reads (address, the first two operands and a
+    // subclass's own first field after them) share as few cache lines as they can.
     KVAXFragment* fragment = nullptr;
     KVAXLocus* locus = nullptr;
+    uint8_t* bytes;   // starts as the 8 zero bytes held in the item itself (pool memory like the item)
+    KVAXExpr* operand3 = nullptr;
+    KVAXExpr* operand4 = nullptr;
+
+private:
+    uint8_t initialBytes[8] = {};
+
+public:
     int32_t byteCount = 0;
     int32_t byteCapacity;
-    uint8_t* bytes;   // starts as the 8 zero bytes held in the item itself (pool memory like the item)
     int32_t stackAdjust = 1;
     uint32_t insnFlags = 0;
     int32_t instrumentation = 0;
     int32_t address = -1;
     KVAXExpr* operand1 = nullptr;
     KVAXExpr* operand2 = nullptr;
-    KVAXExpr* operand3 = nullptr;
-    KVAXExpr* operand4 = nullptr;
-
-private:
-    uint8_t initialBytes[8] = {};
 };
 
 // insnFlags bits (see the optimiser for 16 and 17).
