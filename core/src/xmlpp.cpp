@@ -616,7 +616,6 @@ void XmlPP::streamInclude(Pass& p, int at, QDomNode parent, int depth) {
         qWarning().noquote() << kWarnPrefix + QStringLiteral("error \"") + msg + QStringLiteral("\" in include file ") +
                                     path + QStringLiteral(" line:") + QString::number(line) +
                                     QStringLiteral(" column:") + QString::number(column);
-        (*includedDocuments)[slot] = QDomDocument();
         if (noRoot)
             streamChildren(p, at + 1, t.end, parent, depth + 1);
         else
