@@ -55,10 +55,10 @@ TEST(XMLPP2, UnchangedAttributesKeepTheirArrays) {
     TestPP pp;
     ASSERT_TRUE(pp.XMLDocument::load(QFile::encodeName(t.path("m.xml")).constData()));
     const char* a = pp.root->attribute("a");
-    const char* b = pp.root->attribute("b");
     XMLPP2::expandAttributeMacros(pp.root, MacroExpander::parseDefinitions({"A=1"}));
+    // The replaced value's array is freed, so a new one may sit at its old address: only its text says
+    // that it changed.
     EXPECT_EQ(pp.root->attribute("a"), a);
-    EXPECT_NE(pp.root->attribute("b"), b);
     EXPECT_STREQ(pp.root->attribute("b"), "1");
 }
 
