@@ -1,17 +1,31 @@
 // fuzz-deps: core
-// The XML preprocessor over Qt's document model: the input is a configuration file. It is parsed,
+// The XML preprocessor over Qt's document model: the input is a configuration file. It is parsed and
 // walked with macro expansion on (includes point into a directory that does not exist, so no file is
-// read) and written out again.
+// read) and written out again; then it is loaded as a file, where it may include itself ("main.xml")
+// and a fixed file ("inc.xml").
 #include "core/src/xmlpp.h"
 
 #include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// A private directory for the whole run, with the fixed include in it.
+std::string workDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv-fuzz-xmlpp-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    std::ofstream(pattern + "/inc.xml") << "<i a=\"$(A)\"><ifdef name=\"B\"><b/></ifdef><define name=\"D\" value=\"d\"/></i>";
+    return pattern;
+}
 
 }  // namespace
 
@@ -28,5 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MacroTable macros = MacroExpander::parseDefinitions({"A=$(B)", "B=x", "platform=MSP430"});
     pp.processConditionals(doc, QStringLiteral("/nonexistent-kv-fuzz/main.xml"), macros, true);
     (void)doc.toString(1);
+
+    static const std::string dir = workDirectory();
+    const std::string main = dir + "/main.xml";
+    std::ofstream(main, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+    XmlPP loader;
+    if (loader.loadFile(QString::fromStdString(main), QStringLiteral("A=$(B);B=x"), true, &msg, &line, &column))
+        (void)loader.document().toString(1);
     return 0;
 }
