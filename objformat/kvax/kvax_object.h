@@ -110,7 +110,7 @@ public:
             return;
         }
         entries.emplace_back(key, value);
-        if (entries.size() > kLinearEntries)
+        if (entries.size() > kLinearEntries || !slots.empty())
             index(entries.size() - 1);
     }
     // The value, or a value-initialised V when absent.
@@ -120,8 +120,17 @@ public:
         return i == kAbsent ? V() : entries[i].second;
     }
     bool contains(KVAXName key) const { return find(key) != kAbsent; }
-    // Room for n entries, so that a map filled with many names is not copied as it grows.
-    void reserve(std::size_t n) { entries.reserve(n); }
+    // Room for n entries, and an index that holds them, so that a map filled with many names is
+    // neither copied nor indexed again as it grows.
+    void reserve(std::size_t n)
+    {
+        entries.reserve(n);
+        if (n <= kLinearEntries || n * 2 <= slots.size())
+            return;
+        slots.assign(capacityFor(n), 0);
+        for (std::size_t j = 0; j < entries.size(); ++j)
+            place(j);
+    }
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
     void clear()
@@ -172,12 +181,17 @@ private:
             place(i);
             return;
         }
-        std::size_t capacity = 32;
-        while (capacity < entries.size() * 4)
-            capacity *= 2;
-        slots.assign(capacity, 0);
+        slots.assign(capacityFor(entries.size()), 0);
         for (std::size_t j = 0; j < entries.size(); ++j)
             place(j);
+    }
+    // The index size for n entries: a power of two, at least 32 and four times n.
+    static std::size_t capacityFor(std::size_t n)
+    {
+        std::size_t capacity = 32;
+        while (capacity < n * 4)
+            capacity *= 2;
+        return capacity;
     }
 
     std::vector<Entry> entries;

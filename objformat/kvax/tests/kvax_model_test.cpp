@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/base/hexception.h"
 #include "objformat/kvax/tests/kvax_test_support.h"
@@ -30,6 +32,47 @@ TEST(KVAXModel, ScopesAndNames)
     EXPECT_FALSE(m->names.contains(nullptr));
     EXPECT_EQ(s->scopeKind, SCOPE_BLOCK);
     EXPECT_EQ(m->scopeKind, SCOPE_MODULE);
+}
+
+// A name map finds every name and keeps the order of first insertion however it is filled: small
+// and searched in order, indexed as it grows, or given room (and its index) before, between or after
+// its first names; replacing a value keeps its place.
+TEST(KVAXModel, NameMapsFindEveryNameInOrderWhateverTheirRoom)
+{
+    struct Case {
+        std::size_t names;
+        std::size_t reserveAt;   // reserve before adding this name (names: never)
+        std::size_t room;
+    } cases[] = {
+        {5, 0, 100}, {8, 8, 9}, {20, 3, 50}, {40, 9, 12}, {200, 150, 10}, {300, 0, 300}, {1000, 1000, 0}, {64, 20, 16},
+    };
+    for (const Case& c : cases) {
+        KVAXNameMap<int> map;
+        std::vector<KVAXName> keys;
+        for (std::size_t i = 0; i < c.names; ++i) {
+            if (i == c.reserveAt)
+                map.reserve(c.room);
+            keys.push_back(nm(("map_" + std::to_string(i)).c_str()));
+            map.set(keys.back(), (int)i);
+        }
+        if (c.reserveAt == c.names)
+            map.reserve(c.room);
+        for (std::size_t i = 0; i < c.names; i += 7)
+            map.set(keys[i], -(int)i);
+        const std::string what = std::to_string(c.names) + " names, room " + std::to_string(c.room);
+        ASSERT_EQ(map.size(), c.names) << what;
+        std::size_t i = 0;
+        bool inOrder = true, found = true;
+        for (const auto& [key, value] : map) {
+            const int expected = i % 7 == 0 ? -(int)i : (int)i;
+            inOrder = inOrder && key == keys[i] && value == expected;
+            found = found && map.contains(keys[i]) && map.get(keys[i]) == expected;
+            ++i;
+        }
+        EXPECT_TRUE(inOrder) << what;
+        EXPECT_TRUE(found) << what;
+        EXPECT_FALSE(map.contains(nm("map_absent"))) << what;
+    }
 }
 
 TEST(KVAXModel, SectionExtentSizeAndBytes)

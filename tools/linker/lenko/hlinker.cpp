@@ -380,6 +380,7 @@ void HLinker::generateSectionSymbols()
 void HLinker::transferPublics()
 {
     progress("Transfer public attributes to output module...");
+    outputModule->publics.reserve(outputModule->publics.size() + globalSymbols.size());
     for (const auto& [name, symbol] : globalSymbols)
         if (symbol->marked)
             outputModule->addObject(symbol);
