@@ -26,12 +26,6 @@ std::string format(const char* fmt, long long a)
 
 }  // namespace
 
-KVAXInsn::KVAXInsn() : bytes(initialBytes), byteCapacity(KVAXLimits::kInsnInitialBytes)
-{
-    static_assert(sizeof initialBytes == KVAXLimits::kInsnInitialBytes);
-    objectKind = KVAXKind::Insn;
-}
-
 void KVAXInsn::setMark(bool flag)
 {
     if (marked == flag)

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_object.h"
 
 class KVAXInsn : public KVAXObject {
 public:
-    KVAXInsn();
+    // Inline: an item is made for every record of every file read.
+    KVAXInsn() : bytes(initialBytes), byteCapacity(KVAXLimits::kInsnInitialBytes) { objectKind = KVAXKind::Insn; }
 
     // Marks the fragment and the operand expressions present.
     void setMark(bool flag) override;
@@ -44,7 +46,7 @@ public:
     KVAXExpr* operand4 = nullptr;
 
 private:
-    uint8_t initialBytes[8] = {};
+    uint8_t initialBytes[KVAXLimits::kInsnInitialBytes] = {};
 
 public:
     int32_t byteCount = 0;

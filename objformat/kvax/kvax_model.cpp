@@ -209,13 +209,6 @@ KVAXFragment* KVAXSection::newFragment()
     return f;
 }
 
-void KVAXSection::addInsn(KVAXInsn* item)
-{
-    if (!currentFragment)
-        newFragment();
-    currentFragment->addInsn(item);
-}
-
 void KVAXSection::computeExtent()
 {
     int64_t low = -1, high = -1;
@@ -293,12 +286,6 @@ void KVAXFragment::setMark(bool flag)
         kvaxMark(item, flag);
         currentMarkLocus = saved;
     }
-}
-
-void KVAXFragment::addInsn(KVAXInsn* item)
-{
-    items.push_back(item);
-    item->fragment = this;
 }
 
 // ---- KVAXSymbol

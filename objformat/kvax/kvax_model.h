@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objformat/kvax/kvax_expr.h"
+#include "objformat/kvax/kvax_insn.h"
 #include "objformat/kvax/kvax_object.h"
 
 class KVAXMarkerExpr;
@@ -133,6 +134,20 @@ public:
     std::vector<KVAXInsn*> items;
     KVAXSection* section = nullptr;
 };
+
+// Inline: the reader and the linker append every item through these.
+inline void KVAXFragment::addInsn(KVAXInsn* item)
+{
+    items.push_back(item);
+    item->fragment = this;
+}
+
+inline void KVAXSection::addInsn(KVAXInsn* item)
+{
+    if (!currentFragment)
+        newFragment();
+    currentFragment->addInsn(item);
+}
 
 class KVAXSymbol : public KVAXObject {
 public:
