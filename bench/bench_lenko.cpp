@@ -1,12 +1,20 @@
 // bench-deps: lenko_lib
 // The linker on generated input: N objects of about 100 instructions and 10 exported symbols each,
 // every one calling into the next object and into a library of N/2 members, linked into a KVAX
-// executable with a map. Prints the time for N = 1,000 and the ratio for ten times that input.
+// executable with a map. The `lenko` program next to this one links each input in a process of its
+// own, as users run it; its CPU time (user and system) is read from the child's resource use. Prints
+// the best and the median of several runs for N = 1,000 and the ratio of the best times for ten times
+// that input.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,16 +25,10 @@
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
-#include "tools/linker/lenko/hlinker.h"
+
+extern char** environ;
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
 
 constexpr int kSymbolsPerObject = 10;
 constexpr int kInsnsPerSymbol = 10;
@@ -103,33 +105,57 @@ std::vector<std::string> makeInput(const std::string& dir, int objects)
     return args;
 }
 
-// System time of the process so far: page faults and file calls, which a loaded or virtual machine
-// makes far dearer than the linker's own work.
-double systemSeconds()
+struct Run {
+    double seconds = 0; // user and system
+    double system = 0;
+};
+
+// The `lenko` of this build tree: bench/ and bin/ are siblings.
+std::string lenkoProgram()
 {
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return (double)u.ru_stime.tv_sec + (double)u.ru_stime.tv_usec * 1e-6;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (self.parent_path().parent_path() / "bin" / "lenko").string();
 }
 
-double lastSystem = 0;
-
-double timeLink(std::vector<std::string> args)
+// One link in a child process; false when it could not start or did not succeed.
+bool link(const std::string& program, const std::vector<std::string>& args, Run& run)
 {
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::ostringstream messages;
-    double start = cpuSeconds();
-    double startSystem = systemSeconds();
-    // As the program does: it exits after the link and leaves the model to the system.
-    int status = lenkoMain((int)args.size(), argv.data(), messages, false);
-    double seconds = cpuSeconds() - start;
-    lastSystem = systemSeconds() - startSystem;
-    if (status != 0)
-        std::printf("link failed (%d): %s\n", status, messages.str().c_str());
-    return seconds;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+        std::printf("cannot start %s: %s\n", program.c_str(), std::strerror(err));
+        return false;
+    }
+    int status = 0;
+    rusage u{};
+    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("link failed (status %d)\n", status);
+        return false;
+    }
+    run.system = (double)u.ru_stime.tv_sec + (double)u.ru_stime.tv_usec * 1e-6;
+    run.seconds = (double)u.ru_utime.tv_sec + (double)u.ru_utime.tv_usec * 1e-6 + run.system;
+    return true;
+}
+
+// `rounds` links of one input, sorted by time; empty when one failed.
+std::vector<Run> timeLinks(const std::string& program, const std::vector<std::string>& args, int rounds)
+{
+    std::vector<Run> runs(static_cast<size_t>(rounds));
+    for (Run& r : runs)
+        if (!link(program, args, r))
+            return {};
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    return runs;
 }
 
 }  // namespace
@@ -149,15 +175,26 @@ int main()
             list << args[i] << '\n';
         return 0;
     }
-    double small = timeLink(makeInput(dir + "", 1000));
-    std::printf("link of 1,000 objects and a 500-member library: %.1f ms, %.1f ms of it system (target 200 ms)\n",
-                small * 1e3, lastSystem * 1e3);
+    const std::string program = lenkoProgram();
+    if (program.empty() || access(program.c_str(), X_OK) != 0) {
+        std::printf("bench_lenko: no lenko program at %s\n", program.c_str());
+        return 1;
+    }
+    const std::vector<Run> small = timeLinks(program, makeInput(dir, 1000), 7);
+    if (small.empty())
+        return 1;
+    std::printf("link of 1,000 objects and a 500-member library: best %.1f ms (%.1f ms of it system), median %.1f ms"
+                " of 7 runs (target 200 ms)\n",
+                small[0].seconds * 1e3, small[0].system * 1e3, small[3].seconds * 1e3);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directory(dir);
-    double large = timeLink(makeInput(dir, 10000));
-    std::printf("link of 10,000 objects and a 5,000-member library: %.1f ms, %.1f ms of it system, ratio %.2f "
-                "(target at most 12)\n",
-                large * 1e3, lastSystem * 1e3, large / small);
+    const std::vector<Run> large = timeLinks(program, makeInput(dir, 10000), 3);
+    if (large.empty())
+        return 1;
+    std::printf("link of 10,000 objects and a 5,000-member library: best %.1f ms (%.1f ms of it system), median"
+                " %.1f ms of 3 runs, ratio of the best %.2f (target at most 12)\n",
+                large[0].seconds * 1e3, large[0].system * 1e3, large[1].seconds * 1e3,
+                large[0].seconds / small[0].seconds);
     std::filesystem::remove_all(dir);
     return 0;
 }
