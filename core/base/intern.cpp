@@ -175,6 +175,17 @@ struct Table {
     char* poolEnd = nullptr;
     char* arena = nullptr; // pool blocks are carved from here, one after another
     char* arenaEnd = nullptr;
+    void* memoryChain = nullptr; // every arena and own block, newest first
+
+    // Memory for the pool that stays reachable from the table: the slots hold entry addresses with tag
+    // bits, which a leak checker does not take for pointers. The link takes the first cache line.
+    char* chainedMemory(size_t bytes)
+    {
+        char* at = static_cast<char*>(newMemory(bytes + kCacheLine));
+        std::memcpy(at, &memoryChain, sizeof memoryChain);
+        memoryChain = at;
+        return at + kCacheLine;
+    }
 
     // A pool block on a cache-line boundary, from the current arena; a block too big for an arena gets
     // memory of its own.
@@ -182,10 +193,10 @@ struct Table {
     {
         size = (size + kCacheLine - 1) & ~(kCacheLine - 1);
         if (size > kHugePage / 4)
-            return static_cast<char*>(newMemory(size));
+            return chainedMemory(size);
         if (!arena || size_t(arenaEnd - arena) < size) {
-            arena = static_cast<char*>(newMemory(kHugePage));
-            arenaEnd = arena + kHugePage;
+            arena = chainedMemory(kHugePage - kCacheLine);
+            arenaEnd = arena + (kHugePage - kCacheLine);
         }
         char* block = arena;
         arena += size;

@@ -143,6 +143,21 @@ TEST(InternString, ManyNamesSharingSuffixesKeepShortChains)
     EXPECT_LT(s.longestChain, 256);
 }
 
+// Some 20 MB of texts over many pool arenas. The index holds tagged addresses, which a leak checker
+// does not take for pointers, so the arenas must stay reachable through the table itself once the
+// test's own pointers are gone (the sanitizer build checks for leaks at exit).
+TEST(InternString, PoolStaysReachableWhenCallersDropTheirEntries)
+{
+    const std::string filler(1000, 'p');
+    {
+        std::vector<const InternedString*> entries;
+        for (int i = 0; i < 20000; ++i)
+            entries.push_back(internString(std::to_string(i) + filler, kInternExact));
+        EXPECT_EQ(internString(std::to_string(123) + filler, kInternExact), entries[123]);
+    }
+    EXPECT_GE(internStats().poolBlocks, 1000);
+}
+
 TEST(InternString, StreamsTheText)
 {
     std::ostringstream out;
