@@ -167,9 +167,13 @@ int main()
         return 1;
     const std::string dir = pattern;
     if (const char* keep = std::getenv("BENCH_LENKO_INPUT")) {
-        // Only writes the small input into the named directory, for profiling the program on it.
+        // Only writes an input into the named directory, for profiling the program on it: the small
+        // one, or BENCH_LENKO_OBJECTS objects (10000 for the large one).
+        int objects = 1000;
+        if (const char* n = std::getenv("BENCH_LENKO_OBJECTS"))
+            objects = std::max(2, std::atoi(n));
         std::filesystem::create_directories(keep);
-        std::vector<std::string> args = makeInput(keep, 1000);
+        std::vector<std::string> args = makeInput(keep, objects);
         std::ofstream list(std::string(keep) + "/args");
         for (size_t i = 1; i < args.size(); ++i)
             list << args[i] << '\n';
