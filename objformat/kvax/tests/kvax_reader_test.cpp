@@ -391,3 +391,44 @@ TEST(KVAXReader, InputsFoundByFuzzingAreRefusedCleanly)
     closedir(d);
     EXPECT_GT(files, 0);
 }
+
+TEST(KVAXReader, OperandConstantsAreOneObjectPerValueInTheModule)
+{
+    // Repeated values, small and large, negative, interleaved with others.
+    const int64_t values[] = {5, 69, 5, -59, 0, 69, int64_t(1) << 40, -59, 5};
+    Bytes image;
+    {
+        ScopedPool build;
+        auto* m = new KVAXModule;
+        KVAXSection* code = m->newSection(nm("CODE"));
+        for (int64_t v : values)
+            code->addInsn(new TestInsn(0x4000, KVAXConstExpr::create(v), KVAXConstExpr::create(v + 1)));
+        image = writeModule(m);
+    }
+    ScopedPool read;
+    std::unique_ptr<HByteStream> stream(streamOf(image));
+    TestReader reader(*stream, true);
+    reader.shareOperands = true;
+    KVAXModule* m = reader.read();
+    ASSERT_NE(m, nullptr);
+    KVAXSection* code = m->sections.get(nm("CODE"));
+    ASSERT_NE(code, nullptr);
+    std::vector<KVAXExpr*> sources, destinations;
+    for (KVAXFragment* f : code->fragments)
+        for (KVAXInsn* item : f->items) {
+            ASSERT_TRUE(item->operand1 && item->operand2);
+            sources.push_back(item->operand1);
+            destinations.push_back(item->operand2);
+        }
+    ASSERT_EQ(sources.size(), std::size(values));
+    for (size_t i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(sources[i]->evaluate().value, values[i]) << i;
+        EXPECT_EQ(destinations[i]->evaluate().value, values[i] + 1) << i;
+        EXPECT_TRUE(m->pool->owns(sources[i])) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_EQ(sources[i] == sources[j], values[i] == values[j]) << i << " " << j;
+    }
+    // Sharing leaves the file as it was.
+    EXPECT_EQ(writeModule(m), image);
+    m->releasePool();
+}
