@@ -356,7 +356,8 @@ void HLinker::transferFragments()
                     else if (lastLinkIf)
                         haveLinkIf = true;
                 }
-                fragment->items.clear();
+                // The input fragment's list is not looked at again: its storage goes back now.
+                std::vector<KVAXInsn*>().swap(fragment->items);
             }
         }
 }
