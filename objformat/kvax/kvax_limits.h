@@ -5,7 +5,7 @@
 
 namespace KVAXLimits {
 // Pool: the standard chunk; a larger request gets a chunk of its own, rounded to 8 bytes.
-inline constexpr uint32_t kPoolChunkSize = 4096;
+inline constexpr uint32_t kPoolChunkSize = 8192;
 inline constexpr uint32_t kPoolAlignment = 8;
 // Items: the byte buffer every item starts with.
 inline constexpr int32_t kInsnInitialBytes = 8;

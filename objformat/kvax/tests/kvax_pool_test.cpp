@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/tests/kvax_test_support.h"
 
 TEST(ObjectPool, ChunksFollowTheRequestSizes)
 {
-    constexpr std::size_t kChunk = KVAXLimits::kPoolChunkSize;
     ObjectPool pool;
-    pool.allocate(kChunk);       // exactly a standard chunk
+    pool.allocate(8192);   // exactly a standard chunk
     EXPECT_EQ(pool.chunkCount(), 1u);
-    EXPECT_EQ(pool.currentCapacity(), kChunk);
-    pool.allocate(kChunk + 1);   // a chunk of its own, rounded to 8
+    EXPECT_EQ(pool.currentCapacity(), 8192u);
+    pool.allocate(8193);   // a chunk of its own, rounded to 8
     EXPECT_EQ(pool.chunkCount(), 2u);
-    EXPECT_EQ(pool.currentCapacity(), kChunk + 8);
-    pool.allocate(1);            // the next small request opens a standard chunk again
+    EXPECT_EQ(pool.currentCapacity(), 8200u);
+    pool.allocate(1);      // the next small request opens a standard chunk again
     EXPECT_EQ(pool.chunkCount(), 3u);
-    EXPECT_EQ(pool.currentCapacity(), kChunk);
+    EXPECT_EQ(pool.currentCapacity(), 8192u);
     EXPECT_EQ(pool.currentFill(), 8u);
     pool.clear();
     EXPECT_EQ(pool.chunkCount(), 0u);
