@@ -21,10 +21,6 @@ inline constexpr uint32_t kImageGrowth = 1024;
 inline constexpr std::size_t kStreamMapSize = 1u << 20;
 // Reader: operand stack entries; the largest string pool the format allows (2^24 - 1).
 inline constexpr int kReaderStackSize = 100;
-// Reader: slots of the table of constants shared between instruction operands (a power of two), and
-// the slots a value may try before it goes unshared.
-inline constexpr uint32_t kReaderSharedConstants = 256;
-inline constexpr uint32_t kReaderConstantProbes = 8;
 inline constexpr uint32_t kMaxStringPool = 16777215;
 // Reader: operator expressions nested deeper than this are refused, so that evaluating, printing,
 // marking or writing what was read never runs out of machine stack.

@@ -1,8 +1,6 @@
 #include "objformat/kvax/kvax_reader.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <iostream>
 
 #include "core/base/hexception.h"
@@ -116,29 +114,6 @@ KVAXExpr* KVAXReader::popExpr(bool allowNull)
 {
     return static_cast<KVAXExpr*>(popChecked([](const KVAXObject* o) { return o->isExpr(); },
                                              "operand type error (expression expected)", allowNull));
-}
-
-KVAXExpr* KVAXReader::popOperand(bool allowNull)
-{
-    if (depth == 0 || !immediate[depth - 1])
-        return popExpr(allowNull);
-    const int64_t value = values[--depth];
-    // The shared objects live in one pool: when another is current, the table starts again there.
-    if (currentPool() != operandConstantsPool) {
-        std::fill(std::begin(operandConstants), std::end(operandConstants), nullptr);
-        operandConstantsPool = currentPool();
-    }
-    // Open addressing over a few slots; a value that finds them taken gets an object of its own.
-    constexpr uint32_t mask = KVAXLimits::kReaderSharedConstants - 1;
-    const uint32_t home = (uint32_t)(((uint64_t)value * 0x9E3779B97F4A7C15ull) >> 40);
-    for (uint32_t probe = 0; probe < KVAXLimits::kReaderConstantProbes; ++probe) {
-        KVAXConstExpr*& slot = operandConstants[(home + probe) & mask];
-        if (!slot)
-            return slot = KVAXConstExpr::create(value);
-        if (slot->value == value)
-            return slot;
-    }
-    return KVAXConstExpr::create(value);
 }
 
 int64_t KVAXReader::popConstantObject()

@@ -9,7 +9,6 @@
 #include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_object.h"
 
-class KVAXConstExpr;
 class KVAXPtrType;
 
 class KVAXReader {
@@ -40,10 +39,6 @@ public:
     KVAXString* popString();
     KVAXScope* popScope(bool allowNull);
     KVAXExpr* popExpr(bool allowNull);
-    // An instruction operand: as popExpr, but a constant written as such is one object for all the
-    // operands of the module with that value (items repeat a few small values, and nothing changes
-    // a constant once read).
-    KVAXExpr* popOperand(bool allowNull);
     int64_t popConstant()
     {
         if (depth > 0 && immediate[depth - 1])
@@ -99,9 +94,6 @@ private:
     int64_t values[KVAXLimits::kReaderStackSize];
     bool immediate[KVAXLimits::kReaderStackSize];
     int depth = 0;
-    // The shared operand constants, hashed by value, and the pool they were made in.
-    KVAXConstExpr* operandConstants[KVAXLimits::kReaderSharedConstants] = {};
-    ObjectPool* operandConstantsPool = nullptr;
 
     // State of one reading.
     const uint8_t* pool = nullptr;

@@ -10,7 +10,7 @@ KVAXMSP430Reader::KVAXMSP430Reader(HByteStream& stream, bool keepLocus) : KVAXRe
 KVAXInsn* KVAXMSP430Reader::newProcessorInsn()
 {
     const uint32_t opcode = uint32_t(popConstant());
-    KVAXExpr* destination = popOperand(true);
-    KVAXExpr* source = popOperand(true);
+    KVAXExpr* destination = popExpr(true);
+    KVAXExpr* source = popExpr(true);
     return new KVAXMSP430Insn(opcode, source, destination, false);
 }

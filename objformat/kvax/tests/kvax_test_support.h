@@ -57,13 +57,11 @@ public:
     KVAXInsn* newProcessorInsn() override
     {
         uint32_t opcode = (uint32_t)popConstant();
-        KVAXExpr* b = shareOperands ? popOperand(true) : popExpr(true);
-        KVAXExpr* a = shareOperands ? popOperand(true) : popExpr(true);
+        KVAXExpr* b = popExpr(true);
+        KVAXExpr* a = popExpr(true);
         return new TestInsn(opcode, a, b);
     }
     const char* processorName() override { return "TEST"; }
-    // Operands as a processor reader takes them that shares their constants.
-    bool shareOperands = false;
 };
 
 // A fresh pool, current for the object's lifetime.
