@@ -161,11 +161,6 @@ Slot* newSlots(size_t count)
     return static_cast<Slot*>(newMemory(count * sizeof(Slot)));
 }
 
-inline char* entryText(InternedString* e)
-{
-    return e->text;
-}
-
 struct Table {
     Slot* slots = nullptr;
     uint32_t mask = 0;
@@ -250,7 +245,7 @@ struct Table {
             ++poolBlocks;
         }
         auto* e = new (reinterpret_cast<char*>(at)) InternedString;
-        char* text = entryText(e);
+        char* text = e->text;
         if (length)
             std::memcpy(text, bytes, size_t(length));
         text[length] = '\0';
@@ -271,7 +266,7 @@ struct Table {
                 break;
             if ((s & ~kAddressMask) == tag) {
                 InternedString* e = slotEntry(s);
-                if (e->length == length && sameBytes(entryText(e), bytes, size_t(length)))
+                if (e->length == length && sameBytes(e->text, bytes, size_t(length)))
                     return e;
             }
         }

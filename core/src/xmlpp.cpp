@@ -463,10 +463,6 @@ void XmlPP::streamChildren(Pass& p, int begin, int end, QDomNode parent, int dep
         p.build.raw(p.owner, p.src, begin, end, parent);
         return;
     }
-    streamRange(p, begin, end, parent, depth);
-}
-
-void XmlPP::streamRange(Pass& p, int begin, int end, QDomNode parent, int depth) {
     for (int i = begin; i < end;) {
         const Token& t = p.src.tokens[i];
         if (t.kind == TokenKind::Start) {

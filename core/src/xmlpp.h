@@ -44,7 +44,6 @@ private:
     bool loadStreaming(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
                        int* errorLine, int* errorColumn);
     void streamChildren(Pass& p, int begin, int end, QDomNode parent, int depth);
-    void streamRange(Pass& p, int begin, int end, QDomNode parent, int depth);
     void streamElement(Pass& p, int at, QDomNode parent, int depth);
     void streamKept(Pass& p, int at, QDomNode parent, int depth);
     void streamInclude(Pass& p, int at, QDomNode parent, int depth);

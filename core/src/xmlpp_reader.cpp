@@ -23,6 +23,19 @@ bool validReference(char32_t v) {
     return v == 0x9 || v == 0xA || v == 0xD || (v >= 0x20 && v < 0xD800) || (v >= 0xE000 && v <= 0xFFFD);
 }
 
+// The XML declaration as the processing instruction "xml" that the document keeps.
+void pushDeclaration(Tokens& out, QStringView version, QStringView encoding, bool standalone) {
+    QString data = QStringLiteral("version=\"%1\"").arg(version);
+    if (!encoding.isEmpty())
+        data += QStringLiteral(" encoding=\"%1\"").arg(encoding);
+    if (standalone)
+        data += QStringLiteral(" standalone=\"yes\"");
+    Token t{TokenKind::Pi};
+    t.name = u"xml";
+    t.text = out.keep(std::move(data));
+    out.tokens.push_back(t);
+}
+
 // The direct scan of the common subset. Every answer it gives is the one QXmlStreamReader gives; where
 // it cannot be sure (an error, or a construct outside the subset) it returns false and the caller
 // reads the text again with QXmlStreamReader.
@@ -164,15 +177,7 @@ private:
         if (!startsWith(u"?>"))
             return false;
         p += 2;
-        QString data = QStringLiteral("version=\"%1\"").arg(version);
-        if (!encoding.isEmpty())
-            data += QStringLiteral(" encoding=\"%1\"").arg(encoding);
-        if (standalone == u"yes")
-            data += QStringLiteral(" standalone=\"yes\"");
-        Token t{TokenKind::Pi};
-        t.name = u"xml";
-        t.text = out.keep(std::move(data));
-        out.tokens.push_back(t);
+        pushDeclaration(out, version, encoding, standalone == u"yes");
         return true;
     }
 
@@ -366,17 +371,8 @@ bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, i
     while (!r.atEnd() && failure.isEmpty()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartDocument:
-            if (!r.documentVersion().isEmpty()) {
-                QString data = QStringLiteral("version=\"%1\"").arg(r.documentVersion());
-                if (!r.documentEncoding().isEmpty())
-                    data += QStringLiteral(" encoding=\"%1\"").arg(r.documentEncoding());
-                if (r.isStandaloneDocument())
-                    data += QStringLiteral(" standalone=\"yes\"");
-                Token t{TokenKind::Pi};
-                t.name = u"xml";
-                t.text = out.keep(std::move(data));
-                push(t);
-            }
+            if (!r.documentVersion().isEmpty())
+                pushDeclaration(out, r.documentVersion(), r.documentEncoding(), r.isStandaloneDocument());
             break;
         case QXmlStreamReader::DTD: {
             Token t{TokenKind::Dtd};

@@ -127,9 +127,7 @@ public:
         entries.reserve(n);
         if (n <= kLinearEntries || n * 2 <= slots.size())
             return;
-        slots.assign(capacityFor(n), 0);
-        for (std::size_t j = 0; j < entries.size(); ++j)
-            place(j);
+        rebuild(n);
     }
     std::size_t size() const { return entries.size(); }
     bool empty() const { return entries.empty(); }
@@ -181,17 +179,17 @@ private:
             place(i);
             return;
         }
-        slots.assign(capacityFor(entries.size()), 0);
-        for (std::size_t j = 0; j < entries.size(); ++j)
-            place(j);
+        rebuild(entries.size());
     }
-    // The index size for n entries: a power of two, at least 32 and four times n.
-    static std::size_t capacityFor(std::size_t n)
+    // A fresh index for n entries (a power of two, at least 32 and four times n) holding every entry.
+    void rebuild(std::size_t n)
     {
         std::size_t capacity = 32;
         while (capacity < n * 4)
             capacity *= 2;
-        return capacity;
+        slots.assign(capacity, 0);
+        for (std::size_t j = 0; j < entries.size(); ++j)
+            place(j);
     }
 
     std::vector<Entry> entries;

@@ -217,9 +217,14 @@ KVAXString* KVAXReader::makeString(uint32_t offset, uint32_t length)
 {
     if ((uint64_t)offset + length > poolLength)
         fail("string outside the string pool");
-    // Before any STRINGPOOL the pool is empty: only the empty string is in it.
-    const char* bytes = pool ? reinterpret_cast<const char*>(pool) + offset : "";
-    return new KVAXString(bytes, (int32_t)length);
+    return new KVAXString(poolText(offset), (int32_t)length);
+}
+
+void KVAXReader::pushSymbol(KVAXName name)
+{
+    KVAXSymbol* sym = new KVAXSymbol(name);
+    needModule()->addSymbol(sym);
+    push(sym);
 }
 
 KVAXExpr* KVAXReader::makeBinary(int32_t op)
@@ -395,13 +400,9 @@ void KVAXReader::perform(uint8_t op)
         push(nullptr);
         push(nullptr);
         break;
-    case OP_MKSYMBOL: {
-        KVAXString* s = popString();
-        KVAXSymbol* sym = new KVAXSymbol(s->text);
-        needModule()->addSymbol(sym);
-        push(sym);
+    case OP_MKSYMBOL:
+        pushSymbol(popString()->text);
         break;
-    }
     case OP_SYMBOLVAL:
         push(new KVAXSymbolExpr(popSymbol()));
         break;
@@ -450,10 +451,7 @@ void KVAXReader::perform(uint8_t op)
         // A symbol's name (MKSTRING then MKSYMBOL) needs only the interned text, not a string object.
         if (!tracing && pos < end && *pos == OP_MKSYMBOL) {
             ++pos;
-            const char* bytes = pool ? reinterpret_cast<const char*>(pool) + offset : "";
-            KVAXSymbol* sym = new KVAXSymbol(internString(bytes, (int)length, kInternExact));
-            needModule()->addSymbol(sym);
-            push(sym);
+            pushSymbol(internString(poolText(offset), (int)length, kInternExact));
             break;
         }
         push(makeString(offset, length));

@@ -84,6 +84,11 @@ private:
     KVAXExpr* makeBinary(int32_t op);
     void makeScope(uint8_t op);
     KVAXString* makeString(uint32_t offset, uint32_t length);
+    // The pool's bytes at `offset`, which the caller has checked; before any STRINGPOOL only the empty
+    // string is in the pool.
+    const char* poolText(uint32_t offset) const { return pool ? reinterpret_cast<const char*>(pool) + offset : ""; }
+    // MKSYMBOL: a symbol of the module, pushed.
+    void pushSymbol(KVAXName name);
 
     HByteStream& stream;
     const uint8_t* begin;

@@ -41,13 +41,8 @@ void KVAXWriter::writeString(const void* bytes, uint32_t length)
 {
     // Offset, length and MKSTRING in one reservation of the code stream.
     uint8_t* p = code->room(2 * kMaxConstantBytes + 1);
-    std::size_t n = 0;
-    for (uint64_t v : {(uint64_t)stringPool->size(), (uint64_t)length}) {
-        if (v <= 7)
-            p[n++] = (uint8_t)v;
-        else
-            n += putLongConstant(p + n, v);
-    }
+    std::size_t n = putConstant(p, stringPool->size());
+    n += putConstant(p + n, length);
     p[n++] = OP_MKSTRING;
     code->advance(n);
     stringPool->append(bytes, length);

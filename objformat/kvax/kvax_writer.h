@@ -77,6 +77,14 @@ private:
     static constexpr std::size_t kMaxConstantBytes = 10;
     // The record of a constant above 7 at p; returns its length.
     static std::size_t putLongConstant(uint8_t* p, uint64_t value);
+    // The record of any constant at p (see writeConstant); returns its length.
+    static std::size_t putConstant(uint8_t* p, uint64_t value)
+    {
+        if (value > 7)
+            return putLongConstant(p, value);
+        *p = (uint8_t)value;
+        return 1;
+    }
     uint32_t aliasOf(KVAXObject* object);
     uint32_t nesting = 0;
     // Symbols taken up by writeDefinitionsFirst (each once per file).

@@ -62,12 +62,14 @@ bool isLowOpcode(uint32_t opcode);
 // Bytes by class; the operand flags say which operand expressions the instruction carries.
 inline int size(uint32_t opcode, bool hasSource, bool hasDestination) {
     const int operands = (hasSource ? 2 : 0) + (hasDestination ? 2 : 0);
-    if (opcode >= kLongJumpBase) {
-        if (opcode >= kExtendedBase)
-            return 4 + operands;
-        return opcode >= kLongJNBase ? kLongJNSize : kLongJumpSize;
+    switch (classify(opcode)) {
+    case InsnClass::Extended: return 4 + operands;
+    case InsnClass::LongJN: return kLongJNSize;
+    case InsnClass::LongJump: return kLongJumpSize;
+    case InsnClass::Jump: return 2;
+    case InsnClass::Plain: break;
     }
-    return isJump(opcode) ? 2 : 2 + operands;
+    return 2 + operands;
 }
 
 // The constant generator: the opcode that supplies the immediate value from R2/R3, or nothing
