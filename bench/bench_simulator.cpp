@@ -1,0 +1,205 @@
+// bench-deps: target msp430 kvax
+// A checksum loop simulated for 100 million instructions in our simulator and in mspdebug's, side
+// by side: instructions per second and the ratio; then ours again with eight breakpoints set (data
+// breakpoints among them) that the loop never hits, against the run without.
+// The little assembler first: the KVAX model has members named like Qt's keyword macros.
+#include "objformat/msp430/tests/msp430_encode_line.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/base/hexception.h"
+#include "core/src/fileutil.h"
+#include "core/src/macroexpander.h"
+#include "target/sim/msp430monitor.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint32_t kStart = 0x4400;
+// Two instructions of start-up, then passes of 256 rounds of 4 and 3 around them; the run stops
+// when it arrives at the outer loop after kPasses passes: 100,000,019 instructions.
+constexpr int kInstructionsPerPass = 3 + 256 * 4;
+constexpr int kPasses = 97371;
+constexpr long kInstructions = 2 + long(kPasses) * kInstructionsPerPass;
+constexpr int kRounds = 3;  // the best of each, against the noise of a busy machine
+
+const char* const kProgram[] = {
+    "MOV #0x0A00, SP",
+    "CLR R7",
+    "MOV #0x4400, R4",  // outer: the words of the program itself
+    "MOV #256, R5",
+    "ADD @R4+, R7",     // inner
+    "RLA R7",
+    "DEC R5",
+    "JNZ $-6",
+    "JMP $-16",
+};
+constexpr uint32_t kOuter = kStart + 6;
+
+std::map<uint32_t, uint8_t> image() {
+    std::map<uint32_t, uint8_t> bytes;
+    uint32_t address = kStart;
+    for (const char* line : kProgram)
+        for (uint8_t b : encodeLine(testasm::assemble(line, address), address))
+            bytes[address++] = b;
+    return bytes;
+}
+
+double seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One run of ours from reset to the kPasses-th arrival at the outer loop.
+double runOurs(MSP430Monitor& sim, const std::vector<TargetBreakpoint*>& extra, uint32_t* checksum) {
+    sim.clearDebugState();
+    sim.resetProcessor();
+    TargetBreakpoint stop;
+    stop.address = kOuter;
+    stop.count = kPasses + 1;
+    sim.setBreakpoint(&stop);
+    for (TargetBreakpoint* bp : extra)
+        sim.setBreakpoint(bp);
+    const auto start = std::chrono::steady_clock::now();
+    sim.go();
+    const double t = seconds(start);
+    if (sim.hitBreakpoint() != &stop)
+        throw HException("the run did not stop at its breakpoint");
+    *checksum = sim.registerSet()->values[7];
+    return t;
+}
+
+int spawnQuiet(const std::vector<std::string>& args, const std::string& outPath) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // The bench runs from out/<build>/bench; the device table lies in out/<build>/lib.
+    macroExpander.setMacro(QStringLiteral("VarnelDir"),
+                           QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString()).parent_path()));
+    try {
+        MSP430Monitor sim;
+        sim.connectTarget();
+        const auto bytes = image();
+        for (const auto& [a, b] : bytes)
+            sim.memory()->writeUint8(a, b);
+        sim.memory()->writeUint16(0xFFFE, kStart);
+
+        uint32_t checksum = 0;
+        double best = 1e9;
+        for (int i = 0; i < kRounds; ++i)
+            best = std::min(best, runOurs(sim, {}, &checksum));
+        const double ours = kInstructions / best;
+
+        // Seven more that never fire: execution, read and write breakpoints elsewhere.
+        std::vector<TargetBreakpoint> others(7);
+        const struct {
+            int kind;
+            uint32_t address, length;
+        } placed[] = {{0, 0x5000, 2}, {0, 0x5100, 2}, {0, 0x6000, 0x100}, {1, 0x0800, 2},
+                      {2, 0x0802, 2}, {2, 0x0900, 0x10}, {1, 0x0980, 1}};
+        for (size_t i = 0; i < others.size(); ++i) {
+            others[i].accessKind = placed[i].kind;
+            others[i].address = placed[i].address;
+            others[i].length = placed[i].length;
+        }
+        others[4].dataCompare = 1;
+        others[4].value = 0x1234;
+        std::vector<TargetBreakpoint*> extra;
+        for (auto& bp : others)
+            extra.push_back(&bp);
+        double bestWith = 1e9;
+        uint32_t checksumWith = 0;
+        for (int i = 0; i < kRounds; ++i)
+            bestWith = std::min(bestWith, runOurs(sim, extra, &checksumWith));
+        if (checksumWith != checksum)
+            throw HException("the runs with and without breakpoints disagree");
+
+        // mspdebug's simulator steps the same instructions from the same image.
+        char dir[] = "/tmp/bench_simulator_XXXXXX";
+        if (!mkdtemp(dir))
+            throw HException("no temporary directory");
+        const std::string hexPath = std::string(dir) + "/loop.hex", outPath = std::string(dir) + "/out.txt";
+        {
+            std::ofstream hex(hexPath);
+            auto record = [&](uint32_t address, const std::vector<uint8_t>& data) {
+                unsigned sum = unsigned(data.size()) + (address >> 8) + (address & 0xFF);
+                char t[16];
+                std::snprintf(t, sizeof t, ":%02X%04X00", unsigned(data.size()), address);
+                hex << t;
+                for (uint8_t b : data) {
+                    std::snprintf(t, sizeof t, "%02X", b);
+                    hex << t;
+                    sum += b;
+                }
+                std::snprintf(t, sizeof t, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+                hex << t;
+            };
+            std::vector<uint8_t> code;
+            for (const auto& [a, b] : bytes)
+                code.push_back(b);
+            record(kStart, code);
+            record(0xFFFE, {uint8_t(kStart), uint8_t(kStart >> 8)});
+            hex << ":00000001FF\n";
+        }
+        double bestTheirs = 1e9;
+        bool haveMspdebug = true;
+        for (int i = 0; i < kRounds && haveMspdebug; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const int rc = spawnQuiet({"mspdebug", "-n", "-q", "sim", "prog " + hexPath, "set pc 0x4400",
+                                       "set sr 0", "step " + std::to_string(kInstructions)},
+                                      outPath);
+            const double t = seconds(start);
+            haveMspdebug = rc == 0;
+            bestTheirs = std::min(bestTheirs, t);
+        }
+        std::filesystem::remove_all(dir);
+
+        std::printf("simulator: checksum loop of %ld instructions: ours %.1f M instructions/s", kInstructions,
+                    ours / 1e6);
+        if (haveMspdebug)
+            std::printf(", mspdebug %.1f M/s, ratio %.1fx (target 10x)", kInstructions / bestTheirs / 1e6,
+                        bestTheirs / best);
+        else
+            std::printf(" (mspdebug not installed)");
+        std::printf("\nsimulator: with 8 breakpoints (execution, read, write, data): %.1f M instructions/s, "
+                    "%.2fx slower (target at most 1.5x)\n",
+                    kInstructions / bestWith / 1e6, bestWith / best);
+    } catch (const HException& e) {
+        std::fprintf(stderr, "bench_simulator: %s\n", e.message.c_str());
+        return 1;
+    }
+    return 0;
+}
