@@ -101,17 +101,20 @@ TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptAr
     case 7: return number(m->readUint32(args.toUint32(0)));
     case 8: {
         std::vector<uint8_t> bytes(args.toUint32(1));
-        m->readBytes(args.toUint32(0), uint32_t(bytes.size()), bytes.data());
+        if (!bytes.empty())
+            m->readBytes(args.toUint32(0), uint32_t(bytes.size()), bytes.data());
         return array(bytes);
     }
     case 9: {
         const auto bytes = narrowed<uint8_t>(arrayArgument(args, 1));
-        m->writeBytes(args.toUint32(0), uint32_t(bytes.size()), bytes.data());
+        if (!bytes.empty())
+            m->writeBytes(args.toUint32(0), uint32_t(bytes.size()), bytes.data());
         break;
     }
     case 10: {
         std::vector<uint16_t> values(args.toUint32(1));
-        m->readUint16s(args.toUint32(0), uint32_t(values.size()), values.data());
+        if (!values.empty())
+            m->readUint16s(args.toUint32(0), uint32_t(values.size()), values.data());
         return array(values);
     }
     case 11: {
@@ -121,7 +124,8 @@ TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptAr
     }
     case 12: {
         std::vector<uint32_t> values(args.toUint32(1));
-        m->readUint32s(args.toUint32(0), uint32_t(values.size()), values.data());
+        if (!values.empty())
+            m->readUint32s(args.toUint32(0), uint32_t(values.size()), values.data());
         return array(values);
     }
     case 13: {

@@ -2,6 +2,9 @@
 // instruction takes; every register and memory access goes through the checked accessors.
 #include "target/sim/msp430monitor.h"
 
+// The accessors and operand helpers run several times per instruction: keep them in line.
+#define KV_HOT __attribute__((always_inline)) inline
+
 namespace {
 
 constexpr uint32_t kC = 0x001, kZ = 0x002, kN = 0x004, kV = 0x100;
@@ -73,13 +76,13 @@ int addressingClass(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : 2; }
 
 // ---- accessors
 
-uint16_t MSP430Monitor::fetch() {
+KV_HOT uint16_t MSP430Monitor::fetch() {
     const uint32_t pc = readRegister(0);
     writeRegister(0, (pc + 2) & pcMask);
     return mem->cpuReadWord(pc);
 }
 
-uint32_t MSP430Monitor::readMemory(uint32_t address, Width w) {
+KV_HOT uint32_t MSP430Monitor::readMemory(uint32_t address, Width w) {
     switch (w) {
     case Width::Byte: return mem->cpuReadByte(address);
     case Width::Word: return mem->cpuReadWord(address);
@@ -88,7 +91,7 @@ uint32_t MSP430Monitor::readMemory(uint32_t address, Width w) {
     return mem->cpuRead20(address);
 }
 
-void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value) {
+KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value) {
     switch (w) {
     case Width::Byte: mem->cpuWriteByte(address, uint8_t(value)); return;
     case Width::Word: mem->cpuWriteWord(address, uint16_t(value)); return;
@@ -96,20 +99,14 @@ void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value) {
     }
 }
 
-// The processor keeps the program counter even.
-void MSP430Monitor::writePc(uint32_t value) {
-    traceJump();
-    writeRegister(0, value & pcMask & ~1u);
-}
-
-void MSP430Monitor::writeRegisterResult(int reg, uint32_t value) {
+KV_HOT void MSP430Monitor::writeRegisterResult(int reg, uint32_t value) {
     if (reg == 0)
         writePc(value);
     else if (reg != 3)  // the constant generator keeps reading its constants
         writeRegister(reg, value);
 }
 
-void MSP430Monitor::setFlags(uint32_t flags, uint32_t affected) {
+KV_HOT void MSP430Monitor::setFlags(uint32_t flags, uint32_t affected) {
     const uint32_t sr = readRegister(2);
     writeRegister(2, (sr & ~affected) | (flags & affected));
 }
@@ -123,7 +120,7 @@ void MSP430Monitor::pushCall(uint32_t target) {
 
 // ---- operands
 
-void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh,
+KV_HOT void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh,
                                    bool isExtended, Operand& op) {
     if (reg == 2) {  // absolute
         op.address = isExtended ? (extHigh << 16) | x : x;
@@ -138,7 +135,7 @@ void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWordAddres
         op.address = (base + signExtend16(x)) & MSP430Memory::kAddressMask;
 }
 
-void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool isExtended, Operand& op) {
+KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool isExtended, Operand& op) {
     op.reg = reg;
     op.mode = mode;
     if (reg == 3 || (reg == 2 && mode >= 2)) {
@@ -173,7 +170,7 @@ void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, 
     writeRegister(reg, (a + step) & pcMask);
 }
 
-uint32_t MSP430Monitor::readOperand(const Operand& op, Width w) {
+KV_HOT uint32_t MSP430Monitor::readOperand(const Operand& op, Width w) {
     if (op.isConstant)
         return op.value;
     if (op.isRegister)
@@ -181,7 +178,7 @@ uint32_t MSP430Monitor::readOperand(const Operand& op, Width w) {
     return readMemory(op.address, w);
 }
 
-void MSP430Monitor::writeOperand(const Operand& op, Width w, uint32_t value) {
+KV_HOT void MSP430Monitor::writeOperand(const Operand& op, Width w, uint32_t value) {
     value &= maskOf(w);
     if (op.isConstant)
         return;
@@ -281,7 +278,8 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
         const uint32_t s = readOperand(src, width);
         // MOV writes its destination without reading it.
         const uint32_t d = opcode == 4 ? 0 : readOperand(dst, width);
-        const uint32_t carry = zeroCarry ? 0 : (readRegister(2) & kC);
+        const bool usesCarry = opcode == 6 || opcode == 7 || opcode == 10;
+        const uint32_t carry = zeroCarry || !usesCarry ? 0 : (readRegister(2) & kC);
         uint32_t r;
         switch (opcode) {
         case 4: r = s; break;

@@ -169,10 +169,10 @@ void MSP430Monitor::resetProcessor() {
     SimulatedHMonitor::resetProcessor();  // cycles 0, a reset due, the script's reset
     // The processor loads the reset vector at once: a reset followed by goFrom starts there.
     if (registers_)
-        serviceInterrupts();
+        serviceDue();
 }
 
-void MSP430Monitor::serviceInterrupts() {
+void MSP430Monitor::serviceDue() {
     if (pendingReset) {
         pendingReset = false;
         writeRegister(2, 0);

@@ -34,7 +34,11 @@ public:
     void interruptName(int n, int* vectorIndex, QString* name, QString* description) const override;
 
     void resetProcessor() override;
-    void serviceInterrupts() override;
+    // Before every instruction: a due reset, or an interrupt poll once the interval has passed.
+    void serviceInterrupts() override {
+        if (pendingReset || cycles - lastPollCycles >= uint32_t(pollInterval))
+            serviceDue();
+    }
     void executeInstruction() override;
     uint32_t programCounter() const override { return registers_ ? registers_->values[0] : 0; }
     void setProgramCounter(uint32_t address) override {
@@ -84,7 +88,11 @@ private:
     uint16_t fetch();
     uint32_t readMemory(uint32_t address, Width w);
     void writeMemory(uint32_t address, Width w, uint32_t value);
-    void writePc(uint32_t value);
+    // The processor keeps the program counter even.
+    void writePc(uint32_t value) {
+        traceJump();
+        writeRegister(0, value & pcMask & ~1u);
+    }
     void setFlags(uint32_t flags, uint32_t affected);
 
     // Instruction groups; each returns the cycles it takes.
@@ -106,6 +114,7 @@ private:
     void writeOperand(const Operand& op, Width w, uint32_t value);
     void writeRegisterResult(int reg, uint32_t value);
     void pushCall(uint32_t target);
+    void serviceDue();
     int pollInterrupts();
     void enterInterrupt(int n);
 
