@@ -127,6 +127,7 @@ void SimulatedHMonitor::step() {
     tracing = false;
     regReadWatch = regWriteWatch = 0;
     anyMemoryWatch = false;
+    errorKind = kNoError;
     lastPc = programCounter();
     try {
         executeInstruction();

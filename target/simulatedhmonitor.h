@@ -101,6 +101,8 @@ public:
         errorLocation = location;
     }
     uint32_t cycleCounter() const { return cycles; }
+    // The error kind the current run (or step) raised last; kNoError when none.
+    int raisedError() const { return errorKind; }
     PeripheralSimulator* peripherals() const { return peripheralSimulator.get(); }
 
     // Registers whose reads or writes a breakpoint watches (bit n: register n).

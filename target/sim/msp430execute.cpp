@@ -103,7 +103,7 @@ KV_HOT void MSP430Monitor::writeRegisterResult(int reg, uint32_t value) {
     if (reg == 0)
         writePc(value);
     else if (reg != 3)  // the constant generator keeps reading its constants
-        writeRegister(reg, value);
+        writeRegister(reg, value & pcMask);
 }
 
 KV_HOT void MSP430Monitor::setFlags(uint32_t flags, uint32_t affected) {

@@ -151,10 +151,11 @@ void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value) {
 }
 
 uint32_t MSP430Memory::slowRead(uint32_t address, int size) {
-    if (!isValid(address, size))
-        monitor->raiseError(SimulatedHMonitor::kReadOutsideMemory, address);
+    // The alignment is checked before the access, which checks the range.
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedRead, address);
+    if (!isValid(address, size))
+        monitor->raiseError(SimulatedHMonitor::kReadOutsideMemory, address);
     uint32_t value;
     if (address < kPeripheralEnd) {
         value = peripheralRead(address, size);
@@ -170,10 +171,10 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size) {
 }
 
 void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value) {
-    if (!isValid(address, size))
-        monitor->raiseError(SimulatedHMonitor::kWriteOutsideMemory, address);
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
+    if (!isValid(address, size))
+        monitor->raiseError(SimulatedHMonitor::kWriteOutsideMemory, address);
     if (address < kPeripheralEnd) {
         peripheralWrite(address, size, uint16_t(value));
     } else {
