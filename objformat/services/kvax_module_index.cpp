@@ -79,13 +79,16 @@ KVAXModuleIndex::KVAXModuleIndex(const QString& label, std::shared_ptr<KVAXModul
 
 KVAXModuleIndex::~KVAXModuleIndex() = default;
 
+uint32_t KVAXModuleIndex::fileNumber(KVAXName file)
+{
+    auto [it, added] = fileNumbers.emplace(file, (uint32_t)fileTexts.size() + 1);
+    if (added)
+        fileTexts.push_back(QFile::decodeName(QByteArray(file->text, file->length)));
+    return it->second;
+}
+
 void KVAXModuleIndex::indexItems()
 {
-    struct Entry {
-        uint32_t address;
-        ItemPosition position;
-    };
-    std::vector<Entry> entries;
     for (const auto& [name, section] : module_->sections) {
         if (!indexedKind(section->flags))
             continue;
@@ -101,21 +104,20 @@ void KVAXModuleIndex::indexItems()
                         sourceMapping_->addSourceFile(file);
                     continue;   // a locus has no size
                 }
-                if (item->size() != 0)
-                    entries.push_back({(uint32_t)item->address, {item, i}});
+                if (item->size() == 0)
+                    continue;
+                KVAXLocus* locus = item->locus;
+                const bool placed = locus && locus->filename && locus->filename->fileName;
+                items.push_back({(uint32_t)item->address, i, item, placed ? locus->line : 0,
+                                 placed ? fileNumber(locus->filename->fileName) : 0});
             }
         }
     }
     // Items lie mostly in address order already; ties keep the module's order.
-    auto byAddress = [](const Entry& a, const Entry& b) { return a.address < b.address; };
-    if (!std::is_sorted(entries.begin(), entries.end(), byAddress))
-        std::stable_sort(entries.begin(), entries.end(), byAddress);
-    itemAddresses.reserve(entries.size());
-    itemPositions.reserve(entries.size());
-    for (const Entry& e : entries) {
-        itemAddresses.push_back(e.address);
-        itemPositions.push_back(e.position);
-    }
+    auto byAddress = [](const ItemPosition& a, const ItemPosition& b) { return a.address < b.address; };
+    if (!std::is_sorted(items.begin(), items.end(), byAddress))
+        std::stable_sort(items.begin(), items.end(), byAddress);
+    itemBuckets.build(items, [](const ItemPosition& p) { return p.address; });
     auto byLine = [](const LocusPosition& a, const LocusPosition& b) { return lociBefore(a.file, a.line, b.file, b.line); };
     if (!std::is_sorted(loci.begin(), loci.end(), byLine))
         std::stable_sort(loci.begin(), loci.end(), byLine);
@@ -123,8 +125,7 @@ void KVAXModuleIndex::indexItems()
 
 void KVAXModuleIndex::indexSymbols()
 {
-    std::vector<std::pair<uint32_t, KVAXSymbol*>> entries;
-    entries.reserve(module_->symbols.size());
+    symbolAddresses.reserve(module_->symbols.size());
     for (KVAXSymbol* symbol : module_->symbols) {
         KVAXType* type = symbol->type;
         for (int i = 0; type && type->kind() == KVAXKind::PtrType && i < ServicesLimits::kMaxPointerChain; ++i)
@@ -133,59 +134,62 @@ void KVAXModuleIndex::indexSymbols()
             strucs[type->name()] = type;
         const KVAXValue value = symbol->value();
         if (!value.invalid)
-            entries.emplace_back((uint32_t)value.value, symbol);
+            symbolAddresses.push_back({(uint32_t)value.value, symbol});
     }
-    auto byAddress = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(entries.begin(), entries.end(), byAddress))
-        std::stable_sort(entries.begin(), entries.end(), byAddress);
-    symbolAddresses.reserve(entries.size());
-    addressedSymbols.reserve(entries.size());
-    for (const auto& [address, symbol] : entries) {
-        symbolAddresses.push_back(address);
-        addressedSymbols.push_back(symbol);
-    }
+    auto byAddress = [](const SymbolAddress& a, const SymbolAddress& b) { return a.address < b.address; };
+    if (!std::is_sorted(symbolAddresses.begin(), symbolAddresses.end(), byAddress))
+        std::stable_sort(symbolAddresses.begin(), symbolAddresses.end(), byAddress);
+    symbolBuckets.build(symbolAddresses, [](const SymbolAddress& s) { return s.address; });
 }
 
-std::size_t KVAXModuleIndex::firstItemAtOrAfter(uint32_t address) const
+const KVAXModuleIndex::ItemPosition* KVAXModuleIndex::itemStartingAt(uint32_t address) const
 {
-    return (std::size_t)(std::lower_bound(itemAddresses.begin(), itemAddresses.end(), address) - itemAddresses.begin());
+    const std::size_t i = itemBuckets.firstAtOrAfter(items, address, [](const ItemPosition& p) { return p.address; });
+    return i < items.size() && items[i].address == address ? &items[i] : nullptr;
 }
 
 KVAXInsn* KVAXModuleIndex::insnAt(uint32_t address) const
 {
-    const std::size_t i = firstItemAtOrAfter(address);
-    return i < itemAddresses.size() && itemAddresses[i] == address ? itemPositions[i].item : nullptr;
+    const ItemPosition* p = itemStartingAt(address);
+    return p ? p->item : nullptr;
 }
 
 KVAXSymbol* KVAXModuleIndex::functionAmong(std::size_t first, std::size_t last) const
 {
     for (std::size_t i = first; i < last; ++i)
-        if (isFunctionSymbol(addressedSymbols[i]))
-            return addressedSymbols[i];
+        if (isFunctionSymbol(symbolAddresses[i].symbol))
+            return symbolAddresses[i].symbol;
     return nullptr;
 }
 
 KVAXSymbol* KVAXModuleIndex::functionAt(uint32_t address, bool exact) const
 {
-    auto begin = symbolAddresses.begin(), end = symbolAddresses.end();
-    auto found = std::lower_bound(begin, end, address);
-    if (found != end && *found == address)
-        return functionAmong((std::size_t)(found - begin), (std::size_t)(std::upper_bound(found, end, address) - begin));
-    if (exact || found == begin)
+    auto addressOf = [](const SymbolAddress& s) { return s.address; };
+    const std::size_t count = symbolAddresses.size();
+    const std::size_t found = symbolBuckets.firstAtOrAfter(symbolAddresses, address, addressOf);
+    if (found < count && symbolAddresses[found].address == address) {
+        std::size_t last = found;
+        while (last < count && symbolAddresses[last].address == address)
+            ++last;
+        return functionAmong(found, last);
+    }
+    if (exact || found == 0)
         return nullptr;
     // The nearest symbols below the address; no further back when none of them is a function.
-    const uint32_t below = *(found - 1);
-    return functionAmong((std::size_t)(std::lower_bound(begin, found, below) - begin), (std::size_t)(found - begin));
+    const uint32_t below = symbolAddresses[found - 1].address;
+    std::size_t first = found - 1;
+    while (first > 0 && symbolAddresses[first - 1].address == below)
+        --first;
+    return functionAmong(first, found);
 }
 
 KVAXSymbol* KVAXModuleIndex::labelBefore(uint32_t address) const
 {
-    const std::size_t i = firstItemAtOrAfter(address);
-    if (i == itemAddresses.size() || itemAddresses[i] != address)
+    const ItemPosition* p = itemStartingAt(address);
+    if (!p)
         return nullptr;
-    const ItemPosition& p = itemPositions[i];
-    const std::vector<KVAXInsn*>& list = p.item->fragment->items;
-    for (uint32_t k = p.index; k-- > 0;)
+    const std::vector<KVAXInsn*>& list = p->item->fragment->items;
+    for (uint32_t k = p->index; k-- > 0;)
         if (list[k]->isMarker())
             if (KVAXSymbol* label = static_cast<KVAXMarker*>(list[k])->labelSymbol)
                 return label;

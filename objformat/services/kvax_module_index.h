@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "objformat/kvax/kvax_object.h"
+#include "objformat/services/address_buckets.h"
 
 class InterlistingMapping;
 class OpenFileInterface;
@@ -20,10 +21,14 @@ class SourceAddressMapping;
 
 class KVAXModuleIndex {
 public:
-    // An item together with its place in its fragment's list, so that its neighbours can be reached.
+    // An item together with its place in its fragment's list, so that its neighbours can be reached,
+    // and its source position (file 0: none), so that the line of an address needs no other memory.
     struct ItemPosition {
-        KVAXInsn* item;
+        uint32_t address;
         uint32_t index;
+        KVAXInsn* item;
+        int32_t line;
+        uint32_t file;   // 1 + the number of the file's text (fileText)
     };
     struct LocusPosition {
         KVAXName file;
@@ -70,28 +75,34 @@ public:
     OpenFileInterface* sourceText() const { return sourceText_; }
     const QString& label() const { return label_; }
 
-    // For the mappings. The first item position at or after the address (itemCount() for none).
-    std::size_t firstItemAtOrAfter(uint32_t address) const;
-    std::size_t itemCount() const { return itemAddresses.size(); }
-    uint32_t itemAddress(std::size_t i) const { return itemAddresses[i]; }
-    const ItemPosition& itemPosition(std::size_t i) const { return itemPositions[i]; }
+    // For the mappings: the item that starts exactly at the address, or null.
+    const ItemPosition* itemStartingAt(uint32_t address) const;
+    // The text of a file number of an item position.
+    const QString& fileText(uint32_t file) const { return fileTexts[file - 1]; }
     // The loci of a source line, in the loci order.
     std::pair<const LocusPosition*, const LocusPosition*> lociOfLine(KVAXName file, int32_t line) const;
 
 private:
+    struct SymbolAddress {
+        uint32_t address;
+        KVAXSymbol* symbol;
+    };
+
     void indexItems();
     void indexSymbols();
+    uint32_t fileNumber(KVAXName file);
     KVAXSymbol* functionAmong(std::size_t first, std::size_t last) const;
 
     QString label_;
     std::shared_ptr<KVAXModule> module_;
     OpenFileInterface* sourceText_;
-    // Items sorted by address: the addresses apart, so that a search touches as little as it can.
-    std::vector<uint32_t> itemAddresses;
-    std::vector<ItemPosition> itemPositions;
+    std::vector<ItemPosition> items;   // by address
+    AddressBuckets itemBuckets;
     std::vector<LocusPosition> loci;
-    std::vector<uint32_t> symbolAddresses;
-    std::vector<KVAXSymbol*> addressedSymbols;
+    std::vector<SymbolAddress> symbolAddresses;   // by address
+    AddressBuckets symbolBuckets;
+    std::vector<QString> fileTexts;
+    std::map<KVAXName, uint32_t> fileNumbers;
     std::map<KVAXName, KVAXType*> strucs;
     std::unique_ptr<SourceAddressMapping> sourceMapping_;
     std::unique_ptr<InterlistingMapping> interlistingMapping_;

@@ -16,15 +16,6 @@ bool isBlank(const QString& line)
     return true;
 }
 
-// The item of non-zero size that starts exactly at the address.
-const KVAXModuleIndex::ItemPosition* itemStartingAt(const KVAXModuleIndex& index, uint32_t address)
-{
-    const std::size_t i = index.firstItemAtOrAfter(address);
-    if (i == index.itemCount() || index.itemAddress(i) != address)
-        return nullptr;
-    return &index.itemPosition(i);
-}
-
 }  // namespace
 
 QByteArray LineAddressMapping::fileNameText(const QString& file)
@@ -54,11 +45,11 @@ bool SourceAddressMapping::addressOfLine(const QString& file, int line, uint32_t
 
 bool SourceAddressMapping::lineOfAddress(uint32_t address, QString& file, int& line)
 {
-    const KVAXModuleIndex::ItemPosition* p = itemStartingAt(index, address);
-    if (!p || !p->item->locus || !p->item->locus->filename)
+    const KVAXModuleIndex::ItemPosition* p = index.itemStartingAt(address);
+    if (!p || !p->file)
         return false;
-    file = QFile::decodeName(kvaxText(p->item->locus->filename->fileName).c_str());
-    line = p->item->locus->line;
+    file = index.fileText(p->file);
+    line = p->line;
     return true;
 }
 
@@ -86,7 +77,7 @@ bool SourceAddressMapping::exactAddressOfLine(const QString& file, int line, uin
 
 bool SourceAddressMapping::locusRangeOfAddress(uint32_t address, uint32_t& start, uint32_t& size)
 {
-    const KVAXModuleIndex::ItemPosition* p = itemStartingAt(index, address);
+    const KVAXModuleIndex::ItemPosition* p = index.itemStartingAt(address);
     if (!p || !p->item->locus)
         return false;
     KVAXLocus* locus = p->item->locus;

@@ -11,14 +11,25 @@ namespace {
 constexpr uint32_t kMovR5R6 = 0x4506;   // MOV.W R5, R6
 constexpr uint32_t kAddR5R5 = 0x5505;   // ADD.W R5, R5
 
+// A module built over one source file on disk, with its index.
+struct SourcedModule {
+    SourcedModule(const std::string& name, const std::string& text) : file(dir.path(name)) { dir.write(name, text); }
+    void indexIt() { index = std::make_unique<KVAXModuleIndex>(qfile(), b.shared(), &sources); }
+    QString qfile() const { return QString::fromStdString(file); }
+
+    TempDir dir;
+    std::string file;
+    OpenFiles sources;
+    ModuleBuilder b;
+    std::unique_ptr<KVAXModuleIndex> index;
+};
+
 // m.s43: line 1 a comment, 2 and 3 code (3 gives two instructions), 4 a position without code
 // before 5, whose code ends its fragment; 6 in a second fragment, followed by code of no source
 // position; 7 a position without code at the end of its fragment.
-struct MappingModule {
-    MappingModule()
+struct MappingModule : SourcedModule {
+    MappingModule() : SourcedModule("m.s43", "; comment\n MOV R5, R6\n ADD R5, R5\nlabel:\n RET\n NOP\n; end\n\n")
     {
-        file = dir.path("m.s43");
-        dir.write("m.s43", "; comment\n MOV R5, R6\n ADD R5, R5\nlabel:\n RET\n NOP\n; end\n\n");
         KVAXSection* code = b.section("CODE", kCode);
         b.locus(code, file, 2, 0xC000);
         b.insn(code, 0xC000, kMovR5R6);
@@ -34,15 +45,8 @@ struct MappingModule {
         b.resetLocus();
         b.insn(code, 0xC102, 0x4303);
         b.locus(code, file, 7, 0xC104);
-        index = std::make_unique<KVAXModuleIndex>("m.kvx", b.shared(), &sources);
+        indexIt();
     }
-    QString qfile() const { return QString::fromStdString(file); }
-
-    TempDir dir;
-    std::string file;
-    OpenFiles sources;
-    ModuleBuilder b;
-    std::unique_ptr<KVAXModuleIndex> index;
 };
 
 TEST(SourceAddressMapping, LinesGiveTheAddressAndBytesOfTheirSourcePosition)
@@ -149,31 +153,24 @@ TEST(ExpandListingTabs, EachTabEndsAtAMultipleOfEightAfterAtLeastOneSpace)
 }
 
 // Ten lines, line 3 blank, line 5 the only one with code (two instructions).
-struct InterlistedModule {
-    InterlistedModule()
+struct InterlistedModule : SourcedModule {
+    InterlistedModule() : SourcedModule("i.s43", "; one\ntwo:\n   \n; four\n MOV R5, R6\n; six\n7\n8\n9\n10\n")
     {
-        file = QString::fromStdString(dir.path("i.s43"));
-        dir.write("i.s43", "; one\ntwo:\n   \n; four\n MOV R5, R6\n; six\n7\n8\n9\n10\n");
         KVAXSection* code = b.section("CODE", kCode);
-        b.locus(code, file.toStdString(), 5, 0xC000);
+        b.locus(code, file, 5, 0xC000);
         b.insn(code, 0xC000, kMovR5R6);
         b.insn(code, 0xC002, kAddR5R5);
-        b.locus(code, file.toStdString(), 12, 0xC004);   // beyond the end of the file
+        b.locus(code, file, 12, 0xC004);   // beyond the end of the file
         b.insn(code, 0xC004, kAddR5R5);
-        index = std::make_unique<KVAXModuleIndex>("i.kvx", b.shared(), &sources);
+        indexIt();
     }
-    TempDir dir;
-    QString file;
-    OpenFiles sources;
-    ModuleBuilder b;
-    std::unique_ptr<KVAXModuleIndex> index;
 };
 
 TEST(InterlistingMapping, SourceLinesAreFollowedByTheirInstructionsAndBlankLinesLeftOut)
 {
     InterlistedModule m;
     InterlistingMapping& map = m.index->interlistingMapping();
-    const AddressedLines& text = map.interlistedText(m.file);
+    const AddressedLines& text = map.interlistedText(m.qfile());
     const QString nbsp(QChar(0xA0));
     const QStringList expected{"; one",
                                "two:",
@@ -187,8 +184,8 @@ TEST(InterlistingMapping, SourceLinesAreFollowedByTheirInstructionsAndBlankLines
                                "9",
                                "10"};
     EXPECT_EQ(text.lines, expected);
-    EXPECT_EQ(&map.interlistedText(m.file), &text);
-    EXPECT_EQ(map.lineTable(m.file), expected);
+    EXPECT_EQ(&map.interlistedText(m.qfile()), &text);
+    EXPECT_EQ(map.lineTable(m.qfile()), expected);
 
     const struct {
         int line;
@@ -198,7 +195,7 @@ TEST(InterlistingMapping, SourceLinesAreFollowedByTheirInstructionsAndBlankLines
     for (const auto& c : lines) {
         uint32_t address = 0;
         int size = 0;
-        EXPECT_EQ(map.addressOfLine(m.file, c.line, address, size), c.found) << c.line;
+        EXPECT_EQ(map.addressOfLine(m.qfile(), c.line, address, size), c.found) << c.line;
         if (c.found) {
             EXPECT_EQ(address, c.address);
             EXPECT_EQ(size, 2);
@@ -207,7 +204,7 @@ TEST(InterlistingMapping, SourceLinesAreFollowedByTheirInstructionsAndBlankLines
     QString file;
     int line = 0;
     ASSERT_TRUE(map.lineOfAddress(0xC002, file, line));
-    EXPECT_EQ(file, m.file);
+    EXPECT_EQ(file, m.qfile());
     EXPECT_EQ(line, 6);
     EXPECT_FALSE(map.lineOfAddress(0xC001, file, line));
     // Code of a line beyond the end of the file does not show.
@@ -219,11 +216,11 @@ TEST(InterlistingMapping, AMissingSourceGivesAnEmptyText)
     InterlistedModule m;
     std::filesystem::remove(m.dir.path("i.s43"));
     InterlistingMapping& map = m.index->interlistingMapping();
-    EXPECT_TRUE(map.interlistedText(m.file).lines.isEmpty());
+    EXPECT_TRUE(map.interlistedText(m.qfile()).lines.isEmpty());
     for (int line = 0; line <= 12; ++line) {
         uint32_t address = 0;
         int size = 0;
-        EXPECT_FALSE(map.addressOfLine(m.file, line, address, size)) << line;
+        EXPECT_FALSE(map.addressOfLine(m.qfile(), line, address, size)) << line;
     }
     EXPECT_EQ(&m.index->interlistingMapping(), &map);
 }

@@ -16,11 +16,13 @@
 #include <QString>
 
 #include "objformat/kvax/kvax.h"
+#include "objformat/kvax/tests/kvax_test_support.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 
 namespace servicestest {
 
 inline KVAXName nm(const std::string& text) { return kvaxName(text); }
+using ::nm;
 
 // A module of its own pools, current while it is built. shared() hands it out; the last holder frees it.
 class ModuleBuilder {
@@ -117,10 +119,8 @@ public:
 
     void write(const std::string& path)
     {
-        KVAXWriter w;
-        module->write(w);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(w.data()), (std::streamsize)w.size());
+        const std::vector<uint8_t> image = writeModule(module);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
     }
 
     KVAXModule* module;
