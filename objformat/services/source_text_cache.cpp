@@ -39,9 +39,14 @@ QStringList OpenFiles::lines(const char* path)
     QFile file(key);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    const QByteArray bytes = file.read(ServicesLimits::kMaxSourceFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > ServicesLimits::kMaxSourceFileBytes)
-        return {};
+    // In blocks, so that a file that grew since it was measured is still bounded.
+    QByteArray bytes;
+    bytes.reserve(info.size());
+    while (!file.atEnd()) {
+        bytes += file.read(ServicesLimits::kSourceReadBlock);
+        if (file.error() != QFileDevice::NoError || bytes.size() > ServicesLimits::kMaxSourceFileBytes)
+            return {};
+    }
     return files.emplace(key, splitLines(decodeFileText(bytes))).first->second;
 }
 
