@@ -110,7 +110,7 @@ public:
             return;
         }
         entries.emplace_back(key, value);
-        if (entries.size() > kLinearEntries || !slots.empty())
+        if (entries.size() > kLinearEntries || !indexSlots.empty())
             index(entries.size() - 1);
     }
     // The value, or a value-initialised V when absent.
@@ -125,7 +125,7 @@ public:
     void reserve(std::size_t n)
     {
         entries.reserve(n);
-        if (n <= kLinearEntries || n * 2 <= slots.size())
+        if (n <= kLinearEntries || n * 2 <= indexSlots.size())
             return;
         rebuild(n);
     }
@@ -134,7 +134,7 @@ public:
     void clear()
     {
         std::vector<Entry>().swap(entries);
-        std::vector<uint32_t>().swap(slots);
+        std::vector<uint32_t>().swap(indexSlots);
     }
     typename std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
     typename std::vector<Entry>::const_iterator end() const { return entries.end(); }
@@ -149,15 +149,15 @@ private:
 
     std::size_t find(KVAXName key) const
     {
-        if (slots.empty()) {
+        if (indexSlots.empty()) {
             for (std::size_t i = 0; i < entries.size(); ++i)
                 if (entries[i].first == key)
                     return i;
             return kAbsent;
         }
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = indexSlots.size() - 1;
         for (std::size_t s = hashOf(key) & mask;; s = (s + 1) & mask) {
-            uint32_t e = slots[s];
+            uint32_t e = indexSlots[s];
             if (!e)
                 return kAbsent;
             if (entries[e - 1].first == key)
@@ -166,16 +166,16 @@ private:
     }
     void place(std::size_t i)
     {
-        const std::size_t mask = slots.size() - 1;
+        const std::size_t mask = indexSlots.size() - 1;
         std::size_t s = hashOf(entries[i].first) & mask;
-        while (slots[s])
+        while (indexSlots[s])
             s = (s + 1) & mask;
-        slots[s] = (uint32_t)(i + 1);
+        indexSlots[s] = (uint32_t)(i + 1);
     }
     // Enters entry i, first rebuilding the table larger when it would be more than half full.
     void index(std::size_t i)
     {
-        if (entries.size() * 2 <= slots.size()) {
+        if (entries.size() * 2 <= indexSlots.size()) {
             place(i);
             return;
         }
@@ -187,11 +187,11 @@ private:
         std::size_t capacity = 32;
         while (capacity < n * 4)
             capacity *= 2;
-        slots.assign(capacity, 0);
+        indexSlots.assign(capacity, 0);
         for (std::size_t j = 0; j < entries.size(); ++j)
             place(j);
     }
 
     std::vector<Entry> entries;
-    std::vector<uint32_t> slots;
+    std::vector<uint32_t> indexSlots;
 };
