@@ -4,11 +4,8 @@
 // breakpoints among them) that the loop never hits, against the run without.
 // The little assembler first: the KVAX model has members named like Qt's keyword macros.
 #include "objformat/msp430/tests/msp430_encode_line.h"
+#include "objformat/msp430/tests/msp430_table.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -24,8 +21,6 @@
 #include "core/src/fileutil.h"
 #include "core/src/macroexpander.h"
 #include "target/sim/msp430monitor.h"
-
-extern char** environ;
 
 namespace {
 
@@ -80,26 +75,6 @@ double runOurs(MSP430Monitor& sim, const std::vector<TargetBreakpoint*>& extra, 
         throw HException("the run did not stop at its breakpoint");
     *checksum = sim.registerSet()->values[7];
     return t;
-}
-
-int spawnQuiet(const std::vector<std::string>& args, const std::string& outPath) {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -175,15 +150,13 @@ int main(int argc, char** argv) {
             hex << ":00000001FF\n";
         }
         double bestTheirs = 1e9;
-        bool haveMspdebug = true;
+        const bool haveMspdebug = table::haveProgram("mspdebug");
         for (int i = 0; i < kRounds && haveMspdebug; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            const int rc = spawnQuiet({"mspdebug", "-n", "-q", "sim", "prog " + hexPath, "set pc 0x4400",
-                                       "set sr 0", "step " + std::to_string(kInstructions)},
-                                      outPath);
-            const double t = seconds(start);
-            haveMspdebug = rc == 0;
-            bestTheirs = std::min(bestTheirs, t);
+            table::run({"mspdebug", "-n", "-q", "sim", "prog " + hexPath, "set pc 0x4400", "set sr 0",
+                        "step " + std::to_string(kInstructions)},
+                       outPath);
+            bestTheirs = std::min(bestTheirs, seconds(start));
         }
         std::filesystem::remove_all(dir);
 

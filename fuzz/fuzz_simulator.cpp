@@ -90,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     MSP430Monitor& sim = *machines.sims[data[0] & 1];
     const bool checkOutside = (data[0] & 2) != 0;  // the full scan is slow: only some inputs
+    // A fresh machine for every input, so that a finding replays alone.
+    machines.services.device = (data[0] & 1) ? QStringLiteral("MSP430FG4619") : QStringLiteral("MSP430F149");
+    sim.disconnectTarget();
+    sim.connectTarget();
     TargetMemoryInterface& memory = *sim.memory();
-    // Clean state: fresh code, no breakpoints, the registers from the input.
-    sim.clearDebugState();
     const size_t codeBytes = std::min<size_t>(size - 34, 0x800) & ~size_t(1);
     memory.writeBytes(kCode, uint32_t(codeBytes), data + 34);
     if (sim.isExtendedCpu())

@@ -193,13 +193,98 @@ int MSP430Monitor::unsupported(uint16_t w) {
     return 0;
 }
 
+
+// Plain (not extended) Format I when no breakpoint watches a register: the same semantics as
+// executeFormatI without its general operand records, for the instructions programs run most.
+template <bool Byte>
+int MSP430Monitor::executeFormatIPlain(uint16_t w) {
+    constexpr Width width = Byte ? Width::Byte : Width::Word;
+    constexpr uint32_t mask = maskOf(width);
+    const int opcode = w >> 12;
+    const int srcReg = (w >> 8) & 0xF, as = (w >> 4) & 3, ad = (w >> 7) & 1, dstReg = w & 0xF;
+    uint32_t s;
+    int cls;
+    if (srcReg == 3 || (srcReg == 2 && as >= 2)) {
+        static constexpr uint32_t kR2[4] = {0, 0, 4, 8};
+        static constexpr uint32_t kR3[4] = {0, 1, 2, 0xFFFFFFFFu};
+        s = (srcReg == 2 ? kR2[as] : kR3[as]) & mask;
+        cls = 0;
+    } else if (as == 0) {
+        s = R[srcReg] & mask;
+        cls = 0;
+    } else if (as == 3 && srcReg == 0) {
+        s = fetch() & mask;
+        cls = 2;
+    } else {
+        Operand op;
+        sourceOperand(srcReg, as, width, 0, false, op);
+        s = readMemory(op.address, width);
+        cls = as == 1 ? 1 : 2;
+    }
+    uint32_t address = 0;
+    uint32_t d = 0;
+    if (ad) {
+        Operand dst;
+        const uint32_t indexAt = R[0];
+        const uint32_t x = fetch();
+        indexedAddress(dstReg, x, indexAt, 0, false, dst);
+        address = dst.address;
+        if (opcode != 4)
+            d = readMemory(address, width);
+    } else if (opcode != 4) {
+        d = R[dstReg] & mask;
+    }
+    uint32_t r;
+    uint32_t& sr = R[2];
+    switch (opcode) {
+    case 4: r = s; break;
+    case 5: r = s + d; sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
+    case 6: r = s + d + (sr & kC); sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
+    case 7: r = d + (~s & mask) + (sr & kC); sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
+    case 8:
+    case 9: r = d + (~s & mask) + 1; sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
+    case 10: {
+        uint32_t carryOut;
+        r = decimalAdd(s, d, sr & kC, width, carryOut);
+        sr = (sr & ~(kC | kZ | kN)) | nz(r, width) | (carryOut ? kC : 0);
+        break;
+    }
+    case 11:
+    case 15: {
+        r = s & d;
+        const uint32_t f = nz(r, width);
+        sr = (sr & ~kArithmetic) | f | ((f & kZ) ? 0 : kC);
+        break;
+    }
+    case 12: r = d & ~s; break;
+    case 13: r = d | s; break;
+    default: {
+        r = s ^ d;
+        const uint32_t f = nz(r, width);
+        sr = (sr & ~kArithmetic) | f | ((f & kZ) ? 0 : kC) | ((s & d & signOf(width)) ? kV : 0);
+        break;
+    }
+    }
+    if (opcode != 9 && opcode != 11) {
+        r &= mask;
+        if (ad)
+            writeMemory(address, width, r);
+        else
+            writeRegisterResult(dstReg, r);
+    }
+    return kFormatICycles[cls][ad ? 2 : dstReg == 0 ? 1 : 0];
+}
+
 // ---- the instruction
 
 void MSP430Monitor::executeInstruction() {
     uint16_t w = fetch();
     int c;
     if (w >= 0x4000) {
-        c = executeFormatI(w, 0);
+        if (registerReadWatch() | registerWriteWatch())
+            c = executeFormatI(w, 0);
+        else
+            c = (w & 0x40) ? executeFormatIPlain<true>(w) : executeFormatIPlain<false>(w);
     } else if (w >= 0x2000) {
         c = executeJump(w);
     } else if (w >= 0x1800) {

@@ -98,6 +98,8 @@ private:
     // Instruction groups; each returns the cycles it takes.
     // ext is the extension word before the instruction, 0 when there is none.
     int executeFormatI(uint16_t w, uint32_t ext);
+    template <bool Byte>
+    int executeFormatIPlain(uint16_t w);
     int executeFormatII(uint16_t w, uint32_t ext);
     int executeJump(uint16_t w);
     int executeAddress(uint16_t w);

@@ -235,8 +235,11 @@ protected:
             }
             const auto theirs = runInMspdebug(blocks, images);
             ASSERT_EQ(theirs.size(), blocks.size()) << "mspdebug's output did not parse";
+            // Every other batch runs through the run loop with a register watched, which takes the
+            // general execution path; the others step through the plain one.
+            const bool watched = (start / kBatch) % 2 == 1;
             for (size_t i = 0; i < blocks.size(); ++i) {
-                const Result ours = runHere(blocks[i], images[i]);
+                const Result ours = runHere(blocks[i], images[i], watched);
                 compared += check(blocks[i], ours, theirs[i], start + int(i));
                 if (HasFailure())
                     return;
@@ -245,7 +248,7 @@ protected:
         EXPECT_EQ(compared, blockCount);
     }
 
-    Result runHere(const Block& b, const std::map<uint32_t, uint8_t>& image) {
+    Result runHere(const Block& b, const std::map<uint32_t, uint8_t>& image, bool watched) {
         for (const auto& [a, v] : image)
             sim->memory()->writeUint8(a, v);
         sim->memory()->writeBytes(kData, kDataSize, b.data.data());
@@ -253,7 +256,22 @@ protected:
         for (int r = 1; r <= 15; ++r)
             reg(r) = r == 3 ? 0 : b.registers[r];
         reg(0) = kCode;
-        steps(b.instructions + 2);
+        if (watched) {
+            // Writes to R3 go nowhere, so this watch never fires.
+            TargetBreakpoint r3, end;
+            r3.isRegister = 1;
+            r3.address = 3;
+            r3.accessKind = TargetBreakpoint::Write;
+            end.address = uint32_t(image.rbegin()->first - 1);  // the final JMP $
+            sim->clearDebugState();
+            sim->setBreakpoint(&r3);
+            sim->setBreakpoint(&end);
+            sim->go();
+            EXPECT_EQ(sim->hitBreakpoint(), &end);
+            sim->clearDebugState();
+        } else {
+            steps(b.instructions + 2);
+        }
         Result r;
         std::copy(sim->registerSet()->values, sim->registerSet()->values + 16, r.registers);
         r.data.resize(kDataSize);
