@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         for (int i = 0; i < kMaxSteps; ++i) {
             sim.step();
-            wroteOutside |= sim.raisedError() == SimulatedHMonitor::kWriteOutsideMemory;
+            wroteOutside |= (sim.raisedErrors() >> SimulatedHMonitor::kWriteOutsideMemory) & 1;
             check(R[0] <= mask && R[1] <= mask, "a register holds more bits than the core has");
         }
     } catch (const HException&) {

@@ -94,6 +94,7 @@ void SimulatedHMonitor::go() {
     Q_EMIT stateChanged(Running);
     stopRequested = false;
     errorKind = kNoError;
+    errorsRaised = 0;
     rebuildFilters();
     sliceCount = 0;
     eventTimer.restart();
@@ -128,6 +129,7 @@ void SimulatedHMonitor::step() {
     regReadWatch = regWriteWatch = 0;
     anyMemoryWatch = false;
     errorKind = kNoError;
+    errorsRaised = 0;
     lastPc = programCounter();
     try {
         executeInstruction();

@@ -99,10 +99,13 @@ public:
     void raiseError(int kind, uint32_t location) {
         errorKind = kind;
         errorLocation = location;
+        errorsRaised |= 1u << (kind & 31);
     }
     uint32_t cycleCounter() const { return cycles; }
     // The error kind the current run (or step) raised last; kNoError when none.
     int raisedError() const { return errorKind; }
+    // Every kind the current run (or step) raised, bit n for kind n.
+    uint32_t raisedErrors() const { return errorsRaised; }
     PeripheralSimulator* peripherals() const { return peripheralSimulator.get(); }
 
     // Registers whose reads or writes a breakpoint watches (bit n: register n).
@@ -142,6 +145,7 @@ protected:
     uint32_t lastPc = 0;
     int errorKind = kNoError;
     uint32_t errorLocation = 0;
+    uint32_t errorsRaised = 0;
 
 private:
     static constexpr uint32_t kEventCheckInstructions = 1u << 16;

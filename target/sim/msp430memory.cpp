@@ -124,7 +124,8 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
 }
 
 bool MSP430Memory::isValid(uint32_t address, int size) const {
-    return ranges_.find(address, address + uint32_t(size) - 1) != nullptr;
+    const uint32_t last = (address + uint32_t(size) - 1) & coreMask;
+    return last >= address ? ranges_.find(address, last) != nullptr : ranges_.find(address) && ranges_.find(last);
 }
 
 uint16_t MSP430Memory::peripheralRead(uint32_t address, int size) {
@@ -164,7 +165,7 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size) {
     } else if (size == 1) {
         value = image[address];
     } else {
-        value = image[address] | (image[(address + 1) & kAddressMask] << 8);
+        value = image[address] | (image[(address + 1) & coreMask] << 8);
     }
     monitor->checkMemoryAccess(address, size, value, true);
     return value;
@@ -180,7 +181,7 @@ void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value) {
     } else {
         image[address] = uint8_t(value);
         if (size == 2)
-            image[(address + 1) & kAddressMask] = uint8_t(value >> 8);
+            image[(address + 1) & coreMask] = uint8_t(value >> 8);
     }
     monitor->checkMemoryAccess(address, size, value, false);
 }

@@ -60,7 +60,7 @@ public:
     }
     uint32_t cpuRead20(uint32_t address) {
         const uint32_t low = cpuReadWord(address);
-        const uint32_t high = cpuReadWord((address + 2) & kAddressMask);
+        const uint32_t high = cpuReadWord((address + 2) & coreMask);
         return low | ((high & 0xF) << 16);
     }
     void cpuWriteByte(uint32_t address, uint8_t value) {
@@ -80,13 +80,16 @@ public:
     }
     void cpuWrite20(uint32_t address, uint32_t value) {
         cpuWriteWord(address, uint16_t(value));
-        cpuWriteWord((address + 2) & kAddressMask, uint16_t((value >> 16) & 0xF));
+        cpuWriteWord((address + 2) & coreMask, uint16_t((value >> 16) & 0xF));
     }
 
     // Peripherals, asked in the order they were added after the multiplier; not owned.
     void addPeripheral(MSP430Peripheral* peripheral);
     void removePeripheral(MSP430Peripheral* peripheral);
     HardwareMultiplier* multiplier() const { return multiplier_.get(); }
+    // The addresses the core reaches: 16 bits on an MSP430, 20 on an MSP430X. The second byte
+    // of an odd word access wraps within them.
+    void setCoreAddressMask(uint32_t mask) { coreMask = mask; }
     // Renews the blocks whose accesses the breakpoints watch.
     void setWatchedRanges(const std::vector<std::pair<uint32_t, uint32_t>>& reads,
                           const std::vector<std::pair<uint32_t, uint32_t>>& writes);
@@ -109,6 +112,7 @@ private:
     void markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t, uint32_t>>& ranges);
 
     SimulatedHMonitor* monitor;
+    uint32_t coreMask = kAddressMask;
     std::unique_ptr<uint8_t[]> image;
     std::unique_ptr<uint8_t[]> flags;
     std::unique_ptr<HardwareMultiplier> multiplier_;

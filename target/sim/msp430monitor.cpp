@@ -129,6 +129,7 @@ void MSP430Monitor::connectTarget() {
     registers_ = std::make_unique<MSP430Registers>(extended);
     memory_ = std::make_unique<MSP430Memory>(this, ramLow, ramHigh, flashLow, flashHigh, infoLow, infoHigh,
                                              hardwareMultiplier);
+    memory_->setCoreAddressMask(pcMask);
     R = registers_->values;
     mem = memory_.get();
     try {
