@@ -16,15 +16,18 @@ bool FileTypeHandler::actionBit6(FileType*, const QString&, bool) { return false
 
 FileType::FileType(const QString& name, bool binary, int capabilities, int defaultActions, bool recent,
                    FileTypeHandler* handler, const QPixmap* icon)
-    : typeName(name), binary(binary), pixmap(icon ? *icon : QPixmap()), capabilities(capabilities),
-      defaults(defaultActions), recent(recent), typeHandler(handler) {}
+    : typeName(name), binary(binary), capabilities(capabilities), defaults(defaultActions), recent(recent),
+      typeHandler(handler) {
+    if (icon)
+        pixmap = *icon;
+}
 
 QPixmap FileType::icon() const {
-    if (pixmap.isNull()) {
+    if (!pixmap || pixmap->isNull()) {
         pixmap = QPixmap(16, 16);
-        pixmap.fill(Qt::transparent);
+        pixmap->fill(Qt::transparent);
     }
-    return pixmap;
+    return *pixmap;
 }
 
 bool FileType::openDefault(const QString& path, bool flag) {

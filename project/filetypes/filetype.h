@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QString>
+#include <optional>
 
 class FileType;
 
@@ -61,7 +62,8 @@ public:
 private:
     QString typeName;
     bool binary;
-    mutable QPixmap pixmap;
+    // Not made until asked for: even an empty pixmap needs the GUI application.
+    mutable std::optional<QPixmap> pixmap;
     int capabilities;
     int defaults;
     bool recent;
