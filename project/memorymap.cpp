@@ -200,55 +200,34 @@ bool MemoryMapElement::setStart(const QString& start) {
 void MemoryMapElement::setSize(quint64 size) { setText("size", hex(size)); }
 
 bool MemoryMapElement::setSize(const QString& size) {
-    if (size.isEmpty()) {
-        removeAttribute("size");
-        return true;
-    }
-    if (size.front().unicode() < u'0' || size.front().unicode() > u'9') {
+    // A size that does not start with a digit is a name (a linker symbol), kept as given.
+    if (!size.isEmpty() && (size.front().unicode() < u'0' || size.front().unicode() > u'9')) {
         setText("size", size);
         return true;
     }
-    int64_t value = 0;
-    if (!tryParseInt64(size.toStdString(), value))
-        return false;
-    setText("size", hex(static_cast<quint64>(value)));
-    return true;
+    return setNumber("size", size);
 }
 
-void MemoryMapElement::setAddressSymbol(const QString& symbol) {
-    if (symbol.isEmpty())
-        removeAttribute("address_symbol");
-    else
-        setText("address_symbol", symbol);
-}
-
-void MemoryMapElement::setSizeSymbol(const QString& symbol) {
-    if (symbol.isEmpty())
-        removeAttribute("size_symbol");
-    else
-        setText("size_symbol", symbol);
-}
-
-void MemoryMapElement::setAlignment(quint64 alignment) { setText("alignment", hex(alignment)); }
-
-bool MemoryMapElement::setAlignment(const QString& alignment) {
-    if (alignment.isEmpty()) {
-        removeAttribute("alignment");
+bool MemoryMapElement::setNumber(const char* attribute, const QString& text) {
+    if (text.isEmpty()) {
+        removeAttribute(attribute);
         return true;
     }
     int64_t value = 0;
-    if (!tryParseInt64(alignment.toStdString(), value))
+    if (!tryParseInt64(text.toStdString(), value))
         return false;
-    setText("alignment", hex(static_cast<quint64>(value)));
+    setText(attribute, hex(static_cast<quint64>(value)));
     return true;
 }
 
-void MemoryMapElement::setRunIn(const QString& section) {
-    if (section.isEmpty())
-        removeAttribute("runin");
+void MemoryMapElement::setOrRemove(const char* attribute, const QString& text) {
+    if (text.isEmpty())
+        removeAttribute(attribute);
     else
-        setText("runin", section);
+        setText(attribute, text);
 }
+
+void MemoryMapElement::setAlignment(quint64 alignment) { setText("alignment", hex(alignment)); }
 
 // ---- documents
 
@@ -541,15 +520,8 @@ QList<MemoryMapElement*> MemoryMap::sections(MemoryMapElement* element, bool inO
 MemoryMapElement* MemoryMap::cloneElement(const MemoryMapElement* element) {
     auto* copy = new MemoryMapElement(*element);
     XMLNode* last = nullptr;
-    for (const MemoryMapElement* c = element->firstChildElement(); c; c = c->nextSiblingElement()) {
-        MemoryMapElement* child = cloneElement(c);
-        child->parent = copy;
-        if (last)
-            last->nextSibling = child;
-        else
-            copy->firstChild = child;
-        last = child;
-    }
+    for (const MemoryMapElement* c = element->firstChildElement(); c; c = c->nextSiblingElement())
+        appendAfterLast(copy, last, cloneElement(c));
     return copy;
 }
 

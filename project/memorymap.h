@@ -68,15 +68,15 @@ public:
     bool setSize(const QString& size);
     QString addressSymbol() const { return text("address_symbol"); }
     bool hasAddressSymbol() const { return has("address_symbol"); }
-    void setAddressSymbol(const QString& symbol);
+    void setAddressSymbol(const QString& symbol) { setOrRemove("address_symbol", symbol); }
     QString sizeSymbol() const { return text("size_symbol"); }
     bool hasSizeSymbol() const { return has("size_symbol"); }
-    void setSizeSymbol(const QString& symbol);
+    void setSizeSymbol(const QString& symbol) { setOrRemove("size_symbol", symbol); }
     QString alignment() const { return text("alignment"); }
     void setAlignment(quint64 alignment);
-    bool setAlignment(const QString& alignment);
+    bool setAlignment(const QString& alignment) { return setNumber("alignment", alignment); }
     QString runIn() const { return text("runin"); }
-    void setRunIn(const QString& section);
+    void setRunIn(const QString& section) { setOrRemove("runin", section); }
     QString access() const { return text("access"); }
     void setAccess(const QString& access) { setText("access", access); }
     QString inputSections() const { return text("inputsections"); }
@@ -97,6 +97,10 @@ public:
     int file = -1;
 
 private:
+    // An empty text removes the attribute; setNumber refuses a text that is not a number.
+    bool setNumber(const char* attribute, const QString& text);
+    void setOrRemove(const char* attribute, const QString& text);
+
     int type;
     quint32 addressValue = 0;
 };

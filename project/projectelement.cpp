@@ -12,6 +12,18 @@ const QString kInherited = QStringLiteral("inherited_configurations");
 // A value that a lookup found must never read as "nothing found", even when it is empty.
 inline QString nonNull(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
 
+// Configuration children and their properties are few: comparing for equality (lengths first) is
+// cheaper there than the ordered comparisons of a tree search, and resolution does little else.
+template <typename Map>
+typename Map::const_iterator findKey(const Map& map, const QString& key) {
+    if (map.size() > 8)
+        return map.constFind(key);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        if (it.key() == key)
+            return it;
+    return map.constEnd();
+}
+
 }  // namespace
 
 ProjectElement::Kind ProjectElement::kindOfTag(const QString& tag) {
@@ -132,26 +144,28 @@ void ProjectElement::removeProperty(const QString& key) {
 
 bool ProjectElement::lookupProperty(const QString& configurationName, const QString& key,
                                     QString& accumulator) const {
-    const ProjectElement* child = configurations.value(configurationName);
-    if (!child)
+    const auto found = findKey(configurations, configurationName);
+    if (found == configurations.constEnd())
         return false;
-    QString value;
+    const ProjectElement* child = found.value();
+    auto add = [&accumulator](const QString& value) {
+        if (accumulator.isEmpty()) {
+            accumulator = nonNull(value);
+        } else {
+            accumulator += u';';
+            accumulator += value;
+        }
+    };
     if (child->editing) {
         if (!child->hasProperty(key))
             return false;
-        value = child->property(key);
-    } else {
-        const auto it = child->properties.constFind(key);
-        if (it == child->properties.constEnd())
-            return false;
-        value = it.value();
+        add(child->property(key));
+        return true;
     }
-    if (accumulator.isEmpty()) {
-        accumulator = nonNull(value);
-    } else {
-        accumulator += u';';
-        accumulator += value;
-    }
+    const auto it = findKey(child->properties, key);
+    if (it == child->properties.constEnd())
+        return false;
+    add(it.value());
     return true;
 }
 
@@ -185,12 +199,13 @@ void ProjectElement::updateInheritance() {
 
 // ---- edit transaction
 
-void ProjectElement::beginEdit() {
+// Opening and cancelling an edit both start the subtree with no pending change.
+void ProjectElement::resetEdit(bool open) {
     pendingSets.clear();
     pendingRemovals.clear();
-    editing = true;
+    editing = open;
     for (ProjectElement* child = firstChild; child; child = child->nextSibling)
-        child->beginEdit();
+        child->resetEdit(open);
 }
 
 void ProjectElement::commit() { commitWith(QDateTime::currentDateTime()); }
@@ -215,13 +230,6 @@ void ProjectElement::commitWith(const QDateTime& time) {
         child->commitWith(time);
 }
 
-void ProjectElement::cancelEdit() {
-    pendingSets.clear();
-    pendingRemovals.clear();
-    editing = false;
-    for (ProjectElement* child = firstChild; child; child = child->nextSibling)
-        child->cancelEdit();
-}
 
 // ---- modified flags
 

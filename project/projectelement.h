@@ -69,10 +69,10 @@ public:
     // "inherited_configurations" values (meaningful on solution nodes).
     void updateInheritance();
 
-    void beginEdit();
+    void beginEdit() { resetEdit(true); }
     // Commits every pending change of the subtree, all stamped with one time.
     void commit();
-    void cancelEdit();
+    void cancelEdit() { resetEdit(false); }
     bool isEditing() const { return editing; }
 
     bool isModified(bool includeNestedSolutions) const;
@@ -110,6 +110,7 @@ public:
 
 private:
     void commitWith(const QDateTime& time);
+    void resetEdit(bool open);
 
     ProjectElement* lastChild = nullptr;
     QMap<QString, QDateTime> times;

@@ -35,12 +35,14 @@ QString ProjectSystem::propertyValue(const ProjectElement* node, const PropertyC
     const bool list = definition->type() == PropertyClass::StringList;
     const bool common = configuration == kCommon;
     QString accumulator;
-    const ProjectElement* solution = nullptr;  // nearest solution at or above the current node
-    bool solutionKnown = false;
+    // The inherited list depends only on the nearest solution at or above the current node: it is
+    // looked up again only when the walk steps onto a solution.
+    const ProjectElement* solution = nullptr;
+    const QStringList* inherited = nullptr;
     for (const ProjectElement* n = node; n; n = n->parent) {
         if (n->kind == ProjectElement::Solution) {
             solution = n;
-            solutionKnown = true;
+            inherited = nullptr;
         }
         if (n->configurations.isEmpty())
             continue;
@@ -48,11 +50,9 @@ QString ProjectSystem::propertyValue(const ProjectElement* node, const PropertyC
             return accumulator;
         if (common)
             continue;
-        if (!solutionKnown) {
-            solution = nearestSolution(n);
-            solutionKnown = true;
-        }
-        for (const QString& name : inheritedFrom(solution, configuration))
+        if (!inherited)
+            inherited = &inheritedFrom(solution ? solution : nearestSolution(n), configuration);
+        for (const QString& name : *inherited)
             if (n->lookupProperty(name, key, accumulator) && !list)
                 return accumulator;
         if (n->lookupProperty(kCommon, key, accumulator) && !list)

@@ -100,7 +100,8 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
         throw SolutionLoadError(name, QStringLiteral(" solution already loaded"));
     if (loadingStack.size() >= kMaxImportDepth)
         throw SolutionLoadError(name, QStringLiteral(" solutions imported too deeply"));
-    const QByteArray data = file.read(kMaxSolutionFileSize + 1);
+    // Read no more than the file holds (a read asks for its whole buffer at once), nor beyond the bound.
+    const QByteArray data = file.read(qMin(info.size(), kMaxSolutionFileSize) + 1);
     if (data.size() > kMaxSolutionFileSize)
         throw SolutionLoadError(name, QStringLiteral(" solution file too large"));
     file.close();
@@ -263,17 +264,8 @@ XMLElement* ProjectSystem::elementToDomInFull(XMLDocument& document, const Proje
         attributes.emplace_back(bytes(it.key()), bytes(it.value()));
     }
     XMLNode* last = nullptr;
-    for (const ProjectElement* child = node->firstChild; child; child = child->nextSibling) {
-        XMLElement* converted = elementToDom(document, child);
-        if (!converted)
-            continue;
-        // Linked here rather than appended, which would walk the chain for every child.
-        converted->parent = element;
-        if (last)
-            last->nextSibling = converted;
-        else
-            element->firstChild = converted;
-        last = converted;
-    }
+    for (const ProjectElement* child = node->firstChild; child; child = child->nextSibling)
+        if (XMLElement* converted = elementToDom(document, child))
+            appendAfterLast(element, last, converted);
     return element;
 }

@@ -38,6 +38,18 @@ public:
     XMLNode* firstChild = nullptr;
 };
 
+// Builds a child chain in order without walking it for every child: `last` is the child appended
+// before, null for the first (the parent has no children then).
+inline void appendAfterLast(XMLNode* parent, XMLNode*& last, XMLNode* child) {
+    child->parent = parent;
+    child->nextSibling = nullptr;
+    if (last)
+        last->nextSibling = child;
+    else
+        parent->firstChild = child;
+    last = child;
+}
+
 // What a text node and a comment share: one owned text.
 class XMLTextNode : public XMLNode {
 public:

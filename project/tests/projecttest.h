@@ -10,6 +10,7 @@
 #include "core/src/macroexpander.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Tag, properties in key order, then the children one level deeper.
@@ -31,6 +32,27 @@ inline QByteArray readAll(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A private directory for one test, with files written into it.
+class TestFiles : public FileTree {
+public:
+    TestFiles() : FileTree({}) {}
+    QString put(const QString& name, const QByteArray& text) {
+        write(name, text);
+        return path(name);
+    }
+};
+
+// The error of an open that must fail (a test failure when it opens).
+inline SolutionLoadError openFailure(ProjectSystem& system, const QString& path) {
+    try {
+        system.openSolution(path);
+    } catch (const SolutionLoadError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "opened " << path.toStdString();
+    return SolutionLoadError(QString(), QString());
 }
 
 // A fresh MSP430 project system, with $(VarnelDir) pointing where the test says.

@@ -29,17 +29,12 @@ protected:
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return to;
     }
-    QString write(const QString& name, const QByteArray& text) {
-        const QString p = dir.path() + "/" + name;
-        QFile file(p);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return p;
-    }
+    QString write(const QString& name, const QByteArray& text) { return files.put(name, text); }
     MemoryMapElement* find(MemoryMap& map, const char* name, int type) {
         return map.findElement(map.root(), name, type);
     }
-    QTemporaryDir dir;
+    TestFiles files;
+    QTemporaryDir& dir = files.dir;
 };
 
 TEST_F(Maps, LoadedQueriedSavedAndLoadedAgainUnchanged) {

@@ -16,30 +16,20 @@ using BP = BuildProperty;
 class SolutionFile : public ::testing::Test {
 protected:
     SystemFixture f{"/opt/kv"};
-    QTemporaryDir dir;
+    TestFiles files;
+    QTemporaryDir& dir = files.dir;
 
-    QString write(const QString& name, const QByteArray& text) {
-        const QString p = dir.path() + "/" + name;
-        QDir().mkpath(QFileInfo(p).path());
-        QFile file(p);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return p;
-    }
+    QString write(const QString& name, const QByteArray& text) { return files.put(name, text); }
     ProjectElement* node(const QString& name) { return ProjectSystem::findElementByName(f.ps().root(), name); }
-    SolutionLoadError openFails(const QString& path) {
-        try {
-            f.ps().openSolution(path);
-        } catch (const SolutionLoadError& e) {
-            return e;
-        }
-        ADD_FAILURE() << "opened " << path.toStdString();
-        return SolutionLoadError(QString(), QString());
-    }
+    SolutionLoadError openFails(const QString& path) { return openFailure(f.ps(), path); }
 };
 
 TEST_F(SolutionFile, PropertiesResolveNodeByNodeAndConfigurationByConfiguration) {
+    int loaded = 0;
+    QObject::connect(&f.ps(), &ProjectSystem::solutionLoaded, [&] { ++loaded; });
     f.ps().openSolution(dataPath("demo.kvp"));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(ProjectSystem::instance(), &f.ps());
     const struct {
         const char* node;
         const char* configuration;

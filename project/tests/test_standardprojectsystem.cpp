@@ -41,13 +41,7 @@ protected:
         exe = f.ps().newProject(root, "Exe", dir.path(), "Executable");
         lib = f.ps().newProject(root, "Lib", dir.path(), "Library");
     }
-    QString write(const QString& name, const QByteArray& text) {
-        const QString p = dir.path() + "/" + name;
-        QFile file(p);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return p;
-    }
+    QString write(const QString& name, const QByteArray& text) { return files.put(name, text); }
     ProjectElement* configure(ProjectElement* node, const QString& name) {
         ProjectElement* c = node->configuration(name);
         return c ? c : ProjectSystem::addConfiguration(node, name);
@@ -72,7 +66,8 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
+    TestFiles files;
+    QTemporaryDir& dir = files.dir;
     SystemFixture f{"/opt/kv"};
     QString groupsFile;
     ProjectElement* root;

@@ -42,37 +42,22 @@ TEST(Templates, AProjectMadeFromATemplateHasItsFilesAndProperties) {
 
 class TemplateErrors : public ::testing::Test {
 protected:
-    QString write(const QString& name, const QByteArray& text) {
-        const QString p = dir.path() + "/" + name;
-        QDir().mkpath(QFileInfo(p).path());
-        QFile file(p);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return p;
-    }
-    QTemporaryDir dir;
+    QString write(const QString& name, const QByteArray& text) { return files.put(name, text); }
+    TestFiles files;
+    QTemporaryDir& dir = files.dir;
 };
 
 TEST_F(TemplateErrors, AMissingTemplateFailsTheOpen) {
     SystemFixture f(dataPath("installation"));
     const QString path = write("s.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
                                         "  <project Name=\"P\" template_name=\"NOPE\"/>\n</solution>\n");
-    try {
-        f.ps().openSolution(path);
-        ADD_FAILURE() << "opened";
-    } catch (const SolutionLoadError& e) {
-        EXPECT_EQ(e.fileName, "NOPE");
-        EXPECT_EQ(e.message, " project template not found");
-    }
+    const SolutionLoadError missing = openFailure(f.ps(), path);
+    EXPECT_EQ(missing.fileName, "NOPE");
+    EXPECT_EQ(missing.message, " project template not found");
     EXPECT_EQ(f.ps().root(), nullptr);  // no half-made project is left to be saved
 
     SystemFixture without(dir.path() + "/nowhere");  // no template file at all
-    try {
-        without.ps().openSolution(dataPath("templated.kvp"));
-        ADD_FAILURE() << "opened";
-    } catch (const SolutionLoadError& e) {
-        EXPECT_EQ(e.fileName, "MSP430_EXE");
-    }
+    EXPECT_EQ(openFailure(without.ps(), dataPath("templated.kvp")).fileName, "MSP430_EXE");
 }
 
 TEST_F(TemplateErrors, ConfigurationsThatInheritEachOtherStop) {
@@ -83,13 +68,9 @@ TEST_F(TemplateErrors, ConfigurationsThatInheritEachOtherStop) {
           "<c name=\"B\"><p name=\"inherited_configurations\" value=\"C;A\"/></c><c name=\"C\"/></configurations></t>");
     const QString path = write("s.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
                                         "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
-    try {
-        f.ps().openSolution(path);
-        ADD_FAILURE() << "opened";
-    } catch (const SolutionLoadError& e) {
-        EXPECT_EQ(e.fileName, dir.path() + "/targets/project_templates.xml");
-        EXPECT_EQ(e.message, " configuration \"A\" inherits itself (through A, B)");
-    }
+    const SolutionLoadError cycle = openFailure(f.ps(), path);
+    EXPECT_EQ(cycle.fileName, dir.path() + "/targets/project_templates.xml");
+    EXPECT_EQ(cycle.message, " configuration \"A\" inherits itself (through A, B)");
     EXPECT_EQ(f.ps().root(), nullptr);
 }
 
