@@ -69,6 +69,12 @@ bool looksNumeric(std::string_view text) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
 }
 
+// Out of the tree, with its own children kept (an Import may hold some, and they are written back).
+void unlink(XMLNode* node) {
+    node->parent = nullptr;
+    node->nextSibling = nullptr;
+}
+
 std::string_view view(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
 QString decode(const char* s) { return s ? decodeFileText(QByteArray(s)) : QString(); }
@@ -304,13 +310,18 @@ bool MemoryMap::open(const QString& file, const QString& macros) {
         return false;
     }
     XMLDocument::root = top;
-    docType = decode(doctypeName);
     path = file;
     expandedPath = mainPath;
     baseDirectory = QFileInfo(mainPath).absolutePath();
     const QFileInfo info(mainPath);
     time = info.lastModified();
     readOnly = !info.isWritable();
+    return finishLoad();
+}
+
+// What every load does once the main tree is read: imports, the check of numbers, addresses.
+bool MemoryMap::finishLoad() {
+    docType = decode(doctypeName);
     resolveImports();
     if (!checkNumbers(root())) {
         clear();
@@ -333,14 +344,7 @@ bool MemoryMap::load(const QString& text) {
         XMLDocument::root = nullptr;
         return false;
     }
-    docType = decode(doctypeName);
-    resolveImports();
-    if (!checkNumbers(root())) {
-        clear();
-        return false;
-    }
-    computeAddresses(root(), 0);
-    return true;
+    return finishLoad();
 }
 
 void MemoryMap::resolveImports() {
@@ -354,7 +358,7 @@ void MemoryMap::resolveImports() {
         if (import && std::strcmp(import->tagName(), "Import") == 0) {
             if (MemoryMapElement* imported = loadImport(import->text("filename"))) {
                 top->replaceChild(import, imported);
-                import->detach();
+                unlink(import);
                 imported->importLink = import;
                 imported->ownsImportLink = true;
             }
@@ -434,7 +438,7 @@ bool MemoryMap::save(const QString& file) {
     for (MemoryMapElement* imported : std::as_const(swapped)) {
         MemoryMapElement* import = imported->importLink;
         top->replaceChild(import, imported);
-        import->detach();
+        unlink(import);
         import->importLink = nullptr;
     }
     return ok;

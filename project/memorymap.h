@@ -146,6 +146,7 @@ public:
 private:
     MemoryMapElement* loadImport(const QString& fileName);
     MemoryMapElement* readTree(const QString& file);
+    bool finishLoad();
     void resolveImports();
     QString importPath(const QString& fileName) const;
     bool checkNumbers(const MemoryMapElement* element);

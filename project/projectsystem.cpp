@@ -479,9 +479,9 @@ QList<ProjectElement*> ProjectSystem::projectDependencies(const ProjectElement* 
 
 QList<ProjectElement*> ProjectSystem::buildOrder(ProjectElement* node, const QString& configuration) const {
     QList<ProjectElement*> order;
-    QSet<const ProjectElement*> visiting;
+    QSet<const ProjectElement*> visiting;  // entered, whether finished or not: a cycle ends there
     std::function<void(ProjectElement*)> visit = [&](ProjectElement* project) {
-        if (order.contains(project) || visiting.contains(project))
+        if (visiting.contains(project))
             return;
         visiting.insert(project);
         for (ProjectElement* dependency : projectDependencies(project, configuration))
@@ -500,9 +500,11 @@ QList<ProjectElement*> ProjectSystem::buildOrder(ProjectElement* node, const QSt
 QList<ProjectElement*> ProjectSystem::dependencyClosure(ProjectElement* project,
                                                         const QString& configuration) const {
     QList<ProjectElement*> closure;
+    QSet<const ProjectElement*> seen;
     std::function<void(ProjectElement*)> visit = [&](ProjectElement* p) {
-        if (closure.contains(p))
+        if (seen.contains(p))
             return;
+        seen.insert(p);
         closure.append(p);
         for (ProjectElement* dependency : projectDependencies(p, configuration))
             visit(dependency);

@@ -212,6 +212,7 @@ private:
     QStringList loadingStack;
     QMap<QString, QString> identifiers;
     QList<ProjectElement*> templateNodes;
+    int buildDepth = 0;  // elements being built, imported files included
     BuildMacroSource* macroSource = nullptr;
     mutable QString lastWriteError;
 };

@@ -134,6 +134,14 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
 }
 
 ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, const QDomElement& element) {
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(buildDepth);
+    if (buildDepth > kMaxSolutionDepth)
+        throw SolutionLoadError(loadingStack.isEmpty() ? QString() : loadingStack.back(),
+                                QStringLiteral(" solution nested too deeply"));
     const QString tag = element.tagName();
     if (tag == QLatin1String("import")) {
         const QString written = element.attribute(QStringLiteral("file_name"));

@@ -104,7 +104,8 @@ TEST_F(Maps, LoadedQueriedSavedAndLoadedAgainUnchanged) {
     EXPECT_EQ(dump(map.root()), tree);  // the imported tree is back in place after the write
     const QByteArray text = readAll(saved);
     EXPECT_TRUE(text.startsWith("<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"MSP430F149\">\n"));
-    EXPECT_TRUE(text.contains("\n  <Import filename=\"registers.xml\"/>\n"));
+    EXPECT_TRUE(text.contains("\n  <Import filename=\"registers.xml\">\n    <Note name=\"kept with the import\"/>\n"
+                              "  </Import>\n"));
     EXPECT_FALSE(text.contains("IE1"));
     EXPECT_FALSE(text.contains("comment"));
 

@@ -248,6 +248,20 @@ TEST_F(SolutionFile, ImportsResolveBesideTheImportingFileAndCyclesStop) {
     EXPECT_EQ(openFails(a).message, " solution already loaded");
 }
 
+TEST_F(SolutionFile, DeepChainsOfImportsStop) {
+    // Each file nests 250 levels (within what the XML reader takes) and imports the next at the bottom.
+    for (int i = 0; i < 6; ++i) {
+        QByteArray text = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S" + QByteArray::number(i) +
+                          "\" version=\"1\">" + QByteArray("<folder>").repeated(248);
+        if (i < 5)
+            text += "<import file_name=\"s" + QByteArray::number(i + 1) + ".kvp\"/>";
+        text += QByteArray("</folder>").repeated(248) + "</solution>\n";
+        write("s" + QString::number(i) + ".kvp", text);
+    }
+    EXPECT_EQ(openFails(dir.path() + "/s0.kvp").message, " solution nested too deeply");
+    EXPECT_EQ(f.ps().root(), nullptr);
+}
+
 TEST_F(SolutionFile, ImportingBelowTheOpenSolution) {
     const QString b = write("lib/B.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
                                          "  <project Name=\"Core\"/>\n</solution>\n");
