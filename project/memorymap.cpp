@@ -291,6 +291,8 @@ MemoryMapElement* MemoryMap::readTree(const QString& file) {
     XMLElement* loaded = ok ? XMLDocument::root : nullptr;
     if (!ok)
         delete XMLDocument::root;
+    else if (!loaded)
+        setError("no element in %s", QFile::encodeName(file).constData());
     XMLDocument::root = remembered;
     return static_cast<MemoryMapElement*>(loaded);
 }

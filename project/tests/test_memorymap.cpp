@@ -194,6 +194,8 @@ TEST_F(Maps, ReadErrorsLeaveAnEmptyDocument) {
     EXPECT_TRUE(map.errorMessage().contains("tagName mismatch")) << map.errorMessage().toStdString();
     EXPECT_EQ(map.root(), nullptr);
     EXPECT_EQ(MemoryMap::loadFile(broken), nullptr);
+    EXPECT_FALSE(map.open(write("empty.xml", "<!-- nothing -->\n"), ""));
+    EXPECT_TRUE(map.errorMessage().startsWith("no element in ")) << map.errorMessage().toStdString();
     EXPECT_FALSE(map.save(dir.path() + "/no/such/dir/x.xml"));
     EXPECT_FALSE(map.errorMessage().isEmpty());
 }
