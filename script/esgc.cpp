@@ -11,7 +11,7 @@
 namespace {
 
 struct Marker {
-    uint32_t epoch;
+    uint32_t epoch = 0;
     uint64_t bytes = 0;
     std::vector<ESObject*> objects;
     std::vector<ESCode*> codes;
@@ -121,7 +121,8 @@ void markRoots(ESContext* c, Marker& m)
 
 void collectContext(ESContext* c, uint32_t epoch)
 {
-    Marker m{epoch};
+    Marker m;
+    m.epoch = epoch;
     markRoots(c, m);
     m.drain();
 

@@ -24,6 +24,8 @@ struct Region {
 }  // namespace
 
 struct ESGenerator {
+    ESGenerator(ESCompiler* compiler, ESContext* c, ESFunctionInfo* fn, ESCode* code)
+        : compiler(compiler), c(c), fn(fn), code(code) {}
     ESCompiler* compiler;
     ESContext* c;
     ESFunctionInfo* fn;
@@ -865,13 +867,13 @@ struct ESGenerator {
 
 void generateFunction(ESCompiler* compiler, ESContext* c, ESFunctionInfo* fn)
 {
-    ESGenerator g{compiler, c, fn, fn->code};
+    ESGenerator g(compiler, c, fn, fn->code);
     g.line = fn->body ? fn->body->line : 0;
     g.statement(fn->body, false);
     g.op(OP_RETU);
     if (fn->code->activation || fn->code->prologue) {
         // The flags change how variables are reached: generate again.
-        ESGenerator g2{compiler, c, fn, fn->code};
+        ESGenerator g2(compiler, c, fn, fn->code);
         g2.pass = 2;
         fn->code->code.clear();
         fn->code->lines.clear();
@@ -897,7 +899,7 @@ void generateFunction(ESCompiler* compiler, ESContext* c, ESFunctionInfo* fn)
 
 void generateProgram(ESCompiler* compiler, ESContext* c, ESCode* code, const std::vector<ESNode*>& program)
 {
-    ESGenerator g{compiler, c, nullptr, code};
+    ESGenerator g(compiler, c, nullptr, code);
     g.statements(program, true);
     g.op(OP_RET);
 }
