@@ -8,7 +8,7 @@ namespace {
 
 class ESNativeArray : public ESClass {
 public:
-    ESNativeArray() : ESClass("Array") { standardAccess = true; }
+    ESNativeArray() : ESClass("Array") {}
 
     void put(ESContext* c, ESObject* a, ESAtom* name, const ESValue& v) override
     {

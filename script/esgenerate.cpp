@@ -168,20 +168,24 @@ struct ESGenerator {
         return k == '=' || (k >= T_ANDASSIGN && k <= T_MODASSIGN);
     }
 
+    // Whether evaluating the expression can do anything observable: only literals, names, `this`
+    // and function expressions (and !, typeof and void of such) cannot, since every operator may call
+    // a valueOf or toString of the script's and a property read may throw.
     static bool hasEffects(const ESNode* n)
     {
         if (!n)
             return false;
-        const int k = n->kind;
-        if (isAssign(k) || k == T_INC || k == T_DEC || k == N_POSTINC || k == N_POSTDEC || k == T_DELETE ||
-            k == N_CALL || k == T_NEW || k == '.' || k == '[')  // a property read can throw
-            return true;
-        if (k == T_FUNCTION)
+        switch (n->kind) {
+        case T_NUMBER: case T_STRING: case T_NAME: case T_THIS: case T_TRUE: case T_FALSE: case T_NULL:
+        case N_ELISION: case T_FUNCTION:
             return false;
-        for (const ESNode* x : n->list)
-            if (hasEffects(x))
-                return true;
-        return hasEffects(n->a) || hasEffects(n->b) || hasEffects(n->c) || hasEffects(n->d);
+        case '!': case T_TYPEOF: case T_VOID:
+            return hasEffects(n->a);
+        case ',': case T_ANDAND: case T_OROR: case '?':
+            return hasEffects(n->a) || hasEffects(n->b) || hasEffects(n->c);
+        default:
+            return true;
+        }
     }
 
     static ESOp binaryOp(int k)

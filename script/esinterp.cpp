@@ -119,7 +119,7 @@ ESValue typeOf(const ESValue& v)
 // Property read with a per-site cache of the own entry's position.
 inline ESValue getNamed(ESContext& c, ESObject* o, ESAtom* name, uint32_t* cache)
 {
-    if (o->cls->standardAccess) {
+    if (o->cls->standardAccess || o->cls == c.arrayClass) {
         if (cache) {
             const uint32_t p = *cache;
             if (p < o->propertyCount && o->properties[p].name == name)
@@ -183,7 +183,7 @@ ESValue getKeyed(ESContext& c, const ESValue& base, const ESValue& key)
     uint32_t i;
     if (smallIndex(key, i)) {
         ESValue v;
-        if (i < o->elementCount && o->elements[i].type != Hole && o->cls->standardAccess)
+        if (i < o->elementCount && o->elements[i].type != Hole && (o->cls->standardAccess || o->cls == c.arrayClass))
             return o->elements[i];
         if (o->cls == c.arrayClass && denseGet(o, i, v))
             return v;
