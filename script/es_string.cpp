@@ -2,6 +2,7 @@
 // read their argument as a regular expression pattern, replace and split as a literal text.
 #include "script/esruntime.h"
 
+#include <QCollator>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -114,7 +115,7 @@ public:
             return;
         }
         case 9: {
-            const int r = QString::localeAwareCompare(s, c->toString(args[0]));
+            const int r = QCollator().compare(s, c->toString(args[0]));
             args[0] = ESValue::makeNumber(r < 0 ? -1 : r > 0 ? 1 : 0);
             return;
         }

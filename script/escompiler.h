@@ -35,6 +35,7 @@ struct ESNode {
     int kind = 0;
     int line = 0;
     int depth = 1;
+    bool declaration = false;  // a hoisted function declaration
     double number = 0;
     ESAtom* name = nullptr;
     ESNode* a = nullptr;

@@ -68,7 +68,7 @@ ESContext* ESContext::create(ESObject* global, ESContext* context)
         throw std::bad_alloc();
     c->capacity = kStackCapacity;
     c->top = 0;
-    c->threshold = kMinCollectBytes;
+    c->threshold = c->collectAfter;
 
     if (!global)
         global = c->newObjectWithValue(nullptr, c->globalClass, ESValue::makeAtom(esNames().globalText));
@@ -697,10 +697,12 @@ void ESContext::throwError(ESObject* constructor, const QString& text)
     currentLine = lineNow();
     QString message = QStringLiteral("line %1: %3");
     message = message.arg(currentLine).replace(QLatin1String("%3"), text);
-    ESValue arg = newString(message);
+    ESValue args[2] = {newString(message), ESValue()};
     ESRootScope roots(this);
-    roots.add(arg);
-    ESObject* e = construct(constructor, 1, &arg);
+    roots.add(args, 2);
+    // The error classes construct without the value stack, which may be the thing that is full.
+    ESObject* e = constructor->cls && constructor->methodNumber >= 0 ? constructor->cls->construct(this, constructor, 1, args)
+                                                                      : construct(constructor, 1, args);
     throw ESException{ESValue::makeObject(e)};
 }
 

@@ -235,6 +235,8 @@ public:
     ESCode* codes = nullptr;
     uint64_t allocatedBytes = 0;
     uint64_t threshold = 0;
+    // Bytes of new objects, strings and code between collections (at least; tests make it small).
+    uint64_t collectAfter = 8u << 20;
     uint64_t liveBytes = 0;
     uint64_t collections = 0;
     bool gcPending = false;

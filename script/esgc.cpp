@@ -166,7 +166,7 @@ void collectContext(ESContext* c, uint32_t epoch)
     }
     c->liveBytes = m.bytes;
     c->allocatedBytes = 0;
-    c->threshold = std::max<uint64_t>(kMinCollectBytes, m.bytes);
+    c->threshold = c->collectAfter < kMinCollectBytes ? c->collectAfter : std::max<uint64_t>(c->collectAfter, m.bytes);
     c->gcPending = false;
     ++c->collections;
 }

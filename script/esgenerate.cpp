@@ -673,8 +673,8 @@ struct ESGenerator {
             tryStatement(n);
             return false;
         default:
-            expr(n, want);
-            return true;
+            expr(n, want && !n->declaration);
+            return !n->declaration;
         }
     }
 

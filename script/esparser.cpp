@@ -511,6 +511,7 @@ std::vector<ESNode*> ESCompiler::parseStatementList(int end)
             target->name = f->name;
             target->line = f->line;
             hoisted.push_back(node('=', target, f));
+            hoisted.back()->declaration = true;
             continue;
         }
         if (ESNode* s = parseStatement())
