@@ -1,4 +1,5 @@
 // The Array built-in: the class that keeps "length" in step with the elements, and the methods.
+#include "script/es_limits.h"
 #include "script/esruntime.h"
 
 #include <cmath>
@@ -125,7 +126,13 @@ public:
     }
 
 private:
-    static uint32_t length(ESContext* c, ESObject* o) { return c->toUint32(o->cls->get(c, o, esNames().length)); }
+    static uint32_t length(ESContext* c, ESObject* o)
+    {
+        const uint32_t L = c->toUint32(o->cls->get(c, o, esNames().length));
+        if (L > kMaxArrayWalk)
+            c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
+        return L;
+    }
     static void setLength(ESContext* c, ESObject* o, uint32_t L)
     {
         o->cls->put(c, o, esNames().length, ESValue::makeNumber(L));
@@ -169,7 +176,7 @@ private:
             const ESValue v = c->getIndex(self, i);
             if (!v.isNull() && !v.isUndefined())
                 out += c->toString(v);
-            if (out.size() > (1 << 29))
+            if (out.size() > kMaxStringLength)
                 c->throwError(ESErrorKind::RangeError, QStringLiteral("string too long"));
         }
         return c->newString(out);

@@ -16,7 +16,7 @@ inline constexpr int kMaxSyntaxDepth = 300;
 inline constexpr int kMaxTreeDepth = 3000;
 // Code words of one compiled function or program: finally blocks are copied at every exit, so a
 // text can make code much larger than itself; beyond this the compile fails with a SyntaxError.
-inline constexpr uint32_t kMaxCodeWords = 1u << 24;
+inline constexpr uint32_t kMaxCodeWords = 1u << 22;
 // Objects made per pool refill.
 inline constexpr int kPoolChunk = 4096;
 // The collector runs after this many bytes of new objects, strings and code, or after as many as
@@ -34,3 +34,7 @@ inline constexpr int kBufferedConcatLength = 64;
 inline constexpr uint32_t kMinAtomSweep = 20000;
 // Array length: an index name is the decimal text of 0 .. kMaxArrayIndex.
 inline constexpr uint32_t kMaxArrayIndex = 2147483646u;
+// Strings: the longest text a script may build, in UTF-16 code units.
+inline constexpr int kMaxStringLength = 1 << 26;
+// Array methods walk every index up to the length; longer (sparse) arrays are refused.
+inline constexpr uint32_t kMaxArrayWalk = 1u << 24;

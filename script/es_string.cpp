@@ -1,5 +1,6 @@
 // The String built-in: wrappers with their length, and the prototype's methods. match and search
 // read their argument as a regular expression pattern, replace and split as a literal text.
+#include "script/es_limits.h"
 #include "script/esruntime.h"
 
 #include <QCollator>
@@ -84,8 +85,11 @@ public:
         }
         case 6: {
             QString r = s;
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n; ++i) {
                 r += c->toString(args[i]);
+                if (r.size() > kMaxStringLength)
+                    c->throwError(ESErrorKind::RangeError, QStringLiteral("string too long"));
+            }
             args[0] = c->newString(r);
             return;
         }
@@ -234,6 +238,8 @@ private:
                 with += ch;
             }
         }
+        if (static_cast<qint64>(s.size()) + with.size() > kMaxStringLength)
+            c->throwError(ESErrorKind::RangeError, QStringLiteral("string too long"));
         args[0] = c->newString(s.left(at) + with + s.mid(at + search.size()));
     }
 

@@ -4,6 +4,7 @@
 #include "script/es_limits.h"
 #include "script/esruntime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -158,7 +159,7 @@ ESValue concatStrings(ESContext* c, const ESValue& l, const ESValue& r)
     if (lv.isEmpty())
         return r;
     const qint64 total = static_cast<qint64>(lv.size()) + rv.size();
-    if (total > (1 << 29))
+    if (total > kMaxStringLength)
         c->throwError(ESErrorKind::RangeError, QStringLiteral("string too long"));
     ESAtom* la = l.type == Atom ? l.atomValue : nullptr;
     ESStringBuffer* buf = nullptr;
@@ -170,7 +171,7 @@ ESValue concatStrings(ESContext* c, const ESValue& l, const ESValue& r)
             buf->text.append(rv);
     } else if (total >= kBufferedConcatLength) {
         buf = new ESStringBuffer;
-        buf->text.reserve(static_cast<qsizetype>(total * 2));
+        buf->text.reserve(static_cast<qsizetype>(std::min<qint64>(total * 2, kMaxStringLength)));
         buf->text.append(lv);
         buf->text.append(rv);
     }

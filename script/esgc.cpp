@@ -137,10 +137,9 @@ void collectContext(ESContext* c, uint32_t epoch)
             }
             releaseObjectStorage(o);
             o->free = 1;
-            o->prototype = nullptr;
             o->cls = nullptr;
             o->value = ESValue();
-            o->nextFree = c->freeObjects;
+            o->prototype = c->freeObjects;
             c->freeObjects = o;
         }
     }

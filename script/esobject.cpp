@@ -62,9 +62,13 @@ void appendProperty(ESContext* c, ESObject* o, ESAtom* name, uint32_t flags, con
 {
     if (o->propertyCount == o->propertyCapacity) {
         const uint32_t cap = o->propertyCapacity ? o->propertyCapacity * 2 : 4;
-        auto* p = static_cast<ESProperty*>(std::realloc(o->properties, cap * sizeof(ESProperty)));
+        const bool inlined = o->properties == o->inlineProperties;
+        auto* p = static_cast<ESProperty*>(inlined ? std::malloc(cap * sizeof(ESProperty))
+                                                   : std::realloc(o->properties, cap * sizeof(ESProperty)));
         if (!p)
             throw std::bad_alloc();
+        if (inlined)
+            std::memcpy(static_cast<void*>(p), o->inlineProperties, o->propertyCount * sizeof(ESProperty));
         o->properties = p;
         if (c)
             c->noteAllocation((cap - o->propertyCapacity) * sizeof(ESProperty));
@@ -129,7 +133,8 @@ void releaseObjectStorage(ESObject* o)
     if (o->constructCode && o->constructCode != o->callCode)
         delete o->constructCode;
     delete o->callCode;
-    std::free(o->properties);
+    if (o->properties != o->inlineProperties)
+        std::free(o->properties);
     std::free(o->elements);
     std::free(o->index);
     o->callCode = o->constructCode = nullptr;
@@ -295,7 +300,7 @@ void ESContext::refillPool()
     auto* chunk = new ESObject[kPoolChunk];
     chunks.push_back(chunk);
     for (int i = kPoolChunk - 1; i >= 0; --i) {
-        chunk[i].nextFree = freeObjects;
+        chunk[i].prototype = freeObjects;
         freeObjects = &chunk[i];
     }
 }
@@ -305,8 +310,11 @@ ESObject* ESContext::takeObject()
     if (!freeObjects)
         refillPool();
     ESObject* o = freeObjects;
-    freeObjects = o->nextFree;
-    o->nextFree = nullptr;
+    freeObjects = o->prototype;
+    o->prototype = nullptr;
+    o->properties = o->inlineProperties;
+    o->propertyCapacity = 2;
+    o->propertyCount = 0;
     o->free = 0;
     o->marked = 0;
     noteAllocation(sizeof(ESObject));

@@ -132,7 +132,6 @@ struct ESObject {
     uint32_t propertyCount = 0;
     uint32_t propertyCapacity = 0;
     int32_t methodNumber = -1;
-    ESObject* nextFree = nullptr;
     // Dense elements of arrays (Hole marks a missing one); other objects keep none.
     ESValue* elements = nullptr;
     uint32_t elementCount = 0;
@@ -140,7 +139,9 @@ struct ESObject {
     uint32_t* index = nullptr;  // hash index of the properties of large objects
     uint32_t indexSize = 0;
     uint8_t marked = 0;
-    uint8_t free = 1;
+    uint8_t free = 1;  // in the pool's free list, which links through `prototype`
+    // The first properties live in the object itself; `properties` points here until they outgrow it.
+    ESProperty inlineProperties[2];
 
     // Position of the own entry named `name`, or -1.
     int32_t find(const ESAtom* name) const;
