@@ -814,7 +814,7 @@ struct ESGenerator {
                     break;
                 }
             }
-            if (target == SIZE_MAX || target >= self)
+            if (target == SIZE_MAX)
                 error(QStringLiteral("can't find label ") + n->name->text());
             if (!isBreak && (regions[target].kind != Region::Statement || !isLoop(regions[target].node)))
                 error(QStringLiteral("labeled 'continue' doesn't mark a loop"));
