@@ -5,21 +5,12 @@
 // in one run; then 100 runs of the mixed script in this process, watching the resident size.
 #include "script/esclass.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include "bench_child.h"
+
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
-#include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -68,80 +59,6 @@ for (var i = 0; i < 1000000; i++) keep.push({id: i, name: "n"});
 print(s.length, keep.length);
 )JS";
 
-struct Figures {
-    bool ok = false;
-    double seconds = 0;
-    long peakKb = 0;
-    std::string output;
-};
-
-Figures runProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    char outName[] = "/tmp/bench_script_out_XXXXXX";
-    const int fd = mkstemp(outName);
-    Figures f;
-    if (fd < 0)
-        return f;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, fd, 1);
-    timespec t0, t1;
-    clock_gettime(CLOCK_MONOTONIC, &t0);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        clock_gettime(CLOCK_MONOTONIC, &t1);
-        f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        f.seconds = (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9;
-        f.peakKb = usage.ru_maxrss;
-        char buf[256];
-        const ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
-        if (n > 0)
-            f.output.assign(buf, (size_t)n);
-        while (!f.output.empty() && (f.output.back() == '\n'))
-            f.output.pop_back();
-        const size_t nl = f.output.find('\n');
-        if (nl != std::string::npos)
-            f.output.resize(nl);
-    }
-    close(fd);
-    unlink(outName);
-    return f;
-}
-
-Figures best(const std::vector<std::string>& args, int runs)
-{
-    Figures b;
-    for (int i = 0; i < runs; ++i) {
-        Figures f = runProgram(args);
-        if (!f.ok)
-            return f;
-        if (!b.ok || f.seconds < b.seconds)
-            b = f;
-    }
-    return b;
-}
-
-std::string binDirectory()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "bin";
-    std::string p(path, (std::size_t)n);
-    p = p.substr(0, p.rfind('/'));
-    return p.substr(0, p.rfind('/')) + "/bin";
-}
-
 long residentKb()
 {
     long pages = 0, resident = 0;
@@ -160,10 +77,10 @@ public:
     void call(ESContext*, ESObject*, ESObject*, int, ESValue* args) override { args[0] = ESValue(); }
 };
 
-void report(const char* name, const Figures& f)
+void report(const char* name, const ChildFigures& f)
 {
     if (f.ok)
-        std::printf("%-10s %8.3f s  peak %7ld KB  prints %s\n", name, f.seconds, f.peakKb, f.output.c_str());
+        std::printf("%-10s %8.3f s  peak %7ld KB  prints %s\n", name, f.seconds, f.peakKb, f.firstLine.c_str());
     else
         std::printf("%-10s not available\n", name);
 }
@@ -180,12 +97,12 @@ int main()
     std::ofstream(mixed) << kMixed;
     std::ofstream(churn) << kMemoryChurn;
     std::ofstream(live) << kMemoryLive;
-    const std::string esrun = binDirectory() + "/esrun";
+    const std::string esrun = benchBinDirectory() + "/esrun";
 
     std::printf("mixed script, best of 3 runs each\n");
-    const Figures ours = best({esrun, mixed}, 3);
-    const Figures mujs = best({"mujs", mixed}, 3);
-    const Figures duk = best({"duk", mixed}, 3);
+    const ChildFigures ours = bestOf({esrun, mixed}, 3, true);
+    const ChildFigures mujs = bestOf({"mujs", mixed}, 3, true);
+    const ChildFigures duk = bestOf({"duk", mixed}, 3, true);
     report("ours", ours);
     report("mujs", mujs);
     report("duktape", duk);
@@ -195,8 +112,8 @@ int main()
         std::printf("ratio duktape / ours  %.2f\n", duk.seconds / ours.seconds);
 
     std::printf("\n1M string concatenations and 1M small objects in one run (target: peak at most 200 MB)\n");
-    report("churn", runProgram({esrun, churn}));
-    report("all live", runProgram({esrun, live}));
+    report("churn", runChild({esrun, churn}, true));
+    report("all live", runChild({esrun, live}, true));
 
     std::printf("\n100 runs of the mixed script in one process, a fresh context each\n");
     Quiet quiet;

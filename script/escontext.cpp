@@ -1,5 +1,6 @@
 // The context: set-up and tear-down, names and properties, conversions and errors.
 #include "core/base/numbers.h"
+#include "core/src/fileutil.h"
 #include "script/escode.h"
 #include "script/es_limits.h"
 #include "script/esruntime.h"
@@ -37,6 +38,9 @@ ESContext::~ESContext()
                          typeErrorClass, dateClass, objectClass, mathClass, activationClass})
         delete cls;
     std::free(stack);
+    // The last context gone: no value can name an atom that neither code nor native code holds.
+    if (liveContexts().empty())
+        sweepAtoms(beginAtomEpoch());
 }
 
 bool ESContext::poll() { return true; }
@@ -94,6 +98,9 @@ ESContext* ESContext::create(ESObject* global, ESContext* context)
     installString(c);
     installFunction(c);
     installDate(c);
+
+    // Script files that load finds come from the installation before any other directory.
+    c->addLoadDirectory(installDirectory() + QStringLiteral("/bin"));
 
     ESObject* fp = c->functionPrototype;
     fp->callCode = new ESClosure;

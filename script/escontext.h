@@ -75,7 +75,8 @@ public:
     // ---- set-up
     // A fully set-up context; `context` may be a subclass constructed by the caller.
     static ESContext* create(ESObject* global = nullptr, ESContext* context = nullptr);
-    // Directories searched by the script function load, in order.
+    // Directories searched by the script function load, in order, before the current directory;
+    // the first is the installation's bin directory.
     void addLoadDirectory(const QString& directory);
     QStringList loadDirectories() const;
 
@@ -204,6 +205,8 @@ public:
     [[noreturn]] void throwValue(const ESValue& v);
 
     // ---- running
+    // Values that these return (and what they reach) stay valid until the context runs again;
+    // keep them longer through addRoot.
     ESCompletion evaluate(const QString& source);
     void execute(ESCode* code);
     ESValue run(ESCode* code);

@@ -43,6 +43,15 @@ void restore(ESContext& c, const Saved& s)
 
 inline double num(ESContext& c, const ESValue& v) { return v.type == Number ? v.number : c.numberValue(v); }
 
+// A variable's ToNumber plus delta, in place.
+inline void bump(ESContext& c, ESValue& v, double delta)
+{
+    if (v.type == Number)
+        v.number += delta;
+    else
+        v = ESValue::makeNumber(c.numberValue(v) + delta);
+}
+
 inline ESValue toInt32Value(int32_t i) { return ESValue::makeNumber(static_cast<double>(i)); }
 
 // Relational comparison with NaN giving false; op 0 <, 1 <=, 2 >, 3 >=.
@@ -456,6 +465,23 @@ void Interpreter::run()
         return !c.stopping && c.poll();
     };
 
+    // A conditional jump (operand 1 is the target); false when a backward one must stop the run.
+    auto branch = [&](bool taken) -> bool {
+        if (!taken) {
+            ip += 2;
+            return true;
+        }
+        const uint32_t* target = base + ip[1];
+        const bool back = target <= ip;
+        ip = target;
+        return !back || safepoint();
+    };
+    // A call entered a script frame: the loop goes on in it.
+    auto entered = [&]() -> bool {
+        resume();
+        return safepoint();
+    };
+
     if (c.stopping || !c.poll())
         goto stop;
 
@@ -482,11 +508,8 @@ void Interpreter::run()
                     ip += 1;
                     c.frames.back().ip = ip;
                     push(A);
-                    if (constructFrom(f, 0, c.top - 1)) {
-                        resume();
-                        if (!safepoint())
-                            goto stop;
-                    }
+                    if (constructFrom(f, 0, c.top - 1) && !entered())
+                        goto stop;
                     break;
                 }
                 case OP_NEWA: {
@@ -495,11 +518,8 @@ void Interpreter::run()
                     c.frames.back().ip = ip;
                     push(A);
                     const uint32_t b = c.top - n - 1;
-                    if (constructFrom(S[b], n, b)) {
-                        resume();
-                        if (!safepoint())
-                            goto stop;
-                    }
+                    if (constructFrom(S[b], n, b) && !entered())
+                        goto stop;
                     break;
                 }
                 case OP_DROP: A = S[--c.top]; ++ip; break;
@@ -591,11 +611,8 @@ void Interpreter::run()
                     case OP_CALLAM: f = act->properties[i].value; break;
                     default: f = act->properties[argc + static_cast<int32_t>(i)].value; break;
                     }
-                    if (invoke(f, self, n, c.top - n)) {
-                        resume();
-                        if (!safepoint())
-                            goto stop;
-                    }
+                    if (invoke(f, self, n, c.top - n) && !entered())
+                        goto stop;
                     break;
                 }
                 case OP_CALLF: {
@@ -609,11 +626,8 @@ void Interpreter::run()
                     ESObject* o = objectOf(c, S[b]);
                     S[b] = ESValue::makeObject(o);
                     const ESValue f = getNamed(c, o, name, cache);
-                    if (invoke(f, o, n, b)) {
-                        resume();
-                        if (!safepoint())
-                            goto stop;
-                    }
+                    if (invoke(f, o, n, b) && !entered())
+                        goto stop;
                     break;
                 }
                 case OP_CALLX: {
@@ -625,11 +639,8 @@ void Interpreter::run()
                     ESObject* o = objectOf(c, S[b]);
                     S[b] = ESValue::makeObject(o);
                     const ESValue f = getKeyed(c, S[b], S[b + 1]);
-                    if (invoke(f, o, n, b)) {
-                        resume();
-                        if (!safepoint())
-                            goto stop;
-                    }
+                    if (invoke(f, o, n, b) && !entered())
+                        goto stop;
                     break;
                 }
                 case OP_CALLV: {
@@ -638,11 +649,8 @@ void Interpreter::run()
                     c.frames.back().ip = ip;
                     push(A);
                     const uint32_t b = c.top - n - 1;
-                    if (invoke(S[b], c.global, n, b)) {
-                        resume();
-                        if (!safepoint())
-                            goto stop;
-                    }
+                    if (invoke(S[b], c.global, n, b) && !entered())
+                        goto stop;
                     break;
                 }
                 case OP_GETW: {
@@ -764,39 +772,20 @@ void Interpreter::run()
                     ++ip;
                     break;
                 }
-                case OP_INCG: case OP_DECG: {
-                    ESValue& v = c.global->properties[OPERAND(1)].value;
-                    v = ESValue::makeNumber(num(c, v) + (*ip == OP_INCG ? 1 : -1));
+                case OP_INCG: case OP_DECG:
+                    bump(c, c.global->properties[OPERAND(1)].value, *ip == OP_INCG ? 1 : -1);
                     ip += 2;
                     break;
-                }
-                case OP_INCA: case OP_DECA: {
-                    ESValue& v = argp[OPERAND(1)];
-                    v = ESValue::makeNumber(num(c, v) + (*ip == OP_INCA ? 1 : -1));
+                case OP_INCA: case OP_DECA: bump(c, argp[OPERAND(1)], *ip == OP_INCA ? 1 : -1); ip += 2; break;
+                case OP_INCL: case OP_DECL: bump(c, locals[OPERAND(1)], *ip == OP_INCL ? 1 : -1); ip += 2; break;
+                case OP_INCAM: case OP_DECAM:
+                    bump(c, act->properties[OPERAND(1)].value, *ip == OP_INCAM ? 1 : -1);
                     ip += 2;
                     break;
-                }
-                case OP_INCL: case OP_DECL: {
-                    ESValue& v = locals[OPERAND(1)];
-                    if (v.type == Number)
-                        v.number += *ip == OP_INCL ? 1 : -1;
-                    else
-                        v = ESValue::makeNumber(num(c, v) + (*ip == OP_INCL ? 1 : -1));
+                case OP_INCLM: case OP_DECLM:
+                    bump(c, act->properties[argc + static_cast<int32_t>(OPERAND(1))].value, *ip == OP_INCLM ? 1 : -1);
                     ip += 2;
                     break;
-                }
-                case OP_INCAM: case OP_DECAM: {
-                    ESValue& v = act->properties[OPERAND(1)].value;
-                    v = ESValue::makeNumber(num(c, v) + (*ip == OP_INCAM ? 1 : -1));
-                    ip += 2;
-                    break;
-                }
-                case OP_INCLM: case OP_DECLM: {
-                    ESValue& v = act->properties[argc + static_cast<int32_t>(OPERAND(1))].value;
-                    v = ESValue::makeNumber(num(c, v) + (*ip == OP_INCLM ? 1 : -1));
-                    ip += 2;
-                    break;
-                }
                 case OP_PREINCX: case OP_POSTINCX: case OP_PREDECX: case OP_POSTDECX: {
                     ESAtom* name = A.atom();
                     ESValue v;
@@ -883,28 +872,17 @@ void Interpreter::run()
                         ip += 2;
                     }
                     break;
-                case OP_J: {
-                    const uint32_t* target = base + OPERAND(1);
-                    const bool back = target <= ip;
-                    ip = target;
-                    if (back && !safepoint())
+                case OP_J:
+                    if (!branch(true))
                         goto stop;
                     break;
-                }
                 case OP_JT: case OP_JF: {
                     bool b = A.type == Boolean ? A.number != 0 : c.toBoolean(A);
                     if (*ip == OP_JF)
                         b = !b;
                     A = S[--c.top];
-                    if (b) {
-                        const uint32_t* target = base + OPERAND(1);
-                        const bool back = target <= ip;
-                        ip = target;
-                        if (back && !safepoint())
-                            goto stop;
-                    } else {
-                        ip += 2;
-                    }
+                    if (!branch(b))
+                        goto stop;
                     break;
                 }
                 case OP_JT_DROP:
@@ -921,15 +899,8 @@ void Interpreter::run()
                     const ESValue l = S[--c.top];
                     const bool lt = (l.type == Number && A.type == Number) ? l.number < A.number : compare(c, l, A, 0);
                     A = S[--c.top];
-                    if (lt) {
-                        const uint32_t* target = base + OPERAND(1);
-                        const bool back = target <= ip;
-                        ip = target;
-                        if (back && !safepoint())
-                            goto stop;
-                    } else {
-                        ip += 2;
-                    }
+                    if (!branch(lt))
+                        goto stop;
                     break;
                 }
                 case OP_RET: case OP_RETU: {
