@@ -27,6 +27,15 @@ ESCode::~ESCode()
         --a->refs;
 }
 
+void ESCode::release()
+{
+    std::vector<uint32_t>().swap(code);
+    std::vector<int32_t>().swap(lines);
+    std::vector<double>().swap(numbers);
+    std::vector<ESProperty>().swap(variables);
+    numberIndex.clear();
+}
+
 uint32_t ESCode::emitWord(uint32_t word, int32_t line)
 {
     code.push_back(word);

@@ -26,6 +26,8 @@ public:
     ESCode(const ESCode&) = delete;
     ESCode& operator=(const ESCode&) = delete;
 
+    // Frees the code words, lines, variable table and constants (the record stays usable, empty).
+    void release();
     uint32_t emitWord(uint32_t word, int32_t line);
     uint32_t length() const { return static_cast<uint32_t>(code.size()); }
     uint32_t addNumber(double d);

@@ -148,6 +148,15 @@ TEST(ScriptMemory, AtomsNoLongerUsedAreFreed)
     EXPECT_LT(ESAtom::liveCount(), 150000u);
 }
 
+TEST(ScriptMemory, AnAtomSweepKeepsWhatAnIdleContextUses)
+{
+    ScriptRun idle, busy;
+    ASSERT_EQ(idle.run("var o = {}; o['dyn' + 1] = 5; o['dyn' + 2] = 6; 1"), "1");
+    busy.run("for (var j = 0; j < 60000; j++) { var x = {}; x['churn' + j] = 1; }");
+    busy.context->collect();
+    EXPECT_EQ(idle.run("[o.dyn1, o['dyn' + 2], o.hasOwnProperty('dyn1')]"), "5,6,true");
+}
+
 TEST(ScriptMemory, ContextsComeAndGo)
 {
     for (int i = 0; i < 20; ++i) {
