@@ -6,6 +6,7 @@
 #include "script/escode.h"
 #include "script/esruntime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -528,12 +529,15 @@ void Interpreter::run()
                 case OP_TYPEOF: A = typeOf(A); ++ip; break;
                 case OP_ENUM: A = ESValue::makeObject(enumerationOf(&c, objectOf(c, A))); ++ip; break;
                 case OP_NEXT: {
-                    if (A.type != Object)
+                    // The enumeration lives in a compiler-made variable, which a script can name.
+                    ESObject* e = A.type == Object ? A.object : nullptr;
+                    if (!e || e->propertyCount < 2 || e->properties[0].name != esNames().index ||
+                        e->properties[1].name != esNames().length || e->properties[0].value.type != Number ||
+                        e->properties[1].value.type != Number)
                         throw ESFatalError(QStringLiteral("tos isn't a property object"));
-                    ESObject* e = A.object;
                     const double i = e->properties[0].value.number;
-                    const double n = e->properties[1].value.number;
-                    if (i < n) {
+                    const double n = std::min<double>(e->properties[1].value.number, e->elementCount);
+                    if (i >= 0 && i < n) {
                         e->properties[0].value.number = i + 1;
                         A = e->elements[static_cast<uint32_t>(i)];
                         ip = base + OPERAND(1);
