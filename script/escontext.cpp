@@ -296,21 +296,21 @@ bool ESContext::deleteName(ESAtom* name)
     return false;
 }
 
-ESObject* ESContext::defineMethod(ESObject* target, const ESMethodSpec& spec, ESObject* fp, ESClass* cls)
+ESObject* ESContext::defineMethod(ESObject* target, const ESMethodSpec& method, ESObject* fp, ESClass* cls)
 {
     ESObject* f = newObject(fp, cls);
     f->callCode = new ESClosure;
-    f->callCode->parameterCount = spec.argumentCount;
-    f->value = ESValue::makeAtom(spec.qualifiedName);
-    f->methodNumber = spec.methodNumber;
-    cls->put(this, f, esNames().length, ESValue::makeNumber(spec.argumentCount));
-    target->cls->put(this, target, spec.name, ESValue::makeObject(f));
+    f->callCode->parameterCount = method.argumentCount;
+    f->value = ESValue::makeAtom(method.qualifiedName);
+    f->methodNumber = method.methodNumber;
+    cls->put(this, f, esNames().length, ESValue::makeNumber(method.argumentCount));
+    target->cls->put(this, target, method.name, ESValue::makeObject(f));
     return f;
 }
 
-ESObject* ESContext::defineConstructor(const ESMethodSpec& spec, ESObject* prototype, ESClass* cls)
+ESObject* ESContext::defineConstructor(const ESMethodSpec& method, ESObject* prototype, ESClass* cls)
 {
-    ESObject* f = defineMethod(global, spec, functionPrototype, cls);
+    ESObject* f = defineMethod(global, method, functionPrototype, cls);
     f->constructCode = f->callCode;
     putProperty(f, 7, esNames().prototype, ESValue::makeObject(prototype));
     putProperty(prototype, 2, esNames().constructor, ESValue::makeObject(f));

@@ -147,8 +147,8 @@ public:
     ESObject* lookupName(ESAtom* name, ESValue& out);
     void assignName(ESAtom* name, const ESValue& v);
     bool deleteName(ESAtom* name);
-    ESObject* defineMethod(ESObject* target, const ESMethodSpec& spec, ESObject* functionPrototype, ESClass* cls);
-    ESObject* defineConstructor(const ESMethodSpec& spec, ESObject* prototype, ESClass* cls);
+    ESObject* defineMethod(ESObject* target, const ESMethodSpec& method, ESObject* functionPrototype, ESClass* cls);
+    ESObject* defineConstructor(const ESMethodSpec& method, ESObject* prototype, ESClass* cls);
 
     // ---- conversions and tests
     bool toBoolean(const ESValue& v);
