@@ -167,9 +167,39 @@ int main(int argc, char** argv) {
                         bestTheirs / best);
         else
             std::printf(" (mspdebug not installed)");
+        // A scripted peripheral read in a loop: each MOV reads it once.
+        double perSecond = 0;
+        {
+            char pdir[] = "/tmp/bench_peripheral_XXXXXX";
+            if (!mkdtemp(pdir))
+                throw HException("no temporary directory");
+            const std::string script = std::string(pdir) + "/peripherals.js";
+            std::ofstream(script) << "var n = 0;\nfunction reset() {}\nfunction pollForInterrupts(c) { return -1; }\n"
+                                     "function loadPeripheral(a) { return ++n & 0xFFFF; }\n"
+                                     "function storePeripheral(a, v) {}\n";
+            MSP430Monitor peripheral;
+            peripheral.setEnablePeripheralFile(true);
+            peripheral.setPeripheralFile(QString::fromStdString(script));
+            peripheral.connectTarget();
+            uint32_t at = kStart;
+            for (const char* line : {"MOV &0x0120, R5", "JMP $-4"})
+                for (uint8_t b : encodeLine(testasm::assemble(line, at), at))
+                    peripheral.memory()->writeUint8(at++, b);
+            peripheral.registers()->setPc(kStart);
+            constexpr int kReads = 200000;
+            TargetBreakpoint stop;
+            stop.address = kStart;
+            stop.count = kReads + 1;
+            peripheral.setBreakpoint(&stop);
+            const auto start = std::chrono::steady_clock::now();
+            peripheral.go();
+            perSecond = kReads / seconds(start);
+            std::filesystem::remove_all(pdir);
+        }
         std::printf("\nsimulator: with 8 breakpoints (execution, read, write, data): %.1f M instructions/s, "
                     "%.2fx slower (target at most 1.5x)\n",
                     kInstructions / bestWith / 1e6, bestWith / best);
+        std::printf("simulator: scripted peripheral called %.0f times per second (target 200,000)\n", perSecond);
     } catch (const HException& e) {
         std::fprintf(stderr, "bench_simulator: %s\n", e.message.c_str());
         return 1;

@@ -1,17 +1,59 @@
 #include "target/peripheralsimulator.h"
 
+#include <cmath>
+
 #include "core/base/hexception.h"
+#include "target/simulatedhmonitor.h"
 
-// The script engine the peripheral scripts run on is not part of this build yet.
-struct PeripheralSimulator::Context {};
+namespace {
 
-PeripheralSimulator::PeripheralSimulator(const QString&, SimulatedHMonitor* monitor) : monitor(monitor) {
-    throw HException("peripheral scripts need the script engine, which this build does not contain");
+// Lower-case hexadecimal without leading zeros.
+QString hex(uint32_t v) { return QString::number(v, 16); }
+
+constexpr int kNoResult = 0xCD;
+
+}  // namespace
+
+PeripheralSimulator::PeripheralSimulator(const QString& scriptText, SimulatedHMonitor* monitor)
+    : ESClass("PeripheralSimulator"), monitor(monitor), context(ESContext::create()) {
+    install(context.get());
+    targetObject = monitor->createScriptPrototype(context.get());
+    evaluate(scriptText);
 }
 
 PeripheralSimulator::~PeripheralSimulator() = default;
-int PeripheralSimulator::evaluate(const QString&) { return 0xCD; }
-void PeripheralSimulator::reset() {}
-int PeripheralSimulator::pollForInterrupts(uint32_t) { return -1; }
-int PeripheralSimulator::loadPeripheral(uint32_t) { return 0xCD; }
-void PeripheralSimulator::storePeripheral(uint32_t, int) {}
+
+int PeripheralSimulator::evaluate(const QString& text) {
+    ESContext* c = context.get();
+    ESCompletion completion(ESCompletion::Normal, ESValue());
+    try {
+        completion = c->evaluate(text);
+    } catch (const ESFatalError& e) {
+        throw HException(e.text.toStdString());
+    }
+    const ESValue& v = completion.value;
+    if (completion.kind == ESCompletion::Throw) {
+        if (v.isObject() && c->hasPrototype(c->errorPrototype(ESErrorKind::Error), v))
+            throw HException(c->toString(c->getProperty(v.object, ESAtom::intern("message"))).toStdString());
+        throw HException("Uncaught exception: " + c->toString(v).toStdString());
+    }
+    if (v.isUndefined())
+        return kNoResult;
+    const double d = c->toInteger(v);
+    return std::isfinite(d) ? int(int64_t(d)) : 0;
+}
+
+void PeripheralSimulator::reset() { evaluate(QStringLiteral("reset()\n")); }
+
+int PeripheralSimulator::pollForInterrupts(uint32_t cycles) {
+    return evaluate(QStringLiteral("pollForInterrupts(0x") + hex(cycles) + QStringLiteral(")\n"));
+}
+
+int PeripheralSimulator::loadPeripheral(uint32_t address) {
+    return evaluate(QStringLiteral("loadPeripheral(0x") + hex(address) + QStringLiteral(")\n")) & 0xFFFF;
+}
+
+void PeripheralSimulator::storePeripheral(uint32_t address, int value) {
+    evaluate(QStringLiteral("storePeripheral(0x") + hex(address) + QStringLiteral(", 0x") + hex(uint32_t(value)) +
+             QStringLiteral(")\n"));
+}

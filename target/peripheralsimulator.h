@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "script/esclass.h"
+#include "target/builtinscript.h"
+
 class SimulatedHMonitor;
 
-class PeripheralSimulator {
+class PeripheralSimulator : public BuiltinScript, public ESClass {
 public:
     PeripheralSimulator(const QString& scriptText, SimulatedHMonitor* monitor);
-    ~PeripheralSimulator();
+    ~PeripheralSimulator() override;
     PeripheralSimulator(const PeripheralSimulator&) = delete;
     PeripheralSimulator& operator=(const PeripheralSimulator&) = delete;
 
@@ -26,7 +29,7 @@ public:
     void storePeripheral(uint32_t address, int value);
 
 private:
-    struct Context;
-    std::unique_ptr<Context> context;
-    SimulatedHMonitor* monitor;
+    [[maybe_unused]] SimulatedHMonitor* monitor;  // the target whose memory the script reaches
+    std::unique_ptr<ESContext> context;
+    ESObject* targetObject = nullptr;
 };

@@ -157,10 +157,66 @@ TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptAr
     return {};
 }
 
+// ---- the binding
+
+namespace {
+
+class EngineArguments final : public TargetScriptArguments {
+public:
+    EngineArguments(ESContext* c, int n, ESValue* args) : c(c), n(n), args(args) {}
+    uint32_t toUint32(int i) const override { return c->toUint32(ESContext::argument(args, n, i)); }
+    QString toString(int i) const override { return c->toString(ESContext::argument(args, n, i)); }
+    std::optional<std::vector<uint32_t>> toArray(int i) const override {
+        const ESValue v = ESContext::argument(args, n, i);
+        if (!v.isObject() || !c->isArray(v.object))
+            return std::nullopt;
+        int count = 0;
+        std::unique_ptr<uint32_t[]> values(c->toLongArray(v, count));
+        return std::vector<uint32_t>(values.get(), values.get() + count);
+    }
+
+private:
+    ESContext* c;
+    int n;
+    ESValue* args;
+};
+
+}  // namespace
+
+ESObject* TargetInterface::createScriptPrototype(ESContext* c) {
+    ESObject* prototype = c->newObject(c->objectPrototype, c->objectClass);
+    c->putProperty(c->global, 0, ESAtom::intern("TargetInterface"), ESValue::makeObject(prototype));
+    for (int i = 0; i < kTargetScriptMethodCount; ++i) {
+        const TargetScriptMethod& m = kTargetScriptMethods[i];
+        const QByteArray qualified = QByteArray("TargetInterface.prototype.") + m.name;
+        c->defineMethod(prototype, ESMethodSpec(m.name, qualified.constData(), m.argumentCount, false, m.number),
+                        c->functionPrototype, this);
+    }
+    return prototype;
+}
+
+void TargetInterface::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args) {
+    TargetScriptResult r;
+    try {
+        r = callScriptMethod(f->methodNumber, EngineArguments(c, n, args));
+    } catch (const TargetScriptError& e) {
+        c->throwError(ESErrorKind::Error, e.message);
+    } catch (const HException& e) {
+        c->throwError(ESErrorKind::Error, QString::fromStdString(e.message));
+    }
+    switch (r.kind) {
+    case TargetScriptResult::Undefined: args[0] = ESValue(); break;
+    case TargetScriptResult::Number: args[0] = ESValue::makeNumber(r.number); break;
+    case TargetScriptResult::Array:
+        args[0] = ESValue::makeObject(c->newArrayFromLongs(int(r.array.size()), r.array.data()));
+        break;
+    }
+}
+
 // ---- the target
 
 TargetInterface::TargetInterface(int capabilities, QObject* parent, const char* typeName)
-    : ObjectTreeObject(parent, typeName), capabilities_(capabilities) {
+    : ObjectTreeObject(parent, typeName), ESClass("TargetInterface"), capabilities_(capabilities) {
     deviceIdValue = std::make_unique<VarnelObjectPropertyValue>(this, deviceIdPropertyDefinition);
     eraseAllValue = std::make_unique<VarnelObjectPropertyValue>(this, loaderEraseAllPropertyDefinition);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "script/esclass.h"
 #include "target/objecttreeobject.h"
 #include "target/targetscript.h"
 
@@ -16,7 +17,7 @@ class LoadFileSections;
 class TargetMemoryInterface;
 class TargetRegisterInterface;
 
-class TargetInterface : public ObjectTreeObject {
+class TargetInterface : public ObjectTreeObject, public ESClass {
     Q_OBJECT
     Q_PROPERTY(QString device_id READ connectedDeviceId)
     Q_PROPERTY(bool loaderEraseAll READ loaderEraseAll WRITE setLoaderEraseAll)
@@ -66,9 +67,14 @@ public:
     virtual QString* addressText(QString* out, uint32_t address) const;
     virtual void prepareConnect() {}
 
+    // Defines the "TargetInterface" object with this target's methods on the context's global
+    // object and returns it.
+    virtual ESObject* createScriptPrototype(ESContext* context);
     // The script methods by number; a memory failure is HException, a wrong argument
     // TargetScriptError.
     TargetScriptResult callScriptMethod(int number, const TargetScriptArguments& args);
+    // The engine's entry: the methods' failures become script errors.
+    void call(ESContext* c, ESObject* f, ESObject* thisObject, int n, ESValue* args) override;
 
     QString connectedDeviceId() const { return isConnected() ? deviceId : QString(); }
     void setLoaderEraseAll(bool on) { loaderEraseAll_ = on; }
