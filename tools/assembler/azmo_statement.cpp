@@ -1,12 +1,51 @@
 // The statement loop, the keyword table and the services every statement parser shares.
 #include <cctype>
 #include <ostream>
+#include <typeinfo>
 
+#include "core/base/toolmain.h"
 #include "tools/assembler/azmo.h"
 
 namespace azmo {
 
 AzmoState* az = nullptr;
+
+void stopRun(const std::string& text)
+{
+    lex().fatal() << text << "\n";
+    throw ToolExit{kStatusFailed};
+}
+
+void appendItem(KVAXSection* section, KVAXInsn* item)
+{
+    if (++az->itemsMade > az->itemBudget)
+        stopRun("more than " + std::to_string(az->itemBudget) + " items (instructions, data, labels and source "
+                "positions) in one run");
+    section->addInsn(item);
+}
+
+namespace {
+// Keeps the bytes each section holds within the address space: items add their size (those whose
+// size is not known yet add nothing), an origin sets the position.
+void countBytes(KVAXInsn* item)
+{
+    KVAXSection* section = az->currentSection;
+    if (section != az->lastSized) {
+        az->lastSizes = &az->sectionBytes[section];
+        az->lastSized = section;
+    }
+    AzmoState::SectionBytes& sizes = *az->lastSizes;
+    if (typeid(*item) == typeid(KVAXOriginInsn))
+        sizes.bytes = static_cast<KVAXOriginInsn*>(item)->origin;
+    else if (const int32_t n = item->size(); n > 0)
+        sizes.bytes += n;
+    if (sizes.bytes > kAddressSpace && !sizes.reported) {
+        sizes.reported = true;
+        lex().error() << "section " << kvaxText(section->name()) << " is larger than the address space of "
+                      << kAddressSpace << " bytes\n";
+    }
+}
+}  // namespace
 
 AzmoState::AzmoState(ToolDiagnostics& d) : diagnostics(d)
 {
@@ -124,7 +163,7 @@ void defineLabelHere()
     if (!s->type)
         s->type = e->type;
     markNoOptimise(marker);
-    az->currentSection->addInsn(marker);
+    appendItem(az->currentSection, marker);
     az->labelSymbol = s;
     az->labelMarker = marker;
 }
@@ -136,9 +175,10 @@ void emitItem(KVAXInsn* item)
         return;
     }
     if (az->debugInfo)
-        az->currentSection->addInsn(new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
+        appendItem(az->currentSection, new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
     markNoOptimise(item);
-    az->currentSection->addInsn(item);
+    appendItem(az->currentSection, item);
+    countBytes(item);
 }
 
 static const char* kindDirective(uint32_t kind)
