@@ -10,21 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/base/tests/testdir.h"
 #include "core/base/tests/unprivileged.h"
 
 namespace {
 
-struct Dir {
-    std::string path;
-    Dir()
-    {
-        char pattern[] = "/tmp/kv-inputfile-XXXXXX";
-        path = ::mkdtemp(pattern);
-        ::chmod(path.c_str(), 0755);
-    }
-    ~Dir() { (void)!std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string operator()(const std::string& name) const { return path + "/" + name; }
-};
+using Dir = testsupport::TestDir;
 
 // The outcome of reading `path` whole: its bytes, or the status and reason.
 std::string outcome(const std::string& path, uint64_t limit = kMaxInputFileBytes)

@@ -20,37 +20,12 @@
 #include <thread>
 
 #include "core/base/inputfile.h"
+#include "core/base/tests/testdir.h"
 #include "core/base/tests/unprivileged.h"
 
 namespace {
 
-struct Dir {
-    std::string path;
-    Dir()
-    {
-        char pattern[] = "/tmp/kv-outputfile-XXXXXX";
-        path = ::mkdtemp(pattern);
-        ::chmod(path.c_str(), 0777);  // an unprivileged child works in it too
-    }
-    ~Dir()
-    {
-        std::string command = "rm -rf '" + path + "'";
-        (void)!std::system(command.c_str());
-    }
-    std::string operator()(const std::string& name) const { return path + "/" + name; }
-    // Every entry of the directory, hidden ones included.
-    std::set<std::string> entries() const
-    {
-        std::set<std::string> names;
-        if (DIR* d = ::opendir(path.c_str())) {
-            while (dirent* e = ::readdir(d))
-                if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                    names.insert(e->d_name);
-            ::closedir(d);
-        }
-        return names;
-    }
-};
+using Dir = testsupport::TestDir;
 
 void put(const std::string& path, const std::string& text, mode_t mode = 0644)
 {
