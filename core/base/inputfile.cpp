@@ -33,7 +33,7 @@ std::string InputError::reason() const
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)), error_(other.error_)
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), error_(other.error_)
 {
 }
 
@@ -43,7 +43,6 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
         close();
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
-        path_ = std::move(other.path_);
         error_ = other.error_;
     }
     return *this;
@@ -59,7 +58,6 @@ bool InputFile::fail(InputStatus status, int code)
 bool InputFile::open(const std::string& path, uint64_t limit)
 {
     close();
-    path_ = path;
     error_ = InputError();
     // Non-blocking, so that opening a FIFO returns at once; the type is checked before any read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -153,13 +151,15 @@ RunFiles* RunFiles::current() { return currentRun; }
 
 void RunFiles::addInput(dev_t device, ino_t inode, const std::string& name)
 {
-    inputs.emplace(Key{device, inode}, name);
+    inputs.push_back({Key{device, inode}, name});
 }
 
 const std::string* RunFiles::findInput(dev_t device, ino_t inode) const
 {
-    auto it = inputs.find(Key{device, inode});
-    return it == inputs.end() ? nullptr : &it->second;
+    for (const Input& input : inputs)
+        if (input.file == Key{device, inode})
+            return &input.name;
+    return nullptr;
 }
 
 void RunFiles::addOutput(dev_t dirDevice, ino_t dirInode, const std::string& baseName, dev_t device, ino_t inode,

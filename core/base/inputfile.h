@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/base/baselimits.h"
@@ -49,7 +48,6 @@ public:
     void close();
 
     bool isOpen() const { return fd_ >= 0; }
-    const std::string& path() const { return path_; }
     // Bytes of the file when it was opened.
     uint64_t size() const { return size_; }
     int descriptor() const { return fd_; }
@@ -66,7 +64,6 @@ private:
 
     int fd_ = -1;
     uint64_t size_ = 0;
-    std::string path_;
     InputError error_;
 };
 
@@ -102,8 +99,9 @@ private:
         ino_t inode;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<uint64_t>()((uint64_t)k.inode * 31 + k.device); }
+    struct Input {
+        Key file;
+        std::string name;
     };
     struct Output {
         Key directory;
@@ -111,8 +109,8 @@ private:
         Key file;
         std::string name;
     };
-    // A linker opens thousands of objects: looked up by key, not by a walk.
-    std::unordered_map<Key, std::string, KeyHash> inputs;
+    // Recorded for every input, looked up only for each output: a list is all it takes.
+    std::vector<Input> inputs;
     std::vector<Output> outputs;
     RunFiles* previous;
 };

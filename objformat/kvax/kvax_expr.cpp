@@ -27,7 +27,7 @@ private:
 }  // namespace
 
 std::string (*kvaxRegisterName)(int32_t) = defaultRegisterName;
-void (*arithmeticFaultHook)(const std::string& message) = nullptr;
+void (*valueFaultHook)(const std::string& message) = nullptr;
 
 const char* KVAXBinaryExpr::fault(int32_t op, int64_t right)
 {
@@ -214,8 +214,8 @@ KVAXValue KVAXBinaryExpr::evaluate()
     const uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
     if (const char* why = fault(op, b)) {
         KVAXValue failed = KVAXValue::error(why);
-        if (arithmeticFaultHook)
-            arithmeticFaultHook(failed.message);
+        if (valueFaultHook)
+            valueFaultHook(failed.message);
         return failed;
     }
     KVAXSection* section = nullptr;

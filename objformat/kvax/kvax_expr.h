@@ -137,9 +137,10 @@ public:
     KVAXExpr* right;
 };
 
-// Called, when set, whenever an operator node's own operation fails (fault() above), with the
-// invalid value's message; the linker sets it while it encodes, to report the item.
-extern void (*arithmeticFaultHook)(const std::string& message);
+// Called, when set, with the message whenever a value cannot be had: an operator node's own
+// operation fails (fault() above), or an item being encoded has a negative size. The linker sets it
+// while it evaluates for good, to report the item.
+extern void (*valueFaultHook)(const std::string& message);
 
 // The text printed between the operands of an operator (" ?? " for an unknown one).
 const char* kvaxOperatorText(int32_t op);

@@ -272,10 +272,8 @@ void KVAXReader::checkComplete()
               std::to_string(poolLength) + " are never used")
                  .c_str());
     // Every section is selected right after it is made: one that never is lost its record.
-    if (module && selectedSections.size() < module->sections.size())
-        for (const auto& [name, s] : module->sections)
-            if (!selectedSections.count(s))
-                fail(("truncated: section " + kvaxText(name) + " ends before its record").c_str());
+    if (module && sectionsSelected < module->sections.size())
+        fail("truncated: a section is made but never selected");
     // A public label names a place: a file that never places it lost the section that does.
     if (module)
         for (const auto& [name, symbol] : module->publics)
@@ -513,7 +511,9 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_SECTION:
         section = popSection();
-        selectedSections.insert(section);
+        // The writer selects each section once, right after making it, while it is still empty.
+        if (section->fragments.empty())
+            ++sectionsSelected;
         break;
     case OP_MKSECTION: {
         KVAXString* s = popString();

@@ -3,7 +3,6 @@
 // a pool of its own. Processor-neutral: a subclass makes the processor's instructions.
 #include <cstdint>
 #include <iosfwd>
-#include <unordered_set>
 #include <vector>
 
 #include "objformat/kvax/kvax_bytestream.h"
@@ -92,6 +91,7 @@ private:
     }
     // At the end of a whole file: what a file cut short lacks is an error.
     void checkComplete();
+
     // The pool's bytes at `offset`, which the caller has checked; before any STRINGPOOL only the empty
     // string is in the pool.
     const char* poolText(uint32_t offset) const { return pool ? reinterpret_cast<const char*>(pool) + offset : ""; }
@@ -112,7 +112,7 @@ private:
     const uint8_t* pool = nullptr;
     uint32_t poolLength = 0;
     uint64_t poolUsed = 0;   // the end of the pool's strings used so far
-    std::unordered_set<const KVAXSection*> selectedSections;
+    std::size_t sectionsSelected = 0;   // sections selected while still empty
     // Item bytes still allowed: a valid file holds each item's bytes in its pool once, so together
     // they never exceed the input; SETBYTES records naming one pool string again and again must not
     // make the model far larger than the file.

@@ -144,7 +144,8 @@ class ExprListInitialiser {
 public:
     virtual ~ExprListInitialiser() = default;
     virtual void emit(KVAXExpr* expression, KVAXType* type) = 0;
-    void initialise(std::vector<KVAXExpr*> list, KVAXType* type);
+    // False (reported) when the type has too many elements to initialise: nothing is emitted then.
+    bool initialise(std::vector<KVAXExpr*> list, KVAXType* type);
 
 private:
     int walk(KVAXType* type);
@@ -242,15 +243,14 @@ struct AzmoState {
     int64_t itemBudget = kMaxItems;
     int64_t expansionBytes = 0;
     int64_t expansionBudget = kMaxExpansionBytes;
-    // Bytes of each section so far (an origin moves them), against the address space; the last
-    // section's entry is kept at hand, as items come in runs of one section.
+    // Bytes that the sizing directives put in each section (an origin sets the position), against
+    // the address space; instructions and data, a few bytes each, are the items budget's and the
+    // linker's to bound.
     struct SectionBytes {
         int64_t bytes = 0;
         bool reported = false;
     };
     std::unordered_map<const KVAXSection*, SectionBytes> sectionBytes;
-    const KVAXSection* lastSized = nullptr;
-    SectionBytes* lastSizes = nullptr;
 };
 
 extern AzmoState* az;   // the current run
@@ -268,6 +268,9 @@ void registerMSP430();       // register names and mnemonic table
 [[noreturn]] void stopRun(const std::string& text);
 // Appends an item to a section, within the item budget; every item of the run goes in this way.
 void appendItem(KVAXSection* section, KVAXInsn* item);
+// The current section grows by `bytes` (reserved, filled or included), or its position becomes an
+// origin; beyond the address space it is reported once.
+void sectionBytes(int64_t bytes, bool origin);
 
 // ---- statement loop and shared services
 void statementLoop();

@@ -519,7 +519,7 @@ int ExprListInitialiser::walk(KVAXType* type)
     return 0;
 }
 
-void ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type)
+bool ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type)
 {
     items = std::move(list);
     used = 0;
@@ -527,7 +527,7 @@ void ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type
     counted.clear();
     if (scalarCount(type, kMaxInitialisedElements, counted) > kMaxInitialisedElements) {
         lex().error() << "type too large to initialise: more than " << kMaxInitialisedElements << " elements\n";
-        return;
+        return false;
     }
     const int n = walk(type);
     const std::size_t g = items.size();
@@ -535,6 +535,7 @@ void ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type
         lex().warning() << "too few initialisers (need " << n << ", given " << g << ": zeroes added\n";
     else if ((int)g > n)
         lex().warning() << "too many initialisers (need " << n << ", given " << g << ": truncated\n";
+    return true;
 }
 
 }  // namespace azmo

@@ -1,7 +1,6 @@
 // The statement loop, the keyword table and the services every statement parser shares.
 #include <cctype>
 #include <ostream>
-#include <typeinfo>
 
 #include "core/base/toolmain.h"
 #include "tools/assembler/azmo.h"
@@ -24,28 +23,19 @@ void appendItem(KVAXSection* section, KVAXInsn* item)
     section->addInsn(item);
 }
 
-namespace {
-// Keeps the bytes each section holds within the address space: items add their size (those whose
-// size is not known yet add nothing), an origin sets the position.
-void countBytes(KVAXInsn* item)
+void sectionBytes(int64_t bytes, bool origin)
 {
     KVAXSection* section = az->currentSection;
-    if (section != az->lastSized) {
-        az->lastSizes = &az->sectionBytes[section];
-        az->lastSized = section;
-    }
-    AzmoState::SectionBytes& sizes = *az->lastSizes;
-    if (typeid(*item) == typeid(KVAXOriginInsn))
-        sizes.bytes = static_cast<KVAXOriginInsn*>(item)->origin;
-    else if (const int32_t n = item->size(); n > 0)
-        sizes.bytes += n;
+    if (!section)
+        return;
+    AzmoState::SectionBytes& sizes = az->sectionBytes[section];
+    sizes.bytes = origin ? bytes : sizes.bytes + bytes;
     if (sizes.bytes > kAddressSpace && !sizes.reported) {
         sizes.reported = true;
         lex().error() << "section " << kvaxText(section->name()) << " is larger than the address space of "
                       << kAddressSpace << " bytes\n";
     }
 }
-}  // namespace
 
 AzmoState::AzmoState(ToolDiagnostics& d) : diagnostics(d)
 {
@@ -178,7 +168,6 @@ void emitItem(KVAXInsn* item)
         appendItem(az->currentSection, new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
     markNoOptimise(item);
     appendItem(az->currentSection, item);
-    countBytes(item);
 }
 
 static const char* kindDirective(uint32_t kind)

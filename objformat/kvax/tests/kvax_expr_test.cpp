@@ -39,7 +39,7 @@ TEST(KVAXExpr, OperationsThatFailAreInvalidAndReported)
     ScopedPool p;
     static std::vector<std::string> reported;
     reported.clear();
-    arithmeticFaultHook = [](const std::string& m) { reported.push_back(m); };
+    valueFaultHook = [](const std::string& m) { reported.push_back(m); };
     const struct {
         int32_t op;
         int64_t l, r;
@@ -62,7 +62,7 @@ TEST(KVAXExpr, OperationsThatFailAreInvalidAndReported)
     // Only the node that fails reports, not the nodes above it.
     KVAXBinaryExpr outer(OP_ADD, new KVAXBinaryExpr(OP_DIV, c(1), c(0)), c(2));
     EXPECT_EQ(outer.evaluate().message, "division by zero");
-    arithmeticFaultHook = nullptr;
+    valueFaultHook = nullptr;
     EXPECT_EQ(reported.size(), std::size(cases) + 1);
 }
 

@@ -433,7 +433,7 @@ TEST(KVAXReader, AFileCutAtARecordBoundaryIsRefused)
     Result label = readBytes(withPool("start", {0, 5, 35, 29, 78, 0, 37, 41, 51}));
     EXPECT_EQ(label.error, "bad object file: truncated: the public label start has no place in any section");
     Result section = readBytes(withPool("C", {0, 1, 35, 40, 79}));
-    EXPECT_EQ(section.error, "bad object file: truncated: section C ends before its record");
+    EXPECT_EQ(section.error, "bad object file: truncated: a section is made but never selected");
     // The header alone asks for none of this.
     EXPECT_EQ(readBytes(withPool("abc", {}), true, false, true).error, "");
 }

@@ -112,6 +112,8 @@ void AzmoRMDirective::parse()
             typeLabel(new KVAXArrayType(element, (int32_t)n));
     }
     emitItem(new KVAXSpaceInsn(size));
+    if (size->isConstant())
+        sectionBytes(static_cast<KVAXConstExpr*>(size)->value, false);
 }
 
 void AzmoSFRDirective::parse()
@@ -164,9 +166,11 @@ void AzmoVarDirective::parse()
         std::vector<KVAXExpr*> list;
         parseExpressionList(list, true);
         InitialiserInSection init;
-        init.initialise(std::move(list), type);
+        if (init.initialise(std::move(list), type))
+            sectionBytes(type->size, false);
     } else {
         emitItem(new KVAXFillInsn(0, type->size));
+        sectionBytes(type->size, false);
     }
 }
 
@@ -186,6 +190,7 @@ void AzmoFillDirective::parse()
     if (!withinAddressSpace(n, "count", false))
         return;
     emitItem(new KVAXFillInsn((int32_t)value->evaluate().value, (int32_t)n));
+    sectionBytes(n, false);
 }
 
 namespace {

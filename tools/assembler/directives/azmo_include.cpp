@@ -54,6 +54,7 @@ void AzmoIncludeBinDirective::parse()
     }
     for (unsigned char b : bytes)
         emitItem(new KVAXDefBytesInsn(constant(b), 1));
+    sectionBytes((int64_t)bytes.size(), false);
 }
 
 }  // namespace azmo

@@ -80,6 +80,7 @@ void AzmoASegDirective::parse()
     if (!withinAddressSpace(origin, "origin", true))
         return;
     emitItem(new KVAXOriginInsn(origin));
+    sectionBytes(origin, true);
     if (!atStatementEnd())
         emitAlignment();
 }
@@ -132,6 +133,7 @@ void AzmoOrgDirective::parse()
     if (!withinAddressSpace(origin, "origin", true))
         return;
     emitItem(new KVAXOriginInsn((int32_t)origin));
+    sectionBytes(origin, true);
 }
 
 void AzmoAlignDirective::parse()

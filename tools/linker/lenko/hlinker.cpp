@@ -106,7 +106,7 @@ void HLinker::itemError(KVAXInsn* item, const std::string& text)
          << '\n';
 }
 
-void HLinker::arithmeticFault(const std::string& message)
+void HLinker::valueFault(const std::string& message)
 {
     if (!evaluatedItem || evaluatedItem == faultReported)
         return;
@@ -129,17 +129,17 @@ void HLinker::clearHooks()
 {
     undefinedSymbolHook = nullptr;
     sectionLookupHook = nullptr;
-    arithmeticFaultHook = nullptr;
+    valueFaultHook = nullptr;
     currentMarkLocus = nullptr;
 }
 
 namespace {
-// While the linker evaluates for good (LINKIF conditions, encoding), a failed operation is its
-// error, reported at the item being evaluated.
-void reportArithmeticFault(const std::string& message)
+// While the linker evaluates for good (LINKIF conditions, encoding), a value that cannot be had is
+// its error, reported at the item being evaluated.
+void reportValueFault(const std::string& message)
 {
     if (currentLinker)
-        currentLinker->arithmeticFault(message);
+        currentLinker->valueFault(message);
 }
 }  // namespace
 
@@ -377,7 +377,7 @@ void HLinker::transferFragments()
                     target->addInsn(new KVAXResetLocusInsn);
                 // Runs of items share a type: the comparison of type names is made once per run.
                 const std::type_info* lastType = nullptr;
-                bool lastOrigin = false, lastLinkIf = false, lastSized = false;
+                bool lastOrigin = false, lastLinkIf = false;
                 for (KVAXInsn* item : fragment->items) {
                     target->addInsn(item);
                     const std::type_info& type = typeid(*item);
@@ -385,14 +385,11 @@ void HLinker::transferFragments()
                         lastType = &type;
                         lastOrigin = type == typeid(KVAXOriginInsn);
                         lastLinkIf = !lastOrigin && type == typeid(KVAXLinkIf);
-                        lastSized = type == typeid(KVAXFillInsn) || type == typeid(KVAXSpaceInsn);
                     }
                     if (lastOrigin)
                         originItems.insert(item);
                     else if (lastLinkIf)
                         haveLinkIf = true;
-                    else if (lastSized)
-                        sizedItems.push_back(item);
                 }
                 // The input fragment's list is not looked at again: its storage goes back now.
                 std::vector<KVAXInsn*>().swap(fragment->items);
@@ -443,9 +440,9 @@ void HLinker::processLinkIf()
                 case Outside:
                     if (isLinkIf) {
                         evaluatedItem = item;
-                        arithmeticFaultHook = reportArithmeticFault;
+                        valueFaultHook = reportValueFault;
                         KVAXValue v = item->operand1 ? item->operand1->evaluate() : KVAXValue::of(0);
-                        arithmeticFaultHook = nullptr;
+                        valueFaultHook = nullptr;
                         state = v.value != 0 ? Keep : Drop;
                     } else {
                         kept.push_back(item);
@@ -490,19 +487,16 @@ void HLinker::encode()
     beforeEncoding();
     resolveAddresses(false);
     progress("Encode instructions...");
-    arithmeticFaultHook = reportArithmeticFault;
+    // Encoding evaluates every operand (and a space's size) for good: a failed operation or a
+    // negative size is an error of the item.
+    valueFaultHook = reportValueFault;
     for (const auto& [name, section] : outputModule->sections)
         for (KVAXFragment* fragment : section->fragments)
             for (KVAXInsn* item : fragment->items) {
                 evaluatedItem = item;
                 item->encode();
             }
-    // A space encodes nothing: its size is what is evaluated.
-    for (KVAXInsn* item : sizedItems) {
-        evaluatedItem = item;
-        item->size();
-    }
-    arithmeticFaultHook = nullptr;
+    valueFaultHook = nullptr;
     evaluatedItem = nullptr;
     computeChecksums();
     beforeMap();
@@ -512,9 +506,6 @@ void HLinker::encode()
 
 void HLinker::checkImage()
 {
-    for (KVAXInsn* item : sizedItems)
-        if (const int32_t n = item->size(); n < 0)
-            itemError(item, "negative size " + std::to_string(n));
     if (addressSpace <= 0)
         return;
     for (const auto& [name, section] : outputModule->sections) {

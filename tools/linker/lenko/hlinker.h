@@ -131,9 +131,9 @@ public:
     // An error about an item: at its source position when it has one; the text names its section
     // and address.
     void itemError(KVAXInsn* item, const std::string& text);
-    // The operation of an expression failed (division by zero, a shift beyond the width) while the
-    // item being evaluated was `evaluatedItem`: reported once per item.
-    void arithmeticFault(const std::string& message);
+    // A value of the item being evaluated (`evaluatedItem`) cannot be had: an operation failed
+    // (division by zero, a shift beyond the width) or its size is negative. Reported once per item.
+    void valueFault(const std::string& message);
 
     // ---- settings (command line)
     bool debugInfo = false;
@@ -184,8 +184,6 @@ public:
     bool haveLinkIf = false;
     // Per output section: the end of its last layout (largest item address plus size).
     std::unordered_map<const KVAXSection*, int64_t> layoutEnds;
-    // Fill and space items, whose sizes come from the object files and are checked before output.
-    std::vector<KVAXInsn*> sizedItems;
     // The target's address space in bytes; 0 when it sets none. No section may reach beyond it.
     int64_t addressSpace = 0;
     // The map's text, made with the final addresses and written only once the output is.
@@ -209,7 +207,7 @@ private:
     void processLinkIf();
     void mergeAttributes();
     void encode();
-    // Negative sizes and sections beyond the address space are errors before anything is written.
+    // Sections beyond the address space are errors before anything is written.
     void checkImage();
     void applySectionFlags();
     void installHooks(bool quiet);
