@@ -202,8 +202,12 @@ void Loader::whileRunning(TargetInterface* t, const std::function<void()>& run) 
     if (monitor) {
         watch.setInterval(loader_limits::kRestPollMilliseconds);
         QObject::connect(&watch, &QTimer::timeout, [t, monitor] {
-            if (!monitor->hasStopped() && programAtRest(*t))
-                monitor->stop();
+            // Inside the event loop: a look that fails is only a look that found nothing.
+            try {
+                if (!monitor->hasStopped() && programAtRest(*t))
+                    monitor->stop();
+            } catch (...) {
+            }
         });
         watch.start();
     }

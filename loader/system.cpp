@@ -258,7 +258,9 @@ void System::loadAll() {
 void System::loadOne(const QString& file) {
     loader.setLoadFile(file);
     TargetInterface* target = loader.currentTarget();
-    target->reset(true);
+    // A reset that did not happen leaves the target in no known state for the download.
+    if (!target->reset(true))
+        fail(QStringLiteral("Reset of ") + targetName + QStringLiteral(" has failed"));
     target->beginOperation();
     {
         struct Bracket {

@@ -110,22 +110,29 @@ public:
     ProgramRun teskload(const QStringList& args) { return runProgram(kBin + "teskload", args, dir.path()); }
 };
 
-// Adds up the table into the word at 0x0200 and comes to rest in "JMP $" with interrupts off.
+// Walks the table up to its end mark: the total goes to the word at 0x0200 and the largest value to
+// 0x0202; then the program comes to rest in "JMP $" with interrupts off.
 inline QByteArray sumProgram(const char* values = "3, 5, 7, 11") {
     return QByteArray(R"(
         .text
         .PUBLIC main
 main:   MOV     #0x0400, SP
-        MOV     #values, R4
+        MOV     #table, R4
         CLR     R5
-        MOV     #4, R6
-next:   ADD     @R4+, R5
-        DEC     R6
-        JNZ     next
-        MOV     R5, &0x0200
+        CLR     R7
+walk:   MOV     @R4+, R6
+        CMP     #0xFFFF, R6
+        JEQ     store
+        ADD     R6, R5
+        CMP     R6, R7
+        JHS     walk
+        MOV     R6, R7
+        JMP     walk
+store:  MOV     R5, &0x0200
+        MOV     R7, &0x0202
 done:   JMP     done
         .rodata
-values  .DW     )") + values + R"(
+table   .DW     )") + values + R"(, 0xFFFF
         .vectors
         .KEEP
         .ORG    0x1E

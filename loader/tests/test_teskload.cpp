@@ -13,16 +13,22 @@ using loadertest::ProgramRun;
 
 const QString kNoTarget = QStringLiteral("error: no target interface specified (use -target)\n\n");
 
-// A solution of two projects: Sum, whose reset script prints the total the last run left, and Other.
-QByteArray solution(const QString& resetScript = QStringLiteral(
-                        "Console.WriteLine('total ' + TargetInterface.peekUint16(0x0200))")) {
+// A solution of two projects: Sum, whose reset script by default calls the target script file's
+// Reset, which prints the total the last run left; and Other, with blanks in its name. The device
+// group file selects an MSP430FG4619 for the Debug configuration of Sum.
+QByteArray solution(const QString& resetScript = QStringLiteral("Reset()")) {
     return QStringLiteral(R"(<!DOCTYPE Kelvane_Project_File>
 <solution Name="Tests" version="1">
   <configuration Name="Debug"/>
   <configuration Name="Release"/>
   <configuration Name="Secret" hidden="Yes"/>
   <project Name="Sum">
-    <configuration Name="Common" project_type="Executable" target_reset_script="%1"/>
+    <configuration Name="Common" project_type="Executable" target_reset_script="%1"
+                   property_groups_file_path="$(SolutionDir)/groups.xml"/>
+    <configuration Name="Release" Target="MSP430F149"/>
+    <file Name="target.js" file_name="target.js">
+      <configuration Name="Common" file_type="Reset Script"/>
+    </file>
   </project>
   <project Name="Other  Project ">
     <configuration Name="Common" project_type="Executable"/>
@@ -33,12 +39,24 @@ QByteArray solution(const QString& resetScript = QStringLiteral(
         .toUtf8();
 }
 
+const char* const kTargetScript = "function Reset() { Console.WriteLine('total ' + TargetInterface.peekUint16(0x0200)) }\n";
+
+const char* const kDeviceGroups = R"(<groups>
+  <group name="Target" group="Target" short="Target Processor" long="The device." default="MSP430FG4619">
+    <groupEntry name="MSP430FG4619"><property name="msp430_identify_string" value="MSP430FG4619"/></groupEntry>
+    <groupEntry name="MSP430F149"><property name="msp430_identify_string" value="MSP430F149"/></groupEntry>
+  </group>
+</groups>
+)";
+
 class Teskload : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!work.toolsBuilt())
             GTEST_SKIP() << "azmo, lenko or teskload has not been built";
         hex = work.build("sum.hex", loadertest::sumProgram());
+        work.write("target.js", kTargetScript);
+        work.write("groups.xml", kDeviceGroups);
     }
     ProgramRun teskload(const QStringList& args) { return work.teskload(args); }
 
@@ -106,7 +124,7 @@ TEST_F(Teskload, LoadsVerifiesAndRunsAProgram) {
 
     const ProgramRun verbose = teskload({"-verbose", "-target", "sim", "sum.hex"});
     EXPECT_EQ(verbose.status, 0) << verbose.err.toStdString();
-    for (const char* line : {"Programming 24 bytes of addresses 4400 \u2014 4417\n", "\rProgramming [",
+    for (const char* line : {"Programming 38 bytes of addresses 4400 \u2014 4425\n", "\rProgramming [",
                              "Programming completed in ", "Verifying completed in "})
         EXPECT_TRUE(verbose.out.contains(QString::fromUtf8(line))) << line << "\n" << verbose.out.toStdString();
     EXPECT_EQ(teskload({"-verbose", "-quiet", "-target", "sim", "sum.hex"}).out, "");
@@ -180,8 +198,9 @@ TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
 
 TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects) {
     work.write("tests.kvp", solution());
-    // Twice: the second reset reads what the first run left at 0x0200 (3 + 5 + 7 + 11).
-    const ProgramRun r = teskload({"-target", "sim", "-solution", "tests.kvp", "-project", "Sum", "-config", "Debug",
+    // Twice: the second reset reads what the first run left at 0x0200 (3 + 5 + 7 + 11). Release
+    // selects a device whose RAM holds 0x0200.
+    const ProgramRun r = teskload({"-target", "sim", "-solution", "tests.kvp", "-project", "Sum", "-config", "Release",
                             "sum.hex", "sum.hex"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith("total 26\n")) << r.out.toStdString();
@@ -217,12 +236,25 @@ TEST_F(InProcess, TheProgramsResultIsReadBack) {
     ASSERT_EQ(loader.run({"-target", "sim", "-nodisconnect", hex}), 0);
     ASSERT_TRUE(target()->isConnected());
     EXPECT_EQ(target()->memory()->readUint16(0x0200), 26);
+    EXPECT_EQ(target()->memory()->readUint16(0x0202), 11);
     // The same program with other values, built after the first was loaded, is not what the target holds.
     const QString changed = work.build("changed.hex", loadertest::sumProgram("3, 5, 7, 12"));
     loader.system->loader.setLoadFile(changed);
     EXPECT_FALSE(loader.system->loader.verify());
     loader.system->loader.setLoadFile(hex);
     EXPECT_TRUE(loader.system->loader.verify());
+}
+
+TEST_F(InProcess, TheProjectSelectsTheDevice) {
+    work.write("tests.kvp", solution());
+    for (const auto& [configuration, device] : {std::pair{"Debug", "MSP430FG4619"}, std::pair{"Release", "MSP430F149"}}) {
+        loadertest::InProcess p;
+        ASSERT_EQ(p.run({"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
+                         configuration, "-nodisconnect", "-quiet", hex}),
+                  0);
+        EXPECT_EQ(p.system->loader.currentTarget()->property("device_id").toString(), device);
+        p.system->loader.disconnectTarget();
+    }
 }
 
 TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget) {
