@@ -3,6 +3,7 @@
 #include "debugger/kvaxevaluator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/base/numbers.h"
@@ -486,8 +487,11 @@ void KVAXExpressionEvaluator::writeLocation(MyMarker* m)
             const int width = registerWidth(reg);
             const uint32_t left = total - pos;
             const uint32_t n = width <= 0 ? left : std::min<uint32_t>((uint32_t)width, left);
+            // A register the buffer covers only in part keeps the rest of its bytes.
             uint8_t unit[8] = {};
             const int encoded = width <= 0 || width > 8 ? 8 : width;
+            if (n < (uint32_t)encoded)
+                writeTargetInteger(unit, 0, readRegister(reg), encoded, bigEndian != 0);
             std::memcpy(unit, bytes + pos, std::min<uint32_t>(n, (uint32_t)encoded));
             writeRegister(reg, readTargetInteger(unit, 0, encoded, bigEndian != 0));
             pos += n;
@@ -576,18 +580,20 @@ DebugValue KVAXExpressionEvaluator::index(MarkerType* location, int32_t at)
 {
     MyMarker* m = myMarker(location);
     KVAXType* type = unqualified(m->type);
+    KVAXType* element;
     if (type && type->isPointer()) {
+        // p[i]: the i-th object from where the pointer points.
         dereference(m);
-        type = m->type;
-    }
-    if (!type || !type->isArray()) {
+        element = m->type;
+    } else if (type && type->isArray()) {
+        element = static_cast<KVAXArrayType*>(type)->element;
+        element = element ? element : defaultType;
+    } else {
         if (m->kind != DebugMarkerType::Register)
             fail("not an array type");
         m->address = (uint64_t)indexedRegister((int)m->address, at);
         return DebugValue(static_cast<MarkerType*>(m));
     }
-    KVAXType* element = static_cast<KVAXArrayType*>(type)->element;
-    element = element ? element : defaultType;
     const int64_t size = std::max<int32_t>(element->size, 0);
     m->type = element;
     m->length = (uint32_t)size;

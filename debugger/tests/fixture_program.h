@@ -83,6 +83,7 @@ count .DV WORD = 5
  .text
  .PUBLIC twice
 twice .PROC
+ ADD &count, R12
  RLA R12
  RET
  .ENDPROC
