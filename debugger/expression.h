@@ -6,6 +6,7 @@
 // target that the increment, decrement and compound-assignment forms use twice is shared, destroyed
 // once and evaluated twice (once as the place to write, once for its value). Failures throw
 // ParserException and leave the tree as it was, so it can be evaluated again.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -26,14 +27,20 @@ public:
     virtual QString text() const = 0;
     // Nodes from this one down to its deepest leaf.
     int depth() const { return depth_; }
+    // Nodes an evaluation or the text visits: a subtree that two nodes share counts for each.
+    int64_t weight() const { return weight_; }
 
 protected:
     void below(const Expression* child)
     {
-        if (child && child->depth_ + 1 > depth_)
+        if (!child)
+            return;
+        if (child->depth_ + 1 > depth_)
             depth_ = child->depth_ + 1;
+        weight_ = std::min<int64_t>(weight_ + child->weight_, INT64_MAX / 4);
     }
     int depth_ = 1;
+    int64_t weight_ = 1;
 };
 
 using ExpressionPtr = std::shared_ptr<Expression>;

@@ -33,7 +33,7 @@ template <class T, class... A>
 ExpressionPtr ExpressionParser::node(A&&... args)
 {
     auto e = std::make_shared<T>(std::forward<A>(args)...);
-    if (e->depth() > DebuggerLimits::kMaxTreeDepth)
+    if (e->depth() > DebuggerLimits::kMaxTreeDepth || e->weight() > DebuggerLimits::kMaxTreeWeight)
         fail("expression too complex");
     return e;
 }

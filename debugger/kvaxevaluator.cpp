@@ -410,8 +410,9 @@ void KVAXExpressionEvaluator::pushLocation(MyMarker* m)
 {
     if (m->offset < 0 && m->kind == DebugMarkerType::Register)
         fail("invalid address");
-    const uint64_t registerBytes = m->kind == DebugMarkerType::Register ? (uint64_t)m->offset + m->length : m->length;
-    if (registerBytes > DebuggerLimits::kMaxLocationBytes)
+    const bool inRegisters = m->kind == DebugMarkerType::Register;
+    const uint64_t registerBytes = inRegisters ? (uint64_t)m->offset + m->length : m->length;
+    if (registerBytes > (inRegisters ? DebuggerLimits::kMaxRegisterBytes : DebuggerLimits::kMaxLocationBytes))
         fail("object too large");
     uint8_t* bytes = pushBuffer((uint32_t)registerBytes);
     const uint64_t at = m->address + (uint64_t)m->offset;

@@ -230,6 +230,11 @@ TEST(ExpressionParser, NestingAndTreeDepthAreBounded)
     for (int i = 0; i < 1000; ++i)
         members += ".m";
     EXPECT_EQ(p.tree(members.c_str()), "error: expression too complex");
+    // Each of these levels evaluates the one inside it twice.
+    std::string doubling = "x";
+    for (int i = 0; i < 30; ++i)
+        doubling = "((int)(" + doubling + ")) += 1";
+    EXPECT_EQ(p.tree(doubling.c_str()), "error: expression too complex");
 }
 
 }  // namespace

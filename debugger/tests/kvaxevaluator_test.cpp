@@ -217,6 +217,9 @@ TEST_F(CompiledProgram, LargeObjectsAreNeverReadWhole)
     EXPECT_EQ(evaluator.memory.reads, before);
     EXPECT_EQ(evaluator.shown("(char[1000000])sval", &context).toStdString(), "error: can't decode non simple type");
     EXPECT_EQ(evaluator.shown("((char[1000000])sval)[999999]", &context).toStdString(), "0 0x00 char");
+    // A register reinterpreted as a large array is not read register after register.
+    EXPECT_EQ(evaluator.shown("((char[1000000])@R4)[999999]", &context).toStdString(), "error: object too large");
+    EXPECT_EQ(evaluator.shown("((char[1000])@R4)[31]", &context).toStdString(), "0 0x00 char");
 }
 
 TEST_F(CompiledProgram, RegistersWiderThanAWordFollowEachOther)
