@@ -2,10 +2,8 @@
 // azmo against the host's GNU assembler on sources of the same shape and size: about 220,000 lines,
 // a label every ten lines, two-operand instructions in every addressing mode, jumps back to the
 // labels. Both run as child processes in the same run; the figures are wall time and peak memory.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include "bench_child.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -47,66 +43,6 @@ constexpr const char* kX86Forms[10] = {
     " movb $1, 0x210\n", " jne L%d\n",
 };
 
-struct Figures {
-    bool ok = false;
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-Figures runProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    timespec t0, t1;
-    clock_gettime(CLOCK_MONOTONIC, &t0);
-    pid_t pid;
-    Figures f;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&fa);
-        return f;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    f.seconds = (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9;
-    f.peakKb = usage.ru_maxrss;
-    return f;
-}
-
-// The best of a few runs, so that a busy machine disturbs the figure less.
-Figures best(const std::vector<std::string>& args, int runs)
-{
-    Figures b;
-    for (int i = 0; i < runs; ++i) {
-        Figures f = runProgram(args);
-        if (!f.ok)
-            return f;
-        if (!b.ok || f.seconds < b.seconds)
-            b = f;
-        b.ok = true;
-    }
-    return b;
-}
-
-std::string binDirectory()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "bin";
-    std::string p(path, (std::size_t)n);
-    p = p.substr(0, p.rfind('/'));           // .../bench
-    return p.substr(0, p.rfind('/')) + "/bin";
-}
-
 }  // namespace
 
 int main()
@@ -119,10 +55,10 @@ int main()
     const std::string dir = templ;
     std::ofstream(dir + "/prog.s43") << generate(kMsp430Forms);
     std::ofstream(dir + "/prog.s") << generate(kX86Forms);
-    const std::string azmo = binDirectory() + "/azmo";
+    const std::string azmo = benchBinDirectory() + "/azmo";
 
-    Figures a = best({azmo, dir + "/prog.s43", "-o", dir + "/prog.o"}, 3);
-    Figures g = best({"as", "--64", "-o", dir + "/prog_x86.o", dir + "/prog.s"}, 3);
+    ChildFigures a = bestOf({azmo, dir + "/prog.s43", "-o", dir + "/prog.o"}, 3);
+    ChildFigures g = bestOf({"as", "--64", "-o", dir + "/prog_x86.o", dir + "/prog.s"}, 3);
     std::printf("source lines            %d (each)\n", kLines + kLines / 10 + 1);
     if (!a.ok)
         std::printf("azmo                    failed (%s)\n", azmo.c_str());

@@ -168,8 +168,54 @@ struct ByteClasses {
 constexpr ByteClasses kClasses;
 inline bool is(char c, unsigned char cls) { return kClasses.c[static_cast<unsigned char>(c)] & cls; }
 
-// Copies [b, e) decoding the five standard entities; with dropCR, carriage returns are left out.
-// An "&" that begins no standard entity stays as written. Sized once: decoding only shrinks.
+// The UTF-8 bytes of a character reference "&#N;" or "&#xN;" at b (before e), or 0 when there is
+// none there or it names no character that a NUL-terminated text can hold.
+std::size_t decodeCharRef(const char* b, const char* e, char* out, std::size_t& used) {
+    const char* q = b + 2;
+    if (e - b < 4 || b[1] != '#')
+        return 0;
+    const bool hex = *q == 'x';
+    if (hex)
+        ++q;
+    unsigned long code = 0;
+    const char* digits = q;
+    for (; q < e && *q != ';'; ++q) {
+        const int d = *q >= '0' && *q <= '9' ? *q - '0'
+                      : hex && *q >= 'a' && *q <= 'f' ? *q - 'a' + 10
+                      : hex && *q >= 'A' && *q <= 'F' ? *q - 'A' + 10
+                                                       : -1;
+        if (d < 0 || q - digits >= 8)
+            return 0;
+        code = code * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+    }
+    if (q == e || q == digits || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    used = static_cast<std::size_t>(q + 1 - b);
+    if (code < 0x80) {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (code >> 12));
+        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code >> 18));
+    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
+// Copies [b, e) decoding the five standard entities and character references; with dropCR, carriage
+// returns are left out. An "&" that begins neither stays as written. Sized once: decoding only
+// shrinks (a reference is never shorter than the bytes it stands for).
 char* copyDecoded(const char* b, const char* e, bool dropCR) {
     const std::size_t n = static_cast<std::size_t>(e - b);
     const char* special = static_cast<const char*>(std::memchr(b, '&', n));
@@ -205,6 +251,12 @@ char* copyDecoded(const char* b, const char* e, bool dropCR) {
             }
             if (done)
                 continue;
+            std::size_t used = 0;
+            if (const std::size_t n = decodeCharRef(b, e, o, used)) {
+                o += n;
+                b += used;
+                continue;
+            }
         }
         *o++ = c;
         ++b;
@@ -291,6 +343,9 @@ private:
     const char* end = nullptr;
     std::vector<Open> stack;
     XMLElement* result = nullptr;
+    // Lines counted up to `counted`, for the start tags as they are made.
+    const char* counted = text;
+    int lineCount = 1;
 };
 
 XMLElement* Parser::run() {
@@ -381,6 +436,9 @@ bool Parser::startTag() {
         return false;
     }
     scanName();
+    for (; counted < start; ++counted)
+        lineCount += *counted == '\n';
+    doc.parseLine = lineCount;
     XMLElement* element = doc.createElement(copyBytesToString(start, static_cast<std::size_t>(end - start)));
     stack.push_back({element, nullptr});
     while (*p && *p != '/' && *p != '>') {
@@ -468,21 +526,34 @@ bool XMLDocument::load(const char* path) {
         return false;
     }
     buffer.push_back('\0');
-    return parse(buffer.data());
+    parsePath = path;
+    const bool ok = parse(buffer.data());
+    parsePath = nullptr;
+    return ok;
 }
 
 namespace {
 
 void put(std::vector<char>& out, const char* s) { out.insert(out.end(), s, s + std::strlen(s)); }
 void putSpaces(std::vector<char>& out, std::size_t n) { out.insert(out.end(), n, ' '); }
-void putEscaped(std::vector<char>& out, const char* s) {
+// Attribute values also escape "'" and every control character, so that a value reads back exactly
+// (a reader normalises a raw line feed or tab in an attribute to a blank).
+void putEscaped(std::vector<char>& out, const char* s, bool attribute) {
     for (; *s; ++s) {
         switch (*s) {
         case '&': put(out, "&amp;"); break;
         case '<': put(out, "&lt;"); break;
         case '>': put(out, "&gt;"); break;
         case '"': put(out, "&quot;"); break;
-        default: out.push_back(*s);
+        case '\'': attribute ? put(out, "&apos;") : out.push_back(*s); break;
+        default:
+            if (attribute && static_cast<unsigned char>(*s) < 0x20) {
+                char ref[8];
+                std::snprintf(ref, sizeof ref, "&#%d;", *s);
+                put(out, ref);
+            } else {
+                out.push_back(*s);
+            }
         }
     }
 }
@@ -513,7 +584,7 @@ std::vector<char> XMLDocument::toBytes(unsigned indent) {
                 out.push_back(' ');
                 put(out, a.first);
                 put(out, "=\"");
-                putEscaped(out, a.second);
+                putEscaped(out, a.second, true);
                 out.push_back('"');
             }
             if (e->firstChild) {
@@ -529,7 +600,7 @@ std::vector<char> XMLDocument::toBytes(unsigned indent) {
                     out.push_back('\n');
             }
         } else if (auto* t = dynamic_cast<XMLData*>(node)) {
-            putEscaped(out, t->text());
+            putEscaped(out, t->text(), false);
         } else if (auto* c = dynamic_cast<XMLComment*>(node)) {
             put(out, "<!--");
             put(out, c->text());

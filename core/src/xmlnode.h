@@ -2,6 +2,8 @@
 // A small XML document model of our own: nodes linked by plain pointers, names and texts as owned
 // NUL-terminated arrays (new[]/delete[]), a lenient one-pass parser of 8-bit text and a writer.
 // Every operation that takes a string takes its ownership; detaching a node never frees it.
+// Attribute values are written with entities and character references for quotes, markup and
+// control characters, and the reader decodes both, so a value reads back exactly.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,18 @@ public:
     XMLNode* nextSibling = nullptr;
     XMLNode* firstChild = nullptr;
 };
+
+// Builds a child chain in order without walking it for every child: `last` is the child appended
+// before, null for the first (the parent has no children then).
+inline void appendAfterLast(XMLNode* parent, XMLNode*& last, XMLNode* child) {
+    child->parent = parent;
+    child->nextSibling = nullptr;
+    if (last)
+        last->nextSibling = child;
+    else
+        parent->firstChild = child;
+    last = child;
+}
 
 // What a text node and a comment share: one owned text.
 class XMLTextNode : public XMLNode {
@@ -101,6 +115,11 @@ public:
     XMLElement* root = nullptr;
     char errorText[1024] = {};
     int errorLine = 0;
+    // While a text is parsed: the line (from 1) of the start tag whose element createElement is
+    // asked for, and the file being read (null for a text given to parse), so that an override can
+    // note where each element came from.
+    int parseLine = 0;
+    const char* parsePath = nullptr;
 
 protected:
     void setError(const char* format, const char* arg = nullptr);

@@ -49,6 +49,9 @@ TEST(XMLDocument, ParsesByTheRules) {
         {"", false, true, "", "", 0},
         {"<a v=\"&lt;&amp;&gt;&quot;&apos;&copy;&\">&amp;lt; &x</a>", true, true, "a(v=<&>\"'&copy;&)[t:'&lt; &x']", "", 0},
         {"<a>ok\0<b/></a>", true, true, "", "", 0},
+        // Character references: decoded when they name a character a text can hold, else kept.
+        {"<a v=\"&#65;&#x42;&#x3b1;&#9;\"/>", false, true, "a(v=AB\xce\xb1\t)", "", 0},
+        {"<a v=\"&#0;&#xD800;&#x110000;&#;&#x;&#12\"/>", false, true, "a(v=&#0;&#xD800;&#x110000;&#;&#x;&#12)", "", 0},
     };
     for (const ParseCase& c : cases) {
         XMLDocument doc(c.keep);
@@ -90,6 +93,31 @@ TEST(XMLDocument, SpecialCharactersSurviveSaveAndLoad) {
     if (xmllint.isEmpty())
         GTEST_SKIP() << "xmllint not installed";
     EXPECT_EQ(QProcess::execute(xmllint, {"--noout", QString::fromStdString(path)}), 0);
+}
+
+TEST(XMLDocument, AttributeControlCharactersAndQuotesReadBackExactly) {
+    XMLDocument doc(false);
+    doc.root = new XMLElement(copyString("m"));
+    doc.root->setAttribute(copyString("v"), copyString("l1\nl2\ttab\r\x01'q'"));
+    std::vector<char> b = doc.toBytes(0);
+    const std::string text(b.begin(), b.end());
+    EXPECT_EQ(text, "<m v=\"l1&#10;l2&#9;tab&#13;&#1;&apos;q&apos;\"/>");
+    XMLDocument back(false);
+    ASSERT_TRUE(back.parse(text.c_str()));
+    EXPECT_STREQ(back.root->attribute("v"), "l1\nl2\ttab\r\x01'q'");
+}
+
+TEST(XMLDocument, CreateElementLearnsTheLineOfItsStartTag) {
+    struct Noting : XMLDocument {
+        Noting() : XMLDocument(false) {}
+        XMLElement* createElement(char* tag) override {
+            lines.push_back(parseLine);
+            return XMLDocument::createElement(tag);
+        }
+        std::vector<int> lines;
+    } doc;
+    ASSERT_TRUE(doc.parse("<a>\n  <b/><c\n x=\"1\"/>\n\n<d/></a>"));
+    EXPECT_EQ(doc.lines, (std::vector<int>{1, 2, 2, 5}));
 }
 
 TEST(XMLDocument, LoadAndSaveFailures) {

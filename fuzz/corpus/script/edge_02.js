@@ -1,0 +1,1 @@
+print(!!NaN, !!0, !!-0, !!"", !!"0", !!{}, !![], !!new Boolean(false))

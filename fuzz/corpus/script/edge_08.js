@@ -1,0 +1,2 @@
+var g = this;
+print(Object.prototype.isPrototypeOf(g), Function.prototype(), Function.prototype.length)

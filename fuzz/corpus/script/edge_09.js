@@ -1,0 +1,2 @@
+print(twice(4));
+function twice(x) { return x * 2; }

@@ -1,0 +1,2 @@
+var s = "abc
+def";

@@ -1,0 +1,5 @@
+function C() { this.v = 1; log.push("made"); }
+var log = [];
+new C();
+new C;
+print(log)

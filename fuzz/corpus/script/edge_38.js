@@ -1,0 +1,1 @@
+print(notYet); var notYet = 4; print(notYet)

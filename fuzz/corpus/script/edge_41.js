@@ -1,0 +1,1 @@
+print(1 < NaN, 1 <= NaN, 1 > NaN, 1 >= NaN, NaN == NaN, NaN != NaN)

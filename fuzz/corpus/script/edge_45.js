@@ -1,0 +1,1 @@
+print(!0, !"", !null, !undefined, !1, !"x", !{})

@@ -1,0 +1,3 @@
+var x = "global";
+function f(o) { with (o) { return x; } }
+print(f({x: "inner"}), x)

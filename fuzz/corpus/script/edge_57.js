@@ -1,0 +1,1 @@
+print("before"); throw "stop"; print("after")

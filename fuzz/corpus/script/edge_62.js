@@ -1,0 +1,1 @@
+print(load("no-such-script-file.js"))

@@ -1,0 +1,1 @@
+try { Array.prototype.toString.call({}); } catch (e) { print(e.name, e.message); }

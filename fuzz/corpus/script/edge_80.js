@@ -1,0 +1,2 @@
+function f() { return typeof arguments; }
+print(f(1, 2))

@@ -1,0 +1,93 @@
+// fuzz-deps: project
+// The solution file reader: the input is a solution file (it may import "inc.kvp", a fixed small
+// solution, or itself). Whatever opens is resolved, indexed and ordered, written again beside it and
+// opened again; the second tree must equal the first.
+#include "project/buildproperties.h"
+#include "project/standardprojectsystem.h"
+
+#include "core/src/macroexpander.h"
+
+#include "fuzz/fuzz_workdir.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const kIncluded = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Inc\" version=\"1\">\n"
+                              "  <configuration Name=\"Debug\" inherited_configurations=\"Common\"/>\n"
+                              "  <project Name=\"Lib\"><configuration Name=\"Common\" project_type=\"Library\"/>"
+                              "</project>\n</solution>\n";
+
+QString dump(const ProjectElement* e) {
+    QString s = e->kindName() + (e->imported ? "!" : "") + u'(';
+    for (auto it = e->properties.constBegin(); it != e->properties.constEnd(); ++it)
+        s += it.key() + u'=' + it.value() + u'\x1f';
+    s += u')';
+    for (const ProjectElement* c = e->firstChild; c; c = c->nextSibling)
+        s += dump(c);
+    return s + u'/';
+}
+
+// Touches what the property windows and the build would: a bounded number of nodes.
+void exercise(MSP430ProjectSystem& system, ProjectElement* node, int& budget) {
+    for (ProjectElement* n = node; n && budget > 0; n = n->nextSibling, --budget) {
+        for (const QString& configuration : system.configurationNames(n, true, true)) {
+            std::unique_ptr<PropertyValueList> values(system.propertyValues(n, configuration));
+            for (PropertyValue* v : std::as_const(*values))
+                (void)v->valueText();
+            if (n->kind == ProjectElement::Project) {
+                (void)system.buildOrder(n, configuration);
+                (void)system.batchBuildConfigurationNames(n, configuration);
+            }
+        }
+        (void)n->path();
+        exercise(system, n->firstChild, budget);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const QString dir = (silenceQtMessages(), fuzzWorkDirectory("solution", {{"inc.kvp", kIncluded}}));
+    macroExpander.setMacro("VarnelDir", dir);
+    const QString main = dir + "/main.kvp";
+    writeInput(main, data, size);
+    MSP430ProjectSystem system;
+    try {
+        system.openSolution(main);
+    } catch (const SolutionLoadError&) {
+        return 0;
+    }
+    int budget = 64;
+    exercise(system, system.root(), budget);
+    const QString first = dump(system.root());
+    // Beside the original, so that relative imports mean the same; removed again, so that no input
+    // can import what an earlier run wrote.
+    const QString copy = dir + "/copy.kvp";
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } removeCopy{copy};
+    try {
+        system.saveProjectFileAs(system.root(), copy);
+    } catch (const SolutionSaveError&) {
+        return 0;  // a name XML cannot hold: refused, nothing written
+    }
+    try {
+        system.openSolution(copy);
+    } catch (const SolutionLoadError& e) {
+        std::fprintf(stderr, "written file does not open: %s\n", qPrintable(e.text()));
+        __builtin_trap();
+    }
+    if (dump(system.root()) != first) {
+        std::fprintf(stderr, "tree changed:\n%s\n%s\n", qPrintable(first), qPrintable(dump(system.root())));
+        __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "project/buildmacros.h"
+
+#include "project/buildproperties.h"
+#include "project/projectsystem.h"
+
+#include "core/base/identity.h"
+#include "core/src/escapedlist.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The file name up to its first "." and everything after it.
+QString baseName(const QString& fileName) { return fileName.section(u'.', 0, 0); }
+QString extensions(const QString& fileName) {
+    const qsizetype dot = fileName.indexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+}  // namespace
+
+MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration) {
+    MacroTable table = macroExpander.globalMacros(true);
+    const QString own = ProjectSystem::propertyValue(node, system.elementProperty(ProjectSystem::Macros), configuration);
+    for (const QString& item : splitEscapedList(own)) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq < 0)
+            table.insert(item, QString(""));
+        else
+            table.insert(item.left(eq), item.mid(eq + 1));
+    }
+    if (ProjectElement* project = ProjectSystem::projectOf(node)) {
+        table.insert(QStringLiteral("ProjectDir"), ProjectSystem::projectDirectory(project));
+        table.insert(QStringLiteral("ProjectName"), project->name());
+    }
+    table.insert(QStringLiteral("Configuration"), configuration);
+    table.insert(QStringLiteral("Platform"), QString::fromLatin1(targetName()).toLower());
+    if (ProjectElement* solution = ProjectSystem::fileSolutionOf(node)) {
+        const QFileInfo& info = solution->fileInfo();
+        table.insert(QStringLiteral("SolutionDir"), info.absolutePath());
+        table.insert(QStringLiteral("SolutionName"), baseName(info.fileName()));
+        table.insert(QStringLiteral("SolutionFileName"), info.fileName());
+        table.insert(QStringLiteral("SolutionPath"), info.absoluteFilePath());
+        table.insert(QStringLiteral("SolutionExt"), extensions(info.fileName()));
+    }
+    if (node->kind == ProjectElement::File) {
+        const QFileInfo& info = node->fileInfo();
+        table.insert(QStringLiteral("InputDir"), info.path());
+        table.insert(QStringLiteral("InputName"), baseName(info.fileName()));
+        table.insert(QStringLiteral("InputFileName"), info.fileName());
+        table.insert(QStringLiteral("InputExt"), extensions(info.fileName()));
+        table.insert(QStringLiteral("InputPath"), info.absoluteFilePath());
+        table.insert(QStringLiteral("RelInputPath"), node->relativePath());
+    }
+    table.insert(QStringLiteral("OBJ"), system.objectFileExtension());
+    table.insert(QStringLiteral("EXE"), system.executableFileExtension());
+    table.insert(QStringLiteral("LIB"), system.libraryFileExtension());
+    table.insert(QStringLiteral("PackageExt"), QStringLiteral("kvq"));
+    auto directory = [&](BuildProperty id) {
+        const QString value = MacroExpander::expand(
+            table, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
+        return value.isEmpty() ? QStringLiteral(".") : value;
+    };
+    table.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));
+    table.insert(QStringLiteral("OutDir"), directory(BuildProperty::build_output_directory));
+    return table;
+}

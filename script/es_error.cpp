@@ -1,0 +1,99 @@
+// The Error family: Error and its five subclasses, each with its prototype and constructor.
+#include "script/esruntime.h"
+
+namespace {
+
+const char* kindName(ESErrorKind k)
+{
+    switch (k) {
+    case ESErrorKind::Error: return "Error";
+    case ESErrorKind::EvalError: return "EvalError";
+    case ESErrorKind::RangeError: return "RangeError";
+    case ESErrorKind::ReferenceError: return "ReferenceError";
+    case ESErrorKind::SyntaxError: return "SyntaxError";
+    default: return "TypeError";
+    }
+}
+
+class ESNativeError : public ESClass {
+public:
+    explicit ESNativeError(ESErrorKind kind) : ESClass("Error"), kind(kind) { standardAccess = true; }
+    virtual void finishPrototype(ESContext*) {}
+
+    void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
+    {
+        if (f->methodNumber == 0) {
+            args[0] = ESValue::makeObject(make(c, n, args));
+            return;
+        }
+        if (f->methodNumber == 1) {  // toString: "name: message", or the name alone
+            const QString name = c->toString(self->cls->get(c, self, esNames().name));
+            const ESValue m = self->cls->get(c, self, esNames().message);
+            const QString message = m.isUndefined() ? QString() : c->toString(m);
+            args[0] = c->newString(message.isEmpty() ? name : name + QStringLiteral(": ") + message);
+            return;
+        }
+        badSignature(c);
+    }
+    ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
+    {
+        if (f->methodNumber != 0)
+            c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
+        return make(c, n, args);
+    }
+
+    ESErrorKind kind;
+    ESObject* prototype = nullptr;
+    ESObject* constructor = nullptr;
+
+private:
+    ESObject* make(ESContext* c, int n, ESValue* args)
+    {
+        ESObject* e = c->newObject(prototype, c->errorClass);
+        if (n > 0 && !args[0].isUndefined())
+            appendProperty(c, e, esNames().message, 0, args[0]);
+        return e;
+    }
+};
+
+ESNativeError* errorClassOf(ESContext* c, ESErrorKind k)
+{
+    switch (k) {
+    case ESErrorKind::Error: return static_cast<ESNativeError*>(c->errorClass);
+    case ESErrorKind::EvalError: return static_cast<ESNativeError*>(c->evalErrorClass);
+    case ESErrorKind::RangeError: return static_cast<ESNativeError*>(c->rangeErrorClass);
+    case ESErrorKind::ReferenceError: return static_cast<ESNativeError*>(c->referenceErrorClass);
+    case ESErrorKind::SyntaxError: return static_cast<ESNativeError*>(c->syntaxErrorClass);
+    default: return static_cast<ESNativeError*>(c->typeErrorClass);
+    }
+}
+
+}  // namespace
+
+ESClass* makeErrorClass(ESErrorKind kind) { return new ESNativeError(kind); }
+
+ESObject* ESContext::errorConstructor(ESErrorKind kind) { return errorClassOf(this, kind)->constructor; }
+ESObject* ESContext::errorPrototype(ESErrorKind kind) { return errorClassOf(this, kind)->prototype; }
+
+void installErrors(ESContext* c)
+{
+    ESNativeError* base = errorClassOf(c, ESErrorKind::Error);
+    base->prototype = c->newObject(c->objectPrototype, base);
+    c->putProperty(base->prototype, 2, esNames().name, ESValue("Error"));
+    c->putProperty(base->prototype, 2, esNames().message, ESValue(""));
+    base->constructor = c->defineConstructor(ESMethodSpec("Error", "Error", 1, true, 0), base->prototype, base);
+    c->defineMethod(base->prototype, ESMethodSpec("toString", "Error.prototype.toString", 0, false, 1),
+                    c->functionPrototype, base);
+    c->pinnedObjects.push_back(base->prototype);
+    c->pinnedObjects.push_back(base->constructor);
+    base->finishPrototype(c);
+    for (ESErrorKind k : {ESErrorKind::RangeError, ESErrorKind::ReferenceError, ESErrorKind::SyntaxError,
+                          ESErrorKind::TypeError, ESErrorKind::EvalError}) {
+        ESNativeError* cls = errorClassOf(c, k);
+        cls->prototype = c->newObject(base->prototype, cls);
+        c->putProperty(cls->prototype, 2, esNames().name, ESValue(kindName(k)));
+        cls->constructor = c->defineConstructor(ESMethodSpec(kindName(k), "Error", 1, true, 0), cls->prototype, cls);
+        c->pinnedObjects.push_back(cls->prototype);
+        c->pinnedObjects.push_back(cls->constructor);
+    }
+}

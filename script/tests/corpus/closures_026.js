@@ -1,0 +1,14 @@
+function outer() {
+  var x = 2;
+  function mid() {
+    var y = x * 2;
+    function inner() { x++; return x + y; }
+    return inner;
+  }
+  var g = mid();
+  g();
+  return [g(), x];
+}
+print(outer());
+var acc = (function () { var total = 0; return function (v) { total += v; return total; }; })();
+acc(10); acc(17); print(acc(0));

@@ -1,0 +1,9 @@
+print(parseInt("3.99"), parseFloat("3.99"));
+print(parseInt("  42abc"), parseFloat("  42abc"));
+print(parseInt(""), parseFloat(""));
+print(parseInt("-.5e-3x"), parseFloat("-.5e-3x"));
+print(parseInt("  +5"), parseFloat("  +5"));
+print(parseInt("12.5px"), parseFloat("12.5px"));
+print(parseInt("1011", 0), parseInt("zz", 0), parseInt("ff", 0));
+print(parseInt("1011", 16), parseInt("zz", 16), parseInt("ff", 16));
+print(parseInt("1011", 37), parseInt("zz", 37), parseInt("ff", 37));

@@ -1,0 +1,11 @@
+var d = new Date(1997, 3, 26, 13, 8, 27, 294);
+print(d.getFullYear(), d.getMonth(), d.getDate(), d.getDay(), d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds());
+print(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCDay(), d.getUTCHours(), d.getTimezoneOffset());
+d.setMonth(6); print(d.getMonth(), d.getDate());
+d.setDate(25); print(d.getDate(), d.getDay());
+d.setHours(17, 48); print(d.getHours(), d.getMinutes(), d.getSeconds());
+d.setFullYear(2000); print(d.getFullYear(), d.getMonth());
+var e = new Date(1997, 3, 26); print(e.getHours(), e.getDay(), e.getDate());
+var f = new Date(1997, 13, 1); print(f.getFullYear(), f.getMonth());
+var g = new Date(1997, 0, 32); print(g.getMonth(), g.getDate());
+print(new Date(2000, 1, 29).getDate(), new Date(2001, 1, 29).getMonth());

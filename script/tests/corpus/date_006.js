@@ -1,0 +1,11 @@
+var d = new Date(2012, 1, 23, 12, 6, 44, 995);
+print(d.getFullYear(), d.getMonth(), d.getDate(), d.getDay(), d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds());
+print(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCDay(), d.getUTCHours(), d.getTimezoneOffset());
+d.setMonth(9); print(d.getMonth(), d.getDate());
+d.setDate(1); print(d.getDate(), d.getDay());
+d.setHours(17, 32); print(d.getHours(), d.getMinutes(), d.getSeconds());
+d.setFullYear(1980); print(d.getFullYear(), d.getMonth());
+var e = new Date(2012, 1, 23); print(e.getHours(), e.getDay(), e.getDate());
+var f = new Date(2012, 13, 1); print(f.getFullYear(), f.getMonth());
+var g = new Date(2012, 0, 32); print(g.getMonth(), g.getDate());
+print(new Date(2000, 1, 29).getDate(), new Date(2001, 1, 29).getMonth());

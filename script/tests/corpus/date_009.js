@@ -1,0 +1,11 @@
+var d = new Date(1981, 0, 6, 22, 46, 52, 927);
+print(d.getFullYear(), d.getMonth(), d.getDate(), d.getDay(), d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds());
+print(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCDay(), d.getUTCHours(), d.getTimezoneOffset());
+d.setMonth(10); print(d.getMonth(), d.getDate());
+d.setDate(19); print(d.getDate(), d.getDay());
+d.setHours(11, 29); print(d.getHours(), d.getMinutes(), d.getSeconds());
+d.setFullYear(2010); print(d.getFullYear(), d.getMonth());
+var e = new Date(1981, 0, 6); print(e.getHours(), e.getDay(), e.getDate());
+var f = new Date(1981, 13, 1); print(f.getFullYear(), f.getMonth());
+var g = new Date(1981, 0, 32); print(g.getMonth(), g.getDate());
+print(new Date(2000, 1, 29).getDate(), new Date(2001, 1, 29).getMonth());

@@ -1,0 +1,11 @@
+var d = new Date(2032, 11, 14, 18, 49, 24, 727);
+print(d.getFullYear(), d.getMonth(), d.getDate(), d.getDay(), d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds());
+print(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCDay(), d.getUTCHours(), d.getTimezoneOffset());
+d.setMonth(0); print(d.getMonth(), d.getDate());
+d.setDate(27); print(d.getDate(), d.getDay());
+d.setHours(3, 18); print(d.getHours(), d.getMinutes(), d.getSeconds());
+d.setFullYear(2011); print(d.getFullYear(), d.getMonth());
+var e = new Date(2032, 11, 14); print(e.getHours(), e.getDay(), e.getDate());
+var f = new Date(2032, 13, 1); print(f.getFullYear(), f.getMonth());
+var g = new Date(2032, 0, 32); print(g.getMonth(), g.getDate());
+print(new Date(2000, 1, 29).getDate(), new Date(2001, 1, 29).getMonth());

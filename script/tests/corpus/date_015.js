@@ -1,0 +1,11 @@
+var d = new Date(2031, 9, 4, 8, 50, 36, 202);
+print(d.getFullYear(), d.getMonth(), d.getDate(), d.getDay(), d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds());
+print(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCDay(), d.getUTCHours(), d.getTimezoneOffset());
+d.setMonth(8); print(d.getMonth(), d.getDate());
+d.setDate(28); print(d.getDate(), d.getDay());
+d.setHours(8, 6); print(d.getHours(), d.getMinutes(), d.getSeconds());
+d.setFullYear(1980); print(d.getFullYear(), d.getMonth());
+var e = new Date(2031, 9, 4); print(e.getHours(), e.getDay(), e.getDate());
+var f = new Date(2031, 13, 1); print(f.getFullYear(), f.getMonth());
+var g = new Date(2031, 0, 32); print(g.getMonth(), g.getDate());
+print(new Date(2000, 1, 29).getDate(), new Date(2001, 1, 29).getMonth());

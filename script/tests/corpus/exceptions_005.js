@@ -1,0 +1,11 @@
+function risky(n) { if (n > 4) throw new Error("bad thing " + n); return n * 2; }
+var log = [];
+for (var i = 0; i < 6; i++) {
+  try { log.push(risky(i)); }
+  catch (e) { log.push(e.name + ":" + e.message); }
+  finally { log.push("f" + i); }
+}
+print(log.join(" "));
+try { throw {code: 32}; } catch (e) { print(typeof e, e.code); }
+try { throw "bad thing"; } catch (e) { print(e, typeof e); }
+try { throw 28; } catch (e) { print(e + 1); }

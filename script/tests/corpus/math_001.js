@@ -1,0 +1,12 @@
+print(Math.abs(-3.7), Math.floor(-3.7), Math.ceil(-3.7), Math.round(-3.7), Math.sqrt(-3.7));
+print((Math.sin(-3.7)).toFixed(6), (Math.log(-3.7)).toFixed(6), (Math.atan(-3.7)).toFixed(6));
+print(Math.abs(2.5), Math.floor(2.5), Math.ceil(2.5), Math.round(2.5), Math.sqrt(2.5));
+print((Math.atan(2.5)).toFixed(6), (Math.exp(2.5)).toFixed(6), (Math.log(2.5)).toFixed(6));
+print(Math.abs(3.7), Math.floor(3.7), Math.ceil(3.7), Math.round(3.7), Math.sqrt(3.7));
+print((Math.tan(3.7)).toFixed(6), (Math.acos(3.7)).toFixed(6), (Math.atan(3.7)).toFixed(6));
+print(Math.abs(100), Math.floor(100), Math.ceil(100), Math.round(100), Math.sqrt(100));
+print((Math.cos(100)).toFixed(6), (Math.sin(100)).toFixed(6), (Math.asin(100)).toFixed(6));
+print(Math.abs(1e10), Math.floor(1e10), Math.ceil(1e10), Math.round(1e10), Math.sqrt(1e10));
+print((Math.tan(1e10)).toFixed(6), (Math.asin(1e10)).toFixed(6), (Math.atan(1e10)).toFixed(6));
+print(Math.max(-3.7, 2.5, 3.7), Math.min(3.7, 100, 1e10), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(10, 0.5), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

@@ -1,0 +1,12 @@
+print(Math.abs(Infinity), Math.floor(Infinity), Math.ceil(Infinity), Math.round(Infinity), Math.sqrt(Infinity));
+print((Math.acos(Infinity)).toFixed(6), (Math.cos(Infinity)).toFixed(6), (Math.log(Infinity)).toFixed(6));
+print(Math.abs(0.5), Math.floor(0.5), Math.ceil(0.5), Math.round(0.5), Math.sqrt(0.5));
+print((Math.tan(0.5)).toFixed(6), (Math.acos(0.5)).toFixed(6), (Math.exp(0.5)).toFixed(6));
+print(Math.abs(2), Math.floor(2), Math.ceil(2), Math.round(2), Math.sqrt(2));
+print((Math.acos(2)).toFixed(6), (Math.log(2)).toFixed(6), (Math.asin(2)).toFixed(6));
+print(Math.abs(100), Math.floor(100), Math.ceil(100), Math.round(100), Math.sqrt(100));
+print((Math.log(100)).toFixed(6), (Math.acos(100)).toFixed(6), (Math.cos(100)).toFixed(6));
+print(Math.abs(-1), Math.floor(-1), Math.ceil(-1), Math.round(-1), Math.sqrt(-1));
+print((Math.asin(-1)).toFixed(6), (Math.exp(-1)).toFixed(6), (Math.atan(-1)).toFixed(6));
+print(Math.max(Infinity, 0.5, 2), Math.min(2, 100, -1), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(2, 0), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

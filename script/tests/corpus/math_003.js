@@ -1,0 +1,12 @@
+print(Math.abs(3.7), Math.floor(3.7), Math.ceil(3.7), Math.round(3.7), Math.sqrt(3.7));
+print((Math.cos(3.7)).toFixed(6), (Math.tan(3.7)).toFixed(6), (Math.acos(3.7)).toFixed(6));
+print(Math.abs(0.5), Math.floor(0.5), Math.ceil(0.5), Math.round(0.5), Math.sqrt(0.5));
+print((Math.sin(0.5)).toFixed(6), (Math.acos(0.5)).toFixed(6), (Math.asin(0.5)).toFixed(6));
+print(Math.abs(0), Math.floor(0), Math.ceil(0), Math.round(0), Math.sqrt(0));
+print((Math.log(0)).toFixed(6), (Math.asin(0)).toFixed(6), (Math.cos(0)).toFixed(6));
+print(Math.abs(2), Math.floor(2), Math.ceil(2), Math.round(2), Math.sqrt(2));
+print((Math.log(2)).toFixed(6), (Math.tan(2)).toFixed(6), (Math.acos(2)).toFixed(6));
+print(Math.abs(16), Math.floor(16), Math.ceil(16), Math.round(16), Math.sqrt(16));
+print((Math.sin(16)).toFixed(6), (Math.acos(16)).toFixed(6), (Math.tan(16)).toFixed(6));
+print(Math.max(3.7, 0.5, 0), Math.min(0, 2, 16), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(0.5, 0.5), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

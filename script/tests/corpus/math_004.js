@@ -1,0 +1,12 @@
+print(Math.abs(2.5), Math.floor(2.5), Math.ceil(2.5), Math.round(2.5), Math.sqrt(2.5));
+print((Math.log(2.5)).toFixed(6), (Math.exp(2.5)).toFixed(6), (Math.asin(2.5)).toFixed(6));
+print(Math.abs(0.25), Math.floor(0.25), Math.ceil(0.25), Math.round(0.25), Math.sqrt(0.25));
+print((Math.tan(0.25)).toFixed(6), (Math.acos(0.25)).toFixed(6), (Math.cos(0.25)).toFixed(6));
+print(Math.abs(1), Math.floor(1), Math.ceil(1), Math.round(1), Math.sqrt(1));
+print((Math.log(1)).toFixed(6), (Math.cos(1)).toFixed(6), (Math.atan(1)).toFixed(6));
+print(Math.abs(NaN), Math.floor(NaN), Math.ceil(NaN), Math.round(NaN), Math.sqrt(NaN));
+print((Math.tan(NaN)).toFixed(6), (Math.log(NaN)).toFixed(6), (Math.cos(NaN)).toFixed(6));
+print(Math.abs(3.7), Math.floor(3.7), Math.ceil(3.7), Math.round(3.7), Math.sqrt(3.7));
+print((Math.tan(3.7)).toFixed(6), (Math.log(3.7)).toFixed(6), (Math.sin(3.7)).toFixed(6));
+print(Math.max(2.5, 0.25, 1), Math.min(1, NaN, 3.7), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(2, 10), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

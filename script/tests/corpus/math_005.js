@@ -1,0 +1,12 @@
+print(Math.abs(100), Math.floor(100), Math.ceil(100), Math.round(100), Math.sqrt(100));
+print((Math.cos(100)).toFixed(6), (Math.asin(100)).toFixed(6), (Math.atan(100)).toFixed(6));
+print(Math.abs(0.25), Math.floor(0.25), Math.ceil(0.25), Math.round(0.25), Math.sqrt(0.25));
+print((Math.cos(0.25)).toFixed(6), (Math.exp(0.25)).toFixed(6), (Math.asin(0.25)).toFixed(6));
+print(Math.abs(-1), Math.floor(-1), Math.ceil(-1), Math.round(-1), Math.sqrt(-1));
+print((Math.atan(-1)).toFixed(6), (Math.acos(-1)).toFixed(6), (Math.tan(-1)).toFixed(6));
+print(Math.abs(NaN), Math.floor(NaN), Math.ceil(NaN), Math.round(NaN), Math.sqrt(NaN));
+print((Math.atan(NaN)).toFixed(6), (Math.exp(NaN)).toFixed(6), (Math.asin(NaN)).toFixed(6));
+print(Math.abs(-3.7), Math.floor(-3.7), Math.ceil(-3.7), Math.round(-3.7), Math.sqrt(-3.7));
+print((Math.exp(-3.7)).toFixed(6), (Math.sin(-3.7)).toFixed(6), (Math.log(-3.7)).toFixed(6));
+print(Math.max(100, 0.25, -1), Math.min(-1, NaN, -3.7), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(0.5, 0.5), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

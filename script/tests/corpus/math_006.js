@@ -1,0 +1,12 @@
+print(Math.abs(-Infinity), Math.floor(-Infinity), Math.ceil(-Infinity), Math.round(-Infinity), Math.sqrt(-Infinity));
+print((Math.log(-Infinity)).toFixed(6), (Math.asin(-Infinity)).toFixed(6), (Math.atan(-Infinity)).toFixed(6));
+print(Math.abs(Infinity), Math.floor(Infinity), Math.ceil(Infinity), Math.round(Infinity), Math.sqrt(Infinity));
+print((Math.exp(Infinity)).toFixed(6), (Math.log(Infinity)).toFixed(6), (Math.asin(Infinity)).toFixed(6));
+print(Math.abs(0.5), Math.floor(0.5), Math.ceil(0.5), Math.round(0.5), Math.sqrt(0.5));
+print((Math.asin(0.5)).toFixed(6), (Math.acos(0.5)).toFixed(6), (Math.log(0.5)).toFixed(6));
+print(Math.abs(100), Math.floor(100), Math.ceil(100), Math.round(100), Math.sqrt(100));
+print((Math.tan(100)).toFixed(6), (Math.cos(100)).toFixed(6), (Math.acos(100)).toFixed(6));
+print(Math.abs(-3.7), Math.floor(-3.7), Math.ceil(-3.7), Math.round(-3.7), Math.sqrt(-3.7));
+print((Math.atan(-3.7)).toFixed(6), (Math.acos(-3.7)).toFixed(6), (Math.asin(-3.7)).toFixed(6));
+print(Math.max(-Infinity, Infinity, 0.5), Math.min(0.5, 100, -3.7), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(0.5, 1), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

@@ -1,0 +1,12 @@
+print(Math.abs(2), Math.floor(2), Math.ceil(2), Math.round(2), Math.sqrt(2));
+print((Math.exp(2)).toFixed(6), (Math.log(2)).toFixed(6), (Math.tan(2)).toFixed(6));
+print(Math.abs(-Infinity), Math.floor(-Infinity), Math.ceil(-Infinity), Math.round(-Infinity), Math.sqrt(-Infinity));
+print((Math.sin(-Infinity)).toFixed(6), (Math.asin(-Infinity)).toFixed(6), (Math.exp(-Infinity)).toFixed(6));
+print(Math.abs(1e10), Math.floor(1e10), Math.ceil(1e10), Math.round(1e10), Math.sqrt(1e10));
+print((Math.log(1e10)).toFixed(6), (Math.sin(1e10)).toFixed(6), (Math.tan(1e10)).toFixed(6));
+print(Math.abs(0), Math.floor(0), Math.ceil(0), Math.round(0), Math.sqrt(0));
+print((Math.atan(0)).toFixed(6), (Math.exp(0)).toFixed(6), (Math.cos(0)).toFixed(6));
+print(Math.abs(2.5), Math.floor(2.5), Math.ceil(2.5), Math.round(2.5), Math.sqrt(2.5));
+print((Math.tan(2.5)).toFixed(6), (Math.log(2.5)).toFixed(6), (Math.acos(2.5)).toFixed(6));
+print(Math.max(2, -Infinity, 1e10), Math.min(1e10, 0, 2.5), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(3, 2), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

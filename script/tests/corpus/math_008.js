@@ -1,0 +1,12 @@
+print(Math.abs(-Infinity), Math.floor(-Infinity), Math.ceil(-Infinity), Math.round(-Infinity), Math.sqrt(-Infinity));
+print((Math.log(-Infinity)).toFixed(6), (Math.acos(-Infinity)).toFixed(6), (Math.tan(-Infinity)).toFixed(6));
+print(Math.abs(0.1), Math.floor(0.1), Math.ceil(0.1), Math.round(0.1), Math.sqrt(0.1));
+print((Math.exp(0.1)).toFixed(6), (Math.cos(0.1)).toFixed(6), (Math.tan(0.1)).toFixed(6));
+print(Math.abs(NaN), Math.floor(NaN), Math.ceil(NaN), Math.round(NaN), Math.sqrt(NaN));
+print((Math.sin(NaN)).toFixed(6), (Math.asin(NaN)).toFixed(6), (Math.acos(NaN)).toFixed(6));
+print(Math.abs(0.25), Math.floor(0.25), Math.ceil(0.25), Math.round(0.25), Math.sqrt(0.25));
+print((Math.sin(0.25)).toFixed(6), (Math.asin(0.25)).toFixed(6), (Math.atan(0.25)).toFixed(6));
+print(Math.abs(2.5), Math.floor(2.5), Math.ceil(2.5), Math.round(2.5), Math.sqrt(2.5));
+print((Math.atan(2.5)).toFixed(6), (Math.exp(2.5)).toFixed(6), (Math.sin(2.5)).toFixed(6));
+print(Math.max(-Infinity, 0.1, NaN), Math.min(NaN, 0.25, 2.5), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(10, 0), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

@@ -1,0 +1,12 @@
+print(Math.abs(-1), Math.floor(-1), Math.ceil(-1), Math.round(-1), Math.sqrt(-1));
+print((Math.exp(-1)).toFixed(6), (Math.atan(-1)).toFixed(6), (Math.log(-1)).toFixed(6));
+print(Math.abs(2.5), Math.floor(2.5), Math.ceil(2.5), Math.round(2.5), Math.sqrt(2.5));
+print((Math.tan(2.5)).toFixed(6), (Math.acos(2.5)).toFixed(6), (Math.cos(2.5)).toFixed(6));
+print(Math.abs(NaN), Math.floor(NaN), Math.ceil(NaN), Math.round(NaN), Math.sqrt(NaN));
+print((Math.atan(NaN)).toFixed(6), (Math.asin(NaN)).toFixed(6), (Math.log(NaN)).toFixed(6));
+print(Math.abs(-2.5), Math.floor(-2.5), Math.ceil(-2.5), Math.round(-2.5), Math.sqrt(-2.5));
+print((Math.atan(-2.5)).toFixed(6), (Math.tan(-2.5)).toFixed(6), (Math.exp(-2.5)).toFixed(6));
+print(Math.abs(1), Math.floor(1), Math.ceil(1), Math.round(1), Math.sqrt(1));
+print((Math.exp(1)).toFixed(6), (Math.atan(1)).toFixed(6), (Math.acos(1)).toFixed(6));
+print(Math.max(-1, 2.5, NaN), Math.min(NaN, -2.5, 1), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(3, 0.5), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

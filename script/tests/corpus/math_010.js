@@ -1,0 +1,12 @@
+print(Math.abs(-3.7), Math.floor(-3.7), Math.ceil(-3.7), Math.round(-3.7), Math.sqrt(-3.7));
+print((Math.tan(-3.7)).toFixed(6), (Math.sin(-3.7)).toFixed(6), (Math.log(-3.7)).toFixed(6));
+print(Math.abs(-Infinity), Math.floor(-Infinity), Math.ceil(-Infinity), Math.round(-Infinity), Math.sqrt(-Infinity));
+print((Math.asin(-Infinity)).toFixed(6), (Math.sin(-Infinity)).toFixed(6), (Math.exp(-Infinity)).toFixed(6));
+print(Math.abs(Infinity), Math.floor(Infinity), Math.ceil(Infinity), Math.round(Infinity), Math.sqrt(Infinity));
+print((Math.sin(Infinity)).toFixed(6), (Math.acos(Infinity)).toFixed(6), (Math.asin(Infinity)).toFixed(6));
+print(Math.abs(2), Math.floor(2), Math.ceil(2), Math.round(2), Math.sqrt(2));
+print((Math.cos(2)).toFixed(6), (Math.log(2)).toFixed(6), (Math.tan(2)).toFixed(6));
+print(Math.abs(16), Math.floor(16), Math.ceil(16), Math.round(16), Math.sqrt(16));
+print((Math.tan(16)).toFixed(6), (Math.acos(16)).toFixed(6), (Math.atan(16)).toFixed(6));
+print(Math.max(-3.7, -Infinity, Infinity), Math.min(Infinity, 2, 16), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(3, 0), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

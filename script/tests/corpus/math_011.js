@@ -1,0 +1,12 @@
+print(Math.abs(0.5), Math.floor(0.5), Math.ceil(0.5), Math.round(0.5), Math.sqrt(0.5));
+print((Math.cos(0.5)).toFixed(6), (Math.sin(0.5)).toFixed(6), (Math.acos(0.5)).toFixed(6));
+print(Math.abs(-0.5), Math.floor(-0.5), Math.ceil(-0.5), Math.round(-0.5), Math.sqrt(-0.5));
+print((Math.cos(-0.5)).toFixed(6), (Math.sin(-0.5)).toFixed(6), (Math.acos(-0.5)).toFixed(6));
+print(Math.abs(-2.5), Math.floor(-2.5), Math.ceil(-2.5), Math.round(-2.5), Math.sqrt(-2.5));
+print((Math.asin(-2.5)).toFixed(6), (Math.sin(-2.5)).toFixed(6), (Math.log(-2.5)).toFixed(6));
+print(Math.abs(1), Math.floor(1), Math.ceil(1), Math.round(1), Math.sqrt(1));
+print((Math.atan(1)).toFixed(6), (Math.log(1)).toFixed(6), (Math.acos(1)).toFixed(6));
+print(Math.abs(Infinity), Math.floor(Infinity), Math.ceil(Infinity), Math.round(Infinity), Math.sqrt(Infinity));
+print((Math.cos(Infinity)).toFixed(6), (Math.tan(Infinity)).toFixed(6), (Math.sin(Infinity)).toFixed(6));
+print(Math.max(0.5, -0.5, -2.5), Math.min(-2.5, 1, Infinity), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(2, 10), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

@@ -1,0 +1,12 @@
+print(Math.abs(100), Math.floor(100), Math.ceil(100), Math.round(100), Math.sqrt(100));
+print((Math.exp(100)).toFixed(6), (Math.log(100)).toFixed(6), (Math.cos(100)).toFixed(6));
+print(Math.abs(-3.7), Math.floor(-3.7), Math.ceil(-3.7), Math.round(-3.7), Math.sqrt(-3.7));
+print((Math.tan(-3.7)).toFixed(6), (Math.sin(-3.7)).toFixed(6), (Math.asin(-3.7)).toFixed(6));
+print(Math.abs(0.5), Math.floor(0.5), Math.ceil(0.5), Math.round(0.5), Math.sqrt(0.5));
+print((Math.asin(0.5)).toFixed(6), (Math.log(0.5)).toFixed(6), (Math.tan(0.5)).toFixed(6));
+print(Math.abs(0), Math.floor(0), Math.ceil(0), Math.round(0), Math.sqrt(0));
+print((Math.cos(0)).toFixed(6), (Math.log(0)).toFixed(6), (Math.atan(0)).toFixed(6));
+print(Math.abs(2.5), Math.floor(2.5), Math.ceil(2.5), Math.round(2.5), Math.sqrt(2.5));
+print((Math.tan(2.5)).toFixed(6), (Math.exp(2.5)).toFixed(6), (Math.sin(2.5)).toFixed(6));
+print(Math.max(100, -3.7, 0.5), Math.min(0.5, 0, 2.5), Math.max(), Math.min(), Math.max(1, NaN, 3));
+print(Math.pow(2, 10), Math.pow(2, -2), Math.pow(-8, 1/3), Math.atan2(1, 1).toFixed(8));

@@ -1,0 +1,11 @@
+var o = {};
+o.alpha = 0;
+o.k1 = 10;
+o.k2 = 20;
+o.beta = 30;
+print(o.alpha, o["k1"], o.missing, typeof o.missing);
+delete o.k2;
+print(o.k2, o.hasOwnProperty("k2"), o.hasOwnProperty("beta"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

@@ -1,0 +1,11 @@
+var o = {};
+o.beta = 0;
+o.k2 = 10;
+o.x = 20;
+o.k1 = 30;
+print(o.beta, o["k2"], o.missing, typeof o.missing);
+delete o.x;
+print(o.x, o.hasOwnProperty("x"), o.hasOwnProperty("k1"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

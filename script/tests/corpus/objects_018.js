@@ -1,0 +1,11 @@
+var o = {};
+o.gamma = 0;
+o.delta = 10;
+o.k1 = 20;
+o.x = 30;
+print(o.gamma, o["delta"], o.missing, typeof o.missing);
+delete o.k1;
+print(o.k1, o.hasOwnProperty("k1"), o.hasOwnProperty("x"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

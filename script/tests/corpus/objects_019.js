@@ -1,0 +1,11 @@
+var o = {};
+o.alpha = 0;
+o.delta = 10;
+o.x = 20;
+o.beta = 30;
+print(o.alpha, o["delta"], o.missing, typeof o.missing);
+delete o.x;
+print(o.x, o.hasOwnProperty("x"), o.hasOwnProperty("beta"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

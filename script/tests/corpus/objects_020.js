@@ -1,0 +1,11 @@
+var o = {};
+o.k2 = 0;
+o.alpha = 10;
+o.gamma = 20;
+o.delta = 30;
+print(o.k2, o["alpha"], o.missing, typeof o.missing);
+delete o.gamma;
+print(o.gamma, o.hasOwnProperty("gamma"), o.hasOwnProperty("delta"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

@@ -1,0 +1,11 @@
+var o = {};
+o.x = 0;
+o.gamma = 10;
+o.delta = 20;
+o.k1 = 30;
+print(o.x, o["gamma"], o.missing, typeof o.missing);
+delete o.delta;
+print(o.delta, o.hasOwnProperty("delta"), o.hasOwnProperty("k1"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

@@ -1,0 +1,11 @@
+var o = {};
+o.k1 = 0;
+o.gamma = 10;
+o.beta = 20;
+o.k2 = 30;
+print(o.k1, o["gamma"], o.missing, typeof o.missing);
+delete o.beta;
+print(o.beta, o.hasOwnProperty("beta"), o.hasOwnProperty("k2"));
+var n = 0; for (var k in o) if (o.hasOwnProperty(k)) n++;
+print(n);
+o["a b"] = 1; o[5] = "five"; print(o["a b"], o[5], o["5"]);

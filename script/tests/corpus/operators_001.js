@@ -1,0 +1,16 @@
+print("-1 / null =", (-1) / (null));
+print("false | 1e-7 =", (false) | (1e-7));
+print("'1' <= null =", ("1") <= (null));
+print("[] > 1e3 =", ([]) > (1e3));
+print("10 ^ 65536 =", (10) ^ (65536));
+print("'' / 4294967295 =", ("") / (4294967295));
+print("'' + 123456789 =", ("") + (123456789));
+print("Infinity != [1,2] =", (Infinity) != ([1,2]));
+print("3 / 1e-7 =", (3) / (1e-7));
+print("undefined | 'a1' =", (undefined) | ("a1"));
+print("3 ^ 10 =", (3) ^ (10));
+print("1 || 10 =", (1) || (10));
+print("void'1e2'", void ("1e2"));
+print("~'-4'", ~("-4"));
+print("void123456789", void (123456789));
+print("typeoffalse", typeof (false));

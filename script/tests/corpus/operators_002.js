@@ -1,0 +1,16 @@
+print("255 ^ {} =", (255) ^ ({}));
+print("3.75 || undefined =", (3.75) || (undefined));
+print("10 | 0.1 =", (10) | (0.1));
+print("1e-7 % -2.5 =", (1e-7) % (-2.5));
+print("{} / true =", ({}) / (true));
+print("NaN + 'a1' =", (NaN) + ("a1"));
+print("'a1' / 'Infinity' =", ("a1") / ("Infinity"));
+print("null >>> 'Infinity' =", (null) >>> ("Infinity"));
+print("true ^ 'abc' =", (true) ^ ("abc"));
+print("undefined + 1e21 =", (undefined) + (1e21));
+print("-0 + 7 =", (-0) + (7));
+print("'a1' << ' 12 ' =", ("a1") << (" 12 "));
+print("-65536", -(65536));
+print("+'Infinity'", +("Infinity"));
+print("!'-4'", !("-4"));
+print("~2147483648", ~(2147483648));

@@ -1,0 +1,16 @@
+print("65536 >= false =", (65536) >= (false));
+print("2 > 1 =", (2) > (1));
+print("0.1 != 3 =", (0.1) != (3));
+print("2147483648 << null =", (2147483648) << (null));
+print("false >= -2.5 =", (false) >= (-2.5));
+print("false && 65536 =", (false) && (65536));
+print("123456789 <= null =", (123456789) <= (null));
+print("false ^ Infinity =", (false) ^ (Infinity));
+print("'Infinity' < 2 =", ("Infinity") < (2));
+print("1e3 << -1 =", (1e3) << (-1));
+print("0.5 || false =", (0.5) || (false));
+print("10 << 65536 =", (10) << (65536));
+print("void' 12 '", void (" 12 "));
+print("void''", void (""));
+print("!'abc'", !("abc"));
+print("+'-4'", +("-4"));

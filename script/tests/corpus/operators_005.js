@@ -1,0 +1,16 @@
+print("'0' >>> 10 =", ("0") >>> (10));
+print("'-4' - '0x1F' =", ("-4") - ("0x1F"));
+print("'abc' >= 7 =", ("abc") >= (7));
+print("'1e2' << 'abc' =", ("1e2") << ("abc"));
+print("[] - 'abc' =", ([]) - ("abc"));
+print("2147483648 > 65536 =", (2147483648) > (65536));
+print("7 | 3.75 =", (7) | (3.75));
+print("-1 == 255 =", (-1) == (255));
+print("'Infinity' / NaN =", ("Infinity") / (NaN));
+print("[2] * false =", ([2]) * (false));
+print("-1 ^ [] =", (-1) ^ ([]));
+print("-1 >= -2.5 =", (-1) >= (-2.5));
+print("+undefined", +(undefined));
+print("voidundefined", void (undefined));
+print("-4294967295", -(4294967295));
+print("+1e3", +(1e3));

@@ -1,0 +1,16 @@
+print("-1 == [2] =", (-1) == ([2]));
+print("4294967295 | Infinity =", (4294967295) | (Infinity));
+print("'' != 1 =", ("") != (1));
+print("undefined * true =", (undefined) * (true));
+print("1 < true =", (1) < (true));
+print("[2] == 1e21 =", ([2]) == (1e21));
+print("255 | {} =", (255) | ({}));
+print("255 * undefined =", (255) * (undefined));
+print("1e-7 / 65536 =", (1e-7) / (65536));
+print("255 >>> true =", (255) >>> (true));
+print("false != '0x1F' =", (false) != ("0x1F"));
+print("undefined >>> 3 =", (undefined) >>> (3));
+print("~'1'", ~("1"));
+print("typeof1e-7", typeof (1e-7));
+print("!null", !(null));
+print("+{}", +({}));

@@ -1,0 +1,16 @@
+print("[] + 1e-7 =", ([]) + (1e-7));
+print("-1 <= 65536 =", (-1) <= (65536));
+print("'1e2' == 'a1' =", ("1e2") == ("a1"));
+print("undefined | 3 =", (undefined) | (3));
+print("false || 1 =", (false) || (1));
+print("[1,2] || '-4' =", ([1,2]) || ("-4"));
+print("65536 || null =", (65536) || (null));
+print("4294967295 | '-4' =", (4294967295) | ("-4"));
+print("Infinity / '' =", (Infinity) / (""));
+print("'Infinity' && -2.5 =", ("Infinity") && (-2.5));
+print("undefined % '3.5' =", (undefined) % ("3.5"));
+print("2 != '3.5' =", (2) != ("3.5"));
+print("+10", +(10));
+print("void7", void (7));
+print("!1e3", !(1e3));
+print("~'3.5'", ~("3.5"));

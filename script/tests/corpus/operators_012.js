@@ -1,0 +1,16 @@
+print("'Infinity' & {} =", ("Infinity") & ({}));
+print("undefined ^ '3.5' =", (undefined) ^ ("3.5"));
+print("'a1' * 'Infinity' =", ("a1") * ("Infinity"));
+print("3 & [] =", (3) & ([]));
+print("'abc' != 1e3 =", ("abc") != (1e3));
+print("2147483648 & 1e3 =", (2147483648) & (1e3));
+print("4294967295 | null =", (4294967295) | (null));
+print("true == '0' =", (true) == ("0"));
+print("'' || '1' =", ("") || ("1"));
+print("false ^ -1 =", (false) ^ (-1));
+print("'a1' >>> 4294967295 =", ("a1") >>> (4294967295));
+print("7 * '-4' =", (7) * ("-4"));
+print("!true", !(true));
+print("-null", -(null));
+print("+[1,2]", +([1,2]));
+print("typeof0.1", typeof (0.1));

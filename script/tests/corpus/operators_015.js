@@ -1,0 +1,16 @@
+print("1e3 | [1,2] =", (1e3) | ([1,2]));
+print("undefined <= true =", (undefined) <= (true));
+print("'0' % -0 =", ("0") % (-0));
+print("'a1' >> 'Infinity' =", ("a1") >> ("Infinity"));
+print("0 / undefined =", (0) / (undefined));
+print("[1,2] ^ -2.5 =", ([1,2]) ^ (-2.5));
+print("{} >>> '0x1F' =", ({}) >>> ("0x1F"));
+print("-1 * null =", (-1) * (null));
+print("false && 7 =", (false) && (7));
+print("0.1 && '' =", (0.1) && (""));
+print("undefined || '0' =", (undefined) || ("0"));
+print("'1' ^ 1e21 =", ("1") ^ (1e21));
+print("+1e-7", +(1e-7));
+print("void1e21", void (1e21));
+print("~undefined", ~(undefined));
+print("~1e21", ~(1e21));

@@ -1,0 +1,16 @@
+print("[1,2] < 'Infinity' =", ([1,2]) < ("Infinity"));
+print("'Infinity' + 'abc' =", ("Infinity") + ("abc"));
+print("255 != Infinity =", (255) != (Infinity));
+print("7 | '3.5' =", (7) | ("3.5"));
+print("'0x1F' & 0 =", ("0x1F") & (0));
+print("1e21 - 7 =", (1e21) - (7));
+print("'abc' || 3.75 =", ("abc") || (3.75));
+print("true & '3.5' =", (true) & ("3.5"));
+print("false <= 10 =", (false) <= (10));
+print("0.1 * '0' =", (0.1) * ("0"));
+print("1 > '-4' =", (1) > ("-4"));
+print("'abc' / 10 =", ("abc") / (10));
+print("!123456789", !(123456789));
+print("+7", +(7));
+print("!1e-7", !(1e-7));
+print("!0.5", !(0.5));

@@ -1,0 +1,16 @@
+print("NaN && 0.5 =", (NaN) && (0.5));
+print("true && 2147483648 =", (true) && (2147483648));
+print("null && 7 =", (null) && (7));
+print("'Infinity' >> 0 =", ("Infinity") >> (0));
+print("1 <= 0 =", (1) <= (0));
+print("0.5 <= 1e-7 =", (0.5) <= (1e-7));
+print("'0x1F' / true =", ("0x1F") / (true));
+print("2 + 1e-7 =", (2) + (1e-7));
+print("0.1 % undefined =", (0.1) % (undefined));
+print("123456789 << 2147483648 =", (123456789) << (2147483648));
+print("'abc' <= NaN =", ("abc") <= (NaN));
+print("'1' != 4294967295 =", ("1") != (4294967295));
+print("-' 12 '", -(" 12 "));
+print("~'1e2'", ~("1e2"));
+print("void1e3", void (1e3));
+print("-0.1", -(0.1));

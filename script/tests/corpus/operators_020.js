@@ -1,0 +1,16 @@
+print("'' & 'abc' =", ("") & ("abc"));
+print("'3.5' ^ [] =", ("3.5") ^ ([]));
+print("1e-7 / [] =", (1e-7) / ([]));
+print("2147483648 <= -2.5 =", (2147483648) <= (-2.5));
+print("'' == '0' =", ("") == ("0"));
+print("3.75 != 10 =", (3.75) != (10));
+print("-0 ^ undefined =", (-0) ^ (undefined));
+print("'1e2' != [] =", ("1e2") != ([]));
+print("[] - '' =", ([]) - (""));
+print("Infinity >= -1 =", (Infinity) >= (-1));
+print("undefined >>> Infinity =", (undefined) >>> (Infinity));
+print("'abc' <= 123456789 =", ("abc") <= (123456789));
+print("+true", +(true));
+print("+-2.5", +(-2.5));
+print("!0", !(0));
+print("void'a1'", void ("a1"));

@@ -1,0 +1,16 @@
+print("3 * -0 =", (3) * (-0));
+print("1 >> 'Infinity' =", (1) >> ("Infinity"));
+print("[1,2] >> 0.1 =", ([1,2]) >> (0.1));
+print("1e21 == '-4' =", (1e21) == ("-4"));
+print("'-4' == false =", ("-4") == (false));
+print("[] && ' 12 ' =", ([]) && (" 12 "));
+print("'1' != undefined =", ("1") != (undefined));
+print("'1e2' < '-4' =", ("1e2") < ("-4"));
+print("1e21 % 0.1 =", (1e21) % (0.1));
+print("123456789 + '-4' =", (123456789) + ("-4"));
+print("4294967295 % null =", (4294967295) % (null));
+print("'Infinity' * 4294967295 =", ("Infinity") * (4294967295));
+print("void1e3", void (1e3));
+print("!'1e2'", !("1e2"));
+print("typeof'1'", typeof ("1"));
+print("~null", ~(null));

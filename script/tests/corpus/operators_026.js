@@ -1,0 +1,16 @@
+print("' 12 ' >= NaN =", (" 12 ") >= (NaN));
+print("null / '0x1F' =", (null) / ("0x1F"));
+print("Infinity || '0' =", (Infinity) || ("0"));
+print("'0' | '-4' =", ("0") | ("-4"));
+print("'a1' % -2.5 =", ("a1") % (-2.5));
+print("true ^ 0 =", (true) ^ (0));
+print("7 - false =", (7) - (false));
+print("false + 4294967295 =", (false) + (4294967295));
+print("'abc' && false =", ("abc") && (false));
+print("1 / 2147483648 =", (1) / (2147483648));
+print("1 >= 4294967295 =", (1) >= (4294967295));
+print("'a1' & 'Infinity' =", ("a1") & ("Infinity"));
+print("+123456789", +(123456789));
+print("~'a1'", ~("a1"));
+print("void[1,2]", void ([1,2]));
+print("!-0", !(-0));

@@ -1,0 +1,16 @@
+print("1e3 != false =", (1e3) != (false));
+print("' 12 ' >>> '' =", (" 12 ") >>> (""));
+print("' 12 ' | 2147483648 =", (" 12 ") | (2147483648));
+print("'0' < NaN =", ("0") < (NaN));
+print("'-4' & undefined =", ("-4") & (undefined));
+print("'3.5' ^ Infinity =", ("3.5") ^ (Infinity));
+print("1 / '1e2' =", (1) / ("1e2"));
+print("[1,2] * null =", ([1,2]) * (null));
+print("0.5 & 1e3 =", (0.5) & (1e3));
+print("-2.5 * undefined =", (-2.5) * (undefined));
+print("'a1' / '' =", ("a1") / (""));
+print("0 && 'Infinity' =", (0) && ("Infinity"));
+print("typeofnull", typeof (null));
+print("~255", ~(255));
+print("~null", ~(null));
+print("-'Infinity'", -("Infinity"));

@@ -1,0 +1,16 @@
+print("false & 3 =", (false) & (3));
+print("Infinity >>> false =", (Infinity) >>> (false));
+print("255 - '0' =", (255) - ("0"));
+print("false > 'a1' =", (false) > ("a1"));
+print("255 < 1e3 =", (255) < (1e3));
+print("10 || Infinity =", (10) || (Infinity));
+print("'Infinity' >> 1 =", ("Infinity") >> (1));
+print("NaN == 2147483648 =", (NaN) == (2147483648));
+print("1e-7 <= 1 =", (1e-7) <= (1));
+print("[2] <= true =", ([2]) <= (true));
+print("{} < 1e-7 =", ({}) < (1e-7));
+print("-0 <= false =", (-0) <= (false));
+print("typeof{}", typeof ({}));
+print("void{}", void ({}));
+print("~null", ~(null));
+print("~'1e2'", ~("1e2"));

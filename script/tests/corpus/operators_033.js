@@ -1,0 +1,16 @@
+print("-2.5 + -1 =", (-2.5) + (-1));
+print("Infinity > NaN =", (Infinity) > (NaN));
+print("'-4' < -2.5 =", ("-4") < (-2.5));
+print("Infinity / 1e21 =", (Infinity) / (1e21));
+print("'0x1F' == -0 =", ("0x1F") == (-0));
+print("'1e2' * 0 =", ("1e2") * (0));
+print("'1e2' % '1e2' =", ("1e2") % ("1e2"));
+print("{} % [] =", ({}) % ([]));
+print("' 12 ' < NaN =", (" 12 ") < (NaN));
+print("[] && null =", ([]) && (null));
+print("-1 > [1,2] =", (-1) > ([1,2]));
+print("0.1 <= -1 =", (0.1) <= (-1));
+print("![1,2]", !([1,2]));
+print("typeoffalse", typeof (false));
+print("void0.1", void (0.1));
+print("+'0x1F'", +("0x1F"));

@@ -1,0 +1,16 @@
+print("'a1' / 'a1' =", ("a1") / ("a1"));
+print("'1' || 0 =", ("1") || (0));
+print("2 || false =", (2) || (false));
+print("1e3 && 10 =", (1e3) && (10));
+print("'Infinity' && 0.5 =", ("Infinity") && (0.5));
+print("1e-7 * null =", (1e-7) * (null));
+print("'0x1F' == 'a1' =", ("0x1F") == ("a1"));
+print("NaN == 0.5 =", (NaN) == (0.5));
+print("3.75 + 10 =", (3.75) + (10));
+print("3 >>> 7 =", (3) >>> (7));
+print("7 % -1 =", (7) % (-1));
+print("Infinity ^ 2147483648 =", (Infinity) ^ (2147483648));
+print("void1e-7", void (1e-7));
+print("+-2.5", +(-2.5));
+print("!'1e2'", !("1e2"));
+print("!-0", !(-0));

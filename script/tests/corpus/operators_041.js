@@ -1,0 +1,16 @@
+print("NaN < -1 =", (NaN) < (-1));
+print("undefined == null =", (undefined) == (null));
+print("255 % 7 =", (255) % (7));
+print("0.1 >> -2.5 =", (0.1) >> (-2.5));
+print("7 & ' 12 ' =", (7) & (" 12 "));
+print("Infinity <= -0 =", (Infinity) <= (-0));
+print("Infinity >> '3.5' =", (Infinity) >> ("3.5"));
+print("255 << {} =", (255) << ({}));
+print("-1 >>> [] =", (-1) >>> ([]));
+print("1e3 == NaN =", (1e3) == (NaN));
+print("'abc' <= '0x1F' =", ("abc") <= ("0x1F"));
+print("[1,2] != -1 =", ([1,2]) != (-1));
+print("-'3.5'", -("3.5"));
+print("void[1,2]", void ([1,2]));
+print("voidtrue", void (true));
+print("typeof255", typeof (255));

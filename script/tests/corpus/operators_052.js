@@ -1,0 +1,8 @@
+var x = -2.5, y = 1e3, o = {v: -2.5}, a = [-2.5, 1e3];
+x ^= y; o.v ^= y; a[1] ^= 2; print(x, o.v, a[1]);
+x |= y; o.v |= y; a[1] |= 2; print(x, o.v, a[1]);
+x *= y; o.v *= y; a[1] *= 2; print(x, o.v, a[1]);
+x <<= y; o.v <<= y; a[1] <<= 2; print(x, o.v, a[1]);
+var p = x++, q = ++y, r = o.v--, s = --a[0]; print(p, q, r, s, x, y, o.v, a[0]);
+print((x, y), x > y ? "x" : "y", x && y, x || y, !x);
+var t = "5"; var u = t++; print(typeof u, u, t, typeof t);

@@ -1,0 +1,3 @@
+function gcd(a, b) { return b == 0 ? a : gcd(b, a % b); }
+function pow(b, e) { if (e == 0) return 1; var h = pow(b, Math.floor(e / 2)); return e % 2 ? h * h * b : h * h; }
+print(gcd(9396, 552), pow(3, 1), pow(2, 50));

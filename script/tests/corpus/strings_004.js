@@ -1,0 +1,6 @@
+var s = "  padded  ";
+print(s.length, s.charAt(1), s.charCodeAt(0), s.charAt(-1) == "", s.charAt(99) == "");
+print(s.indexOf("p"), s.lastIndexOf("p"), s.indexOf("p", 3), s.indexOf("zz"));
+print(s.substring(2, 5), s.substring(5, 2), s.slice(-4), s.slice(2, -2), s.toUpperCase(), s.toLowerCase());
+print(s.split("p"), s.split("").length, s.split("p", 2));
+print(s.replace("p", "[$&]"), s.replace("p", "$$"), s.concat("!", 1));
