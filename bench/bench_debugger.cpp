@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "debugger/tests/debugger_test_support.h"
@@ -33,9 +31,8 @@ double now()
 
 int main()
 {
-    const QString binDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -3) + "/bin";
     QTemporaryDir dir;
-    const QString failure = debuggerfixture::buildFixture(binDir, dir.path());
+    const QString failure = debuggerfixture::buildFixture(QString(), dir.path());
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "bench_debugger: %s\n", failure.toLocal8Bit().constData());
         return 1;
@@ -43,15 +40,9 @@ int main()
     std::shared_ptr<KVAXModule> module = loadKVAXModule(FilePath(dir.filePath("fixture.kvx")));
     debuggertest::TestEvaluator evaluator;
     evaluator.setProgram(getKVAXModuleIndex(QStringLiteral("fixture.kvx"), module));
-    for (const auto& [name, section] : module->sections) {
-        section->computeExtent();
-        if (section->lowest < 0 || section->highest >= 0x10000)
-            continue;
-        std::vector<uint8_t> bytes((size_t)section->size());
-        section->copyBytes(bytes.data());
-        std::copy(bytes.begin(), bytes.end(), evaluator.memory.image.begin() + section->lowest);
-    }
-    evaluator.memory.setWord(debuggerfixture::kRecs + debuggerfixture::kRecSize + 8, debuggerfixture::kOrigin);
+    evaluator.memory.loadSections(*module);
+    std::copy(std::begin(debuggerfixture::kRecordBytes), std::end(debuggerfixture::kRecordBytes),
+              evaluator.memory.image.begin() + debuggerfixture::kRecs);
     debuggertest::RegisterDouble registers;
     registers.values[0] = debuggerfixture::kAgain;
     registers.values[5] = 2;

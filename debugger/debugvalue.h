@@ -42,6 +42,8 @@ public:
     explicit DebugValue(bool value);
     DebugValue(int64_t value, int size, int bitSize = 0);
     DebugValue(uint64_t value, int size, int bitSize = 0);
+    // A signed value, so that a plain number reads as one.
+    DebugValue(int value, int size, int bitSize = 0) : DebugValue((int64_t)value, size, bitSize) {}
     DebugValue(const QString& text, int size);
     // Characters up to the text's terminating zero or maxLength of them; the size is maxLength.
     DebugValue(const char* text, int maxLength);
@@ -116,6 +118,8 @@ private:
     DebugValue comparison(DebugValue right, int op) const;
     DebugValue bitwise(DebugValue right, int op) const;
     DebugValue shift(DebugValue right, bool left) const;
+    // This integer's kind and size with other payload bits and no bit size.
+    DebugValue withBits(uint64_t bits) const;
 
     Kind kind_;
     union {

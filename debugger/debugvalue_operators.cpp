@@ -139,10 +139,7 @@ DebugValue DebugValue::arithmetic(DebugValue rightValue, int op) const
             r = (uint64_t)((int64_t)a % (int64_t)b);
         break;
     }
-    DebugValue result = o.left;
-    result.payload_.bits = r;
-    result.bitSize_ = 0;
-    return result;
+    return o.left.withBits(r);
 }
 
 DebugValue DebugValue::comparison(DebugValue rightValue, int op) const
@@ -180,10 +177,7 @@ DebugValue DebugValue::bitwise(DebugValue rightValue, int op) const
     case LAnd: r = a != 0 && b != 0; break;
     default: r = a != 0 || b != 0; break;
     }
-    DebugValue result = o.left;
-    result.payload_.bits = r;
-    result.bitSize_ = 0;
-    return result;
+    return o.left.withBits(r);
 }
 
 DebugValue DebugValue::shift(DebugValue rightValue, bool toLeft) const
@@ -202,8 +196,13 @@ DebugValue DebugValue::shift(DebugValue rightValue, bool toLeft) const
         r = count >= 64 ? ~(uint64_t)0 : ~(~a >> count);   // arithmetic: copies the sign bit
     else
         r = count >= 64 ? 0 : a >> count;
-    DebugValue result = o.left;
-    result.payload_.bits = r;
+    return o.left.withBits(r);
+}
+
+DebugValue DebugValue::withBits(uint64_t bits) const
+{
+    DebugValue result = *this;
+    result.payload_.bits = bits;
     result.bitSize_ = 0;
     return result;
 }
@@ -246,9 +245,7 @@ DebugValue DebugValue::bitNot() const
     v.resolveMarker();
     if (v.kind_ != Signed && v.kind_ != Unsigned)
         fail(kUnaryUnsupported);
-    v.payload_.bits = ~v.payload_.bits;
-    v.bitSize_ = 0;
-    return v;
+    return v.withBits(~v.payload_.bits);
 }
 
 DebugValue DebugValue::negate() const
@@ -258,10 +255,7 @@ DebugValue DebugValue::negate() const
     switch (v.kind_) {
     case Boolean: return DebugValue(-(int64_t)(v.payload_.bits != 0), v.size_);
     case Signed:
-    case Unsigned:
-        v.payload_.bits = 0 - v.payload_.bits;
-        v.bitSize_ = 0;
-        return v;
+    case Unsigned: return v.withBits(0 - v.payload_.bits);
     case Float: return DebugValue(-v.payload_.real, v.size_);
     default: fail(kUnaryUnsupported);
     }

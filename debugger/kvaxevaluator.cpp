@@ -408,114 +408,89 @@ int KVAXExpressionEvaluator::frameStackAdjustment()
 
 void KVAXExpressionEvaluator::pushLocation(MyMarker* m)
 {
-    if (m->offset < 0 && m->kind == DebugMarkerType::Register)
-        fail("invalid address");
     const bool inRegisters = m->kind == DebugMarkerType::Register;
-    const uint64_t registerBytes = inRegisters ? (uint64_t)m->offset + m->length : m->length;
-    if (registerBytes > (inRegisters ? DebuggerLimits::kMaxRegisterBytes : DebuggerLimits::kMaxLocationBytes))
+    if (inRegisters && m->offset < 0)
+        fail("invalid address");
+    // A register location reads the registers from its first one up to the object's end.
+    const uint64_t bytes = inRegisters ? (uint64_t)m->offset + m->length : m->length;
+    if (bytes > (inRegisters ? DebuggerLimits::kMaxRegisterBytes : DebuggerLimits::kMaxLocationBytes))
         fail("object too large");
-    uint8_t* bytes = pushBuffer((uint32_t)registerBytes);
-    const uint64_t at = m->address + (uint64_t)m->offset;
-    const bool addressable = at <= 0xFFFFFFFFu;
-    switch (m->kind) {
-    case DebugMarkerType::DataMemory:
-        if (addressable)
-            readData((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::CodeMemory:
-        if (addressable)
-            readCode((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::SecondMemory:
-        if (addressable)
-            readSecond((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::NoMemory:
-        if (addressable)
-            readNoMemory((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::Register: {
-        // Consecutive registers, each its width in the target's byte order (the rest for width 0).
-        int reg = (int)m->address;
-        for (uint32_t pos = 0; pos < registerBytes; reg = nextRegister(reg)) {
-            const int width = registerWidth(reg);
-            const uint32_t left = (uint32_t)registerBytes - pos;
-            const uint32_t n = width <= 0 ? left : std::min<uint32_t>((uint32_t)width, left);
-            uint8_t unit[8] = {};
-            const int encoded = width <= 0 || width > 8 ? 8 : width;
-            writeTargetInteger(unit, 0, readRegister(reg), encoded, bigEndian != 0);
-            std::memcpy(bytes + pos, unit, std::min<uint32_t>(n, (uint32_t)encoded));
-            pos += n;
-        }
+    pushBuffer((uint32_t)bytes);
+    transferLocation(m, false);
+    if (inRegisters)
         cursor() = (uint32_t)m->offset;
-        break;
-    }
-    default: {   // a constant
-        const int n = (int)std::min<uint32_t>(m->length, 8);
-        if (n > 0)
-            writeTargetInteger(bytes, bigEndian ? m->length - (uint32_t)n : 0, m->address, n, bigEndian != 0);
-        break;
-    }
-    }
 }
 
-void KVAXExpressionEvaluator::writeLocation(MyMarker* m)
+void KVAXExpressionEvaluator::writeLocation(MyMarker* m) { transferLocation(m, true); }
+
+void KVAXExpressionEvaluator::transferLocation(MyMarker* m, bool writing)
 {
-    const uint8_t* bytes = topBytes();
-    const uint64_t at = m->address + (uint64_t)m->offset;
-    const bool addressable = at <= 0xFFFFFFFFu;
-    switch (m->kind) {
-    case DebugMarkerType::DataMemory:
-        if (addressable)
-            writeData((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::CodeMemory:
-        if (addressable)
-            writeCode((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::SecondMemory:
-        if (addressable)
-            writeSecond((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::NoMemory:
-        if (addressable)
-            writeNoMemory((uint32_t)at, m->length, bytes);
-        break;
-    case DebugMarkerType::Register: {
+    uint8_t* bytes = topBytes();
+    const bool be = bigEndian != 0;
+    if (m->kind == DebugMarkerType::Register) {
+        // Consecutive registers, each its width in the target's byte order (the rest for width 0); one
+        // that the buffer covers only in part keeps the rest of its bytes.
         const uint32_t total = topLength();
         int reg = (int)m->address;
         for (uint32_t pos = 0; pos < total; reg = nextRegister(reg)) {
             const int width = registerWidth(reg);
-            const uint32_t left = total - pos;
-            const uint32_t n = width <= 0 ? left : std::min<uint32_t>((uint32_t)width, left);
-            // A register the buffer covers only in part keeps the rest of its bytes.
+            const uint32_t encoded = width <= 0 || width > 8 ? 8 : (uint32_t)width;
+            const uint32_t n = width <= 0 ? total - pos : std::min<uint32_t>((uint32_t)width, total - pos);
+            const uint32_t covered = std::min(n, encoded);
             uint8_t unit[8] = {};
-            const int encoded = width <= 0 || width > 8 ? 8 : width;
-            if (n < (uint32_t)encoded)
-                writeTargetInteger(unit, 0, readRegister(reg), encoded, bigEndian != 0);
-            std::memcpy(unit, bytes + pos, std::min<uint32_t>(n, (uint32_t)encoded));
-            writeRegister(reg, readTargetInteger(unit, 0, encoded, bigEndian != 0));
+            if (!writing || covered < encoded)
+                writeTargetInteger(unit, 0, readRegister(reg), (int)encoded, be);
+            if (writing) {
+                std::memcpy(unit, bytes + pos, covered);
+                writeRegister(reg, readTargetInteger(unit, 0, (int)encoded, be));
+            } else {
+                std::memcpy(bytes + pos, unit, covered);
+            }
             pos += n;
         }
-        break;
+        return;
     }
-    default:
-        fail("can't update a constant");
+    if (m->kind == DebugMarkerType::Constant) {
+        if (writing)
+            fail("can't update a constant");
+        const uint32_t n = std::min<uint32_t>(m->length, 8);
+        if (n > 0)
+            writeTargetInteger(bytes, be ? m->length - n : 0, m->address, (int)n, be);
+        return;
+    }
+    const uint64_t at = m->address + (uint64_t)m->offset;
+    if (at > 0xFFFFFFFFu)
+        return;
+    const uint32_t a = (uint32_t)at, n = m->length;
+    switch (m->kind) {
+    case DebugMarkerType::DataMemory: writing ? writeData(a, n, bytes) : readData(a, n, bytes); break;
+    case DebugMarkerType::CodeMemory: writing ? writeCode(a, n, bytes) : readCode(a, n, bytes); break;
+    case DebugMarkerType::SecondMemory: writing ? writeSecond(a, n, bytes) : readSecond(a, n, bytes); break;
+    default: writing ? writeNoMemory(a, n, bytes) : readNoMemory(a, n, bytes); break;
     }
 }
 
 // ---- the location operations
 
+// The unit size of a bit-field location whose bits lie within its unit, as the codec reads them
+// (numbered from the least significant bit on a big-endian target, else from the most significant).
+int KVAXExpressionEvaluator::checkedBitField(const MyMarker* m) const
+{
+    const int size = (int)m->length;
+    const int bits = size * 8;
+    const bool fromLsb = bigEndian == 1;
+    if (size < 1 || size > 8 || m->bitSize < 1 || m->bitSize > DebuggerLimits::kMaxBitFieldWidth || m->bitOffset < 0 ||
+        (fromLsb ? m->bitOffset : m->bitOffset % bits) + m->bitSize > bits)
+        fail("bad bit field");
+    return size;
+}
+
 DebugValue KVAXExpressionEvaluator::valueOf(MarkerType* location)
 {
     MyMarker* m = myMarker(location);
     if (m->isBitField()) {
-        const int size = (int)m->length;
-        const int bits = size * 8;
+        const int size = checkedBitField(m);
         const bool fromLsb = bigEndian == 1;
-        if (size < 1 || size > 8 || m->bitSize < 1 || m->bitSize > DebuggerLimits::kMaxBitFieldWidth || m->bitOffset < 0 ||
-            (fromLsb ? m->bitOffset : m->bitOffset % bits) + m->bitSize > bits)
-            fail("bad bit field");
         PushedLocation pushed(*this, m);
         const uint32_t v = readTargetBitField(topBytes() + cursor(), 0, size, m->bitOffset, m->bitSize, bigEndian != 0, fromLsb);
         return DebugValue((uint64_t)v, size, m->bitSize);
@@ -533,12 +508,8 @@ DebugValue KVAXExpressionEvaluator::assign(MarkerType* location, const DebugValu
     DebugValue value = newValue;
     value.resolveMarker();
     if (m->isBitField()) {
-        const int size = (int)m->length;
-        const int bits = size * 8;
+        const int size = checkedBitField(m);
         const bool fromLsb = bigEndian == 1;
-        if (size < 1 || size > 8 || m->bitSize < 1 || m->bitSize > DebuggerLimits::kMaxBitFieldWidth || m->bitOffset < 0 ||
-            (fromLsb ? m->bitOffset : m->bitOffset % bits) + m->bitSize > bits)
-            fail("bad bit field");
         PushedLocation pushed(*this, m);
         writeTargetBitField(topBytes() + cursor(), 0, value.toUnsigned(), size, m->bitOffset, m->bitSize, bigEndian != 0,
                             fromLsb);
@@ -661,9 +632,8 @@ DebugValue KVAXExpressionEvaluator::addressOf(MarkerType* location)
         fail("can't take address of register/constant");
     KVAXType* pointer;
     {
-        ObjectPool* previous = setCurrentPool(&evaluationPool);
+        CurrentPool pool(&evaluationPool);
         pointer = new KVAXPtrType(m->type, intSize);
-        setCurrentPool(previous);
     }
     MyMarker* a = newMarker();
     a->kind = DebugMarkerType::Constant;

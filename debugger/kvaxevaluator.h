@@ -183,9 +183,12 @@ public:
 
 private:
     MyMarker* myMarker(MarkerType* location) const;
+    int checkedBitField(const MyMarker* marker) const;
     KVAXType* kvaxTypeOf(BaseType* type);
     void dereference(MyMarker* marker);
     void accessMemory(int space, uint32_t address, uint32_t length, uint8_t* bytes, bool writing);
+    // Between the top buffer and the location's memory, registers or constant.
+    void transferLocation(MyMarker* marker, bool writing);
     bool isRegisterStructure(KVAXType* type) const { return registerStructures.count(type) != 0; }
 
     std::shared_ptr<KVAXModuleIndex> moduleIndex;

@@ -15,18 +15,6 @@ namespace {
 
 [[noreturn]] void fail(const char* message) { throw ParserException(message); }
 
-// Makes the pool current while the types of a scope are made.
-class CurrentPool {
-public:
-    explicit CurrentPool(ObjectPool* pool) : previous(setCurrentPool(pool)) {}
-    ~CurrentPool() { setCurrentPool(previous); }
-    CurrentPool(const CurrentPool&) = delete;
-    CurrentPool& operator=(const CurrentPool&) = delete;
-
-private:
-    ObjectPool* previous;
-};
-
 struct Builtin {
     const char* name;
     int kind;   // 0: float

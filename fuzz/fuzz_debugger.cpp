@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "debugger/tests/debugger_test_support.h"
@@ -21,23 +20,16 @@ namespace {
 struct Fixture {
     Fixture()
     {
-        const QString binDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -3) + "/bin";
-        const QString failure = debuggerfixture::buildFixture(binDir, dir.path());
+        const QString failure = debuggerfixture::buildFixture(QString(), dir.path());
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "fuzz_debugger: %s\n", failure.toLocal8Bit().constData());
             std::abort();
         }
         module = loadKVAXModule(FilePath(dir.filePath("fixture.kvx")));
         evaluator.setProgram(getKVAXModuleIndex(QStringLiteral("fixture.kvx"), module));
-        for (const auto& [name, section] : module->sections) {
-            section->computeExtent();
-            if (section->lowest < 0 || section->highest >= 0x10000)
-                continue;
-            std::vector<uint8_t> bytes((size_t)section->size());
-            section->copyBytes(bytes.data());
-            std::copy(bytes.begin(), bytes.end(), evaluator.memory.image.begin() + section->lowest);
-        }
-        evaluator.memory.set(debuggerfixture::kRecs, {'A', 0x81, 100, 0, 200, 0, 0x34, 0x12, 0x00, 0x02, 0x78, 0x56, 0x34, 0x12});
+        evaluator.memory.loadSections(*module);
+        std::copy(std::begin(debuggerfixture::kRecordBytes), std::end(debuggerfixture::kRecordBytes),
+                  evaluator.memory.image.begin() + debuggerfixture::kRecs);
         image = evaluator.memory.image;
         initial.values[0] = debuggerfixture::kInner;
         initial.values[1] = 0x9F0;

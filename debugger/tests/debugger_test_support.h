@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "debugger/debugger.h"
+#include "objformat/kvax/kvax.h"
 
 namespace debuggertest {
 
@@ -37,6 +38,18 @@ public:
         std::copy(bytes.begin(), bytes.end(), image.begin() + address);
     }
     void setWord(uint32_t address, uint16_t v) { set(address, {uint8_t(v), uint8_t(v >> 8)}); }
+    // The bytes of every section the program places within the 64 KB.
+    void loadSections(KVAXModule& module)
+    {
+        for (const auto& [name, section] : module.sections) {
+            section->computeExtent();
+            if (section->lowest < 0 || section->highest >= (int32_t)image.size())
+                continue;
+            std::vector<uint8_t> bytes((size_t)section->size());
+            section->copyBytes(bytes.data());
+            std::copy(bytes.begin(), bytes.end(), image.begin() + section->lowest);
+        }
+    }
     uint16_t word(uint32_t address) const { return uint16_t(image[address] | image[address + 1] << 8); }
 
     std::vector<uint8_t> image;

@@ -47,17 +47,8 @@ protected:
             FAIL() << buildFailure->toStdString();
         evaluator.setProgram(getKVAXModuleIndex(QStringLiteral("fixture.kvx"), *module));
         // The executable's bytes where lenko placed them.
-        for (const auto& [name, section] : (*module)->sections) {
-            section->computeExtent();
-            if (section->lowest < 0 || section->highest >= 0x10000)
-                continue;
-            std::vector<uint8_t> bytes((size_t)section->size());
-            section->copyBytes(bytes.data());
-            std::copy(bytes.begin(), bytes.end(), evaluator.memory.image.begin() + section->lowest);
-        }
-        // The records, which azmo leaves zeroed.
-        evaluator.memory.set(kRecs, {'A', 0x81, 100, 0, 200, 0, 0x34, 0x12, 0x00, 0x02, 0x78, 0x56, 0x34, 0x12});
-        evaluator.memory.set(kRecs + kRecSize, {'B', 0x02, 0xFF, 0xFF, 7, 0, 0xCD, 0xAB, 0x28, 0x02, 0, 0, 0, 0x80});
+        evaluator.memory.loadSections(**module);
+        std::copy(std::begin(kRecordBytes), std::end(kRecordBytes), evaluator.memory.image.begin() + kRecs);
         registers.values[0] = kStart;   // PC, outside every procedure
         registers.values[1] = 0x9F0;    // SP
         registers.values[2] = 0x0105;   // SR: C, N and V set

@@ -9,8 +9,11 @@
 //   0x218 count WORD 7             0x21A fbits LONG        0x21E dbits LONG[2]     0x226 recs rec[2]
 //   0x242 pr rec PTR -> recs       0x244 pp point PTR -> origin                    0x246 helper's count 5
 //   0x4000 start   0x400A main (count 99, idx R5, again at 0x4010)   0x401A inner (count 42)   0x401E twice
+#include <cstdint>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -94,13 +97,23 @@ inline constexpr uint32_t kOrigin = 0x200, kTable = 0x204, kGrid = 0x20C, kName 
                           kFbits = 0x21A, kDbits = 0x21E, kRecs = 0x226, kPr = 0x242, kPp = 0x244,
                           kHelperCount = 0x246, kRecSize = 14;
 inline constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kAgain = 0x4010, kInner = 0x401A, kTwice = 0x401E;
+// The two records, which azmo leaves zeroed: tag, flags, pos {x, y}, u, link, wide. recs[0] links
+// to origin, recs[1] to recs[0].pos.
+inline constexpr uint8_t kRecordBytes[2 * kRecSize] = {
+    'A', 0x81, 100, 0, 200, 0, 0x34, 0x12, 0x00, 0x02, 0x78, 0x56, 0x34, 0x12,
+    'B', 0x02, 0xFF, 0xFF, 7, 0, 0xCD, 0xAB, 0x28, 0x02, 0, 0, 0, 0x80,
+};
 // Source lines of main.s43: an instruction inside main, one inside inner, one outside both.
 inline constexpr int kLineInMain = 47, kLineInInner = 56, kLineOutside = 39;
 
-// Writes the sources into dir and builds dir/fixture.kvx with the azmo and lenko of binDir.
-// Returns the failure's text, empty on success.
-inline QString buildFixture(const QString& binDir, const QString& dir)
+// Writes the sources into dir and builds dir/fixture.kvx with the azmo and lenko of binDir, or of the
+// bin directory beside the running program's own directory when binDir is empty (a benchmark's or a
+// fuzz target's build). Returns the failure's text, empty on success.
+inline QString buildFixture(QString binDir, const QString& dir)
 {
+    if (binDir.isEmpty())
+        binDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3) +
+                 QStringLiteral("/bin");
     auto write = [&](const char* name, const char* text) {
         QFile f(dir + QLatin1Char('/') + QLatin1String(name));
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == (qint64)qstrlen(text);
