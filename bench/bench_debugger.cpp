@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include "debugger/registers/msp430registers.h"
 #include "debugger/tests/debugger_test_support.h"
 #include "debugger/tests/fixture_program.h"
 #include "objformat/services/kvax_services.h"
@@ -43,7 +44,7 @@ int main()
     evaluator.memory.loadSections(*module);
     std::copy(std::begin(debuggerfixture::kRecordBytes), std::end(debuggerfixture::kRecordBytes),
               evaluator.memory.image.begin() + debuggerfixture::kRecs);
-    debuggertest::RegisterDouble registers;
+    MSP430Registers registers{false};
     registers.values[0] = debuggerfixture::kAgain;
     registers.values[5] = 2;
     DebugFrame frame(&registers, true);

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include "debugger/registers/msp430registers.h"
 #include "debugger/tests/debugger_test_support.h"
 #include "debugger/tests/fixture_program.h"
 #include "objformat/services/kvax_services.h"
@@ -42,7 +43,7 @@ struct Fixture {
     std::shared_ptr<KVAXModule> module;
     debuggertest::TestEvaluator evaluator;
     std::vector<uint8_t> image;
-    debuggertest::RegisterDouble initial;
+    MSP430Registers initial{false};
 };
 
 void check(bool ok)
@@ -62,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::copy(fixture->image.begin(), fixture->image.end(), e.memory.image.begin());
     // A live frame holds the target's own registers; any other frame owns a copy.
     const bool live = (data[0] & 4) != 0;
-    debuggertest::RegisterDouble targetRegisters = fixture->initial;
-    DebugFrame frame(live ? &targetRegisters : new debuggertest::RegisterDouble(fixture->initial), live);
+    MSP430Registers targetRegisters = fixture->initial;
+    DebugFrame frame(live ? &targetRegisters : new MSP430Registers(fixture->initial), live);
     DebugContext context;
     if (data[0] & 1)
         context.frame = &frame;

@@ -1,6 +1,6 @@
 #pragma once
-// Doubles of the debugger's tests, benchmark and fuzz target: a target memory of known bytes, an
-// MSP430-like register set, and an evaluator that reads through them.
+// Doubles of the debugger's tests, benchmark and fuzz target: a target memory of known bytes and an
+// evaluator that reads through it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -55,39 +55,6 @@ public:
     std::vector<uint8_t> image;
     int reads = 0;
     int writes = 0;
-};
-
-// Sixteen 2-byte registers named as the MSP430's.
-class RegisterDouble : public TargetRegisterInterface {
-public:
-    int count() const override { return 16; }
-    QString name(int index) const override
-    {
-        static const char* const names[] = {"PC", "SP", "SR", "R3"};
-        if (index < 0 || index > 15)
-            return QString();
-        return index < 4 ? QString::fromLatin1(names[index]) : QStringLiteral("R%1").arg(index);
-    }
-    int indexOf(const QString& text) const override
-    {
-        const QString n = text.toUpper();
-        for (int i = 0; i < 16; ++i)
-            if (name(i) == n)
-                return i;
-        return n == QLatin1String("R0") ? 0 : n == QLatin1String("R1") ? 1 : n == QLatin1String("R2") ? 2 : -1;
-    }
-    int width(int) const override { return 2; }
-    unsigned value(int index) const override { return index >= 0 && index < 16 ? values[index] : 0; }
-    void setValue(int index, unsigned v) override
-    {
-        if (index >= 0 && index < 16)
-            values[index] = v;
-    }
-    unsigned pc() const override { return values[0]; }
-    unsigned sp() const override { return values[1]; }
-    void setPc(unsigned v) override { values[0] = v; }
-
-    unsigned values[16] = {};
 };
 
 // An evaluator over the doubles, with its own lexer: data and code memory are the one memory.

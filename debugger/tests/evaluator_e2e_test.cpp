@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "debugger/registers/msp430registers.h"
 #include "debugger_test_support.h"
 #include "fixture_program.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_services.h"
 
 using namespace debuggerfixture;
-using debuggertest::RegisterDouble;
 using debuggertest::TestEvaluator;
 
 namespace {
@@ -65,8 +65,8 @@ protected:
     static std::shared_ptr<KVAXModule>* module;
 
     TestEvaluator evaluator;
-    RegisterDouble registers;
-    RegisterDouble innerRegisters;
+    MSP430Registers registers{false};
+    MSP430Registers innerRegisters{false};
     DebugFrame liveFrame{&registers, true};
     DebugFrame innerFrame{&innerRegisters, true};
 };
@@ -280,8 +280,8 @@ TEST_F(FixtureProgram, ScopesRegistersAndLocalsHidingGlobals)
 TEST_F(FixtureProgram, AssignmentsWriteTheTargetAndReadBack)
 {
     const DebugContext live{&liveFrame, QString(), 0};
-    DebugFrame copyFrame(new RegisterDouble, false);
-    static_cast<RegisterDouble*>(copyFrame.registers)->values[12] = 0x77;
+    DebugFrame copyFrame(new MSP430Registers(false), false);
+    static_cast<MSP430Registers*>(copyFrame.registers)->values[12] = 0x77;
     const DebugContext copied{&copyFrame, QString(), 0};
     // Each row sees the rows before it.
     const struct {

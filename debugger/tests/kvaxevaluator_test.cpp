@@ -3,11 +3,11 @@
 // an offset from a frame register and in registers, and register sets wider than a word.
 #include <gtest/gtest.h>
 
+#include "debugger/registers/msp430registers.h"
 #include "debugger_test_support.h"
 #include "objformat/services/kvax_services.h"
 #include "objformat/services/tests/services_fixture.h"
 
-using debuggertest::RegisterDouble;
 using debuggertest::TestEvaluator;
 using servicestest::ModuleBuilder;
 
@@ -88,7 +88,7 @@ protected:
     static KVAXName nm(const char* t) { return kvaxName(t); }
 
     TestEvaluator evaluator;
-    RegisterDouble registers;
+    MSP430Registers registers{false};
     DebugFrame frame{&registers, true};
 };
 
@@ -225,10 +225,7 @@ TEST_F(CompiledProgram, LargeObjectsAreNeverReadWhole)
 TEST_F(CompiledProgram, RegistersWiderThanAWordFollowEachOther)
 {
     // An MSP430X core: 20-bit registers kept in three bytes, the status register in two.
-    class WideRegisters : public RegisterDouble {
-    public:
-        int width(int index) const override { return index == 2 ? 2 : 3; }
-    } wide;
+    MSP430Registers wide(true);
     wide.values[4] = 0xABCDE;
     wide.values[5] = 0x12345;
     DebugFrame wideFrame(&wide, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "debugger/symbolicdebugger.h"
+#include "debugger/registers/msp430registers.h"
 #include "debugger_test_support.h"
 
 namespace {
@@ -118,14 +119,14 @@ TEST(SymbolicDebuggerInterface, WithoutAMonitorThereAreNoCountsAndNoTrace)
 
 TEST(DebugFrame, OwnsACopyAndNeverTheTargetsRegisters)
 {
-    debuggertest::RegisterDouble live;
+    MSP430Registers live{false};
     {
         DebugFrame frame(&live, true);
     }
     live.setValue(4, 9);   // still there
     EXPECT_EQ(live.value(4), 9u);
     // Under the sanitizer, a copy that is not freed shows as a leak.
-    DebugFrame copy(new debuggertest::RegisterDouble, false);
+    DebugFrame copy(new MSP430Registers(false), false);
     EXPECT_EQ(copy.registers->count(), 16);
 }
 
