@@ -54,6 +54,11 @@ void check(bool ok)
 
 }  // namespace
 
+// AddressSanitizer keeps the call stack of every allocation for good; under a recursive-descent
+// parser and evaluator nearly every stack differs, so that record (not this program's heap) would grow
+// past the memory limit within minutes. Short stacks and a smaller quarantine keep it bounded.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=3:quarantine_size_mb=32"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Fixture* fixture = new Fixture;
