@@ -109,7 +109,7 @@ System::~System() {
 
 System* System::instance() { return current; }
 
-void System::fileArgument(const char* word) { loadFiles.append(QString::fromLocal8Bit(word)); }
+void System::fileArgument(const char* word) { loadFiles.append(QFile::decodeName(word)); }
 
 void System::targetOption(const char*, const char* value) {
     targetName = QString::fromLocal8Bit(value);

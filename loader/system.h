@@ -7,6 +7,7 @@
 // Exit status: 0 after the usage text, after a run without load files, and when every load,
 // verification and start asked for succeeded; 1 for a command line with errors and for any failure.
 // A failure in the middle of the files disconnects the target (unless -nodisconnect) first.
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -52,7 +53,7 @@ public:
 private:
     void targetOption(const char*, const char* value);
     void listTargetsOption(const char*, const char*);
-    void solutionOption(const char*, const char* value) { solutionFile = QString::fromLocal8Bit(value); }
+    void solutionOption(const char*, const char* value) { solutionFile = QFile::decodeName(value); }
     void projectOption(const char*, const char* value) { projectName = QString::fromLocal8Bit(value); }
     void configOption(const char*, const char* value) { configurationName = QString::fromLocal8Bit(value); }
     void fileTypeOption(const char*, const char* value);
