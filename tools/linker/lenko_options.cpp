@@ -7,7 +7,7 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/identity.h"
-#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/hlinker.h"
 
 namespace {
 

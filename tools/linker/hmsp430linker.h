@@ -3,7 +3,7 @@
 #include <string>
 
 #include "objformat/msp430/msp430_isa.h"
-#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/hlinker.h"
 
 class CodeBuffer;
 
