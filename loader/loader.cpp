@@ -12,6 +12,7 @@
 #include "loader/loader_limits.h"
 #include "loader/textprogressbar.h"
 #include "objformat/loadfile/loadfile.h"
+#include "objformat/msp430/msp430_isa.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "target/hmonitor.h"
 #include "target/targetfactory.h"
@@ -50,21 +51,19 @@ const char* targetClassNamed(const QString& name) {
     return factory->classNameForKey(text.constData());
 }
 
-// MSP430: the word of "JMP $", and the status register's general interrupt enable.
-constexpr uint16_t kJumpToItself = 0x3FFF;
-constexpr unsigned kGeneralInterruptEnable = 0x0008;
+// "JMP $": a jump of one word back, onto itself.
+constexpr uint16_t kJumpToItself = msp430::JMP | msp430::kJumpOffsetMask;
+// Where the processor takes its program counter from at a reset.
 constexpr uint32_t kResetVector = 0xFFFE;
-constexpr int kPcRegister = 0;
-constexpr int kStatusRegister = 2;
 
 bool programAtRest(TargetInterface& target) {
     TargetRegisterInterface* registers = target.registers();
     TargetMemoryInterface* memory = target.memory();
     if (!registers || !memory)
         return false;
-    if (registers->value(kStatusRegister) & kGeneralInterruptEnable)
+    if (registers->value(msp430::SR) & msp430::StatusGIE)
         return false;
-    return memory->readUint16(registers->value(kPcRegister)) == kJumpToItself;
+    return memory->readUint16(registers->value(msp430::PC)) == kJumpToItself;
 }
 
 }  // namespace
