@@ -10,6 +10,7 @@
 #include "core/base/hexception.h"
 #include "debugger/registers/targetregisterinterface.h"
 #include "loader/loader_limits.h"
+#include "loader/loaderfail.h"
 #include "loader/textprogressbar.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/msp430/msp430_isa.h"
@@ -20,8 +21,6 @@
 #include "target/targetmemory.h"
 
 namespace {
-
-[[noreturn]] void fail(const QString& text) { throw HException(text.toStdString()); }
 
 const ESQObject::Method kLoaderMethods[] = {
     {2, "SetTarget", 1},         {3, "GetArguments", 0},  {4, "ConnectTarget", 0},
@@ -86,7 +85,7 @@ bool Loader::setTarget(const QString& name) {
     // The name is checked before the target in hand is given up, so a mistyped name costs nothing.
     const char* className = targetClassNamed(name);
     if (!className)
-        fail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
+        loaderFail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
     if (target_) {
         if (target_->isConnected())
             target_->disconnectTarget();
@@ -96,7 +95,7 @@ bool Loader::setTarget(const QString& name) {
     }
     target_.reset(MSP430TargetInterfaceFactory::instance()->createTargetInterface(className, nullptr));
     if (!target_)
-        fail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
+        loaderFail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
     if (targetContext)
         target_->createScriptPrototype(targetContext);
     connect(target_.get(), qOverload<const QString&>(&TargetInterface::message), this, &Loader::message);
@@ -105,20 +104,20 @@ bool Loader::setTarget(const QString& name) {
 
 TargetInterface* Loader::currentTarget() const {
     if (!target_)
-        fail(QStringLiteral("No target selected"));
+        loaderFail(QStringLiteral("No target selected"));
     return target_.get();
 }
 
 TargetInterface* Loader::connectedTarget() const {
     TargetInterface* t = currentTarget();
     if (!t->isConnected())
-        fail(QStringLiteral("Target is not connected"));
+        loaderFail(QStringLiteral("Target is not connected"));
     return t;
 }
 
 LoadFileInterface* Loader::currentLoadFile() const {
     if (!loadFile)
-        fail(QStringLiteral("No load file selected"));
+        loaderFail(QStringLiteral("No load file selected"));
     return loadFile.get();
 }
 
@@ -132,20 +131,20 @@ bool Loader::setLoadFile(const QString& path) {
     loadFile.reset();
     const QString name = QFileInfo(loadFilePath.nativePath()).fileName();
     if (!loadFilePath.exists())
-        fail(QStringLiteral("The file \"") + name + QStringLiteral("\" does not exist"));
+        loaderFail(QStringLiteral("The file \"") + name + QStringLiteral("\" does not exist"));
     KVAXLoadFileFactory& factory = KVAXLoadFileFactory::instance();
     const std::string bytes = QFile::encodeName(loadFilePath.nativePath()).toStdString();
     const std::string key = fileType.empty() ? factory.typeOfFile(bytes) : fileType;
     if (key.empty())
-        fail(QStringLiteral("Cannot determine type of file \"") + name + QStringLiteral("\""));
+        loaderFail(QStringLiteral("Cannot determine type of file \"") + name + QStringLiteral("\""));
     std::unique_ptr<LoadFileInterface> file = factory.create(bytes, key);
     if (!file)
-        fail(QStringLiteral("Cannot load file \"") + name + QStringLiteral("\""));
+        loaderFail(QStringLiteral("Cannot load file \"") + name + QStringLiteral("\""));
     if (!file->holdsAddresses()) {
         // An image without its own addresses is kept only once it has one: downloaded without,
         // it would land at address 0.
         if (!loadAddressGiven_)
-            fail(QStringLiteral("no load address specified (-loadaddress option)"));
+            loaderFail(QStringLiteral("no load address specified (-loadaddress option)"));
         file->setLoadAddress(loadAddress_);
     }
     loadFile = std::move(file);
@@ -155,7 +154,7 @@ bool Loader::setLoadFile(const QString& path) {
 bool Loader::connectTarget() {
     TargetInterface* t = currentTarget();
     if (t->isConnected())
-        fail(QStringLiteral("Target already connected"));
+        loaderFail(QStringLiteral("Target already connected"));
     t->prepareConnect();
     t->connectTarget();
     return true;

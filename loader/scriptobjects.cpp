@@ -6,10 +6,9 @@
 #include <cstdio>
 
 #include "core/base/hexception.h"
+#include "loader/loaderfail.h"
 
 namespace {
-
-[[noreturn]] void fail(const QString& text) { throw HException(text.toStdString()); }
 
 const ESQObject::Method kPropertyMethods[] = {{0, "SetProperty", 2}, {1, "GetProperty", 1}};
 const ESQObject::Method kConsoleMethods[] = {{2, "WriteLine", 1}};
@@ -18,7 +17,7 @@ QMetaProperty findProperty(QObject* object, const QString& name) {
     const QMetaObject* meta = object->metaObject();
     const int index = meta->indexOfProperty(name.toUtf8().constData());
     if (index < 0)
-        fail(QStringLiteral("unknown property: ") + name);
+        loaderFail(QStringLiteral("unknown property: ") + name);
     return meta->property(index);
 }
 
@@ -51,7 +50,7 @@ void setScriptProperty(ESContext* c, QObject* object, const QString& name, const
         bool ok = false;
         const int number = e.keyToValue(keyBytes.constData(), &ok);
         if (!ok || qstrcmp(e.valueToKey(number), keyBytes.constData()) != 0)
-            fail(QStringLiteral("invalid enum value: ") + key);
+            loaderFail(QStringLiteral("invalid enum value: ") + key);
         next = number;
         break;
     }
@@ -62,7 +61,7 @@ void setScriptProperty(ESContext* c, QObject* object, const QString& name, const
         // Only the texts a script's own Booleans give; anything else is a mistake, not false.
         const QString text = c->toString(value);
         if (text != QLatin1String("true") && text != QLatin1String("false"))
-            fail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"true\" or \"false\"")
+            loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"true\" or \"false\"")
                      .arg(text, name));
         next = text == QLatin1String("true");
         break;
@@ -70,7 +69,7 @@ void setScriptProperty(ESContext* c, QObject* object, const QString& name, const
     case Kind::Other: next = c->toString(value); break;
     }
     if (!property.isWritable() || !property.write(object, next))
-        fail(QStringLiteral("property cannot be set: ") + name);
+        loaderFail(QStringLiteral("property cannot be set: ") + name);
 }
 
 ESValue scriptProperty(ESContext* c, QObject* object, const QString& name) {

@@ -10,6 +10,7 @@
 #include "core/settings/environment_settings.h"
 #include "core/src/fileutil.h"
 #include "core/src/macroexpander.h"
+#include "loader/loaderfail.h"
 #include "loader/projecttargetservices.h"
 #include "loader/targetproperties.h"
 #include "objformat/loadfile/loadfile.h"
@@ -27,8 +28,6 @@ System* current = nullptr;
 
 // The factory's flag byte marks a target that can only work from a project.
 constexpr unsigned char kNeedsSolution = 1;
-
-[[noreturn]] void fail(const QString& text) { throw HException(text.toStdString()); }
 
 void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 
@@ -131,7 +130,7 @@ void System::fileTypeOption(const char*, const char* value) {
             loader.setFileType(row.key);
             return;
         }
-    fail(QStringLiteral("unknown file type \"") + wanted + u'"');
+    loaderFail(QStringLiteral("unknown file type \"") + wanted + u'"');
 }
 
 void System::listFileTypesOption(const char*, const char*) {
@@ -155,7 +154,7 @@ void System::loadAddressOption(const char*, const char* value) {
     // never address 0.
     int64_t address = 0;
     if (!tryParseInt64(value, address) || address < 0 || address > 0xFFFFFFFF)
-        fail(QStringLiteral("invalid load address \"") + QString::fromLocal8Bit(value) + u'"');
+        loaderFail(QStringLiteral("invalid load address \"") + QString::fromLocal8Bit(value) + u'"');
     loader.setLoadAddress(uint(address));
 }
 
@@ -194,7 +193,7 @@ int System::run(int argc, char** argv) {
         return 0;
     }
     if (!loader.hasTarget())
-        fail(QStringLiteral("no target interface specified (use -target)"));
+        loaderFail(QStringLiteral("no target interface specified (use -target)"));
     TargetInterface* target = loader.currentTarget();
     loader.registerTargetScriptObject(scriptSystem.context());
     if (!solutionFile.isEmpty()) {
@@ -202,7 +201,7 @@ int System::run(int argc, char** argv) {
     } else {
         for (const auto& e : MSP430TargetInterfaceFactory::instance()->entries())
             if (qstrcmp(e.className, target->metaObject()->className()) == 0 && (e.flags & kNeedsSolution))
-                fail(QStringLiteral("no solution specified (use -solution)"));
+                loaderFail(QStringLiteral("no solution specified (use -solution)"));
     }
     if (loadFiles.isEmpty())
         return 0;
@@ -215,9 +214,9 @@ void System::selectProject() {
     projects->openSolution(solutionFile);
     const QMap<QString, ProjectElement*> index = projects->projectIndex(nullptr);
     if (projectName.isEmpty())
-        fail(QStringLiteral("no project specified (use -project)") + projectList(solutionFile));
+        loaderFail(QStringLiteral("no project specified (use -project)") + projectList(solutionFile));
     if (!projects->root())
-        fail(QStringLiteral("no solution specified (use -solution)"));
+        loaderFail(QStringLiteral("no solution specified (use -solution)"));
     // A name written with single blanks finds a project whose own name has runs of them.
     QString name = projectName;
     for (auto it = index.constBegin(); it != index.constEnd(); ++it)
@@ -225,14 +224,14 @@ void System::selectProject() {
             name = it.key();
     projectNode = projects->findProject(projects->root(), name);
     if (!projectNode)
-        fail(QStringLiteral("invalid project \"") + name + u'"' + projectList(solutionFile));
+        loaderFail(QStringLiteral("invalid project \"") + name + u'"' + projectList(solutionFile));
     const QStringList configurations = projects->configurationNames(projectNode, false, false);
     const QString listing = QStringLiteral("\n\nBuild configurations for \"") + projectName + QStringLiteral("\":\n\n  ") +
                             configurations.join(QStringLiteral("\n  "));
     if (configurationName.isEmpty())
-        fail(QStringLiteral("no build configuration specified (use -config)") + listing);
+        loaderFail(QStringLiteral("no build configuration specified (use -config)") + listing);
     if (!configurations.contains(configurationName))
-        fail(QStringLiteral("invalid build configuration \"") + configurationName + u'"' + listing);
+        loaderFail(QStringLiteral("invalid build configuration \"") + configurationName + u'"' + listing);
 }
 
 void System::loadAll() {
@@ -260,7 +259,7 @@ void System::loadOne(const QString& file) {
     TargetInterface* target = loader.currentTarget();
     // A reset that did not happen leaves the target in no known state for the download.
     if (!target->reset(true))
-        fail(QStringLiteral("Reset of ") + targetName + QStringLiteral(" has failed"));
+        loaderFail(QStringLiteral("Reset of ") + targetName + QStringLiteral(" has failed"));
     target->beginOperation();
     {
         struct Bracket {
@@ -270,7 +269,7 @@ void System::loadOne(const QString& file) {
         if (downloadEnabled)
             loader.download();
         if (verifyEnabled && !loader.verify())
-            fail(QStringLiteral("Verification of ") + file + QStringLiteral(" has failed"));
+            loaderFail(QStringLiteral("Verification of ") + file + QStringLiteral(" has failed"));
     }
     loader.startProgram(loader.entryAddress());
 }

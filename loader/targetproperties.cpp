@@ -7,12 +7,11 @@
 
 #include "core/base/hexception.h"
 #include "core/src/escapedlist.h"
+#include "loader/loaderfail.h"
 #include "target/objecttreeobject.h"
 #include "target/targetinterface.h"
 
 namespace {
-
-[[noreturn]] void fail(const QString& text) { throw HException(text.toStdString()); }
 
 struct Shown {
     QMetaProperty property;
@@ -72,7 +71,7 @@ QVariant enumerationValue(const QMetaProperty& property, const QString& title, c
         if (ok && qstrcmp(e.valueToKey(number), e.key(i)) == 0)
             return number;
     }
-    fail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are ").arg(text, title) +
+    loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are ").arg(text, title) +
          keys.join(QStringLiteral(", ")));
 }
 
@@ -81,7 +80,7 @@ QVariant integerValue(const QString& title, const QString& text, bool isSigned) 
     const QVariant value = isSigned ? QVariant(text.trimmed().toLongLong(&ok, 10))
                                     : QVariant(text.trimmed().toULongLong(&ok, 10));
     if (!ok)
-        fail(QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be a decimal number").arg(text, title));
+        loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be a decimal number").arg(text, title));
     return value;
 }
 
@@ -100,11 +99,11 @@ void setTargetPropertyText(TargetInterface& target, const QString& assignment) {
     const QString title = equals < 0 ? QString() : assignment.left(equals);
     const QString text = equals < 0 ? QString() : assignment.mid(equals + 1);
     if (title.isEmpty() || text.isEmpty())
-        fail(QStringLiteral("format for option should be \"-setprop PROPERTY=VALUE\""));
+        loaderFail(QStringLiteral("format for option should be \"-setprop PROPERTY=VALUE\""));
     const std::vector<Shown> shown = shownProperties(target);
     auto it = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) { return s.title == title; });
     if (it == shown.end())
-        fail(QStringLiteral("unknown property: ") + title);
+        loaderFail(QStringLiteral("unknown property: ") + title);
     const QMetaProperty& property = it->property;
     QVariant next;
     if (property.isEnumType()) {
@@ -119,7 +118,7 @@ void setTargetPropertyText(TargetInterface& target, const QString& assignment) {
         case QMetaType::Bool: {
             const QString lower = text.toLower();
             if (lower != QLatin1String("yes") && lower != QLatin1String("no"))
-                fail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"Yes\" or \"No\"")
+                loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"Yes\" or \"No\"")
                          .arg(text, title));
             next = lower == QLatin1String("yes");
             break;
@@ -128,5 +127,5 @@ void setTargetPropertyText(TargetInterface& target, const QString& assignment) {
         }
     }
     if (!property.write(&target, next))
-        fail(QStringLiteral("property cannot be set: ") + title);
+        loaderFail(QStringLiteral("property cannot be set: ") + title);
 }

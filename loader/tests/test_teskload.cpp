@@ -4,6 +4,7 @@
 #include "debugger/registers/targetregisterinterface.h"
 #include "core/src/tests/qtprint.h"
 #include "loadertest.h"
+#include "target/targetfactory.h"
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
 
@@ -93,6 +94,30 @@ TEST_F(Teskload, UsageAndListings) {
                          "  tihex                 TI Hex File\n"
                          "  srec                  Motorola S-Record File\n\n");
     EXPECT_EQ(types.err, kNoTarget);
+}
+
+TEST_F(Teskload, ListsEveryTargetOfTheFactoryAndTakesEachByItsName) {
+    const auto& entries = MSP430TargetInterfaceFactory::instance()->entries();
+    ASSERT_FALSE(entries.empty());
+    const ProgramRun list = teskload({"-target", "sim", "-listtargets"});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    QStringList lines = list.out.split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.takeFirst(), "Target Interfaces:");
+    EXPECT_EQ(lines.takeFirst(), "");
+    EXPECT_EQ(lines.takeLast(), "");
+    EXPECT_EQ(lines.takeLast(), "");
+    ASSERT_EQ(lines.size(), qsizetype(entries.size())) << list.out.toStdString();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const QString name = QString::fromLatin1(entries[i].key ? entries[i].key : entries[i].className);
+        SCOPED_TRACE(name.toStdString());
+        // In factory order, the name in 21 columns and a blank, then the description.
+        EXPECT_EQ(lines[qsizetype(i)],
+                  QStringLiteral("  ") + name.leftJustified(21) + u' ' + QString::fromLatin1(entries[i].displayName));
+        // Every listed name selects its target (nothing to load: no connection is made).
+        const ProgramRun chosen = teskload({"-target", name});
+        EXPECT_EQ(chosen.status, 0) << chosen.err.toStdString();
+    }
 }
 
 TEST_F(Teskload, TargetPropertiesNeedATargetFirst) {
