@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "core/base/hexception.h"
@@ -196,18 +197,21 @@ void Loader::whileRunning(TargetInterface* t, const std::function<void()>& run) 
     // A target that runs in this thread returns only once the program stops; it lets timers fire
     // while it runs, and this one stops it when the program has come to rest.
     QTimer watch;
+    QElapsedTimer running;
     auto* monitor = qobject_cast<HMonitor*>(t);
     if (monitor) {
         watch.setInterval(loader_limits::kRestPollMilliseconds);
-        QObject::connect(&watch, &QTimer::timeout, [t, monitor] {
+        const qint64 limit = runLimit;
+        QObject::connect(&watch, &QTimer::timeout, [t, monitor, &running, limit] {
             // Inside the event loop: a look that fails is only a look that found nothing.
             try {
-                if (!monitor->hasStopped() && programAtRest(*t))
+                if (!monitor->hasStopped() && (programAtRest(*t) || running.elapsed() >= limit))
                     monitor->stop();
             } catch (...) {
             }
         });
         watch.start();
+        running.start();
     }
     run();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/src/path.h"
+#include "loader/loader_limits.h"
 #include "loader/scriptobjects.h"
 
 class LoadFileInterface;
@@ -51,8 +52,10 @@ public:
     bool resetTarget();
     // Starts the program at the address and lets it run free. A target that runs in this thread
     // until the program stops (the simulator) is stopped once the program has come to rest: it
-    // jumps to itself with interrupts disabled, so nothing can ever move it on.
+    // jumps to itself with interrupts disabled, so nothing can ever move it on. A program that never
+    // rests (a main loop) is stopped after the run limit, so that the loader always comes back.
     void startProgram(uint32_t address);
+    void setRunLimit(int milliseconds) { runLimit = milliseconds; }
     // Where the current load file's program starts: the entry point it reports; for one that reports
     // none, where the processor itself starts after a reset (the reset vector's address in the
     // target's memory, now that the file is in it).
@@ -106,4 +109,5 @@ private:
     bool quiet = false;
     bool verbose = false;
     bool terminal = false;
+    int runLimit = loader_limits::kSimulatedRunMilliseconds;
 };

@@ -9,5 +9,8 @@ constexpr int kBarFrameColumns = 10;
 // How often a run that only returns when the program stops (the simulator's) is looked at to see
 // whether the program has come to rest.
 constexpr int kRestPollMilliseconds = 5;
+// How long such a run goes on when the program never comes to rest (a main loop that waits for
+// ever): long enough for any program that computes a result, short enough for a command line.
+constexpr int kSimulatedRunMilliseconds = 3000;
 
 }  // namespace loader_limits

@@ -10,6 +10,7 @@
 #include "core/settings/environment_settings.h"
 #include "core/src/fileutil.h"
 #include "core/src/macroexpander.h"
+#include "loader/loaderenvironment.h"
 #include "loader/loaderfail.h"
 #include "loader/projecttargetservices.h"
 #include "loader/targetproperties.h"
@@ -202,6 +203,12 @@ int System::run(int argc, char** argv) {
         for (const auto& e : MSP430TargetInterfaceFactory::instance()->entries())
             if (qstrcmp(e.className, target->metaObject()->className()) == 0 && (e.flags & kNeedsSolution))
                 loaderFail(QStringLiteral("no solution specified (use -solution)"));
+    }
+    // A project without files named loads what its build makes.
+    if (projectNode && loadFiles.isEmpty()) {
+        const QString output = projectOutputFile(projectNode, configurationName);
+        if (!output.isEmpty())
+            loadFiles.append(output);
     }
     if (loadFiles.isEmpty())
         return 0;

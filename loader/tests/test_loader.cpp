@@ -1,5 +1,6 @@
 // The Loader: choosing targets by class or short name, the checks before each step, reading load
 // files, what reaches the console, and a free run in the simulator that ends when the program rests.
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "core/base/hexception.h"
@@ -174,6 +175,39 @@ TEST_F(LoaderTest, AFreeRunInTheSimulatorEndsWhenTheProgramRests) {
     TargetInterface* sim = loader.currentTarget();
     EXPECT_EQ(sim->memory()->readUint16(0x0200), 26);
     EXPECT_EQ(sim->memory()->readUint16(sim->registers()->pc()), 0x3FFF);
+}
+
+TEST_F(LoaderTest, AProgramThatNeverRestsIsStoppedAfterTheRunLimit) {
+    if (!work.toolsBuilt())
+        GTEST_SKIP() << "azmo, lenko or teskload has not been built";
+    // Interrupts on and a loop of two jumps: never at rest.
+    const QString hex = work.build("loop.hex", R"(
+        .text
+        .PUBLIC main
+main:   MOV     #0x0400, SP
+        BIS     #8, SR
+        CLR     &0x0200
+loop:   INC     &0x0200
+        JMP     loop
+        .vectors
+        .KEEP
+        .ORG    0x1E
+        .DW     main
+)");
+    loader.setTarget(QStringLiteral("sim"));
+    loader.connectTarget();
+    loader.setLoadFile(hex);
+    loader.download();
+    loader.setRunLimit(100);
+    QElapsedTimer clock;
+    clock.start();
+    loader.startProgram(loader.entryAddress());
+    EXPECT_GE(clock.elapsed(), 100);
+    EXPECT_LT(clock.elapsed(), 5000);
+    TargetInterface* sim = loader.currentTarget();
+    EXPECT_NE(sim->memory()->readUint16(0x0200), 0) << "the program ran";
+    const uint32_t pc = sim->registers()->pc();
+    EXPECT_TRUE(pc >= 0x440A && pc <= 0x4410) << std::hex << pc;
 }
 
 }  // namespace

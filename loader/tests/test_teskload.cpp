@@ -270,6 +270,25 @@ TEST_F(InProcess, TheProgramsResultIsReadBack) {
     EXPECT_TRUE(loader.system->loader.verify());
 }
 
+TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
+#ifndef KV_LOADER_BUILDSYSTEM
+    GTEST_SKIP() << "no build system in this tree to name the project's output";
+#else
+    QByteArray kvp = solution();
+    kvp.replace(R"(project_type="Executable" target_reset_script)",
+                R"(project_type="Executable" linker_output_format="None" )"
+                R"(build_output_file_name="$(SolutionDir)/sum.hex" target_reset_script)");
+    work.write("tests.kvp", kvp);
+    ASSERT_EQ(loader.run({"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
+                          "Release", "-nodisconnect", "-quiet"}),
+              0);
+    ASSERT_EQ(loader.system->loadFiles.size(), 1);
+    EXPECT_EQ(loader.system->loadFiles.front(), hex);
+    EXPECT_EQ(target()->memory()->readUint16(0x0200), 26);
+    loader.system->loader.disconnectTarget();
+#endif
+}
+
 TEST_F(InProcess, TheProjectSelectsTheDevice) {
     work.write("tests.kvp", solution());
     for (const auto& [configuration, device] : {std::pair{"Debug", "MSP430FG4619"}, std::pair{"Release", "MSP430F149"}}) {
