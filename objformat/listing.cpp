@@ -21,11 +21,6 @@ constexpr int kUnplacedColumns = 22;
 
 }  // namespace
 
-int targetAddressSize()
-{
-    return 3;
-}
-
 const char* sectionKindWord(uint32_t flags)
 {
     switch (flags & KVAXSectionFlags::KindMask) {
@@ -117,7 +112,7 @@ void DumpSections::writeSectionTable(KVAXModule* module, SourceLine* source, boo
 
 void DumpSections::addressColumn(int32_t address)
 {
-    switch (targetAddressSize()) {
+    switch (targetAddressSize) {
     case 2: appendHex(line, (uint32_t)address & 0xFFFF, 4); break;
     case 3: appendHex(line, (uint32_t)address & 0xFFFFFF, 6); break;
     case 4: appendHex(line, (uint32_t)address, 8); break;
@@ -210,7 +205,7 @@ void DumpSections::writeItem(bool isCode, KVAXInsn* item, SourceLine* source, bo
         line.clear();
         // An unplaced item has no address to count from.
         if (address == -1)
-            line.append((std::size_t)targetAddressSize() * 2 + 2, ' ');
+            line.append((std::size_t)targetAddressSize * 2 + 2, ' ');
         else
             addressColumn(address + offset);
         const int32_t left = listed - offset;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objformat/kvax/kvax_object.h"
+#include "objformat/kvax/kvax_target.h"
 
 namespace ListingLimits {
 // Bytes of one item listed in continuation lines, and of all items of one listing together: no real
@@ -21,8 +22,6 @@ inline constexpr int64_t kMaxListedBytes = 4 << 20;
 inline constexpr int32_t kBytesPerLine = 8;
 }  // namespace ListingLimits
 
-// The byte width of a target address in listings: 3 for the MSP430 family.
-int targetAddressSize();
 // The word of a section's kind: "CODE", "DATA", "BSS", "CONST", "ABS", "EEPROM"; null for none.
 const char* sectionKindWord(uint32_t flags);
 

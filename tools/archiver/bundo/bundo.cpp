@@ -28,7 +28,7 @@ void writeTitle(std::ostream& s)
 void writeBanner(std::ostream& out)
 {
     writeTitle(out);
-    out << "Release build on " << __DATE__ << " at " << __TIME__ << "\n";
+    out << buildLine() << "\n";
 }
 
 void writeUsage(std::ostream& err)

@@ -119,7 +119,7 @@ void writeBanner(std::ostream& err)
 {
     err << productFamilyName() << " Compiler Driver   Release " << productVersion() << "\n"
         << "Copyright (c) " << companyName() << ". All rights reserved.\n\n"
-        << "Release build on " << __DATE__ << " at " << __TIME__ << "\n";
+        << buildLine() << "\n";
 }
 
 const char* const kUsage[] = {

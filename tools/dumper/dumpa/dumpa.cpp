@@ -370,7 +370,7 @@ int dump(ToolDiagnostics& diagnostics, int argc, const char* const* argv, std::o
         writeBanner(diagnostics.stream);
         diagnostics.stream << "\n";
         if (args.inputCount == 0) {
-            diagnostics.stream << "Release build on " << __DATE__ << " at " << __TIME__ << "\n";
+            diagnostics.stream << buildLine() << "\n";
             return kDumpaOk;
         }
     }

@@ -71,7 +71,7 @@ void writeBanner(std::ostream& err)
 
 void writeBuildLine(std::ostream& err)
 {
-    err << "Release build on " << __DATE__ << " at " << __TIME__ << "\n";
+    err << buildLine() << "\n";
 }
 
 void HexArgParse::version(const char*, const char*)
