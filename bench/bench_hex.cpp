@@ -19,7 +19,7 @@
 #include "bench/bench_child.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 #include "objformat/tests/module_builder.h"
-#include "tools/hexconv/hex/hexconv.h"
+#include "tools/hexconv/hexconv.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "fuzz/fuzz_workdir.h"
 #include "objformat/archive/objectarchive.h"
-#include "tools/archiver/bundo/bundo.h"
+#include "tools/archiver/bundo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_workdir.h"
-#include "tools/dumper/dumpa/dumpa.h"
+#include "tools/dumper/dumpa.h"
 
 namespace {
 

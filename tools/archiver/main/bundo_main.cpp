@@ -1,7 +1,7 @@
 // bundo: creates and maintains object libraries.
 #include <iostream>
 
-#include "tools/archiver/bundo/bundo.h"
+#include "tools/archiver/bundo.h"
 
 int main(int argc, char** argv)
 {

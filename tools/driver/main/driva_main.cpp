@@ -1,7 +1,7 @@
 // driva: compiles, assembles and links or archives a mixed list of source and object files.
 #include <iostream>
 
-#include "tools/driver/driva/driva.h"
+#include "tools/driver/driva.h"
 
 int main(int argc, char** argv)
 {

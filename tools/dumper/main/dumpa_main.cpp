@@ -1,7 +1,7 @@
 // dumpa: prints what a KVAX object file or executable holds.
 #include <iostream>
 
-#include "tools/dumper/dumpa/dumpa.h"
+#include "tools/dumper/dumpa.h"
 
 int main(int argc, char** argv)
 {

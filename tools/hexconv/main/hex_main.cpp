@@ -1,7 +1,7 @@
 // hex: turns a KVAX executable into load files, one per byte lane of the target's bus.
 #include <iostream>
 
-#include "tools/hexconv/hex/hexconv.h"
+#include "tools/hexconv/hexconv.h"
 
 int main(int argc, char** argv)
 {

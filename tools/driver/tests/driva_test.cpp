@@ -13,8 +13,8 @@
 #include <regex>
 #include <thread>
 
-#include "tools/driver/driva/driva.h"
-#include "tools/driver/driva/tests/driva_fixture.h"
+#include "tools/driver/driva.h"
+#include "tools/driver/tests/driva_fixture.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 // installation, linked by lenko into Intel hex that runs in mspdebug's simulator.
 #include <regex>
 
-#include "tools/driver/driva/tests/driva_fixture.h"
+#include "tools/driver/tests/driva_fixture.h"
 
 namespace {
 

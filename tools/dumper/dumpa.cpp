@@ -1,5 +1,5 @@
 // The program dumpa: options, one file read, and each part of the dump that is asked for.
-#include "tools/dumper/dumpa/dumpa.h"
+#include "tools/dumper/dumpa.h"
 
 #include <cstdio>
 #include <ostream>

@@ -1,5 +1,5 @@
 // The program hex: options, the executable read, its sections laid out and split over the lanes.
-#include "tools/hexconv/hex/hexconv.h"
+#include "tools/hexconv/hexconv.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 // The hex converter on executables built in memory: file names, which sections are written and
 // where, the byte lanes, the blank byte, and every failure with its message and status 1.
-#include "tools/hexconv/hex/hexconv.h"
+#include "tools/hexconv/hexconv.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "core/base/tests/testdir.h"
 #include "objformat/tests/module_builder.h"
-#include "tools/hexconv/hex/tests/hex_fixture.h"
+#include "tools/hexconv/tests/hex_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The program bundo: options, the old archive read, and the listing or the new archive.
-#include "tools/archiver/bundo/bundo.h"
+#include "tools/archiver/bundo.h"
 
 #include <strings.h>
 

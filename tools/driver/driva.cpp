@@ -1,6 +1,6 @@
 // The program driva: options sorted into the tools' lists, each file translated, then one link or
 // archive step over every object.
-#include "tools/driver/driva/driva.h"
+#include "tools/driver/driva.h"
 
 #include <array>
 #include <optional>
@@ -12,7 +12,7 @@
 #include "core/base/identity.h"
 #include "core/base/inputfile.h"
 #include "core/base/toolmain.h"
-#include "tools/driver/driva/driva_process.h"
+#include "tools/driver/driva_process.h"
 
 namespace {
 

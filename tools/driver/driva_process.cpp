@@ -1,4 +1,4 @@
-#include "tools/driver/driva/driva_process.h"
+#include "tools/driver/driva_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +19,7 @@
 #include "core/base/installation.h"
 #include "core/base/numbers.h"
 #include "core/base/toolmain.h"
-#include "tools/driver/driva/driva_limits.h"
+#include "tools/driver/driva_limits.h"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 #include "core/base/tests/testdir.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 #include "objformat/tests/module_builder.h"
-#include "tools/hexconv/hex/hexconv.h"
-#include "tools/hexconv/hex/tests/hex_fixture.h"
+#include "tools/hexconv/hexconv.h"
+#include "tools/hexconv/tests/hex_fixture.h"
 
 namespace {
 

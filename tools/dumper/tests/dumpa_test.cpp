@@ -1,6 +1,6 @@
 // The dumper on modules built in memory: every part of the dump, which options turn the listing on
 // and off, and every failure with its message and status 1.
-#include "tools/dumper/dumpa/dumpa.h"
+#include "tools/dumper/dumpa.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using testsupport::RunResult;
 
 std::string tool(const std::string& name) { return std::string(KV_BINARY_DIR) + "/bin/" + name; }
-const std::string kGolden = std::string(KV_SOURCE_DIR) + "/tools/dumper/dumpa/tests/golden";
+const std::string kGolden = std::string(KV_SOURCE_DIR) + "/tools/dumper/tests/golden";
 
 TEST(DumpaGolden, TheLinkersOutputOfASmallProgram)
 {
