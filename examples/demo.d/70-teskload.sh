@@ -25,8 +25,9 @@ if [ -x "$out/bin/teskbuild" ] && [ -f "$examples/solution/counter.kvp" ]; then
     fi
     echo "-- teskbuild -config Debug counter.kvp"
     "$out/bin/teskbuild" -config Debug counter.kvp
-    load=(-target sim -solution counter.kvp -project Counter -config Debug)
+    project=(-solution counter.kvp -project Counter -config Debug)
     program=counter/Debug/Counter.hex
+    load=(-target sim "${project[@]}" "$program")
 else
     echo "-- teskbuild is not built yet: the counter example assembled and linked to counter.hex by hand"
     "$out/bin/azmo" "$examples/lenko/counter.s43" -o counter.kvo
@@ -41,6 +42,10 @@ echo "   (its messages and the line that ends each progress bar)"
 "$teskload" -verbose "${load[@]}" | tr '\r' '\n' | { grep -v -e '\[' -e '^ *$' || true; }
 echo "-- the same load in the loader library, then the total at 0x0200 (3 * 26 = 0x4e) read back"
 "$out/bin/probe_loader" 0200:1 -quiet "${load[@]}"
+if [ -n "${project+set}" ]; then
+    echo "-- the same without a file: the project's own output in that configuration"
+    "$out/bin/probe_loader" 0200:1 -quiet -target sim "${project[@]}"
+fi
 echo "-- teskload -target sim -nodownload $program (a fresh simulator does not hold the program)"
 status=0
 "$teskload" -target sim -nodownload "$program" 2>&1 || status=$?

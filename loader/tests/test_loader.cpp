@@ -2,6 +2,7 @@
 // files, what reaches the console, and a free run in the simulator that ends when the program rests.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 
 #include "core/base/hexception.h"
 #include "debugger/registers/targetregisterinterface.h"
@@ -59,8 +60,11 @@ TEST_F(LoaderTest, TargetsByClassNameOrShortNameAndAMistypedNameKeepsTheTarget) 
     }
     EXPECT_TRUE(Loader::targetListing().startsWith(
         QStringLiteral("Target interfaces:\n\n  sim                   MSP430 Core Simulator\n")));
+    const QPointer<TargetInterface> old(sim);
     ASSERT_TRUE(loader.setTarget(QStringLiteral("MSP430Monitor")));
-    EXPECT_NE(loader.currentTarget(), sim);
+    // The old target is gone (no script could still reach it) and the new one is not connected.
+    EXPECT_TRUE(old.isNull());
+    EXPECT_FALSE(loader.currentTarget()->isConnected());
     EXPECT_STREQ(loader.currentTarget()->metaObject()->className(), "MSP430Monitor");
 }
 

@@ -209,9 +209,10 @@ TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
         {{"-project", "Sum"}, "error: no build configuration specified (use -config)" + configurations},
         {{"-project", "Sum", "-config", "debug"}, "error: invalid build configuration \"debug\"" + configurations},
         {{"-project", "Sum", "-config", "Secret"}, "error: invalid build configuration \"Secret\"" + configurations},
-        // Blanks as the user types them find the project with its own runs of them.
-        {{"-project", "Other Project", "-config", "Release"}, {}},
-        {{"-project", "Sum", "-config", "Debug"}, {}},
+        // Blanks as the user types them find the project with its own runs of them. With a file
+        // given only that file is loaded.
+        {{"-project", "Other Project", "-config", "Release", "sum.hex"}, {}},
+        {{"-project", "Sum", "-config", "Debug", "sum.hex"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
