@@ -41,6 +41,13 @@ MSP430TargetInterface2::MSP430TargetInterface2(QObject* parent, const char* name
 }
 
 MSP430TargetInterface2::~MSP430TargetInterface2() {
+    // A transport still open gives its link back; the adapter is not told anything else.
+    if (ops && ops->transport && connected) {
+        try {
+            ops->close(ops.get());
+        } catch (const HException&) {
+        }
+    }
     ops.reset();
     releaseDeviceTable();
 }
