@@ -751,6 +751,21 @@ void psaWalk(Msp430dOps* o) {
 }
 
 int verifyPSA(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w) {
+    return targetPsa(o, a, n) == expectedPsa(a, n, w);
+}
+
+void indicateState(Msp430dOps*, int) {}
+void setDeviceFlags(Msp430dOps* o, uint16_t flags) { o->deviceFlags = flags; }
+
+const char* takeError(Msp430dOps* o) {
+    const char* text = o->errorText;
+    o->errorText = nullptr;
+    return text;
+}
+
+}  // namespace
+
+uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n) {
     o->executePOR(o, nullptr, nullptr);
     J j{o};
     j.IR(kCntrl);
@@ -773,11 +788,13 @@ int verifyPSA(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w) {
         psaWalk(o);
     }
     j.IR(kPsaShiftOut);
-    const bool equal = j.DR16c(0) == expectedPsa(a, n, w);
+    const uint16_t psa = j.DR16c(0);
     j.tclk(1);
     o->executePOR(o, nullptr, nullptr);
-    return equal;
+    return psa;
 }
+
+namespace {
 
 int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b) {
     if (n == 0)
@@ -819,15 +836,6 @@ int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b) {
             return 0;
     }
     return 1;
-}
-
-void indicateState(Msp430dOps*, int) {}
-void setDeviceFlags(Msp430dOps* o, uint16_t flags) { o->deviceFlags = flags; }
-
-const char* takeError(Msp430dOps* o) {
-    const char* text = o->errorText;
-    o->errorText = nullptr;
-    return text;
 }
 
 }  // namespace

@@ -103,3 +103,6 @@ Msp430dOps* initGenericOps(Msp430dOps* ops);
 
 // The PSA a target computes over words (0xFFFF each when words is null) from address - 2.
 uint16_t expectedPsa(uint16_t address, uint16_t wordCount, const uint16_t* words);
+// The PSA the part itself computes over its memory, clocked through the record's cells (the
+// generic verifyPSA compares it with expectedPsa; an adapter's firmware answers it).
+uint16_t targetPsa(Msp430dOps* ops, uint16_t address, uint16_t wordCount);

@@ -255,8 +255,6 @@ void JtagPinModel::tclkRising() {
         atFetch = false;
         return;
     }
-    const uint32_t pc = m.R()[0];
-    (void)pc;
     m.executeFed(instruction, instructionLength);
     // What a move to memory put on the data bus.
     const uint16_t first = instruction[0];

@@ -21,14 +21,6 @@ uint8_t reversed(uint8_t v) {
     return r;
 }
 
-// The PSA a part computes over its memory.
-uint16_t partPsa(Msp430dOps* fw, uint16_t a, uint16_t n) {
-    std::vector<uint16_t> words(n);
-    if (n)
-        fw->readWords(fw, a, n, words.data());
-    return expectedPsa(a, n, words.data());
-}
-
 class FetDevice final : public FetDriver {
 public:
     explicit FetDevice(FetDriverStandIn& s) : s(s) {}
@@ -94,6 +86,7 @@ public:
     ~LoopbackPipes() override { a.open = false; }
     int read(void* buffer, int count, int) override { return a.deliver(static_cast<uint8_t*>(buffer), count); }
     int write(const void* buffer, int count, int) override {
+        a.writes.push_back(count);
         a.receive(static_cast<const uint8_t*>(buffer), count);
         return count;
     }
@@ -321,7 +314,7 @@ void LoopbackAdapter::type1(const uint8_t* p) {
         const uint16_t n = be(p, 6);
         if (n > kMaxWords)
             break;
-        put16(0, partPsa(fw, be(p, 4), n));
+        put16(0, targetPsa(fw, be(p, 4), n));
         reply(r);
         break;
     }
@@ -481,7 +474,7 @@ bool LoopbackAdapter::type5() {
         fw->writeFlashWords(fw, le(p, 0), uint16_t(count), w.data());
         break;
     }
-    case 0x3A: w16(partPsa(fw, le(p, 0), uint16_t(count))); break;
+    case 0x3A: w16(targetPsa(fw, le(p, 0), uint16_t(count))); break;
     case 0x3B: fw->beginFlashBlockWrite(fw); break;
     case 0x3C: {
         const auto w = wordsAt(d, count / 2);

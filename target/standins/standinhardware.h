@@ -47,6 +47,7 @@ public:
     int dropReplies = 0;       // replies to swallow
     int shortenReply = -1;     // bytes the next reply keeps (-1: all)
     std::vector<int> commands; // codes received, in order
+    std::vector<int> writes;   // sizes of the host's writes, in order
     std::vector<std::vector<uint8_t>> rawPackets;  // type 1 packets, when recording
     bool recordPackets = false;
     bool open = false;

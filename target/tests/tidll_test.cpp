@@ -175,13 +175,24 @@ TEST_F(TiLibrary, AReadWhileRunningHaltsAndResumes) {
     EXPECT_EQ(target->readUint16(0x1100), 0x40B2);
     EXPECT_EQ(controls->calls(true), (std::vector<std::string>{"State(0)", "State(1)", "Memory(0x1100,2,r)",
                                                                "Registers(0x1,r)", "Run(3,0)"}));
-    // Not when it halted on a breakpoint.
-    TargetBreakpoint bp;
-    bp.address = 0x110A;
-    target->setBreakpoint(&bp);
-    for (int i = 0; i < 10; ++i)
-        controls->calls();
+}
+
+TEST_F(TiLibrary, AReadThatHaltsTheCpuOnABreakpointLeavesItHalted) {
+    ASSERT_EQ(connectError(), "connected");
+    auto image = simtest::assemble({"MOV #0x5A80, &0x0120", "JMP $"});  // the jump at 0x1106
+    image[0xFFFE] = 0x00;
+    image[0xFFFF] = 0x11;
+    download(image);
+    target->reset(true);
+    TargetBreakpoint traced;  // holds a trigger at the jump without halting there
+    traced.address = 0x1106;
+    traced.action = TargetBreakpoint::Trace;
+    ASSERT_TRUE(target->setBreakpoint(&traced));
+    target->goFrom(0x1100, false);
     controls->clear();
+    EXPECT_EQ(target->readUint16(0x1106), 0x3FFF);
+    EXPECT_EQ(controls->calls(true), (std::vector<std::string>{"State(0)", "State(1)", "Memory(0x1106,2,r)",
+                                                               "Registers(0x1,r)"}));
 }
 
 TEST_F(TiLibrary, FlashTakesAlignedWordsRamOneCall) {
@@ -211,6 +222,14 @@ TEST_F(TiLibrary, FailuresCarryTheLibrarysText) {
     controls->failNext("Identify", 2);
     EXPECT_EQ(connectError(), "Can't identify target device: No device with that index");
     EXPECT_EQ(controls->calls().back(), "Close");
+    // A record no part can have: its main flash ends before it starts.
+    unsigned char impossible[kMsp430DeviceRecordSize] = {};
+    impossible[37] = 0x11;  // main flash from 0x1100, ending at 0
+    controls->setRecord(impossible);
+    EXPECT_EQ(connectError(), "Can't identify target device: the identification record describes no MSP430 part");
+    EXPECT_EQ(controls->calls().back(), "Close");
+    EXPECT_FALSE(target->isConnected());
+    controls->setRecord(nullptr);
     ASSERT_EQ(connectError(), "connected");
     controls->failNext("Memory", 5);
     const uint8_t b[2] = {1, 2};
@@ -409,19 +428,54 @@ TEST(TiDeviceRecord, FieldsAndImpossibleParts) {
     std::strcpy(r.name, "MSP430F1611");
     r.mainFlashStart = 0x4000;
     r.mainFlashEnd = 0xFFFF;
-    r.triggerCount = 3;
+    r.infoFlashStart = 0x1000;
+    r.infoFlashEnd = 0x10FF;
+    r.ramStart = 0x1100;
+    r.ramEnd = 0x38FF;
+    r.triggerCount = 8;
+    r.emulationLevel = 3;
+    r.clockControlLevel = 2;
     uint8_t bytes[80];
     writeMsp430DeviceRecord(r, bytes);
     Msp430DeviceRecord back;
     ASSERT_TRUE(parseMsp430DeviceRecord(bytes, 80, &back));
     EXPECT_STREQ(back.name, "MSP430F1611");
     EXPECT_EQ(back.mainFlashStart, 0x4000);
-    std::memset(bytes + 4, 'A', 32);  // a name without its end is cut at 32 characters
-    ASSERT_TRUE(parseMsp430DeviceRecord(bytes, 80, &back));
-    EXPECT_EQ(std::strlen(back.name), 32u);
-    bytes[68] = 0x20;  // main flash ending beyond 1 MB
-    EXPECT_FALSE(parseMsp430DeviceRecord(bytes, 80, &back));
+    EXPECT_EQ(back.ramEnd, 0x38FF);
     EXPECT_FALSE(parseMsp430DeviceRecord(bytes, 79, &back));
+    uint8_t cut[80];
+    std::memcpy(cut, bytes, 80);
+    std::memset(cut + 4, 'A', 32);  // a name without its end is cut at 32 characters
+    ASSERT_TRUE(parseMsp430DeviceRecord(cut, 80, &back));
+    EXPECT_EQ(std::strlen(back.name), 32u);
+    EXPECT_EQ(back.mainFlashStart, 0x4000);
+
+    // One field at a time, just inside and just outside what a part can be.
+    struct Case {
+        int offset, width;
+        uint32_t value;
+        bool accepted;
+    } cases[] = {
+        {66, 4, 0xFFFFF, true},  {66, 4, 0x100000, false},  // main flash end within 1 MB
+        {66, 4, 0x4000, true},   {66, 4, 0x3FFF, false},    // ... and not before its start
+        {64, 2, 0x1000, true},   {64, 2, 0x0FFF, false},    // information flash end
+        {40, 2, 0x1100, true},   {40, 2, 0x10FF, false},    // RAM end
+        {62, 2, 0x1F00, false},                            // a second RAM ending before it starts
+        {42, 2, 8, true},        {42, 2, 9, false},         // triggers
+        {44, 2, 3, true},        {44, 2, 4, false},         // emulation level
+        {46, 2, 2, true},        {46, 2, 3, false},         // clock control level
+    };
+    for (const Case& c : cases) {
+        uint8_t b[80];
+        std::memcpy(b, bytes, 80);
+        if (c.offset == 62) {
+            b[60] = 0x00;
+            b[61] = 0x20;  // second RAM from 0x2000
+        }
+        for (int i = 0; i < c.width; ++i)
+            b[c.offset + i] = uint8_t(c.value >> (8 * i));
+        EXPECT_EQ(parseMsp430DeviceRecord(b, 80, &back), c.accepted) << "offset " << c.offset << " value " << c.value;
+    }
 }
 
 }  // namespace

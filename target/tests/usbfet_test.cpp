@@ -120,6 +120,46 @@ TEST_F(Usb, Type5PacketsAndTimeout) {
     }
 }
 
+// Both adapters answer the PSA the part clocks out over its pins.
+TEST_F(Usb, PsaComesFromThePart) {
+    for (int type : {1, 5}) {
+        if (ops.transport)
+            ops.close(&ops);
+        Msp430dOps* o = open(type);
+        o->setPower(o, 1);  // the last adapter's close switched the part off
+        o->resetTAP(o);
+        o->executePOR(o, nullptr, nullptr);
+        const uint16_t words[4] = {0x1111, 0x2222, 0x3333, 0x4444};
+        o->writeWords(o, 0x0200, 4, words);
+        const uint64_t before = board->pins.operations;
+        EXPECT_EQ(o->verifyPSA(o, 0x0200, 4, words), 1) << "type " << type;
+        EXPECT_GT(board->pins.operations, before + 4 * 16);  // a TAP walk per word at least
+        const uint16_t other[4] = {0x1111, 0x2222, 0x3333, 0x4445};
+        EXPECT_EQ(o->verifyPSA(o, 0x0200, 4, other), 0) << "type " << type;
+        EXPECT_EQ(o->verifyPSA(o, 0x1200, 4, nullptr), 1) << "type " << type;  // erased flash
+    }
+}
+
+TEST_F(Usb, Type5WordsGoInWritesOf256) {
+    Msp430dOps* o = open(5);
+    o->resetTAP(o);
+    o->executePOR(o, nullptr, nullptr);
+    std::vector<uint16_t> words(600);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = uint16_t(0x1000 + i);
+    adapter->writes.clear();
+    ASSERT_EQ(o->writeWords(o, 0x0200, 600, words.data()), 1);
+    EXPECT_EQ(adapter->writes, (std::vector<int>{5, 512, 512, 176}));  // the header, then the words
+    uint8_t last[2];
+    board->machine.readRaw(0x0200 + 2 * 599, 2, last);
+    EXPECT_EQ(last[0] | last[1] << 8, 0x1000 + 599);
+    adapter->writes.clear();
+    ASSERT_EQ(o->writeFlashWords(o, 0x1100, 300, words.data()), 1);
+    EXPECT_EQ(adapter->writes, (std::vector<int>{5, 512, 88}));
+    board->machine.readRaw(0x1100 + 2 * 299, 2, last);
+    EXPECT_EQ(last[0] | last[1] << 8, 0x1000 + 299);
+}
+
 TEST(UsbLinks, BufferedSendFlushesWhatWouldNotFit) {
     simtest::useBuiltDeviceTable();
     StandInBoard board;

@@ -13,6 +13,7 @@ void put16(uint8_t* b, int at, uint16_t v) {
 // The largest address of the MSP430X space, and the EEM's trigger blocks.
 constexpr uint32_t kLastAddress = 0xFFFFF;
 constexpr int kMaxTriggers = 8;
+constexpr int kMaxEmulationLevel = 3, kMaxClockControlLevel = 2;
 constexpr int kNameOffset = 4, kNameBytes = 32;
 
 }  // namespace
@@ -39,7 +40,10 @@ bool parseMsp430DeviceRecord(const uint8_t* b, long size, Msp430DeviceRecord* r)
     r->ram2End = u16(b, 62);
     r->infoFlashEnd = u16(b, 64);
     r->mainFlashEnd = uint32_t(u16(b, 66) | (uint32_t(u16(b, 68)) << 16));
-    return r->mainFlashEnd <= kLastAddress && r->triggerCount <= kMaxTriggers;
+    return r->mainFlashEnd <= kLastAddress && r->mainFlashEnd >= r->mainFlashStart &&
+           r->infoFlashEnd >= r->infoFlashStart && r->ramEnd >= r->ramStart && r->ram2End >= r->ram2Start &&
+           r->triggerCount <= kMaxTriggers && r->emulationLevel <= kMaxEmulationLevel &&
+           r->clockControlLevel <= kMaxClockControlLevel;
 }
 
 void writeMsp430DeviceRecord(const Msp430DeviceRecord& r, uint8_t* b) {

@@ -71,9 +71,9 @@ struct Msp430DeviceRecord {
     uint32_t mainFlashEnd;      // 66
 };
 
-// Reads the record; false when its fields cannot describe a part (a name without its end within
-// 32 bytes, flash or RAM ends before their starts or beyond the 1 MB address space, more than
-// eight triggers, levels out of range).
+// Reads the record; false when it is short or its fields cannot describe a part (flash or RAM
+// ending before it starts, main flash beyond the 1 MB address space, more than eight triggers,
+// levels out of range). A name that fills its 32 bytes without an end is cut there.
 bool parseMsp430DeviceRecord(const uint8_t* bytes, long size, Msp430DeviceRecord* record);
 // Writes the fields into an 80-byte record (the stand-in library's side).
 void writeMsp430DeviceRecord(const Msp430DeviceRecord& record, uint8_t* bytes);

@@ -11,6 +11,7 @@
 
 class MSP430TargetInterface : public MSP430JTAGMonitorInterface {
     Q_OBJECT
+    // The library is loaded into the program: only the user's own definitions name it.
     Q_CLASSINFO("localProperties", "targetDllPath")
     Q_PROPERTY(QString port READ port WRITE setPort)
     Q_PROPERTY(QString version READ version)
