@@ -20,8 +20,8 @@ void JtagPinModel::operation() {
     ++operations;
     // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
     // it was released at.
-    if (!tce && !halted() && powered && !m.cpuOff()) {
-        m.step((m.eem.reg[0x82] & 1) != 0 && !firstAfterRelease);
+    if (!tce && !halted() && powered && !m->cpuOff()) {
+        m->step((m->eem.reg[0x82] & 1) != 0 && !firstAfterRelease);
         firstAfterRelease = false;
     }
 }
@@ -62,9 +62,9 @@ void JtagPinModel::setPower(int on) {
     if (powered && !on)
         ++powerCycles;
     if (!powered && on) {
-        m.reset();
+        m->reset();
         tce = false;
-        m.eem.clear();
+        m->eem.clear();
     }
     powered = on != 0;
 }
@@ -73,7 +73,7 @@ void JtagPinModel::setRST(int level) {
     operation();
     if (rst == 0 && level) {
         ++resetPulses;
-        m.reset();
+        m->reset();
     }
     rst = level ? 1 : 0;
 }
@@ -140,7 +140,7 @@ uint16_t JtagPinModel::controlCapture() const {
         v |= 0x0200;
     if (atFetch && (tce || halted()))
         v |= 0x0080;
-    if (m.cpuOff())
+    if (m->cpuOff())
         v |= 0x0020;
     return v;
 }
@@ -151,15 +151,15 @@ void JtagPinModel::captureDR() {
         return;
     }
     switch (ir) {
-    case 0x09: drShift = (eemAddress >= 0 && eemRead) ? m.eem.read(eemAddress) : 0; break;
+    case 0x09: drShift = (eemAddress >= 0 && eemRead) ? m->eem.read(eemAddress) : 0; break;
     case 0x13: case 0x14: drShift = controlCapture(); break;
     case 0x11: drShift = cntrl >> 8; break;
     case 0x12: drShift = cntrl & 0xFF; break;
-    case 0x29: drShift = m.fuses; break;
+    case 0x29: drShift = m->fuses; break;
     case 0x41: case 0x42: drShift = dataBus; break;
     case 0x46: drShift = psa; break;
     case 0x83: drShift = mab; break;
-    case 0x84: drShift = uint16_t(m.R()[0]); break;
+    case 0x84: drShift = uint16_t(m->R()[0]); break;
     case 0x85: drShift = mdb; break;
     default: drShift = 0; break;
     }
@@ -172,7 +172,7 @@ void JtagPinModel::writeControl(uint16_t v) {
         tce = true;  // the JTAG port takes the CPU at its next instruction boundary
     porAsserted = (v & 0x0800) != 0;
     if (wasPor && !porAsserted) {
-        m.reset();
+        m->reset();
         atFetch = true;
         instructionFed = 0;
         fedPending = false;
@@ -192,7 +192,7 @@ void JtagPinModel::updateDR() {
                 eemAddress = v;  // read views live at odd addresses
         } else {
             if (!eemRead)
-                m.eem.write(eemAddress, v);
+                m->eem.write(eemAddress, v);
             eemAddress = -1;
         }
         break;
@@ -215,7 +215,7 @@ void JtagPinModel::updateIR() {
     ir = irShift;
     eemAddress = -1;
     if (ir == 0x44) {
-        psaAddress = uint16_t(m.R()[0]);
+        psaAddress = uint16_t(m->R()[0]);
         psa = psaAddress;
     }
     if (ir == 0x15 && tce) {
@@ -228,10 +228,10 @@ void JtagPinModel::updateIR() {
 void JtagPinModel::tclkRising() {
     if (!tce || !powered)
         return;
-    m.flashClock();
+    m->flashClock();
     if (ir == 0x44) {
         psaAddress = uint16_t(psaAddress + 2);
-        const uint16_t word = m.busRead(psaAddress, false);
+        const uint16_t word = m->busRead(psaAddress, false);
         psa = (psa & 0x8000) ? uint16_t(((psa ^ 0x0805) << 1) | 1) : uint16_t(psa << 1);
         psa = uint16_t(psa ^ word);
         return;
@@ -240,9 +240,9 @@ void JtagPinModel::tclkRising() {
         fedPending = false;
         const bool byte = (cntrl & 0x0010) != 0;
         if (cntrl & 1)
-            mdb = m.busRead(mab, byte);
+            mdb = m->busRead(mab, byte);
         else
-            m.busWrite(mab, byte ? uint16_t(mdb & 0xFF) : mdb, byte);
+            m->busWrite(mab, byte ? uint16_t(mdb & 0xFF) : mdb, byte);
         return;
     }
     if (!fedPending)
@@ -255,13 +255,13 @@ void JtagPinModel::tclkRising() {
         atFetch = false;
         return;
     }
-    m.executeFed(instruction, instructionLength);
+    m->executeFed(instruction, instructionLength);
     // What a move to memory put on the data bus.
     const uint16_t first = instruction[0];
     if (first >= 0x4000 && (first & 0x80) && instructionLength >= 2) {
         const uint16_t address = instruction[instructionLength - 1];
         if ((first & 0xF) == 2)
-            dataBus = m.busRead(address, (first & 0x40) != 0);
+            dataBus = m->busRead(address, (first & 0x40) != 0);
     }
     instructionFed = 0;
     atFetch = true;

@@ -12,7 +12,8 @@ struct Msp430dOps;
 
 class JtagPinModel {
 public:
-    explicit JtagPinModel(StandInMachine& machine) : m(machine) {}
+    // Assigning a new model to an existing one powers its pins up afresh.
+    explicit JtagPinModel(StandInMachine& machine) : m(&machine) {}
 
     void setTDI(int level);
     void setTMS(int level);
@@ -25,7 +26,7 @@ public:
     void pulseTCLK(int count);
     int readVoltage() const { return powered ? 330 : 0; }
 
-    StandInMachine& machine() { return m; }
+    StandInMachine& machine() { return *m; }
     // Pin operations since construction (each call of a primitive above; a TCLK pulse counts two).
     uint64_t operations = 0;
     // The fuse is blown: every data register is a one-bit bypass.
@@ -34,7 +35,7 @@ public:
     bool silent = false;
     bool jtagControls() const { return tce; }
     bool running() const { return !tce && !halted(); }
-    bool halted() const { return (m.eem.reg[0x82] & 0x80) != 0; }
+    bool halted() const { return (m->eem.reg[0x82] & 0x80) != 0; }
     int powerCycles = 0;
     int resetPulses = 0;
 
@@ -54,7 +55,7 @@ private:
     void writeControl(uint16_t value);
     bool held() const { return (cntrl & 0x0008) && !(cntrl & 0x1000); }
 
-    StandInMachine& m;
+    StandInMachine* m;
     State state = RunTestIdle;
     int tdi = 0, tms = 0, tck = 0, tdo = 0;
     uint8_t ir = 0xFF, irShift = 0;

@@ -5,8 +5,8 @@
 
 namespace {
 
-// Counts the loopback firmware takes at most: more is refused (no answer), so a wild request
-// cannot run for ever.
+// Counts the loopback firmware takes at most (pulses; words, or bytes of a byte access): more is
+// refused (no answer), so a wild request cannot run for ever.
 constexpr uint32_t kMaxPulses = 250000;
 constexpr uint32_t kMaxWords = 4096;
 
@@ -102,6 +102,12 @@ StandInBoard::StandInBoard(const char* device) : machine(device), pins(machine) 
     initPinModelOps(&firmware, &pins);
 }
 
+void StandInBoard::restart() {
+    machine.restart();
+    pins = JtagPinModel(machine);
+    initPinModelOps(&firmware, &pins);
+}
+
 std::unique_ptr<FetDriver> FetDriverStandIn::open(const char* name) {
     if (std::strcmp(name, kFetDeviceName) != 0)
         return nullptr;
@@ -189,6 +195,10 @@ void LoopbackAdapter::type1(const uint8_t* p) {
         p = header.data();
     }
     commands.push_back(code);
+    if (board.pins.operations >= operationBudget) {
+        header.clear();
+        return;
+    }
     std::vector<uint8_t> r(64, 0);
     auto put16 = [&](int at, uint16_t v) {
         r[size_t(at)] = uint8_t(v >> 8);
@@ -366,9 +376,10 @@ bool LoopbackAdapter::type5() {
             w[i] = le(from, 2 * i);
         return w;
     };
-    const bool tooMany = count > kMaxWords && (code == 0x36 || code == 0x37 || code == 0x39 || code == 0x3A);
+    const bool tooMany = count > kMaxWords && (code == 0x34 || code == 0x35 || code == 0x36 || code == 0x37 ||
+                                               code == 0x39 || code == 0x3A);
     JtagPinModel& pins = board.pins;
-    switch (tooMany ? 0 : code) {
+    switch (tooMany || pins.operations >= operationBudget ? 0 : code) {
     case 0x13: fw->setDeviceFlags(fw, le(p, 0)); break;
     case 0x14: pins.setTDI(p[0]); break;
     case 0x15: pins.setTMS(p[0]); break;
@@ -516,13 +527,4 @@ std::unique_ptr<UsbPipes> LoopbackBackend::open(const QString& path, bool* inUse
         return nullptr;
     }
     return std::make_unique<LoopbackPipes>(*adapters[i]);
-}
-
-void feedLoopback(int type, const uint8_t* data, size_t size) {
-    StandInBoard board;
-    LoopbackAdapter adapter(type, board);
-    adapter.receive(data, int(size));
-    uint8_t sink[64];
-    while (adapter.deliver(sink, 64) > (type == 1 ? 0 : 2)) {
-    }
 }

@@ -16,6 +16,8 @@
 // A stand-in part with its pins and a firmware record of generic algorithms over them.
 struct StandInBoard {
     explicit StandInBoard(const char* device = "MSP430F149");
+    // The part as it was made, its pins powered up afresh (cheaper than a new board).
+    void restart();
     StandInMachine machine;
     JtagPinModel pins;
     Msp430dOps firmware;
@@ -51,6 +53,9 @@ public:
     std::vector<std::vector<uint8_t>> rawPackets;  // type 1 packets, when recording
     bool recordPackets = false;
     bool open = false;
+    // Pin operations of the part after which commands are still parsed but no longer carried out
+    // (so that a stream of long commands stays bounded).
+    uint64_t operationBudget = UINT64_MAX;
 
 private:
     void reply(std::vector<uint8_t> bytes);
@@ -73,5 +78,3 @@ public:
     std::vector<USBDevice> records;
 };
 
-// Loopback parsers fed straight from a byte stream (for the fuzz targets).
-void feedLoopback(int type, const uint8_t* data, size_t size);

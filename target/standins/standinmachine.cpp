@@ -8,6 +8,7 @@
 #include "devicetable/devicetable.h"
 #include "target/devicetableaccess.h"
 #include "target/sim/msp430monitor.h"
+#include "target/target_limits.h"
 
 namespace {
 
@@ -257,18 +258,29 @@ StandInMachine::StandInMachine(const char* name) : eem(0), core(new MSP430Monito
     peripherals = std::make_unique<Peripherals>(*this);
     core->simulatedMemory()->addPeripheral(peripherals.get());
 
-    // Erased flash, and the part's identification bytes.
-    std::vector<uint8_t> erased(mainEnd - mainStart + 1, 0xFF);
-    writeRaw(mainStart, uint32_t(erased.size()), erased.data());
-    std::vector<uint8_t> info(infoEnd - infoStart + 1, 0xFF);
-    writeRaw(infoStart, uint32_t(info.size()), info.data());
     const uint32_t idAddress[7] = {0xFF0, 0xFF1, 0xFF2, 0xFF3, 0xFF8, 0xFF9, 0xFFD};
-    uint8_t ids[16] = {};
     for (int i = 0; i < 7; ++i)
-        ids[idAddress[i] - 0xFF0] = uint8_t(id[i] < 0 ? 0 : id[i]);
-    writeRaw(0xFF0, 16, ids);
-    fuses = uint8_t(id[7] < 0 ? 0 : id[7]);
+        idBytes[idAddress[i] - 0xFF0] = uint8_t(id[i] < 0 ? 0 : id[i]);
+    partFuses = uint8_t(id[7] < 0 ? 0 : id[7]);
+    restart();
+}
+
+void StandInMachine::restart() {
+    // Memory and peripherals as the simulator makes them (writing the watchdog and the flash
+    // controller without their keys resets the part, which the reset below does anyway), erased
+    // flash, and the part's identification bytes.
+    std::vector<uint8_t> bytes(target_limits::kAddressSpace, target_limits::kImageFill);
+    writeRaw(0, target_limits::kAddressSpace, bytes.data());
+    std::fill(bytes.begin(), bytes.end(), uint8_t(0xFF));
+    writeRaw(mainStart, mainEnd - mainStart + 1, bytes.data());
+    writeRaw(infoStart, infoEnd - infoStart + 1, bytes.data());
+    writeRaw(0xFF0, 16, idBytes);
+    fuses = partFuses;
+    eem.clear();
+    blockStarted = false;
     reset();
+    instructions = 0;
+    accessViolations = resets = 0;
 }
 
 StandInMachine::~StandInMachine() {

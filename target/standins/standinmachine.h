@@ -61,6 +61,10 @@ public:
     // Identification bytes at 0x0FF0 and the fuse register.
     uint8_t fuses = 0;
 
+    // Back to the part as it was made: memory cleared, flash erased, the EEM and counters cleared,
+    // reset.
+    void restart();
+
     // The CPU.
     uint32_t* R();
     void reset();                   // power-on: registers cleared, PC from the reset vector
@@ -118,6 +122,8 @@ private:
     std::unique_ptr<Peripherals> peripherals;
     Pending pending;
     bool blockStarted = false;
+    uint8_t idBytes[16] = {};
+    uint8_t partFuses = 0;
 };
 
 // Words an instruction takes, from its first word (the instructions a JTAG driver feeds).

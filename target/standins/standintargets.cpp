@@ -20,6 +20,15 @@ public:
 
 }  // namespace
 
+PinModelTarget::PinModelTarget(JtagPinModel& pins, QObject* parent)
+    : MSP430TargetInterface2(parent, "Pin model"), pins(pins) {}
+
+void PinModelTarget::connectTarget() {
+    ops = std::make_unique<Msp430dOps>();
+    initPinModelOps(ops.get(), &pins);
+    MSP430TargetInterface2::connectTarget();
+}
+
 TargetInterface* makeStandInTiTarget(QObject* parent) {
     auto* t = new (std::nothrow) MSP430TargetInterface(parent);
     if (t)

@@ -2,8 +2,25 @@
 // Targets over the stand-in hardware, for the factory of builds that test: the TI-library target
 // bound to the stand-in library, and the USB and parallel-port targets on loopback adapters and a
 // stand-in FET driver, each over its own stand-in MSP430F149.
+#include <memory>
+
+#include "target/ownjtag/msp430targetinterface2.h"
+
 class QObject;
 class TargetInterface;
+class JtagPinModel;
+
+// The own-driver target whose transport is a part's JTAG pins themselves: every cell above the
+// pin primitives runs the generic algorithms. Reopening after a release is only counted.
+class PinModelTarget : public MSP430TargetInterface2 {
+public:
+    explicit PinModelTarget(JtagPinModel& pins, QObject* parent = nullptr);
+    void connectTarget() override;
+    void reconnect() override { ++reconnects; }
+    Msp430dOps* driver() { return ops.get(); }
+    JtagPinModel& pins;
+    int reconnects = 0;
+};
 
 TargetInterface* makeStandInTiTarget(QObject* parent);
 TargetInterface* makeStandInUsbTarget(QObject* parent, int deviceType);

@@ -7,25 +7,15 @@
 #include "target/ownjtag/msp430targetinterface2.h"
 #include "target/standins/jtagpinmodel.h"
 #include "target/standins/standinmachine.h"
+#include "target/standins/standintargets.h"
 #include "target_fixture.h"
 
 namespace hwtest {
 
-// An own-driver target whose transport is the pin model itself.
-class PinTarget : public MSP430TargetInterface2 {
+// An own-driver target whose transport is the pin model itself, without pauses.
+class PinTarget : public PinModelTarget {
 public:
-    explicit PinTarget(JtagPinModel& pins) : MSP430TargetInterface2(nullptr, "Pin model"), pins(pins) {
-        pause = [](int) {};
-    }
-    void connectTarget() override {
-        ops = std::make_unique<Msp430dOps>();
-        initPinModelOps(ops.get(), &pins);
-        MSP430TargetInterface2::connectTarget();
-    }
-    void reconnect() override { ++reconnects; }
-    Msp430dOps* driver() { return ops.get(); }
-    JtagPinModel& pins;
-    int reconnects = 0;
+    explicit PinTarget(JtagPinModel& pins) : PinModelTarget(pins) { pause = [](int) {}; }
 };
 
 // A stand-in MSP430F149 with its pins.

@@ -4,6 +4,7 @@
 
 #include "core/base/hexception.h"
 #include "hw_fixture.h"
+#include "target/standins/standinhardware.h"
 
 namespace {
 
@@ -145,6 +146,28 @@ TEST_F(JtagDriver, StopTargetReportsLowPowerModeInSr) {
     EXPECT_TRUE(stopped.r[2] & 0x10);
     EXPECT_FALSE(part->machine.cpuOff());
     EXPECT_FALSE(o()->cpuOffCleared);  // consumed by the full read
+}
+
+// A restarted part is the part as it was made: memory, flash, EEM, pins.
+TEST(StandInParts, ARestartMakesThePartAfresh) {
+    simtest::useBuiltDeviceTable();
+    StandInBoard fresh, used;
+    Msp430dOps* o = &used.firmware;
+    o->resetTAP(o);
+    o->executePOR(o, nullptr, nullptr);
+    const uint16_t words[2] = {0x1234, 0x5678};
+    o->writeWords(o, 0x0200, 2, words);
+    o->writeFlashWords(o, 0x1100, 2, words);
+    o->writeEEMRegisters(o, 0, 1, std::vector<int>{0x1100}.data());
+    used.restart();
+    EXPECT_EQ(used.pins.operations, 0u);
+    EXPECT_EQ(used.machine.eem.reg[0], 0);
+    std::vector<uint8_t> a(0x10000), b(0x10000);
+    fresh.machine.readRaw(0x200, 0xFE00, a.data());
+    used.machine.readRaw(0x200, 0xFE00, b.data());
+    EXPECT_TRUE(a == b);
+    o->resetTAP(o);
+    EXPECT_EQ(o->shiftIRCapture(o, 0x14), 0x89);  // the pins answer again from their first state
 }
 
 TEST(JtagDriverCells, AnUnfilledPrimitiveThrows) {

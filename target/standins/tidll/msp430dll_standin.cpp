@@ -42,6 +42,10 @@ const char* const kDevices[] = {"MSP430F149", "MSP430FG4619", "MSP430F44x"};
 
 struct StandIn {
     std::unique_ptr<StandInMachine> machine;
+    // The part of the last session, made afresh for the next one of the same device (a new part
+    // costs more than most sessions).
+    std::unique_ptr<StandInMachine> spare;
+    std::string spareDevice;
     std::string device = "MSP430F149";
     long version = 300;
     long error = kNoError;
@@ -123,11 +127,18 @@ KV_EXPORT long MSP430_Initialize(char* port, long* version) {
     if (!enter("Initialize", port ? port : ""))
         return -1;
     findInstallation();
-    try {
-        s().machine = std::make_unique<StandInMachine>(s().device.c_str());
-    } catch (const HException&) {
-        return failWith(kNoDevice);
+    if (s().spare && s().spareDevice == s().device) {
+        s().machine = std::move(s().spare);
+        s().machine->restart();
+    } else {
+        s().spare.reset();
+        try {
+            s().machine = std::make_unique<StandInMachine>(s().device.c_str());
+        } catch (const HException&) {
+            return failWith(kNoDevice);
+        }
     }
+    s().spareDevice = s().device;
     s().mode = 0;
     s().hit = s().stepDone = false;
     *version = s().version;
@@ -136,7 +147,8 @@ KV_EXPORT long MSP430_Initialize(char* port, long* version) {
 
 KV_EXPORT long MSP430_Close(long vccOff) {
     enter("Close", num(vccOff));
-    s().machine.reset();
+    if (s().machine)
+        s().spare = std::move(s().machine);
     return 0;
 }
 
