@@ -154,7 +154,7 @@ void KVAXDefAddrInsn::encode()
 {
     clearBytes();
     KVAXValue v = operand1 ? operand1->evaluate() : KVAXValue::of(0);
-    appendValue(v.value & 0xFFFFF, 3);
+    appendValue(v.value & kvaxTargetAddressMask, targetAddressSize);
 }
 
 std::string KVAXDefAddrInsn::listingText()
@@ -197,6 +197,18 @@ void KVAXSpaceInsn::setMark(bool flag)
     if (operand1)
         kvaxMark(operand1, flag);
 }
+
+namespace {
+void reportNegativeSize(int32_t n)
+{
+    if (n < 0 && valueFaultHook)
+        valueFaultHook("negative size " + std::to_string(n));
+}
+}  // namespace
+
+void KVAXFillInsn::encode() { reportNegativeSize(count); }
+
+void KVAXSpaceInsn::encode() { reportNegativeSize(size()); }
 
 int32_t KVAXSpaceInsn::size()
 {

@@ -6,6 +6,7 @@
 
 #include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_object.h"
+#include "objformat/kvax/kvax_target.h"
 
 class KVAXInsn : public KVAXObject {
 public:
@@ -92,7 +93,7 @@ public:
     explicit KVAXDefAddrInsn(KVAXExpr* value);
 
     std::string listingText() override;
-    int32_t size() override { return 3; }
+    int32_t size() override { return targetAddressSize; }
     void encode() override;
     void write(KVAXWriter& writer) override;
 };
@@ -131,7 +132,8 @@ public:
     std::string listingText() override;
     int32_t size() override { return count; }
     uint8_t byteAt(int32_t) override { return (uint8_t)fillValue; }
-    void encode() override {}
+    // No bytes of its own; a negative count is reported (valueFaultHook).
+    void encode() override;
     void write(KVAXWriter& writer) override;
 
     int32_t count;
@@ -147,7 +149,9 @@ public:
     std::string listingText() override;
     int32_t size() override;
     uint8_t byteAt(int32_t) override { return 0; }
-    void encode() override {}
+    // No bytes; the size is evaluated with the final values, as every operand is, and a negative
+    // one is reported (valueFaultHook).
+    void encode() override;
     void write(KVAXWriter& writer) override;
 };
 

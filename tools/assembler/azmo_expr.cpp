@@ -80,13 +80,28 @@ int operatorOf(int k)
     }
 }
 
-KVAXExpr* binary(int op, KVAXExpr* l, KVAXExpr* r) { return KVAXBinaryExpr::create(op, plain(l), plain(r)); }
+KVAXExpr* binary(int op, KVAXExpr* l, KVAXExpr* r)
+{
+    l = plain(l);
+    r = plain(r);
+    // An operation that fails on operands known now (a division by zero, a shift beyond the width)
+    // is this line's error, not a silent value for the linker. Operands not known yet (labels) are
+    // the linker's to check.
+    // Only the right operand decides, so only it is evaluated.
+    if (r && KVAXBinaryExpr::canFail(op)) {
+        const KVAXValue rv = r->evaluate();
+        if (!rv.invalid)
+            if (const char* why = KVAXBinaryExpr::fault(op, rv.value))
+                lex().error() << why << "\n";
+    }
+    return KVAXBinaryExpr::create(op, l, r);
+}
 
 // The operand of a unary operator: the primary after it.
 KVAXExpr* unaryOperand()
 {
-    lex().nextToken(1);
-    lex().skipBlanks(1);
+    lex().nextToken(kSkipBlanks);
+    lex().skipBlanks(kSkipBlanks);
     return parsePrimary();
 }
 
@@ -98,7 +113,7 @@ KVAXExpr* parseLevel(int n)
         const int k = mappedKind();
         if (k < bases[n] || k > bases[n] + 30)
             return left;
-        lex().nextToken(1);
+        lex().nextToken(kSkipBlanks);
         KVAXExpr* right = n == 9 ? parsePrimary() : parseLevel(n + 1);
         left = binary(operatorOf(k), left, right);
     }
@@ -108,11 +123,11 @@ KVAXExpr* parseLevel(int n)
 KVAXName parenthesisedName(bool& paren)
 {
     AzmoLexer& l = lex();
-    l.nextToken(1);
-    l.skipBlanks(1);
+    l.nextToken(kSkipBlanks);
+    l.skipBlanks(kSkipBlanks);
     paren = l.kind == T_LPAREN;
     if (paren)
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     if (l.kind != T_IDENT) {
         l.error() << "identifier expected\n";
         return nullptr;
@@ -123,13 +138,13 @@ KVAXName parenthesisedName(bool& paren)
 bool closeName(bool paren)
 {
     AzmoLexer& l = lex();
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     if (paren) {
         if (l.kind != T_RPAREN) {
             l.error() << ") expected\n";
             return false;
         }
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
     return true;
 }
@@ -144,7 +159,7 @@ KVAXExpr* postfix(KVAXExpr* e)
     AzmoLexer& l = lex();
     while (true) {
         if (l.kind == T_LBRACKET) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             KVAXExpr* index = parseExpression();
             KVAXType* t = e->type;
             KVAXValue v = index->evaluate();
@@ -162,9 +177,9 @@ KVAXExpr* postfix(KVAXExpr* e)
                 l.error() << "expected ']'\n";
                 return e;
             }
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else if (l.kind == T_FIELD) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             if (l.kind != T_IDENT) {
                 l.error() << "identifier required after '.' for field selection\n";
                 return e;
@@ -181,9 +196,9 @@ KVAXExpr* postfix(KVAXExpr* e)
                     l.error() << "field " << kvaxText(name) << " does not exist in type " << kvaxText(t->name())
                               << "\n";
             }
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else if (l.kind == T_DCOLON) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             KVAXType* t = parseType();
             e = new KVAXTypeExpr(plain(e), t);
         } else {
@@ -217,14 +232,14 @@ KVAXExpr* parsePrimary()
         return constant(0);
     case T_INT:
         e = constant((uint32_t)l.value);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     case T_STRING: {
         uint32_t v = 0;
         for (int i = 0; i < l.text->length; ++i)
             v = v * 256 + (uint32_t)(int32_t)(int8_t)l.text->text[i];
         e = constant(v);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     }
     case T_DOLLAR:
@@ -233,7 +248,7 @@ KVAXExpr* parsePrimary()
             emitItem(az->locationMarker);
         }
         e = new KVAXMarkerExpr(az->locationMarker);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     case T_DEFINED: {
         bool paren = false;
@@ -282,15 +297,15 @@ KVAXExpr* parsePrimary()
         e = symbolReference(l.text);
         if (e->kind() == KVAXKind::RegisterExpr)
             l.error() << "register is illegal in an expression\n";
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     case T_LPAREN:
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         e = parseExpression();
         if (l.kind != T_RPAREN)
             l.error() << "')' expected\n";
         else
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         break;
     case T_BANG:
         return binary(OP_EQ, unaryOperand(), constant(0));
@@ -321,7 +336,7 @@ int parseRegister()
     AzmoLexer& l = lex();
     if (l.kind == T_IDENT)
         if (KVAXExpr* reg = namedRegister(l.text)) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             return static_cast<KVAXRegisterExpr*>(reg)->registerNumber;
         }
     l.error() << "register expected\n";
@@ -333,7 +348,7 @@ KVAXExpr* parseRegisterOrExpression()
     AzmoLexer& l = lex();
     if (l.kind == T_IDENT && !az->operatorKeywords.count(l.text))
         if (KVAXExpr* reg = namedRegister(l.text)) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             return reg;
         }
     return parseExpression();
@@ -344,18 +359,18 @@ void parseExpressionList(std::vector<KVAXExpr*>& list, bool stringsAllowed)
     AzmoLexer& l = lex();
     list.clear();
     while (true) {
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (stringsAllowed && l.kind == T_STRING) {
             for (int i = 0; i < l.text->length; ++i)
                 list.push_back(constant((int8_t)l.text->text[i]));
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else {
             list.push_back(parseExpression());
         }
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (l.kind != T_COMMA)
             return;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
 }
 
@@ -381,18 +396,18 @@ KVAXType* parseType()
             t = it->second;
         else
             l.error() << "type " << kvaxText(l.text) << " not defined\n";
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     } else {
         l.error() << "type identifier expected\n";
         return t;
     }
     static KVAXName ptr = kvaxName("PTR");
     for (int guard = 0; guard < kMaxTypeDimensions; ++guard) {
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (l.kind == T_LBRACKET) {
             std::vector<int32_t> dims;
             while (l.kind == T_LBRACKET && (int)dims.size() < kMaxTypeDimensions) {
-                l.nextToken(1);
+                l.nextToken(kSkipBlanks);
                 KVAXValue v = parseExpression()->evaluate();
                 int32_t size = 0;
                 if (v.invalid) {
@@ -408,14 +423,22 @@ KVAXType* parseType()
                     l.error() << "expected ']'\n";
                     break;
                 }
-                l.nextToken(1);
+                l.nextToken(kSkipBlanks);
             }
-            for (auto it = dims.rbegin(); it != dims.rend(); ++it)
-                if (*it > 1)
-                    t = new KVAXArrayType(t, *it);
+            for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
+                if (*it <= 1)
+                    continue;
+                // Nothing larger than the address space can be placed; the size must not wrap.
+                if ((int64_t)*it * t->size > kAddressSpace) {
+                    l.error() << "array of " << *it << " elements of " << t->size
+                              << " bytes is larger than the address space of " << kAddressSpace << " bytes\n";
+                    break;
+                }
+                t = new KVAXArrayType(t, *it);
+            }
         } else if (l.kind == T_IDENT && l.text == ptr) {
             t = new KVAXPtrType(t, 2);
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else {
             break;
         }
@@ -433,18 +456,43 @@ KVAXType* defineSimpleType(const char* name, int32_t kind, int32_t size)
 
 void enterType(KVAXType* type) { az->types[type->name()] = type; }
 
+namespace {
+
+// The scalar elements of a type, counted no further than `bound` + 1 (enough to refuse it), each type
+// counted once however often it is met, so that the count costs nothing like the walk it spares.
+int64_t scalarCount(KVAXType* type, int64_t bound, std::unordered_map<KVAXType*, int64_t>& counted)
+{
+    if (!type)
+        return 0;
+    if (type->isSimple())
+        return 1;
+    if (auto it = counted.find(type); it != counted.end())
+        return it->second;
+    int64_t n = 0;
+    if (type->isArray()) {
+        auto* a = static_cast<KVAXArrayType*>(type);
+        const int64_t each = scalarCount(a->element, bound, counted);
+        n = a->count <= 0 || each == 0 ? 0 : each > (bound + 1) / a->count ? bound + 1 : each * a->count;
+    } else if (type->isStruc()) {
+        for (KVAXField* f : static_cast<KVAXStrucType*>(type)->fields) {
+            n += scalarCount(f->type, bound, counted);
+            if (n > bound) {
+                n = bound + 1;
+                break;
+            }
+        }
+    }
+    counted[type] = n;
+    return n;
+}
+
+}  // namespace
+
 int ExprListInitialiser::walk(KVAXType* type)
 {
     if (!type)
         return 0;
     if (type->isSimple()) {
-        if ((int64_t)used >= kMaxInitialisedElements) {
-            if (!tooLarge)
-                lex().error() << "type too large to initialise: more than " << kMaxInitialisedElements
-                              << " elements\n";
-            tooLarge = true;
-            return 0;
-        }
         KVAXExpr* e = used < items.size() ? items[used] : constant(0);
         ++used;
         emit(e, type);
@@ -452,8 +500,11 @@ int ExprListInitialiser::walk(KVAXType* type)
     }
     if (type->isArray()) {
         auto* a = static_cast<KVAXArrayType*>(type);
+        // Elements without scalars give nothing however many there are: one of them is walked, for
+        // what a type that takes nothing does to the line.
+        const int32_t passes = scalarCount(a->element, kMaxInitialisedElements, counted) == 0 ? 1 : a->count;
         int n = 0;
-        for (int32_t i = 0; i < a->count && !tooLarge; ++i)
+        for (int32_t i = 0; i < passes; ++i)
             n += walk(a->element);
         return n;
     }
@@ -468,19 +519,23 @@ int ExprListInitialiser::walk(KVAXType* type)
     return 0;
 }
 
-void ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type)
+bool ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type)
 {
     items = std::move(list);
     used = 0;
-    tooLarge = false;
+    // Counted before any element is made: a type beyond the limit makes none.
+    counted.clear();
+    if (scalarCount(type, kMaxInitialisedElements, counted) > kMaxInitialisedElements) {
+        lex().error() << "type too large to initialise: more than " << kMaxInitialisedElements << " elements\n";
+        return false;
+    }
     const int n = walk(type);
-    if (tooLarge)
-        return;
     const std::size_t g = items.size();
     if ((int)g < n)
         lex().warning() << "too few initialisers (need " << n << ", given " << g << ": zeroes added\n";
     else if ((int)g > n)
         lex().warning() << "too many initialisers (need " << n << ", given " << g << ": truncated\n";
+    return true;
 }
 
 }  // namespace azmo

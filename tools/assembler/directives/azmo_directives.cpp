@@ -27,14 +27,14 @@ bool stringOperand(KVAXName& out, const char* message)
         return false;
     }
     out = lex().text;
-    lex().nextToken(1);
+    lex().nextToken(kSkipBlanks);
     return true;
 }
 
 void attachSymbolLocus(KVAXSymbol* symbol)
 {
     if (az->debugInfo && az->currentFileMarker)
-        symbol->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), 101);
+        symbol->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), OP_SYMBOL_LOCUS);
 }
 
 void typeLabel(KVAXType* type)
@@ -70,6 +70,21 @@ KVAXType* typedLabel(const char* withinDefinition)
     return type;
 }
 
+bool withinAddressSpace(int64_t value, const char* what, bool address)
+{
+    if (value < 0) {
+        lex().error() << "negative " << what << " " << value << " for " << az->keyword << "\n";
+        return false;
+    }
+    // An address must lie inside the space; a size may fill all of it.
+    if (address ? value >= kAddressSpace : value > kAddressSpace) {
+        lex().error() << what << " " << value << " for " << az->keyword << " is beyond the address space of "
+                      << kAddressSpace << " bytes\n";
+        return false;
+    }
+    return true;
+}
+
 void AzmoDCxDirective::parse()
 {
     if (!requireSection())
@@ -88,12 +103,17 @@ void AzmoRMDirective::parse()
     defineLabelHere();
     KVAXExpr* count = plain(parseExpression());
     KVAXExpr* size = element->size == 1 ? count : KVAXBinaryExpr::create(OP_MUL, count, constant(element->size));
+    // A count known now is checked now; one the linker resolves, at the link.
+    if (size->isConstant() && !withinAddressSpace(static_cast<KVAXConstExpr*>(size)->value, "size", false))
+        return;
     if (count->isConstant() && az->debugInfo && az->labelSymbol) {
         const int64_t n = static_cast<KVAXConstExpr*>(count)->value;
         if (n > 1 && n <= INT32_MAX)
             typeLabel(new KVAXArrayType(element, (int32_t)n));
     }
     emitItem(new KVAXSpaceInsn(size));
+    if (size->isConstant())
+        sectionBytes(static_cast<KVAXConstExpr*>(size)->value, false);
 }
 
 void AzmoSFRDirective::parse()
@@ -105,16 +125,16 @@ void AzmoSFRDirective::parse()
     KVAXName name = nullptr;
     if (l.kind == T_IDENT) {
         name = l.text;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     } else {
         l.error() << "label needed for " << az->keyword << "\n";
     }
-    l.skipBlanks(1);
+    l.skipBlanks(kSkipBlanks);
     if (l.kind != T_ASSIGN) {
         l.error() << "'=' expected\n";
         return;
     }
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     KVAXExpr* e = plain(parseExpression());
     if (!checkAbsolute(e, az->keyword) || !name)
         return;
@@ -140,15 +160,17 @@ void AzmoVarDirective::parse()
     KVAXType* type = typedLabel(" can't occur within STRUC; FIELD intended?");
     if (!type)
         return;
-    l.skipBlanks(1);
+    l.skipBlanks(kSkipBlanks);
     if (l.kind == T_ASSIGN) {
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         std::vector<KVAXExpr*> list;
         parseExpressionList(list, true);
         InitialiserInSection init;
-        init.initialise(std::move(list), type);
+        if (init.initialise(std::move(list), type))
+            sectionBytes(type->size, false);
     } else {
         emitItem(new KVAXFillInsn(0, type->size));
+        sectionBytes(type->size, false);
     }
 }
 
@@ -159,12 +181,16 @@ void AzmoFillDirective::parse()
     KVAXExpr* count = plain(parseExpression());
     KVAXExpr* value = constant(0);
     if (l.kind == T_COMMA) {
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         value = plain(parseExpression());
     }
     if (!checkAbsolute(count, az->keyword) || !checkAbsolute(value, az->keyword))
         return;
-    emitItem(new KVAXFillInsn((int32_t)value->evaluate().value, (int32_t)count->evaluate().value));
+    const int64_t n = count->evaluate().value;
+    if (!withinAddressSpace(n, "count", false))
+        return;
+    emitItem(new KVAXFillInsn((int32_t)value->evaluate().value, (int32_t)n));
+    sectionBytes(n, false);
 }
 
 namespace {
@@ -182,10 +208,10 @@ void registerDirectives()
 {
     defineSimpleType("CHAR", KVAX_CHAR, 1);
     az->typeByte = defineSimpleType("BYTE", KVAX_UNSIGNED, 1);
-    az->typeWord = defineSimpleType("WORD", KVAX_UNSIGNED, kTargetWordSize);
+    az->typeWord = defineSimpleType("WORD", KVAX_UNSIGNED, targetWordSize);
     az->typeLong = defineSimpleType("LONG", KVAX_UNSIGNED, 4);
     defineSimpleType("LONGLONG", KVAX_UNSIGNED, 8);
-    auto* addr = new KVAXPtrType(az->typeByte, kTargetAddressSize);
+    auto* addr = new KVAXPtrType(az->typeByte, targetAddressSize);
     addr->name_ = kvaxName("ADDR");
     enterType(addr);
 
