@@ -20,7 +20,7 @@
 #include "core/base/hexception.h"
 #include "core/src/fileutil.h"
 #include "core/src/macroexpander.h"
-#include "fuzz/fuzz_workdir.h"
+#include "fuzz/fuzz_quiet.h"
 #include "target/devicetableaccess.h"
 #include "target/tidll/msp430targetinterface.h"
 

@@ -21,7 +21,7 @@
 #include "core/base/hexception.h"
 #include "core/src/fileutil.h"
 #include "core/src/macroexpander.h"
-#include "fuzz/fuzz_workdir.h"
+#include "fuzz/fuzz_quiet.h"
 #include "target/devicetableaccess.h"
 #include "target/lintrel/lintreltarget.h"
 #include "target/standins/standinhardware.h"

@@ -174,6 +174,25 @@ bool MSP430JTAGMonitorInterface::isInSteppedRange(uint32_t address) const {
     return bp && address >= bp->address && uint64_t(address) < uint64_t(bp->address) + bp->length;
 }
 
+bool MSP430JTAGMonitorInterface::settleStopAt(uint32_t pc) {
+    TargetBreakpoint* b = breakpointAt(pc);
+    if (b && b->count >= 2) {
+        --b->count;
+        lastHitBreakpoint = nullptr;
+        run(false);
+        return false;
+    }
+    if (b && b->count == 1)
+        b->count = 0;
+    if (!b && isInSteppedRange(pc)) {
+        run(true);
+        return false;
+    }
+    Q_EMIT stateChanged(Stopped);
+    state = Stopped;
+    return true;
+}
+
 bool MSP430JTAGMonitorInterface::isFlashAddress(unsigned a) const {
     return (a >= infoFlashStart() && a <= infoFlashEnd()) || (a >= mainFlashStart() && a <= mainFlashEnd());
 }

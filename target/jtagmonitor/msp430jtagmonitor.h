@@ -81,6 +81,8 @@ public:
     // Called once the processor is stopped: false when the stop was consumed and the target runs
     // again (a hit count not reached, a stepped range).
     virtual bool acceptStop() = 0;
+    // Runs the target on: one instruction when singleStep.
+    virtual void run(bool singleStep) = 0;
 
     // ---- properties and settings
     bool identify() const { return identify_; }
@@ -107,6 +109,9 @@ protected:
     // The trigger breakpoint at address (also the answer of hitBreakpoint), or none.
     TargetBreakpoint* breakpointAt(uint32_t address);
     bool isInSteppedRange(uint32_t address) const;
+    // The stop at pc under the hit counts and the stepped range: false when it ran the target on
+    // instead; else the target is Stopped.
+    bool settleStopAt(uint32_t pc);
     DeviceTable* acquireDeviceTable();
     void releaseDeviceTable();
 

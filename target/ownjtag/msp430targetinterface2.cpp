@@ -390,60 +390,53 @@ void MSP430TargetInterface2::writeUint16s(uint32_t address, uint32_t count, cons
     put(kWdtctl + 2, count - below - 1, words + below + 1);
 }
 
+namespace {
+
+// An access as the part takes it: byte by byte below 0x100 and at odd ends, words between.
+// bytes(address, n, offset) and words(address, count, offset) each carry out one piece.
+template <typename Bytes, typename Words>
+void splitAccess(uint32_t address, uint32_t length, Bytes bytes, Words words) {
+    uint32_t offset = 0;
+    if (address < 0x100 || (address & 1)) {
+        const uint32_t n = address < 0x100 ? std::min(length, 0x100 - address) : 1;
+        bytes(address, n, offset);
+        offset = n;
+    }
+    const uint32_t count = (length - offset) / 2;
+    if (count) {
+        words(address + offset, count, offset);
+        offset += 2 * count;
+    }
+    if (offset < length)
+        bytes(address + offset, 1u, offset);
+}
+
+}  // namespace
+
 void MSP430TargetInterface2::read(uint32_t address, uint32_t length, uint8_t* data) {
     if (length == 0)
         return;
-    if (address < 0x100) {
-        const uint32_t n = std::min(length, 0x100 - address);
-        readByteRange(address, n, data);
-        address += n;
-        data += n;
-        length -= n;
-    } else if (address & 1) {
-        readByteRange(address, 1, data);
-        ++address;
-        ++data;
-        --length;
-    }
-    const uint32_t count = length / 2;
-    if (count) {
-        std::vector<uint16_t> words(count);
-        readUint16s(address, count, words.data());
-        for (uint32_t i = 0; i < count; ++i)
-            writeTargetUint16(data, 2 * i, words[i], false);
-        address += 2 * count;
-        data += 2 * count;
-    }
-    if (length & 1)
-        readByteRange(address, 1, data);
+    splitAccess(
+        address, length, [&](uint32_t a, uint32_t n, uint32_t at) { readByteRange(a, n, data + at); },
+        [&](uint32_t a, uint32_t count, uint32_t at) {
+            std::vector<uint16_t> words(count);
+            readUint16s(a, count, words.data());
+            for (uint32_t i = 0; i < count; ++i)
+                writeTargetUint16(data + at, 2 * i, words[i], false);
+        });
 }
 
 void MSP430TargetInterface2::write(uint32_t address, uint32_t length, const uint8_t* data) {
     if (length == 0)
         return;
-    if (address < 0x100) {
-        const uint32_t n = std::min(length, 0x100 - address);
-        writeByteRange(address, n, data);
-        address += n;
-        data += n;
-        length -= n;
-    } else if (address & 1) {
-        writeByteRange(address, 1, data);
-        ++address;
-        ++data;
-        --length;
-    }
-    const uint32_t count = length / 2;
-    if (count) {
-        std::vector<uint16_t> words(count);
-        for (uint32_t i = 0; i < count; ++i)
-            words[i] = readTargetUint16(data, 2 * i, false);
-        writeUint16s(address, count, words.data());
-        address += 2 * count;
-        data += 2 * count;
-    }
-    if (length & 1)
-        writeByteRange(address, 1, data);
+    splitAccess(
+        address, length, [&](uint32_t a, uint32_t n, uint32_t at) { writeByteRange(a, n, data + at); },
+        [&](uint32_t a, uint32_t count, uint32_t at) {
+            std::vector<uint16_t> words(count);
+            for (uint32_t i = 0; i < count; ++i)
+                words[i] = readTargetUint16(data + at, 2 * i, false);
+            writeUint16s(a, count, words.data());
+        });
 }
 
 void MSP430TargetInterface2::writeBytes(uint32_t address, uint32_t length, const uint8_t* data) {
@@ -601,10 +594,25 @@ void MSP430TargetInterface2::clearDebugState() {
 void MSP430TargetInterface2::beginOperation() {
     reopenIfReleased();
     ops->indicateState(ops.get(), 3);
+    // A running CPU stays halted for the whole download or verify: between two blocks it would
+    // run a half-written program, and halting it for every block costs a round of transfers each.
+    // If it cannot be halted here, the first access reports why.
+    try {
+        prepareAccess();
+    } catch (const HException&) {
+        return;
+    }
+    heldForOperation = haltedForAccess;
+    haltedForAccess = false;
 }
 
 void MSP430TargetInterface2::endOperation() {
     reopenIfReleased();
+    if (heldForOperation) {
+        heldForOperation = false;
+        haltedForAccess = inDebugState;
+        resumeAfterAccess();
+    }
     ops->indicateState(ops.get(), 2);
 }
 
@@ -617,6 +625,8 @@ uint16_t MSP430TargetInterface2::addressBusValue() {
 
 bool MSP430TargetInterface2::isProcessorInState(int) {
     reopenIfReleased();
+    if (heldForOperation)
+        return false;  // halted only for the download, the program runs on afterwards
     if (!inDebugState) {
         if (!(readEemRegister(0x82) & 0x80))
             return false;
@@ -628,21 +638,8 @@ bool MSP430TargetInterface2::isProcessorInState(int) {
 
 bool MSP430TargetInterface2::acceptStop() {
     const uint32_t pc = registers_ ? registers_->values[0] : 0;
-    TargetBreakpoint* b = breakpointAt(pc);
-    if (b && b->count >= 2) {
-        --b->count;
-        lastHitBreakpoint = nullptr;
-        run(false);
+    if (!settleStopAt(pc))
         return false;
-    }
-    if (b && b->count == 1)
-        b->count = 0;
-    if (!b && isInSteppedRange(pc)) {
-        run(true);
-        return false;
-    }
-    Q_EMIT stateChanged(Stopped);
-    state = Stopped;
     ops->indicateState(ops.get(), 2);
     if (registers_)
         registers_->dirtyMask = 0;

@@ -109,7 +109,7 @@ private:
     void enterDebugStateWithCache(bool readAll);
     void prepareAccess();
     void resumeAfterAccess();
-    void run(bool singleStep);
+    void run(bool singleStep) override;
     void armStepTrigger();
     void restoreStepTrigger();
     void startFromCache(bool all);
@@ -124,6 +124,7 @@ private:
     bool enableRegulator_ = true;
     bool inDebugState = false;
     bool haltedForAccess = false;
+    bool heldForOperation = false;  // halted by beginOperation, resumed by endOperation
     bool stepArmed = false;
     int savedStepTrigger[4] = {};
     int savedBreakReaction = 0;

@@ -2,6 +2,9 @@
 // Hardware targets over their stand-ins: a stand-in part, its JTAG pins as a driver record, and
 // an own-driver target over them.
 #include <memory>
+#include <string>
+
+#include "core/base/hexception.h"
 
 #include "sim_fixture.h"
 #include "target/ownjtag/msp430targetinterface2.h"
@@ -33,6 +36,29 @@ struct Part {
             machine.writeRaw(a, 1, &b);
     }
 };
+
+// The message connectTarget failed with, or "connected".
+inline std::string connectError(TargetInterface& target) {
+    try {
+        target.connectTarget();
+    } catch (const HException& e) {
+        return e.message;
+    }
+    return "connected";
+}
+
+// Polls as the debugger does until the target reports a stop.
+inline bool pollUntilStopped(HMonitor& target, int polls) {
+    for (int i = 0; i < polls; ++i)
+        if (target.hasStopped())
+            return true;
+    return false;
+}
+
+inline void download(TargetInterface& target, const std::map<uint32_t, uint8_t>& image) {
+    std::unique_ptr<FixedLoadFile> file(imageFile(image));
+    target.download(file.get(), "prog.hex", true);
+}
 
 // A program that stops the watchdog and counts in R5 for ever (the loop at 0x110A).
 inline std::map<uint32_t, uint8_t> countingProgram() {

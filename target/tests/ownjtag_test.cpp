@@ -22,25 +22,9 @@ protected:
         target.reset();
         setTargetServices(nullptr);
     }
-    std::string connectError() {
-        try {
-            target->connectTarget();
-        } catch (const HException& e) {
-            return e.message;
-        }
-        return "connected";
-    }
-    // Polls as the debugger does until the target reports a stop.
-    bool pollUntilStopped(int polls = 200) {
-        for (int i = 0; i < polls; ++i)
-            if (target->hasStopped())
-                return true;
-        return false;
-    }
-    void download(const std::map<uint32_t, uint8_t>& image) {
-        std::unique_ptr<FixedLoadFile> file(imageFile(image));
-        target->download(file.get(), "prog.hex", true);
-    }
+    std::string connectError() { return hwtest::connectError(*target); }
+    bool pollUntilStopped(int polls = 200) { return hwtest::pollUntilStopped(*target, polls); }
+    void download(const std::map<uint32_t, uint8_t>& image) { hwtest::download(*target, image); }
 
     simtest::FakeServices services;
     std::unique_ptr<Part> part;
@@ -185,6 +169,32 @@ TEST_F(OwnJtag, ALostLinkWhilePollingIsReported) {
     } catch (const HException& e) {
         EXPECT_EQ(e.message, "read operation timed out");
     }
+}
+
+// A running program is halted once for a whole download, not for every segment and section, and
+// runs on after it.
+TEST_F(OwnJtag, ADownloadHoldsARunningProgramOnceUntilItEnds) {
+    ASSERT_EQ(connectError(), "connected");
+    download(countingProgram());
+    target->reset(true);
+    target->goFrom(0x1100, false);
+    static int halts;
+    static int (*halt)(Msp430dOps*, CPUContext*, int, uint16_t*);
+    halts = 0;
+    halt = target->driver()->stopTarget;
+    target->driver()->stopTarget = [](Msp430dOps* o, CPUContext* c, int all, uint16_t* w) {
+        ++halts;
+        return halt(o, c, all, w);
+    };
+    auto image = countingProgram();
+    image[0x1000] = 0x11;  // a section in each information segment as well
+    image[0x1080] = 0x22;
+    download(image);
+    EXPECT_EQ(halts, 1);
+    EXPECT_EQ(part->word(0x1000), 0xFF11);
+    EXPECT_EQ(part->word(0x1080), 0xFF22);
+    EXPECT_FALSE(target->hasStopped());
+    EXPECT_EQ(halts, 1);
 }
 
 TEST_F(OwnJtag, DriverErrorsCarryTheRangeAndText) {

@@ -89,24 +89,9 @@ protected:
         controls.reset();
         setTargetServices(nullptr);
     }
-    std::string connectError() {
-        try {
-            target->connectTarget();
-        } catch (const HException& e) {
-            return e.message;
-        }
-        return "connected";
-    }
-    bool pollUntilStopped(int polls = 100) {
-        for (int i = 0; i < polls; ++i)
-            if (target->hasStopped())
-                return true;
-        return false;
-    }
-    void download(const std::map<uint32_t, uint8_t>& image) {
-        std::unique_ptr<FixedLoadFile> file(imageFile(image));
-        target->download(file.get(), "prog.hex", true);
-    }
+    std::string connectError() { return hwtest::connectError(*target); }
+    bool pollUntilStopped(int polls = 100) { return hwtest::pollUntilStopped(*target, polls); }
+    void download(const std::map<uint32_t, uint8_t>& image) { hwtest::download(*target, image); }
 
     QTemporaryDir config;
     simtest::FakeServices services;

@@ -186,12 +186,7 @@ protected:
     void TearDown() override { setTargetServices(nullptr); }
     std::string connect(MSP430TargetInterface2& t) {
         t.pause = [](int) {};
-        try {
-            t.connectTarget();
-        } catch (const HException& e) {
-            return e.message;
-        }
-        return "connected";
+        return hwtest::connectError(t);
     }
     simtest::FakeServices services;
 };
@@ -263,6 +258,16 @@ TEST(Factory, ListsEveryTargetAndMakesThemByName) {
     EXPECT_EQ(f->createTargetInterface("MSP430Monitorx", nullptr), nullptr);
     EXPECT_STREQ(f->classNameForKey("sim"), "MSP430Monitor");
     EXPECT_EQ(f->classNameForKey("SIM"), nullptr);
+    // The stand-ins follow the real targets in the listing; each makes a target by its class and key.
+    std::vector<std::string> listed;
+    for (const auto& entry : e) {
+        listed.push_back(entry.key);
+        EXPECT_STREQ(f->classNameForKey(entry.key), entry.className);
+        EXPECT_TRUE(std::unique_ptr<TargetInterface>(f->createTargetInterface(entry.className, nullptr)))
+            << entry.className;
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"sim", "fet", "usb", "msp430_dll", "standin_dll", "standin_usb",
+                                                 "standin_usb5", "standin_fet"}));
     EXPECT_STREQ(f->classNameForKey("standin_usb"), "StandInUSBLintrelTargetInterface");
     // A stand-in target from the table connects to its own part.
     std::unique_ptr<TargetInterface> fet(f->createTargetInterface("StandInParallelPortFETTargetInterface", nullptr));

@@ -310,21 +310,8 @@ bool MSP430TargetInterface::isProcessorInState(int wanted) {
 bool MSP430TargetInterface::acceptStop() {
     readPc();
     const uint32_t pc = registers_ ? registers_->values[0] : 0;
-    TargetBreakpoint* b = breakpointAt(pc);
-    if (b && b->count >= 2) {
-        --b->count;
-        lastHitBreakpoint = nullptr;
-        run(false);
+    if (!settleStopAt(pc))
         return false;
-    }
-    if (b && b->count == 1)
-        b->count = 0;
-    if (!b && isInSteppedRange(pc)) {
-        run(true);
-        return false;
-    }
-    Q_EMIT stateChanged(Stopped);
-    state = Stopped;
     readAllRegisters();
     return true;
 }

@@ -86,7 +86,7 @@ public:
     static void unbindTargetDll();
 
 private:
-    void run(bool singleStep);
+    void run(bool singleStep) override;
     void beginAccess();
     void resumeAfterAccess();
     void readPc();
