@@ -1,5 +1,6 @@
 #include "target/jtagmonitor/msp430jtagmonitor.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include "core/base/hexception.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr int kCapabilities = 0x57F;
 
 // EEM registers.
-constexpr int kBreakReaction = 0x80, kGeneralClock = 0x88, kModuleClock = 0x8A;
+constexpr int kGeneralClock = 0x88, kModuleClock = 0x8A;
 constexpr int kStorageIndex = 0x9A, kStorageStatus = 0x9B, kStorageData = 0x9D;
 constexpr int kStorageControl = 0x9E, kStorageControlRead = 0x9F;
 constexpr int kStorageEntries = 8;
@@ -189,6 +190,18 @@ bool MSP430JTAGMonitorInterface::settleStopAt(uint32_t pc) {
         return false;
     }
     Q_EMIT stateChanged(Stopped);
+    state = Stopped;
+    return true;
+}
+
+bool MSP430JTAGMonitorInterface::pollForState(int wanted, int timeoutMs, const std::function<void(int)>& sleep) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!isProcessorInState(wanted)) {
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        sleep(500);
+    }
     state = Stopped;
     return true;
 }

@@ -8,6 +8,7 @@
 // while stopped, and erasing exactly the flash segments a download touches. Breakpoints that
 // cannot be placed throw TargetBreakpointFailure; other failures are HException.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,9 @@ protected:
     // The stop at pc under the hit counts and the stepped range: false when it ran the target on
     // instead; else the target is Stopped.
     bool settleStopAt(uint32_t pc);
+    // Polls isProcessorInState every half second, waiting with sleep, until it holds (the target
+    // is then Stopped) or timeoutMs have passed.
+    bool pollForState(int wanted, int timeoutMs, const std::function<void(int)>& sleep);
     DeviceTable* acquireDeviceTable();
     void releaseDeviceTable();
 

@@ -1,6 +1,5 @@
 #include "target/ownjtag/msp430targetinterface2.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
 
@@ -14,7 +13,7 @@ namespace {
 constexpr uint16_t kWdtctl = 0x0120;
 constexpr uint16_t kIdBytes = 0x0FF0;
 constexpr uint8_t kJtagId = 0x89;
-constexpr int kResetPulseMs = 50, kPowerStepMs = 250, kPollMs = 500;
+constexpr int kResetPulseMs = 50, kPowerStepMs = 250;
 // Words one driver call moves (its counts are 16 bits).
 constexpr uint32_t kChunkWords = 0x4000;
 
@@ -648,15 +647,7 @@ bool MSP430TargetInterface2::acceptStop() {
 
 bool MSP430TargetInterface2::waitForStop(int wanted, int timeoutMs, int) {
     reopenIfReleased();
-    QElapsedTimer clock;
-    clock.start();
-    while (!isProcessorInState(wanted)) {
-        if (clock.elapsed() >= timeoutMs)
-            return false;
-        pause(kPollMs);
-    }
-    state = Stopped;
-    return true;
+    return pollForState(wanted, timeoutMs, pause);
 }
 
 // ---- triggers

@@ -1,6 +1,5 @@
 #include "target/tidll/msp430targetinterface.h"
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QStringList>
 
@@ -25,8 +24,6 @@ Library& dll() {
     static Library library;
     return library;
 }
-
-constexpr int kPollMs = 500;
 
 // Clock modules when the library cannot name them.
 const char* const kBuiltInModules[32] = {
@@ -285,15 +282,7 @@ void MSP430TargetInterface::clearDebugState() {
 }
 
 bool MSP430TargetInterface::waitForStop(int wanted, int timeoutMs, int) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!isProcessorInState(wanted)) {
-        if (clock.elapsed() >= timeoutMs)
-            return false;
-        sleepMilliseconds(kPollMs);
-    }
-    state = Stopped;
-    return true;
+    return pollForState(wanted, timeoutMs, [](int ms) { sleepMilliseconds(ms); });
 }
 
 bool MSP430TargetInterface::isProcessorInState(int wanted) {
