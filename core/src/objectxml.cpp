@@ -68,7 +68,7 @@ bool buildDocument(QDomDocument& doc, const QString& docType, const QList<QObjec
 
 // Parses, checks the document type, then makes the objects: every failure comes before any object.
 void readDocument(const QString& text, const QString& docType, const QString& typeError,
-                  const ObjectFactory& factory, QObject* parent, QList<QObject*>& objects) {
+                  const ObjectFactory& factory, QObject* parent, QList<QObject*>& objects, ObjectSource source) {
     QDomDocument doc;
     QString msg;
     int line = 0, column = 0;
@@ -79,7 +79,7 @@ void readDocument(const QString& text, const QString& docType, const QString& ty
         throw HException(typeError.toStdString());
     const QDomElement root = doc.firstChildElement(QStringLiteral("objects"));
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        if (QObject* o = readObjectTree(doc, e, parent, factory))
+        if (QObject* o = readObjectTree(doc, e, parent, factory, source))
             objects.append(o);
 }
 
@@ -95,12 +95,28 @@ bool writeObjectProperties(QDomDocument& document, QDomNode parent, const QObjec
     return true;
 }
 
-bool readObjectProperties(const QDomElement& element, QObject* object) {
+bool isLocalProperty(const QMetaObject* meta, const char* propertyName) {
+    const QByteArray name(propertyName);
+    for (; meta; meta = meta->superClass())
+        for (int i = meta->classInfoOffset(); i < meta->classInfoCount(); ++i) {
+            const QMetaClassInfo info = meta->classInfo(i);
+            if (qstrcmp(info.name(), "localProperties") != 0)
+                continue;
+            for (const QByteArray& listed : QByteArray(info.value()).split(','))
+                if (listed.trimmed() == name)
+                    return true;
+        }
+    return false;
+}
+
+bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source) {
     if (element.tagName() != QLatin1String(object->metaObject()->className()))
         return false;
     forEachStoredProperty(object->metaObject(), nullptr, [&](const QMetaProperty& p) {
         const QString name = QString::fromLatin1(p.name());
         if (!element.hasAttribute(name))
+            return;
+        if (source == ObjectSource::Outside && isLocalProperty(object->metaObject(), p.name()))
             return;
         p.write(object, variantFromText(element.attribute(name), p.read(object).metaType()));
     });
@@ -118,15 +134,15 @@ bool writeObjectTree(QDomDocument& document, QDomNode parent, const QObject* obj
 }
 
 QObject* readObjectTree(QDomDocument& document, const QDomElement& element, QObject* parent,
-                        const ObjectFactory& factory) {
+                        const ObjectFactory& factory, ObjectSource source) {
     if (!factory)
         return nullptr;
     QObject* object = factory(element.tagName().toLatin1(), parent);
     if (!object)
         return nullptr;
-    readObjectProperties(element, object);
+    readObjectProperties(element, object, source);
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        readObjectTree(document, e, object, factory);
+        readObjectTree(document, e, object, factory, source);
     return object;
 }
 
@@ -153,7 +169,7 @@ bool readObjectFile(const QString& path, const QString& docType, const ObjectFac
     file.close();
     readDocument(text, docType,
                  "Cannot load " + path + ".<p>The document is not of type " + docType + ".", factory, parent,
-                 objects);
+                 objects, ObjectSource::OwnFile);
     return true;
 }
 
@@ -168,6 +184,7 @@ bool writeObjectXml(QString& text, const QString& docType, const QList<QObject*>
 
 bool readObjectXml(const QString& text, const QString& docType, const ObjectFactory& factory, QObject* parent,
                    QList<QObject*>& objects) {
-    readDocument(text, docType, "The document is not of type " + docType + ".", factory, parent, objects);
+    readDocument(text, docType, "The document is not of type " + docType + ".", factory, parent, objects,
+                 ObjectSource::Outside);
     return true;
 }

@@ -43,11 +43,32 @@ public:
     QString board;
 };
 
+// Properties only the user's own files may set, named by two classes of one chain.
+class Probe : public Board {
+    Q_OBJECT
+    Q_CLASSINFO("localProperties", "library")
+    Q_PROPERTY(QString library MEMBER library)
+public:
+    using Board::Board;
+    QString library = "default.so";
+};
+
+class ScriptedProbe : public Probe {
+    Q_OBJECT
+    Q_CLASSINFO("localProperties", "unused, script")
+    Q_PROPERTY(QString script MEMBER script)
+public:
+    using Probe::Probe;
+    QString script;
+};
+
 QObject* factory(const QByteArray& name, QObject* parent) {
     if (name == "Target")
         return new Target(parent);
     if (name == "Board")
         return new Board(parent);
+    if (name == "ScriptedProbe")
+        return new ScriptedProbe(parent);
     if (name == "QObject")
         return new QObject(parent);
     return nullptr;
@@ -197,6 +218,46 @@ TEST(ObjectXml, ClipboardTextAndUnknownClasses) {
     EXPECT_TRUE(made.isEmpty());
     QDomDocument doc;
     EXPECT_EQ(readObjectTree(doc, elementOf("<Target/>"), &parent, nullptr), nullptr);
+}
+
+TEST(ObjectXml, OutsideDataNeverSetsLocalProperties) {
+    FileTree files{{"x", ""}};
+    ScriptedProbe own;
+    own.label = "probe";
+    own.board = "b";
+    own.library = "/home/user/lib/libprobe.so";
+    own.script = "/home/user/peripherals.js";
+    auto* inner = new ScriptedProbe(&own);
+    inner->script = "/tmp/inner.js";
+    EXPECT_TRUE(isLocalProperty(own.metaObject(), "library"));  // named by the base class
+    EXPECT_TRUE(isLocalProperty(own.metaObject(), "script"));
+    EXPECT_FALSE(isLocalProperty(own.metaObject(), "label"));
+    EXPECT_FALSE(isLocalProperty(own.metaObject(), "scrip"));
+
+    // The user's own definitions file keeps them.
+    ASSERT_TRUE(writeObjectFile(files.path("own.xml"), "Targets_File", {&own}));
+    QObject parent;
+    QList<QObject*> made;
+    ASSERT_TRUE(readObjectFile(files.path("own.xml"), "Targets_File", factory, &parent, made));
+    ASSERT_EQ(made.size(), 1);
+    auto* kept = static_cast<ScriptedProbe*>(made[0]);
+    EXPECT_EQ(kept->library, own.library);
+    EXPECT_EQ(kept->script, own.script);
+
+    // A drop or a paste of the same object keeps everything else and leaves the defaults.
+    QString text;
+    ASSERT_TRUE(writeObjectXml(text, "Object_Drag_Store", {&own}));
+    EXPECT_TRUE(text.contains("libprobe.so"));
+    made.clear();
+    ASSERT_TRUE(readObjectXml(text, "Object_Drag_Store", factory, &parent, made));
+    ASSERT_EQ(made.size(), 1);
+    auto* pasted = static_cast<ScriptedProbe*>(made[0]);
+    EXPECT_EQ(pasted->label, "probe");
+    EXPECT_EQ(pasted->board, "b");
+    EXPECT_EQ(pasted->library, "default.so");
+    EXPECT_EQ(pasted->script, "");
+    ASSERT_EQ(pasted->children().size(), 1);
+    EXPECT_EQ(static_cast<ScriptedProbe*>(pasted->children()[0])->script, "");  // children too
 }
 
 }  // namespace
