@@ -1,5 +1,7 @@
 // teskload end to end: the program run on programs built by azmo and lenko, with and without a
 // solution, and the loader's System in this process where the target's memory is read afterwards.
+#include <QRegularExpression>
+
 #include "core/base/hexception.h"
 #include "debugger/registers/targetregisterinterface.h"
 #include "core/src/tests/qtprint.h"
@@ -108,6 +110,10 @@ TEST_F(Teskload, ListsEveryTargetOfTheFactoryAndTakesEachByItsName) {
     EXPECT_EQ(lines.takeLast(), "");
     EXPECT_EQ(lines.takeLast(), "");
     ASSERT_EQ(lines.size(), qsizetype(entries.size())) << list.out.toStdString();
+    // The simulator and the hardware targets, whatever else a build carries.
+    for (const char* name : {"sim", "fet", "usb", "msp430_dll"})
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^  %1 +\\S").arg(QLatin1String(name)))).size(), 1)
+            << name << "\n" << list.out.toStdString();
     for (size_t i = 0; i < entries.size(); ++i) {
         const QString name = QString::fromLatin1(entries[i].key ? entries[i].key : entries[i].className);
         SCOPED_TRACE(name.toStdString());
