@@ -165,6 +165,24 @@ TEST_F(Teskload, LoadsVerifiesAndRunsAProgram) {
     EXPECT_EQ(nothing.out, "");
 }
 
+TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
+#ifndef KV_STANDINS
+    GTEST_SKIP() << "this build carries no stand-ins of the hardware";
+#else
+    // The adapters over their loopback stand-ins: the same program downloaded and verified through
+    // JTAG; a target that never got it fails its verification.
+    for (const char* target : {"standin_usb", "standin_usb5", "standin_fet"}) {
+        SCOPED_TRACE(target);
+        const ProgramRun r = teskload({"-verbose", "-target", target, "sum.hex"});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("Verifying completed in ")) << r.out.toStdString();
+        const ProgramRun fresh = teskload({"-target", target, "-nodownload", "sum.hex"});
+        EXPECT_EQ(fresh.status, 1);
+        EXPECT_EQ(fresh.err, "error: Verification of sum.hex has failed\n\n");
+    }
+#endif
+}
+
 TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
     work.write("image.bin", QByteArray("\xff\x3f", 2));
     const struct {
