@@ -1,0 +1,41 @@
+#pragma once
+// What every output was last built with, kept beside the outputs so that a changed option rebuilds
+// what it affects also in a later process. One hidden file per output directory holds a line per
+// output: the fingerprint (hexadecimal) and the file name. A missing, damaged or foreign file reads
+// as empty, which only makes its outputs due once more.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class FingerprintStore {
+public:
+    // The file name used in every output directory.
+    static QString fileName();
+    // A fingerprint of the parts, in order (an empty list gives the fingerprint of nothing).
+    static QByteArray fingerprint(const QStringList& parts);
+
+    // The fingerprint recorded for the output (an absolute path), empty when none.
+    QByteArray recorded(const QString& outputPath);
+    void record(const QString& outputPath, const QByteArray& fingerprint);
+    void forget(const QString& outputPath);
+
+    // Writes every directory that changed (a directory left without outputs loses its file). False
+    // when one could not be written; its path is appended to `failures`.
+    bool flush(QStringList* failures = nullptr);
+    // Forgets what was read, so that the next lookup reads the files again.
+    void clear() { directories.clear(); }
+
+    // The records of a file's text, for the reader's tests and fuzzing.
+    static QHash<QString, QByteArray> parse(const QByteArray& text);
+    static QByteArray format(const QHash<QString, QByteArray>& records);
+
+private:
+    struct Directory {
+        QHash<QString, QByteArray> records;
+        bool dirty = false;
+    };
+    Directory& directoryOf(const QString& outputPath, QString& name);
+
+    QHash<QString, Directory> directories;
+};
