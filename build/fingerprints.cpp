@@ -34,8 +34,10 @@ QByteArray FingerprintStore::fingerprint(const QStringList& parts) {
     return hash.result().toHex();
 }
 
-QHash<QString, QByteArray> FingerprintStore::parse(const QByteArray& text) {
+QHash<QString, QByteArray> FingerprintStore::parse(const QByteArray& given) {
     QHash<QString, QByteArray> records;
+    QByteArray text = given;
+    text.replace("\r\n", "\n");
     if (!text.startsWith(kHeader))
         return records;
     qsizetype pos = kHeader.size();
