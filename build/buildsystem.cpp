@@ -18,22 +18,28 @@ BuildSystem* programBuildSystem = nullptr;
 
 bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
 
-// Clears the per-run state of the build entry however it is left.
+// File times looked at during a build, until the next command runs (null outside a build).
+QHash<QString, qint64>* runFileTimes = nullptr;
+
+// Sets up and clears the per-run state of the build entry however it is left.
+template <class Clear>
 class RunScope {
 public:
-    RunScope(bool& cache, QHash<QPair<const ProjectElement*, QString>, MacroTable>& table)
-        : cache(cache), table(table) {
-        table.clear();
-        cache = true;
+    RunScope(bool& active, Clear clear) : active(active), clear(clear) {
+        clear();
+        active = true;
+        runFileTimes = &times;
     }
     ~RunScope() {
-        cache = false;
-        table.clear();
+        active = false;
+        runFileTimes = nullptr;
+        clear();
     }
 
 private:
-    bool& cache;
-    QHash<QPair<const ProjectElement*, QString>, MacroTable>& table;
+    bool& active;
+    Clear clear;
+    QHash<QString, qint64> times;
 };
 
 }  // namespace
@@ -72,9 +78,21 @@ void BuildSystem::addMacros(ProjectElement*, const QString&, MacroTable&) {}
 // ---- macros
 
 MacroTable BuildSystem::expandMacros(ProjectElement* node, const QString& configuration) {
-    MacroTable table = standardBuildMacros(*projects, node, configuration);
+    MacroTable table = sharedMacros(node, configuration);
+    addOwnBuildMacros(node, configuration, table);
     addMacros(node, configuration, table);
     return table;
+}
+
+MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& configuration) {
+    if (!cacheMacros)
+        return sharedBuildMacros(*projects, node, configuration);
+    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node),
+                        configuration};
+    auto it = sharedCache.constFind(key);
+    if (it == sharedCache.constEnd())
+        it = sharedCache.insert(key, sharedBuildMacros(*projects, node, configuration));
+    return *it;
 }
 
 MacroTable BuildSystem::macrosOf(ProjectElement* node, const QString& configuration) {
@@ -96,7 +114,45 @@ QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text,
 
 QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
                                            const QString& configuration) {
-    return expandNodeMacros(node, ProjectSystem::propertyValue(node, definition, configuration), configuration);
+    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration);
+}
+
+// ---- property values while a build runs
+
+const ProjectElement* BuildSystem::valueSource(const ProjectElement* node) {
+    // The resolution passes over nodes without configurations (a solution never, it starts the
+    // inherited configurations), so it gives the same from here.
+    while (node->configurations.isEmpty() && node->kind != ProjectElement::Solution && node->parent)
+        node = node->parent;
+    return node;
+}
+
+QString BuildSystem::propertyValue(const ProjectElement* node, const PropertyClass* definition,
+                                   const QString& configuration) {
+    if (!cacheMacros)
+        return ProjectSystem::propertyValue(node, definition, configuration);
+    const ValueKey key{valueSource(node), definition, configuration};
+    auto it = valueCache.constFind(key);
+    if (it == valueCache.constEnd())
+        it = valueCache.insert(key, ProjectSystem::propertyValue(key.node, definition, configuration));
+    return *it;
+}
+
+bool BuildSystem::checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
+                                         const QString& configuration, const QDateTime& since, Builder* builder,
+                                         bool quiet) {
+    if (cacheMacros) {
+        // Unchanged since the beginning of time means no edit time decides it: unchanged since any time.
+        const ValueKey key{valueSource(node), definition, configuration};
+        auto it = untouchedCache.constFind(key);
+        if (it == untouchedCache.constEnd())
+            it = untouchedCache.insert(
+                key, ProjectSystem::propertyUnchanged(key.node, definition, configuration,
+                                                      QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
+        if (*it)
+            return true;
+    }
+    return ProjectSystem::checkPropertyUnchanged(node, definition, configuration, since, builder, quiet);
 }
 
 // ---- command lines and file checks
@@ -115,12 +171,30 @@ QString BuildSystem::quoteCommand(const QStringList& arguments) {
     return line;
 }
 
-QDateTime BuildSystem::fileTime(const QString& path) {
+qint64 BuildSystem::fileTimeNs(const QString& path) {
+    if (runFileTimes) {
+        const auto it = runFileTimes->constFind(path);
+        if (it != runFileTimes->constEnd())
+            return *it;
+    }
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QDateTime();
-    const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    const qint64 ns = ::stat(QFile::encodeName(path).constData(), &st) != 0
+                          ? -1
+                          : qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (runFileTimes)
+        runFileTimes->insert(path, ns);
+    return ns;
+}
+
+QDateTime BuildSystem::fileTime(const QString& path) {
+    const qint64 ns = fileTimeNs(path);
+    return ns < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ns / 1000000, Qt::UTC);
+}
+
+void BuildSystem::execute(Builder* builder) {
+    builder->execute();
+    if (runFileTimes)
+        runFileTimes->clear();
 }
 
 namespace {
@@ -203,7 +277,12 @@ int BuildSystem::build(ProjectElement* node, const QString& configuration, Build
     inProgress.clear();
     bool result = false;
     {
-        const RunScope scope(cacheMacros, macroCache);
+        const RunScope scope(cacheMacros, [this] {
+            macroCache.clear();
+            sharedCache.clear();
+            valueCache.clear();
+            untouchedCache.clear();
+        });
         if (node->kind == ProjectElement::Solution) {
             result = buildSolution(node, configuration, builder, flags, batch);
         } else if (node->kind == ProjectElement::Project && withDependencies) {

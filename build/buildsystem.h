@@ -74,10 +74,19 @@ public:
     QString expandedPropertyValue(ProjectElement* node, BuildProperty id, const QString& configuration) {
         return expandedPropertyValue(node, buildProperty(id), configuration);
     }
-    // The raw value, as the project system resolves it.
-    static QString propertyValue(const ProjectElement* node, BuildProperty id, const QString& configuration) {
-        return ProjectSystem::propertyValue(node, buildProperty(id), configuration);
+    // The raw value, as the project system resolves it; while a build runs (when nothing edits the
+    // tree) each value is resolved once for all the nodes that take it from the same place.
+    QString propertyValue(const ProjectElement* node, const PropertyClass* definition, const QString& configuration);
+    QString propertyValue(const ProjectElement* node, BuildProperty id, const QString& configuration) {
+        return propertyValue(node, buildProperty(id), configuration);
     }
+    bool isYes(const ProjectElement* node, BuildProperty id, const QString& configuration) {
+        return propertyValue(node, id, configuration) == QLatin1String("Yes");
+    }
+    // ProjectSystem::checkPropertyUnchanged; while a build runs, a property that no edit touched is
+    // known unchanged without a look at the times.
+    bool checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
+                                const QString& configuration, const QDateTime& since, Builder* builder, bool quiet);
 
     // One line for display and export: elements holding a blank in double quotes, the program in
     // native form.
@@ -92,6 +101,11 @@ public:
     static void createOutputDirectory(const QString& path);
     // The modification time of a file, or an invalid time when it does not exist.
     static QDateTime fileTime(const QString& path);
+    // The same in nanoseconds since 1970, -1 when the file does not exist. While a build runs, each
+    // file is looked at once until the next command runs.
+    static qint64 fileTimeNs(const QString& path);
+    // Runs the builder's current command; what it made is looked at afresh afterwards.
+    void execute(Builder* builder);
 
     bool wasBuilt(ProjectElement* node, const QString& configuration, bool& result) const;
     void addPropertyDefinition(PropertyClass* definition);
@@ -108,17 +122,50 @@ public:
 protected:
     // Enters every named definition of a layer into the name table, in its order.
     void addPropertyLayer(BuildProperties::Layer layer);
+    // Whether a build is running (and so nothing edits the tree).
+    bool buildRunning() const { return cacheMacros; }
+    // The nearest node at or above this one that holds configurations: property values and their
+    // change times come from there (or from above it) for every node below it.
+    static const ProjectElement* valueSource(const ProjectElement* node);
 
 private:
     // The node's table through expandMacros, made once per node while a build runs.
     MacroTable macrosOf(ProjectElement* node, const QString& configuration);
+    // The shared half of the node's standard table (project/buildmacros.h), made once for all the
+    // nodes that share it while a build runs.
+    MacroTable sharedMacros(ProjectElement* node, const QString& configuration);
+
+    struct ValueKey {
+        const ProjectElement* node;
+        const PropertyClass* definition;
+        QString configuration;
+        bool operator==(const ValueKey&) const = default;
+    };
+    friend size_t qHash(const ValueKey& key, size_t seed) {
+        return qHashMulti(seed, key.node, key.definition, key.configuration);
+    }
+    // What the shared half of a node's table reads: the node's "macros" (from its value source), its
+    // project and the solution file that holds it.
+    struct SharedKey {
+        const ProjectElement* valueSource;
+        const ProjectElement* project;
+        const ProjectElement* solutionFile;
+        QString configuration;
+        bool operator==(const SharedKey&) const = default;
+    };
+    friend size_t qHash(const SharedKey& key, size_t seed) {
+        return qHashMulti(seed, key.valueSource, key.project, key.solutionFile, key.configuration);
+    }
 
     ProjectSystem* projects;
     QMap<QString, PropertyClass*> propertyNames;
     FingerprintStore fingerprintStore;
-    // While a build runs, nothing changes the tree: each node's table is made once.
+    // While a build runs, nothing changes the tree: each node's table and each value is made once.
     bool cacheMacros = false;
     QHash<QPair<const ProjectElement*, QString>, MacroTable> macroCache;
+    QHash<ValueKey, QString> valueCache;
+    QHash<SharedKey, MacroTable> sharedCache;
+    QHash<ValueKey, bool> untouchedCache;  // the property holds no edit time anywhere it comes from
     // Projects being built in the current run, to stop at a dependency cycle.
     QList<QPair<const ProjectElement*, QString>> inProgress;
 };

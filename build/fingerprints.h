@@ -1,8 +1,10 @@
 #pragma once
 // What every output was last built with, kept beside the outputs so that a changed option rebuilds
-// what it affects also in a later process. One hidden file per output directory holds a line per
-// output: the fingerprint (hexadecimal) and the file name. A missing, damaged or foreign file reads
-// as empty, which only makes its outputs due once more.
+// what it affects also in a later process. One hidden file per output directory holds, per output,
+// the fingerprint of its options, the output's modification time when it was recorded, and the
+// files an object was built from (so that a later process need not read every object to learn
+// them). A record counts only while the output keeps that time. A missing, damaged or foreign file
+// reads as empty, which only makes its outputs due once more.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -10,14 +12,21 @@
 
 class FingerprintStore {
 public:
+    struct Record {
+        QByteArray fingerprint;
+        qint64 outputTime = 0;  // nanoseconds since 1970
+        QStringList dependencies;
+        bool operator==(const Record&) const = default;
+    };
+
     // The file name used in every output directory.
     static QString fileName();
     // A fingerprint of the parts, in order (an empty list gives the fingerprint of nothing).
     static QByteArray fingerprint(const QStringList& parts);
 
-    // The fingerprint recorded for the output (an absolute path), empty when none.
-    QByteArray recorded(const QString& outputPath);
-    void record(const QString& outputPath, const QByteArray& fingerprint);
+    // The record of the output (an absolute path), or null.
+    const Record* find(const QString& outputPath);
+    void record(const QString& outputPath, const Record& record);
     void forget(const QString& outputPath);
 
     // Writes every directory that changed (a directory left without outputs loses its file). False
@@ -27,12 +36,12 @@ public:
     void clear() { directories.clear(); }
 
     // The records of a file's text, for the reader's tests and fuzzing.
-    static QHash<QString, QByteArray> parse(const QByteArray& text);
-    static QByteArray format(const QHash<QString, QByteArray>& records);
+    static QHash<QString, Record> parse(const QByteArray& text);
+    static QByteArray format(const QHash<QString, Record>& records);
 
 private:
     struct Directory {
-        QHash<QString, QByteArray> records;
+        QHash<QString, Record> records;
         bool dirty = false;
     };
     Directory& directoryOf(const QString& outputPath, QString& name);

@@ -26,14 +26,6 @@ KVAXBuildSystem* programKVAXSystem = nullptr;
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
-QString value(const ProjectElement* node, BP id, const QString& configuration) {
-    return BuildSystem::propertyValue(node, id, configuration);
-}
-
-bool yes(const ProjectElement* node, BP id, const QString& configuration) {
-    return value(node, id, configuration) == kYes;
-}
-
 const QList<BP>& kvaxChecks(int kind) {
     static const QList<BP> none;
     static const QList<BP> compile = {BP::double_is_float, BP::compiler_optimization_strategy,
@@ -77,10 +69,10 @@ KVAXBuildSystem* KVAXBuildSystem::instance() { return programKVAXSystem; }
 MacroTable KVAXBuildSystem::expandMacros(ProjectElement* node, const QString& configuration) {
     MacroTable table = BuildSystem::expandMacros(node, configuration);
     if (node->kind == ProjectElement::Project) {
-        QString libExt = value(node, BP::build_use_hardware_multiplier, configuration) == kNo ? QStringLiteral("_s")
+        QString libExt = propertyValue(node, BP::build_use_hardware_multiplier, configuration) == kNo ? QStringLiteral("_s")
                                                                                                : QStringLiteral("_h");
-        libExt += yes(node, BP::double_is_float, configuration) ? u'f' : u'd';
-        if (yes(node, BP::link_use_multi_threaded_libraries, configuration))
+        libExt += isYes(node, BP::double_is_float, configuration) ? u'f' : u'd';
+        if (isYes(node, BP::link_use_multi_threaded_libraries, configuration))
             libExt += QStringLiteral("_mt");
         table.insert(QStringLiteral("LibExt"), libExt);
     }
@@ -109,19 +101,19 @@ QString libraryVariant(bool floatingPoint, bool doubleIsFloat, const QString& le
 }  // namespace
 
 QString KVAXBuildSystem::printfLibraryVariant(ProjectElement* node, const QString& configuration) {
-    const bool fp = yes(node, BP::linker_printf_fp_enabled, configuration);
-    QString variant = libraryVariant(fp, yes(node, BP::double_is_float, configuration),
-                                     value(node, BP::linker_printf_fmt_level, configuration));
-    if (!fp && value(node, BP::linker_printf_width_precision_supported, configuration) == kNo)
+    const bool fp = isYes(node, BP::linker_printf_fp_enabled, configuration);
+    QString variant = libraryVariant(fp, isYes(node, BP::double_is_float, configuration),
+                                     propertyValue(node, BP::linker_printf_fmt_level, configuration));
+    if (!fp && propertyValue(node, BP::linker_printf_width_precision_supported, configuration) == kNo)
         variant += QStringLiteral("_nwp");
     return variant;
 }
 
 QString KVAXBuildSystem::scanfLibraryVariant(ProjectElement* node, const QString& configuration) {
-    QString variant = libraryVariant(yes(node, BP::linker_scanf_fp_enabled, configuration),
-                                     yes(node, BP::double_is_float, configuration),
-                                     value(node, BP::linker_scanf_fmt_level, configuration));
-    if (yes(node, BP::linker_scanf_character_group_matching_enabled, configuration))
+    QString variant = libraryVariant(isYes(node, BP::linker_scanf_fp_enabled, configuration),
+                                     isYes(node, BP::double_is_float, configuration),
+                                     propertyValue(node, BP::linker_scanf_fmt_level, configuration));
+    if (isYes(node, BP::linker_scanf_character_group_matching_enabled, configuration))
         variant += QStringLiteral("_cc");
     return variant;
 }
@@ -134,21 +126,30 @@ QString KVAXBuildSystem::toolRoot() const {
 
 // ---- command lines
 
+void KVAXBuildSystem::debugAndWarningOptions(ProjectElement* node, const QString& configuration, QStringList& args) {
+    if (isYes(node, BP::build_debug_information, configuration))
+        args << QStringLiteral("-g");
+    if (isYes(node, BP::build_treat_warnings_as_errors, configuration))
+        args << QStringLiteral("-we");
+    if (isYes(node, BP::build_suppress_warnings, configuration))
+        args << QStringLiteral("-w");
+}
+
 void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& configuration, int kind,
                                        QStringList& args) {
     const bool c = kind == KindC;
     const bool compiler = kind == KindC || kind == KindBasic;
     args << toolRoot() + (c ? QStringLiteral("/bin/cmira") : kind == KindBasic ? QStringLiteral("/bin/tolvo")
                                                                                  : QStringLiteral("/bin/azmo"));
-    prefixEach(args, QStringLiteral("-D"), value(node, BP::c_preprocessor_definitions, configuration));
-    prefixEach(args, QStringLiteral("-U"), value(node, BP::c_preprocessor_undefinitions, configuration));
+    prefixEach(args, QStringLiteral("-D"), propertyValue(node, BP::c_preprocessor_definitions, configuration));
+    prefixEach(args, QStringLiteral("-U"), propertyValue(node, BP::c_preprocessor_undefinitions, configuration));
     const QString extra =
-        value(node, kind == KindAssembly ? BP::asm_additional_options : BP::c_additional_options, configuration);
+        propertyValue(node, kind == KindAssembly ? BP::asm_additional_options : BP::c_additional_options, configuration);
     if (!extra.isEmpty())
         args << splitEscapedList(extra);
-    if (value(node, BP::build_quietly, configuration) != kYes)
+    if (propertyValue(node, BP::build_quietly, configuration) != kYes)
         args << QStringLiteral("-V");
-    if (value(node, BP::c_undefine_all_preprocessor_definitions, configuration) == kNo)
+    if (propertyValue(node, BP::c_undefine_all_preprocessor_definitions, configuration) == kNo)
         args << QStringLiteral("-D__ORVANTA");
     if (PropertyGroupTable* groups = PropertyGroupTable::instance()) {
         const std::unique_ptr<PropertyValueGroupValue> target(
@@ -156,17 +157,12 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
         if (target)
             args << QStringLiteral("-D__TARGET_PROCESSOR=") + target->valueText();
     }
-    if (yes(node, BP::build_debug_information, configuration))
-        args << QStringLiteral("-g");
-    if (yes(node, BP::build_treat_warnings_as_errors, configuration))
-        args << QStringLiteral("-we");
-    if (yes(node, BP::build_suppress_warnings, configuration))
-        args << QStringLiteral("-w");
+    debugAndWarningOptions(node, configuration, args);
     if (compiler) {
-        args << (value(node, BP::compiler_optimization_strategy, configuration) == QLatin1String("Minimize size")
+        args << (propertyValue(node, BP::compiler_optimization_strategy, configuration) == QLatin1String("Minimize size")
                      ? QStringLiteral("-O-9")
                      : QStringLiteral("-O+9"));
-        const QString allocation = value(node, BP::optimize_register_allocation, configuration);
+        const QString allocation = propertyValue(node, BP::optimize_register_allocation, configuration);
         if (allocation == QLatin1String("None"))
             args << QStringLiteral("-Or-");
         else if (allocation == QLatin1String("Locals Only"))
@@ -184,21 +180,21 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
                     {BP::default_const_section, "-Rk,", "CONST"},
                     {BP::default_vector_section, "-Rv,", "INTVEC"}};
     for (const auto& s : sections) {
-        const QString name = value(node, s.property, configuration).trimmed();
+        const QString name = propertyValue(node, s.property, configuration).trimmed();
         if (!name.isEmpty() && name != QLatin1String(s.standard))
             args << QLatin1String(s.option) + name;
     }
-    if (value(node, BP::c_ignore_includes, configuration) == kNo) {
+    if (propertyValue(node, BP::c_ignore_includes, configuration) == kNo) {
         prefixEach(args, QStringLiteral("-I"), expandedPropertyValue(node, BP::c_user_include_directories, configuration));
         prefixEach(args, QStringLiteral("-J"),
                    expandedPropertyValue(node, BP::c_system_include_directories, configuration));
     }
-    if (c && yes(node, BP::c_enforce_ansi_checking, configuration))
+    if (c && isYes(node, BP::c_enforce_ansi_checking, configuration))
         args << QStringLiteral("-ansi");
-    if (compiler && yes(node, BP::double_is_float, configuration))
+    if (compiler && isYes(node, BP::double_is_float, configuration))
         args << QStringLiteral("-msd");
     if (c) {
-        const QString multiplier = value(node, BP::build_use_hardware_multiplier, configuration);
+        const QString multiplier = propertyValue(node, BP::build_use_hardware_multiplier, configuration);
         if (multiplier == kYes)
             args << QStringLiteral("-mmpy");
         else if (multiplier == QLatin1String("Inline"))
@@ -218,25 +214,20 @@ bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configu
                                        scanfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
                              configuration) +
                 QStringLiteral(".kva");
-    if (value(node, BP::build_quietly, configuration) != kYes)
+    if (propertyValue(node, BP::build_quietly, configuration) != kYes)
         args << QStringLiteral("-V");
-    if (yes(node, BP::build_debug_information, configuration))
-        args << QStringLiteral("-g");
-    if (yes(node, BP::build_treat_warnings_as_errors, configuration))
-        args << QStringLiteral("-we");
-    if (yes(node, BP::build_suppress_warnings, configuration))
-        args << QStringLiteral("-w");
-    if (yes(node, BP::link_include_standard_libraries, configuration)) {
+    debugAndWarningOptions(node, configuration, args);
+    if (isYes(node, BP::link_include_standard_libraries, configuration)) {
         args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/libc$(LibExt).kva"), configuration);
         args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/libm$(LibExt).kva"), configuration);
     }
-    const QString crossCalling = value(node, BP::optimize_cross_calling, configuration);
-    const QString subroutineSize = value(node, BP::linker_cross_call_minimum_subroutine_size, configuration);
+    const QString crossCalling = propertyValue(node, BP::optimize_cross_calling, configuration);
+    const QString subroutineSize = propertyValue(node, BP::linker_cross_call_minimum_subroutine_size, configuration);
     if (crossCalling == QLatin1String("Standard"))
         args << QStringLiteral("-Oxc=") + subroutineSize;
     else if (crossCalling == QLatin1String("Maximum"))
         args << QStringLiteral("-Oxcx=") + subroutineSize;
-    const QString passes = value(node, BP::linker_cross_call_maximum_passes, configuration);
+    const QString passes = propertyValue(node, BP::linker_cross_call_maximum_passes, configuration);
     if (passes != QLatin1String("0"))
         args << QStringLiteral("-Oxcp=") + passes;
     static const struct {
@@ -248,23 +239,23 @@ bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configu
                          {BP::optimize_jump_chaining, "-Ojc"}, {BP::optimize_code_motion, "-Ocm"},
                          {BP::optimize_block_locality, "-Obl"}, {BP::optimize_copy_propagation, "-Ocp"}};
     for (const auto& o : optimisations)
-        if (yes(node, o.property, configuration))
+        if (isYes(node, o.property, configuration))
             args << QLatin1String(o.option);
-    const QString checksums = value(node, BP::linker_checksum_sections, configuration);
+    const QString checksums = propertyValue(node, BP::linker_checksum_sections, configuration);
     if (!checksums.isEmpty())
-        args << QStringLiteral("-H") + value(node, BP::linker_checksum_algorithm, configuration).toLower() + u'=' +
+        args << QStringLiteral("-H") + propertyValue(node, BP::linker_checksum_algorithm, configuration).toLower() + u'=' +
                     QString(checksums).replace(u';', u',');
-    prefixEach(args, QStringLiteral("-D"), value(node, BP::link_symbol_definitions, configuration));
-    const QString heap = value(node, BP::linker_heap_size, configuration);
+    prefixEach(args, QStringLiteral("-D"), propertyValue(node, BP::link_symbol_definitions, configuration));
+    const QString heap = propertyValue(node, BP::linker_heap_size, configuration);
     if (!heap.isEmpty() && heap.toLongLong() != 0)
         args << QStringLiteral("-Dheap_size=") + heap;
-    const QString extra = value(node, BP::linker_additional_options, configuration);
+    const QString extra = propertyValue(node, BP::linker_additional_options, configuration);
     if (!extra.isEmpty())
         args << splitEscapedList(extra);
     if (!placementOptions(node, configuration, args, builder))
         return false;
-    prefixEach(args, QStringLiteral("-K"), value(node, BP::linker_keep_symbols, configuration));
-    if (yes(node, BP::linker_map_file, configuration)) {
+    prefixEach(args, QStringLiteral("-K"), propertyValue(node, BP::linker_keep_symbols, configuration));
+    if (isYes(node, BP::linker_map_file, configuration)) {
         const QFileInfo out(outputName);
         args << QStringLiteral("-M") + out.path() + u'/' + out.completeBaseName() + QStringLiteral(".map");
     }
@@ -412,9 +403,9 @@ bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configura
         steps.outputs = QStringList{outputPath};
         const QString absoluteDir = QFileInfo(outputPath).absolutePath();
         const QString base = name.completeBaseName();
-        if (yes(node, BP::linker_map_file, configuration))
+        if (isYes(node, BP::linker_map_file, configuration))
             steps.mapOutputs = QStringList{absoluteDir + u'/' + base + QStringLiteral(".map")};
-        const QString format = value(node, BP::linker_output_format, configuration);
+        const QString format = propertyValue(node, BP::linker_output_format, configuration);
         if (format != QLatin1String("None") && format != QLatin1String("kvx")) {
             steps.hexCommand << toolRoot() + QStringLiteral("/bin/hex") << outputName << QStringLiteral("-o")
                              << name.path() + u'/' + base << QStringLiteral("-F") + format;
@@ -442,14 +433,14 @@ void KVAXBuildSystem::makeCommand(ProjectElement* node, const QString& configura
     builder->beginGroup(node, steps.title, false);
     builder->setOutputs(steps.outputs);
     builder->setCommand(steps.command);
-    builder->execute();
+    execute(builder);
     if (kind == KindExecutable && !failed && !stopRequested) {
         if (!steps.mapOutputs.isEmpty())
             builder->setOutputs(steps.mapOutputs);
         if (!steps.hexCommand.isEmpty()) {
             builder->setCommand(steps.hexCommand);
             builder->setOutputs(steps.hexOutputs);
-            builder->execute();
+            execute(builder);
         }
     }
     builder->endGroup(node);

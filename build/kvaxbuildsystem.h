@@ -67,6 +67,8 @@ public:
                                  quint64& freeSize);
 
 private:
+    // "-g", "-we" and "-w" as the properties ask, for compile and link commands alike.
+    void debugAndWarningOptions(ProjectElement* node, const QString& configuration, QStringList& arguments);
     void compileArguments(ProjectElement* node, const QString& configuration, int kind, QStringList& arguments);
     bool linkArguments(ProjectElement* node, const QString& configuration, const QString& outputName,
                        const QStringList& inputs, Builder* builder, QStringList& arguments);

@@ -4,10 +4,6 @@ namespace {
 
 using BP = BuildProperty;
 
-QString value(const ProjectElement* node, BP id, const QString& configuration) {
-    return BuildSystem::propertyValue(node, id, configuration);
-}
-
 const QList<BP>& msp430Checks(int kind) {
     static const QList<BP> none;
     static const QList<BP> compile = {BP::msp430_insn_set};
@@ -27,12 +23,12 @@ MSP430BuildSystem::MSP430BuildSystem(const QStringList& loadFileTypeNames) : KVA
 
 bool MSP430BuildSystem::compilerOptions(ProjectElement* node, const QString& configuration, int kind,
                                         QStringList& arguments, Builder*) {
-    if (kind == KindC && value(node, BP::msp430_insn_set, configuration) == QLatin1String("MSP430X"))
+    if (kind == KindC && propertyValue(node, BP::msp430_insn_set, configuration) == QLatin1String("MSP430X"))
         arguments << QStringLiteral("-mcpux");
     if ((kind == KindC || kind == KindAssembly) &&
-        value(node, BP::c_undefine_all_preprocessor_definitions, configuration) == QLatin1String("No"))
+        propertyValue(node, BP::c_undefine_all_preprocessor_definitions, configuration) == QLatin1String("No"))
         arguments << QStringLiteral("-D__ORVANTA_MSP430");
-    if (kind == KindExecutable && value(node, BP::link_msp430_workaround_CPU_6_bug, configuration) == QLatin1String("Yes"))
+    if (kind == KindExecutable && propertyValue(node, BP::link_msp430_workaround_CPU_6_bug, configuration) == QLatin1String("Yes"))
         arguments << QStringLiteral("-fcpu6");
     return true;
 }

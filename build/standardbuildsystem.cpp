@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -24,10 +26,6 @@ const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
 bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
-
-QString value(const ProjectElement* node, BP id, const QString& configuration) {
-    return BuildSystem::propertyValue(node, id, configuration);
-}
 
 // Which file a path is now, to tell whether a step wrote its output: empty when there is none.
 QByteArray fileStamp(const QString& path) {
@@ -132,7 +130,7 @@ int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configura
     }
     if (node->kind != ProjectElement::File)
         return KindNone;
-    if (value(node, BP::build_exclude_from_build, configuration) == kYes)
+    if (propertyValue(node, BP::build_exclude_from_build, configuration) == kYes)
         return KindExcluded;
     if (const ProjectElement* project = ProjectSystem::projectOf(node)) {
         const QString type = ProjectSystem::projectType(project);
@@ -167,27 +165,27 @@ QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, cons
     case KindForth:
     case KindBasic:
     case KindAssembly:
-        text = value(node, BP::build_object_file_name, configuration);
+        text = propertyValue(node, BP::build_object_file_name, configuration);
         break;
     case KindExternal:
         if (node->kind == ProjectElement::File)
             text = node->relativePath();
         else
-            text = value(node, BP::external_build_file_name, configuration);
+            text = propertyValue(node, BP::external_build_file_name, configuration);
         break;
     case KindExecutable:
-        text = value(node, BP::build_output_file_name_executable, configuration);
+        text = propertyValue(node, BP::build_output_file_name_executable, configuration);
         break;
     case KindLibrary:
-        text = value(node, BP::build_output_file_name_library, configuration);
+        text = propertyValue(node, BP::build_output_file_name_library, configuration);
         break;
     case KindStagedFile:
         if (node->kind != ProjectElement::Project)
-            text = value(node, BP::stage_output_filepath, configuration);
+            text = propertyValue(node, BP::stage_output_filepath, configuration);
         break;
     case KindCombining:
         if (node->kind != ProjectElement::File)
-            text = value(node, BP::combine_output_filepath, configuration);
+            text = propertyValue(node, BP::combine_output_filepath, configuration);
         break;
     default:
         break;
@@ -217,7 +215,7 @@ void StandardBuildSystem::collectOutputs(ProjectElement* first, const QString& c
 void StandardBuildSystem::collectCombiningInputs(ProjectElement* first, const QString& configuration,
                                                  QStringList& list) {
     for (ProjectElement* node = first; node; node = node->nextSibling) {
-        if (node->kind == ProjectElement::File && value(node, BP::build_exclude_from_build, configuration) == kNo)
+        if (node->kind == ProjectElement::File && propertyValue(node, BP::build_exclude_from_build, configuration) == kNo)
             list.append(node->relativePath());
         else
             collectCombiningInputs(node->firstChild, configuration, list);
@@ -229,7 +227,7 @@ ProjectElement* StandardBuildSystem::firstFileOfType(ProjectElement* node, const
     if (!node)
         return nullptr;
     if (node->kind == ProjectElement::File && projectSystem().fileType(node) == fileTypeName &&
-        value(node, BP::build_exclude_from_build, configuration) == kNo)
+        propertyValue(node, BP::build_exclude_from_build, configuration) == kNo)
         return node;
     for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
         if (ProjectElement* found = firstFileOfType(child, configuration, fileTypeName))
@@ -300,7 +298,7 @@ bool linkOutputExists(const QString& path, Builder* builder, bool quiet) {
 
 bool StandardBuildSystem::outputFormatFileExists(ProjectElement* node, const QString& configuration,
                                                  const QString& outputPath, Builder* builder, bool quiet) {
-    const QString format = value(node, BP::linker_output_format, configuration);
+    const QString format = propertyValue(node, BP::linker_output_format, configuration);
     if (format == QLatin1String("None"))
         return true;
     return linkOutputExists(besideOutput(outputPath, format), builder, quiet);
@@ -308,7 +306,7 @@ bool StandardBuildSystem::outputFormatFileExists(ProjectElement* node, const QSt
 
 bool StandardBuildSystem::mapFileExists(ProjectElement* node, const QString& configuration,
                                         const QString& outputPath, Builder* builder, bool quiet) {
-    if (value(node, BP::linker_map_file, configuration) != kYes)
+    if (propertyValue(node, BP::linker_map_file, configuration) != kYes)
         return true;
     return linkOutputExists(besideOutput(outputPath, QStringLiteral("map")), builder, quiet);
 }
@@ -333,7 +331,7 @@ bool StandardBuildSystem::propertiesUnchanged(ProjectElement* node, const QStrin
     QList<const PropertyClass*> list;
     StandardBuildSystem::changeCheckedProperties(kind, list);
     for (const PropertyClass* d : list)
-        if (!ProjectSystem::checkPropertyUnchanged(node, d, configuration, outputTime, builder, quiet))
+        if (!checkPropertyUnchanged(node, d, configuration, outputTime, builder, quiet))
             return false;
     return true;
 }
@@ -342,7 +340,7 @@ bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties,
                                          const QString& configuration, const QDateTime& time, Builder* builder,
                                          bool quiet) {
     for (BuildProperty id : properties)
-        if (!ProjectSystem::checkPropertyUnchanged(node, buildProperty(id), configuration, time, builder, quiet))
+        if (!checkPropertyUnchanged(node, buildProperty(id), configuration, time, builder, quiet))
             return false;
     return true;
 }
@@ -352,7 +350,7 @@ void StandardBuildSystem::appendPropertyValues(ProjectElement* node, const QStri
     QList<const PropertyClass*> list;
     changeCheckedProperties(kind, list);
     for (const PropertyClass* d : list)
-        parts << d->key() << ProjectSystem::propertyValue(node, d, configuration);
+        parts << d->key() << propertyValue(node, d, configuration);
 }
 
 QStringList StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
@@ -369,12 +367,24 @@ bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& 
     const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
     if (parts.isEmpty())
         return true;
-    if (fingerprints().recorded(outputPath) == FingerprintStore::fingerprint(parts))
+    // A record counts for the output it was made for: one made otherwise since is not known.
+    const FingerprintStore::Record* r = fingerprints().find(outputPath);
+    if (r && r->outputTime == fileTimeNs(outputPath) && r->fingerprint == FingerprintStore::fingerprint(parts))
         return true;
     if (!quiet && builder)
         builder->message(outputName + QStringLiteral(" was built with other options."));
     return false;
 }
+
+namespace {
+
+bool isSourceKind(int kind) {
+    return kind == StandardBuildSystem::KindC || kind == StandardBuildSystem::KindCpp ||
+           kind == StandardBuildSystem::KindForth || kind == StandardBuildSystem::KindBasic ||
+           kind == StandardBuildSystem::KindAssembly;
+}
+
+}  // namespace
 
 void StandardBuildSystem::recordStep(ProjectElement* node, const QString& configuration, int kind,
                                      const QString& outputName, const QString& outputPath, const QStringList& inputs,
@@ -389,10 +399,15 @@ void StandardBuildSystem::recordStep(ProjectElement* node, const QString& config
     if (after.isEmpty() || after == before)
         return;
     const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
         fingerprints().forget(outputPath);
-    else
-        fingerprints().record(outputPath, FingerprintStore::fingerprint(parts));
+        return;
+    }
+    FingerprintStore::Record r{FingerprintStore::fingerprint(parts), fileTimeNs(outputPath), {}};
+    // An object's own record of what it was built from, kept so that later checks need not read it.
+    if (isSourceKind(kind))
+        r.dependencies = dependencies(currentProjectDirectory, inputs.value(0), outputPath);
+    fingerprints().record(outputPath, r);
 }
 
 void StandardBuildSystem::runStep(ProjectElement* node, const QString& configuration, int kind,
@@ -458,10 +473,30 @@ bool StandardBuildSystem::buildNode(ProjectElement* node, const QString& configu
     }
 }
 
-bool StandardBuildSystem::upToDate(Frame& frame, ProjectElement* node, const QString& configuration, int kind,
-                                   const QStringList& inputs, Builder* builder, bool quiet) {
-    return inputsUpToDate(currentProjectDirectory, frame.out, frame.outTime, inputs, builder, quiet) &&
-           propertiesUnchanged(node, configuration, frame.outTime, kind, builder, quiet);
+bool StandardBuildSystem::isCurrent(Frame& f, ProjectElement* node, const QString& configuration, int kind,
+                                    const QStringList& dated, const QStringList& inputs, Builder* builder, bool quiet,
+                                    const std::function<bool()>& madeAlongside, const char* endOfLine) {
+    if (!(inputsUpToDate(currentProjectDirectory, f.out, f.outTime, dated, builder, quiet) &&
+          propertiesUnchanged(node, configuration, f.outTime, kind, builder, quiet) &&
+          (!madeAlongside || madeAlongside()) &&
+          optionsUnchanged(node, configuration, kind, f.out, f.outPath, inputs, builder, quiet)))
+        return false;
+    if (!quiet && builder)
+        builder->success(u'\'' + f.out + QStringLiteral("' is up to date") + QLatin1String(endOfLine));
+    return true;
+}
+
+bool StandardBuildSystem::runDueStep(Frame& f, ProjectElement* node, const QString& configuration, int kind,
+                                     const QStringList& inputs, Builder* builder, int flags) {
+    const bool clean = flagSet(flags, BuildClean);
+    if (clean)
+        removeOutputs(f.outPath, flagSet(flags, BuildQuiet), builder);
+    if (flagSet(flags, BuildNoSteps) || !builder)
+        return false;
+    if (kind == KindStagedFile || kind == KindCombining)
+        return true;  // the step drives the builder itself
+    runStep(node, configuration, kind, f.out, f.outPath, inputs, builder, flagSet(flags, BuildQuiet), clean);
+    return true;
 }
 
 void StandardBuildSystem::removeOutputs(const QString& path, bool quiet, Builder* builder) {
@@ -487,23 +522,22 @@ bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& confi
     f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
     if (f.exists && !force) {
         QStringList inputs = dependencyCache.value(f.outPath);
+        if (inputs.isEmpty()) {
+            const FingerprintStore::Record* r = fingerprints().find(f.outPath);
+            if (r && r->outputTime == fileTimeNs(f.outPath))
+                inputs = r->dependencies;
+        }
         if (inputs.isEmpty())
             inputs = dependencies(currentProjectDirectory, source, f.outPath);
         if (inputs.isEmpty())
             inputs = QStringList{Path(source).canonicalPath()};
-        if (upToDate(f, node, configuration, kind, inputs, builder, quiet) &&
-            optionsUnchanged(node, configuration, kind, f.out, f.outPath, {source}, builder, quiet)) {
+        if (isCurrent(f, node, configuration, kind, inputs, {source}, builder, quiet)) {
             dependencyCache.insert(f.outPath, inputs);
-            if (!quiet && builder)
-                builder->success(u'\'' + f.out + QStringLiteral("' is up to date"));
             return false;
         }
     }
     dependencyCache.remove(f.outPath);
-    if (flagSet(flags, BuildClean))
-        removeOutputs(f.outPath, quiet, builder);
-    if (!flagSet(flags, BuildNoSteps) && builder)
-        runStep(node, configuration, kind, f.out, f.outPath, {source}, builder, quiet, flagSet(flags, BuildClean));
+    runDueStep(f, node, configuration, kind, {source}, builder, flags);
     return true;
 }
 
@@ -515,16 +549,9 @@ bool StandardBuildSystem::libraryStep(ProjectElement* node, const QString& confi
     QStringList inputs;
     collectOutputs(node->firstChild, configuration, inputs, false);
     f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
-    if (f.exists && !force && upToDate(f, node, configuration, KindLibrary, inputs, builder, quiet) &&
-        optionsUnchanged(node, configuration, KindLibrary, f.out, f.outPath, inputs, builder, quiet)) {
-        if (!quiet && builder)
-            builder->success(u'\'' + f.out + QStringLiteral("' is up to date"));
+    if (f.exists && !force && isCurrent(f, node, configuration, KindLibrary, inputs, inputs, builder, quiet))
         return false;
-    }
-    if (flagSet(flags, BuildClean))
-        removeOutputs(f.outPath, quiet, builder);
-    if (!flagSet(flags, BuildNoSteps) && builder)
-        runStep(node, configuration, KindLibrary, f.out, f.outPath, inputs, builder, quiet, flagSet(flags, BuildClean));
+    runDueStep(f, node, configuration, KindLibrary, inputs, builder, flags);
     return true;
 }
 
@@ -536,7 +563,7 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
     QStringList inputs;
     collectOutputs(node->firstChild, configuration, inputs, false);
     for (ProjectElement* dependency : projectSystem().projectDependencies(node, configuration)) {
-        if (value(dependency, BP::build_exclude_from_build, configuration) != kNo)
+        if (propertyValue(dependency, BP::build_exclude_from_build, configuration) != kNo)
             continue;
         const QString type = ProjectSystem::projectType(dependency);
         if (type == QLatin1String("Library"))
@@ -562,34 +589,26 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
             if (sectionPlacementFile(node, configuration, path))
                 dated.append(path);
         }
-        if (upToDate(f, node, configuration, KindExecutable, dated, builder, quiet) &&
-            outputFormatFileExists(node, configuration, f.outPath, builder, quiet) &&
-            mapFileExists(node, configuration, f.outPath, builder, quiet) &&
-            optionsUnchanged(node, configuration, KindExecutable, f.out, f.outPath, inputs, builder, quiet)) {
-            if (!quiet && builder)
-                builder->success(u'\'' + f.out + QStringLiteral("' is up to date"));
+        const auto alongside = [&] {
+            return outputFormatFileExists(node, configuration, f.outPath, builder, quiet) &&
+                   mapFileExists(node, configuration, f.outPath, builder, quiet);
+        };
+        if (isCurrent(f, node, configuration, KindExecutable, dated, inputs, builder, quiet, alongside))
             return false;
-        }
     }
-    if (flagSet(flags, BuildClean))
-        removeOutputs(f.outPath, quiet, builder);
-    if (!flagSet(flags, BuildNoSteps) && builder) {
-        runStep(node, configuration, KindExecutable, f.out, f.outPath, inputs, builder, quiet,
-                flagSet(flags, BuildClean));
-        if (!failed && !stopRequested)
-            postBuildCommand(node, configuration, builder);
-    }
+    if (runDueStep(f, node, configuration, KindExecutable, inputs, builder, flags) && !failed && !stopRequested)
+        postBuildCommand(node, configuration, builder);
     return true;
 }
 
 void StandardBuildSystem::postBuildCommand(ProjectElement* node, const QString& configuration, Builder* builder) {
-    const QString text = value(node, BP::linker_post_build_command, configuration);
+    const QString text = propertyValue(node, BP::linker_post_build_command, configuration);
     if (splitCommandLine(expandNodeMacros(node, text, configuration)).isEmpty())
         return;
     const MacroTable macros = expandMacros(node, configuration);
     builder->beginGroup(node, QStringLiteral("Post build command "), false);
     builder->setCommand(userShellCommand(text, &macros));
-    builder->execute();
+    execute(builder);
     builder->endGroup(node);
 }
 
@@ -599,19 +618,19 @@ bool StandardBuildSystem::externalStep(ProjectElement* node, const QString& conf
         return force;
     builder->reset();
     builder->setWorkingDirectory(ProjectSystem::projectDirectory(node));
-    const QString cleanCommand = value(node, BP::external_clean_command, configuration);
+    const QString cleanCommand = propertyValue(node, BP::external_clean_command, configuration);
     if (flagSet(flags, BuildClean) && !cleanCommand.isEmpty()) {
         builder->beginGroup(node, QStringLiteral("Running Clean command ") + node->name(), false);
         builder->setCommand(userShellCommand(cleanCommand, nullptr));
-        builder->execute();
+        execute(builder);
         builder->endGroup(node);
     }
-    const QString buildCommand = value(node, BP::external_build_command, configuration);
+    const QString buildCommand = propertyValue(node, BP::external_build_command, configuration);
     if (!failed && !stopRequested && !flagSet(flags, BuildNoSteps) && !buildCommand.isEmpty()) {
         builder->beginGroup(node, QStringLiteral("Running Build command ") + node->name(), false);
         builder->setCommand(userShellCommand(buildCommand, nullptr));
         builder->setOutputs({stepOutputName(KindExternal, node, configuration, true)});
-        builder->execute();
+        execute(builder);
         builder->endGroup(node);
     }
     return force;
@@ -634,23 +653,20 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
         MacroExpander::expand(macroExpander.globalMacros(true), QStringLiteral("$(VarnelDir)"));
     staging.insert(QStringLiteral("StageVarnelDirRelativeOutputFilePath"),
                    ProjectSystem::relativeFilePath(varnelDir, f.outPath));
-    const QString package = expandedPropertyValue(node, BP::stage_package_filepath, configuration);
+    // A package named relative to the project lies there, wherever the build was started from.
+    QString package = expandedPropertyValue(node, BP::stage_package_filepath, configuration);
+    if (!package.isEmpty() && QFileInfo(package).isRelative())
+        package = projectDirectory + u'/' + package;
     const QString member = MacroExpander::expand(
         staging, expandedPropertyValue(node, BP::stage_package_member_name, configuration));
     const bool packaged = !package.isEmpty() && !member.isEmpty();
 
-    if (f.exists && !force && inputsUpToDate(currentProjectDirectory, f.out, f.outTime, {source}, builder, quiet) &&
-        propertiesUnchanged(node, configuration, f.outTime, KindStagedFile, builder, quiet) &&
-        optionsUnchanged(node, configuration, KindStagedFile, f.out, f.outPath, {source}, builder, quiet)) {
-        if (!quiet && builder)
-            builder->success(u'\'' + f.out + QStringLiteral("' is up to date."));
+    if (f.exists && !force && isCurrent(f, node, configuration, KindStagedFile, {source}, {source}, builder, quiet, {}, ".")) {
         if (packaged)
             archive(builder, package, member, f.outPath, quiet, false);
         return false;
     }
-    if (flagSet(flags, BuildClean))
-        removeOutputs(f.outPath, quiet, builder);
-    if (flagSet(flags, BuildNoSteps) || !builder)
+    if (!runDueStep(f, node, configuration, KindStagedFile, {source}, builder, flags))
         return false;
     const QByteArray before = fileStamp(f.outPath);
     const QStringList words = splitCommandLine(
@@ -660,11 +676,11 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
     builder->setWorkingDirectory(projectDirectory);
     builder->setCommand(words);
     builder->setOutputs({f.outPath});
-    builder->execute();
+    execute(builder);
     if (!failed && !stopRequested) {
-        const bool readOnly = value(node, BP::stage_set_readonly, configuration) == kYes;
+        const bool readOnly = propertyValue(node, BP::stage_set_readonly, configuration) == kYes;
         builder->setCommand({QStringLiteral("chmod"), readOnly ? QStringLiteral("-w") : QStringLiteral("+w"), f.outPath});
-        builder->execute();
+        execute(builder);
         if (!failed && !stopRequested && packaged)
             archive(builder, package, member, f.outPath, quiet, true);
     }
@@ -681,15 +697,9 @@ bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& con
     QStringList inputs;
     collectCombiningInputs(node->firstChild, configuration, inputs);
     f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
-    if (f.exists && !force && upToDate(f, node, configuration, KindCombining, inputs, builder, quiet) &&
-        optionsUnchanged(node, configuration, KindCombining, f.out, f.outPath, inputs, builder, quiet)) {
-        if (!quiet && builder)
-            builder->success(u'\'' + f.out + QStringLiteral("' is up to date"));
+    if (f.exists && !force && isCurrent(f, node, configuration, KindCombining, inputs, inputs, builder, quiet))
         return false;
-    }
-    if (flagSet(flags, BuildClean))
-        removeOutputs(f.outPath, quiet, builder);
-    if (flagSet(flags, BuildNoSteps) || !builder)
+    if (!runDueStep(f, node, configuration, KindCombining, inputs, builder, flags))
         return false;
     const QByteArray before = fileStamp(f.outPath);
     MacroTable combining;
@@ -702,11 +712,11 @@ bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& con
     builder->setWorkingDirectory(ProjectSystem::projectDirectory(node));
     builder->setCommand(words);
     builder->setOutputs({f.outPath});
-    builder->execute();
+    execute(builder);
     if (!failed && !stopRequested) {
-        const bool readOnly = value(node, BP::combine_set_readonly, configuration) == kYes;
+        const bool readOnly = propertyValue(node, BP::combine_set_readonly, configuration) == kYes;
         builder->setCommand({QStringLiteral("chmod"), readOnly ? QStringLiteral("-w") : QStringLiteral("+w"), f.outPath});
-        builder->execute();
+        execute(builder);
     }
     recordStep(node, configuration, KindCombining, f.out, f.outPath, inputs, before);
     builder->endGroup(node);
@@ -745,7 +755,7 @@ bool StandardBuildSystem::isExecutable(ProjectElement* node, const QString& conf
     if (type == QLatin1String("Executable"))
         return true;
     return type == QLatin1String("Externally Built Executable") &&
-           !value(node, BP::external_build_file_name, configuration).isEmpty();
+           !propertyValue(node, BP::external_build_file_name, configuration).isEmpty();
 }
 
 bool StandardBuildSystem::isBuildableFile(ProjectElement* node, const QString& configuration) {

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MemoryMapElement;
 class QTextStream;
 
@@ -115,15 +117,22 @@ public:
 
 protected:
     // True when none of the properties changed after the time (the first change is reported).
-    static bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node,
+    bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node,
                                const QString& configuration, const QDateTime& time, Builder* builder, bool quiet);
     // Properties of the step's kind with their values, for the fingerprint.
     void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind, QStringList& parts);
 
 private:
     struct Frame;
-    bool upToDate(Frame& frame, ProjectElement* node, const QString& configuration, int kind, const QStringList& inputs,
-                  Builder* builder, bool quiet);
+    // The last checks of a step whose output exists and is not forced: its dated inputs, its
+    // properties, what it also makes and the options it was made with; the success line when current.
+    bool isCurrent(Frame& f, ProjectElement* node, const QString& configuration, int kind, const QStringList& dated,
+                   const QStringList& inputs, Builder* builder, bool quiet,
+                   const std::function<bool()>& madeAlongside = {}, const char* endOfLine = "");
+    // A due step: the old output goes when cleaning; true when its command part is to run (for the
+    // tool-chain kinds it then has run).
+    bool runDueStep(Frame& f, ProjectElement* node, const QString& configuration, int kind, const QStringList& inputs,
+                    Builder* builder, int flags);
     bool optionsUnchanged(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                           const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet);
     // Runs the tool of a due step and records what its new output was built with.

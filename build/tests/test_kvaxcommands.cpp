@@ -63,7 +63,7 @@ protected:
         return builder.commands.value(builder.commands.size() - 1 - hexSteps());
     }
     int hexSteps() const {
-        return BuildSystem::propertyValue(project_("App"), BP::linker_output_format, "Debug") == "None" ? 0 : 1;
+        return builds->propertyValue(project_("App"), BP::linker_output_format, "Debug") == "None" ? 0 : 1;
     }
     ProjectElement* project_(const QString& name) const { return projects->findProject(projects->root(), name); }
     static QStringList after(const QStringList& command, const QString& word) {

@@ -217,6 +217,15 @@ TEST_F(StandardBuild, RecordedOptionsRebuildAfterARestart) {
     root = projects->root();
     EXPECT_EQ(build(), BuildSystem::BuildUpToDate);
 
+    // An object made otherwise since (here: written over) is not the one the record speaks for.
+    put("app/Debug/a.kvo", "replaced");
+    setFileTime(path("app/Debug/a.kvo"), 5, true);
+    restart();
+    root = projects->root();
+    EXPECT_EQ(build(), BuildSystem::BuildDone);
+    EXPECT_EQ(builder.with("begin "), QStringList({"Assembling a.s43", "Linking App.kvx"}));
+    EXPECT_EQ(builder.with("message ").value(0), "Debug/a.kvo was built with other options.");
+
     // A property no command line shows still counts (the stack size is read by the link only).
     set(project("App"), BP::linker_stack_size, "Common", "512");
     projects->saveSolution();
@@ -334,7 +343,8 @@ TEST_F(StandardBuild, StagedFilesAreCopiedAndMadeReadOnlyWhenAsked) {
     ProjectElement* r = open(R"x(<solution Name="St" version="1">
   <configuration Name="Debug"/>
   <project Name="Stage">
-    <configuration Name="Common" project_type="Staging" project_directory="stage" stage_set_readonly="Yes"/>
+    <configuration Name="Common" project_type="Staging" project_directory="stage" stage_set_readonly="Yes"
+       stage_package_filepath="pkg.$(PackageExt)" stage_package_member_name="data/$(InputFileName)"/>
     <file Name="data.bin" file_name="data.bin"/>
   </project>
 </solution>)x");
@@ -346,10 +356,15 @@ TEST_F(StandardBuild, StagedFilesAreCopiedAndMadeReadOnlyWhenAsked) {
     EXPECT_EQ(b.commands, QList<QStringList>({{"cp", "data.bin", out}, {"chmod", "-w", out}}));
     EXPECT_EQ(readFile(out), "payload");
     EXPECT_EQ(QFileInfo(out).permissions() & QFileDevice::WriteOwner, 0);
+    // The staged file goes into the package of the project too.
+    const QString package = path("stage/pkg.kvq");
+    EXPECT_EQ(b.with("message ").last(), "adding " + out + " to " + package + "(data/data.bin).");
+    EXPECT_TRUE(QFileInfo::exists(package));
     b.clear();
     builds->build(r, "Debug", &b, 0, true, false);
     EXPECT_TRUE(b.commands.isEmpty());
-    EXPECT_EQ(b.with("success "), QStringList({"'Debug/data.bin' is up to date."}));
+    EXPECT_EQ(b.with("success "),
+              QStringList({"'Debug/data.bin' is up to date.", "'" + package + "(data/data.bin)' is up to date."}));
     // A copy onto the read-only staged file of the last build works.
     setFileTime(path("stage/data.bin"), 10, true);
     b.clear();
