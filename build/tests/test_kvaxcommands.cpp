@@ -342,6 +342,25 @@ TEST_F(Placement, FilesThatCannotBeUsedStopTheLinkAsFailed) {
     }
 }
 
+TEST_F(Placement, ProjectFilesKeepTheCaseOfTheirNames) {
+    // Names that differ from their lower-case forms: a lower-cased path would name no file here.
+    put("app/Maps/Board.Xml", kMap);
+    put("app/Maps/Place.XML", R"x(<!DOCTYPE Linker_Placement_File>
+<Root name="p"><MemorySegment name="FLASH"><ProgramSection name="CODE"/></MemorySegment></Root>
+)x");
+    ProjectElement* app = project("App");
+    for (const char* name : {"Maps/Board.Xml", "Maps/Place.XML"})
+        projects->addFileByFilter(app, path("app/") + name);
+    set(app, BP::linker_map_file, "Common", "No");
+    const QStringList command = link();
+    EXPECT_TRUE(command.contains("-TCODE=1100-18ff")) << command.join(' ').toStdString();
+    QString file;
+    ASSERT_TRUE(builds->sectionPlacementFile(app, "Debug", file));
+    EXPECT_EQ(file, path("app/Maps/Place.XML"));
+    ASSERT_TRUE(builds->needsMemoryMap(app, "Debug", file));
+    EXPECT_EQ(file, path("app/Maps/Board.Xml"));
+}
+
 TEST(LargestFreeRange, NeverUsedSpaceNorAnInvertedRange) {
     using R = KBS::Range;
     const struct {

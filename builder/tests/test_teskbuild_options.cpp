@@ -118,6 +118,20 @@ TEST_F(Options, WhatToBuildMustExist) {
     EXPECT_EQ(r.status, 0) << show(r);
 }
 
+TEST_F(Options, BatchBuildsEachProjectsBatchConfigurations) {
+    put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
+<solution Name="B" version="1">
+  <configuration Name="Debug"/>
+  <configuration Name="Release"/>
+  <project Name="One"><configuration Name="Common" project_type="Object file" batch_build_configurations="release;Debug"/></project>
+  <project Name="Two"><configuration Name="Common" project_type="Object file"/></project>
+</solution>
+)x");
+    const TeskRun r = run({"-batch", "-config", "Debug", "s.kvp"});
+    EXPECT_EQ(r.status, 0) << show(r);
+    EXPECT_EQ(r.out, "  Building One in configuration Release\n  Building One in configuration Debug\n");
+}
+
 TEST_F(Options, MacrosFromTheCommandLine) {
     put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
 <solution Name="M" version="1">
