@@ -1,5 +1,7 @@
 #include "build/kvaxbuildsystem.h"
 
+#include "build/buildlimits.h"
+
 #include "project/builder.h"
 #include "project/memorymap.h"
 #include "project/propertygroups.h"
@@ -476,6 +478,9 @@ QStringList KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& co
 }
 
 QStringList KVAXBuildSystem::dependencies(const QString&, const QString&, const QString& objectPath) {
+    const QFileInfo object(objectPath);
+    if (!object.isFile() || object.size() > kMaxDependencyObjectSize)
+        return {};
     try {
         HFileInputByteStream stream(QFile::encodeName(objectPath).toStdString());
         const std::shared_ptr<KVAXModule> module = readKVAXModule(stream);
