@@ -4,6 +4,8 @@
 
 #include "build/buildsystem.h"
 
+#include <functional>
+
 namespace {
 
 // A build system whose node builds are scripted: each records "name/configuration", returns the
@@ -22,6 +24,8 @@ public:
             builder->beginGroup(node, "step " + node->name(), false);
             builder->endGroup(node);
         }
+        if (collect)
+            collectTables(projects()->root(), configuration);
         if (failOn.contains(node->name()))
             failed = true;
         if (stopOn.contains(node->name()))
@@ -29,6 +33,15 @@ public:
         return due.contains(node->name());
     }
 
+    ProjectSystem* projects() { return &projectSystem(); }
+    void collectTables(ProjectElement* node, const QString& configuration) {
+        tables.insert(node, expandMacros(node, configuration));
+        for (ProjectElement* c = node->firstChild; c; c = c->nextSibling)
+            collectTables(c, configuration);
+    }
+
+    bool collect = false;
+    QMap<ProjectElement*, MacroTable> tables;  // made while the build ran
     QStringList built;
     QStringList due;
     QStringList failOn;
@@ -167,6 +180,62 @@ TEST_F(BuildEntry, TitlesNameTheVerbOfTheFlags) {
         EXPECT_EQ(b.with("BEGIN ").value(0),
                   QString(c.verb) + " \u201CA\u201D in configuration \u201CDebug\u201D");
     }
+}
+
+TEST_F(BuildEntry, MacroTablesOfNodes) {
+    ProjectElement* root = open(R"x(<solution Name="S" version="1">
+  <configuration Name="Debug"/>
+  <configuration Name="Common" macros="S1=solution"/>
+  <file Name="loose.txt" file_name="loose.txt"/>
+  <project Name="P">
+    <configuration Name="Common" project_directory="p" macros="Configuration=Mine;P1=project" build_output_directory=""/>
+    <folder Name="F">
+      <file Name="a.b.c" file_name="src/a.b.c"/>
+      <file Name="own.s43" file_name="own.s43">
+        <configuration Name="Common" macros="F1=file" build_intermediate_directory="obj/$(InputName)"/>
+      </file>
+    </folder>
+  </project>
+</solution>)x");
+    auto node = [&](const char* name) {
+        std::function<ProjectElement*(ProjectElement*)> find = [&](ProjectElement* n) -> ProjectElement* {
+            if (n->name() == name)
+                return n;
+            for (ProjectElement* c = n->firstChild; c; c = c->nextSibling)
+                if (ProjectElement* f = find(c))
+                    return f;
+            return nullptr;
+        };
+        return find(root);
+    };
+    const MacroTable abc = builds->expandMacros(node("a.b.c"), "Debug");
+    EXPECT_EQ(abc.value("InputName"), "a");
+    EXPECT_EQ(abc.value("InputExt"), "b.c");
+    EXPECT_EQ(abc.value("InputFileName"), "a.b.c");
+    EXPECT_EQ(abc.value("RelInputPath"), "src/a.b.c");
+    EXPECT_EQ(abc.value("ProjectName"), "P");
+    EXPECT_EQ(abc.value("Configuration"), "Debug");  // the build's names cannot be overridden
+    EXPECT_EQ(abc.value("P1"), "project");  // the macros of every node above
+    EXPECT_EQ(abc.value("S1"), "solution");
+    EXPECT_FALSE(abc.contains("F1"));
+    EXPECT_EQ(abc.value("OutDir"), ".");
+    EXPECT_EQ(abc.value("IntDir"), "Debug");
+    EXPECT_EQ(abc.value("SolutionName"), "s");
+    EXPECT_EQ(abc.value("SolutionExt"), "kvp");
+    const MacroTable own = builds->expandMacros(node("own.s43"), "Debug");
+    EXPECT_EQ(own.value("F1"), "file");
+    EXPECT_EQ(own.value("IntDir"), "obj/own");
+    const MacroTable loose = builds->expandMacros(node("loose.txt"), "Debug");
+    EXPECT_FALSE(loose.contains("ProjectDir") || loose.contains("ProjectName"));
+    EXPECT_EQ(loose.value("S1"), "solution");
+    EXPECT_FALSE(loose.contains("P1"));
+
+    // While a build runs the tables come from what nodes share; they are the same tables.
+    builds->collect = true;
+    builds->build(root, "Debug", nullptr, 0, true, false);
+    ASSERT_FALSE(builds->tables.isEmpty());
+    for (auto it = builds->tables.constBegin(); it != builds->tables.constEnd(); ++it)
+        EXPECT_EQ(it.value(), builds->expandMacros(it.key(), "Debug")) << it.key()->name().toStdString();
 }
 
 TEST(QuoteCommand, QuotesWordsWithBlanksOnly) {
