@@ -1,7 +1,8 @@
 // bench-deps: lenko_lib
-// The linker on generated input: N objects of about 100 instructions and 10 exported symbols each,
-// every one calling into the next object and into a library of N/2 members, linked into a KVAX
-// executable with a map. The `lenko` program next to this one links each input in a process of its
+// The linker on generated input: N objects of 10 exported symbols each, every symbol calling into the
+// next object and into a library of N/2 members, linked into a KVAX executable with a map. The objects
+// are small enough that the large input still fits the MSP430X's 1 MB address space, which the linker
+// refuses to go beyond. The `lenko` program next to this one links each input in a process of its
 // own, as users run it; its CPU time (user and system) is read from the child's resource use. Prints
 // the best and the median of several runs for N = 1,000 and the ratio of the best times for ten times
 // that input.
@@ -31,14 +32,14 @@ extern char** environ;
 namespace {
 
 constexpr int kSymbolsPerObject = 10;
-constexpr int kInsnsPerSymbol = 10;
 
 std::string symbolName(const char* kind, int object, int k)
 {
     return std::string(kind) + std::to_string(object) + "_" + std::to_string(k);
 }
 
-// One module: 10 public labels, each followed by 10 instructions, two of them calls outward.
+// One module: 10 public labels, each followed by two calls outward (a library member: by a return),
+// and a return at the end.
 void writeObject(const std::string& path, int index, int objects, int members, bool isLibrary)
 {
     auto* m = new KVAXModule;
@@ -61,8 +62,6 @@ void writeObject(const std::string& path, int index, int objects, int members, b
         s->setDefinition(new KVAXMarkerExpr(marker));
         marker->labelSymbol = s;
         m->addObject(s);
-        for (int i = 0; i < kInsnsPerSymbol - 3; ++i)
-            code->addInsn(new KVAXMSP430Insn(0x4035, KVAXConstExpr::create(i * 3 + k), nullptr, false));
         if (!isLibrary) {
             // Into the next object (the whole chain is reached from start) and into a library member.
             std::string next = index + 1 < objects ? symbolName("f", index + 1, k) : std::string("start");
@@ -71,10 +70,10 @@ void writeObject(const std::string& path, int index, int objects, int members, b
                 0x12B0, new KVAXSymbolExpr(symbol(symbolName("lib", (index * 7 + k) % members, k))), nullptr, false));
         } else {
             code->addInsn(new KVAXMSP430Insn(0x4130, nullptr, nullptr, false));
-            code->addInsn(new KVAXMSP430Insn(0x4130, nullptr, nullptr, false));
         }
-        code->addInsn(new KVAXMSP430Insn(0x4130, nullptr, nullptr, false));
     }
+    if (!isLibrary)
+        code->addInsn(new KVAXMSP430Insn(0x4130, nullptr, nullptr, false));
     KVAXWriter w;
     m->write(w);
     std::ofstream out(path, std::ios::binary);

@@ -5,13 +5,13 @@
 
 #include "project/builder.h"
 
+#include "core/base/inputfile.h"
 #include "core/src/fileutil.h"
 #include "objformat/archive/objectarchive.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -48,7 +48,7 @@ void StandardBuildSystem::archive(Builder* builder, const QString& package, cons
     // A package that is missing or not in the compressed form is an empty one.
     ObjectArchive old(ArchiveEntry::Package);
     if (uncompressFile(package, expanded.path()))
-        old.open(std::fopen(bytes(expanded.path()).c_str(), "rb"), bytes(expanded.path()));
+        old.open(bytes(expanded.path()));
 
     if (!force) {
         const std::string name = member.toStdString();
@@ -79,14 +79,11 @@ void StandardBuildSystem::archive(Builder* builder, const QString& package, cons
             fresh.addMember(bytes(expanded.path()), m.entry.name, m.entry.offset, m.entry.size, m.entry.writable,
                             m.entry.time);
     if (!source.isEmpty()) {
+        InputFile in;
         struct stat st;
-        std::FILE* in = std::fopen(bytes(source).c_str(), "rb");
-        if (!in)
+        if (!in.open(bytes(source)) || ::fstat(in.descriptor(), &st) != 0)
             return;
-        const bool known = ::fstat(::fileno(in), &st) == 0;
-        std::fclose(in);
-        if (!known)
-            return;
+        in.close();
         fresh.addMember(bytes(source), name, 0, std::uint32_t(st.st_size), (st.st_mode & S_IWUSR) != 0,
                         std::uint32_t(fileModificationTime(source)));
         if (builder)

@@ -1,13 +1,11 @@
 #include "cmdline/argparse.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <ostream>
 #include <string>
 
 #include "core/base/hexception.h"
+#include "core/base/inputfile.h"
 
 namespace {
 
@@ -24,11 +22,6 @@ ToolDiagnostics& programDiagnostics() {
         throw HException("option parser made before the program's diagnostics");
     return *d;
 }
-
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -118,48 +111,43 @@ void ArgParse::readIndirectFile(const char* name) {
         error() << "too many indirect files\n";
         return;
     }
-    std::FILE* file = std::fopen(name, "r");
-    if (!file) {
-        int e = errno;
-        error() << "can't open indirect file " << name << ": " << std::strerror(e) << "\n";
+    // Read whole through the one reader of regular files: a device or a FIFO is refused, not read
+    // without end, and a read error is reported like a file that cannot be opened.
+    std::string text;
+    InputError why;
+    if (!readRegularFile(name, text, &why)) {
+        error() << "can't open indirect file " << name << ": " << why.reason() << "\n";
         return;
     }
-    FileCloser closer{file};
     ++filesThisParse;
     ++depth;
     struct DepthGuard {
         int& depth;
         ~DepthGuard() { --depth; }
     } guard{depth};
-    readLines(name, file);
+    readLines(name, text);
 }
 
-void ArgParse::readLines(const char* name, std::FILE* file) {
-    // Lines are read whole (a long line must not be cut inside a word); "\r\n" ends a line as "\n" does.
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    struct BufferFree {
-        char*& buffer;
-        ~BufferFree() { std::free(buffer); }
-    } freeBuffer{buffer};
+void ArgParse::readLines(const char* name, const std::string& text) {
+    // Lines are taken whole (a long line must not be cut inside a word); "\r\n" ends a line as "\n"
+    // does. A NUL ends what is read of a line, as it ends the C text it is split as.
     const char* words[ArgParseLimits::kMaxWordsPerLine];
     int lineNumber = 0;
-    ssize_t length;
-    while ((length = ::getline(&buffer, &capacity, file)) >= 0) {
+    std::string line;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        line.assign(text, pos, end - pos);
+        pos = end + 1;
         ++lineNumber;
-        if (length > 0 && buffer[length - 1] == '\n')
-            buffer[--length] = '\0';
-        if (length > 0 && buffer[length - 1] == '\r')
-            buffer[--length] = '\0';
-        if (buffer[0] == '#')
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line[0] == '#')
             continue;
-        int n = splitLine(name, lineNumber, buffer, words);
+        int n = splitLine(name, lineNumber, line.c_str(), words);
         if (n > 0)
             parse(n, words);
-    }
-    if (std::ferror(file)) {
-        int e = errno;
-        error() << "can't open indirect file " << name << ": " << std::strerror(e) << "\n";
     }
 }
 

@@ -3,10 +3,10 @@
 // option table; every word that is not an option reaches fileArgument. A word "@name" reads the file
 // "name" and parses its words as if they stood on the command line (indirect argument files).
 #include <cstddef>
-#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -90,7 +90,7 @@ private:
     void addHandler(const char* text, Kind kind, ArgParseOption::Handler handler);
     void act(const char* text, const ArgParseOption& option, const char* value);
     const OptionTable::value_type* prefixMatch(std::string_view word) const;
-    void readLines(const char* name, std::FILE* file);
+    void readLines(const char* name, const std::string& text);
 
     OptionTable table;
     int filesThisParse = 0;  // indirect files opened since the outermost parse began

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+#include "core/base/toolmain.h"
+
 namespace {
 ToolDiagnostics* current = nullptr;
 }
@@ -36,4 +38,12 @@ std::ostream& ToolDiagnostics::fatal() { return stream << programName << ": fata
 std::ostream& ToolDiagnostics::errorAt(const char* fileName, long line) {
     ++errorCount;
     return stream << (fileName && *fileName ? fileName : "<no file>") << "(" << line << "): error: ";
+}
+
+std::ostream& ToolDiagnostics::fatalAt(const char* fileName, long line) {
+    return stream << (fileName && *fileName ? fileName : "<no file>") << "(" << line << "): fatal: ";
+}
+
+int runToolMain(ToolDiagnostics& diagnostics, int failureStatus, const std::function<int()>& run) {
+    return runTool(failureStatus, [&](const std::string& message) { diagnostics.fatal() << message << '\n'; }, run);
 }

@@ -2,6 +2,7 @@
 // The one diagnostics object of a command-line program: every error, warning and fatal message of the
 // tool goes through it, so that counts and prefixes are the same everywhere.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     // Counts an error tied to a source position: "<file>(<line>): error: "; a null or empty file
     // name prints as "<no file>".
     std::ostream& errorAt(const char* fileName, long line);
+    // Counts nothing, as fatal() (the caller ends the run): "<file>(<line>): fatal: ".
+    std::ostream& fatalAt(const char* fileName, long line);
 
     std::string programName;  // argv[0] exactly as the program was started
     std::ostream& stream;
@@ -35,3 +38,7 @@ public:
 private:
     ToolDiagnostics* previous;
 };
+
+// A program's whole run inside the one firewall of the tools (core/base/toolmain.h): whatever fails,
+// out of memory included, ends as one fatal line through `diagnostics` and `failureStatus`.
+int runToolMain(ToolDiagnostics& diagnostics, int failureStatus, const std::function<int()>& run);

@@ -1,24 +1,13 @@
 // fuzz-deps: archive
 // Archive reading, in both row forms: the input is an archive file. Whatever opens is written again
 // (its members copied from the input), and what was written must read back to the same table.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_workdir.h"
 #include "objformat/archive/objectarchive.h"
 
 namespace {
-
-const std::string& workDirectory() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-archive-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "");
-    }();
-    return dir;
-}
 
 void check(bool ok) {
     if (!ok)
@@ -40,7 +29,7 @@ void checkRelative(const std::string& path) {
 
 void roundTrip(ArchiveEntry::Form form, const std::string& input, const std::string& output) {
     ObjectArchive in(form);
-    if (in.open(std::fopen(input.c_str(), "rb"), input) != ObjectArchive::Ok)
+    if (in.open(input) != ObjectArchive::Ok)
         return;
     check(in.count == in.members().size());
     for (const auto& m : in.members()) {
@@ -52,12 +41,12 @@ void roundTrip(ArchiveEntry::Form form, const std::string& input, const std::str
     for (const auto& m : in.members())
         out.addMember(m.source, m.entry.name, m.entry.offset, m.entry.size, m.entry.writable, m.entry.time);
     if (out.write(output) != ObjectArchive::Ok) {
-        check(!out.errorText().empty() && out.stream() == nullptr);
+        check(!out.errorText().empty() && !out.isOpen());
         return;
     }
     out.close();
     ObjectArchive back(form);
-    check(back.open(std::fopen(output.c_str(), "rb"), output) == ObjectArchive::Ok);
+    check(back.open(output) == ObjectArchive::Ok);
     check(back.members().size() == in.members().size());
     for (std::size_t i = 0; i < back.members().size(); ++i) {
         const auto& a = in.members()[i].entry;
@@ -71,16 +60,10 @@ void roundTrip(ArchiveEntry::Form form, const std::string& input, const std::str
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& dir = workDirectory();
-    if (dir.empty())
+    static const std::string input = fuzzwork::path("in.kva");
+    static const std::string output = fuzzwork::path("out.kva");
+    if (!fuzzwork::writeFile(input, data, size))
         return 0;
-    std::string input = dir + "/in.kva";
-    std::string output = dir + "/out.kva";
-    std::FILE* f = std::fopen(input.c_str(), "wb");
-    if (!f)
-        return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     roundTrip(ArchiveEntry::Tool, input, output);
     roundTrip(ArchiveEntry::Package, input, output);
     return 0;

@@ -3,29 +3,31 @@
 // given as that option; #include finds "self.h" (the input itself) and "other.h" and nothing on disk.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "tools/assembler/cpp/cpp.h"
-
-namespace {
-
-struct Quiet : azmo::cpp::CppSink {
-    void message(azmo::cpp::CppSeverity, const std::string&, const std::string&) override {}
-};
-
-}  // namespace
+#include "tools/assembler/cpp/cpp_tool_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 64 * 1024)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Quiet quiet;
-    azmo::cpp::CppPreprocessor pp(quiet, [&](const std::string& path) -> std::optional<std::string> {
-        if (path == "self.h" || path == "inc/self.h")
-            return text;
-        if (path == "other.h" || path == "inc/other.h")
-            return std::string("#define OTHER(x) x ## x\n#if OTHER(1) == 11\nyes\n#endif\n");
-        return std::nullopt;
+    std::ostringstream err;
+    ToolDiagnostics diagnostics("azmo", err);
+    azmo::cpp::ToolDiagnosticsCppSink sink(diagnostics);
+    azmo::cpp::CppPreprocessor pp(sink, [&](const std::string& path, std::string& contents, InputError* why) {
+        if (path == "self.h" || path == "inc/self.h") {
+            contents = text;
+            return true;
+        }
+        if (path == "other.h" || path == "inc/other.h") {
+            contents = "#define OTHER(x) x ## x\n#if OTHER(1) == 11\nyes\n#endif\n";
+            return true;
+        }
+        if (why)
+            why->status = InputStatus::CantOpen;
+        return false;
     });
     pp.addUserInclude(".");
     pp.addSystemInclude("inc");

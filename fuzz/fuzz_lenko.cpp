@@ -2,47 +2,25 @@
 // The linker on fuzzed object files: the input is written as an object file and as the one member
 // of a library, and linked with placement, checksums and a map. Whatever the input, the link ends
 // with a status (no crash, hang or unbounded allocation), and an executable it writes reads back.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "fuzz/fuzz_workdir.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 #include "tools/linker/lenko/hlinker.h"
 
-namespace {
-
-std::string workDir()
-{
-    static std::string dir = [] {
-        char pattern[] = "/tmp/fuzz-lenko-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), (std::streamsize)size);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string dir = workDir();
+    const std::string dir = fuzzwork::directory();
     const std::string object = dir + "/in.kvo", library = dir + "/lib.kva", output = dir + "/out.kvx";
-    writeFile(object, data, size);
+    fuzzwork::writeFile(object, data, size);
     {
         ObjectArchive archive(ArchiveEntry::Tool);
         archive.addMember(object, "member.kvo", 0, (uint32_t)size);

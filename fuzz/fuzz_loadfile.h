@@ -2,7 +2,6 @@
 // The load-file readers under fuzzing: the input is a file of one kind. Whatever reads is laid
 // out with the section operations and written again with the matching writer, and what was written
 // must read back to the same bytes at the same addresses.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,27 +11,14 @@
 #include <string>
 
 #include "core/base/hexception.h"
+#include "fuzz/fuzz_workdir.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/loadfile.h"
 
 namespace fuzz_loadfile {
 
-inline const std::string& workDirectory() {
-    static const std::string dir = [] {
-        // In memory: every run writes and syncs two small files.
-        char pattern[] = "/dev/shm/fuzz-loadfile-XXXXXX";
-        if (!mkdtemp(pattern))
-            abort();
-        static std::string made = pattern;
-        atexit([] {
-            for (const char* name : {"/in", "/out", "/in.bin", "/out.bin"})
-                unlink((made + name).c_str());
-            rmdir(made.c_str());
-        });
-        return made;
-    }();
-    return dir;
-}
+// In memory: every run writes two small files.
+inline const std::string& workDirectory() { return fuzzwork::directory("/dev/shm"); }
 
 inline void check(bool ok) {
     if (!ok)
@@ -51,11 +37,7 @@ inline std::map<uint64_t, uint8_t> flatten(const LoadFileSections& sections) {
 inline int run(const uint8_t* data, size_t size, const char* readKey, const char* writeKey) {
     const std::string in = workDirectory() + "/in";
     const std::string out = workDirectory() + "/out";
-    FILE* f = fopen(in.c_str(), "wb");
-    check(f != nullptr);
-    if (size)
-        check(fwrite(data, 1, size, f) == size);
-    fclose(f);
+    check(fuzzwork::writeFile(in, data, size));
 
     std::unique_ptr<LoadFileInterface> file;
     try {

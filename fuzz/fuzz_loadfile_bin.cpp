@@ -7,11 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz_loadfile;
     const std::string in = workDirectory() + "/in.bin";
     const std::string out = workDirectory() + "/out.bin";
-    FILE* f = fopen(in.c_str(), "wb");
-    check(f != nullptr);
-    if (size)
-        check(fwrite(data, 1, size, f) == size);
-    fclose(f);
+    check(fuzzwork::writeFile(in, data, size));
     uint32_t address = size >= 2 ? uint32_t(data[0] | data[1] << 8) << 4 : 0;
 
     auto file = LoadFileFactory().create(in, "bin");

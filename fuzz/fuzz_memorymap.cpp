@@ -45,9 +45,12 @@ void exercise(MemoryMap& map, MemoryMapElement* e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString dir = (silenceQtMessages(), fuzzWorkDirectory("memorymap", {{"inc.xml", kIncluded}}));
+    static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+    (void)quiet;
+    static const QString dir = QString::fromStdString(fuzzwork::directoryWith({{"inc.xml", kIncluded}}));
     const QString main = dir + "/main.xml";
-    writeInput(main, data, size);
+    if (!fuzzwork::writeFile(main.toStdString(), data, size))
+        return 0;
     MemoryMap map;
     if (!map.open(main, QStringLiteral("A=1;B=$(A)")))
         return 0;

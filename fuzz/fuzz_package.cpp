@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_workdir.h"
+
 namespace {
 
 const QString& workDirectory() {
-    static const QString dir = [] {
-        char pattern[] = "/tmp/fuzz-package-XXXXXX";
-        return QString::fromLocal8Bit(mkdtemp(pattern) ? pattern : "");
-    }();
+    static const QString dir = QString::fromLocal8Bit(fuzzwork::directory().c_str());
     return dir;
 }
 

@@ -54,10 +54,13 @@ void exercise(MSP430ProjectSystem& system, ProjectElement* node, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString dir = (silenceQtMessages(), fuzzWorkDirectory("solution", {{"inc.kvp", kIncluded}}));
+    static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+    (void)quiet;
+    static const QString dir = QString::fromStdString(fuzzwork::directoryWith({{"inc.kvp", kIncluded}}));
     macroExpander.setMacro("VarnelDir", dir);
     const QString main = dir + "/main.kvp";
-    writeInput(main, data, size);
+    if (!fuzzwork::writeFile(main.toStdString(), data, size))
+        return 0;
     MSP430ProjectSystem system;
     try {
         system.openSolution(main);

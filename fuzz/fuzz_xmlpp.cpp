@@ -13,18 +13,17 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_workdir.h"
+
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// A private directory for the whole run, with the fixed include in it.
+// The run's private directory, with the fixed include in it.
 std::string workDirectory() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv-fuzz-xmlpp-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    std::ofstream(pattern + "/inc.xml") << "<i a=\"$(A)\"><ifdef name=\"B\"><b/></ifdef><define name=\"D\" value=\"d\"/></i>";
-    return pattern;
+    std::ofstream(fuzzwork::path("inc.xml"))
+        << "<i a=\"$(A)\"><ifdef name=\"B\"><b/></ifdef><define name=\"D\" value=\"d\"/></i>";
+    return fuzzwork::directory();
 }
 
 }  // namespace

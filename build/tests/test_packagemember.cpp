@@ -4,7 +4,6 @@
 #include "core/src/fileutil.h"
 #include "objformat/archive/objectarchive.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -23,8 +22,7 @@ std::vector<Member> membersOf(const QString& package) {
     if (!uncompressFile(package, expanded))
         return out;
     ObjectArchive a(ArchiveEntry::Package);
-    std::FILE* f = std::fopen(QFile::encodeName(expanded).constData(), "rb");
-    if (a.open(f, expanded.toStdString()) != ObjectArchive::Ok)
+    if (a.open(QFile::encodeName(expanded).toStdString()) != ObjectArchive::Ok)
         return out;
     const QByteArray bytes = readFile(expanded);
     for (const ArchiveMember& m : a.members())

@@ -17,3 +17,15 @@ inline constexpr int kDoubleTextBuffer = 512;
 inline constexpr int kMaxDoubleFormatLength = 64;
 inline constexpr int kMaxDoubleFormatWidth = 99;
 inline constexpr int kMaxDoubleFormatPrecision = 99;
+
+// Input files: the largest file the reader takes. Every input of the tools (sources, objects,
+// archives, load files, argument files) is far smaller: the MSP430X addresses 1 MB.
+inline constexpr unsigned long long kMaxInputFileBytes = 256ull << 20;
+
+// Output files: text waiting in the writer's buffer goes to the file in blocks of this size.
+inline constexpr unsigned long kOutputBlock = 64ul << 10;
+// Named temporary files that may exist at once (each output's, between its link and its rename),
+// kept where the signal handler finds them.
+inline constexpr int kMaxPendingTemporaries = 16;
+// Symbolic links followed to the file an output replaces.
+inline constexpr int kMaxOutputLinks = 40;

@@ -1,5 +1,7 @@
 #include "core/src/fileutil.h"
 
+#include "core/base/inputfile.h"
+#include "core/base/outputfile.h"
 #include "core/src/corelimits.h"
 
 #include <QFileInfo>
@@ -89,115 +91,41 @@ namespace {
 
 std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// The file a write to `path` lands in: through symbolic links, as opening it for writing would.
-std::string writeTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
-// A private temporary file beside the target, renamed over it once complete. An existing target
-// that we may not write (a read-only file) is refused, as opening it for writing would be.
-class TempBeside {
-public:
-    explicit TempBeside(const std::string& path) : target(writeTarget(path)), temp(target + ".XXXXXX") {
-        struct stat st;
-        if (::stat(target.c_str(), &st) == 0 && ::access(target.c_str(), W_OK) != 0) {
-            fd = -1;
-            created = false;
-            return;
-        }
-        fd = ::mkstemp(temp.data());
-        created = fd >= 0;
-    }
-    ~TempBeside() {
-        if (fd >= 0)
-            ::close(fd);
-        if (created && !committed)
-            ::unlink(temp.c_str());
-    }
-    bool ok() const { return fd >= 0; }
-    int handle() const { return fd; }
-    bool commit(mode_t mode, const struct timespec* times) {
-        ::fchmod(fd, mode);
-        if (times)
-            ::futimens(fd, times);
-        const int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
-            return false;
-        committed = true;
-        return true;
-    }
-
-private:
-    std::string target;
-    std::string temp;
-    int fd;
-    bool created;
-    bool committed = false;
-};
-
-bool sameFile(const struct stat& a, const char* path) {
-    struct stat b;
-    return ::stat(path, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination) {
     // A read of zero bytes would look like the end of the source and give an empty copy.
     if (!source || !destination || !buffer || bufferSize <= 0)
         return false;
-    const int in = ::open(source, O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    // Through the one reader and writer of the core base, within a run of its own: the writer
+    // refuses a destination that is the source (by device and inode), a directory, or an existing
+    // file we may not write, and a failure leaves the destination as it was.
+    RunFiles run;
+    InputFile in;
+    if (!in.open(source, UINT64_MAX))
         return false;
     struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || sameFile(st, destination)) {
-        ::close(in);
+    if (::fstat(in.descriptor(), &st) != 0)
         return false;
-    }
-    TempBeside out(destination);
-    if (!out.ok()) {
-        ::close(in);
-        return false;
-    }
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, static_cast<std::size_t>(bufferSize));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || (n > 0 && !writeAll(out.handle(), buffer, static_cast<std::size_t>(n)))) {
-            ::close(in);
-            return false;
+    try {
+        // The copy gets the source's permissions under the umask, whether or not it replaces a file.
+        OutputFile::Options options;
+        options.newFileMode = st.st_mode & 07777;
+        options.keepExistingMode = false;
+        OutputFile out(destination, options);
+        for (uint64_t done = 0; done < in.size();) {
+            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(in.size() - done, uint64_t(bufferSize)));
+            if (!in.readAt(done, buffer, n))
+                return false;
+            out.write(buffer, n);
+            done += n;
         }
-        if (n == 0)
-            break;
+        out.setTimes(st.st_atim, st.st_mtim);
+        out.commit();
+    } catch (const OutputFileError&) {
+        return false;
     }
-    ::close(in);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    return out.commit(st.st_mode & 07777 & ~currentUmask(), times);
+    return true;
 }
 
 bool copyFile(const QString& source, const QString& destination) {
@@ -249,18 +177,21 @@ qint64 fileModificationTime(const QString& path) {
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time) {
     if (length < 0 || (length > 0 && !data))
         return false;
-    TempBeside out(bytesOf(path));
-    if (!out.ok() || !writeAll(out.handle(), data, static_cast<std::size_t>(length)))
+    try {
+        // A file that exists keeps its mode, as truncating it would; a new one is the owner's alone.
+        OutputFile::Options options;
+        options.newFileMode = S_IRUSR | S_IWUSR;
+        OutputFile out(bytesOf(path), options);
+        out.write(data, static_cast<std::size_t>(length));
+        if (makeReadOnly)
+            out.setMode(out.existingMode().value_or(S_IRUSR | S_IWUSR) & ~mode_t(S_IWUSR));
+        struct timespec when = {static_cast<time_t>(time), 0};
+        out.setTimes(when, when);
+        out.commit();
+    } catch (const OutputFileError&) {
         return false;
-    struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(time);
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    // A file that exists keeps its mode, as truncating it would; a new one is the owner's alone.
-    struct stat st;
-    mode_t mode = ::stat(bytesOf(path).c_str(), &st) == 0 ? (st.st_mode & 07777) : (S_IRUSR | S_IWUSR);
-    if (makeReadOnly)
-        mode &= ~mode_t(S_IWUSR);
-    return out.commit(mode, times);
+    }
+    return true;
 }
 
 // ---- compressed packages

@@ -1,5 +1,7 @@
 #include "core/src/xmlnode.h"
 
+#include "core/base/inputfile.h"
+
 #include "core/src/corelimits.h"
 
 #include <QFile>
@@ -511,23 +513,14 @@ bool XMLDocument::parse(const char* text) {
 }
 
 bool XMLDocument::load(const char* path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), std::fclose);
-    if (!f) {
+    // Through the one reader of regular files: a FIFO or a device is refused, not read without end.
+    std::string text;
+    if (!readRegularFile(path, text)) {
         setError("couldn't read %s", path);
         return false;
     }
-    std::vector<char> buffer;
-    char block[65536];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, f.get())) > 0)
-        buffer.insert(buffer.end(), block, block + got);
-    if (std::ferror(f.get())) {
-        setError("couldn't read %s", path);
-        return false;
-    }
-    buffer.push_back('\0');
     parsePath = path;
-    const bool ok = parse(buffer.data());
+    const bool ok = parse(text.c_str());
     parsePath = nullptr;
     return ok;
 }

@@ -1,13 +1,12 @@
 #include "objformat/archive/objectarchive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "core/base/outputfile.h"
 
 namespace {
 
@@ -27,21 +26,6 @@ std::string_view fieldName(std::string_view name, std::size_t width) {
     name = name.substr(0, std::min(width, name.size()));
     return name.substr(0, name.find('\0'));
 }
-
-// Bytes in the stream from its start, when it can tell; otherwise nothing is known.
-std::optional<long> streamSize(std::FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0)
-        return std::nullopt;
-    long end = std::ftell(f);
-    if (std::fseek(f, 0, SEEK_SET) != 0 || end < 0)
-        return std::nullopt;
-    return end;
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
@@ -76,35 +60,33 @@ ObjectArchive::ObjectArchive(ArchiveEntry::Form form) : rowForm(form) {}
 
 ObjectArchive::~ObjectArchive() { close(); }
 
-int ObjectArchive::open(std::FILE* stream, const std::string& path) {
-    if (file != stream)
-        close();
+int ObjectArchive::open(const std::string& path) {
+    close();
     archivePath = path;
-    file = stream;
     count = 0;
     memberList.clear();
-    if (!stream)
-        return Ok;
-    std::optional<long> size = streamSize(stream);
-    std::rewind(stream);
+    if (!input.open(path))
+        return CantOpen;
+    const std::uint64_t size = input.size();
     unsigned char header[kHeaderSize];
-    if (std::fread(header, 1, kHeaderSize, stream) != kHeaderSize || get32(header) != kMagic)
+    if (size < kHeaderSize || !input.readAt(0, header, kHeaderSize) || get32(header) != kMagic)
         return BadHeader;
     std::uint32_t rows = get32(header + 4);
     if (rows > 0x7fffffffu)
         return BadHeader;
-    // The count comes from the file: reserve no more rows than the file can hold.
-    std::size_t rowBytes = ArchiveEntry::rowSize(rowForm);
-    std::size_t room = size && *size > long(kHeaderSize) ? std::size_t(*size - long(kHeaderSize)) / rowBytes : 0;
-    memberList.reserve(std::min<std::size_t>(rows, room));
-    std::vector<unsigned char> row(rowBytes);
-    for (std::uint32_t i = 0; i < rows; ++i) {
-        if (std::fread(row.data(), 1, rowBytes, stream) != rowBytes)
-            return BadTable;
-        memberList.push_back({ArchiveEntry::decode(rowForm, row.data()), path});
+    // The count comes from the file: the table is read at once, never beyond what the file holds.
+    const std::size_t rowBytes = ArchiveEntry::rowSize(rowForm);
+    const std::uint64_t room = (size - kHeaderSize) / rowBytes;
+    const std::size_t present = std::size_t(std::min<std::uint64_t>(rows, room));
+    std::vector<unsigned char> table(present * rowBytes);
+    if (!input.readAt(kHeaderSize, table.data(), table.size()))
+        return BadTable;
+    memberList.reserve(present);
+    for (std::size_t i = 0; i < present; ++i) {
+        memberList.push_back({ArchiveEntry::decode(rowForm, table.data() + i * rowBytes), path});
         ++count;
     }
-    return Ok;
+    return present < rows ? BadTable : Ok;
 }
 
 void ObjectArchive::addMember(const std::string& source, std::string_view name, std::uint32_t offset,
@@ -140,86 +122,62 @@ int ObjectArchive::write(const std::string& path) {
     if (memberList.size() > 0x7fffffffu || total > 0xffffffffu)
         return fail("FATAL: %s would not fit 32-bit offsets.\n", path);
 
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail("FATAL: can't create %s.\n", path);
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    FilePtr out(::fdopen(fd, "wb+"));
-    if (!out) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail("FATAL: can't create %s.\n", path);
-    }
-    auto abandon = [&](const char* format, const std::string& name) {
-        out.reset();
-        ::unlink(temp.c_str());
-        return fail(format, name);
-    };
     static const char* const kWriteError = "FATAL: write error on %s.\n";
     static const char* const kReadError = "FATAL: read error on %s.\n";
+    try {
+        // Members may come from the archive being replaced: it stays readable until the rename.
+        OutputFile::Options options;
+        options.mayReplaceInput = true;
+        OutputFile out(path, options);
+        unsigned char header[kHeaderSize];
+        put32(header, magic);
+        put32(header + 4, std::uint32_t(memberList.size()));
+        out.write(header, kHeaderSize);
 
-    unsigned char header[kHeaderSize];
-    put32(header, magic);
-    put32(header + 4, std::uint32_t(memberList.size()));
-    if (std::fwrite(header, 1, kHeaderSize, out.get()) != kHeaderSize)
-        return abandon(kWriteError, path);
-
-    std::vector<unsigned char> row(rowBytes);
-    std::uint32_t offset = std::uint32_t(kHeaderSize + memberList.size() * rowBytes);
-    for (const auto& m : memberList) {
-        m.entry.encode(rowForm, offset, row.data());
-        if (std::fwrite(row.data(), 1, rowBytes, out.get()) != rowBytes)
-            return abandon(kWriteError, path);
-        offset += m.entry.size;
-    }
-
-    // Consecutive members of one source share its stream.
-    FilePtr source;
-    const std::string* sourcePath = nullptr;
-    unsigned char chunk[kCopyChunk];
-    for (const auto& m : memberList) {
-        if (!sourcePath || *sourcePath != m.source) {
-            source.reset(std::fopen(m.source.c_str(), "rb"));
-            sourcePath = &m.source;
-            if (!source)
-                return abandon(kReadError, m.source);
+        std::vector<unsigned char> row(rowBytes);
+        std::uint32_t offset = std::uint32_t(kHeaderSize + memberList.size() * rowBytes);
+        for (const auto& m : memberList) {
+            m.entry.encode(rowForm, offset, row.data());
+            out.write(row.data(), rowBytes);
+            offset += m.entry.size;
         }
-        if (std::fseek(source.get(), long(m.entry.offset), SEEK_SET) != 0)
-            return abandon(kReadError, m.source);
-        for (std::uint32_t left = m.entry.size; left > 0;) {
-            std::size_t piece = std::min<std::size_t>(left, kCopyChunk);
-            if (std::fread(chunk, 1, piece, source.get()) != piece)
-                return abandon(kReadError, m.source);
-            if (std::fwrite(chunk, 1, piece, out.get()) != piece)
-                return abandon(kWriteError, path);
-            left -= std::uint32_t(piece);
-        }
-    }
-    source.reset();
 
-    if (std::fflush(out.get()) != 0 || ::fsync(fileno(out.get())) != 0)
-        return abandon(kWriteError, path);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return abandon(kWriteError, path);
-    file = out.release();
+        // Consecutive members of one source share its file.
+        InputFile source;
+        const std::string* sourcePath = nullptr;
+        unsigned char chunk[kCopyChunk];
+        for (const auto& m : memberList) {
+            if (!sourcePath || *sourcePath != m.source) {
+                sourcePath = &m.source;
+                if (!source.open(m.source))
+                    return fail(kReadError, m.source);
+            }
+            for (std::uint32_t done = 0; done < m.entry.size;) {
+                std::size_t piece = std::min<std::size_t>(m.entry.size - done, kCopyChunk);
+                if (!source.readAt(std::uint64_t(m.entry.offset) + done, chunk, piece))
+                    return fail(kReadError, m.source);
+                out.write(chunk, piece);
+                done += std::uint32_t(piece);
+            }
+        }
+        source.close();
+        out.commit();
+    } catch (const OutputFileError& e) {
+        return fail(e.kind == OutputFileError::WriteFailed ? kWriteError : "FATAL: can't create %s.\n", path);
+    }
+    input.open(path);
     return Ok;
 }
 
 int ObjectArchive::close() {
-    if (!file)
-        return 0;
-    int result = std::fclose(file);
-    file = nullptr;
-    return result;
+    input.close();
+    return 0;
 }
 
 void ObjectArchive::discard() {
     close();
     if (!archivePath.empty())
-        std::remove(archivePath.c_str());
+        ::unlink(archivePath.c_str());
     archivePath.clear();
 }
 

@@ -3,11 +3,12 @@
 // table of named members and the members' bytes. Member bytes are never held in memory; writing a
 // new archive copies them from wherever each member lives now.
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/inputfile.h"
 
 // One table row. The name is the row's text up to its first NUL, at most the field's width.
 struct ArchiveEntry {
@@ -43,32 +44,36 @@ public:
     static constexpr std::size_t kHeaderSize = 8;
     static constexpr std::size_t kCopyChunk = 1024;  // member bytes are copied in pieces of this size
     // Results of open and write.
-    enum Result { Ok = 0, BadHeader = 1, BadTable = 2, IoError = 3 };
+    enum Result { Ok = 0, BadHeader = 1, BadTable = 2, IoError = 3, CantOpen = 4 };
 
     explicit ObjectArchive(ArchiveEntry::Form form = ArchiveEntry::Tool);
     ObjectArchive(const ObjectArchive&) = delete;
     ObjectArchive& operator=(const ObjectArchive&) = delete;
-    ~ObjectArchive();  // closes a stream still open
+    ~ObjectArchive();  // closes the file still open
 
-    // Takes over a stream opened for binary reading and reads header and table from its start.
-    // Without a stream: Ok and nothing read. Bad header (short, magic, negative count): BadHeader;
-    // a short row: BadTable, the rows before it kept.
-    int open(std::FILE* stream, const std::string& path);
+    // Opens the archive through the one reader of regular files and reads header and table.
+    // A file that cannot be opened, is not a regular file or is too large: CantOpen (openError()
+    // says which). Bad header (short, magic, negative count): BadHeader; a short row: BadTable, the
+    // rows before it kept.
+    int open(const std::string& path);
     // The name is cut at its first NUL and to the name field.
     void addMember(const std::string& source, std::string_view name, std::uint32_t offset, std::uint32_t size,
                    bool writable = false, std::uint32_t time = 0);
-    // Writes every member to a new archive at path; Ok, or IoError with errorText set. The new file
-    // is made beside path and renamed over it only when complete, so a failed write leaves path as
-    // it was, and a member may come from the very file being replaced. The new archive stays open.
+    // Writes every member to a new archive at path; Ok, or IoError with errorText set. The file is
+    // written through the one output writer, so a failed write leaves path as it was, and a member
+    // may come from the very file being replaced. The new archive stays open for reading.
     int write(const std::string& path);
     int close();
-    // Closes the stream, deletes the file named by the path and empties the path.
+    // Closes the file, deletes the file named by the path and empties the path.
     void discard();
 
     ArchiveEntry::Form form() const { return rowForm; }
     const std::vector<ArchiveMember>& members() const { return memberList; }
     const std::string& path() const { return archivePath; }
-    std::FILE* stream() const { return file; }
+    // The open archive, from which members are read; not open before open() or after close().
+    InputFile& file() { return input; }
+    bool isOpen() const { return input.isOpen(); }
+    const InputError& openError() const { return input.error(); }
     const std::string& errorText() const { return error; }
 
     std::uint32_t magic = kMagic;
@@ -80,7 +85,7 @@ private:
     ArchiveEntry::Form rowForm;
     std::vector<ArchiveMember> memberList;
     std::string archivePath;
-    std::FILE* file = nullptr;
+    InputFile input;
     std::string error;
 };
 

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/base/hexception.h"
+#include "core/base/inputfile.h"
 #include "objformat/kvax/kvax_limits.h"
 
 HByteStream::HByteStream(uint32_t cap, uint32_t step) : growthStep(step)
@@ -87,35 +86,19 @@ void HByteStream::grow(std::size_t newCapacity)
 
 HFileInputByteStream::HFileInputByteStream(const std::string& path) : HByteStream(1024, 1024)
 {
-    // Plain descriptor reads: a linker opens a thousand objects, and stdio adds a stat and a buffer to each.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw HException("can't open file " + path);
-    // The size comes from the file system; a directory or a device has none to read whole.
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    // Through the one reader of regular files: a directory or a device has no size to read whole.
+    InputFile file;
+    if (!file.open(path)) {
+        if (file.error().status == InputStatus::CantOpen)
+            throw HException("can't open file " + path);
+        if (file.error().status == InputStatus::TooLarge)
+            throw HException("can't read file " + path + ": " + file.error().reason());
         throw HException("can't read file " + path);
     }
-    std::size_t fileSize = (std::size_t)st.st_size;
+    const std::size_t fileSize = (std::size_t)file.size();
     dataEnd = start;
-    try {
-        grow(fileSize);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    std::size_t got = 0;
-    while (got < fileSize) {
-        const ssize_t n = ::read(fd, start + got, fileSize - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (std::size_t)n;
-    }
-    ::close(fd);
-    if (got < fileSize)
+    grow(fileSize);
+    if (!file.readAt(0, start, fileSize))
         throw HException("can't read file " + path);
     readPos = start;
     dataEnd = capacityEnd = start + fileSize;

@@ -24,15 +24,22 @@ private:
     static inline uint32_t depth = 0;
 };
 
-// Shift count: the low 8 bits of the right operand.
-unsigned shiftCount(int64_t r)
-{
-    return (unsigned)(r & 0xFF);
-}
-
 }  // namespace
 
 std::string (*kvaxRegisterName)(int32_t) = defaultRegisterName;
+void (*valueFaultHook)(const std::string& message) = nullptr;
+
+const char* KVAXBinaryExpr::fault(int32_t op, int64_t right)
+{
+    switch (op) {
+    case OP_DIV: return right == 0 ? "division by zero" : nullptr;
+    case OP_MOD: return right == 0 ? "modulus by zero" : nullptr;
+    case OP_SHL:
+    case OP_SHR:
+    case OP_ASHR: return right < 0 || right > 63 ? "shift count out of range (0 to 63)" : nullptr;
+    default: return nullptr;
+    }
+}
 
 const char* kvaxOperatorText(int32_t op)
 {
@@ -205,6 +212,12 @@ KVAXValue KVAXBinaryExpr::evaluate()
         return R;
     const int64_t a = L.value, b = R.value;
     const uint64_t ua = (uint64_t)a, ub = (uint64_t)b;
+    if (const char* why = fault(op, b)) {
+        KVAXValue failed = KVAXValue::error(why);
+        if (valueFaultHook)
+            valueFaultHook(failed.message);
+        return failed;
+    }
     KVAXSection* section = nullptr;
     int64_t v = a;
     switch (op) {
@@ -222,8 +235,6 @@ KVAXValue KVAXBinaryExpr::evaluate()
         break;
     case OP_DIV:
     case OP_MOD:
-        if (b == 0)
-            return KVAXValue::error(op == OP_DIV ? "division by zero" : "modulus by zero");
         if (a == INT64_MIN && b == -1)
             v = op == OP_DIV ? INT64_MIN : 0;   // the one quotient that does not fit wraps
         else
@@ -232,9 +243,9 @@ KVAXValue KVAXBinaryExpr::evaluate()
     case OP_AND: v = a & b; break;
     case OP_OR: v = a | b; break;
     case OP_XOR: v = a ^ b; break;
-    case OP_SHL: v = shiftCount(b) >= 64 ? 0 : (int64_t)(ua << shiftCount(b)); break;
-    case OP_SHR: v = shiftCount(b) >= 64 ? 0 : (int64_t)(ua >> shiftCount(b)); break;
-    case OP_ASHR: v = shiftCount(b) >= 64 ? (a < 0 ? -1 : 0) : a >> shiftCount(b); break;
+    case OP_SHL: v = (int64_t)(ua << b); break;
+    case OP_SHR: v = (int64_t)(ua >> b); break;
+    case OP_ASHR: v = a >> b; break;
     case OP_EQ: v = a == b; break;
     case OP_NE: v = a != b; break;
     case OP_GT: v = a > b; break;

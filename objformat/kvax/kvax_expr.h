@@ -125,12 +125,22 @@ public:
 
     // Nesting depth of operator nodes below and including this one (the reader bounds it).
     static uint32_t depthOf(KVAXExpr* e);
+    // Why the operation fails on a right operand of that value, or null: a division or remainder by
+    // zero, a shift by the width of the value (64 bits) or more, or by a negative count.
+    static const char* fault(int32_t op, int64_t right);
+    // Whether the operation can fail at all (on some right operand).
+    static bool canFail(int32_t op) { return fault(op, 0) || fault(op, -1); }
 
     int32_t op;
     uint32_t depth;
     KVAXExpr* left;
     KVAXExpr* right;
 };
+
+// Called, when set, with the message whenever a value cannot be had: an operator node's own
+// operation fails (fault() above), or an item being encoded has a negative size. The linker sets it
+// while it evaluates for good, to report the item.
+extern void (*valueFaultHook)(const std::string& message);
 
 // The text printed between the operands of an operator (" ?? " for an unknown one).
 const char* kvaxOperatorText(int32_t op);

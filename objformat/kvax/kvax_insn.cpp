@@ -198,6 +198,18 @@ void KVAXSpaceInsn::setMark(bool flag)
         kvaxMark(operand1, flag);
 }
 
+namespace {
+void reportNegativeSize(int32_t n)
+{
+    if (n < 0 && valueFaultHook)
+        valueFaultHook("negative size " + std::to_string(n));
+}
+}  // namespace
+
+void KVAXFillInsn::encode() { reportNegativeSize(count); }
+
+void KVAXSpaceInsn::encode() { reportNegativeSize(size()); }
+
 int32_t KVAXSpaceInsn::size()
 {
     return operand1 ? (int32_t)operand1->evaluate().value : 0;

@@ -131,7 +131,8 @@ public:
     std::string listingText() override;
     int32_t size() override { return count; }
     uint8_t byteAt(int32_t) override { return (uint8_t)fillValue; }
-    void encode() override {}
+    // No bytes of its own; a negative count is reported (valueFaultHook).
+    void encode() override;
     void write(KVAXWriter& writer) override;
 
     int32_t count;
@@ -147,7 +148,9 @@ public:
     std::string listingText() override;
     int32_t size() override;
     uint8_t byteAt(int32_t) override { return 0; }
-    void encode() override {}
+    // No bytes; the size is evaluated with the final values, as every operand is, and a negative
+    // one is reported (valueFaultHook).
+    void encode() override;
     void write(KVAXWriter& writer) override;
 };
 

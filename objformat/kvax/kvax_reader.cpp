@@ -263,6 +263,25 @@ void KVAXReader::makeScope(uint8_t op)
 
 // ---- reading
 
+void KVAXReader::checkComplete()
+{
+    // The writer puts every string in the pool as its record is written, so the last string
+    // record of a whole file uses the pool up to its end; a file cut at a record boundary does not.
+    if (pool && poolUsed < poolLength)
+        fail(("truncated: the strings past byte " + std::to_string(poolUsed) + " of the pool's " +
+              std::to_string(poolLength) + " are never used")
+                 .c_str());
+    // Every section is selected right after it is made: one that never is lost its record.
+    if (module && sectionsSelected < module->sections.size())
+        fail("truncated: a section is made but never selected");
+    // A public label names a place: a file that never places it lost the section that does.
+    if (module)
+        for (const auto& [name, symbol] : module->publics)
+            if (symbol->definition && symbol->definition->kind() == KVAXKind::MarkerExpr &&
+                !static_cast<KVAXMarkerExpr*>(symbol->definition)->marker->fragment)
+                fail(("truncated: the public label " + kvaxText(name) + " has no place in any section").c_str());
+}
+
 KVAXModule* KVAXReader::read(bool trace)
 {
     return readModule(trace, false);
@@ -323,10 +342,12 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
             if (trace)
                 traceStack();
         }
-        pool = nullptr;
-        poolLength = 0;
         if (depth != 0)
             fail("stack not empty at EOF");
+        if (!headerOnly)
+            checkComplete();
+        pool = nullptr;
+        poolLength = 0;
     } catch (...) {
         if (trace)
             out << std::flush;
@@ -434,7 +455,9 @@ void KVAXReader::perform(uint8_t op)
         const void* nul = pool ? std::memchr(pool + offset, 0, poolLength - offset) : nullptr;
         if (!nul)
             fail("string outside the string pool");
-        push(makeString(offset, (uint32_t)(static_cast<const uint8_t*>(nul) - (pool + offset))));
+        const uint32_t length = (uint32_t)(static_cast<const uint8_t*>(nul) - (pool + offset));
+        notePoolUse(offset + length + 1);
+        push(makeString(offset, length));
         break;
     }
     case OP_MKSTRING: {
@@ -442,6 +465,7 @@ void KVAXReader::perform(uint8_t op)
         uint32_t offset = popConstantInRange(0, poolLength);
         if ((uint64_t)offset + length > poolLength)
             fail("string outside the string pool");
+        notePoolUse(offset + length);
         // Item bytes (MKSTRING then SETBYTES) go straight to the item: they need no interned copy.
         if (!tracing && pos < end && *pos == OP_SETBYTES) {
             ++pos;
@@ -487,6 +511,9 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_SECTION:
         section = popSection();
+        // The writer selects each section once, right after making it, while it is still empty.
+        if (section->fragments.empty())
+            ++sectionsSelected;
         break;
     case OP_MKSECTION: {
         KVAXString* s = popString();

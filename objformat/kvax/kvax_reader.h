@@ -84,6 +84,14 @@ private:
     KVAXExpr* makeBinary(int32_t op);
     void makeScope(uint8_t op);
     KVAXString* makeString(uint32_t offset, uint32_t length);
+    void notePoolUse(uint64_t end)
+    {
+        if (end > poolUsed)
+            poolUsed = end;
+    }
+    // At the end of a whole file: what a file cut short lacks is an error.
+    void checkComplete();
+
     // The pool's bytes at `offset`, which the caller has checked; before any STRINGPOOL only the empty
     // string is in the pool.
     const char* poolText(uint32_t offset) const { return pool ? reinterpret_cast<const char*>(pool) + offset : ""; }
@@ -103,6 +111,8 @@ private:
     // State of one reading.
     const uint8_t* pool = nullptr;
     uint32_t poolLength = 0;
+    uint64_t poolUsed = 0;   // the end of the pool's strings used so far
+    std::size_t sectionsSelected = 0;   // sections selected while still empty
     // Item bytes still allowed: a valid file holds each item's bytes in its pool once, so together
     // they never exceed the input; SETBYTES records naming one pool string again and again must not
     // make the model far larger than the file.

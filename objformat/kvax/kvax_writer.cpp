@@ -167,6 +167,10 @@ KVAXWriter::Nesting::Nesting(KVAXWriter& w) : writer(w)
 
 void KVAXWriter::finish()
 {
+    // The reader takes no larger pool: a file that holds one could not be read back.
+    if (stringPool->size() > KVAXLimits::kMaxStringPool)
+        throw HException("object too large to be written: its strings take " + std::to_string(stringPool->size()) +
+                         " bytes, more than the " + std::to_string(KVAXLimits::kMaxStringPool) + " of the format");
     // The pool record goes in front of the code inside the code's own buffer, which grows in place,
     // so that a large image does not need a second buffer as large as itself.
     auto header = std::make_unique<HByteStream>(KVAXLimits::kImageSpare, KVAXLimits::kImageGrowth);

@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "objformat/loadfile/loadfile_limits.h"
-#include "objformat/loadfile/outputfile.h"
+#include "core/base/outputfile.h"
 
 class CodeBuffer {
 public:
-    // Creates the output; throws HException "can't open PATH for writing." when it cannot.
+    // Creates the output; throws OutputFileError (an HException) "can't open PATH for writing." when
+    // it cannot.
     explicit CodeBuffer(const std::string& path) : out_(path) {}
     virtual ~CodeBuffer() = default;
     CodeBuffer(const CodeBuffer&) = delete;

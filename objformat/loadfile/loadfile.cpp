@@ -8,6 +8,7 @@
 
 #include "core/base/hexception.h"
 #include "objformat/loadfile/loadfile_limits.h"
+#include "objformat/loadfile/loadfile_text.h"
 
 ExpandingLoadFileSection::ExpandingLoadFileSection(std::string name, uint32_t address)
     : StandardLoadFileSection(std::move(name), address, 0, nullptr) {}
@@ -96,21 +97,7 @@ void LoadFileInterface::sortSections() {
     std::sort(sections_.second().begin(), sections_.second().end(), byAddress);
 }
 
-BinaryLoadFile::BinaryLoadFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw HException("cannot open " + path);
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long length = ok ? std::ftell(f) : -1;
-    ok = length >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes_.resize(size_t(length));
-        ok = std::fread(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
-    }
-    std::fclose(f);
-    if (!ok)
-        throw HException("cannot read " + path);
-}
+BinaryLoadFile::BinaryLoadFile(const std::string& path) { loadfile_text::readLoadFile(path, bytes_); }
 
 void BinaryLoadFile::setLoadAddress(uint32_t address) {
     if (address == loadAddress_)

@@ -1,8 +1,5 @@
 // The text load-file readers: Intel hex, Motorola S-record, TI hex text and the hex listing.
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "objformat/loadfile/loadfile_text.h"
 
@@ -20,27 +17,7 @@ unsigned char* SectionBuilder::append(uint32_t address, size_t n) {
     return current_->grow(n);
 }
 
-TextFile::TextFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f)
-        throw HException("cannot open " + path);
-    // Read straight into the text: a regular file in one piece, anything else in blocks.
-    struct stat st;
-    size_t expected = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) : 0;
-    size_t got = 0;
-    for (size_t want = expected + 1;; want = std::max<size_t>(want, 1 << 16)) {
-        text_.resize(got + want);
-        size_t n = std::fread(text_.data() + got, 1, want, f);
-        got += n;
-        if (n < want)
-            break;
-    }
-    text_.resize(got);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed)
-        throw HException("cannot read " + path);
-}
+TextFile::TextFile(const std::string& path) { readLoadFile(path, text_); }
 
 }  // namespace loadfile_text
 

@@ -6,10 +6,26 @@
 #include <string_view>
 
 #include "core/base/hexception.h"
+#include "core/base/inputfile.h"
 #include "core/base/numbers.h"
 #include "objformat/loadfile/loadfile.h"
 
 namespace loadfile_text {
+
+// The whole load file, through the one reader of regular files: "cannot open PATH" for a file that
+// cannot be opened or is not a regular file, "cannot read PATH" when reading it fails (with why,
+// for a file beyond the readers' bound).
+template <typename Bytes>
+void readLoadFile(const std::string& path, Bytes& bytes) {
+    InputFile file;
+    if (!file.open(path)) {
+        if (file.error().status == InputStatus::TooLarge)
+            throw HException("cannot read " + path + ": " + file.error().reason());
+        throw HException("cannot open " + path);
+    }
+    if (!file.readAll(bytes))
+        throw HException("cannot read " + path);
+}
 
 // Hex digit values by character, taken once from digitValue: the readers look up every character.
 struct DigitTable {

@@ -13,6 +13,7 @@
 #include "cmdline/tooldiagnostics.h"
 #include "objformat/kvax/kvax.h"
 #include "tools/assembler/azmo_limits.h"
+#include "tools/assembler/cpp/cpp.h"
 
 namespace azmo {
 
@@ -53,6 +54,11 @@ public:
     void closeSource();
     std::ostream& error();
     std::ostream& warning();
+    // Counts nothing; the caller ends the run (stopRun).
+    std::ostream& fatal();
+    // The same at another position of the source (a directive's line, read before its block).
+    std::ostream& errorAt(const char* name, int32_t line);
+    std::ostream& warningAt(const char* name, int32_t line);
 
     int kind = T_EOF;
     KVAXName text = nullptr;
@@ -138,34 +144,38 @@ class ExprListInitialiser {
 public:
     virtual ~ExprListInitialiser() = default;
     virtual void emit(KVAXExpr* expression, KVAXType* type) = 0;
-    void initialise(std::vector<KVAXExpr*> list, KVAXType* type);
+    // False (reported) when the type has too many elements to initialise: nothing is emitted then.
+    bool initialise(std::vector<KVAXExpr*> list, KVAXType* type);
 
 private:
     int walk(KVAXType* type);
     std::vector<KVAXExpr*> items;
     std::size_t used = 0;
-    bool tooLarge = false;
+    std::unordered_map<KVAXType*, int64_t> counted;   // scalar elements of the types met
 };
 
 class SearchFile {
 public:
     virtual ~SearchFile() = default;
     void add(const std::string& directory) { directories.push_back(directory); }
-    // Reads the first directory/name that exists; records its full path.
-    bool open(const std::string& name, std::string& contents);
+    // Reads the first directory/name that is a file we can read, and records its full path. False
+    // when there is none, or when a file found cannot be read (`why` says so: too large, a read
+    // error), which ends the search.
+    bool open(const std::string& name, std::string& contents, InputError& why);
     std::vector<std::string> directories;
     std::string fullPath;
 };
+// A file found that cannot be read: one too large, or one whose reading failed.
+inline bool unreadable(const InputError& why)
+{
+    return why.status == InputStatus::TooLarge || why.status == InputStatus::ReadFailed;
+}
 // The name with every "\\" made "/": both separate path components.
 std::string slashes(const std::string& name);
 // Absolute form of a file name, separators "/".
 std::string fullPathOf(const std::string& name);
-// Reads a whole regular file; false when it cannot be opened. Every file the assembler reads goes
-// through fileReader, which tests and the fuzzer may replace.
-bool readFile(const std::string& path, std::string& contents);
-using AzmoFileReader = bool (*)(const std::string& path, std::string& contents);
-extern AzmoFileReader fileReader;
-bool readFileFromDisk(const std::string& path, std::string& contents);
+// Reads a whole file through the run's reader (AzmoState::reader).
+bool readFile(const std::string& path, std::string& contents, InputError& why);
 
 // Kinds of sections (the low four bits of the flag word).
 enum SectionKind : uint32_t { SK_UNTYPED = 0, SK_CODE = 1, SK_DATA = 2, SK_ZEROED = 3, SK_CONST = 4, SK_ABS = 5 };
@@ -210,6 +220,9 @@ struct AzmoState {
     KVAXFilename* currentFileMarker = nullptr;
     std::string sectionCode, sectionData, sectionZeroed, sectionConst, sectionVectors;
     SearchFile userSearch, systemSearch;
+    // Every file of the run is read through this, the preprocessor's files too; tests and the
+    // fuzzer put their own in its place.
+    cpp::CppFileReader reader = cpp::readSourceFile;
     KVAXName sfrb = nullptr, sfrw = nullptr;
     std::string lastFile;   // where the last input file ended, for the checks after it
     int32_t lastLine = 0;
@@ -222,8 +235,22 @@ struct AzmoState {
     KVAXMarker* locationMarker = nullptr;
     std::string keyword;
     int exprDepth = 0;
+
+    // The work of the run against its budgets (azmo_limits.h); tests and the fuzzer lower them.
     int64_t linesRead = 0;
     int64_t lineBudget = kMaxLinesRead;
+    int64_t itemsMade = 0;
+    int64_t itemBudget = kMaxItems;
+    int64_t expansionBytes = 0;
+    int64_t expansionBudget = kMaxExpansionBytes;
+    // Bytes that the sizing directives put in each section (an origin sets the position), against
+    // the address space; instructions and data, a few bytes each, are the items budget's and the
+    // linker's to bound.
+    struct SectionBytes {
+        int64_t bytes = 0;
+        bool reported = false;
+    };
+    std::unordered_map<const KVAXSection*, SectionBytes> sectionBytes;
 };
 
 extern AzmoState* az;   // the current run
@@ -235,6 +262,15 @@ void registerKeyword(const char* keyword, AzmoParser* parser, bool always);
 void registerDirective(const char* keyword, AzmoParser* parser, bool always);
 void registerDirectives();   // the directive table and the built-in types
 void registerMSP430();       // register names and mnemonic table
+
+// ---- the run's budgets
+// Reports the fatal text at the current source position and ends the run (ToolExit, status 1).
+[[noreturn]] void stopRun(const std::string& text);
+// Appends an item to a section, within the item budget; every item of the run goes in this way.
+void appendItem(KVAXSection* section, KVAXInsn* item);
+// The current section grows by `bytes` (reserved, filled or included), or its position becomes an
+// origin; beyond the address space it is reported once.
+void sectionBytes(int64_t bytes, bool origin);
 
 // ---- statement loop and shared services
 void statementLoop();

@@ -80,7 +80,22 @@ int operatorOf(int k)
     }
 }
 
-KVAXExpr* binary(int op, KVAXExpr* l, KVAXExpr* r) { return KVAXBinaryExpr::create(op, plain(l), plain(r)); }
+KVAXExpr* binary(int op, KVAXExpr* l, KVAXExpr* r)
+{
+    l = plain(l);
+    r = plain(r);
+    // An operation that fails on operands known now (a division by zero, a shift beyond the width)
+    // is this line's error, not a silent value for the linker. Operands not known yet (labels) are
+    // the linker's to check.
+    // Only the right operand decides, so only it is evaluated.
+    if (r && KVAXBinaryExpr::canFail(op)) {
+        const KVAXValue rv = r->evaluate();
+        if (!rv.invalid)
+            if (const char* why = KVAXBinaryExpr::fault(op, rv.value))
+                lex().error() << why << "\n";
+    }
+    return KVAXBinaryExpr::create(op, l, r);
+}
 
 // The operand of a unary operator: the primary after it.
 KVAXExpr* unaryOperand()
@@ -410,9 +425,17 @@ KVAXType* parseType()
                 }
                 l.nextToken(1);
             }
-            for (auto it = dims.rbegin(); it != dims.rend(); ++it)
-                if (*it > 1)
-                    t = new KVAXArrayType(t, *it);
+            for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
+                if (*it <= 1)
+                    continue;
+                // Nothing larger than the address space can be placed; the size must not wrap.
+                if ((int64_t)*it * t->size > kAddressSpace) {
+                    l.error() << "array of " << *it << " elements of " << t->size
+                              << " bytes is larger than the address space of " << kAddressSpace << " bytes\n";
+                    break;
+                }
+                t = new KVAXArrayType(t, *it);
+            }
         } else if (l.kind == T_IDENT && l.text == ptr) {
             t = new KVAXPtrType(t, 2);
             l.nextToken(1);
@@ -433,18 +456,43 @@ KVAXType* defineSimpleType(const char* name, int32_t kind, int32_t size)
 
 void enterType(KVAXType* type) { az->types[type->name()] = type; }
 
+namespace {
+
+// The scalar elements of a type, counted no further than `bound` + 1 (enough to refuse it), each type
+// counted once however often it is met, so that the count costs nothing like the walk it spares.
+int64_t scalarCount(KVAXType* type, int64_t bound, std::unordered_map<KVAXType*, int64_t>& counted)
+{
+    if (!type)
+        return 0;
+    if (type->isSimple())
+        return 1;
+    if (auto it = counted.find(type); it != counted.end())
+        return it->second;
+    int64_t n = 0;
+    if (type->isArray()) {
+        auto* a = static_cast<KVAXArrayType*>(type);
+        const int64_t each = scalarCount(a->element, bound, counted);
+        n = a->count <= 0 || each == 0 ? 0 : each > (bound + 1) / a->count ? bound + 1 : each * a->count;
+    } else if (type->isStruc()) {
+        for (KVAXField* f : static_cast<KVAXStrucType*>(type)->fields) {
+            n += scalarCount(f->type, bound, counted);
+            if (n > bound) {
+                n = bound + 1;
+                break;
+            }
+        }
+    }
+    counted[type] = n;
+    return n;
+}
+
+}  // namespace
+
 int ExprListInitialiser::walk(KVAXType* type)
 {
     if (!type)
         return 0;
     if (type->isSimple()) {
-        if ((int64_t)used >= kMaxInitialisedElements) {
-            if (!tooLarge)
-                lex().error() << "type too large to initialise: more than " << kMaxInitialisedElements
-                              << " elements\n";
-            tooLarge = true;
-            return 0;
-        }
         KVAXExpr* e = used < items.size() ? items[used] : constant(0);
         ++used;
         emit(e, type);
@@ -452,8 +500,11 @@ int ExprListInitialiser::walk(KVAXType* type)
     }
     if (type->isArray()) {
         auto* a = static_cast<KVAXArrayType*>(type);
+        // Elements without scalars give nothing however many there are: one of them is walked, for
+        // what a type that takes nothing does to the line.
+        const int32_t passes = scalarCount(a->element, kMaxInitialisedElements, counted) == 0 ? 1 : a->count;
         int n = 0;
-        for (int32_t i = 0; i < a->count && !tooLarge; ++i)
+        for (int32_t i = 0; i < passes; ++i)
             n += walk(a->element);
         return n;
     }
@@ -468,19 +519,23 @@ int ExprListInitialiser::walk(KVAXType* type)
     return 0;
 }
 
-void ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type)
+bool ExprListInitialiser::initialise(std::vector<KVAXExpr*> list, KVAXType* type)
 {
     items = std::move(list);
     used = 0;
-    tooLarge = false;
+    // Counted before any element is made: a type beyond the limit makes none.
+    counted.clear();
+    if (scalarCount(type, kMaxInitialisedElements, counted) > kMaxInitialisedElements) {
+        lex().error() << "type too large to initialise: more than " << kMaxInitialisedElements << " elements\n";
+        return false;
+    }
     const int n = walk(type);
-    if (tooLarge)
-        return;
     const std::size_t g = items.size();
     if ((int)g < n)
         lex().warning() << "too few initialisers (need " << n << ", given " << g << ": zeroes added\n";
     else if ((int)g > n)
         lex().warning() << "too many initialisers (need " << n << ", given " << g << ": truncated\n";
+    return true;
 }
 
 }  // namespace azmo

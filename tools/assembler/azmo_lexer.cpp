@@ -1,8 +1,6 @@
 // The reader: a stack of sources read a line at a time, cut into tokens.
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -38,23 +36,9 @@ std::string slashes(const std::string& name)
 
 std::string fullPathOf(const std::string& name) { return cpp::fullPathOf(name); }
 
-AzmoFileReader fileReader = readFileFromDisk;
-
-bool readFile(const std::string& path, std::string& contents) { return fileReader(path, contents); }
-
-bool readFileFromDisk(const std::string& path, std::string& contents)
+bool readFile(const std::string& path, std::string& contents, InputError& why)
 {
-    // Only regular files: a device or a pipe could be read without end.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    contents = ss.str();
-    return true;
+    return az->reader(path, contents, &why);
 }
 
 AzmoLexer::~AzmoLexer()
@@ -68,18 +52,22 @@ AzmoLexer::~AzmoLexer()
 
 const char* AzmoLexer::currentFileName() const { return source && source->name ? source->name->text : nullptr; }
 
-std::ostream& AzmoLexer::error() { return az->diagnostics.errorAt(currentFileName(), currentLine()); }
+std::ostream& AzmoLexer::error() { return errorAt(currentFileName(), currentLine()); }
 
-std::ostream& AzmoLexer::warning()
+std::ostream& AzmoLexer::fatal() { return az->diagnostics.fatalAt(currentFileName(), currentLine()); }
+
+std::ostream& AzmoLexer::warning() { return warningAt(currentFileName(), currentLine()); }
+
+std::ostream& AzmoLexer::errorAt(const char* name, int32_t line) { return az->diagnostics.errorAt(name, line); }
+
+std::ostream& AzmoLexer::warningAt(const char* name, int32_t line)
 {
     if (!warningsEnabled)
         return discard();
     if (warningsAreErrors)
-        return error();
+        return errorAt(name, line);
     ++az->diagnostics.warningCount;
-    const char* name = currentFileName();
-    return az->diagnostics.stream << (name && *name ? name : "<no file>") << "(" << currentLine()
-                                  << "): warning: ";
+    return az->diagnostics.stream << (name && *name ? name : "<no file>") << "(" << line << "): warning: ";
 }
 
 void AzmoLexer::emitFileMarker(KVAXName name)
@@ -88,7 +76,7 @@ void AzmoLexer::emitFileMarker(KVAXName name)
     marker->markerNumber = -1;
     az->currentFileMarker = marker;
     if (az->currentSection)
-        az->currentSection->addInsn(marker);
+        appendItem(az->currentSection, marker);
 }
 
 bool AzmoLexer::readLine()
@@ -96,13 +84,9 @@ bool AzmoLexer::readLine()
     while (source) {
         std::string& t = source->text;
         if (source->cursor < t.size()) {
-            if (++az->linesRead > az->lineBudget) {
-                if (az->linesRead == az->lineBudget + 1)
-                    error() << "more than " << az->lineBudget
-                            << " lines read, repeats and macro expansions included; assembly stopped\n";
-                az->endSeen = true;
-                return false;
-            }
+            if (++az->linesRead > az->lineBudget)
+                stopRun("more than " + std::to_string(az->lineBudget) +
+                        " lines read in one run, repeats and macro expansions included");
             std::size_t end = t.find('\n', source->cursor);
             if (end == std::string::npos) {
                 line.assign(t, source->cursor, std::string::npos);
@@ -576,17 +560,20 @@ void AzmoLexer::pushText(std::string body, KVAXName name, int32_t lineNumber)
 bool AzmoLexer::includeFile(const std::string& path, bool angleForm)
 {
     std::string contents, name;
-    if (readFile(slashes(path), contents))
+    InputError why;
+    if (readFile(slashes(path), contents, why))
         name = fullPathOf(path);
-    else if (!angleForm && az->userSearch.open(path, contents))
+    else if (!unreadable(why) && !angleForm && az->userSearch.open(path, contents, why))
         name = az->userSearch.fullPath;
-    else if (az->systemSearch.open(path, contents))
+    else if (!unreadable(why) && az->systemSearch.open(path, contents, why))
         name = az->systemSearch.fullPath;
     else {
+        // A file found that cannot be read says why; one not there (or no regular file) does not.
+        const std::string reason = unreadable(why) ? ": " + why.reason() : std::string();
         if (source)
-            error() << "can't access file '" << path << "'\n";
+            error() << "can't access file '" << path << "'" << reason << "\n";
         else
-            az->diagnostics.error() << "can't access file " << path << "\n";
+            az->diagnostics.error() << "can't access file " << path << reason << "\n";
         return false;
     }
     if (level + 1 > kMaxSourceLevel) {
@@ -635,17 +622,19 @@ void AzmoLexer::closeSource()
     kind = T_EOF;
 }
 
-bool SearchFile::open(const std::string& name, std::string& contents)
+bool SearchFile::open(const std::string& name, std::string& contents, InputError& why)
 {
     for (const std::string& dir : directories) {
         std::string path = slashes(dir);
         if (!path.empty() && path.back() != '/')
             path += '/';
         path += slashes(name);
-        if (readFile(path, contents)) {
+        if (readFile(path, contents, why)) {
             fullPath = fullPathOf(path);
             return true;
         }
+        if (unreadable(why))
+            return false;
     }
     return false;
 }

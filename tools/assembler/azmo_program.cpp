@@ -1,11 +1,6 @@
 // The program azmo: options, the order of the inputs, the dependency list and the object file.
 #include "tools/assembler/azmo_program.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -13,27 +8,14 @@
 #include "cmdline/argparse.h"
 #include "core/base/hexception.h"
 #include "core/base/identity.h"
+#include "core/base/outputfile.h"
 #include "tools/assembler/azmo.h"
 #include "tools/assembler/cpp/cpp.h"
+#include "tools/assembler/cpp/cpp_tool_sink.h"
 
 namespace azmo {
 
 namespace {
-
-// Preprocessor messages go to the assembler's diagnostics and count there.
-class DiagnosticsCppSink : public cpp::CppSink {
-public:
-    explicit DiagnosticsCppSink(ToolDiagnostics& d) : d(d) {}
-    void message(cpp::CppSeverity severity, const std::string& location, const std::string& text) override
-    {
-        d.stream << cpp::formatCppMessage(severity, location, text, d.programName) << "\n";
-        if (severity == cpp::CppSeverity::Error || severity == cpp::CppSeverity::Fatal)
-            ++d.errorCount;
-        else if (severity == cpp::CppSeverity::Warning)
-            ++d.warningCount;
-    }
-    ToolDiagnostics& d;
-};
 
 void writeBanner(std::ostream& out)
 {
@@ -155,41 +137,6 @@ void writeUsage(std::ostream& out)
         << "-we         treat warnings as errors\n";
 }
 
-// Writes the bytes to a new file beside the target and renames it over the target, so that a failed
-// write leaves an existing file as it was. False with errno's text in `why` on failure.
-bool writeAtomically(const std::string& path, const uint8_t* data, std::size_t size, std::string& why)
-{
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += (std::size_t)n;
-    }
-    // Object files are ordinary files: the mode a plain creation under the umask would give.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        why = std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void initialiseRun()
@@ -211,43 +158,64 @@ void finishRun()
             az->diagnostics.errorAt(az->lastFile.c_str(), az->lastLine) << "symbol '" << kvaxText(name) << "' is marked for export but isn't defined\n";
 }
 
-int azmoMain(int argc, const char* const* argv, std::ostream& err)
+namespace {
+
+// The object file, written only now that the run has succeeded, through the one output writer.
+int writeObject(const std::string& path, ToolDiagnostics& diagnostics)
 {
-    ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "azmo", err);
+    try {
+        KVAXWriter writer;
+        az->module->write(writer);
+        if (writer.size() > kMaxObjectBytes) {
+            diagnostics.error() << "object of " << writer.size() << " bytes is larger than the " << kMaxObjectBytes
+                                << " bytes the tools read\n";
+            return kStatusFailed;
+        }
+        OutputFile out(path);
+        out.write(writer.data(), writer.size());
+        out.commit();
+    } catch (const OutputFileError& e) {
+        if (e.kind == OutputFileError::CantOpen)
+            diagnostics.error() << "can't create output file " << path << ": " << e.reason << "\n";
+        else
+            diagnostics.error() << e.message << "\n";
+        return kStatusFailed;
+    }
+    return 0;
+}
+
+int assemble(ToolDiagnostics& diagnostics, int argc, const char* const* argv)
+{
     AzmoState state(diagnostics);
     initialiseRun();
-    DiagnosticsCppSink sink(diagnostics);
-    cpp::CppPreprocessor pp(sink);
+    cpp::ToolDiagnosticsCppSink sink(diagnostics);
+    cpp::CppPreprocessor pp(sink, state.reader);
     AzmoArgParse args(diagnostics, pp);
 
     if (argc <= 1) {
-        writeUsage(err);
+        writeUsage(diagnostics.stream);
         return 0;
     }
-    try {
-        args.parse(argc - 1, argv + 1);
-    } catch (const HException& e) {
-        diagnostics.error() << e.message << "\n";
-    }
+    args.parse(argc - 1, argv + 1);
     if (args.fatalStatus)
         return args.fatalStatus;
     if (diagnostics.errorCount)
-        return 1;
+        return kStatusFailed;
     diagnostics.errorCount = 0;
     diagnostics.warningCount = 0;
     if (args.inputs.empty()) {
         if (args.showVersion)
             return 0;
         diagnostics.error() << "no input file.\n";
-        return 1;
+        return kStatusFailed;
     }
     if (args.outputName.empty()) {
         diagnostics.error() << "no output file.\n";
-        return 1;
+        return kStatusFailed;
     }
     if (args.outputCount > 1) {
         diagnostics.error() << "more than one output file supplied.\n";
-        return 1;
+        return kStatusFailed;
     }
 
     startUp();
@@ -261,7 +229,7 @@ int azmoMain(int argc, const char* const* argv, std::ostream& err)
     }
     finishRun();
     if (diagnostics.errorCount)
-        return 1;
+        return kStatusFailed;
 
     std::string dependencies;
     auto addDependency = [&](const std::string& name) {
@@ -274,19 +242,16 @@ int azmoMain(int argc, const char* const* argv, std::ostream& err)
     for (const std::string& f : az->lexer.includedFiles)
         addDependency(f);
     az->module->setAttribute(kvaxName("dependencies"), kvaxName(dependencies));
-    try {
-        KVAXWriter writer;
-        az->module->write(writer);
-        std::string why;
-        if (!writeAtomically(args.outputName, writer.data(), writer.size(), why)) {
-            diagnostics.error() << "can't create output file " << args.outputName << ": " << why << "\n";
-            return 1;
-        }
-    } catch (const HException& e) {
-        diagnostics.error() << e.message << "\n";
-        return 1;
-    }
-    return 0;
+    return writeObject(args.outputName, diagnostics);
+}
+
+}  // namespace
+
+int azmoMain(int argc, const char* const* argv, std::ostream& err)
+{
+    ToolDiagnostics diagnostics(argc > 0 && argv[0] ? argv[0] : "azmo", err);
+    // The whole run inside the firewall: whatever fails, out of memory included, is one message.
+    return runToolMain(diagnostics, kStatusFailed, [&] { return assemble(diagnostics, argc, argv); });
 }
 
 }  // namespace azmo

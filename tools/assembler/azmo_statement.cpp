@@ -2,11 +2,40 @@
 #include <cctype>
 #include <ostream>
 
+#include "core/base/toolmain.h"
 #include "tools/assembler/azmo.h"
 
 namespace azmo {
 
 AzmoState* az = nullptr;
+
+void stopRun(const std::string& text)
+{
+    lex().fatal() << text << "\n";
+    throw ToolExit{kStatusFailed};
+}
+
+void appendItem(KVAXSection* section, KVAXInsn* item)
+{
+    if (++az->itemsMade > az->itemBudget)
+        stopRun("more than " + std::to_string(az->itemBudget) + " items (instructions, data, labels and source "
+                "positions) in one run");
+    section->addInsn(item);
+}
+
+void sectionBytes(int64_t bytes, bool origin)
+{
+    KVAXSection* section = az->currentSection;
+    if (!section)
+        return;
+    AzmoState::SectionBytes& sizes = az->sectionBytes[section];
+    sizes.bytes = origin ? bytes : sizes.bytes + bytes;
+    if (sizes.bytes > kAddressSpace && !sizes.reported) {
+        sizes.reported = true;
+        lex().error() << "section " << kvaxText(section->name()) << " is larger than the address space of "
+                      << kAddressSpace << " bytes\n";
+    }
+}
 
 AzmoState::AzmoState(ToolDiagnostics& d) : diagnostics(d)
 {
@@ -124,7 +153,7 @@ void defineLabelHere()
     if (!s->type)
         s->type = e->type;
     markNoOptimise(marker);
-    az->currentSection->addInsn(marker);
+    appendItem(az->currentSection, marker);
     az->labelSymbol = s;
     az->labelMarker = marker;
 }
@@ -136,9 +165,9 @@ void emitItem(KVAXInsn* item)
         return;
     }
     if (az->debugInfo)
-        az->currentSection->addInsn(new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
+        appendItem(az->currentSection, new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
     markNoOptimise(item);
-    az->currentSection->addInsn(item);
+    appendItem(az->currentSection, item);
 }
 
 static const char* kindDirective(uint32_t kind)

@@ -171,14 +171,23 @@ std::string expandMacro(AzmoMacro& macro, const std::string& argumentText)
         return {};
     }
     std::string out;
+    // Every piece counts against the run's budget before it is added: a macro that calls itself
+    // with its argument doubled must stop long before memory does.
+    auto add = [&out](const std::string& text) {
+        if (az->expansionBytes + (int64_t)text.size() > az->expansionBudget)
+            stopRun("macro expansions made more than " + std::to_string(az->expansionBudget) +
+                    " bytes of text in one run");
+        az->expansionBytes += (int64_t)text.size();
+        out += text;
+    };
     for (const MacroPiece& p : macro.pieces) {
         switch (p.kind) {
         case 0:
             if (p.index < (int)args.size())
-                out += args[(std::size_t)p.index];
+                add(args[(std::size_t)p.index]);
             break;
-        case 1: out += p.text; break;
-        case 2: out += std::to_string(az->expansionCounter); break;
+        case 1: add(p.text); break;
+        case 2: add(std::to_string(az->expansionCounter)); break;
         case 3: {
             KVAXSymbol* s = findInModule(kvaxName(p.text));
             if (!s) {
@@ -190,7 +199,7 @@ std::string expandMacro(AzmoMacro& macro, const std::string& argumentText)
                 lex().error() << "absolute assemble-time constant need for MACRO symbol value\n";
                 break;
             }
-            out += std::to_string(v.value);
+            add(std::to_string(v.value));
             break;
         }
         }

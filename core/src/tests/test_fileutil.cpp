@@ -1,5 +1,6 @@
 #include "core/src/fileutil.h"
 
+#include "core/base/tests/unprivileged.h"
 #include "core/src/tests/qtprint.h"
 #include "core/src/tests/xmlfixture.h"
 
@@ -116,11 +117,15 @@ TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
     EXPECT_EQ(readAll(t.path("real")), "data");
     EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files | QDir::System).size(), 4);  // no temporary left
 
+    // A read-only file is refused to an ordinary user (root would be allowed: the check runs as one).
     ::chmod(QFile::encodeName(t.path("locked")).constData(), 0444);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write read-only files";
-    EXPECT_FALSE(copyFile(t.path("src"), t.path("locked")));
-    EXPECT_FALSE(writeFileData(t.path("locked"), 1, "x", false, 0));
+    ::chmod(QFile::encodeName(t.path("src")).constData(), 0644);
+    ::chmod(QFile::encodeName(t.dir.path()).constData(), 0777);
+    EXPECT_EQ(testsupport::runUnprivileged([&] {
+                  return !copyFile(t.path("src"), t.path("locked")) &&
+                         !writeFileData(t.path("locked"), 1, "x", false, 0);
+              }),
+              0);
     EXPECT_EQ(readAll(t.path("locked")), "kept");
 }
 

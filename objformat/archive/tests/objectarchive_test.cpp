@@ -41,7 +41,7 @@ protected:
     static std::string text(const Bytes& b, std::size_t from, std::size_t n) {
         return std::string(b.begin() + from, b.begin() + from + n);
     }
-    int open(ObjectArchive& a, const std::string& path) { return a.open(std::fopen(path.c_str(), "rb"), path); }
+    int open(ObjectArchive& a, const std::string& path) { return a.open(path); }
     // The files in the directory, to see that nothing half-written stays behind.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
@@ -65,9 +65,13 @@ TEST_F(ObjectArchiveTest, EmptyArchiveIsTheHeaderAlone) {
     EXPECT_TRUE(b.members().empty());
     EXPECT_EQ(b.count, 0u);
 
-    ObjectArchive none;
-    EXPECT_EQ(none.open(nullptr, path), ObjectArchive::Ok);
-    EXPECT_EQ(none.path(), path);
+    // What the reader refuses is not an archive to read.
+    for (const std::string& other : {dir + "/absent.kva", dir, std::string("/dev/zero")}) {
+        ObjectArchive none;
+        EXPECT_EQ(none.open(other), ObjectArchive::CantOpen) << other;
+        EXPECT_EQ(none.path(), other);
+        EXPECT_FALSE(none.isOpen());
+    }
 }
 
 TEST_F(ObjectArchiveTest, ToolRowsLayout) {
@@ -217,7 +221,7 @@ TEST_F(ObjectArchiveTest, FailedWriteLeavesTargetAlone) {
         a.addMember(c.source, "bad", c.offset, c.size);
         EXPECT_EQ(a.write(target), ObjectArchive::IoError);
         EXPECT_EQ(a.errorText(), c.error);
-        EXPECT_EQ(a.stream(), nullptr);
+        EXPECT_FALSE(a.isOpen());
         EXPECT_EQ(text(read(target), 0, 12), "old contents");
         EXPECT_EQ(listing(), (std::vector<std::string>{"lib.kva", "s.kvo"}));
     }
@@ -230,11 +234,11 @@ TEST_F(ObjectArchiveTest, DiscardDeletesTheFile) {
     ObjectArchive a;
     std::string path = dir + "/tmp";
     ASSERT_EQ(a.write(path), ObjectArchive::Ok);
-    ASSERT_NE(a.stream(), nullptr);
+    ASSERT_TRUE(a.isOpen());
     a.discard();
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(a.path().empty());
-    EXPECT_EQ(a.stream(), nullptr);
+    EXPECT_FALSE(a.isOpen());
 }
 
 TEST(MemberRelativePathTest, UntrustedNames) {

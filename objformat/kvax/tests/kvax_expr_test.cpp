@@ -19,8 +19,8 @@ TEST(KVAXExpr, OperatorsOnConstants)
         {OP_ADD, 3, 4, 7},          {OP_SUB, 3, 4, -1},          {OP_MUL, -3, 4, -12},
         {OP_DIV, -7, 2, -3},        {OP_MOD, -7, 2, -1},         {OP_AND, 12, 10, 8},
         {OP_OR, 12, 10, 14},        {OP_XOR, 12, 10, 6},         {OP_SHL, 1, 4, 16},
-        {OP_SHL, 1, 64, 0},         {OP_SHL, 1, 256 + 2, 4},     {OP_SHR, -8, 1, 0x7FFFFFFFFFFFFFFCLL},
-        {OP_SHR, -8, 200, 0},       {OP_ASHR, -8, 1, -4},        {OP_ASHR, -8, 100, -1},
+        {OP_SHL, 1, 63, INT64_MIN}, {OP_SHR, -8, 1, 0x7FFFFFFFFFFFFFFCLL}, {OP_SHR, -8, 63, 1},
+        {OP_ASHR, -8, 1, -4},       {OP_ASHR, -8, 63, -1},       {OP_SHL, 5, 0, 5},
         {OP_EQ, 2, 2, 1},           {OP_NE, 2, 2, 0},            {OP_GT, -1, 0, 0},
         {OP_LT, -1, 0, 1},          {OP_GE, 5, 5, 1},            {OP_LE, 6, 5, 0},
         {OP_LAND, 2, 0, 0},         {OP_LOR, 2, 0, 1},           {OP_WORD_ADDRESS, -6, 0, -3},
@@ -32,6 +32,38 @@ TEST(KVAXExpr, OperatorsOnConstants)
         EXPECT_FALSE(v.invalid) << k.op;
         EXPECT_EQ(v.value, k.result) << "operator " << k.op << " on " << k.l << ", " << k.r;
     }
+}
+
+TEST(KVAXExpr, OperationsThatFailAreInvalidAndReported)
+{
+    ScopedPool p;
+    static std::vector<std::string> reported;
+    reported.clear();
+    valueFaultHook = [](const std::string& m) { reported.push_back(m); };
+    const struct {
+        int32_t op;
+        int64_t l, r;
+        const char* message;
+    } cases[] = {
+        {OP_DIV, 7, 0, "division by zero"},
+        {OP_MOD, 7, 0, "modulus by zero"},
+        {OP_SHL, 1, 64, "shift count out of range (0 to 63)"},
+        {OP_SHL, 1, 256 + 2, "shift count out of range (0 to 63)"},
+        {OP_SHR, -8, 200, "shift count out of range (0 to 63)"},
+        {OP_ASHR, -8, 100, "shift count out of range (0 to 63)"},
+        {OP_SHL, 1, -1, "shift count out of range (0 to 63)"},
+    };
+    for (const auto& k : cases) {
+        KVAXBinaryExpr node(k.op, c(k.l), c(k.r));
+        KVAXValue v = node.evaluate();
+        EXPECT_TRUE(v.invalid) << k.op << " " << k.r;
+        EXPECT_EQ(v.message, k.message) << k.op << " " << k.r;
+    }
+    // Only the node that fails reports, not the nodes above it.
+    KVAXBinaryExpr outer(OP_ADD, new KVAXBinaryExpr(OP_DIV, c(1), c(0)), c(2));
+    EXPECT_EQ(outer.evaluate().message, "division by zero");
+    valueFaultHook = nullptr;
+    EXPECT_EQ(reported.size(), std::size(cases) + 1);
 }
 
 TEST(KVAXExpr, FoldingAtConstruction)

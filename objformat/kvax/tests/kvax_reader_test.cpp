@@ -391,3 +391,49 @@ TEST(KVAXReader, InputsFoundByFuzzingAreRefusedCleanly)
     closedir(d);
     EXPECT_GT(files, 0);
 }
+
+// A file cut at a record boundary, where the format shows it: a pool whose last strings are never
+// used, a public label no section places, a section made but never selected.
+TEST(KVAXReader, AFileCutAtARecordBoundaryIsRefused)
+{
+    ScopedPool p;
+    const Bytes whole = writeModule(buildSampleModule());
+    Result all = readBytes(whole, true, true);
+    ASSERT_EQ(all.error, "");
+    // The record boundaries, from the trace (a line whose stack is empty ends a record), and the
+    // place of the last record that uses a string of the pool.
+    std::vector<std::size_t> boundaries;
+    std::size_t lastString = 0;
+    std::istringstream lines(all.trace);
+    std::string line, previous;
+    while (std::getline(lines, line)) {
+        const std::size_t at = std::stoul(line);
+        if (!previous.empty() && previous.back() == '\t')
+            boundaries.push_back(at - 1);
+        if (line.find("str:") != std::string::npos && line.find("str: ") == std::string::npos &&
+            line.find("\tMKSTRING\t") != std::string::npos)
+            lastString = at;
+        previous = line;
+    }
+    ASSERT_GT(boundaries.size(), 20u);
+    int refused = 0;
+    for (std::size_t b : boundaries) {
+        if (b >= lastString)
+            break;
+        Result cut = readBytes(Bytes(whole.begin(), whole.begin() + (long)b));
+        EXPECT_EQ(cut.error.rfind("bad object file: truncated: ", 0), 0u) << "cut at " << b << ": " << cut.error;
+        ++refused;
+    }
+    EXPECT_GT(refused, 20);
+
+    // What each check finds: the strings of the pool, a public label, a section's record.
+    Result unused = readBytes(withPool("abc", {}));
+    EXPECT_EQ(unused.error, "bad object file: truncated: the strings past byte 0 of the pool's 3 are never used");
+    // "start": MKSYMBOL with an unplaced marker, public.
+    Result label = readBytes(withPool("start", {0, 5, 35, 29, 78, 0, 37, 41, 51}));
+    EXPECT_EQ(label.error, "bad object file: truncated: the public label start has no place in any section");
+    Result section = readBytes(withPool("C", {0, 1, 35, 40, 79}));
+    EXPECT_EQ(section.error, "bad object file: truncated: a section is made but never selected");
+    // The header alone asks for none of this.
+    EXPECT_EQ(readBytes(withPool("abc", {}), true, false, true).error, "");
+}

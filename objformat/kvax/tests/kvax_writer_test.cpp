@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -223,6 +224,18 @@ TEST(KVAXWriter, ImageAndFileStreams)
     } catch (const HException& e) {
         EXPECT_EQ(e.message, "can't read file " + std::string(dir));
     }
+    // A FIFO would block a plain read and the zero device never ends: both are refused at once.
+    const std::string fifo = std::string(dir) + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    for (const std::string& other : {fifo, std::string("/dev/zero")}) {
+        try {
+            HFileInputByteStream device(other);
+            FAIL() << other;
+        } catch (const HException& e) {
+            EXPECT_EQ(e.message, "can't read file " + other);
+        }
+    }
+    remove(fifo.c_str());
     rmdir(dir);
 
     HByteStream grown(4, 2);
@@ -236,6 +249,22 @@ TEST(KVAXWriter, ImageAndFileStreams)
 
 // Growing across the size where a stream's buffer becomes pages of its own, in either direction,
 // keeps every byte, the read position and the capacity asked for.
+// A module whose strings would not fit the pool's bound is refused: no file could be read back.
+TEST(KVAXWriter, StringsBeyondThePoolsBoundAreRefused)
+{
+    ScopedPool p;
+    auto* m = new KVAXModule;
+    const std::string name(KVAXLimits::kMaxStringPool, 'n');
+    m->setAttribute(nm("big"), internString(name.data(), (int)name.size(), kInternExact));
+    KVAXWriter w;
+    try {
+        m->write(w);
+        FAIL() << "written";
+    } catch (const HException& e) {
+        EXPECT_EQ(e.message.rfind("object too large to be written: its strings take ", 0), 0u) << e.message;
+    }
+}
+
 TEST(KVAXWriter, StreamsKeepTheirBytesAcrossEveryGrowth)
 {
     const std::size_t big = KVAXLimits::kStreamMapSize;

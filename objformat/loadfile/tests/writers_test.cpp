@@ -7,7 +7,6 @@
 
 #include "core/base/hexception.h"
 #include "objformat/loadfile/codebuffer.h"
-#include "objformat/loadfile/outputfile.h"
 #include "objformat/loadfile/tests/loadfile_testutil.h"
 
 namespace {
@@ -205,46 +204,6 @@ TEST(CodeBufferFailures, FailedWriteLeavesNoFile) {
         EXPECT_EQ(status, 0) << key;
         EXPECT_TRUE(tmp.entries().empty()) << key;
     }
-}
-
-// Pieces below and above the block size reach the file in the order written, whether they pass
-// through the buffer or go to the file directly.
-TEST(OutputFileWrites, PiecesKeepTheirOrder) {
-    const size_t block = loadfile_limits::kOutputBlock;
-    const std::vector<std::vector<size_t>> cases = {
-        {block},           {10, block + 5, 3},     {block - 1, 1, block * 3},
-        {block * 2, 7},    {5, 6, block, block},
-    };
-    TempDir tmp;
-    for (const auto& sizes : cases) {
-        std::string expected;
-        {
-            OutputFile out(tmp.path("out"));
-            for (size_t n : sizes) {
-                std::string piece(n, char('a' + expected.size() % 26));
-                piece[0] = '<';
-                piece[n - 1] = '>';
-                out.write(piece.data(), piece.size());
-                expected += piece;
-            }
-            out.commit();
-        }
-        EXPECT_EQ(readFile(tmp.path("out")), expected) << sizes.size() << " pieces, first " << sizes[0];
-    }
-}
-
-// A large write that fails is an error and leaves neither the file nor the temporary file.
-TEST(OutputFileWrites, FailedLargeWriteLeavesNoFile) {
-    TempDir tmp;
-    const std::string path = tmp.path("out");
-    const int status = writeUnderSizeLimit(path, [&] {
-        OutputFile out(path);
-        std::string image(loadfile_limits::kOutputBlock * 4, 'x');
-        out.write(image.data(), image.size());
-        out.commit();
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(tmp.entries().empty());
 }
 
 }  // namespace

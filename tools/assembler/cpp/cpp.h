@@ -5,7 +5,8 @@
 //   - preprocessFile() per command-line file, giving the text the reader assembles, with line markers
 //     ("#line N \"name\"") so that messages point at the source as written;
 //   - filesRead() for the dependency list;
-//   - messages go to a CppSink, which the program connects to its diagnostics (and counts there).
+//   - messages go to a CppSink; the program's is ToolDiagnosticsCppSink (cpp_tool_sink.h), which
+//     prints and counts them with the tool's diagnostics.
 // The macro table lives as long as the CppPreprocessor, so definitions carry over from file to file.
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/inputfile.h"
 #include "tools/assembler/cpp/cpp_limits.h"
 
 namespace azmo::cpp {
@@ -36,19 +38,6 @@ public:
 std::string formatCppMessage(CppSeverity severity, const std::string& location, const std::string& text,
                              const std::string& programName);
 
-// A sink that prints formatted lines to a stream and counts errors and warnings.
-class StreamCppSink : public CppSink {
-public:
-    StreamCppSink(std::ostream& stream, std::string programName)
-        : stream(stream), programName(std::move(programName)) {}
-    void message(CppSeverity severity, const std::string& location, const std::string& text) override;
-
-    std::ostream& stream;
-    std::string programName;
-    int errorCount = 0;
-    int warningCount = 0;
-};
-
 struct CppResult {
     // 0: done (errors may have been reported); kStatusCantOpenInput: the input file could not be opened;
     // kStatusFatal: a fatal error ended preprocessing. A non-zero status is the program's exit status.
@@ -56,9 +45,12 @@ struct CppResult {
     std::string text;  // the preprocessed text; after a fatal error, what was produced up to it
 };
 
-// Reads a whole file; no value when it cannot be opened. Tests and the fuzzer replace the file system.
-using CppFileReader = std::function<std::optional<std::string>(const std::string& path)>;
-std::optional<std::string> readWholeFile(const std::string& path);
+// Reads a whole file: true with its bytes, false with why (a file that is not there or is not a regular
+// file, one beyond the bound, a read error). Every file the assembler reads goes through one such
+// reader: the preprocessor's sources and includes and the assembler's own includes. The default is
+// the one reader of regular files; tests and the fuzzer pass their own.
+using CppFileReader = std::function<bool(const std::string& path, std::string& contents, InputError* why)>;
+bool readSourceFile(const std::string& path, std::string& contents, InputError* why);
 
 // The absolute form of a path, with "/" separators: the form in which filesRead() gives the command-line
 // files.
@@ -68,7 +60,7 @@ class CppState;
 
 class CppPreprocessor {
 public:
-    explicit CppPreprocessor(CppSink& sink, CppFileReader reader = readWholeFile);
+    explicit CppPreprocessor(CppSink& sink, CppFileReader reader = readSourceFile);
     ~CppPreprocessor();
     CppPreprocessor(const CppPreprocessor&) = delete;
     CppPreprocessor& operator=(const CppPreprocessor&) = delete;

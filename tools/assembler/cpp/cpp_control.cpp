@@ -213,8 +213,14 @@ void CppState::includeLine(const Tokens& toks, const LogicalLine& line) {
         return;
     }
     std::string contents;
-    const std::string found = findInclude(slashes(name), angle, contents);
+    InputError why;
+    const std::string found = findInclude(slashes(name), angle, contents, why);
     files.push_back(found.empty() ? slashes(name) : found);
+    if (why.status == InputStatus::TooLarge || why.status == InputStatus::ReadFailed) {
+        error("can't read include file " + found + ": " + why.reason());
+        writeDropped(line);
+        return;
+    }
     if (found.empty()) {
         error("can't find include file " + written);
         writeDropped(line);
@@ -226,15 +232,17 @@ void CppState::includeLine(const Tokens& toks, const LogicalLine& line) {
     pushSource(found, std::move(contents), true);
 }
 
-std::string CppState::findInclude(const std::string& name, bool angle, std::string& contents) {
+std::string CppState::findInclude(const std::string& name, bool angle, std::string& contents, InputError& why) {
+    auto unreadable = [&] { return why.status == InputStatus::TooLarge || why.status == InputStatus::ReadFailed; };
     auto tryOpen = [&](std::string path) -> std::string {
         while (path.compare(0, 2, "./") == 0)
             path.erase(0, 2);
-        if (auto text = reader(path)) {
-            contents = std::move(*text);
+        if (unreadable())
+            return {};
+        if (reader(path, contents, &why))
             return path;
-        }
-        return {};
+        contents.clear();
+        return unreadable() ? path : std::string();
     };
     if (name[0] == '/')
         return tryOpen(name);
@@ -248,7 +256,7 @@ std::string CppState::findInclude(const std::string& name, bool angle, std::stri
                 path = d + sep + name;
             else
                 path = baseDir + d + sep + name;
-            if (std::string found = tryOpen(path); !found.empty())
+            if (std::string found = tryOpen(path); !found.empty() || unreadable())
                 return found;
         }
         return {};
@@ -257,7 +265,7 @@ std::string CppState::findInclude(const std::string& name, bool angle, std::stri
     const auto& first = angle ? systemDirs : userDirs;
     const auto& second = angle ? userDirs : systemDirs;
     std::string found = search(first);
-    return found.empty() ? search(second) : found;
+    return found.empty() && !unreadable() ? search(second) : found;
 }
 
 // #line (or "#" and a number): 0 when done (a line marker stands for it in the output), 1 when the line

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "tools/assembler/cpp/cpp_internal.h"
 
@@ -89,30 +90,8 @@ std::string formatCppMessage(CppSeverity severity, const std::string& location, 
     return location + ": fatal: " + text;
 }
 
-void StreamCppSink::message(CppSeverity severity, const std::string& location, const std::string& text) {
-    if (severity == CppSeverity::Error)
-        ++errorCount;
-    else if (severity == CppSeverity::Warning)
-        ++warningCount;
-    stream << formatCppMessage(severity, location, text, programName) << '\n';
-}
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec))
-        return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::nullopt;
-    std::string text;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        text.append(buf, n);
-    const bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed)
-        return std::nullopt;
-    return text;
+bool readSourceFile(const std::string& path, std::string& contents, InputError* why) {
+    return readRegularFile(path, contents, why);
 }
 
 // ---- messages
@@ -335,7 +314,8 @@ void CppState::endOfSource() {
     sources.pop_back();
 }
 
-CppResult CppState::run(const std::string& name, const std::string& fullPath, std::optional<std::string> text) {
+CppResult CppState::run(const std::string& name, const std::string& fullPath, std::optional<std::string> text,
+                        const InputError& why) {
     sources.clear();
     pendingLine.reset();
     includeDepth = depth = skipLevel = 0;
@@ -347,8 +327,12 @@ CppResult CppState::run(const std::string& name, const std::string& fullPath, st
 
     CppResult result;
     try {
-        if (!text)
-            fatal("can't open input file '" + fullPath + "'", kStatusCantOpenInput);
+        if (!text) {
+            // Beyond not being there, say why: the file is too large or its reading failed.
+            const bool reason = why.status == InputStatus::TooLarge || why.status == InputStatus::ReadFailed;
+            fatal("can't open input file '" + fullPath + "'" + (reason ? ": " + why.reason() : std::string()),
+                  kStatusCantOpenInput);
+        }
         const std::time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
@@ -371,6 +355,9 @@ CppResult CppState::run(const std::string& name, const std::string& fullPath, st
                 continue;
             }
             processLine(line);
+            // Each line adds a bounded amount; the text of the file as a whole is bounded here.
+            if (out.size() > kMaxOutputBytes)
+                fatal("fatal error: preprocessed text larger than " + std::to_string(kMaxOutputBytes) + " bytes");
         }
     } catch (const CppFatal& f) {
         result.status = f.status;
@@ -401,7 +388,11 @@ void CppPreprocessor::addSystemInclude(std::string_view directory) {
 }
 
 CppResult CppPreprocessor::preprocessFile(const std::string& path) {
-    return state->run(path, fullPathOf(path), state->reader(slashes(path)));
+    std::string text;
+    InputError why;
+    if (!state->reader(slashes(path), text, &why))
+        return state->run(path, fullPathOf(path), std::nullopt, why);
+    return state->run(path, fullPathOf(path), std::move(text));
 }
 
 CppResult CppPreprocessor::preprocessText(const std::string& name, std::string text) {

@@ -121,7 +121,8 @@ public:
     bool isHidden(std::uint32_t set, const NameEntry* name) const;
 
     // input
-    CppResult run(const std::string& name, const std::string& fullPath, std::optional<std::string> text);
+    CppResult run(const std::string& name, const std::string& fullPath, std::optional<std::string> text,
+                  const InputError& why = InputError());
     void pushSource(std::string name, std::string text, bool byInclude);
     bool readLogicalLine(Source& s, LogicalLine& line);
     void processLine(LogicalLine& line);
@@ -136,7 +137,9 @@ public:
     bool conditional(int control, const Tokens& toks);
     void includeLine(const Tokens& toks, const LogicalLine& line);
     int lineControl(const Tokens& toks, std::size_t from);
-    std::string findInclude(const std::string& name, bool angle, std::string& contents);
+    // The path of the file found (its bytes in `contents`), or empty; `why` tells of a file found that
+    // could not be read (too large, a read error), which ends the search.
+    std::string findInclude(const std::string& name, bool angle, std::string& contents, InputError& why);
 
     // macros
     void defineLine(const Tokens& toks, std::size_t from);

@@ -22,6 +22,7 @@ constexpr int kMessageNumber = 1023;       // every preprocessor message carries
 // inside arguments recurse, and a few lines of doubling macros would otherwise expand without end.
 constexpr int kMaxExpansionDepth = 256;                 // calls nested inside arguments
 constexpr std::size_t kMaxExpansionTokens = 1u << 18;   // tokens produced while expanding one line
+constexpr std::size_t kMaxOutputBytes = 1u << 27;       // preprocessed text of one file; past it, fatal
 
 // Exit statuses of the program that runs the preprocessor.
 constexpr int kStatusCantOpenInput = 1;

@@ -84,10 +84,17 @@ void AzmoReptDirective::parse()
         return;
     }
     const int32_t n = (int32_t)count;
-    if (!constantCount || n < 1)
-        return;   // a zero or negative count repeats nothing
+    if (!constantCount || count == 0)
+        return;
+    // The messages name the directive's line, not the end of the block just read.
+    const char* where = file ? file->text : nullptr;
+    if (n < 1) {
+        l.warningAt(where, line) << "REPT count " << count
+                                 << " is not a positive 32-bit number; the block is not assembled\n";
+        return;
+    }
     if (n > kMaxReptPasses) {
-        l.error() << "REPT count " << n << " exceeds the limit of " << kMaxReptPasses << " passes\n";
+        l.errorAt(where, line) << "REPT count " << n << " exceeds the limit of " << kMaxReptPasses << " passes\n";
         return;
     }
     startRept(body, n, file, line);

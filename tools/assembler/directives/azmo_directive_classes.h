@@ -139,5 +139,8 @@ void typeLabel(KVAXType* type);
 // .DV and .LABEL: checks the section, the scope and the label, reads the type and defines the label
 // with it; null (reported) when the statement is abandoned.
 KVAXType* typedLabel(const char* withinDefinition);
+// A constant size or count (or an address, which must lie inside) within the address space; false
+// (reported with `what` and KW) when it is negative or beyond.
+bool withinAddressSpace(int64_t value, const char* what, bool address);
 
 }  // namespace azmo

@@ -70,6 +70,21 @@ KVAXType* typedLabel(const char* withinDefinition)
     return type;
 }
 
+bool withinAddressSpace(int64_t value, const char* what, bool address)
+{
+    if (value < 0) {
+        lex().error() << "negative " << what << " " << value << " for " << az->keyword << "\n";
+        return false;
+    }
+    // An address must lie inside the space; a size may fill all of it.
+    if (address ? value >= kAddressSpace : value > kAddressSpace) {
+        lex().error() << what << " " << value << " for " << az->keyword << " is beyond the address space of "
+                      << kAddressSpace << " bytes\n";
+        return false;
+    }
+    return true;
+}
+
 void AzmoDCxDirective::parse()
 {
     if (!requireSection())
@@ -88,12 +103,17 @@ void AzmoRMDirective::parse()
     defineLabelHere();
     KVAXExpr* count = plain(parseExpression());
     KVAXExpr* size = element->size == 1 ? count : KVAXBinaryExpr::create(OP_MUL, count, constant(element->size));
+    // A count known now is checked now; one the linker resolves, at the link.
+    if (size->isConstant() && !withinAddressSpace(static_cast<KVAXConstExpr*>(size)->value, "size", false))
+        return;
     if (count->isConstant() && az->debugInfo && az->labelSymbol) {
         const int64_t n = static_cast<KVAXConstExpr*>(count)->value;
         if (n > 1 && n <= INT32_MAX)
             typeLabel(new KVAXArrayType(element, (int32_t)n));
     }
     emitItem(new KVAXSpaceInsn(size));
+    if (size->isConstant())
+        sectionBytes(static_cast<KVAXConstExpr*>(size)->value, false);
 }
 
 void AzmoSFRDirective::parse()
@@ -146,9 +166,11 @@ void AzmoVarDirective::parse()
         std::vector<KVAXExpr*> list;
         parseExpressionList(list, true);
         InitialiserInSection init;
-        init.initialise(std::move(list), type);
+        if (init.initialise(std::move(list), type))
+            sectionBytes(type->size, false);
     } else {
         emitItem(new KVAXFillInsn(0, type->size));
+        sectionBytes(type->size, false);
     }
 }
 
@@ -164,7 +186,11 @@ void AzmoFillDirective::parse()
     }
     if (!checkAbsolute(count, az->keyword) || !checkAbsolute(value, az->keyword))
         return;
-    emitItem(new KVAXFillInsn((int32_t)value->evaluate().value, (int32_t)count->evaluate().value));
+    const int64_t n = count->evaluate().value;
+    if (!withinAddressSpace(n, "count", false))
+        return;
+    emitItem(new KVAXFillInsn((int32_t)value->evaluate().value, (int32_t)n));
+    sectionBytes(n, false);
 }
 
 namespace {

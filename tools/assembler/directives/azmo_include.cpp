@@ -42,17 +42,19 @@ void AzmoIncludeBinDirective::parse()
     if (!fileOperand(name, angle))
         return;
     std::string bytes;
-    bool found = readFile(slashes(name), bytes);
-    if (!found && angle)
-        found = az->systemSearch.open(name, bytes);
-    if (!found)
-        found = az->userSearch.open(name, bytes);
+    InputError why;
+    bool found = readFile(slashes(name), bytes, why);
+    if (!found && !unreadable(why) && angle)
+        found = az->systemSearch.open(name, bytes, why);
+    if (!found && !unreadable(why))
+        found = az->userSearch.open(name, bytes, why);
     if (!found) {
-        lex().error() << "can't open file '" << name << "'\n";
+        lex().error() << "can't open file '" << name << "'" << (unreadable(why) ? ": " + why.reason() : "") << "\n";
         return;
     }
     for (unsigned char b : bytes)
         emitItem(new KVAXDefBytesInsn(constant(b), 1));
+    sectionBytes((int64_t)bytes.size(), false);
 }
 
 }  // namespace azmo

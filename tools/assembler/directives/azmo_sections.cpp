@@ -12,15 +12,25 @@ void selectDefault(const std::string& name, uint32_t kind)
     selectSection(name, kind);
 }
 
-// 2 to the power of a constant expression; false after the constant check failed.
+// 2 to the power n, when the item can hold it; false (reported) for an exponent it cannot.
+bool alignmentOf(int64_t n, int32_t& alignment)
+{
+    if (n < 0 || n > kMaxAlignExponent) {
+        lex().error() << "alignment exponent " << n << " for " << az->keyword << " out of range (0 to "
+                      << kMaxAlignExponent << ")\n";
+        return false;
+    }
+    alignment = (int32_t)1 << n;
+    return true;
+}
+
+// 2 to the power of a constant expression; false after the constant or range check failed.
 bool alignExponent(int32_t& alignment)
 {
     KVAXExpr* e = plain(parseExpression());
     if (!checkAbsolute(e, az->keyword))
         return false;
-    const int64_t n = e->evaluate().value;
-    alignment = n >= 0 && n < 31 ? (int32_t)1 << n : 0;
-    return true;
+    return alignmentOf(e->evaluate().value, alignment);
 }
 
 void emitAlignment()
@@ -65,8 +75,12 @@ void AzmoASegDirective::parse()
     selectSection(".abs", SK_ABS);
     if (l.kind != T_INT)
         return;
-    emitItem(new KVAXOriginInsn(l.value));
+    const int32_t origin = l.value;
     l.nextToken(1);
+    if (!withinAddressSpace(origin, "origin", true))
+        return;
+    emitItem(new KVAXOriginInsn(origin));
+    sectionBytes(origin, true);
     if (!atStatementEnd())
         emitAlignment();
 }
@@ -115,7 +129,11 @@ void AzmoOrgDirective::parse()
     KVAXExpr* e = plain(parseExpression());
     if (!checkAbsolute(e, az->keyword))
         return;
-    emitItem(new KVAXOriginInsn((int32_t)e->evaluate().value));
+    const int64_t origin = e->evaluate().value;
+    if (!withinAddressSpace(origin, "origin", true))
+        return;
+    emitItem(new KVAXOriginInsn((int32_t)origin));
+    sectionBytes(origin, true);
 }
 
 void AzmoAlignDirective::parse()
@@ -125,7 +143,9 @@ void AzmoAlignDirective::parse()
     if (l.kind == T_INT) {
         const int32_t n = l.value;
         l.nextToken(1);
-        emitItem(new KVAXAlignInsn(n >= 0 && n < 31 ? (int32_t)1 << n : 0));
+        int32_t alignment = 0;
+        if (alignmentOf(n, alignment))
+            emitItem(new KVAXAlignInsn(alignment));
         return;
     }
     KVAXType* t = parseType();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "core/base/toolmain.h"
 #include "tools/assembler/azmo.h"
 #include "tools/assembler/azmo_program.h"
 
@@ -30,13 +31,19 @@ struct Run {
     }
     ~Run() { state.reset(); }
 
-    // Assembles a text named "test.s43"; returns the messages.
+    // Assembles a text named "test.s43"; returns the messages. A run that a limit stops keeps its
+    // exit status in `stopped`.
     std::string assemble(const std::string& text, const std::string& name = "test.s43")
     {
-        azmo::assembleText(name, text);
-        azmo::finishRun();
+        try {
+            azmo::assembleText(name, text);
+            azmo::finishRun();
+        } catch (const ToolExit& e) {
+            stopped = e.status;
+        }
         return err.str();
     }
+    int stopped = 0;
 
     KVAXSection* section(const std::string& name) { return state->module->sections.get(kvaxName(name)); }
 

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "azmo_fixture.h"
+#include "core/base/tests/unprivileged.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 
@@ -315,6 +317,121 @@ TEST(AzmoExample, TheBlinkExampleAssemblesCleanly)
     EXPECT_TRUE(fs::exists(object));
     fs::current_path(old);
     fs::remove_all(templ);
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile inputs and outputs: each gives its message and status, and no output is written or
+// damaged ("old.o" holds an old object that must survive every failed run).
+TEST_F(AzmoProgram, HostileInputsAndOutputsGiveTheirMessageAndLeaveTheFilesAlone)
+{
+    const std::string big = std::to_string(kMaxInputFileBytes);
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::vector<std::string> args;
+        std::string message;   // a line the run must say
+        std::vector<std::pair<std::string, std::string>> unchanged;   // files and what they still hold
+    };
+    auto source = [this](const std::string& text) { return [this, text] { write("a.s43", text); }; };
+    const std::vector<Case> cases = {
+        {"the zero device as the source", [] {}, {"-o", "old.o", "/dev/zero"},
+         "./bin/Azmo: fatal: can't open input file '/dev/zero'\n", {}},
+        {"a FIFO as the source", [] { ::mkfifo("fifo.s43", 0666); }, {"fifo.s43", "-o", "old.o"},
+         "./bin/Azmo: fatal: can't open input file '" + dir + "/fifo.s43'\n", {}},
+        {"a source beyond the bound",
+         [] { std::ofstream("big.s43"); fs::resize_file("big.s43", kMaxInputFileBytes + 1); },
+         {"big.s43", "-o", "old.o"},
+         "./bin/Azmo: fatal: can't open input file '" + dir + "/big.s43': larger than " + big + " bytes\n", {}},
+        {"#include of the zero device", source("#include \"/dev/zero\"\n .text\n NOP\n"), {"a.s43", "-o", "old.o"},
+         "a.s43(1): error E1023: can't find include file \"/dev/zero\"\n", {}},
+        {"#include of a FIFO", [&] { source("#include \"pipe.h\"\n")(); ::mkfifo("pipe.h", 0666); },
+         {"-I.", "a.s43", "-o", "old.o"}, "a.s43(1): error E1023: can't find include file \"pipe.h\"\n", {}},
+        {"#include beyond the bound",
+         [&] { source("#include \"big.h\"\n")(); std::ofstream("big.h"); fs::resize_file("big.h", kMaxInputFileBytes + 1); },
+         {"-I.", "a.s43", "-o", "old.o"},
+         "a.s43(1): error E1023: can't read include file big.h: larger than " + big + " bytes\n", {}},
+        {".INCLUDE of the zero device", source(" .text\n .INCLUDE \"/dev/zero\"\n"), {"a.s43", "-o", "old.o"},
+         "a.s43(2): error: can't access file '/dev/zero'\n", {}},
+        {".INCLUDEBIN of the zero device", source(" .text\n .INCLUDEBIN \"/dev/zero\"\n"), {"a.s43", "-o", "old.o"},
+         "a.s43(2): error: can't open file '/dev/zero'\n", {}},
+        {"the zero device as an argument file", [] {}, {"@/dev/zero", "-o", "old.o"},
+         "./bin/Azmo: can't open indirect file /dev/zero: not a regular file\n", {}},
+        {"a directory as an argument file", [] { fs::create_directory("sub"); }, {"@sub", "-o", "old.o"},
+         "./bin/Azmo: can't open indirect file sub: Is a directory\n", {}},
+        {"the source as the output", source(" .text\n NOP\n"), {"a.s43", "-o", "a.s43"},
+         "./bin/Azmo: output a.s43 is the same file as the input a.s43\n", {{"a.s43", " .text\n NOP\n"}}},
+        {"an included file as the output", [&] { source(" .text\n .INCLUDE \"b.inc\"\n")(); write("b.inc", " NOP\n"); },
+         {"a.s43", "-o", "b.inc"}, "./bin/Azmo: output b.inc is the same file as the input b.inc\n",
+         {{"b.inc", " NOP\n"}}},
+        {"the argument file as the output", [&] { source(" .text\n NOP\n")(); write("args", "a.s43 -o args\n"); },
+         {"@args"}, "./bin/Azmo: output args is the same file as the input args\n", {{"args", "a.s43 -o args\n"}}},
+        {"a directory as the output", [&] { source(" .text\n NOP\n")(); fs::create_directory("empty"); },
+         {"a.s43", "-o", "empty/"}, "./bin/Azmo: can't create output file empty/: Is a directory\n", {}},
+        {"a directory named without its slash", [&] { source(" .text\n NOP\n")(); fs::create_directory("empty"); },
+         {"a.s43", "-o", "empty"}, "./bin/Azmo: can't create output file empty: Is a directory\n", {}},
+        {"a section beyond the address space", source(" .data\n .DS 0x7FFFFFFF\n"), {"a.s43", "-o", "old.o"},
+         "a.s43(2): error: size 2147483647 for .DS is beyond the address space of 1048576 bytes\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator("."))
+            fs::remove_all(entry.path());
+        write("old.o", "old object");
+        c.setUp();
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(azmotest::readText("old.o"), "old object");
+        for (const auto& [file, text] : c.unchanged)
+            EXPECT_EQ(azmotest::readText(file), text) << file;
+        for (const auto& entry : fs::directory_iterator("."))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+    }
+}
+
+// Outputs are written as other tools write them: through links, in place into devices, keeping
+// the mode of what they replace, under every name the file system takes.
+TEST_F(AzmoProgram, OutputsGoThroughLinksIntoDevicesAndUnderLongNames)
+{
+    write("a.s43", " .text\n NOP\n");
+    write("real.o", "old");
+    ::chmod("real.o", 0600);
+    fs::create_symlink("real.o", "link.o");
+    EXPECT_EQ(run({"a.s43", "-o", "link.o"}), 0) << err.str();
+    EXPECT_TRUE(fs::is_symlink("link.o"));
+    EXPECT_NE(azmotest::readText("real.o"), "old");
+    EXPECT_EQ(fs::status("real.o").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    EXPECT_EQ(run({"a.s43", "-o", "/dev/null"}), 0) << err.str();
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    for (std::size_t n : {249, 255}) {
+        const std::string name(n, 'o');
+        EXPECT_EQ(run({"a.s43", "-o", name}), 0) << n << ": " << err.str();
+        EXPECT_GT(fs::file_size(name), 0u);
+    }
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, 5u);
+}
+
+TEST_F(AzmoProgram, AReadOnlyOutputIsRefusedToAnOrdinaryUser)
+{
+    write("a.s43", " .text\n NOP\n");
+    write("locked.o", "old object");
+    ::chmod("locked.o", 0444);
+    ::chmod(".", 0777);
+    const int status = testsupport::runUnprivileged([this] {
+        return run({"a.s43", "-o", "locked.o"}) == 1 &&
+               err.str() == "./bin/Azmo: can't create output file locked.o: Permission denied\n";
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(azmotest::readText("locked.o"), "old object");
 }
 
 }  // namespace

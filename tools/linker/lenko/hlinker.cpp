@@ -2,12 +2,14 @@
 #include "tools/linker/lenko/hlinker.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <ostream>
 #include <typeinfo>
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
+#include "core/base/toolmain.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 
 HLinker* currentLinker = nullptr;
@@ -75,7 +77,7 @@ void HLinker::progress(const std::string& line)
 
 void HLinker::endRun(int status)
 {
-    throw LinkExit{status};
+    throw ToolExit{status};
 }
 
 void HLinker::fatalEnd(const std::string& message)
@@ -88,6 +90,28 @@ void HLinker::stopOnErrors()
 {
     if (diagnostics().errorCount != 0)
         endRun(kLinkFailed);
+}
+
+void HLinker::itemError(KVAXInsn* item, const std::string& text)
+{
+    std::ostream* out;
+    if (item->locus && item->locus->filename)
+        out = &diagnostics().errorAt(kvaxText(item->locus->filename->fileName).c_str(), item->locus->line);
+    else
+        out = &error();
+    KVAXSection* section = item->fragment ? item->fragment->section : nullptr;
+    char address[16];
+    std::snprintf(address, sizeof address, "%x", (unsigned)(uint32_t)item->address);
+    *out << text << " in section " << (section ? kvaxText(section->name()) : std::string("?")) << " at 0x" << address
+         << '\n';
+}
+
+void HLinker::valueFault(const std::string& message)
+{
+    if (!evaluatedItem || evaluatedItem == faultReported)
+        return;
+    faultReported = evaluatedItem;
+    itemError(evaluatedItem, message);
 }
 
 // ---- hooks of the object model
@@ -105,8 +129,19 @@ void HLinker::clearHooks()
 {
     undefinedSymbolHook = nullptr;
     sectionLookupHook = nullptr;
+    valueFaultHook = nullptr;
     currentMarkLocus = nullptr;
 }
+
+namespace {
+// While the linker evaluates for good (LINKIF conditions, encoding), a value that cannot be had is
+// its error, reported at the item being evaluated.
+void reportValueFault(const std::string& message)
+{
+    if (currentLinker)
+        currentLinker->valueFault(message);
+}
+}  // namespace
 
 void HLinker::resolveSymbol(KVAXSymbol* symbol)
 {
@@ -404,7 +439,10 @@ void HLinker::processLinkIf()
                 switch (state) {
                 case Outside:
                     if (isLinkIf) {
+                        evaluatedItem = item;
+                        valueFaultHook = reportValueFault;
                         KVAXValue v = item->operand1 ? item->operand1->evaluate() : KVAXValue::of(0);
+                        valueFaultHook = nullptr;
                         state = v.value != 0 ? Keep : Drop;
                     } else {
                         kept.push_back(item);
@@ -449,14 +487,36 @@ void HLinker::encode()
     beforeEncoding();
     resolveAddresses(false);
     progress("Encode instructions...");
+    // Encoding evaluates every operand (and a space's size) for good: a failed operation or a
+    // negative size is an error of the item.
+    valueFaultHook = reportValueFault;
     for (const auto& [name, section] : outputModule->sections)
         for (KVAXFragment* fragment : section->fragments)
-            for (KVAXInsn* item : fragment->items)
+            for (KVAXInsn* item : fragment->items) {
+                evaluatedItem = item;
                 item->encode();
+            }
+    valueFaultHook = nullptr;
+    evaluatedItem = nullptr;
     computeChecksums();
     beforeMap();
     if (writeMapFile)
-        writeMap();
+        makeMap();
+}
+
+void HLinker::checkImage()
+{
+    if (addressSpace <= 0)
+        return;
+    for (const auto& [name, section] : outputModule->sections) {
+        auto known = layoutEnds.find(section);
+        if (known == layoutEnds.end() || known->second <= addressSpace)
+            continue;
+        char end[24];
+        std::snprintf(end, sizeof end, "%llx", (unsigned long long)known->second);
+        error() << "section " << kvaxText(name) << " ends at 0x" << end << ", beyond the address space of "
+                << addressSpace << " bytes\n";
+    }
 }
 
 void HLinker::applySectionFlags()
@@ -531,12 +591,16 @@ void HLinker::run(int argc, char** argv)
     mergeAttributes();
     if (!partialLink)
         encode();
-    // 23-24. checks and output
+    // 23-24. checks and output: nothing is written before the whole link is known to succeed, and
+    // the map only once the output is.
     placeGroups();
+    checkImage();
     progress("Write file...");
     stopOnErrors();
     applySectionFlags();
     writeOutput();
+    if (mapMade)
+        writeMap();
 }
 
 int lenkoMain(int argc, char** argv, std::ostream& err, bool releaseModel)
@@ -547,25 +611,11 @@ int lenkoMain(int argc, char** argv, std::ostream& err, bool releaseModel)
         HLinker::writeUsage(err);
         return kLinkOk;
     }
-    int status = kLinkOk;
-    try {
+    // The whole link inside the firewall: whatever fails, out of memory included, is one fatal line.
+    return runToolMain(reporter, kLinkFailed, [&] {
         std::unique_ptr<HLinker> linker = makeTargetLinker();
         linker->keepModelAtExit(!releaseModel);
-        try {
-            linker->run(argc, argv);
-        } catch (const LinkExit& e) {
-            status = e.status;
-        } catch (const HException& e) {
-            reporter.fatal() << e.message << '\n';
-            status = kLinkFailed;
-        } catch (...) {
-            reporter.fatal() << "unknown exception\n";
-            status = kLinkFailed;
-        }
-    } catch (...) {
-        reporter.fatal() << "unknown exception\n";
-        status = kLinkFailed;
-    }
-    std::cout << std::flush;
-    return status;
+        linker->run(argc, argv);
+        return kLinkOk;
+    });
 }

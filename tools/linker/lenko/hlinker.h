@@ -16,11 +16,6 @@
 
 class ToolDiagnostics;
 
-// Thrown to end the run with an exit status; the program entry turns it into the status.
-struct LinkExit {
-    int status;
-};
-
 // Exit statuses of the program.
 inline constexpr int kLinkOk = 0;
 inline constexpr int kLinkFailed = 10;
@@ -69,7 +64,7 @@ public:
     // process that exits right after the link.
     void keepModelAtExit(bool keep) { keepModel = keep; }
 
-    // The whole link. Returns after the output is written; every failure throws LinkExit.
+    // The whole link. Returns after the output is written; every failure throws ToolExit.
     void run(int argc, char** argv);
 
     // ---- target hooks, in slot order
@@ -113,8 +108,9 @@ public:
     void buildChecksumModule();
     void computeChecksums();
 
-    // ---- map (lenko_map.cpp)
+    // ---- map (lenko_map.cpp): made when the addresses are final, written after the output.
     void printMapSymbols(std::ostream& out, const std::vector<KVAXSymbol*>& symbols);
+    void makeMap();
     void writeMap();
 
     // ---- libraries (lenko_library.cpp)
@@ -132,6 +128,12 @@ public:
     [[noreturn]] void endRun(int status);
     [[noreturn]] void fatalEnd(const std::string& message);
     void stopOnErrors();
+    // An error about an item: at its source position when it has one; the text names its section
+    // and address.
+    void itemError(KVAXInsn* item, const std::string& text);
+    // A value of the item being evaluated (`evaluatedItem`) cannot be had: an operation failed
+    // (division by zero, a shift beyond the width) or its size is negative. Reported once per item.
+    void valueFault(const std::string& message);
 
     // ---- settings (command line)
     bool debugInfo = false;
@@ -182,6 +184,13 @@ public:
     bool haveLinkIf = false;
     // Per output section: the end of its last layout (largest item address plus size).
     std::unordered_map<const KVAXSection*, int64_t> layoutEnds;
+    // The target's address space in bytes; 0 when it sets none. No section may reach beyond it.
+    int64_t addressSpace = 0;
+    // The map's text, made with the final addresses and written only once the output is.
+    std::string mapText;
+    bool mapMade = false;
+    KVAXInsn* evaluatedItem = nullptr;
+    KVAXInsn* faultReported = nullptr;
 
 private:
     void readObjects();
@@ -198,6 +207,8 @@ private:
     void processLinkIf();
     void mergeAttributes();
     void encode();
+    // Sections beyond the address space are errors before anything is written.
+    void checkImage();
     void applySectionFlags();
     void installHooks(bool quiet);
     void clearHooks();

@@ -3,10 +3,14 @@
 #include <utility>
 
 #include "objformat/loadfile/codebuffer.h"
-#include "objformat/loadfile/outputfile.h"
+#include "core/base/outputfile.h"
+#include "objformat/msp430/msp430_encoding.h"
 #include "tools/linker/lenko/lenko_limits.h"
 
-HMSP430Linker::HMSP430Linker() = default;
+HMSP430Linker::HMSP430Linker()
+{
+    addressSpace = int64_t(msp430::kAddressMask) + 1;
+}
 
 std::unique_ptr<HLinker> makeTargetLinker()
 {

@@ -2,12 +2,6 @@
 // Archives come from outside: table rows are checked against the file before anything is allocated.
 #include "tools/linker/lenko/lenko_library.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include <cstdio>
 #include <ostream>
 
 #include "cmdline/tooldiagnostics.h"
@@ -16,31 +10,20 @@
 #include "tools/linker/lenko/hlinker.h"
 #include "tools/linker/lenko/lenko_limits.h"
 
-HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry,
-                                                 uint64_t archiveSize)
+HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry)
     : HByteStream(LenkoLimits::kArchiveStreamStart, LenkoLimits::kArchiveStreamGrowth)
 {
-    std::FILE* file = archive.stream();
+    InputFile& file = archive.file();
     const std::string readError = "read error on " + archive.path();
-    if (!file)
-        throw HException(readError);
     // A row that claims more bytes than the file holds is a short read; nothing is reserved for it.
-    if ((uint64_t)entry.offset + entry.size > archiveSize)
+    if (!file.isOpen() || (uint64_t)entry.offset + entry.size > file.size())
         throw HException(readError);
     if (entry.size > capacity())
         grow(entry.size);
-    // Positioned reads straight into the buffer: one call per member, the archive's own position untouched.
-    const int fd = ::fileno(file);
-    uint32_t got = 0;
-    while (got < entry.size) {
-        const ssize_t n = ::pread(fd, start + got, entry.size - got, (off_t)entry.offset + got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw HException(readError);
-        got += (uint32_t)n;
-    }
-    dataEnd = start + got;
+    // Positioned reads straight into the buffer: one call per member.
+    if (!file.readAt(entry.offset, start, entry.size))
+        throw HException(readError);
+    dataEnd = start + entry.size;
     setReadPosition(data());
 }
 
@@ -75,23 +58,24 @@ void HLinker::readLibraries()
         libraryFiles.push_back(libraryDirectory + "/lib" + kvaxText(name) + ".kva");
 
     for (const std::string& path : libraryFiles) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
-            continue;   // a library that is not there is skipped without a word
         ObjectArchive archive(ArchiveEntry::Tool);
-        const int result = archive.open(file, path);
+        const int result = archive.open(path);
+        // A library that is not there is skipped without a word; one that is there but is no
+        // archive we can read (a directory, a device, a file beyond the bound) is a bad archive.
+        if (result == ObjectArchive::CantOpen && archive.openError().status == InputStatus::CantOpen)
+            continue;
         if (result != ObjectArchive::Ok) {
-            if (std::ostream* out = checkedWarning())
-                *out << "can't open archive file " << path << '\n';
-            archive.close();
+            if (std::ostream* out = checkedWarning()) {
+                *out << "can't open archive file " << path;
+                if (archive.openError().status == InputStatus::TooLarge)
+                    *out << ": " << archive.openError().reason();
+                *out << '\n';
+            }
             continue;
         }
-        struct stat st;
-        const uint64_t archiveSize =
-            ::fstat(::fileno(file), &st) == 0 && st.st_size > 0 ? (uint64_t)st.st_size : 0;
         for (const ArchiveMember& member : archive.members()) {
             try {
-                HArchiveInputByteStream stream(archive, member.entry, archiveSize);
+                HArchiveInputByteStream stream(archive, member.entry);
                 KVAXMSP430Reader reader(stream, true);
                 KVAXModule* module = reader.read();
                 if (!module)
@@ -99,10 +83,8 @@ void HLinker::readLibraries()
                 module->name_ = kvaxName(member.entry.name);
                 libraryModules.push_back(module);
             } catch (const HException& e) {
-                archive.close();
                 fatalEnd(e.message + " [" + path + "]");
             }
         }
-        archive.close();
     }
 }

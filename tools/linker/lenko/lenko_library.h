@@ -5,7 +5,7 @@
 
 class HArchiveInputByteStream : public HByteStream {
 public:
-    // Reads the member the entry describes; HException "read error on <archive>" when the archive
-    // holds fewer bytes than the entry claims (`archiveSize`, taken once per archive).
-    HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry, uint64_t archiveSize);
+    // Reads the member the entry describes from the open archive; HException "read error on
+    // <archive>" when the archive holds fewer bytes than the entry claims, or a read fails.
+    HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry);
 };

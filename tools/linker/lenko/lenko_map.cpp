@@ -7,7 +7,7 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
-#include "objformat/loadfile/outputfile.h"
+#include "core/base/outputfile.h"
 #include "tools/linker/lenko/hlinker.h"
 
 namespace {
@@ -106,7 +106,7 @@ void HLinker::printMapSymbols(std::ostream& out, const std::vector<KVAXSymbol*>&
     out << text;
 }
 
-void HLinker::writeMap()
+void HLinker::makeMap()
 {
     // The listed symbols with their values, taken once.
     std::vector<MapEntry> entries;
@@ -138,42 +138,41 @@ void HLinker::writeMap()
         std::string_view name = nameView(entries[i].symbol);
         keys.push_back({prefixOf(name), name, entries[i].value, i});
     }
-    // Both lists into `text`; `written` is told after each line, so that a file can take the text
-    // in blocks instead of holding all of it.
-    auto writeLists = [&](std::string& text, const auto& written) {
-        text += "\nSYMBOLS BY NAME\n\n";
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
-        });
-        for (const Key& k : keys) {
-            mapLine(text, entries[k.entry]);
-            written();
-        }
-        text += "\n\nSYMBOLS BY VALUE\n\n";
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.value < b.value; });
-        for (const Key& k : keys) {
-            mapLine(text, entries[k.entry]);
-            written();
-        }
-    };
+    // Both lists, one after the other, into the map's text.
+    std::string& text = mapText;
+    text.clear();
+    // Room for both lists of lines of the usual width, so that the text is not copied as it grows.
+    text.reserve(64 + keys.size() * 2 * 48);
+    text += "\nSYMBOLS BY NAME\n\n";
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+    });
+    for (const Key& k : keys)
+        mapLine(text, entries[k.entry]);
+    text += "\n\nSYMBOLS BY VALUE\n\n";
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.value < b.value; });
+    for (const Key& k : keys)
+        mapLine(text, entries[k.entry]);
+    mapMade = true;
+}
 
+void HLinker::writeMap()
+{
     if (mapFileName.empty()) {
-        std::string text;
-        // Room for both lists of lines of the usual width, so that the text is not copied as it grows.
-        text.reserve(64 + keys.size() * 2 * 48);
-        writeLists(text, [] {});
-        std::cout << text << std::flush;
+        std::cout << mapText << std::flush;
         return;
     }
     // The map is written whole or not at all; failing to write it does not fail the link.
     std::ostream& err = diagnostics().stream;
     try {
         OutputFile out(mapFileName);
-        writeLists(out.buffer(), [&out] { out.written(); });
+        out.write(mapText.data(), mapText.size());
         out.commit();
-    } catch (const HException& e) {
-        if (e.message.compare(0, 11, "can't open ") == 0)
+    } catch (const OutputFileError& e) {
+        if (e.kind == OutputFileError::CantOpen)
             err << "Can't open " << mapFileName << " for writing\n";
+        else if (e.kind == OutputFileError::Refused)
+            err << "Can't open " << mapFileName << " for writing: " << e.reason << '\n';
         else
             err << e.message << '\n';
     }

@@ -10,12 +10,19 @@
 #include <vector>
 
 #include "tools/assembler/cpp/cpp.h"
+#include "tools/assembler/cpp/cpp_tool_sink.h"
 
 namespace azmo::cpp::testing {
 
+// What the program's one sink prints, line by line.
 struct Said : CppSink {
     void message(CppSeverity severity, const std::string& location, const std::string& text) override {
-        lines.push_back(formatCppMessage(severity, location, text, "azmo"));
+        sink.message(severity, location, text);
+        std::string line = out.str();
+        out.str(std::string());
+        while (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        lines.push_back(line);
     }
     std::string all() const {
         std::string s;
@@ -24,6 +31,9 @@ struct Said : CppSink {
         return s;
     }
     std::vector<std::string> lines;
+    std::ostringstream out;
+    ToolDiagnostics diagnostics{"azmo", out};
+    ToolDiagnosticsCppSink sink{diagnostics};
 };
 
 class CppTest : public ::testing::Test {
@@ -32,12 +42,17 @@ protected:
 
     // A new preprocessor: no macros, no include directories.
     void fresh() {
-        pp = std::make_unique<CppPreprocessor>(said, [this](const std::string& path) -> std::optional<std::string> {
+        pp = std::make_unique<CppPreprocessor>(said, [this](const std::string& path, std::string& contents,
+                                                            InputError* why) {
             opened.push_back(path);
             auto it = files.find(path);
-            if (it == files.end())
-                return std::nullopt;
-            return it->second;
+            if (it == files.end()) {
+                if (why)
+                    why->status = InputStatus::CantOpen;
+                return false;
+            }
+            contents = it->second;
+            return true;
         });
     }
 

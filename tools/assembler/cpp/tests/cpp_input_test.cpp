@@ -286,7 +286,7 @@ TEST(ToolSink, MessagesCountWithTheToolsDiagnostics) {
     std::ostringstream err;
     ToolDiagnostics diagnostics("azmo", err);
     ToolDiagnosticsCppSink sink(diagnostics);
-    CppPreprocessor pp(sink, [](const std::string&) { return std::optional<std::string>(); });
+    CppPreprocessor pp(sink, [](const std::string&, std::string&, InputError*) { return false; });
     pp.preprocessText("a.s", "#warning w\n#error e\n#remark r\n");
     EXPECT_EQ(pp.define("=x"), kStatusFatal);
     EXPECT_EQ(pp.define("ok=1"), 0);

@@ -2,9 +2,6 @@
 // Helpers of the linker tests: a private directory, object modules built with the model and written
 // as files, the programs run as child processes, and the output read back.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,12 +13,11 @@
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "core/base/tests/childprocess.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
-
-extern char** environ;
 
 namespace lenkotest {
 
@@ -32,49 +28,9 @@ inline bool onPath(const std::string& program)
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program with its arguments in dir, standard output and error captured.
-inline RunResult runProgram(const std::string& dir, const std::string& program, const std::vector<std::string>& args)
-{
-    std::string outFile = dir + "/.stdout", errFile = dir + "/.stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::string cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    std::filesystem::current_path(cwd);
-    posix_spawn_file_actions_destroy(&actions);
-    RunResult r;
-    if (rc != 0)
-        return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    auto slurp = [](const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    r.out = slurp(outFile);
-    r.err = slurp(errFile);
-    return r;
-}
+using testsupport::RunResult;
+using testsupport::runProgram;
+using testsupport::slurpFile;
 
 // The arguments as one line, for the trace of a table row.
 inline std::string joined(const std::vector<std::string>& args)
@@ -83,14 +39,6 @@ inline std::string joined(const std::vector<std::string>& args)
     for (const auto& a : args)
         s += a + " ";
     return s;
-}
-
-inline std::string slurpFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 inline KVAXName nm(const std::string& s) { return kvaxName(s); }

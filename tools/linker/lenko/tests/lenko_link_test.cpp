@@ -504,8 +504,12 @@ TEST_F(LenkoLink, WriteErrorLeavesNoOutput)
         EXPECT_EQ(r.status, 10) << r.err;
         EXPECT_NE(r.err.find("fatal: error writing old.out"), std::string::npos) << r.err;
         EXPECT_EQ(slurpFile(path("old.out")), "old contents");
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            EXPECT_EQ(entry.path().filename().string().find(".old.out."), std::string::npos) << entry.path();
+        // Nothing but the input, the old file and what the runner keeps is left in the directory.
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "big.kvo" || name == "old.out" || name == ".stdout" || name == ".stderr")
+                << entry.path();
+        }
     }
 }
 
@@ -537,11 +541,13 @@ TEST_F(LenkoLink, MapFileLayout)
         "    4002 CODE       a_rather_long_symbol_name (patchable)\n"
         "    4003 CODE       b                   \n";
     EXPECT_EQ(slurpFile(path("m.map")), expect);
-    // -M- and -M write the same map to standard output, after the verbose lines written before it.
+    // -M- and -M write the same map to standard output, once the output is written: after every
+    // verbose line.
     for (const char* option : {"-M-", "-M"}) {
         r = lenko({"-TCODE=4000", "m.kvo", "-o", "m.kvx", option, "-v", "-Dmone=0xFFFFFFFF"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find("Encode instructions...\n" + expect + "Write file...\n"), std::string::npos) << r.out;
+        const std::string tail = "Write file...\n" + expect;
+        EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), tail.size())), tail) << r.out;
     }
     // A map that cannot be written is reported without changing the status.
     r = lenko({"-TCODE=4000", "m.kvo", "-o", "m.kvx", "-Dmone=1", "-Mno/such/dir/m.map"});

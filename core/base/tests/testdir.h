@@ -1,0 +1,38 @@
+#pragma once
+// A private directory for one test, open to every user (an unprivileged child works in it too), and
+// removed with its contents at the end.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace testsupport {
+
+struct TestDir {
+    std::string path;
+    TestDir()
+    {
+        char pattern[] = "/tmp/kv-test-XXXXXX";
+        path = ::mkdtemp(pattern);
+        ::chmod(path.c_str(), 0777);
+    }
+    ~TestDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string operator()(const std::string& name) const { return path + "/" + name; }
+    // Every entry of the directory, hidden ones included.
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(path, ec))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+};
+
+}  // namespace testsupport
