@@ -94,4 +94,18 @@ TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesTheOutputs) {
     }
 }
 
+TEST_F(ConsoleBuilder, OnlyTheLastOutputsCount) {
+    put("first.kvo", "keep");
+    put("second.kvo", "partial");
+    TeskBuildBuilder b(false, false, out);
+    b.setWorkingDirectory(dir.path());
+    b.setOutputs({path("first.kvo")});
+    b.setOutputs({path("second.kvo")});
+    b.setCommand({"/bin/sh", "-c", "exit 1"});
+    b.execute();
+    EXPECT_TRUE(builds->failed);
+    EXPECT_TRUE(QFileInfo::exists(path("first.kvo")));
+    EXPECT_FALSE(QFileInfo::exists(path("second.kvo")));
+}
+
 }  // namespace
