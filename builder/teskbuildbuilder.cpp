@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <iostream>
+#include <utility>
 
 TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show) : TeskBuildBuilder(echo, show, std::cout) {}
 
@@ -56,10 +57,10 @@ void TeskBuildBuilder::setExtraOutputs(const QStringList& paths) {
         BuildSystem::createOutputDirectory(path);
 }
 
-void TeskBuildBuilder::fail() {
+void TeskBuildBuilder::fail(const QStringList& made) {
     if (StandardBuildSystem* system = StandardBuildSystem::instance())
         system->failed = true;
-    for (const QString& path : outputs) {
+    for (const QString& path : made) {
         // A file the command began may be cut short: it must not pass for one it built.
         if (QFileInfo(path).isFile())
             removeFile(path);
@@ -71,12 +72,15 @@ void TeskBuildBuilder::execute() {
         printLine(command.join(u' '));
     if (show)
         return;
+    // The outputs named belong to this command alone: a later one (a post-build command, a change
+    // of permissions) that fails has not cut them short.
+    const QStringList made = std::exchange(outputs, QStringList());
     QString errorText;
     StandardBuildSystem* system = StandardBuildSystem::instance();
     if (system && system->runInternalCommand(workingDirectory, command, errorText)) {
         if (!errorText.isEmpty()) {
             printLine(errorText);
-            fail();
+            fail(made);
         }
         return;
     }
@@ -88,7 +92,7 @@ void TeskBuildBuilder::execute() {
         return;
     if (status == -1)
         printLine(QStringLiteral("can't execute command \"") + command.value(0) + u'"');
-    fail();
+    fail(made);
 }
 
 void TeskBuildBuilder::error(const QString& text) { printLine(text); }

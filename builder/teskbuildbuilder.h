@@ -5,8 +5,8 @@
 //
 // A command fails when it cannot be started, when a built-in command reports an error, or when the
 // program exits with a status other than 0 or is ended by a signal. The build system's failed flag
-// is then set and the files the command was to make are removed, so that no partial output is ever
-// taken for a built one.
+// is then set and the files the command was to make (those named by setOutputs since the command
+// before it) are removed, so that no partial output is ever taken for a built one.
 #include "project/builder.h"
 
 #include <QString>
@@ -38,7 +38,7 @@ public:
     void printLine(const QString& text);
 
 private:
-    void fail();
+    void fail(const QStringList& made);
 
     bool echo;
     bool show;

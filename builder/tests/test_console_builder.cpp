@@ -108,4 +108,19 @@ TEST_F(ConsoleBuilder, OnlyTheLastOutputsCount) {
     EXPECT_FALSE(QFileInfo::exists(path("second.kvo")));
 }
 
+// A post-build command or a change of permissions runs after the step that made the output and
+// names no outputs of its own: when it fails, the output it did not make stays.
+TEST_F(ConsoleBuilder, ACommandAfterTheStepKeepsTheStepsOutputs) {
+    put("app.kvx", "linked");
+    TeskBuildBuilder b(false, false, out);
+    b.setWorkingDirectory(dir.path());
+    b.setOutputs({path("app.kvx")});
+    b.setCommand({"/bin/sh", "-c", "true"});
+    b.execute();
+    b.setCommand({"/bin/sh", "-c", "exit 2"});
+    b.execute();
+    EXPECT_TRUE(builds->failed);
+    EXPECT_TRUE(QFileInfo::exists(path("app.kvx")));
+}
+
 }  // namespace
