@@ -1,6 +1,7 @@
 #include "core/src/fileutil.h"
 
 #include "core/base/inputfile.h"
+#include "core/base/installation.h"
 #include "core/base/outputfile.h"
 #include "core/src/corelimits.h"
 
@@ -371,13 +372,7 @@ bool openWebBrowser(const QString& browser, const QString& address) {
 
 // ---- the program and the platform
 
-QString applicationFilePath() {
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
-        return QString();
-    return QFile::decodeName(QByteArray(buffer, static_cast<int>(n)));
-}
+QString applicationFilePath() { return QFile::decodeName(QByteArray::fromStdString(ownProgramPath())); }
 
 QString applicationDirPath() { return QFileInfo(applicationFilePath()).absolutePath(); }
 

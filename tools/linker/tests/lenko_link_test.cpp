@@ -145,8 +145,9 @@ TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
     EXPECT_EQ(m->attributes.get(nm("version")), nm("3"));   // -A wins over the module's value
     EXPECT_EQ(m->attributes.get(nm("tool")), nm("azmo"));
     EXPECT_FALSE(m->attributes.contains(nm("codeletid")));
-    EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | 0x50000u);
-    EXPECT_EQ(m->sections.get(nm("CONST"))->flags, (uint32_t)KVAXSectionFlags::Const);
+    // -G adds its flags; every section with contents carries the load flag.
+    EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | 0x50000u | KVAXSectionFlags::Load);
+    EXPECT_EQ(m->sections.get(nm("CONST"))->flags, KVAXSectionFlags::Const | KVAXSectionFlags::Load);
     // With -g each transferred fragment starts with a source-position reset.
     int resets = 0;
     for (KVAXInsn* item : m->sections.get(nm("CODE"))->fragments.at(0)->items)
