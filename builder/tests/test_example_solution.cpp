@@ -21,8 +21,6 @@ class ExampleSolution : public ::testing::TestWithParam<Variant> {
 protected:
     void SetUp() override {
         const Variant v = GetParam();
-        if (v.library && !(QFileInfo::exists(binaryDir() + "/bin/bundo") && QFileInfo::exists(binaryDir() + "/bin/hex")))
-            GTEST_SKIP() << "bundo and hex are not built";
         copyTree(sourceDir() + "/examples/solution", work());
         if (!v.library) {
             QString s = QString::fromUtf8(readFile(solution()));

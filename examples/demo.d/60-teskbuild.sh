@@ -12,11 +12,6 @@ cp -r "$examples/solution/." "$work/"
 export XDG_CONFIG_HOME="$work/.config"
 teskbuild="$out/bin/teskbuild"
 cd "$work"
-if [ ! -x "$out/bin/bundo" ] || [ ! -x "$out/bin/hex" ]; then
-    echo "-- bundo and hex are not built yet; the command lines of the Debug build (teskbuild -config Debug -show counter.kvp)"
-    "$teskbuild" -config Debug -show counter.kvp
-    exit 0
-fi
 echo "-- teskbuild -config Debug -echo counter.kvp"
 "$teskbuild" -config Debug -echo counter.kvp
 if command -v mspdebug >/dev/null 2>&1; then
