@@ -211,8 +211,31 @@ TEST(Msp430Encode, OffsetsCountFromTheInstructionNotTheBuffer)
     encode(0x4016, 0x4400, {0x4500, {}}, out);   // MOV sym, R6
     EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 0x16, 0x40, 0xFE, 0x00}));
     out.clear();
-    encode(0x1390, 0x4400, {0x14500, {}}, out);  // CALLA sym counts from its opcode word
+    encode(0x1390, 0x4400, {0x14502, {}}, out);  // CALLA sym counts from its index word
     EXPECT_EQ(out, (std::vector<uint8_t>{0x91, 0x13, 0x00, 0x01}));
+}
+
+// Jumps and immediate branches (what a relaxed JMP becomes) to an odd address are found; other
+// instructions with an odd source, and even targets, are not.
+TEST(Msp430Encode, OddJumpTargets)
+{
+    struct Row {
+        uint32_t opcode;
+        int64_t target;
+        bool odd;
+    } rows[] = {
+        {0x3C00, 0x4403, true},                 // JMP
+        {0x2000, 0x4404, false},                // JNZ, even
+        {0x2000 + kLongJumpBase, 0x9001, true}, // long JNZ
+        {0x3000 + kLongJNBase, 0x9001, true},   // long JN
+        {kBranchWord, 0x4401, true},            // BR #x
+        {kBranchAWord, 0x12345, true},          // BRA #x
+        {0x4035, 0x4401, false},                // MOV #odd, R5
+        {0x12B0, 0x4401, false},                // CALL #odd: not a jump
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(jumpsToOddAddress(r.opcode, r.target), r.odd) << std::hex << r.opcode;
+    EXPECT_FALSE(jumpsToOddAddress(0x3C00, std::nullopt));
 }
 
 }  // namespace
