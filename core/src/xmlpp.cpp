@@ -3,7 +3,7 @@
 #include "core/src/corelimits.h"
 #include "core/src/fileutil.h"
 #include "core/src/identity.h"
-#include "core/src/xmlpp_common.h"
+#include "core/src/xmlpp_directives.h"
 #include "core/src/xmlpp_reader.h"
 
 #include <QDomImplementation>
@@ -199,21 +199,6 @@ void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros) {
     }
 }
 
-bool XmlPP::lookup(const QString& name, const MacroTable& macros, QString& value) const {
-    const auto d = definitions.constFind(name);
-    if (d != definitions.constEnd()) {
-        value = d.value();
-        return true;
-    }
-    const auto m = macros.constFind(name);
-    if (m != macros.constEnd()) {
-        value = m.value();
-        return true;
-    }
-    value.clear();
-    return false;
-}
-
 namespace {
 
 // Moves R's children, in order, to stand after `node` in node's parent, then takes node out.
@@ -233,13 +218,40 @@ void replaceByChildren(QDomNode node, QDomNode r) {
 
 }  // namespace
 
+namespace {
+
+// An element of the tree as the directive decisions read it; its attributes are expanded already.
+struct DomView {
+    using Handle = QDomElement;
+    const QDomElement& e;
+
+    int attributeCount() const { return e.attributes().count(); }
+    QString firstAttributeName() const { return e.attributes().item(0).toAttr().name(); }
+    QString firstAttributeValue() const { return e.attributes().item(0).toAttr().value(); }
+    bool has(const char* name) const { return e.hasAttribute(QLatin1StringView(name)); }
+    QString value(const char* name) const { return e.attribute(QLatin1StringView(name)); }
+    template <class F>
+    void branches(F f) const {
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            const QString tag = c.tagName();
+            const Branch b = tag == u"case" ? Branch::Case : tag == u"default" ? Branch::Default : Branch::Other;
+            if (!f(b, c.attribute(QStringLiteral("value")), c))
+                return;
+        }
+    }
+};
+
+void warn(const QString& message) { qWarning().noquote() << message; }
+
+}  // namespace
+
 void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w,
                  int depth) {
     if (depth > kMaxXmlWalkDepth) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("elements nested too deeply in ") + fileName;
+        warn(nestedTooDeeplyWarning(fileName));
         return;
     }
-    enum class Outcome { Keep, Remove, Replace, ReplaceProcessed };
+    Names names{definitions, macros};
     while (!node.isNull()) {
         if (!node.isElement()) {
             // Text, comments, the document node: never a directive and nothing to expand.
@@ -250,126 +262,25 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
         }
         if (expand)
             expandAttributeMacros(node, macros);
-        Outcome outcome = Outcome::Keep;
-        QDomNode r = node;  // the element whose children take node's place
         const QDomElement e = node.toElement();
-        QString tag = e.tagName();
-        // Every directive begins with one of these letters: other elements go straight to Keep.
-        if (!tag.isEmpty() && !QStringView(u"idse").contains(tag.front()))
-            tag.clear();
-
-        if (tag == u"if" || tag == u"ifnot") {
-            const QDomNamedNodeMap attrs = e.attributes();
-            if (attrs.count() != 1) {
-                qWarning().noquote() << kWarnPrefix + QStringLiteral("one condition required for <if[not]>");
-            } else {
-                const QDomAttr a = attrs.item(0).toAttr();
-                QString value;
-                lookup(a.name(), macros, value);
-                const bool match = listContains(a.value(), value);
-                outcome = match == (tag == u"if") ? Outcome::Replace : Outcome::Remove;
-            }
-        } else if (tag == u"ifdef" || tag == u"ifndef") {
-            const QString name = e.attribute(QStringLiteral("name"));
-            const bool defined = definitions.contains(name) || macros.contains(name);
-            outcome = defined == (tag == u"ifdef") ? Outcome::Replace : Outcome::Remove;
-        } else if (tag == u"switch") {
-            QString value;
-            lookup(e.attribute(QStringLiteral("name")), macros, value);
-            QDomElement chosen;
-            QDomElement fallback;
-            for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-                if (c.tagName() == u"case" && listContains(c.attribute(QStringLiteral("value")), value)) {
-                    chosen = c;
-                    break;
-                }
-                if (c.tagName() == u"default")
-                    fallback = c;
-            }
-            if (chosen.isNull())
-                chosen = fallback;
-            if (chosen.isNull()) {
-                outcome = Outcome::Remove;
-            } else {
-                outcome = Outcome::Replace;
-                r = chosen;
-            }
-        } else if (tag == u"define") {
-            if (e.hasAttribute(QStringLiteral("name")) && e.hasAttribute(QStringLiteral("value")))
-                define(e.attribute(QStringLiteral("name")), e.attribute(QStringLiteral("value")));
+        const Directive directive = directiveOf(e.tagName());
+        auto decision = decide(directive, DomView{e}, names, fileName, warn);
+        const QDomNode next = node.nextSibling();
+        Outcome outcome = decision.outcome;
+        if (outcome == Outcome::Text) {
+            if (!decision.text.isEmpty())
+                node.parentNode().replaceChild(doc.createTextNode(decision.text), node);
             else
-                qWarning().noquote() << kWarnPrefix + QStringLiteral("missing name and/or value in <define>");
-            outcome = Outcome::Remove;
-        } else if (tag == u"expand_definition") {
-            const QString name = e.attribute(QStringLiteral("name"));
-            auto d = definitions.find(name);
-            if (d == definitions.end())
-                d = definitions.insert(name, QString());
-            QString value = d.value();
-            if (value.isEmpty())
-                value = macros.value(name);
-            const QDomNode next = node.nextSibling();
-            QDomNode parent = node.parentNode();
-            if (!value.isEmpty())
-                parent.replaceChild(doc.createTextNode(value), node);
-            else
-                parent.removeChild(node);
+                node.parentNode().removeChild(node);
             node = next;
             continue;
-        } else if (tag == u"include") {
-            if (!e.hasAttribute(QStringLiteral("filename"))) {
-                qWarning().noquote() << kWarnPrefix + QStringLiteral("missing filename in <include>");
-            } else {
-                const QString path = includePath(fileName, e.attribute(QStringLiteral("filename")));
-                const QString key = includeKey(path);
-                QFile file(path);
-                if (w.includeStack.contains(key)) {
-                    qWarning().noquote() << kWarnPrefix + QStringLiteral("include cycle: ") + path +
-                                                QStringLiteral(" is already being read");
-                } else if (w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
-                    qWarning().noquote() << kWarnPrefix + QStringLiteral("includes nested too deeply at ") + path;
-                } else if (!file.open(QIODevice::ReadOnly)) {
-                    qWarning().noquote() << kWarnPrefix + QStringLiteral("couldn't open include file ") + path;
-                } else {
-                    includedDocuments->append(QDomDocument());
-                    QDomDocument& included = includedDocuments->last();
-                    QString msg;
-                    int line = 0, column = 0;
-                    const bool noRoot = e.hasAttribute(QStringLiteral("no_root"));
-                    if (!setContent(included, decodeFileText(file.readAll()), &msg, &line, &column)) {
-                        qWarning().noquote() << kWarnPrefix + QStringLiteral("error \"") + msg +
-                                                    QStringLiteral("\" in include file ") + path +
-                                                    QStringLiteral(" line:") + QString::number(line) +
-                                                    QStringLiteral(" column:") + QString::number(column);
-                        if (noRoot)
-                            outcome = Outcome::Replace;
-                    } else if (QDomElement incRoot = included.documentElement(); !incRoot.isNull()) {
-                        const QDomNode next = node.nextSibling();
-                        node.parentNode().replaceChild(incRoot, node);
-                        const bool ownMacros = (expand || e.hasAttribute(QStringLiteral("expand_macros"))) &&
-                                               e.hasAttribute(QStringLiteral("macros"));
-                        const MacroTable table =
-                            ownMacros ? MacroExpander::merge(macros, includeMacros(e.attribute(QStringLiteral("macros"))))
-                                      : macros;
-                        const bool flag = ownMacros || expand;
-                        if (flag)
-                            expandAttributeMacros(incRoot, table);
-                        w.includeStack.append(key);
-                        walk(incRoot.firstChild(), path, table, flag, w, depth + 1);
-                        w.includeStack.removeLast();
-                        if (noRoot)
-                            replaceByChildren(incRoot, incRoot);
-                        node = next;
-                        continue;
-                    } else {
-                        // Parsed but without an element: nothing to put in its place.
-                        outcome = noRoot ? Outcome::Replace : Outcome::Remove;
-                    }
-                }
+        }
+        if (outcome == Outcome::Include) {
+            if (includeFile(node, decision.includePath, macros, expand, w, depth, outcome)) {
+                node = next;
+                continue;
             }
         }
-
-        const QDomNode next = node.nextSibling();
         switch (outcome) {
         case Outcome::Keep:
             walk(node.firstChild(), fileName, macros, expand, w, depth + 1);
@@ -379,15 +290,63 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
             break;
         case Outcome::Replace:
             walk(node.firstChild(), fileName, macros, expand, w, depth + 1);
-            [[fallthrough]];
-        case Outcome::ReplaceProcessed:
             if (node.parentNode().isNull())
                 break;  // a directive as the document itself: nothing to replace
-            replaceByChildren(node, r);
+            replaceByChildren(node, decision.chosen ? QDomNode(*decision.chosen) : node);
+            break;
+        case Outcome::Text:
+        case Outcome::Include:
             break;
         }
         node = next;
     }
+}
+
+bool XmlPP::includeFile(QDomNode node, const QString& path, const MacroTable& macros, bool expand, Walk& w, int depth,
+                        Outcome& outcome) {
+    const QDomElement e = node.toElement();
+    outcome = Outcome::Keep;
+    const QString key = includeKey(path);
+    if (auto refusal = includeRefusal(w.includeStack, key, path, depth)) {
+        warn(refusalWarning(*refusal));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn(cannotOpenWarning(path));
+        return false;
+    }
+    includedDocuments->append(QDomDocument());
+    QDomDocument& included = includedDocuments->last();
+    QString msg;
+    int line = 0, column = 0;
+    const bool noRoot = e.hasAttribute(QStringLiteral("no_root"));
+    if (!setContent(included, decodeFileText(file.readAll()), &msg, &line, &column)) {
+        warn(includeErrorWarning(msg, path, line, column));
+        if (noRoot)
+            outcome = Outcome::Replace;
+        return false;
+    }
+    QDomElement incRoot = included.documentElement();
+    if (incRoot.isNull()) {
+        // Parsed but without an element: nothing to put in its place.
+        outcome = noRoot ? Outcome::Replace : Outcome::Remove;
+        return false;
+    }
+    node.parentNode().replaceChild(incRoot, node);
+    const IncludedMacros inc =
+        includedMacros(expand, e.hasAttribute(QStringLiteral("expand_macros")),
+                       e.hasAttribute(QStringLiteral("macros")) ? std::optional(e.attribute(QStringLiteral("macros")))
+                                                                : std::nullopt,
+                       macros);
+    if (inc.expand)
+        expandAttributeMacros(incRoot, inc.table);
+    w.includeStack.append(key);
+    walk(incRoot.firstChild(), path, inc.table, inc.expand, w, depth + 1);
+    w.includeStack.removeLast();
+    if (noRoot)
+        replaceByChildren(incRoot, incRoot);
+    return true;
 }
 
 // One file of a streamed load: its tokens, the document its nodes belong to, and the walk's state for it.
@@ -410,34 +369,52 @@ struct XmlPP::Pass {
             return MacroExpander::expand(macros, a->value.toString());
         return a->value.toString();
     }
-    QString value(const Token& t, QStringView name) const { return value(src.attr(t, name)); }
-    bool has(const Token& t, QStringView name) const { return src.attr(t, name) != nullptr; }
+    template <class Name>
+    QString value(const Token& t, Name name) const { return value(src.attr(t, name)); }
+    template <class Name>
+    bool has(const Token& t, Name name) const { return src.attr(t, name) != nullptr; }
 };
 
 namespace {
-
-bool isDirective(QStringView tag) {
-    static constexpr QStringView kDirectives[] = {u"if",     u"ifnot",  u"ifdef",   u"ifndef",
-                                                  u"switch", u"define", u"include", u"expand_definition"};
-    if (tag.isEmpty() || !QStringView(u"idse").contains(tag.front()))
-        return false;
-    for (QStringView d : kDirectives)
-        if (tag == d)
-            return true;
-    return false;
-}
 
 // Whether walking the subtree at `at` can do anything besides building nodes: define, include, warn.
 bool hasEffects(const Tokens& src, int at, int depth) {
     if (depth + kMaxXmlDepth + 1 > kMaxXmlWalkDepth)
         return true;
     for (int i = at; i <= src.tokens[at].end; ++i)
-        if (src.tokens[i].kind == TokenKind::Start && isDirective(src.tokens[i].name))
+        if (src.tokens[i].kind == TokenKind::Start && directiveOf(src.tokens[i].name) != Directive::None)
             return true;
     return false;
 }
 
 }  // namespace
+
+// An element's start token as the directive decisions read it; attribute values are expanded as read.
+struct XmlPP::StreamView {
+    using Handle = int;  // the index of a branch's start token
+    const Pass& p;
+    const Token& t;
+    int at;
+
+    int attributeCount() const { return t.attrCount; }
+    QString firstAttributeName() const { return p.src.attrs[t.attrBegin].name.toString(); }
+    QString firstAttributeValue() const { return p.value(&p.src.attrs[t.attrBegin]); }
+    bool has(const char* name) const { return p.has(t, QLatin1StringView(name)); }
+    QString value(const char* name) const { return p.value(t, QLatin1StringView(name)); }
+    template <class F>
+    void branches(F f) const {
+        for (int k = at + 1; k < t.end; ++k) {
+            const Token& c = p.src.tokens[k];
+            if (c.kind != TokenKind::Start)
+                continue;
+            const Branch b = c.name == u"case" ? Branch::Case : c.name == u"default" ? Branch::Default : Branch::Other;
+            const TokenAttr* v = b == Branch::Case ? p.src.attr(c, QStringView(u"value")) : nullptr;
+            if (!f(b, v ? v->value.toString() : QString(), k))
+                return;
+            k = c.end;
+        }
+    }
+};
 
 bool XmlPP::loadStreaming(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
                           int* errorLine, int* errorColumn) {
@@ -459,7 +436,7 @@ bool XmlPP::loadStreaming(const QString& fileName, const MacroTable& macros, boo
 
 void XmlPP::streamChildren(Pass& p, int begin, int end, QDomNode parent, int depth) {
     if (depth > kMaxXmlWalkDepth) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("elements nested too deeply in ") + p.fileName;
+        warn(nestedTooDeeplyWarning(p.fileName));
         p.build.raw(p.owner, p.src, begin, end, parent);
         return;
     }
@@ -486,134 +463,83 @@ void XmlPP::streamKept(Pass& p, int at, QDomNode parent, int depth) {
 
 void XmlPP::streamElement(Pass& p, int at, QDomNode parent, int depth) {
     const Token& t = p.src.tokens[at];
-    const auto keep = [&] { streamKept(p, at, parent, depth); };
-    const auto replace = [&] { streamChildren(p, at + 1, t.end, parent, depth + 1); };
-    if (!isDirective(t.name)) {
-        keep();
+    const Directive directive = directiveOf(t.name);
+    if (directive == Directive::None) {
+        streamKept(p, at, parent, depth);
         return;
     }
-    const QStringView tag = t.name;
-    if (tag == u"if" || tag == u"ifnot") {
-        if (t.attrCount != 1) {
-            qWarning().noquote() << kWarnPrefix + QStringLiteral("one condition required for <if[not]>");
-            keep();
-            return;
+    Names names{definitions, p.macros};
+    const auto decision = decide(directive, StreamView{p, t, at}, names, p.fileName, warn);
+    switch (decision.outcome) {
+    case Outcome::Keep:
+        streamKept(p, at, parent, depth);
+        return;
+    case Outcome::Remove:
+        return;  // gone with all its content
+    case Outcome::Text:
+        if (!decision.text.isEmpty())
+            parent.appendChild(doc.createTextNode(decision.text));
+        return;
+    case Outcome::Include:
+        streamInclude(p, at, decision.includePath, parent, depth);
+        return;
+    case Outcome::Replace:
+        break;
+    }
+    if (!decision.chosen) {
+        streamChildren(p, at + 1, t.end, parent, depth + 1);
+        return;
+    }
+    // A switch: all its content is walked; what is not the chosen branch's content leaves with it.
+    const int chosen = *decision.chosen;
+    if (depth + 1 > kMaxXmlWalkDepth) {
+        warn(nestedTooDeeplyWarning(p.fileName));
+        p.build.raw(p.owner, p.src, chosen + 1, p.src.tokens[chosen].end, parent);
+        return;
+    }
+    QDomElement discarded;
+    for (int k = at + 1; k < t.end; ++k) {
+        const Token& c = p.src.tokens[k];
+        if (c.kind != TokenKind::Start)
+            continue;
+        if (k == chosen) {
+            streamChildren(p, k + 1, c.end, parent, depth + 2);
+        } else if (hasEffects(p.src, k, depth + 1)) {
+            if (discarded.isNull())
+                discarded = p.owner.createElement(t.name.toString());
+            streamElement(p, k, discarded, depth + 1);
         }
-        const TokenAttr& a = p.src.attrs[t.attrBegin];
-        QString value;
-        lookup(a.name.toString(), p.macros, value);
-        if (listContains(p.value(&a), value) == (tag == u"if"))
-            replace();
-    } else if (tag == u"ifdef" || tag == u"ifndef") {
-        const QString name = p.value(t, u"name");
-        const bool defined = definitions.contains(name) || p.macros.contains(name);
-        if (defined == (tag == u"ifdef"))
-            replace();
-    } else if (tag == u"switch") {
-        QString value;
-        lookup(p.value(t, u"name"), p.macros, value);
-        // The choice reads the "value" lists as written, before anything inside is walked.
-        int chosen = -1;
-        int fallback = -1;
-        for (int k = at + 1; k < t.end; ++k) {
-            const Token& c = p.src.tokens[k];
-            if (c.kind != TokenKind::Start)
-                continue;
-            if (c.name == u"case") {
-                const TokenAttr* v = p.src.attr(c, u"value");
-                if (listContains(v ? v->value.toString() : QString(), value)) {
-                    chosen = k;
-                    break;
-                }
-            }
-            if (c.name == u"default")
-                fallback = k;
-            k = c.end;
-        }
-        if (chosen < 0)
-            chosen = fallback;
-        if (chosen < 0)
-            return;  // gone with all its content
-        if (depth + 1 > kMaxXmlWalkDepth) {
-            qWarning().noquote() << kWarnPrefix + QStringLiteral("elements nested too deeply in ") + p.fileName;
-            p.build.raw(p.owner, p.src, chosen + 1, p.src.tokens[chosen].end, parent);
-            return;
-        }
-        // All the content is walked; what is not the chosen element's content leaves with the switch.
-        QDomElement discarded;
-        for (int k = at + 1; k < t.end; ++k) {
-            const Token& c = p.src.tokens[k];
-            if (c.kind != TokenKind::Start)
-                continue;
-            if (k == chosen) {
-                streamChildren(p, k + 1, c.end, parent, depth + 2);
-            } else if (hasEffects(p.src, k, depth + 1)) {
-                if (discarded.isNull())
-                    discarded = p.owner.createElement(t.name.toString());
-                streamElement(p, k, discarded, depth + 1);
-            }
-            k = c.end;
-        }
-    } else if (tag == u"define") {
-        if (p.has(t, u"name") && p.has(t, u"value"))
-            define(p.value(t, u"name"), p.value(t, u"value"));
-        else
-            qWarning().noquote() << kWarnPrefix + QStringLiteral("missing name and/or value in <define>");
-    } else if (tag == u"expand_definition") {
-        const QString name = p.value(t, u"name");
-        auto d = definitions.find(name);
-        if (d == definitions.end())
-            d = definitions.insert(name, QString());
-        QString value = d.value();
-        if (value.isEmpty())
-            value = p.macros.value(name);
-        if (!value.isEmpty())
-            parent.appendChild(doc.createTextNode(value));
-    } else if (tag == u"include") {
-        streamInclude(p, at, parent, depth);
+        k = c.end;
     }
 }
 
-void XmlPP::streamInclude(Pass& p, int at, QDomNode parent, int depth) {
+void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent, int depth) {
     const Token& t = p.src.tokens[at];
     const auto keep = [&] { streamKept(p, at, parent, depth); };
-    if (!p.has(t, u"filename")) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("missing filename in <include>");
-        keep();
-        return;
-    }
-    const QString path = includePath(p.fileName, p.value(t, u"filename"));
+    const auto replace = [&] { streamChildren(p, at + 1, t.end, parent, depth + 1); };
     const QString key = includeKey(path);
+    if (auto refusal = includeRefusal(p.w.includeStack, key, path, depth)) {
+        warn(refusalWarning(*refusal));
+        keep();
+        return;
+    }
     QFile file(path);
-    if (p.w.includeStack.contains(key)) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("include cycle: ") + path +
-                                    QStringLiteral(" is already being read");
-        keep();
-        return;
-    }
-    if (p.w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("includes nested too deeply at ") + path;
-        keep();
-        return;
-    }
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("couldn't open include file ") + path;
+        warn(cannotOpenWarning(path));
         keep();
         return;
     }
     includedDocuments->append(QDomDocument());
     const qsizetype slot = includedDocuments->size() - 1;
-    const bool noRoot = p.has(t, u"no_root");
+    const bool noRoot = p.has(t, QStringView(u"no_root"));
     const QString text = decodeFileText(file.readAll());
     Tokens inc;
     QString msg;
     int line = 0, column = 0;
     if (!readTokens(text, inc, &msg, &line, &column)) {
-        qWarning().noquote() << kWarnPrefix + QStringLiteral("error \"") + msg + QStringLiteral("\" in include file ") +
-                                    path + QStringLiteral(" line:") + QString::number(line) +
-                                    QStringLiteral(" column:") + QString::number(column);
+        warn(includeErrorWarning(msg, path, line, column));
         if (noRoot)
-            streamChildren(p, at + 1, t.end, parent, depth + 1);
+            replace();
         else
             keep();
         return;
@@ -623,19 +549,19 @@ void XmlPP::streamInclude(Pass& p, int at, QDomNode parent, int depth) {
     if (inc.root < 0) {
         // Parsed but without an element: nothing to put in its place.
         if (noRoot)
-            streamChildren(p, at + 1, t.end, parent, depth + 1);
+            replace();
         return;
     }
-    const bool ownMacros = (p.expand || p.has(t, u"expand_macros")) && p.has(t, u"macros");
-    const MacroTable table = ownMacros ? MacroExpander::merge(p.macros, includeMacros(p.value(t, u"macros"))) : p.macros;
-    const bool flag = ownMacros || p.expand;
+    const IncludedMacros macros =
+        includedMacros(p.expand, p.has(t, QStringView(u"expand_macros")),
+                       p.has(t, QStringView(u"macros")) ? std::optional(p.value(t, QStringView(u"macros"))) : std::nullopt, p.macros);
     const Token& root = inc.tokens[inc.root];
-    Pass ip{inc, incDoc, path, table, flag, p.w, p.build};
+    Pass ip{inc, incDoc, path, macros.table, macros.expand, p.w, p.build};
     p.w.includeStack.append(key);
     if (noRoot) {
         streamChildren(ip, inc.root + 1, root.end, parent, depth + 1);
     } else {
-        QDomElement incRoot = p.build.element(ip.owner, inc, root, flag ? &table : nullptr);
+        QDomElement incRoot = p.build.element(ip.owner, inc, root, macros.expand ? &macros.table : nullptr);
         parent.appendChild(incRoot);
         streamChildren(ip, inc.root + 1, root.end, incRoot, depth + 1);
     }

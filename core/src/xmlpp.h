@@ -4,6 +4,7 @@
 // Documents are built from a token list of the whole file (xmlpp_reader.h) so that whitespace-only
 // text survives; a load builds only the nodes that survive the directives.
 #include "core/src/macroexpander.h"
+#include "core/src/xmlpp_directives.h"
 
 #include <QDomDocument>
 #include <QList>
@@ -38,6 +39,7 @@ public:
 private:
     struct Walk;
     struct Pass;
+    struct StreamView;
     void walk(QDomNode node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w, int depth);
     bool loadWalking(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
                      int* errorLine, int* errorColumn);
@@ -46,8 +48,11 @@ private:
     void streamChildren(Pass& p, int begin, int end, QDomNode parent, int depth);
     void streamElement(Pass& p, int at, QDomNode parent, int depth);
     void streamKept(Pass& p, int at, QDomNode parent, int depth);
-    void streamInclude(Pass& p, int at, QDomNode parent, int depth);
-    bool lookup(const QString& name, const MacroTable& macros, QString& value) const;
+    void streamInclude(Pass& p, int at, const QString& path, QDomNode parent, int depth);
+    // Puts the included file in the place of `node` and walks it (true), or says what becomes of
+    // the "include" element when it is not followed (false).
+    bool includeFile(QDomNode node, const QString& path, const MacroTable& macros, bool expand, Walk& w, int depth,
+                     xmlpp::Outcome& outcome);
 
     QDomDocument doc;
     std::shared_ptr<QList<QDomDocument>> includedDocuments;

@@ -1,7 +1,7 @@
 #include "core/src/xmlpp2.h"
 
 #include "core/src/corelimits.h"
-#include "core/src/xmlpp_common.h"
+#include "core/src/xmlpp_directives.h"
 
 #include <QFile>
 
@@ -74,13 +74,45 @@ void XMLPP2::expandAttributeMacros(XMLElement* element, const MacroTable& macros
     }
 }
 
+namespace {
+
+// An element of the compact tree as the directive decisions read it; its attributes are expanded
+// already.
+struct CompactView {
+    using Handle = XMLElement*;
+    XMLElement* e;
+
+    int attributeCount() const { return int(e->attributes().size()); }
+    QString firstAttributeName() const { return text8(e->attributes().front().first); }
+    QString firstAttributeValue() const { return text8(e->attributes().front().second); }
+    bool has(const char* name) const { return e->hasAttribute(name); }
+    QString value(const char* name) const { return attr(e, name); }
+    template <class F>
+    void branches(F f) const {
+        for (XMLNode* c = e->firstChild; c; c = c->nextSibling) {
+            auto* ce = dynamic_cast<XMLElement*>(c);
+            if (!ce)
+                continue;
+            const char* tag = ce->tagName();
+            const Branch b = !std::strcmp(tag, "case") ? Branch::Case
+                             : !std::strcmp(tag, "default") ? Branch::Default
+                                                             : Branch::Other;
+            if (!f(b, b == Branch::Case ? attr(ce, "value") : QString(), ce))
+                return;
+        }
+    }
+};
+
+}  // namespace
+
 void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w,
                   int depth) {
     if (depth > kMaxXmlWalkDepth) {
-        warning(kWarnPrefix + QStringLiteral("elements nested too deeply in ") + fileName);
+        warning(nestedTooDeeplyWarning(fileName));
         return;
     }
-    enum class Outcome { Keep, Remove, Replace };
+    Names names{definitions, macros};
+    const auto warn = [this](const QString& message) { warning(message); };
     while (node) {
         auto* e = dynamic_cast<XMLElement*>(node);
         if (!e) {  // only elements are directives; other nodes stay as they are
@@ -89,115 +121,21 @@ void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macr
         }
         if (expand)
             expandAttributeMacros(e, macros);
-        Outcome outcome = Outcome::Keep;
-        XMLNode* r = e;
-        const char* tag = e->tagName();
-        auto lookup = [&](const QString& name) {
-            const auto d = definitions.constFind(name);
-            if (d != definitions.constEnd())
-                return d.value();
-            return macros.value(name);
-        };
-
-        if (!std::strcmp(tag, "if") || !std::strcmp(tag, "ifnot")) {
-            if (e->attributes().size() != 1) {
-                warning(kWarnPrefix + QStringLiteral("one condition required for <if[not]>"));
-            } else {
-                const auto& a = e->attributes().front();
-                const bool match = listContains(text8(a.second), lookup(text8(a.first)));
-                outcome = match == (tag[2] == '\0') ? Outcome::Replace : Outcome::Remove;
-            }
-        } else if (!std::strcmp(tag, "ifdef") || !std::strcmp(tag, "ifndef")) {
-            const QString name = attr(e, "name");
-            const bool defined = definitions.contains(name) || macros.contains(name);
-            outcome = defined == (tag[2] == 'd') ? Outcome::Replace : Outcome::Remove;
-        } else if (!std::strcmp(tag, "switch")) {
-            const QString value = lookup(attr(e, "name"));
-            XMLElement* chosen = nullptr;
-            XMLElement* fallback = nullptr;
-            for (XMLNode* c = e->firstChild; c; c = c->nextSibling) {
-                auto* ce = dynamic_cast<XMLElement*>(c);
-                if (!ce)
-                    continue;
-                if (!std::strcmp(ce->tagName(), "case") && listContains(attr(ce, "value"), value)) {
-                    chosen = ce;
-                    break;
-                }
-                if (!std::strcmp(ce->tagName(), "default"))
-                    fallback = ce;
-            }
-            if (!chosen)
-                chosen = fallback;
-            outcome = chosen ? Outcome::Replace : Outcome::Remove;
-            r = chosen;
-        } else if (!std::strcmp(tag, "define")) {
-            if (e->hasAttribute("name") && e->hasAttribute("value"))
-                definitions.insert(attr(e, "name"), attr(e, "value"));
-            else
-                warning(kWarnPrefix + QStringLiteral("missing name and/or value in <define>"));
-            outcome = Outcome::Remove;
-        } else if (!std::strcmp(tag, "include")) {
-            if (!e->hasAttribute("filename")) {
-                warning(kWarnPrefix + QStringLiteral("missing filename in <include>"));
-            } else {
-                const QString path = includePath(fileName, attr(e, "filename"));
-                const QString key = includeKey(path);
-                const bool noRoot = e->hasAttribute("no_root");
-                XMLElement* noted = root;
-                bool loaded = false;
-                if (w.includeStack.contains(key)) {
-                    setError("include cycle: %s is already being read", QFile::encodeName(path).constData());
-                } else if (w.includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth) {
-                    setError("includes nested too deeply at %s", QFile::encodeName(path).constData());
-                } else {
-                    loaded = XMLDocument::load(QFile::encodeName(path).constData());
-                }
-                XMLElement* incRoot = loaded ? root : nullptr;
-                if (!incRoot) {
-                    if (loaded)
-                        setError("no element in %s", QFile::encodeName(path).constData());
-                    root = noted;
-                    warning(kWarnPrefix + QStringLiteral("error \"") + QString::fromLocal8Bit(errorText) +
-                            QStringLiteral("\" in include file ") + path + QStringLiteral(" line:") +
-                            QString::number(errorLine));
-                    if (noRoot)
-                        outcome = Outcome::Replace;
-                } else {
-                    XMLNode* next = e->nextSibling;
-                    if (e != noted) {
-                        root = noted;
-                        if (e->parent)
-                            e->parent->replaceChild(e, incRoot);
-                    } else {
-                        incRoot->parent = nullptr;
-                        incRoot->nextSibling = nullptr;
-                    }
-                    discard(e);
-                    const bool ownMacros = (expand || e->hasAttribute("expand_macros")) && e->hasAttribute("macros");
-                    const MacroTable table =
-                        ownMacros ? MacroExpander::merge(macros, includeMacros(attr(e, "macros"))) : macros;
-                    const bool flag = ownMacros || expand;
-                    if (flag)
-                        expandAttributeMacros(incRoot, table);
-                    w.includeStack.append(key);
-                    walk(incRoot->firstChild, path, table, flag, w, depth + 1);
-                    w.includeStack.removeLast();
-                    if (noRoot && incRoot->parent) {
-                        XMLNode* kids = incRoot->firstChild;
-                        incRoot->firstChild = nullptr;
-                        incRoot->parent->insertChildrenAfter(incRoot, kids);
-                        incRoot->parent->removeChild(incRoot);
-                        discard(incRoot);
-                    }
-                    node = next;
-                    continue;
-                }
+        // "expand_definition" is no directive of this model.
+        const Directive directive = directiveOf(e->tagName(), false);
+        auto decision = decide(directive, CompactView{e}, names, fileName, warn);
+        XMLNode* next = e->nextSibling;
+        Outcome outcome = decision.outcome;
+        if (outcome == Outcome::Include) {
+            if (includeFile(e, decision.includePath, macros, expand, w, depth, outcome)) {
+                node = next;
+                continue;
             }
         }
-
-        XMLNode* next = e->nextSibling;
         switch (outcome) {
         case Outcome::Keep:
+        case Outcome::Text:  // not made by this model
+        case Outcome::Include:
             walk(e->firstChild, fileName, macros, expand, w, depth + 1);
             break;
         case Outcome::Remove:
@@ -206,46 +144,95 @@ void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macr
             break;
         case Outcome::Replace:
             walk(e->firstChild, fileName, macros, expand, w, depth + 1);
-            if (!e->parent) {
-                // A directive as the root: its first element child becomes the root (nothing else
-                // can stand at the top of the tree); the rest is dropped with the directive.
-                if (root == e) {
-                    XMLNode* kids = r->firstChild;
-                    r->firstChild = nullptr;
-                    if (r != e) {
-                        e->removeChild(r);
-                        discard(r);
-                    }
-                    root = nullptr;
-                    XMLNode* keep = nullptr;
-                    for (XMLNode* k = kids; k; k = k->nextSibling)
-                        if (!keep && dynamic_cast<XMLElement*>(k))
-                            keep = k;
-                    for (XMLNode* k = kids; k;) {
-                        XMLNode* after = k->nextSibling;
-                        if (k == keep) {
-                            k->parent = nullptr;
-                            k->nextSibling = nullptr;
-                            root = static_cast<XMLElement*>(k);
-                        } else {
-                            k->nextSibling = nullptr;
-                            discard(k);
-                        }
-                        k = after;
-                    }
-                    discard(e);
-                }
-                break;
-            }
-            {
-                XMLNode* kids = r->firstChild;
-                r->firstChild = nullptr;  // detach R so that freeing it later keeps the moved nodes
-                e->parent->insertChildrenAfter(e, kids);
-                e->parent->removeChild(e);
-                discard(e);
-            }
+            replaceByChildren(e, decision.chosen ? *decision.chosen : e);
             break;
         }
         node = next;
     }
+}
+
+void XMLPP2::replaceByChildren(XMLElement* e, XMLNode* r) {
+    if (!e->parent) {
+        // A directive as the root: its first element child becomes the root (nothing else can stand
+        // at the top of the tree); the rest is dropped with the directive.
+        if (root == e) {
+            XMLNode* kids = r->firstChild;
+            r->firstChild = nullptr;
+            if (r != e) {
+                e->removeChild(r);
+                discard(r);
+            }
+            root = nullptr;
+            XMLNode* keep = nullptr;
+            for (XMLNode* k = kids; k; k = k->nextSibling)
+                if (!keep && dynamic_cast<XMLElement*>(k))
+                    keep = k;
+            for (XMLNode* k = kids; k;) {
+                XMLNode* after = k->nextSibling;
+                if (k == keep) {
+                    k->parent = nullptr;
+                    k->nextSibling = nullptr;
+                    root = static_cast<XMLElement*>(k);
+                } else {
+                    k->nextSibling = nullptr;
+                    discard(k);
+                }
+                k = after;
+            }
+            discard(e);
+        }
+        return;
+    }
+    XMLNode* kids = r->firstChild;
+    r->firstChild = nullptr;  // detach R so that freeing it later keeps the moved nodes
+    e->parent->insertChildrenAfter(e, kids);
+    e->parent->removeChild(e);
+    discard(e);
+}
+
+bool XMLPP2::includeFile(XMLElement* e, const QString& path, const MacroTable& macros, bool expand, Walk& w,
+                         int depth, Outcome& outcome) {
+    const QString key = includeKey(path);
+    const bool noRoot = e->hasAttribute("no_root");
+    XMLElement* noted = root;
+    bool loaded = false;
+    // A refused include is a failed load of this model: its reason is the document's error text.
+    if (auto refusal = includeRefusal(w.includeStack, key, path, depth))
+        setError("%s", refusal->toLocal8Bit().constData());
+    else
+        loaded = XMLDocument::load(QFile::encodeName(path).constData());
+    XMLElement* incRoot = loaded ? root : nullptr;
+    if (!incRoot) {
+        if (loaded)
+            setError("no element in %s", QFile::encodeName(path).constData());
+        root = noted;
+        warning(includeErrorWarning(QString::fromLocal8Bit(errorText), path, errorLine, -1));
+        outcome = noRoot ? Outcome::Replace : Outcome::Keep;
+        return false;
+    }
+    if (e != noted) {
+        root = noted;
+        if (e->parent)
+            e->parent->replaceChild(e, incRoot);
+    } else {
+        incRoot->parent = nullptr;
+        incRoot->nextSibling = nullptr;
+    }
+    discard(e);
+    const IncludedMacros inc = includedMacros(expand, e->hasAttribute("expand_macros"),
+                                              e->hasAttribute("macros") ? std::optional(attr(e, "macros")) : std::nullopt,
+                                              macros);
+    if (inc.expand)
+        expandAttributeMacros(incRoot, inc.table);
+    w.includeStack.append(key);
+    walk(incRoot->firstChild, path, inc.table, inc.expand, w, depth + 1);
+    w.includeStack.removeLast();
+    if (noRoot && incRoot->parent) {
+        XMLNode* kids = incRoot->firstChild;
+        incRoot->firstChild = nullptr;
+        incRoot->parent->insertChildrenAfter(incRoot, kids);
+        incRoot->parent->removeChild(incRoot);
+        discard(incRoot);
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 // The directive language of the XML preprocessor applied to the compact document model: the object
 // is itself the document, and included files are parsed into it and grafted into its tree.
 #include "core/src/macroexpander.h"
+#include "core/src/xmlpp_directives.h"
 #include "core/src/xmlnode.h"
 
 #include <QMap>
@@ -23,6 +24,12 @@ public:
 private:
     struct Walk;
     void walk(XMLNode* node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w, int depth);
+    // The children of r take e's place.
+    void replaceByChildren(XMLElement* e, XMLNode* r);
+    // Puts the included file in the place of e and walks it (true), or says what becomes of the
+    // "include" element when it is not followed (false).
+    bool includeFile(XMLElement* e, const QString& path, const MacroTable& macros, bool expand, Walk& w, int depth,
+                     xmlpp::Outcome& outcome);
     // Nodes the walk took out of the tree; freed with the document.
     XMLElement* removed = nullptr;
     void discard(XMLNode* node);

@@ -42,7 +42,8 @@ struct Tokens {
         store.push_back(std::move(s));
         return store.back();
     }
-    const TokenAttr* attr(const Token& t, QStringView name) const {
+    template <class Name>  // QStringView or QLatin1StringView
+    const TokenAttr* attr(const Token& t, Name name) const {
         for (int i = t.attrBegin; i < t.attrBegin + t.attrCount; ++i)
             if (attrs[i].name == name)
                 return &attrs[i];

@@ -1,14 +1,19 @@
 // The token reader's direct scan and the streamed load are checked against what they replace: a tree
-// built straight from QXmlStreamReader, and the directive walk over a whole parsed tree.
+// built straight from QXmlStreamReader, and the directive walk over a whole parsed tree; the walk over
+// the compact model is checked against both.
 #include "core/src/corelimits.h"
 #include "core/src/xmlpp.h"
+#include "core/src/xmlpp2.h"
 
 #include "core/src/tests/qtprint.h"
 #include "core/src/tests/xmlfixture.h"
 
 #include <QDomImplementation>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -174,6 +179,56 @@ TEST(XmlReader, GivesTheStreamReadersTreeAndErrors) {
 // Takes the loading path of derived classes: the whole file parsed, then the directive walk over it.
 class TreeWalkPP : public XmlPP {};
 
+// The compact model's preprocessor, with the predefinitions of the other one so that both see the
+// same names.
+class CompactPP : public XMLPP2 {
+public:
+    CompactPP() { definitions = XmlPP().definitionTable(); }
+    void warning(const QString& message) override { warnings.append(message); }
+    QStringList warnings;
+};
+
+// The elements alone, attributes sorted: what the compact model holds of a tree.
+QString elementDump(const QDomNode& n) {
+    QStringList kids;
+    for (QDomNode c = n.firstChild(); !c.isNull(); c = c.nextSibling())
+        if (c.isElement())
+            kids << elementDump(c);
+    if (!n.isElement())
+        return kids.join(' ');
+    QStringList attrs;
+    const QDomNamedNodeMap map = n.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attrs << map.item(i).toAttr().name() + "=" + map.item(i).toAttr().value();
+    attrs.sort();
+    return n.nodeName() + "(" + attrs.join(',') + ")" + (kids.isEmpty() ? "" : "[" + kids.join(' ') + "]");
+}
+
+QString elementDump(const XMLElement* e) {
+    QStringList attrs, kids;
+    for (const auto& [name, value] : const_cast<XMLElement*>(e)->attributes())
+        attrs << QString::fromLatin1(name) + "=" + QString::fromLatin1(value);
+    attrs.sort();
+    for (const XMLNode* c = e->firstChild; c; c = c->nextSibling)
+        if (auto* ce = dynamic_cast<const XMLElement*>(c); ce && std::strcmp(ce->tagName(), "expand_definition"))
+            kids << elementDump(ce);  // an ordinary element of this model, which the other replaces
+    return QString::fromLatin1(e->tagName()) + "(" + attrs.join(',') + ")" +
+           (kids.isEmpty() ? "" : "[" + kids.join(' ') + "]");
+}
+
+// A failed or refused include, in either model's words: the compact model reports every one as a
+// failed load, the other has a form for each.
+QStringList sameFailures(QStringList warnings) {
+    static const QRegularExpression open("^(XmlPP::processConditionals\\(\\): )(?:couldn't open include file |"
+                                         "include cycle: |includes nested too deeply at )(\\S*)( is already being read)?$");
+    static const QRegularExpression error("^(XmlPP::processConditionals\\(\\): )error \".*\" in include file (\\S*) line:.*$");
+    for (QString& w : warnings) {
+        w.replace(open, "\\1include failed: \\2");
+        w.replace(error, "\\1include failed: \\2");
+    }
+    return warnings;
+}
+
 TEST(XmlPP, StreamedLoadMatchesTheTreeWalk) {
     FileTree t{
         {"switch.xml",
@@ -197,6 +252,12 @@ TEST(XmlPP, StreamedLoadMatchesTheTreeWalk) {
          "<expand_definition name=\"und\">x</expand_definition><ifdef name=\"und\">und</ifdef>"
          "<expand_definition name=\"M\"/><define name=\"platform\" value=\"Q\"/><ifnot platform=\"Q\">no</ifnot>"
          "<case value=\"x\">loose</case><!-- c --><![CDATA[cd]]></r>"},
+        {"conditions.xml",
+         "<r><if platform=\"$(P)\">p<q/></if><if a=\"1\" b=\"2\"><two/></if><define name=\"v\"/>"
+         "<define name=\"e\" value=\"\"/><ifdef name=\"e\"><e/></ifdef><ifndef name=\"M\"><m/></ifndef>"
+         "<define name=\"platform\" value=\"Q\"/><ifnot platform=\"Q,R\"><no/></ifnot><if platform=\" Q\"><blank/></if>"
+         "<case value=\"x\"><loose/></case><if host=\"LINUX\"><h i=\"$(M)\"/></if><If x=\"1\"/></r>"},
+        {"rootinclude.xml", "<include filename=\"sub/b.xml\" k=\"$(M)\"/>"},
         {"rootif.xml", "<?xml version=\"1.0\"?>\n<!-- top --><if platform=\"MSP430\">a<b/>c</if>\n<!-- end -->"},
         {"rootdef.xml", "<expand_definition name=\"release\"/>"},
         {"broken.xml", "<r><if platform=\"MSP430\"><define name=\"never\" value=\"1\"/></if>"},
@@ -204,8 +265,8 @@ TEST(XmlPP, StreamedLoadMatchesTheTreeWalk) {
     for (int i = 0; i < 40; ++i)
         t.write(QString("chain%1.xml").arg(i),
                 QString("<e%1><include filename=\"chain%2.xml\"/></e%1>").arg(i).arg(i + 1).toUtf8());
-    const char* files[] = {"switch.xml", "include.xml", "directives.xml", "rootif.xml",
-                           "rootdef.xml", "broken.xml", "chain0.xml"};
+    const char* files[] = {"switch.xml",  "include.xml", "directives.xml", "conditions.xml", "rootinclude.xml",
+                           "rootif.xml",  "rootdef.xml", "broken.xml",     "chain0.xml"};
     for (const char* file : files) {
         for (const bool expand : {false, true}) {
             for (const QString& macros : {QString(), QString("M=1;P=MSP430")}) {
@@ -221,6 +282,22 @@ TEST(XmlPP, StreamedLoadMatchesTheTreeWalk) {
                 EXPECT_EQ(fullDump(streamed.document()), fullDump(walked.document())) << where;
                 EXPECT_EQ(streamedWarnings, WarningCatcher::messages()) << where;
                 EXPECT_EQ(streamed.definitionTable(), walked.definitionTable()) << where;
+                // The compact model always expands and has no "expand_definition", and its parser is
+                // its own (elements only, lenient about what is left open): it is compared where the
+                // language and the input are the same.
+                if (!expand || !std::strcmp(file, "rootdef.xml") || !std::strcmp(file, "directives.xml") ||
+                    !std::strcmp(file, "rootif.xml") || !std::strcmp(file, "broken.xml"))
+                    continue;
+                CompactPP compact;
+                const bool compactOk = compact.load(QFile::encodeName(t.path(file)).constData(), macros.toLatin1());
+                EXPECT_EQ(compactOk, walkedOk) << where;
+                EXPECT_EQ((compact.root ? elementDump(compact.root) : QString()).toStdString(),
+                          elementDump(walked.document()).toStdString())
+                    << where;
+                EXPECT_EQ(sameFailures(compact.warnings).join('\n').toStdString(),
+                          sameFailures(WarningCatcher::messages()).join('\n').toStdString())
+                    << where;
+                EXPECT_EQ(compact.definitions, walked.definitionTable()) << where;
             }
         }
     }
