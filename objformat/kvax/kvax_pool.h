@@ -76,6 +76,18 @@ inline void* poolAllocate(std::size_t size)
 ObjectPool* setCurrentPool(ObjectPool* pool);
 ObjectPool* currentPool();
 
+// Makes a pool current for a scope and restores the one before, also when the scope throws.
+class CurrentPool {
+public:
+    explicit CurrentPool(ObjectPool* pool) : previous(setCurrentPool(pool)) {}
+    ~CurrentPool() { setCurrentPool(previous); }
+    CurrentPool(const CurrentPool&) = delete;
+    CurrentPool& operator=(const CurrentPool&) = delete;
+
+private:
+    ObjectPool* previous;
+};
+
 // The allocation base of the model: `new` takes pool memory, `delete` releases nothing.
 class PoolObject {
 public:

@@ -44,18 +44,6 @@ CacheEntry* entryOf(const KVAXModule* module)
     return nullptr;
 }
 
-// Restores the pool that was current, also when reading throws.
-class CurrentPool {
-public:
-    explicit CurrentPool(ObjectPool* pool) : previous(setCurrentPool(pool)) {}
-    ~CurrentPool() { setCurrentPool(previous); }
-    CurrentPool(const CurrentPool&) = delete;
-    CurrentPool& operator=(const CurrentPool&) = delete;
-
-private:
-    ObjectPool* previous;
-};
-
 }  // namespace
 
 std::shared_ptr<KVAXModule> readKVAXModule(HByteStream& stream)
