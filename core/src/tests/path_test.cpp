@@ -47,6 +47,11 @@ TEST(Path, CleaningAndForms)
         {"/work/..x", "/work/..x"},
         {"/work/.../x", "/work/.../x"},
         {"a/../../b/..", "a/../.."},
+        // Before "..", a doubled separator is not an empty name: the name before it goes.
+        {"/a//../b", "/b"},
+        {"/a/b//../c", "/a/c"},
+        {"/x//..", "/"},
+        {"a//../b", "a//../b"},
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -31,6 +31,9 @@ TEST(MacroExpander, ExpandsByTheRules) {
         {"$(missing:def)", "def"},
         {"$(missing:)", ""},
         {"$(empty:def)", ""},
+        {"$(missing:c:/x)", "c:/x"},    // the name ends at the first colon; the default keeps the rest
+        {"$(missing::)", ":"},
+        {"$(a:x:y)", "A"},
         {"$(x(y))", "XY"},
         {"$(ref)", "$(a)"},             // value not rescanned without a nested "$"
         {"$(ref) $(q:$(b))", "A B"},    // the nested default triggers a further pass
