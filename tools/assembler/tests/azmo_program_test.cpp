@@ -165,6 +165,25 @@ TEST_F(AzmoProgram, AnErrorWritesNoObjectAndLeavesAnExistingOneAlone)
     EXPECT_EQ(azmotest::readText("out.o"), "old contents");
 }
 
+TEST_F(AzmoProgram, AFatalPreprocessorErrorInAFileEndsTheRunWithItsStatus)
+{
+    // In the source itself and in a file it includes: status 10, no object, the old one kept.
+    write("main.s43", " .text\n NOP\n x \"open\\");
+    write("inc.s43", " .text\n#include \"deep.h\"\n NOP\n");
+    write("deep.h", "#if 1\n NOP\n 'c\\");
+    write("out.o", "old contents");
+    const std::pair<const char*, const char*> cases[] = {
+        {"main.s43", "main.s43(3): fatal: end of file in string or character constant\n"},
+        {"inc.s43", "deep.h(3): fatal: included from inc.s43(2): end of file in string or character constant\n"},
+    };
+    for (const auto& [source, message] : cases) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(run({"-I.", source, "-o", "out.o"}), 10);
+        EXPECT_EQ(err.str(), message);
+        EXPECT_EQ(azmotest::readText("out.o"), "old contents");
+    }
+}
+
 TEST_F(AzmoProgram, EndInTheFirstFileLeavesTheSecondUnread)
 {
     write("a.s43", " .text\n NOP\n .END\n");
