@@ -422,6 +422,9 @@ TEST_F(LenkoLink, PlacementWarningsAndChecks)
         // DATA laid over CODE's last bytes; EMPTY at the same place still overlaps nothing.
         {{"-TCODE=4000", "-TDATA,EMPTY=4004", "-TFREE=300"}, 0, {"warning: CODE and DATA overlap"}, {"EMPTY"}},
         {{"-TCODE=4000", "-TDATA,EMPTY=4004", "-TFREE=300", "-we"}, 10, {"CODE and DATA overlap"}, {}},
+        // CODE ends at 0x4005: one byte in common overlaps; starting just after it only touches.
+        {{"-TCODE=4000", "-TDATA,EMPTY=4005", "-TFREE=300"}, 0, {"warning: CODE and DATA overlap"}, {}},
+        {{"-TCODE=4000", "-TDATA,EMPTY=4006", "-TFREE=300"}, 0, {}, {"overlap"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;
