@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +107,26 @@ TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories) {
     ASSERT_TRUE(writeFileData(t.path("empty.bin"), 1, "b", true, 0));
     ASSERT_EQ(::stat(QFile::encodeName(t.path("empty.bin")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST(FileCopy, ACopyTakesTheSourceModeLessTheUmask) {
+    FileTree t{{"open.txt", "data"}};
+    const QByteArray src = QFile::encodeName(t.path("open.txt"));
+    ::chmod(src.constData(), 0666);
+    struct Case {
+        mode_t mask;
+        mode_t mode;
+    };
+    for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{0, 0666}, Case{0777, 0}}) {
+        const mode_t old = ::umask(c.mask);
+        const QString copy = t.path(QString("copy%1").arg(c.mask, 0, 8));
+        const bool copied = copyFile(t.path("open.txt"), copy);
+        ::umask(old);
+        ASSERT_TRUE(copied) << std::oct << c.mask;
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mask;
+    }
 }
 
 TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
@@ -309,6 +332,43 @@ TEST(Platform, DirectoriesAndLibraries) {
     timer.start();
     sleepMilliseconds(30);
     EXPECT_GE(timer.elapsed(), 29);
+}
+
+// Run as a child by the test below: prints the installation directory and nothing else.
+TEST(Platform, InstallDirectoryProbe) {
+    if (qEnvironmentVariableIsSet("KV_PRINT_INSTALL_DIRECTORY"))
+        std::printf("%s\n", installDirectory().toLocal8Bit().constData());
+}
+
+TEST(Platform, InstallDirectoryIsTheParentOfTheLastBin) {
+    // The test program does not lie in a bin directory: nothing is cut.
+    ASSERT_FALSE(applicationFilePath().contains("/bin/"));
+    EXPECT_EQ(installDirectory(), applicationFilePath());
+    // The same program linked into bin directories, where it is run.
+    QTemporaryDir root(QStringLiteral(KV_BINARY_DIR) + "/install_XXXXXX");
+    ASSERT_TRUE(root.isValid());
+    struct Case {
+        const char* dir;       // the program's directory below the root
+        const char* expected;  // the installation directory below the root
+    };
+    for (const Case& c : {Case{"Suite/bin", "Suite"}, Case{"a/bin/b/bin", "a/bin/b"}, Case{"x/bin/tools", "x"},
+                          Case{"bins/sub", "bins/sub/core_tests"}}) {
+        const QString dir = root.path() + "/" + c.dir;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString program = dir + "/core_tests";
+        if (::link(QFile::encodeName(applicationFilePath()).constData(), QFile::encodeName(program).constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(applicationFilePath(), program));
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KV_PRINT_INSTALL_DIRECTORY", "1");
+        p.setProcessEnvironment(env);
+        p.start(program, {"--gtest_filter=Platform.InstallDirectoryProbe"});
+        ASSERT_TRUE(p.waitForFinished(60000)) << c.dir;
+        const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n');
+        const QString want = root.path() + "/" + c.expected;
+        EXPECT_TRUE(lines.contains(want)) << c.dir << ": " << lines.join('|').toStdString();
+    }
 }
 
 TEST(SmallServices, DatesDoctypesMailAndAncestors) {
