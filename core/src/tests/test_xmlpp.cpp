@@ -55,10 +55,20 @@ Loaded run(XmlPP& pp, const FileTree& t, const QString& macros = QString(), bool
     return {ok, dump(pp.document()), WarningCatcher::messages()};
 }
 
+// A derived class loads through the tree walk, the class itself through the token stream.
+class TreeWalkPP : public XmlPP {};
+
+// Loads the text both ways; both must give the same tree and warnings.
 Loaded run(const char* text, const QString& macros = QString(), bool expand = false) {
     FileTree t{{"main.xml", text}};
     XmlPP pp;
-    return run(pp, t, macros, expand);
+    const Loaded streamed = run(pp, t, macros, expand);
+    TreeWalkPP walker;
+    const Loaded walked = run(walker, t, macros, expand);
+    EXPECT_EQ(walked.ok, streamed.ok) << text;
+    EXPECT_EQ(walked.tree, streamed.tree) << text;
+    EXPECT_EQ(walked.warnings, streamed.warnings) << text;
+    return streamed;
 }
 
 struct Case {
