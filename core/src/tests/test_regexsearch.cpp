@@ -2,6 +2,7 @@
 
 #include "core/src/tests/qtprint.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -82,6 +83,24 @@ TEST(RegExpSearch, BackwardSearchFollowsTheDistance) {
     const QRegularExpression re = makeRegExp("y", false, true);
     EXPECT_EQ(searchRegExp(re, text, 20, false, false, m), 10);
     EXPECT_EQ(searchRegExp(re, text, 9, false, false, m), -1);
+}
+
+TEST(RegExpSearch, BackwardSearchCostsTheDistanceNotTheText) {
+    // The same short backward search in a text 100 times longer costs about the same.
+    const QRegularExpression re = makeRegExp("y", false, true);
+    const auto timed = [&](qsizetype length) {
+        QString text(length, u'x');
+        text[length - 20] = u'y';
+        QString m;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(searchRegExp(re, text, length - 10, false, false, m), length - 20);
+        return timer.nsecsElapsed();
+    };
+    const qint64 small = timed(40000);
+    const qint64 large = timed(4000000);
+    EXPECT_LT(large, 10 * small + 50000000) << small << " ns against " << large << " ns";
 }
 
 TEST(RegExpSearch, WholeWordsAgreeWithGrep) {
