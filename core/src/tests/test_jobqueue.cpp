@@ -101,6 +101,19 @@ TEST_F(JobQueueTest, LastLineWithoutLineEndAndStderrFirst) {
     EXPECT_TRUE(log.lines.indexOf("e1") < log.lines.indexOf("e2"));
 }
 
+TEST_F(JobQueueTest, AtTheEndPendingErrorOutputComesBeforeOutput) {
+    // Lines without a line end wait for the end of the job; there standard error is written first.
+    for (int run = 0; run < 3; ++run) {
+        log.lines = QStringList{QString()};
+        queue.append(job("", {"/bin/sh", "-c", "printf 'o1\\no2'; printf 'e1\\ne2' >&2"}));
+        runToEnd();
+        ASSERT_EQ(log.lines.size(), 5) << log.lines.join('|').toStdString();
+        EXPECT_LT(log.lines.indexOf("e2"), log.lines.indexOf("o2")) << log.lines.join('|').toStdString();
+        EXPECT_LT(log.lines.indexOf("e1"), log.lines.indexOf("e2"));
+        EXPECT_LT(log.lines.indexOf("o1"), log.lines.indexOf("o2"));
+    }
+}
+
 TEST_F(JobQueueTest, EnvironmentAndStartWhileRunning) {
     QJob j = job("", {"/bin/sh", "-c", "sleep 0.2; echo \"$KV_X\""});
     j.environment = QStringList{"KV_X=from job", "PATH=/usr/bin:/bin"};
