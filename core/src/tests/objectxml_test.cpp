@@ -201,4 +201,4 @@ TEST(ObjectXml, ClipboardTextAndUnknownClasses) {
 
 }  // namespace
 
-#include "test_objectxml.moc"
+#include "objectxml_test.moc"
