@@ -4,7 +4,7 @@
 #include "project/projectsystem.h"
 
 #include "core/base/identity.h"
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 // itself (ProjectDir, ProjectName, Configuration, Platform, the Solution* and Input* names, OBJ, EXE,
 // LIB, PackageExt, IntDir, OutDir), which neither can override. The build system adds its own after
 // these (ProjectSystem::setBuildMacroSource).
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include <QString>
 
