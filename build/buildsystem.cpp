@@ -4,9 +4,9 @@
 #include "project/buildmacros.h"
 
 #include "core/base/identity.h"
-#include "core/src/fileutil.h"
-#include "core/src/path.h"
-#include "core/src/textutil.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/path.h"
+#include "core/qt/textutil.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 //   file(line): error: text        the full form, with the file and line
 //   program: error: text           the short form, with neither
 // with the words note, warning, error and fatal (checked in that order).
-#include "core/src/path.h"
+#include "core/qt/path.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 #include "build/standardbuildsystem.h"
 #include "build/usercommand.h"
 
-#include "core/src/fileutil.h"
-#include "core/src/path.h"
-#include "core/src/xmlpp.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/path.h"
+#include "core/qt/xmlpp.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -8,8 +8,8 @@
 
 #include "core/base/hexception.h"
 #include "core/settings/environment_settings.h"
-#include "core/src/escapedlist.h"
-#include "core/src/textutil.h"
+#include "core/qt/escapedlist.h"
+#include "core/qt/textutil.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/kvax/kvax_bytestream.h"
 #include "objformat/services/kvax_module_cache.h"

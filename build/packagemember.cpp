@@ -6,7 +6,7 @@
 #include "project/builder.h"
 
 #include "core/base/inputfile.h"
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 #include "objformat/archive/objectarchive.h"
 
 #include <QFileInfo>

@@ -5,9 +5,9 @@
 #include "project/builder.h"
 #include "project/propertygroups.h"
 
-#include "core/src/escapedlist.h"
-#include "core/src/fileutil.h"
-#include "core/src/path.h"
+#include "core/qt/escapedlist.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/path.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // /bin/sh -c as the user's own text. Build macros in such a text never become shell text: each
 // reference stands for a positional parameter of the shell, and the values follow the text as
 // arguments of their own, so a value holding quotes, blanks or "$" reaches the command as it is.
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,8 +8,8 @@
 
 #include "core/base/hexception.h"
 #include "core/settings/environment_settings.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 
 #include <QFile>
 

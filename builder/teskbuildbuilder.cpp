@@ -2,7 +2,7 @@
 
 #include "build/standardbuildsystem.h"
 
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 
 #include <QFileInfo>
 

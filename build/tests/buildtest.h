@@ -2,14 +2,14 @@
 // What the build system's tests share: a private directory with files, the program's settings,
 // project and build systems for one test, solutions written and opened, and a builder that records
 // every call and can stand in for the tools.
-#include "core/src/tests/qtprint.h"
+#include "core/qt/tests/qtprint.h"
 
 #include "build/msp430buildsystem.h"
 #include "project/builder.h"
 #include "project/standardprojectsystem.h"
 
 #include "core/settings/environment_settings.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The package member step: a staged file kept current as a member of a compressed package.
 #include "build/tests/buildtest.h"
 
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 #include "objformat/archive/objectarchive.h"
 
 
