@@ -18,8 +18,8 @@
 #include <string>
 
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "fuzz/fuzz_quiet.h"
 #include "target/devicetableaccess.h"
 #include "target/tidll/msp430targetinterface.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "fuzz/fuzz_quiet.h"
 #include "target/devicetableaccess.h"
 #include "target/lintrel/lintreltarget.h"

@@ -2,7 +2,7 @@
 
 #include <QMetaEnum>
 
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 
 static ObjectIconProvider& iconProvider() {
     static ObjectIconProvider provider;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 #include "devicetable/devicetable.h"
 #include "target/targetservices.h"
 

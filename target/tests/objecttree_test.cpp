@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "core/src/objectxml.h"
+#include "core/qt/objectxml.h"
 #include "sim_fixture.h"
 #include "target/objecttreeobject.h"
 #include "target/sim/msp430monitor.h"

@@ -5,8 +5,8 @@
 
 #include "core/base/hexception.h"
 #include "core/base/identity.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "target/targetservices.h"
 
 namespace {

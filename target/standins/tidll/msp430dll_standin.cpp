@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "target/standins/standinmachine.h"
 #include "target/tidll/msp430dll.h"
 
