@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/src/path.h"
+#include "core/qt/path.h"
 #include "loader/loader_limits.h"
 #include "loader/scriptobjects.h"
 

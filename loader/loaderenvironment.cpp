@@ -1,13 +1,11 @@
 #include "loader/loaderenvironment.h"
 
+#include "build/msp430buildsystem.h"
 #include "core/settings/environment_settings.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "loader/projecttargetservices.h"
 #include "project/buildproperties.h"
 #include "project/standardprojectsystem.h"
-#ifdef KV_LOADER_BUILDSYSTEM
-#include "build/msp430buildsystem.h"
-#endif
 
 LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory) {
     settings = std::make_unique<EnvironmentSettings>();
@@ -15,9 +13,7 @@ LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory) {
     macroExpander.setMacro(QStringLiteral("VarnelDir"), installationDirectory);
     macroExpander.setMacro(QStringLiteral("Platform"), QStringLiteral("msp430"));
     projects = std::make_unique<MSP430ProjectSystem>();
-#ifdef KV_LOADER_BUILDSYSTEM
     builds = std::make_unique<MSP430BuildSystem>(QStringList());
-#endif
     buildProperty(BuildProperty::linker_memory_map_file)
         ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/MSP430F449.xml"));
     buildProperty(BuildProperty::linker_section_placement_file)
@@ -28,12 +24,6 @@ LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory) {
 LoaderEnvironment::~LoaderEnvironment() = default;
 
 QString projectOutputFile(ProjectElement* project, const QString& configuration) {
-#ifdef KV_LOADER_BUILDSYSTEM
-    if (BuildSystem* builds = BuildSystem::instance())
-        return builds->outputFile(project, configuration, true);
-#else
-    (void)project;
-    (void)configuration;
-#endif
-    return QString();
+    BuildSystem* builds = BuildSystem::instance();
+    return builds ? builds->outputFile(project, configuration, true) : QString();
 }

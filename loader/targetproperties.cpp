@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 #include "loader/loaderfail.h"
 #include "target/objecttreeobject.h"
 #include "target/targetinterface.h"

@@ -3,7 +3,7 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 #include "loader/loaderenvironment.h"
 #include "loader/system.h"
 #include "project/solutionerrors.h"

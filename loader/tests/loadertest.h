@@ -15,8 +15,8 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
-#include "core/src/macroexpander.h"
-#include "core/src/tests/xmlfixture.h"
+#include "core/qt/macroexpander.h"
+#include "core/qt/tests/xmlfixture.h"
 #include "loader/loaderenvironment.h"
 #include "loader/system.h"
 

@@ -174,4 +174,4 @@ TEST_F(Scripts, VerifyAnswersABooleanAndTheTargetObjectFollowsANewTarget) {
 
 }  // namespace
 
-#include "test_scriptobjects.moc"
+#include "scriptobjects_test.moc"

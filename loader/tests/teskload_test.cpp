@@ -4,7 +4,7 @@
 
 #include "core/base/hexception.h"
 #include "debugger/registers/targetregisterinterface.h"
-#include "core/src/tests/qtprint.h"
+#include "core/qt/tests/qtprint.h"
 #include "loadertest.h"
 #include "target/targetfactory.h"
 #include "target/targetinterface.h"
@@ -296,9 +296,6 @@ TEST_F(InProcess, TheProgramsResultIsReadBack) {
 }
 
 TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
-#ifndef KV_LOADER_BUILDSYSTEM
-    GTEST_SKIP() << "no build system in this tree to name the project's output";
-#else
     QByteArray kvp = solution();
     kvp.replace(R"(project_type="Executable" target_reset_script)",
                 R"(project_type="Executable" linker_output_format="None" )"
@@ -311,7 +308,6 @@ TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
     EXPECT_EQ(loader.system->loadFiles.front(), hex);
     EXPECT_EQ(target()->memory()->readUint16(0x0200), 26);
     loader.system->loader.disconnectTarget();
-#endif
 }
 
 TEST_F(InProcess, TheProjectSelectsTheDevice) {

@@ -7,7 +7,7 @@
 #include "core/base/hexception.h"
 #include "debugger/registers/targetregisterinterface.h"
 #include "loader/loader.h"
-#include "core/src/tests/qtprint.h"
+#include "core/qt/tests/qtprint.h"
 #include "loadertest.h"
 #include "objformat/loadfile/loadfile.h"
 #include "target/targetinterface.h"

@@ -1,7 +1,7 @@
 // A target's properties on the command line: the listing by title with descriptions and values,
 // and setting one by its title, with the value checked against the property's kind.
 #include "core/base/hexception.h"
-#include "core/src/tests/qtprint.h"
+#include "core/qt/tests/qtprint.h"
 #include "loader/targetproperties.h"
 #include "loadertest.h"
 #include "target/targetinterface.h"
@@ -136,4 +136,4 @@ TEST(TargetProperties, SetByTitleWithTheValueCheckedAgainstTheKind) {
 
 }  // namespace
 
-#include "test_targetproperties.moc"
+#include "targetproperties_test.moc"
