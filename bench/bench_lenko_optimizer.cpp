@@ -233,7 +233,7 @@ int main()
         std::printf("bench_lenko_optimizer: no lenko program at %s\n", program.c_str());
         return 1;
     }
-    const int made = writeProgram(dir + "/p.kvo", 29000);
+    const int made = writeProgram(dir + "/p.kvo", 31200);
     const std::vector<std::string> base = {program, "-TCODE=1100-FFDF", "-Fhex", dir + "/p.kvo"};
     auto with = [&](std::vector<std::string> extra, const std::string& out) {
         std::vector<std::string> args = base;
@@ -259,7 +259,7 @@ int main()
 
     // Twice the input: larger than the 64 KB that 16-bit calls reach, so it is timed as far as the
     // optimiser goes (the link may fail when the calls are encoded).
-    writeProgram(dir + "/p2.kvo", 2 * 29000);
+    writeProgram(dir + "/p2.kvo", 2 * 31200);
     const std::vector<std::string> twice = {program, "-O9", "-Oxc", "-v", "-TCODE=1100", "-Fhex", dir + "/p2.kvo",
                                             "-o", dir + "/twice.hex"};
     const LinkFigures doubled = link(twice);

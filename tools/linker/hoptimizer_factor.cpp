@@ -44,7 +44,8 @@ int32_t HOptimizer::codeFactoring(ItemList& items)
             for (size_t b = a + 1; b < list.size(); ++b) {
                 const int32_t p = list[a], q = list[b];
                 int32_t i = p, k = q;
-                while (s[k] && matchesStackNeutral(s[i], s[k])) {
+                // Unequal opcodes end most walks: tested here before the hook is asked.
+                while (s[k] && s[k]->opcode == s[i]->opcode && matchesStackNeutral(s[i], s[k])) {
                     ++i;
                     ++k;
                     if (!s[i])

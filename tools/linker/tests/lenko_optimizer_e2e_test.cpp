@@ -394,4 +394,38 @@ TEST_F(LenkoOptimizerDifferential, EveryPassReportsWork)
     }
 }
 
+// The verbose report: no optimiser without an option; with -O0 the fixed steps (the alignment pass
+// before and in the main loop); the CPU6 pass only with -fcpu6; subroutine flattening never.
+TEST_F(LenkoOptimizerDifferential, VerboseReportOfTheSweeps)
+{
+    ObjectBuilder b;
+    KVAXSection* code = b.section("CODE");
+    b.label(code, "start");
+    b.insn(code, msp430::ADD | msp430::sourceFields(5, msp430::IndirectMode) | 6);
+    b.insn(code, msp430::RET);
+    b.write(path("a.kvo"));
+    struct Row {
+        std::vector<std::string> options;
+        std::vector<std::string> present, absent;
+    };
+    const Row rows[] = {
+        {{}, {}, {"Performing", "Run optimizer"}},
+        {{"-O0"}, {"Run optimizer at level 0...\nPerforming relax align constraints - no change\n", "Performing relax align constraints - no change\nPerforming relax align constraints - no change\n"},
+         {"Avoid CPU6 Bug", "jump threading"}},
+        {{"-O", "-fcpu6"}, {"Run optimizer at level 9...", "Performing Avoid CPU6 Bug - 1 changes\nRun address resolution"}, {}},
+        {{"-Ox", "-Ofl"}, {"Performing jump threading - no change\n", "Performing common interrupt returning - no change\n"},
+         {"subroutine flattening", "block localization", "code factoring"}},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::string> args = {"-TCODE=4000", "-v", "a.kvo", "-o", "a.kvx"};
+        args.insert(args.end(), r.options.begin(), r.options.end());
+        RunResult res = lenko(args);
+        ASSERT_EQ(res.status, 0) << res.err;
+        for (const std::string& p : r.present)
+            EXPECT_NE(res.out.find(p), std::string::npos) << joined(args) << " lacks " << p << "\n" << res.out;
+        for (const std::string& a : r.absent)
+            EXPECT_EQ(res.out.find(a), std::string::npos) << joined(args) << " has " << a;
+    }
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <sstream>
 
+#include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
+#include "core/base/toolmain.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 #include "objformat/msp430/tests/msp430_testasm.h"
 #include "tools/linker/hmsp430linker.h"
@@ -428,6 +430,34 @@ TEST(LenkoOptimizer, OptionTable)
         EXPECT_EQ(f.opt->crossJump, r.cross);
         EXPECT_EQ(f.opt->minFactorLength, r.minimum);
         EXPECT_EQ(f.opt->maxFactorSweeps, r.sweeps);
+    }
+}
+
+// A pass that never stops finding work ends the link with an internal error naming it, both when it
+// repeats on its own and when it keeps the main loop going.
+struct Restless : MSP430Optimizer {
+    using MSP430Optimizer::MSP430Optimizer;
+    int32_t peepholes(ItemList&) override { return 1; }
+    int32_t jumpStraightening(ItemList&) override { return 1; }
+};
+
+TEST(LenkoOptimizer, PassesThatNeverSettleStopWithAnInternalError)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"-Oph", "internal error: optimizer pass peepholes does not settle after 10000 sweeps"},
+        {"-Ojt", "internal error: the optimizer does not settle after 2000 sweeps; still changing: jump straightening"},
+    };
+    for (const auto& [option, message] : cases) {
+        std::ostringstream err;
+        ToolDiagnostics reporter("lenko", err);
+        Fixture f;
+        Restless restless(&f.linker);
+        restless.parseOption(option);
+        auto* module = new KVAXModule;
+        KVAXSection* code = module->newSection(kvaxName("CODE"));
+        code->addInsn(new KVAXMSP430Insn(msp430::RET, nullptr, nullptr, false));
+        EXPECT_THROW(restless.run(module), ToolExit) << option;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
     }
 }
 
