@@ -22,10 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_child.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
-
-extern char** environ;
 
 namespace {
 
@@ -213,13 +212,6 @@ long hexBytes(const std::string& path)
     return n;
 }
 
-std::string lenkoProgram()
-{
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : (self.parent_path().parent_path() / "bin" / "lenko").string();
-}
-
 }  // namespace
 
 int main()
@@ -228,7 +220,7 @@ int main()
     if (!mkdtemp(pattern))
         return 1;
     const std::string dir = pattern;
-    const std::string program = lenkoProgram();
+    const std::string program = benchBinDirectory() + "/lenko";
     if (program.empty() || access(program.c_str(), X_OK) != 0) {
         std::printf("bench_lenko_optimizer: no lenko program at %s\n", program.c_str());
         return 1;

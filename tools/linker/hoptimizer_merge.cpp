@@ -45,6 +45,19 @@ InsnVector instructionsOf(ItemList& items)
 
 }  // namespace
 
+// Walks back from the instructions before a and b while they match and stay joined; gives the index
+// of the last pair that did not match on a's side (a - 1 when none matched). b never goes below `lowest`.
+static int32_t matchBackwards(HOptimizer& o, const InsnVector& v, int32_t a, int32_t b, int32_t lowest, int32_t& j)
+{
+    int32_t i = a - 1;
+    j = b - 1;
+    while (i >= lowest && j >= lowest && v.joined[i + 1] && v.joined[j + 1] && o.matchesOrdinary(v.insn[i], v.insn[j])) {
+        --i;
+        --j;
+    }
+    return i;
+}
+
 int32_t HOptimizer::crossJumping1(ItemList& items)
 {
     // Index 0 stands for no instruction.
@@ -115,11 +128,8 @@ int32_t HOptimizer::crossJumping2(ItemList& items)
         for (size_t ia = 0; ia < group.size(); ++ia)
             for (size_t ib = ia + 1; ib < group.size(); ++ib) {
                 const int32_t a = group[ia], b = group[ib];
-                int32_t i = a - 1, j = b - 1;
-                while (i >= 0 && j >= 0 && v.joined[i + 1] && v.joined[j + 1] && matchesOrdinary(v.insn[i], v.insn[j])) {
-                    --i;
-                    --j;
-                }
+                int32_t j = 0;
+                const int32_t i = matchBackwards(*this, v, a, b, 0, j);
                 if (i == a - 1)
                     continue;
                 const int32_t benefit = 2 * (a - 1 - i);
@@ -153,11 +163,9 @@ int32_t HOptimizer::tailMergeReturns(ItemList& items)
     for (size_t a = 0; a < returns.size(); ++a)
         for (size_t b = a + 1; b < returns.size(); ++b) {
             const int32_t p = returns[a], q = returns[b];
-            int32_t i = p - 1, j = q - 1;
-            while (i >= 1 && j >= 1 && v.joined[i + 1] && v.joined[j + 1] && matchesOrdinary(v.insn[i], v.insn[j])) {
-                --i;
-                --j;
-            }
+            // The first instruction of the list is never compared.
+            int32_t j = 0;
+            const int32_t i = matchBackwards(*this, v, p, q, 1, j);
             if (i == p - 1)
                 continue;
             const int32_t benefit = 2 * (p - 1 - i);

@@ -287,6 +287,12 @@ const PassCase kCases[] = {
     {"data behind the jump keeps the block in place", &HOptimizer::codeMotion,
      "RET; A:; MOV R5, R6; JMP =L; .DW; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET",
      nullptr, 0},
+    // block localization: the move stays, but one that saves nothing is no improvement
+    {"a block moves next to its jump", &HOptimizer::blockLocalization,
+     "X0:; JMP =T; X1:; MOV R5, R6; RET; FILL 400; X2:; MOV R7, R8; RET; T:; MOV R9, R10; RET",
+     "X0:; JMP T; T:; MOV.W R9, R10; RET; X1:; MOV.W R5, R6; RET; FILL 400; X2:; MOV.W R7, R8; RET", 0},
+    {"a block out of reach of every other block stays", &HOptimizer::blockLocalization,
+     "X0:; RET; FILL 600; X1:; JZ =T; MOV R5, R6; MOV R6, R7; RET; T:; MOV R9, R10; RET", nullptr, 0},
     // jump chain
     {"a far jump goes through a near one", &HOptimizer::jumpChain,
      "JZ =M; FILL 800; JZ =M; FILL 1200; M:; RET",
