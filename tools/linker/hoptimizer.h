@@ -144,6 +144,4 @@ public:
 protected:
     // Names of the passes that changed something in the current sweep of the main loop.
     std::vector<std::string> changedPasses;
-    // Code factoring's opcode index: kept for the run, emptied at every call.
-    std::vector<std::pair<int32_t, std::vector<int32_t>>> opcodeIndex;
 };

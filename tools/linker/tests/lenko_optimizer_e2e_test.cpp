@@ -428,4 +428,35 @@ TEST_F(LenkoOptimizerDifferential, VerboseReportOfTheSweeps)
     }
 }
 
+// Only the section named exactly CODE is optimised; without -g a label nothing refers to goes, and the
+// code behind it with it, while -g keeps every label.
+TEST_F(LenkoOptimizerDifferential, OnlyCodeIsOptimisedAndDebugInformationKeepsLabels)
+{
+    ObjectBuilder b;
+    for (const char* name : {"CODE", "code", "CODE1"}) {
+        KVAXSection* s = b.section(name, KVAXSectionFlags::Code | KVAXSectionFlags::Keep);
+        if (std::string(name) == "CODE")
+            b.label(s, "start");
+        KVAXMarker* target = new KVAXMarker;
+        b.insn(s, msp430::JMP, new KVAXMarkerExpr(target));
+        b.label(s, std::string("unused_") + name, false);
+        b.insn(s, msp430::MOV | msp430::sourceFields(5, msp430::RegisterMode) | 6);
+        b.add(s, target);
+        b.insn(s, msp430::RET);
+    }
+    b.write(path("a.kvo"));
+    auto sizes = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {"-TCODE=4000", "-Tcode=5000", "-TCODE1=6000", "-Odc", "a.kvo", "-o", "a.kvx"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult r = lenko(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::map<uint32_t, int> bytes;
+        for (const auto& [address, byte] : executableBytes(path("a.kvx")))
+            ++bytes[address & 0xF000];
+        return std::vector<int>{bytes[0x4000], bytes[0x5000], bytes[0x6000]};
+    };
+    EXPECT_EQ(sizes({}), (std::vector<int>{2, 6, 6}));
+    EXPECT_EQ(sizes({"-g"}), (std::vector<int>{6, 6, 6}));
+}
+
 }  // namespace
