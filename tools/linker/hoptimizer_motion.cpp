@@ -171,8 +171,7 @@ int32_t HOptimizer::blockLocalization(ItemList& items)
     for (auto bi = order.begin(); bi != order.end();) {
         CodeBlock* b = *bi;
         auto nextAtOldPlace = std::next(bi);
-        // Only a block that nothing falls out of may leave its place; the first block of the list
-        // may be where execution starts.
+        // Only a block that nothing falls out of may leave its place (its labels go with it).
         if (!b->firstInsn || b->sources.empty() || !b->lastInsn || !isUnconditionalTransfer(b->lastInsn) ||
             b->items.back() != b->lastInsn) {
             bi = nextAtOldPlace;
