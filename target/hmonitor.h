@@ -39,6 +39,11 @@ struct TargetBreakpoint {
     int comparison = Equal;
 };
 
+// A breakpoint the target cannot place; the message says why and the target programmed nothing.
+struct TargetBreakpointFailure {
+    QString message;
+};
+
 // Trace modes, also a bit set.
 namespace trace_mode {
 constexpr int kInstructions = 1;

@@ -171,6 +171,19 @@ std::string formatII(uint16_t w, const OperandTexts& ops) {
 
 }  // namespace
 
+const char* formatIMnemonic(uint16_t word) { return word >= 0x4000 ? kFormatI[word >> 12] : nullptr; }
+
+const char* jumpMnemonic(uint16_t word) { return kJumps[(word >> 10) & 7]; }
+
+const char* formatIIMnemonic(uint16_t word) { return word >= 0x1000 && word <= 0x137F ? formatIIName(word) : nullptr; }
+
+const char* fixedMnemonic(uint32_t opcode) {
+    for (const Fixed& f : kFixed)
+        if (opcode == f.opcode)
+            return f.text;
+    return nullptr;
+}
+
 std::string listingText(uint32_t opcode, const OperandTexts& ops) {
     if (opcode >= kExtendedBase)
         return extendedFormatI(opcode, ops);
