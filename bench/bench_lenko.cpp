@@ -65,15 +65,15 @@ void writeObject(const std::string& path, int index, int objects, int members, b
         if (!isLibrary) {
             // Into the next object (the whole chain is reached from start) and into a library member.
             std::string next = index + 1 < objects ? symbolName("f", index + 1, k) : std::string("start");
-            code->addInsn(new KVAXMSP430Insn(0x12B0, new KVAXSymbolExpr(symbol(next)), nullptr, false));
+            code->addInsn(new KVAXMSP430Insn(msp430::CALL | msp430::kImmediateOperand, new KVAXSymbolExpr(symbol(next)), nullptr, false));
             code->addInsn(new KVAXMSP430Insn(
-                0x12B0, new KVAXSymbolExpr(symbol(symbolName("lib", (index * 7 + k) % members, k))), nullptr, false));
+                msp430::CALL | msp430::kImmediateOperand, new KVAXSymbolExpr(symbol(symbolName("lib", (index * 7 + k) % members, k))), nullptr, false));
         } else {
-            code->addInsn(new KVAXMSP430Insn(0x4130, nullptr, nullptr, false));
+            code->addInsn(new KVAXMSP430Insn(msp430::RET, nullptr, nullptr, false));
         }
     }
     if (!isLibrary)
-        code->addInsn(new KVAXMSP430Insn(0x4130, nullptr, nullptr, false));
+        code->addInsn(new KVAXMSP430Insn(msp430::RET, nullptr, nullptr, false));
     KVAXWriter w;
     m->write(w);
     std::ofstream out(path, std::ios::binary);

@@ -1,8 +1,8 @@
 # Helpers shared by every library: sources are globbed so that a new file needs no edit here.
 
 # kv_library(<name> DIR <dir> [QT] [FLAT] [DEPS <libs...>] [TESTDEPS <libs...>] [TESTENV <k=v...>])
-# Compiles every .cpp below <dir> (only in <dir> itself with FLAT) except those in tests/ folders,
-# and the tests in <dir>/tests.
+# Compiles every .cpp below <dir> (only in <dir> itself with FLAT) except those in tests/ folders and
+# a program's main/ folder, and the tests in <dir>/tests.
 # A library without sources yet is skipped, so that the tree builds while it grows.
 function(kv_library name)
   cmake_parse_arguments(A "QT;FLAT" "DIR" "DEPS;TESTDEPS;TESTENV" ${ARGN})
@@ -12,7 +12,15 @@ function(kv_library name)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   endif()
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  # Matched below <dir> only: the tree itself may lie in a folder of either name.
+  set(kept)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${dir} ${src})
+    if(NOT rel MATCHES "(^|/)(tests|main)/")
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  set(srcs ${kept})
   if(NOT srcs)
     return()
   endif()

@@ -14,7 +14,7 @@
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
-#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/hlinker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -16,3 +16,6 @@ const char* constSectionName();
 const char* idataSectionName();
 const char* udataSectionName();
 const char* vectorSectionName();
+// "Release build on ", the build date (month abbreviation, day without padding, year), " at " and the
+// build time: the last line of every tool's version banner.
+const char* buildLine();

@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "debugger/registers/targetregisterinterface.h"
+#include "objformat/msp430/msp430_isa.h"
 
 namespace msp430reg {
-enum : int { PC = 0, SP = 1, SR = 2, CG = 3 };
-constexpr int kCount = 16;
+inline constexpr int PC = int(msp430::PC), SP = int(msp430::SP), SR = int(msp430::SR), CG = int(msp430::CG);
+constexpr int kCount = int(msp430::kRegisterCount);
 }  // namespace msp430reg
 
 class MSP430Registers : public TargetRegisterInterface {

@@ -9,5 +9,6 @@
 #include "objformat/kvax/kvax_opcodes.h"
 #include "objformat/kvax/kvax_pool.h"
 #include "objformat/kvax/kvax_reader.h"
+#include "objformat/kvax/kvax_target.h"
 #include "objformat/kvax/kvax_type.h"
 #include "objformat/kvax/kvax_writer.h"

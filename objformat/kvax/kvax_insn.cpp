@@ -154,7 +154,7 @@ void KVAXDefAddrInsn::encode()
 {
     clearBytes();
     KVAXValue v = operand1 ? operand1->evaluate() : KVAXValue::of(0);
-    appendValue(v.value & 0xFFFFF, 3);
+    appendValue(v.value & kvaxTargetAddressMask, targetAddressSize);
 }
 
 std::string KVAXDefAddrInsn::listingText()

@@ -6,6 +6,7 @@
 
 #include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_object.h"
+#include "objformat/kvax/kvax_target.h"
 
 class KVAXInsn : public KVAXObject {
 public:
@@ -92,7 +93,7 @@ public:
     explicit KVAXDefAddrInsn(KVAXExpr* value);
 
     std::string listingText() override;
-    int32_t size() override { return 3; }
+    int32_t size() override { return targetAddressSize; }
     void encode() override;
     void write(KVAXWriter& writer) override;
 };

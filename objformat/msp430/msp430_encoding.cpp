@@ -6,28 +6,16 @@ namespace msp430 {
 
 namespace {
 
-// Fields of the opcode word.
-constexpr uint16_t kFormatISourceField = 0x0F30;  // Sreg and As
-constexpr uint16_t kFormatIDestField = 0x008F;    // Ad and Dreg
-constexpr uint16_t kFormatIISourceField = 0x003F; // As and register
-constexpr uint16_t kImmediateI = 0x0030;          // Sreg PC, As 3
-constexpr uint16_t kSymbolicI = 0x0010;           // Sreg PC, As 1
-constexpr uint16_t kSymbolicDest = 0x0080;        // Dreg PC, Ad 1
-constexpr uint16_t kImmediateII = 0x0030;
-constexpr uint16_t kSymbolicII = 0x0010;
-constexpr uint16_t kBranchWord = 0x4030;          // MOV #target, PC
-constexpr uint16_t kBranchAWord = 0x0080;         // MOVA #target20, PC
-
 bool isPlainFormatII(uint16_t word) {
     // RRC, SWPB, RRA, SXT, PUSH, CALL: RETI, CALLA and PUSHM/POPM lie above.
-    return word >= 0x1000 && word < 0x1300;
+    return word >= kFormatIIFirst && word < RETI;
 }
 
 uint32_t operandMask(uint32_t opcode) {
-    const bool byteOp = (opcode & 0x40) != 0;
+    const bool byteOp = (opcode & kByteFlag) != 0;
     if (opcode < kExtendedBase)
         return byteOp ? 0xFF : 0xFFFF;
-    const bool al = (opcode & 0x400000) != 0;
+    const bool al = (opcode & kOpcodeAL) != 0;
     if (al)
         return byteOp ? 0xFF : 0xFFFF;
     return byteOp ? 0xFFFFF : 0xFFFFFFFF;
@@ -59,12 +47,12 @@ int64_t operandWord(int64_t value, bool pcRelative, uint32_t address, size_t off
 
 uint16_t invertCondition(uint16_t condition) {
     switch (condition) {
-    case 0x2000: return 0x2400;
-    case 0x2400: return 0x2000;
-    case 0x2800: return 0x2C00;
-    case 0x2C00: return 0x2800;
-    case 0x3400: return 0x3800;
-    case 0x3800: return 0x3400;
+    case JNZ: return JZ;
+    case JZ: return JNZ;
+    case JNC: return JC;
+    case JC: return JNC;
+    case JGE: return JL;
+    case JL: return JGE;
     }
     return 0;
 }
@@ -91,36 +79,37 @@ uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_
         putWord(out, x & 0xFFFF);
         ext |= ((x >> 16) & 0xF) << shift;
     };
-    if (w <= 0x17FF) {
+    if (w <= kFormatIILast) {
         if (v.source)
-            put(*v.source, (w & kFormatIISourceField) == kSymbolicII, 0);
+            put(*v.source, (w & kOperandFieldsMask) == kSymbolicOperand, 0);
         return ext;
     }
     if (v.source)
-        put(*v.source, (w & kFormatISourceField) == kSymbolicI, 7);
+        put(*v.source, (w & kSourceFieldsMask) == kSymbolicSource, 7);
     if (v.destination)
-        put(*v.destination, (w & kFormatIDestField) == kSymbolicDest, 0);
+        put(*v.destination, (w & kDestinationFieldsMask) == kSymbolicDestination, 0);
     return ext;
 }
 
 void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops, size_t start,
                        Bytes& out) {
     const int64_t v = ops.destination ? *ops.destination : ops.source.value_or(0);
-    switch (word & 0xF0) {
-    case 0x20: case 0x80: case 0x90: case 0xA0: case 0xB0:
+    switch (word & kAddressFormMask) {
+    case MovaAbsolute: case MOVA: case CMPA: case ADDA: case SUBA:
         // &abs20 or #imm20 source: bits 19-16 in the source-register field.
         putWord(out, word | ((uint32_t(v) >> 8) & 0x0F00));
         putWord(out, uint32_t(v) & 0xFFFF);
         return;
-    case 0x60:
+    case MovaToAbsolute:
         // Rs, &abs20: bits 19-16 in the destination-register field, Rs stays.
         putWord(out, word | ((uint32_t(v) >> 16) & 0x000F));
         putWord(out, uint32_t(v) & 0xFFFF);
         return;
-    case 0x30: case 0x70: {
+    case MovaIndexed: case MovaToIndexed: {
         // x(Rn): a 16-bit sign-extended index; with PC it is the offset from the index word.
-        const unsigned indexReg = (word & 0xF0) == 0x30 ? (word >> 8) & 0xF : word & 0xF;
-        const bool pcRelative = indexReg == 0;
+        const unsigned indexReg =
+            (word & kAddressFormMask) == MovaIndexed ? sourceRegister(word) : destinationRegister(word);
+        const bool pcRelative = indexReg == PC;
         const size_t at = out.size() - start + 2;
         const int64_t x = operandWord(v, pcRelative, address, at);
         const int64_t max = pcRelative ? kMovaOffsetMax : kMovaIndexMax;
@@ -139,43 +128,47 @@ void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops
 
 }  // namespace
 
-bool isLowOpcode(uint32_t opcode) { return opcodeWord(opcode) < 0x1800; }
+bool isLowOpcode(uint32_t opcode) { return opcodeWord(opcode) < kExtensionWord; }
 
 std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value) {
     const uint16_t w = opcodeWord(opcode);
     const uint32_t high = opcode & 0xFFFF0000u;
     const uint32_t mask = operandMask(opcode);
     const uint32_t v = uint32_t(value) & mask;
-    if (w > 0x3FFF && (w & kFormatISourceField) == kImmediateI) {
-        uint32_t nw;
+    if (w >= kFormatIFirst && (w & kSourceFieldsMask) == kImmediateSource) {
+        unsigned reg, mode;
         if (v == mask)
-            nw = (w & ~0x0C00u) | 0x0330;
+            reg = CG, mode = IncrementMode;  // -1
         else if (v == 0)
-            nw = (w & ~0x0C30u) | 0x0300;
+            reg = CG, mode = RegisterMode;
         else if (v == 1)
-            nw = (w & ~0x0C20u) | 0x0310;
+            reg = CG, mode = IndexedMode;
         else if (v == 2)
-            nw = (w & ~0x0C10u) | 0x0320;
+            reg = CG, mode = IndirectMode;
         else if (v == 4)
-            nw = (w & ~0x0D10u) | 0x0220;
+            reg = SR, mode = IndirectMode;
         else if (v == 8)
-            nw = (w & ~0x0D00u) | 0x0230;
+            reg = SR, mode = IncrementMode;
         else
             return std::nullopt;
-        return high | (nw & 0xFFFF);
+        return high | uint16_t((w & ~kSourceFieldsMask) | sourceFields(reg, mode));
     }
     // Single-operand form: only a plain Format II source. CALLA #imm and the address
     // instructions use these bits for other fields; PUSH #4/#8 keep their word (CPU erratum).
-    if (opcode <= 0xFFFF && isPlainFormatII(w) && (w & kFormatIISourceField) == kImmediateII) {
+    if (opcode <= 0xFFFF && isPlainFormatII(w) && (w & kOperandFieldsMask) == kImmediateOperand) {
         const uint32_t low16 = uint32_t(value) & 0xFFFF;
+        unsigned mode;
         if (v == mask)
-            return (w & ~0x000Cu) | 0x0033;
-        if (low16 == 0)
-            return (w & ~0x003Cu) | 0x0003;
-        if (low16 == 1)
-            return (w & ~0x002Cu) | 0x0013;
-        if (low16 == 2)
-            return (w & ~0x001Cu) | 0x0023;
+            mode = IncrementMode;
+        else if (low16 == 0)
+            mode = RegisterMode;
+        else if (low16 == 1)
+            mode = IndexedMode;
+        else if (low16 == 2)
+            mode = IndirectMode;
+        else
+            return std::nullopt;
+        return uint16_t((w & ~kOperandFieldsMask) | operandFields(CG, mode));
     }
     return std::nullopt;
 }
@@ -194,10 +187,10 @@ int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> sou
         return size(opcode, source.has_value(), hasDestination);
     if (!source || jumpInRange(jumpDisplacement(*source, address)))
         return 2;
-    const uint16_t condition = opcodeWord(opcode) & 0xFC00;
-    if (condition == 0x3C00)
+    const uint16_t condition = opcodeWord(opcode) & kJumpMask;
+    if (condition == JMP)
         return kLongJmpSize;
-    if (condition == 0x3000)
+    if (condition == JN)
         return kLongJNSize;
     return kLongJumpSize;
 }
@@ -205,10 +198,10 @@ int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> sou
 std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, int64_t address) {
     if (!isShortJump(opcode) || !target || jumpInRange(jumpDisplacement(*target, address)))
         return std::nullopt;
-    const uint16_t condition = opcodeWord(opcode) & 0xFC00;
-    if (condition == 0x3C00)
+    const uint16_t condition = opcodeWord(opcode) & kJumpMask;
+    if (condition == JMP)
         return (uint32_t(*target) & kAddressMask) > 0xFFFF ? kBranchAWord : kBranchWord;
-    if (condition == 0x3000)
+    if (condition == JN)
         return opcode + kLongJNBase;
     return opcode + kLongJumpBase;
 }
@@ -235,17 +228,17 @@ void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Byt
         return;
     }
     case InsnClass::LongJN:
-        putWord(out, (opcode & 0x3C00) | 1);  // JN over the JMP
-        putWord(out, 0x3C02);                 // JMP over the branch
+        putWord(out, (opcode & kJumpMask) | 1);  // JN over the JMP
+        putWord(out, JMP | 2);                   // JMP over the branch
         putBranch(out, v.source.value_or(0));
         return;
     case InsnClass::LongJump: {
-        const uint16_t condition = uint16_t(opcode & 0x3C00);
+        const uint16_t condition = uint16_t(opcode & kJumpMask);
         const uint16_t inverted = invertCondition(condition);
         if (!inverted) {
-            if (condition == 0x3000)
+            if (condition == JN)
                 throw HException("JN branch out of range");
-            if (condition == 0x3C00)
+            if (condition == JMP)
                 throw HException("JMP branch out of range (should never happen)");
             throw HException("problem in insn");
         }
@@ -255,7 +248,7 @@ void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Byt
     }
     case InsnClass::Jump:
         if (ops.source)
-            putWord(out, w + (jumpDisplacement(*ops.source, address) & 0x03FFu));
+            putWord(out, w + (jumpDisplacement(*ops.source, address) & kJumpOffsetMask));
         else
             putWord(out, w);
         return;
@@ -263,14 +256,15 @@ void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Byt
         break;
     }
 
-    if ((w & 0xFFF0) == 0x1380 || (w & 0xFFF0) == 0x13B0 || (w & 0xFFF0) == 0x1390) {
-        const bool sym = (w & 0xFFF0) == 0x1390;
+    const uint16_t calla = w & kCallaFormMask;
+    if (calla == CallaAbsolute || calla == CallaImmediate || calla == CallaSymbolic) {
+        const bool sym = calla == CallaSymbolic;
         const uint32_t x = uint32_t(operandWord(v.source.value_or(0), sym, address, here()));
         putWord(out, w | ((x >> 16) & 0xF));
         putWord(out, x & 0xFFFF);
         return;
     }
-    if (w < 0x1000) {
+    if (w < kFormatIIFirst) {
         encodeAddressInsn(w, address, v, start, out);
         return;
     }

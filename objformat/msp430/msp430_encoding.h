@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "objformat/msp430/msp430_isa.h"
+
 namespace msp430 {
 
-// Opcode value ranges that decide the class of an instruction.
-constexpr uint32_t kExtendedBase = 0x18000000;  // at or above: extension word in bits 16-31
+// Opcode value ranges that decide the class of an instruction: at or above kExtendedBase the
+// extension word is in bits 16-31.
 constexpr uint32_t kLongJNBase = 0x20000;       // long JN mark (JN word + 0x20000)
 constexpr uint32_t kLongJumpBase = 0x10000;     // long conditional jump mark (word + 0x10000)
 
@@ -29,8 +31,6 @@ constexpr int64_t kMovaIndexMin = -0x8000;
 constexpr int64_t kMovaIndexMax = 0xFFFF;
 constexpr int64_t kMovaOffsetMax = 0x7FFF;
 
-constexpr uint32_t kAddressMask = 0xFFFFF;  // the 20-bit address space
-
 enum class InsnClass {
     Extended,  // MSP430X extension word + Format I/II word
     LongJN,    // relaxed JN
@@ -43,7 +43,7 @@ enum class InsnClass {
 inline uint16_t opcodeWord(uint32_t opcode) { return uint16_t(opcode & 0xFFFF); }
 inline bool isJump(uint32_t opcode) {
     const uint16_t w = opcodeWord(opcode);
-    return w >= 0x2000 && w <= 0x3FFF;
+    return w >= kJumpFirst && w <= kJumpLast;
 }
 inline bool isShortJump(uint32_t opcode) { return opcode <= 0xFFFF && isJump(opcode); }
 inline InsnClass classify(uint32_t opcode) {

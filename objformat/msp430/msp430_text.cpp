@@ -1,5 +1,7 @@
 // Assembly text of one instruction, from its opcode and its operand texts.
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "core/base/hexception.h"
 #include "objformat/msp430/msp430_encoding.h"
@@ -8,34 +10,64 @@ namespace msp430 {
 
 namespace {
 
-const char* const kFormatI[16] = {nullptr, nullptr, nullptr, nullptr, "MOV", "ADD", "ADDC", "SUBC",
-                                  "SUB",   "CMP",   "DADD",  "BIT",   "BIC", "BIS", "XOR",  "AND"};
-const char* const kJumps[8] = {"JNZ", "JZ", "JNC", "JC", "JN", "JGE", "JL", "JMP"};
+constexpr unsigned kFormatIIBase = kFormatIIFirst >> 6;
+
+// Format I mnemonics by opcode bits 12-15, jumps by their condition field.
+struct Names {
+    const char* formatI[16] = {};
+    const char* jumps[8] = {};
+    const char* formatII[(CallaAbsolute - kFormatIIFirst) >> 6] = {};  // by word bits 6-15 from 0x1000
+    const char* address[4] = {};             // MOVA, CMPA, ADDA, SUBA by form bits 4-5
+};
+
+const Names& names() {
+    static const Names n = [] {
+        Names t;
+#define MSP430_FORMAT_I(name, opcode) t.formatI[opcode >> 12] = #name;
+#define MSP430_JUMP(name, opcode) t.jumps[jumpCondition(opcode)] = #name;
+#define MSP430X_ADDRESS(name, opcode) t.address[(opcode >> 4) & 3] = #name;
+#define MSP430_FORMAT_II(name, opcode, sizes)                   \
+    if (sizes == WordByte) {                                  \
+        t.formatII[(opcode >> 6) - kFormatIIBase] = #name ".W";        \
+        t.formatII[((opcode | kByteFlag) >> 6) - kFormatIIBase] = #name ".B"; \
+    } else {                                                  \
+        t.formatII[(opcode >> 6) - kFormatIIBase] = #name;             \
+    }
+#include "objformat/msp430/msp430_mnemonics.def"
+        t.formatII[(CallaRegister >> 6) - kFormatIIBase] = "CALLA";  // the register-based forms
+        return t;
+    }();
+    return n;
+}
 
 struct Fixed {
     uint32_t opcode;
     const char* text;
 };
-const Fixed kFixed[] = {{0x0110, "RETA"}, {0x1300, "RETI"}, {0x4130, "RET"},  {0x4303, "NOP"},
-                        {0xC222, "CLRN"}, {0xC232, "DINT"}, {0xC312, "CLRC"}, {0xC322, "CLRZ"},
-                        {0xD222, "SETN"}, {0xD232, "EINT"}, {0xD312, "SETC"}, {0xD322, "SETZ"}};
+
+// Whole words with a text of their own: the instructions without operand, the status-bit ones as
+// the constant generator makes them.
+const std::vector<Fixed>& fixedTexts() {
+    static const std::vector<Fixed> table = [] {
+        std::vector<Fixed> t;
+#define MSP430_INHERENT(name, opcode) t.push_back({opcode, #name});
+#define MSP430X_INHERENT(name, opcode) t.push_back({opcode, #name});
+#define MSP430_FORMAT_II(name, opcode, sizes) \
+    if (sizes == NoOperand)                   \
+        t.push_back({opcode, #name});
+#define MSP430_STATUS(name, opcode, bit) \
+    t.push_back({*constantGenerator(opcode | kImmediateSource | SR, bit), #name});
+#include "objformat/msp430/msp430_mnemonics.def"
+        return t;
+    }();
+    return table;
+}
 
 // Format II mnemonics by word bits 6-15 (words 0x1000 to 0x137F).
 const char* formatIIName(uint16_t word) {
-    switch (word >> 6) {
-    case 0x40: return "RRC.W";
-    case 0x41: return "RRC.B";
-    case 0x42: return "SWPB";
-    case 0x44: return "RRA.W";
-    case 0x45: return "RRA.B";
-    case 0x46: return "SXT";
-    case 0x48: return "PUSH.W";
-    case 0x49: return "PUSH.B";
-    case 0x4A: return "CALL";
-    case 0x4C: return "RETI";
-    case 0x4D: return "CALLA";
-    }
-    return "???";
+    const unsigned i = (word >> 6) - kFormatIIBase;
+    const char* name = i < std::size(names().formatII) ? names().formatII[i] : nullptr;
+    return name ? name : "???";
 }
 
 std::string reg(unsigned n) { return registerName(n); }
@@ -49,26 +81,26 @@ const std::string& textOf(const std::optional<std::string>& t) {
 std::string sourceOperand(unsigned as, unsigned r, const std::optional<std::string>& src) {
     const std::string s = textOf(src);
     switch (as) {
-    case 0:
-        return r == 3 ? "\t#0" : "\t" + reg(r);
-    case 1:
-        if (r == 3)
+    case RegisterMode:
+        return r == CG ? "\t#0" : "\t" + reg(r);
+    case IndexedMode:
+        if (r == CG)
             return "\t#1";
-        if (r == 2)
+        if (r == SR)
             return "\t&" + s;
         return "\t" + s + "(" + reg(r) + ")";
-    case 2:
-        if (r == 3)
+    case IndirectMode:
+        if (r == CG)
             return "\t#2";
-        if (r == 2)
+        if (r == SR)
             return "\t#4";
         return "\t@" + reg(r);
     default:
-        if (r == 3)
+        if (r == CG)
             return "\t#-1";
-        if (r == 2)
+        if (r == SR)
             return "\t#8";
-        if (r == 0)
+        if (r == PC)
             return src ? "\t#" + s : "\t@PC+";
         return "\t@" + reg(r) + "+";
     }
@@ -76,55 +108,53 @@ std::string sourceOperand(unsigned as, unsigned r, const std::optional<std::stri
 
 // A Format I destination operand, without the ", " in front.
 std::string destinationOperand(uint16_t word, const std::optional<std::string>& dst) {
-    const unsigned r = word & 0xF;
-    if (!(word & 0x80))
+    const unsigned r = destinationRegister(word);
+    if (destinationMode(word) == RegisterMode)
         return reg(r);
-    if (r == 2)
+    if (r == SR)
         return "&" + textOf(dst);
     return (dst ? *dst : std::string("???")) + "(" + reg(r) + ")";
 }
 
 std::string formatIOperands(uint16_t word, const OperandTexts& ops, bool branch) {
-    std::string t = sourceOperand((word >> 4) & 3, (word >> 8) & 0xF, ops.source);
+    std::string t = sourceOperand(sourceMode(word), sourceRegister(word), ops.source);
     if (!branch)
         t += ", " + destinationOperand(word, ops.destination);
     return t;
 }
 
 std::string addressInsn(uint16_t word, const OperandTexts& ops) {
-    const std::string s = reg((word >> 8) & 0xF), d = reg(word & 0xF);
+    const std::string s = reg(sourceRegister(word)), d = reg(destinationRegister(word));
     const std::string& src = textOf(ops.source);
     const std::string& dst = textOf(ops.destination);
-    switch (word & 0xF0) {
-    case 0x00: return "\tMOVA\t@" + s + ", " + d;
-    case 0x10: return "\tMOVA\t@" + s + "+, " + d;
-    case 0x20: return "\tMOVA\t&" + src + ", " + d;
-    case 0x30: return "\tMOVA\t" + src + "(" + s + "), " + d;
-    case 0x60: return "\tMOVA\t" + s + ", &" + dst;
-    case 0x70: return "\tMOVA\t" + s + ", " + dst + "(" + d + ")";
-    case 0x80: return "\tMOVA\t#" + src + ", " + d;
-    case 0x90: return "\tCMPA\t#" + src + ", " + d;
-    case 0xA0: return "\tADDA\t#" + src + ", " + d;
-    case 0xB0: return "\tSUBA\t#" + src + ", " + d;
-    case 0xC0: return "\tMOVA\t" + s + ", " + d;
-    case 0xD0: return "\tCMPA\t" + s + ", " + d;
-    case 0xE0: return "\tADDA\t" + s + ", " + d;
-    case 0xF0: return "\tSUBA\t" + s + ", " + d;
+    const uint16_t form = word & kAddressFormMask;
+    switch (form) {
+    case MovaIndirect: return "\tMOVA\t@" + s + ", " + d;
+    case MovaIncrement: return "\tMOVA\t@" + s + "+, " + d;
+    case MovaAbsolute: return "\tMOVA\t&" + src + ", " + d;
+    case MovaIndexed: return "\tMOVA\t" + src + "(" + s + "), " + d;
+    case RotateA:
+    case RotateW: return "\t";  // the rotate group has no text
+    case MovaToAbsolute: return "\tMOVA\t" + s + ", &" + dst;
+    case MovaToIndexed: return "\tMOVA\t" + s + ", " + dst + "(" + d + ")";
     }
-    return "\t";  // the rotate group (0x40, 0x50) has no text
+    const std::string name = std::string("\t") + names().address[(form >> 4) & 3] + "\t";
+    if (form & kAddressRegisterSource)
+        return name + s + ", " + d;
+    return name + "#" + src + ", " + d;
 }
 
 std::string extendedFormatI(uint32_t opcode, const OperandTexts& ops) {
     const uint16_t w = opcodeWord(opcode);
-    const char* base = kFormatI[w >> 12];
+    const char* base = names().formatI[formatIOperation(w)];
     std::string t = base ? std::string("\t") + base + "X" : std::string("\t???");
-    const bool branch = (w & 0xF0CF) == 0x4000;
+    const bool branch = (w & kBranchMask) == kBranchForm;
     if (branch)
         t = "\tBR";
-    switch (opcode & 0x400040) {
-    case 0x400000: t += ".W"; break;
-    case 0x400040: t += ".B"; break;
-    case 0x000040: t += ".A"; break;
+    switch (opcode & (kOpcodeAL | kByteFlag)) {
+    case kOpcodeAL: t += ".W"; break;
+    case kOpcodeAL | kByteFlag: t += ".B"; break;
+    case kByteFlag: t += ".A"; break;
     default: t += ".?"; break;
     }
     return t + formatIOperands(w, ops, branch);
@@ -132,22 +162,19 @@ std::string extendedFormatI(uint32_t opcode, const OperandTexts& ops) {
 
 std::string longJump(uint32_t opcode, const OperandTexts& ops) {
     const char* name = nullptr;
-    switch (opcode & 0x3C00) {
-    case 0x2000: name = "LJNZ"; break;
-    case 0x2400: name = "LJZ"; break;
-    case 0x2800: name = "LJNC"; break;
-    case 0x2C00: name = "LJC"; break;
-    case 0x3400: name = "LJGE"; break;
-    case 0x3800: name = "LJL"; break;
-    case 0x3000: throw HException("JN has no long equivalent");
-    case 0x3C00: throw HException("JMP should not be cross-jumping");
+    switch (opcode & kJumpMask) {
+    case JN: throw HException("JN has no long equivalent");
+    case JMP: throw HException("JMP should not be cross-jumping");
+    case JNZ: case JZ: case JNC: case JC: case JGE: case JL:
+        name = names().jumps[jumpCondition(uint16_t(opcode))];
+        break;
     default: throw HException("problem in insn");
     }
-    return std::string("\t") + name + "\t" + textOf(ops.source);
+    return std::string("\tL") + name + "\t" + textOf(ops.source);
 }
 
 std::string jump(uint16_t w, const OperandTexts& ops) {
-    std::string t = std::string("\t") + kJumps[(w >> 10) & 7];
+    std::string t = std::string("\t") + names().jumps[jumpCondition(w)];
     if (!ops.source)
         return t;
     t += "\t" + *ops.source;
@@ -160,13 +187,13 @@ std::string jump(uint16_t w, const OperandTexts& ops) {
 }
 
 std::string formatII(uint16_t w, const OperandTexts& ops) {
-    switch (w & 0xFFF0) {
-    case 0x1380: return "\tCALLA\t&" + textOf(ops.source);
-    case 0x1390: return "\tCALLA\t" + textOf(ops.source) + "(PC)";
-    case 0x13B0: return "\tCALLA\t#" + textOf(ops.source);
+    switch (w & kCallaFormMask) {
+    case CallaAbsolute: return "\tCALLA\t&" + textOf(ops.source);
+    case CallaSymbolic: return "\tCALLA\t" + textOf(ops.source) + "(PC)";
+    case CallaImmediate: return "\tCALLA\t#" + textOf(ops.source);
     }
-    const char* name = w <= 0x137F ? formatIIName(w) : "???";
-    return std::string("\t") + name + sourceOperand((w >> 4) & 3, w & 0xF, ops.source);
+    const char* name = w < CallaAbsolute ? formatIIName(w) : "???";
+    return std::string("\t") + name + sourceOperand(sourceMode(w), destinationRegister(w), ops.source);
 }
 
 }  // namespace
@@ -191,30 +218,32 @@ std::string listingText(uint32_t opcode, const OperandTexts& ops) {
         return "\tLJN\t" + textOf(ops.source);
     if (opcode >= kLongJumpBase)
         return longJump(opcode, ops);
-    for (const Fixed& f : kFixed)
+    for (const Fixed& f : fixedTexts())
         if (opcode == f.opcode)
             return std::string("\t") + f.text;
     const uint16_t w = opcodeWord(opcode);
-    if ((w & 0xFFF0) == 0x4130)
-        return "\tPOP.W\t" + reg(w & 0xF);
-    if ((w & 0xFFF0) == 0x4170)
-        return "\tPOP.B\t" + reg(w & 0xF);
-    if (w >= 0x1400 && w <= 0x17FF) {
-        static const char* const names[4] = {"PUSHM.A", "PUSHM.W", "POPM.A", "POPM.W"};
-        const unsigned count = ((w >> 4) & 0xF) + 1;
-        const unsigned r = w >= 0x1600 ? ((w & 0xF) + ((w >> 4) & 0xF)) % 16 : w & 0xF;
-        return std::string("\t") + names[(w >> 8) - 0x14] + "\t#" + std::to_string(count) + ", " +
+    constexpr uint16_t kPopForm = MOV | kPopSource;
+    if ((w & ~kRegisterFieldMask) == kPopForm)
+        return "\tPOP.W\t" + reg(destinationRegister(w));
+    if ((w & ~kRegisterFieldMask) == (kPopForm | kByteFlag))
+        return "\tPOP.B\t" + reg(destinationRegister(w));
+    if (w >= PushmA && w <= kFormatIILast) {
+        static const char* const multiple[4] = {"PUSHM.A", "PUSHM.W", "POPM.A", "POPM.W"};
+        const unsigned n = (w >> 4) & 0xF;  // the count less one
+        const unsigned r = w >= PopmA ? (destinationRegister(w) + n) % 16 : destinationRegister(w);
+        return std::string("\t") + multiple[(w - PushmA) >> 8] + "\t#" + std::to_string(n + 1) + ", " +
                reg(r);
     }
-    if (w < 0x1000)
+    if (w < kFormatIIFirst)
         return addressInsn(w, ops);
-    if (w > 0x3FFF) {
-        const bool branch = (w & 0xF0CF) == 0x4000;
+    if (w >= kFormatIFirst) {
+        const bool branch = (w & kBranchMask) == kBranchForm;
         std::string t = branch ? std::string("\tBR")
-                               : std::string("\t") + kFormatI[w >> 12] + ((w & 0x40) ? ".B" : ".W");
+                               : std::string("\t") + names().formatI[formatIOperation(w)] +
+                                     ((w & kByteFlag) ? ".B" : ".W");
         return t + formatIOperands(w, ops, branch);
     }
-    if (w >= 0x1000 && w <= 0x17FF)
+    if (w >= kFormatIIFirst && w <= kFormatIILast)
         return formatII(w, ops);
     if (isJump(w))
         return jump(w, ops);

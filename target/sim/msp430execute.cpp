@@ -1,5 +1,6 @@
 // Fetch, decode and execution of one MSP430 or MSP430X instruction. Handlers return the cycles the
 // instruction takes; every register and memory access goes through the checked accessors.
+#include "objformat/msp430/msp430_isa.h"
 #include "target/sim/msp430monitor.h"
 
 // The accessors and operand helpers run several times per instruction: keep them in line.
@@ -7,8 +8,15 @@
 
 namespace {
 
-constexpr uint32_t kC = 0x001, kZ = 0x002, kN = 0x004, kV = 0x100;
+using namespace msp430;
+
+constexpr uint32_t kC = StatusC, kZ = StatusZ, kN = StatusN, kV = StatusV;
 constexpr uint32_t kArithmetic = kC | kZ | kN | kV;
+
+// The operation numbers of the two formats: Format I's in bits 12-15, Format II's in bits 6-9 (the
+// byte forms and the CALLA group are one more).
+constexpr int operation(uint16_t opcode) { return int(formatIOperation(opcode)); }
+constexpr int kindOf(uint16_t opcode) { return (opcode >> 6) & 0xF; }
 
 }  // namespace
 
@@ -77,8 +85,8 @@ int addressingClass(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : 2; }
 // ---- accessors
 
 KV_HOT uint16_t MSP430Monitor::fetch() {
-    const uint32_t pc = readRegister(0);
-    writeRegister(0, (pc + 2) & pcMask);
+    const uint32_t pc = readRegister(PC);
+    writeRegister(PC, (pc + 2) & pcMask);
     return mem->cpuReadWord(pc);
 }
 
@@ -100,21 +108,21 @@ KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value
 }
 
 KV_HOT void MSP430Monitor::writeRegisterResult(int reg, uint32_t value) {
-    if (reg == 0)
+    if (reg == PC)
         writePc(value);
-    else if (reg != 3)  // the constant generator keeps reading its constants
+    else if (reg != CG)  // the constant generator keeps reading its constants
         writeRegister(reg, value & pcMask);
 }
 
 KV_HOT void MSP430Monitor::setFlags(uint32_t flags, uint32_t affected) {
-    const uint32_t sr = readRegister(2);
-    writeRegister(2, (sr & ~affected) | (flags & affected));
+    const uint32_t sr = readRegister(SR);
+    writeRegister(SR, (sr & ~affected) | (flags & affected));
 }
 
 void MSP430Monitor::pushCall(uint32_t target) {
-    const uint32_t sp = (readRegister(1) - 4) & pcMask;
-    writeRegister(1, sp);
-    mem->cpuWrite20(sp, readRegister(0));
+    const uint32_t sp = (readRegister(SP) - 4) & pcMask;
+    writeRegister(SP, sp);
+    mem->cpuWrite20(sp, readRegister(PC));
     writePc(target);
 }
 
@@ -122,11 +130,11 @@ void MSP430Monitor::pushCall(uint32_t target) {
 
 KV_HOT void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh,
                                    bool isExtended, Operand& op) {
-    if (reg == 2) {  // absolute
+    if (reg == SR) {  // absolute
         op.address = isExtended ? (extHigh << 16) | x : x;
         return;
     }
-    const uint32_t base = reg == 0 ? indexWordAddress : readRegister(reg);
+    const uint32_t base = reg == PC ? indexWordAddress : readRegister(reg);
     if (isExtended)
         op.address = (base + ((extHigh << 16) | x)) & MSP430Memory::kAddressMask;
     else if (!extended || base < 0x10000)
@@ -138,27 +146,25 @@ KV_HOT void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWor
 KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool isExtended, Operand& op) {
     op.reg = reg;
     op.mode = mode;
-    if (reg == 3 || (reg == 2 && mode >= 2)) {
-        static constexpr uint32_t kR2[4] = {0, 0, 4, 8};
-        static constexpr uint32_t kR3[4] = {0, 1, 2, 0xFFFFFFFFu};
+    if (isGeneratedConstant(unsigned(reg), unsigned(mode))) {
         op.isConstant = true;
-        op.value = (reg == 2 ? kR2[mode] : kR3[mode]) & maskOf(w);
-        op.mode = 0;
+        op.value = (reg == SR ? kSrConstants[mode] : kCgConstants[mode]) & maskOf(w);
+        op.mode = RegisterMode;
         return;
     }
     switch (mode) {
-    case 0: op.isRegister = true; return;
-    case 1: {
-        const uint32_t indexAt = R[0];
+    case RegisterMode: op.isRegister = true; return;
+    case IndexedMode: {
+        const uint32_t indexAt = R[PC];
         const uint32_t x = fetch();
         indexedAddress(reg, x, indexAt, extHigh, isExtended, op);
         return;
     }
-    case 2: op.address = readRegister(reg) & pcMask; return;
+    case IndirectMode: op.address = readRegister(reg) & pcMask; return;
     default:
         break;
     }
-    if (reg == 0) {  // immediate
+    if (reg == PC) {  // immediate
         const uint32_t x = fetch();
         op.isConstant = true;
         op.value = (isExtended ? (extHigh << 16) | x : x) & maskOf(w);
@@ -200,79 +206,78 @@ template <bool Byte>
 int MSP430Monitor::executeFormatIPlain(uint16_t w) {
     constexpr Width width = Byte ? Width::Byte : Width::Word;
     constexpr uint32_t mask = maskOf(width);
-    const int opcode = w >> 12;
-    const int srcReg = (w >> 8) & 0xF, as = (w >> 4) & 3, ad = (w >> 7) & 1, dstReg = w & 0xF;
+    const int opcode = operation(w);
+    const int srcReg = int(sourceRegister(w)), as = int(sourceMode(w)), ad = int(destinationMode(w));
+    const int dstReg = int(destinationRegister(w));
     uint32_t s;
     int cls;
-    if (srcReg == 3 || (srcReg == 2 && as >= 2)) {
-        static constexpr uint32_t kR2[4] = {0, 0, 4, 8};
-        static constexpr uint32_t kR3[4] = {0, 1, 2, 0xFFFFFFFFu};
-        s = (srcReg == 2 ? kR2[as] : kR3[as]) & mask;
+    if (isGeneratedConstant(unsigned(srcReg), unsigned(as))) {
+        s = (srcReg == SR ? kSrConstants[as] : kCgConstants[as]) & mask;
         cls = 0;
-    } else if (as == 0) {
+    } else if (as == RegisterMode) {
         s = R[srcReg] & mask;
         cls = 0;
-    } else if (as == 3 && srcReg == 0) {
+    } else if (as == IncrementMode && srcReg == PC) {
         s = fetch() & mask;
         cls = 2;
     } else {
         Operand op;
         sourceOperand(srcReg, as, width, 0, false, op);
         s = readMemory(op.address, width);
-        cls = as == 1 ? 1 : 2;
+        cls = as == IndexedMode ? 1 : 2;
     }
     uint32_t address = 0;
     uint32_t d = 0;
     if (ad) {
         Operand dst;
-        const uint32_t indexAt = R[0];
+        const uint32_t indexAt = R[PC];
         const uint32_t x = fetch();
         indexedAddress(dstReg, x, indexAt, 0, false, dst);
         address = dst.address;
-        if (opcode != 4)
+        if (opcode != operation(MOV))
             d = readMemory(address, width);
-    } else if (opcode != 4) {
+    } else if (opcode != operation(MOV)) {
         d = R[dstReg] & mask;
     }
     uint32_t r;
-    uint32_t& sr = R[2];
+    uint32_t& sr = R[SR];
     switch (opcode) {
-    case 4: r = s; break;
-    case 5: r = s + d; sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
-    case 6: r = s + d + (sr & kC); sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
-    case 7: r = d + (~s & mask) + (sr & kC); sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
-    case 8:
-    case 9: r = d + (~s & mask) + 1; sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
-    case 10: {
+    case operation(MOV): r = s; break;
+    case operation(ADD): r = s + d; sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
+    case operation(ADDC): r = s + d + (sr & kC); sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
+    case operation(SUBC): r = d + (~s & mask) + (sr & kC); sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
+    case operation(SUB):
+    case operation(CMP): r = d + (~s & mask) + 1; sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
+    case operation(DADD): {
         uint32_t carryOut;
         r = decimalAdd(s, d, sr & kC, width, carryOut);
         sr = (sr & ~(kC | kZ | kN)) | nz(r, width) | (carryOut ? kC : 0);
         break;
     }
-    case 11:
-    case 15: {
+    case operation(BIT):
+    case operation(AND): {
         r = s & d;
         const uint32_t f = nz(r, width);
         sr = (sr & ~kArithmetic) | f | ((f & kZ) ? 0 : kC);
         break;
     }
-    case 12: r = d & ~s; break;
-    case 13: r = d | s; break;
-    default: {
+    case operation(BIC): r = d & ~s; break;
+    case operation(BIS): r = d | s; break;
+    default: {  // XOR
         r = s ^ d;
         const uint32_t f = nz(r, width);
         sr = (sr & ~kArithmetic) | f | ((f & kZ) ? 0 : kC) | ((s & d & signOf(width)) ? kV : 0);
         break;
     }
     }
-    if (opcode != 9 && opcode != 11) {
+    if (opcode != operation(CMP) && opcode != operation(BIT)) {
         r &= mask;
         if (ad)
             writeMemory(address, width, r);
         else
             writeRegisterResult(dstReg, r);
     }
-    return kFormatICycles[cls][ad ? 2 : dstReg == 0 ? 1 : 0];
+    return kFormatICycles[cls][ad ? 2 : dstReg == PC ? 1 : 0];
 }
 
 // ---- the instruction
@@ -280,25 +285,25 @@ int MSP430Monitor::executeFormatIPlain(uint16_t w) {
 void MSP430Monitor::executeInstruction() {
     uint16_t w = fetch();
     int c;
-    if (w >= 0x4000) {
+    if (w >= kFormatIFirst) {
         if (registerReadWatch() | registerWriteWatch())
             c = executeFormatI(w, 0);
         else
-            c = (w & 0x40) ? executeFormatIPlain<true>(w) : executeFormatIPlain<false>(w);
-    } else if (w >= 0x2000) {
+            c = (w & kByteFlag) ? executeFormatIPlain<true>(w) : executeFormatIPlain<false>(w);
+    } else if (w >= kJumpFirst) {
         c = executeJump(w);
-    } else if (w >= 0x1800) {
+    } else if (w >= kExtensionWord) {
         const uint32_t ext = w;
         w = fetch();
-        if (w >= 0x4000)
+        if (w >= kFormatIFirst)
             c = executeFormatI(w, ext);
-        else if (w >= 0x1000 && w < 0x1300 && ((w >> 6) & 0xF) != 10)
+        else if (w >= kFormatIIFirst && w < RETI && kindOf(w) != kindOf(CALL))
             c = executeFormatII(w, ext);
         else
             c = unsupported(w);
-    } else if (w >= 0x1400) {
+    } else if (w >= PushmA) {
         c = executePushPopMultiple(w);
-    } else if (w >= 0x1000) {
+    } else if (w >= kFormatIIFirst) {
         c = executeFormatII(w, 0);
     } else {
         c = executeAddress(w);
@@ -308,12 +313,12 @@ void MSP430Monitor::executeInstruction() {
 
 // Operand size of an instruction: B/W alone, or with an extension word its A/L bit with B/W.
 static bool widthOf(uint16_t w, uint32_t ext, Width& width) {
-    const bool byte = (w & 0x40) != 0;
+    const bool byte = (w & kByteFlag) != 0;
     if (!ext) {
         width = byte ? Width::Byte : Width::Word;
         return true;
     }
-    if (ext & 0x40) {
+    if (ext & kExtensionAL) {
         width = byte ? Width::Byte : Width::Word;
         return true;
     }
@@ -324,36 +329,37 @@ static bool widthOf(uint16_t w, uint32_t ext, Width& width) {
 // Repetitions of an extended register-mode instruction: the count in the extension word, or taken
 // from a register.
 static int repetitions(uint32_t ext, const uint32_t* R) {
-    return int(((ext & 0x80) ? R[ext & 0xF] : ext) & 0xF) + 1;
+    return int(((ext & kExtensionRepeatRegister) ? R[ext & 0xF] : ext) & 0xF) + 1;
 }
 
 int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
-    const int opcode = w >> 12;
-    const int srcReg = (w >> 8) & 0xF, as = (w >> 4) & 3, ad = (w >> 7) & 1, dstReg = w & 0xF;
+    const int opcode = operation(w);
+    const int srcReg = int(sourceRegister(w)), as = int(sourceMode(w)), ad = int(destinationMode(w));
+    const int dstReg = int(destinationRegister(w));
     Width width;
     if (!widthOf(w, ext, width))
         return unsupported(w);
     const bool isExtended = ext != 0;
-    const bool registerForm = isExtended && as == 0 && ad == 0;
+    const bool registerForm = isExtended && as == RegisterMode && ad == RegisterMode;
     const int count = registerForm ? repetitions(ext, R) : 1;
-    const bool zeroCarry = registerForm && (ext & 0x100);
+    const bool zeroCarry = registerForm && (ext & kExtensionZC);
     const uint32_t srcHigh = isExtended && !registerForm ? (ext >> 7) & 0xF : 0;
     const uint32_t dstHigh = isExtended && !registerForm ? ext & 0xF : 0;
 
     Operand src, dst;
     sourceOperand(srcReg, as, width, srcHigh, isExtended, src);
-    if (src.isRegister && srcReg == 0) {
+    if (src.isRegister && srcReg == PC) {
         // The program counter as a source is its value after the instruction word.
         src.isRegister = false;
         src.isConstant = true;
-        src.value = readRegister(0) & maskOf(width);
+        src.value = readRegister(PC) & maskOf(width);
     }
     dst.reg = dstReg;
     dst.mode = ad;
-    if (ad == 0) {
+    if (ad == RegisterMode) {
         dst.isRegister = true;
     } else {
-        const uint32_t indexAt = R[0];
+        const uint32_t indexAt = R[PC];
         const uint32_t x = fetch();
         indexedAddress(dstReg, x, indexAt, dstHigh, isExtended, dst);
     }
@@ -362,45 +368,45 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
     for (int i = 0; i < count; ++i) {
         const uint32_t s = readOperand(src, width);
         // MOV writes its destination without reading it.
-        const uint32_t d = opcode == 4 ? 0 : readOperand(dst, width);
-        const bool usesCarry = opcode == 6 || opcode == 7 || opcode == 10;
-        const uint32_t carry = zeroCarry || !usesCarry ? 0 : (readRegister(2) & kC);
+        const uint32_t d = opcode == operation(MOV) ? 0 : readOperand(dst, width);
+        const bool usesCarry = opcode == operation(ADDC) || opcode == operation(SUBC) || opcode == operation(DADD);
+        const uint32_t carry = zeroCarry || !usesCarry ? 0 : (readRegister(SR) & kC);
         uint32_t r;
         switch (opcode) {
-        case 4: r = s; break;
-        case 5: r = s + d; setFlags(addFlags(s, d, r, width), kArithmetic); break;
-        case 6: r = s + d + carry; setFlags(addFlags(s, d, r, width), kArithmetic); break;
-        case 7: r = d + (~s & mask) + carry; setFlags(subFlags(s, d, r, width), kArithmetic); break;
-        case 8:
-        case 9: r = d + (~s & mask) + 1; setFlags(subFlags(s, d, r, width), kArithmetic); break;
-        case 10: {
+        case operation(MOV): r = s; break;
+        case operation(ADD): r = s + d; setFlags(addFlags(s, d, r, width), kArithmetic); break;
+        case operation(ADDC): r = s + d + carry; setFlags(addFlags(s, d, r, width), kArithmetic); break;
+        case operation(SUBC): r = d + (~s & mask) + carry; setFlags(subFlags(s, d, r, width), kArithmetic); break;
+        case operation(SUB):
+        case operation(CMP): r = d + (~s & mask) + 1; setFlags(subFlags(s, d, r, width), kArithmetic); break;
+        case operation(DADD): {
             uint32_t carryOut;
             r = decimalAdd(s, d, carry, width, carryOut);
             setFlags(nz(r, width) | (carryOut ? kC : 0), kC | kZ | kN);
             break;
         }
-        case 11:
-        case 15: {
+        case operation(BIT):
+        case operation(AND): {
             r = s & d;
             const uint32_t f = nz(r, width);
             setFlags(f | ((f & kZ) ? 0 : kC), kArithmetic);
             break;
         }
-        case 12: r = d & ~s; break;
-        case 13: r = d | s; break;
-        default: {  // 14 XOR
+        case operation(BIC): r = d & ~s; break;
+        case operation(BIS): r = d | s; break;
+        default: {  // XOR
             r = s ^ d;
             const uint32_t f = nz(r, width);
             setFlags(f | ((f & kZ) ? 0 : kC) | ((s & d & signOf(width)) ? kV : 0), kArithmetic);
             break;
         }
         }
-        if (opcode != 9 && opcode != 11)
+        if (opcode != operation(CMP) && opcode != operation(BIT))
             writeOperand(dst, width, r);
     }
 
     const int cls = addressingClass(src.mode);
-    int cycles = kFormatICycles[cls][ad ? 2 : dstReg == 0 ? 1 : 0];
+    int cycles = kFormatICycles[cls][ad ? 2 : dstReg == PC ? 1 : 0];
     if (isExtended) {
         cycles = registerForm ? count : cycles;
         cycles += 1;  // the extension word
@@ -411,47 +417,48 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
 }
 
 int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext) {
-    const int kind = (w >> 6) & 0xF, reg = w & 0xF, mode = (w >> 4) & 3;
+    const int kind = kindOf(w), reg = int(destinationRegister(w)), mode = int(sourceMode(w));
     switch (kind) {
-    case 10: {  // CALL
-        const uint32_t sp = (readRegister(1) - 2) & pcMask;
-        writeRegister(1, sp);
+    case kindOf(CALL): {
+        const uint32_t sp = (readRegister(SP) - 2) & pcMask;
+        writeRegister(SP, sp);
         Operand target;
         sourceOperand(reg, mode, Width::Word, 0, false, target);
         const uint32_t address = readOperand(target, Width::Word);
-        mem->cpuWriteWord(sp, uint16_t(readRegister(0)));
+        mem->cpuWriteWord(sp, uint16_t(readRegister(PC)));
         writePc(address);
-        return target.mode == 0 || target.mode == 2 ? 4 : 5;
+        return target.mode == RegisterMode || target.mode == IndirectMode ? 4 : 5;
     }
-    case 12: return executeReti();
-    case 13:
-    case 14: return executeCalla(w);
-    case 11:
-    case 15: return unsupported(w);
+    case kindOf(RETI): return executeReti();
+    case kindOf(CallaRegister):
+    case kindOf(CallaAbsolute): return executeCalla(w);
+    case kindOf(CALL | kByteFlag):
+    case kindOf(CallaAbsolute | kByteFlag): return unsupported(w);
     default: break;
     }
 
     // SWPB and SXT have no byte form: their B/W bit only makes the 20-bit form of SWPBX and SXTX.
     Width width;
-    const bool noByteForm = kind == 2 || kind == 3 || kind == 6 || kind == 7;
+    const bool noByteForm = kind == kindOf(SWPB) || kind == kindOf(SWPB | kByteFlag) || kind == kindOf(SXT) ||
+                            kind == kindOf(SXT | kByteFlag);
     if (!widthOf(w, ext, width) || (noByteForm && width == Width::Byte))
         return unsupported(w);
     if (noByteForm && !ext && (kind & 1))
         return unsupported(w);
     const bool isExtended = ext != 0;
-    const bool registerForm = isExtended && mode == 0;
+    const bool registerForm = isExtended && mode == RegisterMode;
     const int count = registerForm ? repetitions(ext, R) : 1;
-    const bool zeroCarry = registerForm && (ext & 0x100);
+    const bool zeroCarry = registerForm && (ext & kExtensionZC);
     const uint32_t high = isExtended && !registerForm ? ext & 0xF : 0;
     Operand op;
     sourceOperand(reg, mode, width, high, isExtended, op);
     const int cls = addressingClass(op.mode);
 
-    if (kind == 8 || kind == 9) {  // PUSH
+    if (kind == kindOf(PUSH) || kind == kindOf(PUSH | kByteFlag)) {
         int cyclesTaken = cls == 0 ? 3 : cls == 1 ? 5 : 4;
         for (int i = 0; i < count; ++i) {
-            const uint32_t sp = (readRegister(1) - (width == Width::Addr ? 4 : 2)) & pcMask;
-            writeRegister(1, sp);
+            const uint32_t sp = (readRegister(SP) - (width == Width::Addr ? 4 : 2)) & pcMask;
+            writeRegister(SP, sp);
             writeMemory(sp, width, readOperand(op, width));
         }
         if (isExtended)
@@ -464,9 +471,9 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext) {
         const uint32_t v = readOperand(op, width);
         uint32_t r;
         switch (kind) {
-        case 0:
-        case 1: {  // RRC
-            const uint32_t carry = zeroCarry ? 0 : readRegister(2) & kC;
+        case kindOf(RRC):
+        case kindOf(RRC | kByteFlag): {
+            const uint32_t carry = zeroCarry ? 0 : readRegister(SR) & kC;
             r = (v >> 1) | (carry ? sign : 0);
             uint32_t f = nz(r, width) | ((v & 1) ? kC : 0);
             if (!isExtended && carry && !(v & sign))
@@ -474,18 +481,18 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext) {
             setFlags(f, kArithmetic);
             break;
         }
-        case 2:
-        case 3:  // SWPB
+        case kindOf(SWPB):
+        case kindOf(SWPB | kByteFlag):
             r = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF);
             if (width == Width::Addr && !op.isRegister)
                 r |= v & 0xF0000;  // the upper word of a 20-bit operand in memory stays
             break;
-        case 4:
-        case 5:  // RRA
+        case kindOf(RRA):
+        case kindOf(RRA | kByteFlag):
             r = (v >> 1) | (v & sign);
             setFlags(nz(r, width) | ((v & 1) ? kC : 0), kArithmetic);
             break;
-        default: {  // 6 SXT: on an MSP430X core a register takes the sign up to bit 19
+        default: {  // SXT: on an MSP430X core a register takes the sign up to bit 19
             const Width into = (op.isRegister && extended) ? Width::Addr : width;
             r = uint32_t(int32_t(int8_t(uint8_t(v)))) & maskOf(into);
             const uint32_t f = nz(r, into);
@@ -506,31 +513,31 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext) {
 }
 
 int MSP430Monitor::executeReti() {
-    const uint32_t sp = readRegister(1);
+    const uint32_t sp = readRegister(SP);
     const uint32_t srWord = mem->cpuReadWord(sp);
     const uint32_t pcLow = mem->cpuReadWord((sp + 2) & pcMask);
     // An MSP430X core keeps bits 19-16 of the program counter in the top of the saved SR word.
     if (extended) {
-        writeRegister(2, srWord & 0x0FFF);
+        writeRegister(SR, srWord & 0x0FFF);
         writePc(((srWord >> 12) << 16) | pcLow);
     } else {
-        writeRegister(2, srWord);
+        writeRegister(SR, srWord);
         writePc(pcLow);
     }
-    writeRegister(1, (sp + 4) & pcMask);
+    writeRegister(SP, (sp + 4) & pcMask);
     return 5;
 }
 
 int MSP430Monitor::executeCalla(uint16_t w) {
-    const int mode = (w >> 4) & 3, reg = w & 0xF;
+    const int mode = int(sourceMode(w)), reg = int(destinationRegister(w));
     uint32_t target;
     int cyclesTaken;
-    if (((w >> 6) & 0xF) == 13) {
+    if (kindOf(w) == kindOf(CallaRegister)) {
         const uint32_t r = readRegister(reg);
         switch (mode) {
-        case 0: target = r; cyclesTaken = 4; break;
-        case 1: target = mem->cpuRead20((r + signExtend16(fetch())) & MSP430Memory::kAddressMask); cyclesTaken = 6; break;
-        case 2: target = mem->cpuRead20(r & MSP430Memory::kAddressMask); cyclesTaken = 5; break;
+        case RegisterMode: target = r; cyclesTaken = 4; break;
+        case IndexedMode: target = mem->cpuRead20((r + signExtend16(fetch())) & MSP430Memory::kAddressMask); cyclesTaken = 6; break;
+        case IndirectMode: target = mem->cpuRead20(r & MSP430Memory::kAddressMask); cyclesTaken = 5; break;
         default:
             target = mem->cpuRead20(r & MSP430Memory::kAddressMask);
             writeRegister(reg, (r + 4) & pcMask);
@@ -539,9 +546,9 @@ int MSP430Monitor::executeCalla(uint16_t w) {
         }
     } else {
         const uint32_t high = uint32_t(reg) << 16;
-        switch (mode) {
-        case 0: target = mem->cpuRead20(high | fetch()); cyclesTaken = 6; break;
-        case 1: {
+        switch (w & kCallaFormMask) {
+        case CallaAbsolute: target = mem->cpuRead20(high | fetch()); cyclesTaken = 6; break;
+        case CallaSymbolic: {
             // The 20-bit offset counts from the instruction itself, as the assembler writes it.
             const uint32_t at = lastPc;
             const uint32_t offset = high | fetch();
@@ -549,7 +556,7 @@ int MSP430Monitor::executeCalla(uint16_t w) {
             cyclesTaken = 6;
             break;
         }
-        case 3: target = high | fetch(); cyclesTaken = 4; break;
+        case CallaImmediate: target = high | fetch(); cyclesTaken = 4; break;
         default: return unsupported(w);
         }
     }
@@ -558,34 +565,35 @@ int MSP430Monitor::executeCalla(uint16_t w) {
 }
 
 int MSP430Monitor::executeJump(uint16_t w) {
-    const uint32_t sr = readRegister(2);
+    const uint32_t sr = readRegister(SR);
     const bool n = sr & kN, z = sr & kZ, c = sr & kC, v = sr & kV;
     bool taken;
-    switch ((w >> 10) & 7) {
-    case 0: taken = !z; break;
-    case 1: taken = z; break;
-    case 2: taken = !c; break;
-    case 3: taken = c; break;
-    case 4: taken = n; break;
-    case 5: taken = n == v; break;
-    case 6: taken = n != v; break;
-    default: taken = true; break;
+    switch (jumpCondition(w)) {
+    case jumpCondition(JNZ): taken = !z; break;
+    case jumpCondition(JZ): taken = z; break;
+    case jumpCondition(JNC): taken = !c; break;
+    case jumpCondition(JC): taken = c; break;
+    case jumpCondition(JN): taken = n; break;
+    case jumpCondition(JGE): taken = n == v; break;
+    case jumpCondition(JL): taken = n != v; break;
+    default: taken = true; break;  // JMP
     }
     if (taken) {
         const uint32_t offset = uint32_t(int32_t(int16_t(uint16_t(w << 6)) >> 6)) * 2;
-        writePc(R[0] + offset);
+        writePc(R[PC] + offset);
     }
     return 2;
 }
 
 int MSP430Monitor::executePushPopMultiple(uint16_t w) {
-    const int n = ((w >> 4) & 0xF) + 1, op = (w >> 8) & 3;
-    int r = w & 0xF;
-    const bool address = (op & 1) == 0;  // .A: 20-bit words
+    const int n = ((w >> 4) & 0xF) + 1;
+    const uint16_t form = w & 0xFF00;
+    int r = int(destinationRegister(w));
+    const bool address = form == PushmA || form == PopmA;  // .A: 20-bit words
     const uint32_t step = address ? 4 : 2;
-    uint32_t sp = readRegister(1);
+    uint32_t sp = readRegister(SP);
     for (int i = 0; i < n; ++i) {
-        if (op < 2) {  // PUSHM
+        if (form < PopmA) {  // PUSHM
             sp = (sp - step) & pcMask;
             const uint32_t v = readRegister(r);
             if (address)
@@ -600,13 +608,13 @@ int MSP430Monitor::executePushPopMultiple(uint16_t w) {
             r = (r + 1) & 0xF;
         }
     }
-    writeRegister(1, sp);
+    writeRegister(SP, sp);
     return 2 + (address ? 2 * n : n);
 }
 
 int MSP430Monitor::executeRotateMultiple(uint16_t w) {
-    const int d = w & 0xF, n = ((w >> 10) & 3) + 1, op = (w >> 8) & 3;
-    const Width width = (w & 0x10) ? Width::Word : Width::Addr;
+    const int d = int(destinationRegister(w)), n = ((w >> 10) & 3) + 1, op = (w >> 8) & 3;
+    const Width width = (w & kAddressFormMask) == RotateW ? Width::Word : Width::Addr;
     const uint32_t mask = maskOf(width), top = signOf(width);
     uint32_t v = readRegister(d) & mask;
     const uint32_t sign = v & top;
@@ -614,7 +622,7 @@ int MSP430Monitor::executeRotateMultiple(uint16_t w) {
         uint32_t carry;
         switch (op) {
         case 0: {  // RRCM
-            const uint32_t oldCarry = readRegister(2) & kC;
+            const uint32_t oldCarry = readRegister(SR) & kC;
             carry = v & 1;
             v = (v >> 1) | (oldCarry ? top : 0);
             break;
@@ -631,12 +639,12 @@ int MSP430Monitor::executeRotateMultiple(uint16_t w) {
 }
 
 int MSP430Monitor::executeAddress(uint16_t w) {
-    const int kind = (w >> 4) & 0xF, s = (w >> 8) & 0xF, d = w & 0xF;
+    const int s = int(sourceRegister(w)), d = int(destinationRegister(w));
     constexpr uint32_t kMask = MSP430Memory::kAddressMask;
     auto index = [&](int reg) {
-        const uint32_t indexAt = R[0];
+        const uint32_t indexAt = R[PC];
         const uint32_t x = signExtend16(fetch());
-        return ((reg == 0 ? indexAt : readRegister(reg)) + x) & kMask;
+        return ((reg == PC ? indexAt : readRegister(reg)) + x) & kMask;
     };
     auto arithmetic = [&](uint32_t operand, int which) {  // 0 CMPA, 1 ADDA, 2 SUBA
         const uint32_t rd = readRegister(d) & kMask;
@@ -652,33 +660,33 @@ int MSP430Monitor::executeAddress(uint16_t w) {
         if (which != 0)
             writeRegisterResult(d, r & kMask & pcMask);
     };
-    switch (kind) {
-    case 0: writeRegisterResult(d, mem->cpuRead20(readRegister(s) & kMask) & pcMask); return 3;
-    case 1: {
+    switch (w & kAddressFormMask) {
+    case MovaIndirect: writeRegisterResult(d, mem->cpuRead20(readRegister(s) & kMask) & pcMask); return 3;
+    case MovaIncrement: {
         const uint32_t a = readRegister(s);
         const uint32_t v = mem->cpuRead20(a & kMask);
         writeRegister(s, (a + 4) & pcMask);
         writeRegisterResult(d, v & pcMask);
         return 3;
     }
-    case 2: writeRegisterResult(d, mem->cpuRead20((uint32_t(s) << 16) | fetch()) & pcMask); return 4;
-    case 3: writeRegisterResult(d, mem->cpuRead20(index(s)) & pcMask); return 4;
-    case 4:
-    case 5: return executeRotateMultiple(w);
-    case 6: mem->cpuWrite20((uint32_t(d) << 16) | fetch(), readRegister(s)); return 4;
-    case 7: {
+    case MovaAbsolute: writeRegisterResult(d, mem->cpuRead20((uint32_t(s) << 16) | fetch()) & pcMask); return 4;
+    case MovaIndexed: writeRegisterResult(d, mem->cpuRead20(index(s)) & pcMask); return 4;
+    case RotateA:
+    case RotateW: return executeRotateMultiple(w);
+    case MovaToAbsolute: mem->cpuWrite20((uint32_t(d) << 16) | fetch(), readRegister(s)); return 4;
+    case MovaToIndexed: {
         const uint32_t at = index(d);
         mem->cpuWrite20(at, readRegister(s));
         return 4;
     }
-    case 8: writeRegisterResult(d, ((uint32_t(s) << 16) | fetch()) & pcMask); return 2;
-    case 9: arithmetic((uint32_t(s) << 16) | fetch(), 0); return 2;
-    case 10: arithmetic((uint32_t(s) << 16) | fetch(), 1); return 2;
-    case 11: arithmetic((uint32_t(s) << 16) | fetch(), 2); return 2;
-    case 12: writeRegisterResult(d, readRegister(s) & pcMask); return 1;
-    case 13: arithmetic(readRegister(s) & kMask, 0); return 1;
-    case 14: arithmetic(readRegister(s) & kMask, 1); return 1;
-    default: arithmetic(readRegister(s) & kMask, 2); return 1;
+    case MOVA: writeRegisterResult(d, ((uint32_t(s) << 16) | fetch()) & pcMask); return 2;
+    case CMPA: arithmetic((uint32_t(s) << 16) | fetch(), 0); return 2;
+    case ADDA: arithmetic((uint32_t(s) << 16) | fetch(), 1); return 2;
+    case SUBA: arithmetic((uint32_t(s) << 16) | fetch(), 2); return 2;
+    case MOVA | kAddressRegisterSource: writeRegisterResult(d, readRegister(s) & pcMask); return 1;
+    case CMPA | kAddressRegisterSource: arithmetic(readRegister(s) & kMask, 0); return 1;
+    case ADDA | kAddressRegisterSource: arithmetic(readRegister(s) & kMask, 1); return 1;
+    default: arithmetic(readRegister(s) & kMask, 2); return 1;  // SUBA Rs, Rd
     }
 }
 

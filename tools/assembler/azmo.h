@@ -29,6 +29,10 @@ enum Tok : int {
     T_HASH = 333, T_AT = 334, T_COMMA = 335,
 };
 
+// How nextToken and skipBlanks read: a run of blanks as a token of its own (the first token of a
+// statement), blanks skipped, or blanks skipped and full stops inside names (mnemonics: "MOV.B").
+enum TokenMode : int { kBlankTokens = 0, kSkipBlanks = 1, kDottedNames = 2 };
+
 struct InputSource {
     KVAXName name = nullptr;
     std::string text;       // the whole text of the source (a file is read at once)
@@ -40,8 +44,8 @@ struct InputSource {
 class AzmoLexer {
 public:
     ~AzmoLexer();
-    int nextToken(int mode);
-    int skipBlanks(int mode);
+    int nextToken(TokenMode mode);
+    int skipBlanks(TokenMode mode);
     std::string readRestOfLine();
     void skipRestOfLine();
     void readAngleName();
@@ -91,8 +95,14 @@ private:
 };
 
 // A replayed text: the compiled body of a macro (or of a .REPTI/.REPTC block).
+enum MacroPieceKind : int {
+    kParameterPiece = 0,        // the text of argument `index`
+    kLiteralPiece = 1,          // `text` itself
+    kExpansionNumberPiece = 2,  // the expansion counter in decimal
+    kSymbolValuePiece = 3,      // the constant value of the symbol named `text`
+};
 struct MacroPiece {
-    int kind;   // 0 parameter, 1 literal, 2 expansion number, 3 symbol value
+    MacroPieceKind kind;
     int index = 0;
     std::string text;
 };
@@ -105,8 +115,9 @@ struct AzmoMacro {
     std::vector<MacroPiece> pieces;
 };
 
+enum RepeatKind : int { kRept = 0, kLoop = 1, kReptI = 2 /* .REPTI and .REPTC */ };
 struct RepeatBlock {
-    int kind;   // 0 .REPT, 1 .LOOP, 2 .REPTI/.REPTC
+    RepeatKind kind;
     KVAXName fileName = nullptr;
     int32_t line = 0;
     int32_t remaining = 0;
@@ -177,8 +188,21 @@ std::string fullPathOf(const std::string& name);
 // Reads a whole file through the run's reader (AzmoState::reader).
 bool readFile(const std::string& path, std::string& contents, InputError& why);
 
-// Kinds of sections (the low four bits of the flag word).
-enum SectionKind : uint32_t { SK_UNTYPED = 0, SK_CODE = 1, SK_DATA = 2, SK_ZEROED = 3, SK_CONST = 4, SK_ABS = 5 };
+// The conditional stack's entries: sets of these bits.
+enum ConditionBits : int {
+    kBranchAssembled = 1,
+    kBranchSkipped = 2,
+    kBranchTaken = 4,   // a branch of this block has been assembled
+    kElseSeen = 8,
+};
+// The entries that occur.
+enum ConditionState : int {
+    kAssembling = kBranchAssembled | kBranchTaken,                 // 5
+    kSkipping = kBranchSkipped,                                    // 2
+    kSkippingAfterTaken = kBranchSkipped | kBranchTaken,           // 6
+    kElseAssembling = kElseSeen | kBranchTaken | kBranchAssembled,  // 13
+    kElseSkipping = kElseSeen | kBranchTaken | kBranchSkipped,      // 14
+};
 
 // Everything one run of the assembler holds.
 struct AzmoState {
@@ -208,7 +232,7 @@ struct AzmoState {
     std::map<std::string, std::shared_ptr<AzmoMacro>> macros;
     int32_t expansionCounter = 0;
     std::vector<RepeatBlock> repeats;
-    std::vector<int> conditionals;    // newest last
+    std::vector<int> conditionals;    // ConditionState entries, newest last
 
     KVAXSection* currentSection = nullptr;
     bool assembling = true;

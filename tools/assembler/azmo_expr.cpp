@@ -100,8 +100,8 @@ KVAXExpr* binary(int op, KVAXExpr* l, KVAXExpr* r)
 // The operand of a unary operator: the primary after it.
 KVAXExpr* unaryOperand()
 {
-    lex().nextToken(1);
-    lex().skipBlanks(1);
+    lex().nextToken(kSkipBlanks);
+    lex().skipBlanks(kSkipBlanks);
     return parsePrimary();
 }
 
@@ -113,7 +113,7 @@ KVAXExpr* parseLevel(int n)
         const int k = mappedKind();
         if (k < bases[n] || k > bases[n] + 30)
             return left;
-        lex().nextToken(1);
+        lex().nextToken(kSkipBlanks);
         KVAXExpr* right = n == 9 ? parsePrimary() : parseLevel(n + 1);
         left = binary(operatorOf(k), left, right);
     }
@@ -123,11 +123,11 @@ KVAXExpr* parseLevel(int n)
 KVAXName parenthesisedName(bool& paren)
 {
     AzmoLexer& l = lex();
-    l.nextToken(1);
-    l.skipBlanks(1);
+    l.nextToken(kSkipBlanks);
+    l.skipBlanks(kSkipBlanks);
     paren = l.kind == T_LPAREN;
     if (paren)
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     if (l.kind != T_IDENT) {
         l.error() << "identifier expected\n";
         return nullptr;
@@ -138,13 +138,13 @@ KVAXName parenthesisedName(bool& paren)
 bool closeName(bool paren)
 {
     AzmoLexer& l = lex();
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     if (paren) {
         if (l.kind != T_RPAREN) {
             l.error() << ") expected\n";
             return false;
         }
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
     return true;
 }
@@ -159,7 +159,7 @@ KVAXExpr* postfix(KVAXExpr* e)
     AzmoLexer& l = lex();
     while (true) {
         if (l.kind == T_LBRACKET) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             KVAXExpr* index = parseExpression();
             KVAXType* t = e->type;
             KVAXValue v = index->evaluate();
@@ -177,9 +177,9 @@ KVAXExpr* postfix(KVAXExpr* e)
                 l.error() << "expected ']'\n";
                 return e;
             }
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else if (l.kind == T_FIELD) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             if (l.kind != T_IDENT) {
                 l.error() << "identifier required after '.' for field selection\n";
                 return e;
@@ -196,9 +196,9 @@ KVAXExpr* postfix(KVAXExpr* e)
                     l.error() << "field " << kvaxText(name) << " does not exist in type " << kvaxText(t->name())
                               << "\n";
             }
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else if (l.kind == T_DCOLON) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             KVAXType* t = parseType();
             e = new KVAXTypeExpr(plain(e), t);
         } else {
@@ -232,14 +232,14 @@ KVAXExpr* parsePrimary()
         return constant(0);
     case T_INT:
         e = constant((uint32_t)l.value);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     case T_STRING: {
         uint32_t v = 0;
         for (int i = 0; i < l.text->length; ++i)
             v = v * 256 + (uint32_t)(int32_t)(int8_t)l.text->text[i];
         e = constant(v);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     }
     case T_DOLLAR:
@@ -248,7 +248,7 @@ KVAXExpr* parsePrimary()
             emitItem(az->locationMarker);
         }
         e = new KVAXMarkerExpr(az->locationMarker);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     case T_DEFINED: {
         bool paren = false;
@@ -297,15 +297,15 @@ KVAXExpr* parsePrimary()
         e = symbolReference(l.text);
         if (e->kind() == KVAXKind::RegisterExpr)
             l.error() << "register is illegal in an expression\n";
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         break;
     case T_LPAREN:
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         e = parseExpression();
         if (l.kind != T_RPAREN)
             l.error() << "')' expected\n";
         else
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         break;
     case T_BANG:
         return binary(OP_EQ, unaryOperand(), constant(0));
@@ -336,7 +336,7 @@ int parseRegister()
     AzmoLexer& l = lex();
     if (l.kind == T_IDENT)
         if (KVAXExpr* reg = namedRegister(l.text)) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             return static_cast<KVAXRegisterExpr*>(reg)->registerNumber;
         }
     l.error() << "register expected\n";
@@ -348,7 +348,7 @@ KVAXExpr* parseRegisterOrExpression()
     AzmoLexer& l = lex();
     if (l.kind == T_IDENT && !az->operatorKeywords.count(l.text))
         if (KVAXExpr* reg = namedRegister(l.text)) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             return reg;
         }
     return parseExpression();
@@ -359,18 +359,18 @@ void parseExpressionList(std::vector<KVAXExpr*>& list, bool stringsAllowed)
     AzmoLexer& l = lex();
     list.clear();
     while (true) {
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (stringsAllowed && l.kind == T_STRING) {
             for (int i = 0; i < l.text->length; ++i)
                 list.push_back(constant((int8_t)l.text->text[i]));
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else {
             list.push_back(parseExpression());
         }
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (l.kind != T_COMMA)
             return;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
 }
 
@@ -396,18 +396,18 @@ KVAXType* parseType()
             t = it->second;
         else
             l.error() << "type " << kvaxText(l.text) << " not defined\n";
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     } else {
         l.error() << "type identifier expected\n";
         return t;
     }
     static KVAXName ptr = kvaxName("PTR");
     for (int guard = 0; guard < kMaxTypeDimensions; ++guard) {
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (l.kind == T_LBRACKET) {
             std::vector<int32_t> dims;
             while (l.kind == T_LBRACKET && (int)dims.size() < kMaxTypeDimensions) {
-                l.nextToken(1);
+                l.nextToken(kSkipBlanks);
                 KVAXValue v = parseExpression()->evaluate();
                 int32_t size = 0;
                 if (v.invalid) {
@@ -423,7 +423,7 @@ KVAXType* parseType()
                     l.error() << "expected ']'\n";
                     break;
                 }
-                l.nextToken(1);
+                l.nextToken(kSkipBlanks);
             }
             for (auto it = dims.rbegin(); it != dims.rend(); ++it) {
                 if (*it <= 1)
@@ -438,7 +438,7 @@ KVAXType* parseType()
             }
         } else if (l.kind == T_IDENT && l.text == ptr) {
             t = new KVAXPtrType(t, 2);
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         } else {
             break;
         }

@@ -269,7 +269,7 @@ void AzmoLexer::lexNumber()
     value = (int32_t)v;
 }
 
-int AzmoLexer::nextToken(int mode)
+int AzmoLexer::nextToken(TokenMode mode)
 {
     const int previous = kind;
     lastKind = previous;
@@ -283,7 +283,7 @@ int AzmoLexer::nextToken(int mode)
             while (isBlank(cur()))
                 advance();
             lastKind = T_BLANK;
-            if (mode == 0) {
+            if (mode == kBlankTokens) {
                 kind = T_BLANK;
                 return kind;
             }
@@ -320,7 +320,7 @@ int AzmoLexer::nextToken(int mode)
         if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_') {
             // A name never spans lines: take it straight from the line.
             const std::size_t start = pos;
-            const bool dots = mode == 2;
+            const bool dots = mode == kDottedNames;
             while (pos < line.size()) {
                 const int d = (unsigned char)line[pos];
                 if (!(isNameChar(d) || (dots && d == '.')))
@@ -473,7 +473,7 @@ int AzmoLexer::nextToken(int mode)
     }
 }
 
-int AzmoLexer::skipBlanks(int mode)
+int AzmoLexer::skipBlanks(TokenMode mode)
 {
     while (kind == T_BLANK)
         nextToken(mode);

@@ -37,9 +37,6 @@ constexpr uint64_t kMaxObjectBytes = kMaxInputFileBytes;
 // cannot be placed, so it is an error before anything is written.
 constexpr int64_t kAddressSpace = int64_t(msp430::kAddressMask) + 1;
 
-constexpr int kTargetWordSize = 2;     // bytes of WORD
-constexpr int kTargetAddressSize = 3;  // bytes of ADDR and of address items
-
 // The exit status of a run that failed.
 constexpr int kStatusFailed = 1;
 

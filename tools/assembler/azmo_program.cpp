@@ -104,7 +104,7 @@ public:
     void version(const char*, const char*)
     {
         writeBanner(diagnostics->stream);
-        diagnostics->stream << "Release build on " << __DATE__ << " at " << __TIME__ << "\n";
+        diagnostics->stream << buildLine() << "\n";
         showVersion = true;
     }
     void noWarnings(const char*, const char*) { az->lexer.warningsEnabled = false; }

@@ -119,7 +119,7 @@ void updateAssembling()
 {
     az->assembling = true;
     for (int c : az->conditionals)
-        if (c & 2)
+        if (c & kBranchSkipped)
             az->assembling = false;
 }
 
@@ -144,7 +144,7 @@ void defineLabelHere()
     else if (s->definition)
         lex().error() << kvaxText(name) << " already defined\n";
     if (az->debugInfo && az->currentFileMarker)
-        s->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), 101);
+        s->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), OP_SYMBOL_LOCUS);
     auto* marker = new KVAXMarker;
     if (az->debugInfo)
         marker->name_ = name;
@@ -165,7 +165,7 @@ void emitItem(KVAXInsn* item)
         return;
     }
     if (az->debugInfo)
-        appendItem(az->currentSection, new KVAXLocus(az->currentFileMarker, lex().currentLine(), 53));
+        appendItem(az->currentSection, new KVAXLocus(az->currentFileMarker, lex().currentLine(), OP_LOCUS));
     markNoOptimise(item);
     appendItem(az->currentSection, item);
 }
@@ -198,17 +198,17 @@ void selectSection(const std::string& name, uint32_t kind)
 static void endOfStatement()
 {
     AzmoLexer& l = lex();
-    l.skipBlanks(1);
+    l.skipBlanks(kSkipBlanks);
     if (l.kind == T_EOL) {
-        l.nextToken(0);
+        l.nextToken(kBlankTokens);
     } else if (l.kind == T_EOF || l.kind == T_STAR) {
         l.skipRestOfLine();
         if (l.kind == T_EOL)
-            l.nextToken(0);
+            l.nextToken(kBlankTokens);
     } else {
         l.error() << "characters after end of statement\n";
         l.skipRestOfLine();
-        l.nextToken(0);
+        l.nextToken(kBlankTokens);
     }
 }
 
@@ -216,7 +216,7 @@ void statementLoop()
 {
     AzmoLexer& l = lex();
     static KVAXName setKeyword = kvaxName("SET");
-    l.nextToken(0);
+    l.nextToken(kBlankTokens);
     while (l.kind != T_EOF && !az->endSeen) {
         az->pendingLabel = nullptr;
         az->labelHadColon = false;
@@ -228,23 +228,23 @@ void statementLoop()
         if (az->assembling && l.kind == T_IDENT && l.text->text[0] != '.' && l.text != az->sfrb &&
             l.text != az->sfrw) {
             az->pendingLabel = l.text;
-            l.nextToken(2);
-            l.skipBlanks(2);
+            l.nextToken(kDottedNames);
+            l.skipBlanks(kDottedNames);
             if (l.kind == T_COLON || l.kind == T_DCOLON) {
                 const bool exported = l.kind == T_DCOLON;
                 az->labelHadColon = true;
                 defineLabelHere();
                 if (exported && az->labelSymbol)
                     az->module->addObject(az->labelSymbol);
-                l.nextToken(2);
-                l.skipBlanks(2);
+                l.nextToken(kDottedNames);
+                l.skipBlanks(kDottedNames);
             }
         } else {
-            l.skipBlanks(2);
+            l.skipBlanks(kDottedNames);
             if (l.kind == T_HASH)
-                l.nextToken(1);
+                l.nextToken(kSkipBlanks);
         }
-        l.skipBlanks(2);
+        l.skipBlanks(kDottedNames);
         KVAXName keyword = nullptr;
         if (l.kind == T_ASSIGN)
             keyword = setKeyword;
@@ -257,9 +257,9 @@ void statementLoop()
             if (az->assembling || az->always[keyword]) {
                 az->keyword = l.kind == T_ASSIGN ? "=" : kvaxText(keyword);
                 l.rawStrings = it->second->rawStringOperand();
-                l.nextToken(1);
+                l.nextToken(kSkipBlanks);
                 l.rawStrings = false;
-                l.skipBlanks(1);
+                l.skipBlanks(kSkipBlanks);
                 it->second->parse();
             } else {
                 l.skipRestOfLine();

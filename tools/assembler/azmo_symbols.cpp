@@ -88,12 +88,12 @@ void compileMacroBody(AzmoMacro& macro, const std::string& body, const std::vect
         numbers[parameterNames[i]] = (int)i;
     macro.parameterCount = (int32_t)parameterNames.size();
     macro.pieces.clear();
-    MacroPiece literal{1, 0, {}};
+    MacroPiece literal{kLiteralPiece, 0, {}};
     bool symbolValue = false;
     auto close = [&](MacroPiece piece) {
         macro.pieces.push_back(std::move(literal));
         macro.pieces.push_back(std::move(piece));
-        literal = MacroPiece{1, 0, {}};
+        literal = MacroPiece{kLiteralPiece, 0, {}};
     };
     const std::size_t n = body.size();
     std::size_t i = 0;
@@ -106,14 +106,14 @@ void compileMacroBody(AzmoMacro& macro, const std::string& body, const std::vect
             std::string id = body.substr(i, j - i);
             i = j;
             if (symbolValue) {
-                close(MacroPiece{3, 0, id});
+                close(MacroPiece{kSymbolValuePiece, 0, id});
                 symbolValue = false;
             } else if (auto it = numbers.find(id); it != numbers.end()) {
-                close(MacroPiece{0, it->second, {}});
+                close(MacroPiece{kParameterPiece, it->second, {}});
             } else {
                 literal.text += id;
                 if (i < n && body[i] == '?') {
-                    close(MacroPiece{2, 0, {}});
+                    close(MacroPiece{kExpansionNumberPiece, 0, {}});
                     ++i;
                 }
             }
@@ -182,13 +182,13 @@ std::string expandMacro(AzmoMacro& macro, const std::string& argumentText)
     };
     for (const MacroPiece& p : macro.pieces) {
         switch (p.kind) {
-        case 0:
+        case kParameterPiece:
             if (p.index < (int)args.size())
                 add(args[(std::size_t)p.index]);
             break;
-        case 1: add(p.text); break;
-        case 2: add(std::to_string(az->expansionCounter)); break;
-        case 3: {
+        case kLiteralPiece: add(p.text); break;
+        case kExpansionNumberPiece: add(std::to_string(az->expansionCounter)); break;
+        case kSymbolValuePiece: {
             KVAXSymbol* s = findInModule(kvaxName(p.text));
             if (!s) {
                 lex().error() << "reference to non-existent symbol " << p.text << "\n";
@@ -261,7 +261,7 @@ void startRept(const std::string& body, int32_t count, KVAXName fileName, int32_
     if (count < 1)
         return;
     RepeatBlock r;
-    r.kind = 0;
+    r.kind = kRept;
     r.fileName = fileName;
     r.line = line;
     r.remaining = count;
@@ -272,7 +272,7 @@ void startRept(const std::string& body, int32_t count, KVAXName fileName, int32_
 void startLoop(const std::string& body, KVAXExpr* condition, KVAXName fileName, int32_t line)
 {
     RepeatBlock r;
-    r.kind = 1;
+    r.kind = kLoop;
     r.fileName = fileName;
     r.line = line;
     r.remaining = kMaxLoopPasses;
@@ -286,7 +286,7 @@ void startReptI(std::shared_ptr<AzmoMacro> macro, std::vector<std::string> argum
     if (arguments.empty())
         return;
     RepeatBlock r;
-    r.kind = 2;
+    r.kind = kReptI;
     r.fileName = fileName;
     r.line = line;
     r.remaining = kMaxLoopPasses;
@@ -331,7 +331,7 @@ void endRepeatPass()
     const int32_t d = r.remaining;
     --r.remaining;
     bool again = false;
-    if (r.kind == 2) {
+    if (r.kind == kReptI) {
         if (r.nextArgument < r.arguments.size()) {
             std::string expansion = expandMacro(*r.macro, r.arguments[r.nextArgument++]);
             KVAXName file = r.fileName;
@@ -339,7 +339,7 @@ void endRepeatPass()
             lex().pushText(expansion, file, line);
             return;
         }
-    } else if (r.kind == 1) {
+    } else if (r.kind == kLoop) {
         KVAXValue v = rebind(r.condition)->evaluate();
         again = !v.invalid && v.value != 0 && r.remaining != 0;
     } else {

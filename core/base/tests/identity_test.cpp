@@ -1,6 +1,7 @@
 #include "core/base/identity.h"
 
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,16 @@ TEST(Identity, AddressFormat)
     EXPECT_STREQ(text, "001a");
     std::snprintf(text, sizeof text, addressFormat(), 0x12345u);
     EXPECT_STREQ(text, "12345");
+}
+
+// The tools' banners end with this line: the day of the month without a padding blank.
+TEST(Identity, BuildLine)
+{
+    const std::string line = buildLine();
+    const std::regex form(R"(Release build on (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([1-9]|[12][0-9]|3[01]) )"
+                          R"([0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2})");
+    EXPECT_TRUE(std::regex_match(line, form)) << line;
+    EXPECT_EQ(buildLine(), buildLine());
 }
 
 } // namespace

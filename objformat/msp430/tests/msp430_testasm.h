@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "objformat/msp430/msp430_isa.h"
+
 namespace testasm {
 
 struct Insn {
@@ -168,15 +170,31 @@ inline const std::map<std::string, Mnemonic>& mnemonics()
             m[n + ".W"] = {f, op, c};
             m[n + ".B"] = {f, op | 0x40, c};
         };
-        const char* formatI[] = {"MOV", "ADD", "ADDC", "SUBC", "SUB", "CMP", "DADD", "BIT", "BIC", "BIS",
-                                 "XOR", "AND"};
-        for (unsigned i = 0; i < 12; ++i) {
-            withByte(formatI[i], Form::I, 0x4000 + 0x1000 * i);
-            const std::string x = std::string(formatI[i]) + "X";
-            m[x] = m[x + ".W"] = {Form::X, 0x4000 + 0x1000 * i, 2};
-            m[x + ".B"] = {Form::X, 0x4000 + 0x1000 * i, 3};
-            m[x + ".A"] = {Form::X, 0x4000 + 0x1000 * i, 1};
-        }
+        // The rows the assembler has come from its own table; the forms below it are the test's.
+#define MSP430_FORMAT_I(name, opcode)                 \
+    withByte(#name, Form::I, opcode);                 \
+    m[#name "X"] = m[#name "X.W"] = {Form::X, opcode, 2}; \
+    m[#name "X.B"] = {Form::X, opcode, 3};            \
+    m[#name "X.A"] = {Form::X, opcode, 1};
+#define MSP430_FORMAT_II(name, opcode, sizes)          \
+    if (msp430::sizes == msp430::WordByte)             \
+        withByte(#name, Form::II, opcode);             \
+    else                                               \
+        m[#name] = {msp430::sizes == msp430::WordOnly ? Form::II : Form::None, opcode};
+#define MSP430_JUMP(name, opcode) m[#name] = {Form::Jump, opcode};
+#define MSP430_JUMP_ALIAS(name, opcode) m[#name] = {Form::Jump, opcode};
+#define MSP430_EMULATED(name, opcode, word, byte, address)       \
+    withByte(#name, Form::EmuImm, opcode, word);                 \
+    m[#name ".B"].constant = byte;                               \
+    m[#name "X"] = m[#name "X.W"] = {Form::XEmu, opcode | (2u << 24), address}; \
+    m[#name "X.B"] = {Form::XEmu, opcode | (3u << 24), address}; \
+    m[#name "X.A"] = {Form::XEmu, opcode | (1u << 24), address};
+#define MSP430_EMULATED_SAME(name, opcode) withByte(#name, Form::EmuSame, opcode);
+#define MSP430_STATUS(name, opcode, bit) m[#name] = {Form::EmuNone, opcode, bit};
+#define MSP430_INHERENT(name, opcode) m[#name] = {Form::None, opcode};
+#define MSP430X_INHERENT(name, opcode) m[#name] = {Form::None, opcode};
+#define MSP430X_ADDRESS(name, opcode) m[#name] = {Form::AddrA, opcode};
+#include "objformat/msp430/msp430_mnemonics.def"
         const std::pair<const char*, uint32_t> formatIIX[] = {
             {"RRCX", 0x1000}, {"SWPBX", 0x1080}, {"RRAX", 0x1100}, {"SXTX", 0x1180}, {"PUSHX", 0x1200}};
         for (auto& [n, op] : formatIIX) {
@@ -185,50 +203,8 @@ inline const std::map<std::string, Mnemonic>& mnemonics()
             m[x + ".B"] = {Form::XII, op, 3};
             m[x + ".A"] = {Form::XII, op, 1};
         }
-        withByte("RRC", Form::II, 0x1000);
-        m["SWPB"] = {Form::II, 0x1080};
-        withByte("RRA", Form::II, 0x1100);
-        m["SXT"] = {Form::II, 0x1180};
-        withByte("PUSH", Form::II, 0x1200);
-        m["CALL"] = {Form::II, 0x1280};
-        const std::pair<const char*, uint32_t> jumps[] = {
-            {"JNE", 0x2000}, {"JNZ", 0x2000}, {"JEQ", 0x2400}, {"JZ", 0x2400}, {"JNC", 0x2800},
-            {"JLO", 0x2800}, {"JC", 0x2C00},  {"JHS", 0x2C00}, {"JN", 0x3000}, {"JGE", 0x3400},
-            {"JL", 0x3800},  {"JMP", 0x3C00}};
-        for (auto& [n, op] : jumps)
-            m[n] = {Form::Jump, op};
-        const std::tuple<const char*, uint32_t, int64_t> emu[] = {
-            {"ADC", 0x6000, 0},  {"DADC", 0xA000, 0}, {"DEC", 0x8000, 1}, {"DECD", 0x8000, 2},
-            {"INC", 0x5000, 1},  {"INCD", 0x5000, 2}, {"SBC", 0x7000, 0}, {"INV", 0xE000, 0xFFFF},
-            {"CLR", 0x4000, 0},  {"TST", 0x9000, 0}};
-        for (auto& [n, op, c] : emu) {
-            withByte(n, Form::EmuImm, op, c);
-            const std::string x = std::string(n) + "X";
-            const int64_t cx = std::string(n) == "INV" ? 0xFFFFF : c;
-            m[x] = m[x + ".W"] = {Form::XEmu, op | (2u << 24), cx};
-            m[x + ".B"] = {Form::XEmu, op | (3u << 24), cx};
-            m[x + ".A"] = {Form::XEmu, op | (1u << 24), cx};
-        }
-        m["INV.B"].constant = 0xFFFFFFFF;
-        withByte("RLA", Form::EmuSame, 0x5000);
-        withByte("RLC", Form::EmuSame, 0x6000);
-        const std::pair<const char*, int64_t> flags[] = {{"C", 1}, {"Z", 2}, {"N", 4}};
-        for (auto& [f, c] : flags) {
-            m[std::string("CLR") + f] = {Form::EmuNone, 0xC000, c};
-            m[std::string("SET") + f] = {Form::EmuNone, 0xD000, c};
-        }
-        m["DINT"] = {Form::EmuNone, 0xC000, 8};
-        m["EINT"] = {Form::EmuNone, 0xD000, 8};
         withByte("POP", Form::Pop, 0x4000);
         m["BR"] = {Form::Br, 0x4000};
-        m["NOP"] = {Form::None, 0x4303};
-        m["RET"] = {Form::None, 0x4130};
-        m["RETI"] = {Form::None, 0x1300};
-        m["RETA"] = {Form::None, 0x0110};
-        m["MOVA"] = {Form::AddrA, 0x0080};
-        m["CMPA"] = {Form::AddrA, 0x0090};
-        m["ADDA"] = {Form::AddrA, 0x00A0};
-        m["SUBA"] = {Form::AddrA, 0x00B0};
         m["CALLA"] = {Form::Calla, 0};
         m["PUSHM.A"] = {Form::Pushm, 0x1400};
         m["PUSHM.W"] = m["PUSHM"] = {Form::Pushm, 0x1500};

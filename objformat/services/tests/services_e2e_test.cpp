@@ -5,7 +5,7 @@
 
 #include "objformat/services/kvax_services.h"
 #include "services_fixture.h"
-#include "tools/linker/lenko/tests/lenko_fixture.h"
+#include "tools/linker/tests/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -50,7 +50,7 @@ bool collectBlock(std::string& body)
     }
 }
 
-void pushCondition(int entry)
+void pushCondition(ConditionState entry)
 {
     az->conditionals.push_back(entry);
     updateAssembling();
@@ -131,7 +131,7 @@ void AzmoReptIDirective::parse()
     std::string parameter;
     if (l.kind == T_IDENT) {
         parameter = kvaxText(l.text);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     } else {
         l.error() << "expected argument\n";
     }
@@ -165,10 +165,10 @@ void AzmoIfDirective::parse()
     int64_t v = 0;
     if (!conditionValue(v)) {
         lex().error() << "absolute assemble-time constant needed for IF\n";
-        pushCondition(2);
+        pushCondition(kSkipping);
         return;
     }
-    pushCondition(v ? 5 : 2);
+    pushCondition(v ? kAssembling : kSkipping);
 }
 
 static void ifDefined(bool wanted)
@@ -177,12 +177,12 @@ static void ifDefined(bool wanted)
     checkNoLabel();
     if (l.kind != T_IDENT) {
         l.error() << "identifier expected\n";
-        pushCondition(2);
+        pushCondition(kSkipping);
         return;
     }
     const bool defined = az->module->names.contains(l.text);
-    l.nextToken(1);
-    pushCondition(defined == wanted ? 5 : 2);
+    l.nextToken(kSkipBlanks);
+    pushCondition(defined == wanted ? kAssembling : kSkipping);
 }
 
 void AzmoIfDefDirective::parse() { ifDefined(true); }
@@ -198,7 +198,7 @@ void AzmoElifDirective::parse()
         return;
     }
     int& top = az->conditionals.back();
-    if (top & 8) {
+    if (top & kElseSeen) {
         l.error() << "ELSE precedes ELIF\n";
         l.skipRestOfLine();
         return;
@@ -206,9 +206,9 @@ void AzmoElifDirective::parse()
     int64_t v = 0;
     if (!conditionValue(v)) {
         l.error() << "absolute assemble-time constant needed for ELIF\n";
-        top = 2;
+        top = kSkipping;
     } else {
-        top = (top & 4) ? 6 : v ? 5 : 2;
+        top = (top & kBranchTaken) ? kSkippingAfterTaken : v ? kAssembling : kSkipping;
     }
     updateAssembling();
 }
@@ -221,9 +221,9 @@ void AzmoElseDirective::parse()
         return;
     }
     int& top = az->conditionals.back();
-    if (top & 8)
+    if (top & kElseSeen)
         lex().error() << "multiple ELSE directives\n";
-    top = (top & 4) ? 14 : 13;
+    top = (top & kBranchTaken) ? kElseSkipping : kElseAssembling;
     updateAssembling();
 }
 
@@ -248,7 +248,7 @@ void AzmoMacroDirective::parse()
     macro->name = kvaxText(az->pendingLabel);
     macro->fileName = l.source ? l.source->name : nullptr;
     macro->line = l.currentLine();
-    l.skipBlanks(1);
+    l.skipBlanks(kSkipBlanks);
     std::vector<std::string> parameters;
     if (!atStatementEnd()) {
         std::string text = l.kind == T_IDENT ? kvaxText(l.text) : std::string();

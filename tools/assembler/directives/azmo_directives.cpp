@@ -27,14 +27,14 @@ bool stringOperand(KVAXName& out, const char* message)
         return false;
     }
     out = lex().text;
-    lex().nextToken(1);
+    lex().nextToken(kSkipBlanks);
     return true;
 }
 
 void attachSymbolLocus(KVAXSymbol* symbol)
 {
     if (az->debugInfo && az->currentFileMarker)
-        symbol->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), 101);
+        symbol->locus = new KVAXLocus(az->currentFileMarker, lex().currentLine(), OP_SYMBOL_LOCUS);
 }
 
 void typeLabel(KVAXType* type)
@@ -125,16 +125,16 @@ void AzmoSFRDirective::parse()
     KVAXName name = nullptr;
     if (l.kind == T_IDENT) {
         name = l.text;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     } else {
         l.error() << "label needed for " << az->keyword << "\n";
     }
-    l.skipBlanks(1);
+    l.skipBlanks(kSkipBlanks);
     if (l.kind != T_ASSIGN) {
         l.error() << "'=' expected\n";
         return;
     }
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     KVAXExpr* e = plain(parseExpression());
     if (!checkAbsolute(e, az->keyword) || !name)
         return;
@@ -160,9 +160,9 @@ void AzmoVarDirective::parse()
     KVAXType* type = typedLabel(" can't occur within STRUC; FIELD intended?");
     if (!type)
         return;
-    l.skipBlanks(1);
+    l.skipBlanks(kSkipBlanks);
     if (l.kind == T_ASSIGN) {
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         std::vector<KVAXExpr*> list;
         parseExpressionList(list, true);
         InitialiserInSection init;
@@ -181,7 +181,7 @@ void AzmoFillDirective::parse()
     KVAXExpr* count = plain(parseExpression());
     KVAXExpr* value = constant(0);
     if (l.kind == T_COMMA) {
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         value = plain(parseExpression());
     }
     if (!checkAbsolute(count, az->keyword) || !checkAbsolute(value, az->keyword))
@@ -208,10 +208,10 @@ void registerDirectives()
 {
     defineSimpleType("CHAR", KVAX_CHAR, 1);
     az->typeByte = defineSimpleType("BYTE", KVAX_UNSIGNED, 1);
-    az->typeWord = defineSimpleType("WORD", KVAX_UNSIGNED, kTargetWordSize);
+    az->typeWord = defineSimpleType("WORD", KVAX_UNSIGNED, targetWordSize);
     az->typeLong = defineSimpleType("LONG", KVAX_UNSIGNED, 4);
     defineSimpleType("LONGLONG", KVAX_UNSIGNED, 8);
-    auto* addr = new KVAXPtrType(az->typeByte, kTargetAddressSize);
+    auto* addr = new KVAXPtrType(az->typeByte, targetAddressSize);
     addr->name_ = kvaxName("ADDR");
     enterType(addr);
 

@@ -53,11 +53,11 @@ void AzmoNooptDirective::parse()
     az->noOptimise = true;
 }
 
-void AzmoCodeDirective::parse() { selectDefault(az->sectionCode, SK_CODE); }
-void AzmoDataDirective::parse() { selectDefault(az->sectionData, SK_DATA); }
-void AzmoZeroedDirective::parse() { selectDefault(az->sectionZeroed, SK_ZEROED); }
-void AzmoRODataDirective::parse() { selectDefault(az->sectionConst, SK_CONST); }
-void AzmoVectorsDirective::parse() { selectDefault(az->sectionVectors, SK_CODE); }
+void AzmoCodeDirective::parse() { selectDefault(az->sectionCode, KVAXSectionFlags::Code); }
+void AzmoDataDirective::parse() { selectDefault(az->sectionData, KVAXSectionFlags::Data); }
+void AzmoZeroedDirective::parse() { selectDefault(az->sectionZeroed, KVAXSectionFlags::Bss); }
+void AzmoRODataDirective::parse() { selectDefault(az->sectionConst, KVAXSectionFlags::Const); }
+void AzmoVectorsDirective::parse() { selectDefault(az->sectionVectors, KVAXSectionFlags::Code); }
 
 void AzmoSectDirective::parse()
 {
@@ -72,11 +72,11 @@ void AzmoASegDirective::parse()
 {
     AzmoLexer& l = lex();
     checkNoLabel();
-    selectSection(".abs", SK_ABS);
+    selectSection(".abs", KVAXSectionFlags::Abs);
     if (l.kind != T_INT)
         return;
     const int32_t origin = l.value;
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     if (!withinAddressSpace(origin, "origin", true))
         return;
     emitItem(new KVAXOriginInsn(origin));
@@ -94,16 +94,16 @@ void AzmoRSegDirective::parse()
         return;
     }
     const std::string name = kvaxText(l.text);
-    uint32_t kind = SK_UNTYPED;
-    l.nextToken(1);
+    uint32_t kind = KVAXSectionFlags::None;
+    l.nextToken(kSkipBlanks);
     if (l.kind == T_COLON) {
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         if (l.kind != T_IDENT) {
             l.error() << "identifier expected after ':' in " << az->keyword << "\n";
         } else {
             static const std::pair<const char*, uint32_t> words[] = {
-                {"CODE", SK_CODE}, {"DATA", SK_DATA}, {"BSS", SK_ZEROED},
-                {"CONST", SK_CONST}, {"ABS", SK_ABS}, {"UNTYPED", SK_UNTYPED},
+                {"CODE", KVAXSectionFlags::Code}, {"DATA", KVAXSectionFlags::Data}, {"BSS", KVAXSectionFlags::Bss},
+                {"CONST", KVAXSectionFlags::Const}, {"ABS", KVAXSectionFlags::Abs}, {"UNTYPED", KVAXSectionFlags::None},
             };
             bool found = false;
             for (const auto& [word, k] : words)
@@ -113,7 +113,7 @@ void AzmoRSegDirective::parse()
                 }
             if (!found)
                 l.error() << "unsupported section type after " << az->keyword << "\n";
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
         }
     }
     selectSection(name, kind);
@@ -124,7 +124,7 @@ void AzmoRSegDirective::parse()
 void AzmoOrgDirective::parse()
 {
     if (!az->currentSection)
-        selectSection(".abs", SK_ABS);
+        selectSection(".abs", KVAXSectionFlags::Abs);
     defineLabelHere();
     KVAXExpr* e = plain(parseExpression());
     if (!checkAbsolute(e, az->keyword))
@@ -142,7 +142,7 @@ void AzmoAlignDirective::parse()
     defineLabelHere();
     if (l.kind == T_INT) {
         const int32_t n = l.value;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         int32_t alignment = 0;
         if (alignmentOf(n, alignment))
             emitItem(new KVAXAlignInsn(alignment));
@@ -219,7 +219,7 @@ void AzmoAttributeDirective::parse()
         lex().error() << "comma expected\n";
         return;
     }
-    lex().nextToken(1);
+    lex().nextToken(kSkipBlanks);
     if (!stringOperand(value, "string expected for "))
         return;
     az->module->setAttribute(name, value);
@@ -247,12 +247,12 @@ void AzmoEquDirective::parse()
             return;
         }
         name = l.text;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         if (l.kind != T_ASSIGN) {
             l.error() << "'=' expected\n";
             return;
         }
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
     KVAXExpr* e = parseRegisterOrExpression();
     if (az->pendingLabel && az->labelHadColon) {
@@ -297,7 +297,7 @@ void AzmoUndefDirective::parse()
         return;
     }
     removeName(currentScope(), lex().text);
-    lex().nextToken(1);
+    lex().nextToken(kSkipBlanks);
 }
 
 void AzmoLabelDirective::parse() { typedLabel(" can't occur within STRUC"); }
@@ -316,16 +316,16 @@ void AzmoExportDirective::parse()
     AzmoLexer& l = lex();
     checkNoLabel();
     while (true) {
-        l.skipBlanks(1);
+        l.skipBlanks(kSkipBlanks);
         if (l.kind != T_IDENT) {
             l.error() << "identifier expected\n";
             return;
         }
         az->module->addObject(lookOrEnter(l.text));
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         if (l.kind != T_COMMA)
             return;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
 }
 
@@ -340,14 +340,14 @@ void AzmoImportDirective::parse()
         }
         KVAXSymbol* s = lookOrEnter(l.text);
         az->module->addSymbol(s);
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
         if (l.kind == T_DCOLON) {
-            l.nextToken(1);
+            l.nextToken(kSkipBlanks);
             s->type = parseType();
         }
         if (l.kind != T_COMMA)
             return;
-        l.nextToken(1);
+        l.nextToken(kSkipBlanks);
     }
 }
 
@@ -370,13 +370,13 @@ void AzmoLine2Directive::parse()
         return;
     }
     const int32_t n = l.value;
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     if (l.kind != T_STRING) {
         l.error() << "file name expected for line directive\n";
         return;
     }
     KVAXName name = internString(l.text->text, l.text->length, kInternFileName);
-    l.nextToken(1);
+    l.nextToken(kSkipBlanks);
     l.setPosition(n - 1, name);
     if (az->debugInfo)
         az->currentFileMarker = new KVAXFilename(name);

@@ -1,7 +1,7 @@
 // lenko: links KVAX object files and libraries into an executable or a load file.
 #include <iostream>
 
-#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/hlinker.h"
 
 int main(int argc, char** argv)
 {

@@ -6,24 +6,14 @@
 #include <string>
 
 #include "cmdline/tooldiagnostics.h"
-#include "tools/linker/lenko/hlinker.h"
+#include "core/base/identity.h"
+#include "tools/linker/hlinker.h"
 
 namespace {
 
 bool startsWith(const std::string& s, const char* prefix)
 {
     return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// The build date as month abbreviation, day and year, without the padding of __DATE__.
-std::string buildDate()
-{
-    std::string d = __DATE__;   // "Mmm dd yyyy"
-    std::string month = d.substr(0, 3);
-    std::string day = d.substr(4, 2);
-    if (!day.empty() && day[0] == ' ')
-        day.erase(0, 1);
-    return month + " " + day + " " + d.substr(7);
 }
 
 const char* const kUsageLines[] = {
@@ -50,19 +40,25 @@ const char* const kUsageLines[] = {
 
 }  // namespace
 
+namespace {
+
+void writeTitle(std::ostream& out)
+{
+    out << productFamilyName() << " Linker    Release " << productVersion() << "\n"
+        << "Copyright (c) " << companyName() << ". All rights reserved.\n\n";
+}
+
+}  // namespace
+
 void HLinker::writeBanner(std::ostream& out)
 {
-    out << "Orvanta for MSP430 Linker    Release 1.4\n";
-    out << "Copyright (c) Brackwen Associates Limited. All rights reserved.\n";
-    out << "\n";
-    out << "Release build on " << buildDate() << " at " << __TIME__ << "\n";
+    writeTitle(out);
+    out << buildLine() << "\n";
 }
 
 void HLinker::writeUsage(std::ostream& out)
 {
-    out << "Orvanta for MSP430 Linker    Release 1.4\n";
-    out << "Copyright (c) Brackwen Associates Limited. All rights reserved.\n";
-    out << "\n";
+    writeTitle(out);
     out << "Usage: lenko [-options] <file>\n";
     out << "\n";
     for (const char* line : kUsageLines)

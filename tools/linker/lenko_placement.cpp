@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "cmdline/tooldiagnostics.h"
-#include "tools/linker/lenko/hlinker.h"
-#include "tools/linker/lenko/lenko_limits.h"
+#include "tools/linker/hlinker.h"
+#include "tools/linker/lenko_limits.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Checksum algorithms against their check values and srec_cat, and the table the linker builds.
 #include <random>
 
-#include "tools/linker/lenko/lenko_checksum.h"
-#include "tools/linker/lenko/tests/lenko_fixture.h"
+#include "tools/linker/lenko_checksum.h"
+#include "tools/linker/tests/lenko_fixture.h"
 
 using namespace lenkotest;
 

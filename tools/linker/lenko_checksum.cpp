@@ -1,15 +1,15 @@
 // Checksums over output sections: the -H requests, the table module in the program, and the values
 // filled in after encoding.
-#include "tools/linker/lenko/lenko_checksum.h"
+#include "tools/linker/lenko_checksum.h"
 
 #include <array>
 #include <ostream>
 #include <vector>
 
 #include "cmdline/tooldiagnostics.h"
-#include "tools/linker/lenko/hlinker.h"
-#include "tools/linker/lenko/hmsp430linker.h"
-#include "tools/linker/lenko/lenko_limits.h"
+#include "tools/linker/hlinker.h"
+#include "tools/linker/hmsp430linker.h"
+#include "tools/linker/lenko_limits.h"
 
 namespace lenko {
 

@@ -2,7 +2,8 @@
 // The linker for the MSP430 family: its target option and the output writers.
 #include <string>
 
-#include "tools/linker/lenko/hlinker.h"
+#include "objformat/msp430/msp430_isa.h"
+#include "tools/linker/hlinker.h"
 
 class CodeBuffer;
 
@@ -20,7 +21,6 @@ public:
     void writeLoadImage(CodeBuffer& buffer);
 };
 
-// Bytes of a target address in data.
-inline constexpr int targetAddressSize = 3;
-// True for a two-operand instruction word.
-inline bool isDoubleOperand(uint32_t instruction) { return (instruction & 0xFFFF) > 0x3FFF; }
+// True for a two-operand instruction word. targetAddressSize, the bytes of a target address in data,
+// comes with the object model (objformat/kvax/kvax_target.h).
+inline bool isDoubleOperand(uint32_t instruction) { return (instruction & 0xFFFF) >= msp430::kFormatIFirst; }

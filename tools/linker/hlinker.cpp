@@ -1,5 +1,5 @@
 // The link pipeline: read, resolve, mark, transfer, place, encode, check and write.
-#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/hlinker.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // mspdebug's simulator up to the label "done", registers and memory compared.
 #include <regex>
 
-#include "tools/linker/lenko/tests/lenko_fixture.h"
+#include "tools/linker/tests/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -3,8 +3,8 @@
 #include <sys/resource.h>
 
 #include "objformat/loadfile/loadfile.h"
-#include "tools/linker/lenko/lenko_checksum.h"
-#include "tools/linker/lenko/tests/lenko_fixture.h"
+#include "tools/linker/lenko_checksum.h"
+#include "tools/linker/tests/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -1,14 +1,14 @@
 // Object libraries: which library files are read, and every member of each into a module of its own.
 // Archives come from outside: table rows are checked against the file before anything is allocated.
-#include "tools/linker/lenko/lenko_library.h"
+#include "tools/linker/lenko_library.h"
 
 #include <ostream>
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
-#include "tools/linker/lenko/hlinker.h"
-#include "tools/linker/lenko/lenko_limits.h"
+#include "tools/linker/hlinker.h"
+#include "tools/linker/lenko_limits.h"
 
 HArchiveInputByteStream::HArchiveInputByteStream(ObjectArchive& archive, const ArchiveEntry& entry)
     : HByteStream(LenkoLimits::kArchiveStreamStart, LenkoLimits::kArchiveStreamGrowth)

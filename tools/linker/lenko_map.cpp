@@ -8,7 +8,7 @@
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
 #include "core/base/outputfile.h"
-#include "tools/linker/lenko/hlinker.h"
+#include "tools/linker/hlinker.h"
 
 namespace {
 

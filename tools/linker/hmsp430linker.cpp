@@ -1,11 +1,11 @@
-#include "tools/linker/lenko/hmsp430linker.h"
+#include "tools/linker/hmsp430linker.h"
 
 #include <utility>
 
 #include "objformat/loadfile/codebuffer.h"
 #include "core/base/outputfile.h"
 #include "objformat/msp430/msp430_encoding.h"
-#include "tools/linker/lenko/lenko_limits.h"
+#include "tools/linker/lenko_limits.h"
 
 HMSP430Linker::HMSP430Linker()
 {

@@ -1,0 +1,142 @@
+#pragma once
+// The MSP430 and MSP430X instruction set by name: register numbers, addressing modes, the fields of
+// the instruction words, the opcodes, the jump conditions and the status bits. Whatever reads or
+// makes machine words (the encoder, the listing text, the assembler, the linker, the simulator, the
+// debugger) spells them with these names. Header only: constants and field helpers.
+#include <cstdint>
+
+#include "objformat/kvax/kvax_target.h"
+
+namespace msp430 {
+
+// Constants rather than enumerations: fields of different kinds are OR-ed into one word.
+
+// ---- registers
+inline constexpr unsigned PC = 0;
+inline constexpr unsigned SP = 1;
+inline constexpr unsigned SR = 2;
+inline constexpr unsigned CG = 3;  // R3, the constant generator (SR generates two constants too)
+inline constexpr unsigned kRegisterCount = 16;
+
+// ---- addressing modes: the As field; the one-bit Ad field has the first two.
+inline constexpr unsigned RegisterMode = 0;   // Rn
+inline constexpr unsigned IndexedMode = 1;    // x(Rn); with PC the symbolic mode x, with SR absolute &x
+inline constexpr unsigned IndirectMode = 2;   // @Rn
+inline constexpr unsigned IncrementMode = 3;  // @Rn+; with PC the immediate mode #x
+
+// The constants that SR (modes 2 and 3) and CG (every mode) give as a source.
+constexpr bool isGeneratedConstant(unsigned reg, unsigned mode)
+{
+    return reg == CG || (reg == SR && mode >= IndirectMode);
+}
+inline constexpr uint32_t kSrConstants[4] = {0, 0, 4, 8};
+inline constexpr uint32_t kCgConstants[4] = {0, 1, 2, 0xFFFFFFFFu};
+
+// ---- status register bits
+inline constexpr uint32_t StatusC = 0x001;
+inline constexpr uint32_t StatusZ = 0x002;
+inline constexpr uint32_t StatusN = 0x004;
+inline constexpr uint32_t StatusGIE = 0x008;
+inline constexpr uint32_t StatusV = 0x100;
+
+// ---- instruction words
+// Format I:  opcode 15-12 | source register 11-8 | Ad 7 | B/W 6 | As 5-4 | destination register 3-0
+// Format II: opcode 15-7 | B/W 6 | As 5-4 | register 3-0
+// Jump:      001 | condition 12-10 | signed word offset 9-0
+// Below 0x1000 the MSP430X address instructions: source register 11-8 | form 7-4 | destination 3-0.
+inline constexpr uint16_t kByteFlag = 0x0040;  // B/W
+inline constexpr uint16_t kRegisterFieldMask = 0x000F;  // the destination, or Format II's register
+inline constexpr uint16_t kFormatIFirst = 0x4000;
+inline constexpr uint16_t kFormatIIFirst = 0x1000;
+inline constexpr uint16_t kFormatIILast = 0x17FF;  // with CALLA and PUSHM/POPM
+inline constexpr uint16_t kJumpFirst = 0x2000;
+inline constexpr uint16_t kJumpLast = 0x3FFF;
+inline constexpr uint16_t kExtensionWord = 0x1800;  // 0x1800-0x1FFF: extension words
+
+constexpr unsigned sourceRegister(uint16_t w) { return (w >> 8) & 0xF; }
+constexpr unsigned sourceMode(uint16_t w) { return (w >> 4) & 3; }
+constexpr unsigned destinationMode(uint16_t w) { return (w >> 7) & 1; }
+constexpr unsigned destinationRegister(uint16_t w) { return w & 0xF; }
+constexpr unsigned formatIOperation(uint16_t w) { return w >> 12; }  // 4 MOV ... 15 AND
+
+// The operand fields of a Format I word, and of the one operand of a Format II word.
+constexpr uint16_t sourceFields(unsigned reg, unsigned mode) { return uint16_t(reg << 8 | mode << 4); }
+constexpr uint16_t destinationFields(unsigned reg, unsigned mode) { return uint16_t(mode << 7 | reg); }
+constexpr uint16_t operandFields(unsigned reg, unsigned mode) { return uint16_t(mode << 4 | reg); }
+inline constexpr uint16_t kSourceFieldsMask = sourceFields(0xF, 3);         // 0x0F30
+inline constexpr uint16_t kDestinationFieldsMask = destinationFields(0xF, 1);  // 0x008F
+inline constexpr uint16_t kOperandFieldsMask = operandFields(0xF, 3);       // 0x003F
+
+inline constexpr uint16_t kImmediateSource = sourceFields(PC, IncrementMode);             // #x
+inline constexpr uint16_t kSymbolicSource = sourceFields(PC, IndexedMode);                // x
+inline constexpr uint16_t kSymbolicDestination = destinationFields(PC, IndexedMode);      // x
+inline constexpr uint16_t kImmediateOperand = operandFields(PC, IncrementMode);           // #x
+inline constexpr uint16_t kSymbolicOperand = operandFields(PC, IndexedMode);              // x
+
+// ---- opcodes: the words with every operand field zero
+#define MSP430_FORMAT_I(name, opcode) inline constexpr uint16_t name = opcode;
+#define MSP430_FORMAT_II(name, opcode, sizes) inline constexpr uint16_t name = opcode;
+#define MSP430_JUMP(name, opcode) inline constexpr uint16_t name = opcode;
+#define MSP430_INHERENT(name, opcode) inline constexpr uint16_t name = opcode;
+#define MSP430X_INHERENT(name, opcode) inline constexpr uint16_t name = opcode;
+#define MSP430X_ADDRESS(name, opcode) inline constexpr uint16_t name = opcode;
+#include "objformat/msp430/msp430_mnemonics.def"
+
+// A Format II row of the mnemonic table: with a ".B" form, without one, or without an operand.
+enum OperandSizes { WordByte, WordOnly, NoOperand };
+
+// MOV #x, PC and MOVA #imm20, PC: the branches of the relaxed jumps.
+inline constexpr uint16_t kBranchWord = MOV | kImmediateSource | PC;
+inline constexpr uint16_t kBranchAWord = MOVA | PC;
+// A Format I word that moves a word into PC in register mode (BR).
+inline constexpr uint16_t kBranchMask = 0xF000 | kByteFlag | kDestinationFieldsMask;  // 0xF0CF
+inline constexpr uint16_t kBranchForm = MOV;
+// POP: MOV @SP+, dst.
+inline constexpr uint16_t kPopSource = sourceFields(SP, IncrementMode);
+
+// ---- jumps
+inline constexpr uint16_t kJumpMask = 0x3C00;    // 001 and the condition: one of the MSP430_JUMP opcodes
+inline constexpr uint16_t kJumpOffsetMask = 0x03FF;
+constexpr unsigned jumpCondition(uint16_t w) { return (w >> 10) & 7; }  // 0 JNZ ... 7 JMP
+
+// ---- CALLA: 0x13, the form in bits 7-4 and a register; the absolute, symbolic and immediate forms
+// carry bits 19-16 of their 20-bit operand in the register field.
+inline constexpr uint16_t CallaRegister = 0x1340;
+inline constexpr uint16_t CallaIndexed = 0x1350;
+inline constexpr uint16_t CallaIndirect = 0x1360;
+inline constexpr uint16_t CallaIncrement = 0x1370;
+inline constexpr uint16_t CallaAbsolute = 0x1380;
+inline constexpr uint16_t CallaSymbolic = 0x1390;
+inline constexpr uint16_t CallaImmediate = 0x13B0;
+inline constexpr uint16_t kCallaFormMask = 0xFFF0;
+
+// ---- PUSHM and POPM: the count less one in bits 7-4, a register in bits 3-0.
+inline constexpr uint16_t PushmA = 0x1400;
+inline constexpr uint16_t PushmW = 0x1500;
+inline constexpr uint16_t PopmA = 0x1600;
+inline constexpr uint16_t PopmW = 0x1700;
+
+// ---- address instructions (below 0x1000): the form in bits 7-4.
+inline constexpr uint16_t MovaIndirect = 0x00;    // MOVA @Rs, Rd
+inline constexpr uint16_t MovaIncrement = 0x10;   // MOVA @Rs+, Rd
+inline constexpr uint16_t MovaAbsolute = 0x20;    // MOVA &abs20, Rd
+inline constexpr uint16_t MovaIndexed = 0x30;     // MOVA x(Rs), Rd
+inline constexpr uint16_t RotateA = 0x40;         // RRCM, RRAM, RLAM, RRUM of 20 bits
+inline constexpr uint16_t RotateW = 0x50;         // the same of 16 bits
+inline constexpr uint16_t MovaToAbsolute = 0x60;  // MOVA Rs, &abs20
+inline constexpr uint16_t MovaToIndexed = 0x70;   // MOVA Rs, x(Rd)
+// 0x80-0xB0: MOVA, CMPA, ADDA, SUBA #imm20, Rd; plus kAddressRegisterSource: Rs, Rd.
+inline constexpr uint16_t kAddressFormMask = 0x00F0;
+inline constexpr uint16_t kAddressRegisterSource = 0x0040;
+
+// ---- the MSP430X extension word, the high half of an extended instruction's opcode value
+inline constexpr uint16_t kExtensionAL = 0x0040;              // A/L: clear (with B/W set) for 20 bits
+inline constexpr uint16_t kExtensionRepeatRegister = 0x0080;  // register forms: the count is in a register
+inline constexpr uint16_t kExtensionZC = 0x0100;              // register forms: the carry counts as 0
+inline constexpr uint32_t kExtendedBase = uint32_t(kExtensionWord) << 16;
+inline constexpr uint32_t kOpcodeAL = uint32_t(kExtensionAL) << 16;
+
+// ---- the address space
+inline constexpr uint32_t kAddressMask = kvaxTargetAddressMask;  // 20 bits
+
+}  // namespace msp430
