@@ -198,14 +198,16 @@ std::string formatII(uint16_t w, const OperandTexts& ops) {
 
 }  // namespace
 
-const char* formatIMnemonic(uint16_t word) { return word >= 0x4000 ? kFormatI[word >> 12] : nullptr; }
+const char* formatIMnemonic(uint16_t word) { return word >= kFormatIFirst ? names().formatI[word >> 12] : nullptr; }
 
-const char* jumpMnemonic(uint16_t word) { return kJumps[(word >> 10) & 7]; }
+const char* jumpMnemonic(uint16_t word) { return names().jumps[jumpCondition(word)]; }
 
-const char* formatIIMnemonic(uint16_t word) { return word >= 0x1000 && word <= 0x137F ? formatIIName(word) : nullptr; }
+const char* formatIIMnemonic(uint16_t word) {
+    return word >= kFormatIIFirst && word < CallaRegister ? formatIIName(word) : nullptr;
+}
 
 const char* fixedMnemonic(uint32_t opcode) {
-    for (const Fixed& f : kFixed)
+    for (const Fixed& f : fixedTexts())
         if (opcode == f.opcode)
             return f.text;
     return nullptr;
