@@ -144,10 +144,10 @@ void KVAXDebugger::listGlobals(DebugFrame* frame, VariableListBuilder* builder)
     context.frame = frame;
     setContext(&context);
     std::vector<std::pair<std::string, KVAXSymbol*>> symbols;
-    for (const auto& [name, object] : index->module()->names)
-        if (object && object->kind() == KVAXKind::Symbol)
-            symbols.emplace_back(kvaxText(name), static_cast<KVAXSymbol*>(object));
-    std::sort(symbols.begin(), symbols.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (KVAXSymbol* symbol : index->module()->symbols)
+        if (symbol)
+            symbols.emplace_back(kvaxText(symbol->name()), symbol);
+    std::stable_sort(symbols.begin(), symbols.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [name, symbol] : symbols)
         reportVariable(symbol, builder);
 }

@@ -217,9 +217,11 @@ void MSP430Debugger::setCallStack(DebugFrame* top)
             call = nullptr;
         }
         lowest = sp;
+        // After a return address the scan goes on with the slot right above it: a caller that
+        // pushed nothing before its call has its own return address there.
         if (call && call->stackAdjust != 1)
             sp -= (uint32_t)call->stackAdjust;
-        else
+        else if (!call)
             sp += 2;
     }
     unwindCache.bytes = std::vector<uint8_t>();

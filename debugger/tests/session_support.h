@@ -1,0 +1,169 @@
+#pragma once
+// The doubles of a headless debugging session: a host that hands the debugger the simulator
+// target and a debug I/O server over a text terminal, a builder that records the rows it is given,
+// and a fixture that builds the session's program once, downloads it and loads it into an
+// MSP430Debugger.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/src/macroexpander.h"
+#include "debugger/debuggerhost.h"
+#include "debugger/msp430debugger.h"
+#include "fixture_program.h"
+#include "objformat/services/kvax_loadfile.h"
+#include "objformat/services/kvax_module_cache.h"
+#include "session_program.h"
+#include "target/debugio/targetioserver.h"
+#include "target/sim/msp430monitor.h"
+#include "target/targetservices.h"
+
+namespace sessiontest {
+
+class Host : public DebuggerHost {
+public:
+    TargetInterface* targetInterface() override { return target; }
+    TargetIOServer* ioServer() override { return server; }
+    void warning(const QString& title, const QString& text) override { warnings << title + QStringLiteral(": ") + text; }
+    QString activeProjectDirectory() override { return project; }
+
+    TargetInterface* target = nullptr;
+    TargetIOServer* server = nullptr;
+    QString project;
+    QStringList warnings;
+};
+
+// No project, no device: the simulator's plain MSP430 map (RAM 0x200-0x9FF).
+class NoProject : public TargetServices {
+public:
+    QString activeProjectProperty(const QString&) const override { return QString(); }
+    QString targetScriptFile() const override { return QString(); }
+    bool hasDeviceGroup() const override { return false; }
+    QString selectedDevice() const override { return QString(); }
+    QString deviceProperty(const QString&, const QString&, const QString& def) const override { return def; }
+    bool runScript(const QString&) override { return true; }
+};
+
+// Rows as "name = value"; structures and arrays open with "name {" and close with "}". Everything
+// is expanded.
+class RowBuilder : public VariableListBuilder {
+public:
+    void setContext(const DebugContext*) override {}
+    int pointerExpansion(const QString&, const QString&, unsigned, int*) override { return 0; }
+    int arrayExpansion(const QString&, const QString&, int*) override { return 1; }
+    int structExpansion(const QString&, const QString&) override { return 1; }
+    void addValue(const QString& name, const QString&, const DebugValue& value, const QString&, MarkerType*) override
+    {
+        rows << name + QStringLiteral(" = ") + value.toString(10);
+    }
+    Parent beginStruct(const QString& name, const QString&, const DebugValue&, const QString&, MarkerType*,
+                       unsigned) override
+    {
+        rows << name + QStringLiteral(" {");
+        return nullptr;
+    }
+    void endStruct(Parent) override { rows << QStringLiteral("}"); }
+    Parent beginArray(const QString& name, const QString& path, const DebugValue& value, const QString& type,
+                      MarkerType* location, unsigned size) override
+    {
+        return beginStruct(name, path, value, type, location, size);
+    }
+    void endArray(Parent p) override { endStruct(p); }
+    void reset() override { rows.clear(); }
+
+    QStringList rows;
+};
+
+class Session : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "debugger_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        directory = new QTemporaryDir;
+        failure = new QString(debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), directory->path(),
+                                                            {{"session", sessionprogram::kSource}},
+                                                            QStringLiteral("session.kvx")));
+    }
+    static void TearDownTestSuite()
+    {
+        resetKVAXModuleCache();
+        delete failure;
+        failure = nullptr;
+        delete directory;
+        directory = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!failure->isEmpty())
+            FAIL() << failure->toStdString();
+        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
+        setTargetServices(&services);
+        target = std::make_unique<MSP430Monitor>();
+        target->connectTarget();
+        const QString path = directory->filePath(QStringLiteral("session.kvx"));
+        loadFile = std::make_unique<KVAXLoadFile>(FilePath(path));
+        loadFile->readSections();
+        target->download(loadFile.get(), "session.kvx", false);
+        host.target = target.get();
+        server = std::make_unique<TargetIOServer>(nullptr, &terminal);
+        QObject::connect(server.get(), &TargetIOServer::exitOccurred, [this](int status) { exitStatus = status; });
+        host.server = server.get();
+        host.project = directory->path();
+        setDebuggerHost(&host);
+        QObject::connect(&debugger, &SymbolicDebuggerInterface::onBreakpoint, [this] { ++reports; });
+        debugger.loadProgram(FilePath(path), loadFile.get());
+    }
+    void TearDown() override
+    {
+        debugger.endSession();
+        setDebuggerHost(nullptr);
+        if (target && target->isConnected())
+            target->disconnectTarget();
+        target.reset();
+        setTargetServices(nullptr);
+    }
+
+    // Ticks the poll timer by hand until the debugger stops polling; true when it reported a stop.
+    bool pollUntilReported()
+    {
+        const int before = reports;
+        for (int i = 0; i < 1000 && debugger.isPolling(); ++i)
+            debugger.timeout();
+        return !debugger.isPolling() && reports > before;
+    }
+
+    // The program's source file as the debugger names it.
+    QString mainFile()
+    {
+        for (const QString& f : debugger.sourceFiles())
+            if (f.endsWith(QLatin1String("session.s43")))
+                return f;
+        return QString();
+    }
+
+    static QTemporaryDir* directory;
+    static QString* failure;
+
+    NoProject services;
+    Host host;
+    TargetIOTextTerminal terminal;
+    std::unique_ptr<TargetIOServer> server;
+    std::unique_ptr<MSP430Monitor> target;
+    std::unique_ptr<KVAXLoadFile> loadFile;
+    MSP430Debugger debugger;
+    int reports = 0;
+    int exitStatus = -1;
+};
+
+inline QTemporaryDir* Session::directory = nullptr;
+inline QString* Session::failure = nullptr;
+
+}  // namespace sessiontest
