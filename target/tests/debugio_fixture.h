@@ -44,9 +44,9 @@ public:
     uint16_t word(uint32_t address) const { return uint16_t(image[address] | image[address + 1] << 8); }
     int16_t result(uint32_t address) const { return (int16_t)word(address); }
     // An argument block of 16-bit slots (and wider ones given as byte lists) from the address.
-    void block(uint32_t address, std::initializer_list<uint16_t> slots)
+    void block(uint32_t address, std::initializer_list<uint16_t> values)
     {
-        for (uint16_t s : slots) {
+        for (uint16_t s : values) {
             word(address, s);
             address += 2;
         }
