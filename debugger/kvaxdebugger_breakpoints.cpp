@@ -77,7 +77,12 @@ std::unique_ptr<TargetBreakpoint> KVAXDebugger::expressionRecord(const DebugCont
 {
     lastSymbol = nullptr;
     setContext(context);
-    std::unique_ptr<Expression> tree = parse(expression);
+    std::unique_ptr<Expression> tree;
+    try {
+        tree = parse(expression);
+    } catch (const ParserException&) {
+        tree.reset();
+    }
     if (!tree)
         throw DebuggerBreakpointFailure(QStringLiteral("Invalid expression"));
     DebugValue value;
