@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 #include "core/src/macroexpander.h"
@@ -47,22 +48,26 @@ public:
     bool runScript(const QString&) override { return true; }
 };
 
-// Rows as "name = value"; structures and arrays open with "name {" and close with "}". Everything
-// is expanded.
+// Rows as "name = value" (with the path in brackets when it differs from the name); structures and
+// arrays open with "name {" and close with "}". Everything is expanded unless an answer for the
+// path says otherwise (with a count for answers 2 and 3).
 class RowBuilder : public VariableListBuilder {
 public:
     void setContext(const DebugContext*) override {}
-    int pointerExpansion(const QString&, const QString&, unsigned, int*) override { return 0; }
-    int arrayExpansion(const QString&, const QString&, int*) override { return 1; }
-    int structExpansion(const QString&, const QString&) override { return 1; }
-    void addValue(const QString& name, const QString&, const DebugValue& value, const QString&, MarkerType*) override
+    int pointerExpansion(const QString& path, const QString&, unsigned, int* count) override
     {
-        rows << name + QStringLiteral(" = ") + value.toString(10);
+        return answer(path, 0, count);
     }
-    Parent beginStruct(const QString& name, const QString&, const DebugValue&, const QString&, MarkerType*,
+    int arrayExpansion(const QString& path, const QString&, int* count) override { return answer(path, 1, count); }
+    int structExpansion(const QString& path, const QString&) override { return answer(path, 1, nullptr); }
+    void addValue(const QString& name, const QString& path, const DebugValue& value, const QString&, MarkerType*) override
+    {
+        rows << row(name, path) + QStringLiteral(" = ") + value.toString(10);
+    }
+    Parent beginStruct(const QString& name, const QString& path, const DebugValue&, const QString&, MarkerType*,
                        unsigned) override
     {
-        rows << name + QStringLiteral(" {");
+        rows << row(name, path) + QStringLiteral(" {");
         return nullptr;
     }
     void endStruct(Parent) override { rows << QStringLiteral("}"); }
@@ -74,10 +79,47 @@ public:
     void endArray(Parent p) override { endStruct(p); }
     void reset() override { rows.clear(); }
 
+    struct Answer {
+        int answer;
+        int count;
+    };
+    std::map<QString, Answer> answers;
     QStringList rows;
+
+private:
+    static QString row(const QString& name, const QString& path)
+    {
+        return name == path ? name : name + QStringLiteral(" [") + path + QLatin1Char(']');
+    }
+    int answer(const QString& path, int otherwise, int* count)
+    {
+        auto it = answers.find(path);
+        if (it == answers.end())
+            return otherwise;
+        if (count && it->second.count >= 0)
+            *count = it->second.count;
+        return it->second.answer;
+    }
 };
 
-class Session : public ::testing::Test {
+// The programs a session can debug: the session's own, and the debugger's fixture of typed data.
+struct SessionProgram {
+    static QString build(const QString& dir)
+    {
+        return debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), dir, {{"session", sessionprogram::kSource}},
+                                             QStringLiteral("session.kvx"));
+    }
+    static constexpr const char* kFile = "session.kvx";
+    static constexpr const char* kSource = "session.s43";
+};
+struct FixtureProgram {
+    static QString build(const QString& dir) { return debuggerfixture::buildFixture(QStringLiteral(KV_BINARY_DIR "/bin"), dir); }
+    static constexpr const char* kFile = "fixture.kvx";
+    static constexpr const char* kSource = "main.s43";
+};
+
+template <class Program>
+class SessionOf : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -87,9 +129,7 @@ protected:
         if (!QCoreApplication::instance())
             new QCoreApplication(argc, argv);
         directory = new QTemporaryDir;
-        failure = new QString(debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), directory->path(),
-                                                            {{"session", sessionprogram::kSource}},
-                                                            QStringLiteral("session.kvx")));
+        failure = new QString(Program::build(directory->path()));
     }
     static void TearDownTestSuite()
     {
@@ -108,10 +148,10 @@ protected:
         setTargetServices(&services);
         target = std::make_unique<MSP430Monitor>();
         target->connectTarget();
-        const QString path = directory->filePath(QStringLiteral("session.kvx"));
+        const QString path = directory->filePath(QLatin1String(Program::kFile));
         loadFile = std::make_unique<KVAXLoadFile>(FilePath(path));
         loadFile->readSections();
-        target->download(loadFile.get(), "session.kvx", false);
+        target->download(loadFile.get(), Program::kFile, false);
         host.target = target.get();
         server = std::make_unique<TargetIOServer>(nullptr, &terminal);
         QObject::connect(server.get(), &TargetIOServer::exitOccurred, [this](int status) { exitStatus = status; });
@@ -144,7 +184,7 @@ protected:
     QString mainFile()
     {
         for (const QString& f : debugger.sourceFiles())
-            if (f.endsWith(QLatin1String("session.s43")))
+            if (f.endsWith(QLatin1String(Program::kSource)))
                 return f;
         return QString();
     }
@@ -163,7 +203,12 @@ protected:
     int exitStatus = -1;
 };
 
-inline QTemporaryDir* Session::directory = nullptr;
-inline QString* Session::failure = nullptr;
+template <class Program>
+inline QTemporaryDir* SessionOf<Program>::directory = nullptr;
+template <class Program>
+inline QString* SessionOf<Program>::failure = nullptr;
+
+using Session = SessionOf<SessionProgram>;
+using FixtureSession = SessionOf<FixtureProgram>;
 
 }  // namespace sessiontest
