@@ -1,0 +1,107 @@
+// Run control beyond the session's main path: target errors offered to the receiver, a step from
+// code without source, and a poll that fails while a nested tick arrives.
+#include <gtest/gtest.h>
+
+#include "core/base/hexception.h"
+#include "session_support.h"
+
+using sessiontest::Session;
+
+namespace {
+
+// Code of its own at 0x5000: a read outside memory, then two NOPs.
+// Each stop offers only its own run's error.
+class RunControl : public Session {
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        if (HasFatalFailure())
+            return;
+        const uint8_t code[] = {0x15, 0x42, 0x00, 0x0A, 0x03, 0x43, 0x03, 0x43};   // MOV &0x0a00, R5; NOP; NOP
+        target->memory()->write(0x5000, sizeof code, code);
+        target->registers()->setPc(0x5000);
+        target->registers()->setValue(1, 0x9F0);
+        debugger.refreshContext();
+    }
+};
+
+TEST_F(RunControl, TargetErrorsAreOfferedAndStopOnlyWhenAccepted)
+{
+    debugger.setExceptionBreakpoint(QString::fromLatin1(target->errorKindName(SimulatedHMonitor::kReadOutsideMemory)),
+                                    true);
+    ASSERT_NE(debugger.setExpressionBreakpoint(nullptr, QStringLiteral("0x5006"), 0, false, false, 0,
+                                               TargetBreakpoint::Stop, 0, false, false),
+              nullptr);
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        target->registers()->setPc(0x5000);
+        QStringList offered;
+        auto c = QObject::connect(&debugger, &SymbolicDebuggerInterface::onThrow,
+                                  [&](const char* error, const char* address, bool& stop) {
+                                      offered << QString::fromLatin1(error) + QLatin1Char('@') + QLatin1String(address);
+                                      stop = accept;
+                                  });
+        debugger.go();
+        ASSERT_TRUE(pollUntilReported());
+        QObject::disconnect(c);
+        ASSERT_EQ(offered.size(), 1);
+        EXPECT_EQ(offered[0], QStringLiteral("Address outside memory range on read@0x0a00"));
+        // Accepted, the program stands after the failing read; declined, it ran on to the breakpoint.
+        EXPECT_EQ(debugger.frameAt(0)->registers->pc(), accept ? 0x5004u : 0x5006u);
+    }
+}
+
+TEST_F(RunControl, ASourceStepWithoutSourceStepsOneInstruction)
+{
+    target->registers()->setPc(0x5004);
+    debugger.refreshContext();
+    ASSERT_TRUE(debugger.stepInto(SymbolicDebuggerInterface::Source));
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(debugger.frameAt(0)->registers->pc(), 0x5006u);
+    EXPECT_EQ(target->breakpointCount(), 0) << "the step's breakpoint went with its stop";
+    // A step out without a caller frame does not run.
+    while (debugger.frameCount() > 1)
+        debugger.showContextAt(0x5006);
+    EXPECT_FALSE(debugger.stepOut(SymbolicDebuggerInterface::Source));
+}
+
+// A terminal that fails: the poll's failure box, during which another tick arrives.
+class FailingTerminal : public TargetIOTextTerminal {
+public:
+    void appendOutput(const QString&) override { throw HException("the terminal is gone"); }
+};
+
+TEST_F(Session, AFailingPollWarnsOnceAndNestedTicksReturn)
+{
+    FailingTerminal failing;
+    TargetIOServer server(nullptr, &failing);
+    host.server = &server;
+    int nested = 0;
+    struct Reentrant : sessiontest::Host {
+        MSP430Debugger* debugger = nullptr;
+        int* nested = nullptr;
+        void warning(const QString& title, const QString& text) override
+        {
+            sessiontest::Host::warning(title, text);
+            ++*nested;
+            debugger->timeout();   // the box's event loop ticks the timer again
+        }
+    } reentrant;
+    reentrant.target = target.get();
+    reentrant.server = &server;
+    reentrant.debugger = &debugger;
+    reentrant.nested = &nested;
+    setDebuggerHost(&reentrant);
+    ASSERT_NE(debugger.setExpressionBreakpoint(nullptr, QStringLiteral("___debug_catch_me_here"), 0, false, true, 0,
+                                               TargetBreakpoint::Stop, 0, false, false),
+              nullptr);
+    debugger.goFrom(0x4000, 0);
+    EXPECT_FALSE(pollUntilReported());
+    EXPECT_EQ(reentrant.warnings, QStringList{QStringLiteral("Failure: the terminal is gone")});
+    EXPECT_EQ(nested, 1);
+    EXPECT_FALSE(debugger.isPolling());
+    setDebuggerHost(&host);
+}
+
+}  // namespace
