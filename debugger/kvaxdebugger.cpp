@@ -44,6 +44,8 @@ QString KVAXBreakpoint::startText() const { return QStringLiteral("0x%1").arg(ta
 KVAXDebugger::KVAXDebugger(int byteOrder, int intSize)
     : KVAXExpressionEvaluator(ownLexer.get(), byteOrder, intSize), pollTimer(new QTimer)
 {
+    // A coarse timer may stretch the 2 ms rhythm of debug I/O by a tenth or more.
+    pollTimer->setTimerType(Qt::PreciseTimer);
     QObject::connect(pollTimer, &QTimer::timeout, this, &KVAXDebugger::timeout);
 }
 

@@ -276,8 +276,9 @@ TEST_F(Session, UnwindingRestoresSavedRegistersFrameByFrame)
     EXPECT_EQ(debugger.frameAt(2)->registers->value(10), 3u);
     EXPECT_EQ(debugger.frameAt(3)->registers->pc(), 0x4016u);
     EXPECT_EQ(debugger.frameAt(3)->registers->value(10), 0x1111u);
-    if (debugger.frameCount() > 4)
+    if (debugger.frameCount() > 4) {
         EXPECT_EQ(debugger.frameAt(4)->registers->value(10), 0x1111u) << "restored frame by frame";
+    }
     level1->type = was;   // the type stays in the module's pool
 }
 
