@@ -1,7 +1,7 @@
 // bench-deps: core
 // Macro expansion of a 300-character build command line with 12 references. Prints microseconds
 // per expansion (CPU time).
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "project/memorymap.h"
 #include "project/standardprojectsystem.h"
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/src/path.h"
+#include "core/qt/path.h"
 #include "debugger/debugtarget.h"
 #include "debugger/debugvalue.h"
 

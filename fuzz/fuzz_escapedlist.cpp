@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

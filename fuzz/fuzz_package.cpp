@@ -1,7 +1,7 @@
 // fuzz-deps: core
 // The compressed package reader: the input is a package file. Expanding it must never succeed for
 // damaged data nor touch the destination unless it does.
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 
 #include <QFile>
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "target/sim/msp430monitor.h"
 #include "target/targetservices.h"
 

@@ -5,7 +5,7 @@
 #include "project/buildproperties.h"
 #include "project/standardprojectsystem.h"
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include "fuzz/fuzz_workdir.h"
 

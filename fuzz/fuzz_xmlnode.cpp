@@ -2,7 +2,7 @@
 // The compact XML parser and writer: the input is a document (first byte: keep text and comments).
 // Whatever parses is written; when every element has a name (an empty one cannot be written as
 // XML) the text written must parse again.
-#include "core/src/xmlnode.h"
+#include "core/qt/xmlnode.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // walked with macro expansion on (includes point into a directory that does not exist, so no file is
 // read) and written out again; then it is loaded as a file, where it may include itself ("main.xml")
 // and a fixed file ("inc.xml").
-#include "core/src/xmlpp.h"
+#include "core/qt/xmlpp.h"
 
 #include <QtGlobal>
 

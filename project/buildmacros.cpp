@@ -4,7 +4,7 @@
 #include "project/projectsystem.h"
 
 #include "core/base/identity.h"
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 
 #include <QFileInfo>
 
@@ -20,6 +20,12 @@ QString extensions(const QString& fileName) {
 }  // namespace
 
 MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration) {
+    MacroTable table = sharedBuildMacros(system, node, configuration);
+    addOwnBuildMacros(node, configuration, table);
+    return table;
+}
+
+MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration) {
     MacroTable table = macroExpander.globalMacros(true);
     const QString own = ProjectSystem::propertyValue(node, system.elementProperty(ProjectSystem::Macros), configuration);
     for (const QString& item : splitEscapedList(own)) {
@@ -43,6 +49,14 @@ MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, cons
         table.insert(QStringLiteral("SolutionPath"), info.absoluteFilePath());
         table.insert(QStringLiteral("SolutionExt"), extensions(info.fileName()));
     }
+    table.insert(QStringLiteral("OBJ"), system.objectFileExtension());
+    table.insert(QStringLiteral("EXE"), system.executableFileExtension());
+    table.insert(QStringLiteral("LIB"), system.libraryFileExtension());
+    table.insert(QStringLiteral("PackageExt"), QStringLiteral("kvq"));
+    return table;
+}
+
+void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table) {
     if (node->kind == ProjectElement::File) {
         const QFileInfo& info = node->fileInfo();
         table.insert(QStringLiteral("InputDir"), info.path());
@@ -52,10 +66,6 @@ MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, cons
         table.insert(QStringLiteral("InputPath"), info.absoluteFilePath());
         table.insert(QStringLiteral("RelInputPath"), node->relativePath());
     }
-    table.insert(QStringLiteral("OBJ"), system.objectFileExtension());
-    table.insert(QStringLiteral("EXE"), system.executableFileExtension());
-    table.insert(QStringLiteral("LIB"), system.libraryFileExtension());
-    table.insert(QStringLiteral("PackageExt"), QStringLiteral("kvq"));
     auto directory = [&](BuildProperty id) {
         const QString value = MacroExpander::expand(
             table, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
@@ -63,5 +73,4 @@ MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, cons
     };
     table.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));
     table.insert(QStringLiteral("OutDir"), directory(BuildProperty::build_output_directory));
-    return table;
 }

@@ -4,7 +4,7 @@
 // itself (ProjectDir, ProjectName, Configuration, Platform, the Solution* and Input* names, OBJ, EXE,
 // LIB, PackageExt, IntDir, OutDir), which neither can override. The build system adds its own after
 // these (ProjectSystem::setBuildMacroSource).
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include <QString>
 
@@ -12,3 +12,10 @@ class ProjectElement;
 class ProjectSystem;
 
 MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration);
+
+// The two halves of that table. The shared half (the global macros, the node's "macros", the
+// project, configuration, platform, solution and extension names) is the same for every node that
+// takes its "macros" from the same place in the same project and solution file; the node's own half
+// sets a file's Input* names and then IntDir and OutDir over it.
+MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration);
+void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table);

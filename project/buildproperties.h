@@ -4,7 +4,7 @@
 // processor) and the project system lists them in the property windows; both take the definitions
 // from here, so each property is one object wherever it appears (property lists tell definitions
 // apart by identity). The rows, in each layer's order of declaration, are in buildproperties.def.
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 #include <QList>
 #include <QMap>

@@ -3,9 +3,9 @@
 #include "project/projectlimits.h"
 
 #include "core/base/numbers.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
-#include "core/src/path.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
+#include "core/qt/path.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,8 +15,8 @@
 // their order and is written back as read, with imports put back. A number that is not well formed
 // (a digit outside its radix, trailing text, too large) fails the load with the file and line.
 // MemoryMap::loadFile shares one cached document per file among its users, reloaded when it is stale.
-#include "core/src/xmlnode.h"
-#include "core/src/xmlpp2.h"
+#include "core/qt/xmlnode.h"
+#include "core/qt/xmlpp2.h"
 
 #include <QDateTime>
 #include <QList>

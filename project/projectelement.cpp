@@ -2,7 +2,7 @@
 
 #include "project/projectsystem.h"
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 namespace {
 

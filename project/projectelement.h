@@ -7,7 +7,7 @@
 // Changes made outside an edit are committed at once: they mark the node modified and stamp the key
 // with the current time (times live in memory only, so nothing counts as changed right after a load).
 // Inside an edit (beginEdit) changes are pending and seen by every lookup until commit or cancelEdit.
-#include "core/src/path.h"
+#include "core/qt/path.h"
 
 #include <QDateTime>
 #include <QFileInfo>

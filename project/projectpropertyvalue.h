@@ -3,7 +3,7 @@
 // shown is the resolved one (for a list property only what the node itself adds), an edit is stored
 // on the node in that configuration, and a property that is not per-configuration is read-only
 // outside "Common". Marked for deletion by the list that holds it.
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "project/projecttemplates.h"
 
 #include "core/base/identity.h"
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,8 +14,8 @@
 #include "project/projectelement.h"
 #include "project/solutionerrors.h"
 
-#include "core/src/macroexpander.h"
-#include "core/src/property.h"
+#include "core/qt/macroexpander.h"
+#include "core/qt/property.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -4,8 +4,8 @@
 #include "project/propertygroups.h"
 #include "project/projectsystem.h"
 
-#include "core/src/macroexpander.h"
-#include "core/src/xmlpp.h"
+#include "core/qt/macroexpander.h"
+#include "core/qt/xmlpp.h"
 
 namespace {
 

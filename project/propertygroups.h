@@ -12,8 +12,8 @@
 // cached (and are not read again) for the life of the program.
 #include "project/projectpropertyvalue.h"
 
-#include "core/src/property.h"
-#include "core/src/xmlpp.h"
+#include "core/qt/property.h"
+#include "core/qt/xmlpp.h"
 
 #include <QDomElement>
 #include <QMap>

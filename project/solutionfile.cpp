@@ -9,9 +9,9 @@
 #include "project/projectsystem.h"
 
 #include "core/base/identity.h"
-#include "core/src/fileutil.h"
-#include "core/src/xmlnode.h"
-#include "core/src/xmlpp.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/xmlnode.h"
+#include "core/qt/xmlpp.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "project/projectpropertyvalue.h"
 
 #include "core/base/identity.h"
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 
 #include <initializer_list>
 

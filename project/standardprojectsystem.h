@@ -7,7 +7,7 @@
 #include "project/propertygroups.h"
 #include "project/projectsystem.h"
 
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The global object's class and functions: eval, parseInt, parseFloat, isNaN, isFinite and load.
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 #include "script/esruntime.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The context: set-up and tear-down, names and properties, conversions and errors.
 #include "core/base/numbers.h"
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 #include "script/escode.h"
 #include "script/es_limits.h"
 #include "script/esruntime.h"

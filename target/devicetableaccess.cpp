@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "devicetable/devicetable.h"
 
 const char* const kDeviceTableLibraryPath = "$(VarnelDir)/lib/libchipcat.so";

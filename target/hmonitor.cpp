@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/textutil.h"
+#include "core/qt/textutil.h"
 #include "objformat/kvax/kvax_model.h"
 #include "target/target_limits.h"
 #include "target/targetmemory.h"

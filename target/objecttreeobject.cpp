@@ -2,7 +2,7 @@
 
 #include <QMetaEnum>
 
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 
 static ObjectIconProvider& iconProvider() {
     static ObjectIconProvider provider;
@@ -161,8 +161,9 @@ PropertyClass loaderEraseAllPropertyDefinition(
     QStringLiteral("loaderEraseAll"), PropertyClass::Boolean, QStringLiteral("Loader"), QStringLiteral("Erase All"),
     QStringLiteral("Erase all erasable memory rather than individual segments when downloading."),
     QStringLiteral("No"));
+// The library lies in the installation's lib directory, named as shared libraries are here.
 PropertyClass targetDllPathPropertyDefinition(
     QStringLiteral("targetDllPath"), PropertyClass::FileName, QStringLiteral("Connection"),
     QStringLiteral("Target Driver DLL Path"),
     QStringLiteral("Specifies the path to use to load the MSP430 target driver DLL."),
-    QStringLiteral("$(VarnelDir)/bin/msp430.dll"));
+    QStringLiteral("$(VarnelDir)/lib/libmsp430.so"));

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 class QPixmap;
 class VarnelObjectPropertyValue;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/base/hexception.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "debugger/registers/targetregisterinterface.h"
 #include "target/peripheralsimulator.h"
 #include "target/target_limits.h"

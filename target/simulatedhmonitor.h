@@ -16,6 +16,8 @@ class PeripheralSimulator;
 
 class SimulatedHMonitor : public HMonitor {
     Q_OBJECT
+    // The script runs in the program: only the user's own definitions name it.
+    Q_CLASSINFO("localProperties", "peripheralFile")
     Q_PROPERTY(QString peripheralFile READ peripheralFile WRITE setPeripheralFile)
     Q_PROPERTY(bool enablePeripheralFile READ enablePeripheralFile WRITE setEnablePeripheralFile)
     Q_PROPERTY(int traceBufferSize READ traceBufferSize WRITE setTraceBufferSize)

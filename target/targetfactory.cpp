@@ -3,7 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "target/fet/fettarget.h"
+#include "target/lintrel/lintreltarget.h"
 #include "target/sim/msp430monitor.h"
+#include "target/tidll/msp430targetinterface.h"
+#ifdef KV_STANDINS
+#include "target/standins/standintargets.h"
+#endif
 
 TargetInterface* TargetInterfaceFactory::createTargetInterface(const char*, QObject*) { return nullptr; }
 
@@ -16,15 +22,28 @@ const char* TargetInterfaceFactory::classNameForKey(const char* key) const {
 
 namespace {
 
-// One row per target class: the hardware targets join this table as they are built.
+// One row per target class.
 struct TargetKind {
     TargetInterfaceFactory::Entry entry;
     TargetInterface* (*make)(QObject* parent);
 };
 
+template <typename T>
+TargetInterface* make(QObject* parent) {
+    return new (std::nothrow) T(parent);
+}
+
 const TargetKind kKinds[] = {
-    {{"MSP430Monitor", "sim", MSP430Monitor::kTypeName, 0},
-     [](QObject* parent) -> TargetInterface* { return new (std::nothrow) MSP430Monitor(parent); }},
+    {{"MSP430Monitor", "sim", MSP430Monitor::kTypeName, 0}, make<MSP430Monitor>},
+    {{"MSP430ParallelPortFETTargetInterface", "fet", MSP430ParallelPortFETTargetInterface::kTypeName, 0},
+     make<MSP430ParallelPortFETTargetInterface>},
+    {{"MSP430USBLintrelTargetInterface", "usb", MSP430USBLintrelTargetInterface::kTypeName, 0},
+     make<MSP430USBLintrelTargetInterface>},
+    {{"MSP430TargetInterface", "msp430_dll", MSP430TargetInterface::kTypeName, 0}, make<MSP430TargetInterface>},
+#ifdef KV_STANDINS
+    // Builds that test carry targets over the stand-ins of the hardware as well.
+    KV_STANDIN_TARGET_KINDS
+#endif
 };
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include "core/base/hexception.h"
 #include "core/base/identity.h"
-#include "core/src/cachedtextfile.h"
-#include "core/src/fileutil.h"
-#include "core/src/textutil.h"
+#include "core/qt/cachedtextfile.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/textutil.h"
 #include "objformat/loadfile/loadfile.h"
 #include "target/targetmemory.h"
 #include "target/targetservices.h"

@@ -9,8 +9,8 @@ using namespace target_limits;
 
 // ---- MemoryRangeSet
 
-void MemoryRangeSet::add(uint32_t low, uint32_t high, bool merge) {
-    MemoryRange r{std::min(low, high), std::max(low, high), 0};
+void MemoryRangeSet::add(uint32_t low, uint32_t high, bool merge, int tag) {
+    MemoryRange r{std::min(low, high), std::max(low, high), tag};
     if (merge) {
         bool changed = true;
         while (changed) {

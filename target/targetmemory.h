@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// An inclusive address range; ranges added here have tag 0.
+// An inclusive address range with the tag its adder gave it.
 struct MemoryRange {
     uint32_t low;
     uint32_t high;
@@ -19,7 +19,7 @@ struct MemoryRange {
 class MemoryRangeSet {
 public:
     // The ends may come in either order.
-    void add(uint32_t low, uint32_t high, bool merge);
+    void add(uint32_t low, uint32_t high, bool merge, int tag = 0);
     // The first range that holds both ends, or none.
     const MemoryRange* find(uint32_t low, uint32_t high) const;
     const MemoryRange* find(uint32_t address) const { return find(address, address); }

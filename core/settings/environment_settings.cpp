@@ -8,8 +8,8 @@
 
 #include "core/settings/secret_store.h"
 #include "core/settings/settings_limits.h"
-#include "core/src/identity.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/identity.h"
+#include "core/qt/macroexpander.h"
 
 namespace {
 

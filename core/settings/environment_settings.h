@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/settings/option_table.h"
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 class QSettings;
 class EnvironmentSettings;

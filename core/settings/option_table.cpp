@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "core/src/escapedlist.h"
-#include "core/src/identity.h"
+#include "core/qt/escapedlist.h"
+#include "core/qt/identity.h"
 
 
 

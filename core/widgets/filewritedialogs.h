@@ -1,6 +1,6 @@
 #pragma once
 // The IDE's answers to the questions of checked file writes, asked with message boxes.
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 
 class FileWriteDialogs : public FileWriteQuestions {
 public:

@@ -1,6 +1,6 @@
 #include "core/widgets/messagebox.h"
 
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

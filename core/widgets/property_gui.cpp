@@ -1,9 +1,9 @@
-// The colour and font accessors of PropertyValue (declared in core/src/property.h).
+// The colour and font accessors of PropertyValue (declared in core/qt/property.h).
 #include "core/widgets/property_gui.h"
 
 #include <QFont>
 
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 QColor colorFromText(const QString& text)
 {

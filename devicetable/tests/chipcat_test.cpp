@@ -3,7 +3,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "devicetable/devicetable.h"
@@ -153,6 +160,61 @@ TEST_F(Chipcat, SelectionIsSharedByEveryObject) {
     EXPECT_STREQ(table->selectedDeviceName(), "MSP430F43x");
     EXPECT_EQ(table->triggerCount(), 8);
     release(other);
+}
+
+// The memory ranges of every record that Debian's msp430mcu package also describes, against the
+// MEMORY regions of its linker scripts. One known difference: where the table gives a second RAM
+// range, the package's "ram" is that range, because the table also counts the mirror of its first
+// 2 KB at 0x0200 as RAM.
+struct Region {
+    uint32_t origin = 0, length = 0;
+    uint32_t last() const { return origin + length - 1; }
+};
+
+std::map<std::string, Region> linkerScriptRegions(const std::string& path) {
+    std::map<std::string, Region> regions;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        char name[32];
+        unsigned origin, length;
+        if (std::sscanf(line.c_str(), " %31[a-z_0-9] %*[^:]: ORIGIN = %x, LENGTH = %x", name, &origin,
+                        &length) == 3 ||
+            std::sscanf(line.c_str(), " %31[a-z_0-9] : ORIGIN = %x, LENGTH = %x", name, &origin, &length) == 3)
+            regions[name] = Region{origin, length};
+    }
+    return regions;
+}
+
+TEST_F(Chipcat, MemoryRangesAgreeWithTheMcuPackagesLinkerScripts) {
+    const std::string scripts = "/usr/msp430/lib/ldscripts/";
+    if (access(scripts.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "msp430mcu is not installed";
+    int compared = 0;
+    for (int i = 0; i < table->deviceCount(); ++i) {
+        std::string device = table->deviceName(i);
+        std::transform(device.begin(), device.end(), device.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string path = scripts + device + "/memory.x";
+        if (access(path.c_str(), R_OK) != 0)
+            continue;
+        SCOPED_TRACE(table->deviceName(i));
+        std::map<std::string, Region> r = linkerScriptRegions(path);
+        ASSERT_TRUE(r.count("ram") && r.count("infomem") && r.count("rom"));
+        table->selectDevice(i);
+        EXPECT_EQ(table->mainStart(), r["rom"].origin);
+        EXPECT_EQ(table->mainEnd(), r["far_rom"].length ? r["far_rom"].last() : 0xFFFFu);
+        EXPECT_EQ(table->infoStart(), r["infomem"].origin);
+        EXPECT_EQ(table->infoEnd(), r["infomem"].last());
+        const bool secondRam = table->ram2End() != 0;
+        EXPECT_EQ(secondRam ? table->ram2Start() : table->ramStart(), r["ram"].origin);
+        EXPECT_EQ(secondRam ? table->ram2End() : table->ramEnd(), r["ram"].last());
+        if (secondRam) {
+            EXPECT_EQ(table->ramStart(), 0x0200);
+            EXPECT_EQ(table->ramEnd(), 0x09FF);
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 20);
 }
 
 }  // namespace

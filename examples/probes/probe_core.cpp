@@ -18,8 +18,8 @@
 #include "core/base/identity.h"
 #include "core/base/intern.h"
 #include "core/base/numbers.h"
-#include "core/src/escapedlist.h"
-#include "core/src/path.h"
+#include "core/qt/escapedlist.h"
+#include "core/qt/path.h"
 
 namespace {
 

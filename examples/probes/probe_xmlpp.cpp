@@ -4,10 +4,10 @@
 //   probe_xmlpp map <file> [macros]    the same through the compact model, written with indentation 2
 //   probe_xmlpp expand <text> [macros] the text with its "$(name)" references expanded
 //   probe_xmlpp pack <source> <package> | unpack <package> <destination>
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
-#include "core/src/xmlpp.h"
-#include "core/src/xmlpp2.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
+#include "core/qt/xmlpp.h"
+#include "core/qt/xmlpp2.h"
 
 #include <QStringList>
 #include <QtGlobal>

@@ -97,7 +97,14 @@ bool KVAXMSP430Insn::relax()
 void KVAXMSP430Insn::encode()
 {
     uint8_t out[msp430::kMaxInsnBytes];
-    const int n = msp430::encode(opcode, uint32_t(address), {sourceValue(), valueOf(operand2)}, out);
+    const std::optional<int64_t> source = sourceValue();
+    const int n = msp430::encode(opcode, uint32_t(address), {source, valueOf(operand2)}, out);
+    if (valueFaultHook && msp430::jumpsToOddAddress(opcode, source)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "jump to odd address 0x%llx",
+                      (unsigned long long)(uint64_t(*source) & msp430::kAddressMask));
+        valueFaultHook(text);
+    }
     // The few machine bytes fit the buffer the item has (appendBytes grows it when they reach its
     // capacity): copied in place, they need no call.
     if (n < byteCapacity) {

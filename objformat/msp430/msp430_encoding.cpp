@@ -206,6 +206,19 @@ std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, in
     return opcode + kLongJumpBase;
 }
 
+bool jumpsToOddAddress(uint32_t opcode, std::optional<int64_t> target) {
+    if (!target || !(*target & 1))
+        return false;
+    switch (classify(opcode)) {
+    case InsnClass::Jump:
+    case InsnClass::LongJump:
+    case InsnClass::LongJN: return true;
+    case InsnClass::Plain: return opcode == kBranchWord || opcode == kBranchAWord;
+    case InsnClass::Extended: break;
+    }
+    return false;
+}
+
 namespace {
 
 void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Bytes& out) {
@@ -258,8 +271,9 @@ void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Byt
 
     const uint16_t calla = w & kCallaFormMask;
     if (calla == CallaAbsolute || calla == CallaImmediate || calla == CallaSymbolic) {
+        // The symbolic form counts, as every PC-relative operand does, from its index word.
         const bool sym = calla == CallaSymbolic;
-        const uint32_t x = uint32_t(operandWord(v.source.value_or(0), sym, address, here()));
+        const uint32_t x = uint32_t(operandWord(v.source.value_or(0), sym, address, here() + 2));
         putWord(out, w | ((x >> 16) & 0xF));
         putWord(out, x & 0xFFFF);
         return;

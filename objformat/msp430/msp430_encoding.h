@@ -87,6 +87,10 @@ int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> sou
 // The long form of an out-of-range short jump, or nothing when it stays as it is.
 std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, int64_t address);
 
+// A jump (short or relaxed), or a branch to an immediate address (BR #x, BRA #x: what a relaxed JMP
+// becomes), whose target is odd. The processor keeps PC even: it would go to the address below.
+bool jumpsToOddAddress(uint32_t opcode, std::optional<int64_t> target);
+
 // Operand values (low 32 bits of the evaluated expressions); absent when no expression.
 struct OperandValues {
     std::optional<int64_t> source;

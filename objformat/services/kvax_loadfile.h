@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/src/path.h"
+#include "core/qt/path.h"
 #include "objformat/loadfile/loadfile.h"
 
 class KVAXLoadFile : public LoadFileInterface {

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "core/src/path.h"
+#include "core/qt/path.h"
 
 class HByteStream;
 class KVAXModule;

@@ -6,7 +6,7 @@
 
 #include "core/base/hexception.h"
 #include "core/base/identity.h"
-#include "core/src/textutil.h"
+#include "core/qt/textutil.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_module_cache.h"
 

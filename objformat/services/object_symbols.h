@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "core/src/path.h"
+#include "core/qt/path.h"
 
 class KVAXModule;
 class KVAXScope;

@@ -3,7 +3,7 @@
 // locator that may ask the user; console programs and tests keep the default, which never asks.
 #include <QStringList>
 
-#include "core/src/path.h"
+#include "core/qt/path.h"
 
 class SourceFileLocator {
 public:

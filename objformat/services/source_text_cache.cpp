@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/src/fileutil.h"
-#include "core/src/path.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/path.h"
 #include "objformat/services/services_limits.h"
 #include "objformat/services/source_locator.h"
 

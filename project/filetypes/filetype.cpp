@@ -1,6 +1,6 @@
 #include "project/filetypes/filetype.h"
 
-#include "core/src/fileutil.h"
+#include "core/qt/fileutil.h"
 
 #include <QColor>
 #include <QFileInfo>

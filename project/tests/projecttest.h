@@ -1,13 +1,13 @@
 #pragma once
 // What the project system's tests share: readable Qt values, a dump of a tree, the data directory,
 // and a program's project system and macros for the length of one test.
-#include "core/src/tests/qtprint.h"
-#include "core/src/tests/xmlfixture.h"
+#include "core/qt/tests/qtprint.h"
+#include "core/qt/tests/xmlfixture.h"
 
 #include "project/projectelement.h"
 #include "project/standardprojectsystem.h"
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -549,8 +549,8 @@ int MSP430Monitor::executeCalla(uint16_t w) {
         switch (w & kCallaFormMask) {
         case CallaAbsolute: target = mem->cpuRead20(high | fetch()); cyclesTaken = 6; break;
         case CallaSymbolic: {
-            // The 20-bit offset counts from the instruction itself, as the assembler writes it.
-            const uint32_t at = lastPc;
+            // The 20-bit offset counts from the index word, as for every PC-relative operand.
+            const uint32_t at = R[PC];
             const uint32_t offset = high | fetch();
             target = mem->cpuRead20((at + offset) & MSP430Memory::kAddressMask);
             cyclesTaken = 6;

@@ -95,8 +95,8 @@ void MSP430Monitor::raiseInterrupt(int n) {
 
 void MSP430Monitor::connectTarget() {
     TargetServices& services = targetServices();
-    QStringList names;
-    if (services.hasDeviceGroup()) {
+    QStringList names = deviceNames;
+    if (names.isEmpty() && services.hasDeviceGroup()) {
         deviceId = services.selectedDevice();
         const QString identify =
             services.deviceProperty(deviceId, QStringLiteral("msp430_identify_string"), QString());

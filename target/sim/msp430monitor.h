@@ -4,6 +4,7 @@
 // before every instruction, and the execution of the MSP430 and MSP430X instruction sets.
 // Every register and memory access of an instruction goes through the checked accessors, so
 // breakpoints, the trace and the error kinds see exactly the instruction's accesses.
+#include <QStringList>
 #include <memory>
 
 #include "debugger/registers/msp430registers.h"
@@ -53,6 +54,10 @@ public:
     uint16_t infoFlashStart() const override { return uint16_t(infoLow); }
     uint16_t infoFlashEnd() const override { return uint16_t(infoHigh); }
     bool isExtendedCpu() const override;
+
+    // Identification names that select the device on connect in place of the project's device
+    // (an empty list restores the project's): stand-in hardware runs this core as a given part.
+    void setDeviceNames(const QStringList& names) { deviceNames = names; }
 
     int interruptPollInterval() const { return pollInterval; }
     void setInterruptPollInterval(int cycles) { pollInterval = cycles; }
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<MSP430Memory> memory_;
     std::unique_ptr<MSP430Peripheral> scriptBus;
     DeviceTable* deviceTable;
+    QStringList deviceNames;
     bool extended = false;
     uint32_t pcMask = 0xFFFF;  // 20 bits on an MSP430X core
     uint32_t* R = nullptr;     // the register set's values

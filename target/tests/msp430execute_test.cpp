@@ -196,6 +196,29 @@ TEST_F(Execute, CallaAndReta) {
     EXPECT_EQ(reg(5), 7u);
 }
 
+// CALLA's symbolic form as the processor runs it: the 20-bit index counts from the index word, like
+// every PC-relative operand. The bytes are written by hand, so that the encoder cannot agree with a
+// wrong simulator; the word two bytes before the pointer holds a decoy that an offset counted from the
+// opcode word would read.
+TEST_F(Execute, CallaSymbolicCountsFromTheIndexWord) {
+    connect("MSP430FG4619");
+    load({"JMP $"}, 0x3000);
+    const uint8_t program[] = {0x90, 0x13, 0x0E, 0x00};  // CALLA x(PC), x = 0x0E, index word at 0x3002
+    for (uint32_t i = 0; i < sizeof program; ++i)
+        sim->memory()->writeUint8(0x3000 + i, program[i]);
+    auto put20 = [&](uint32_t at, uint32_t value) {
+        sim->memory()->writeUint16(at, uint16_t(value));
+        sim->memory()->writeUint16(at + 2, uint16_t(value >> 16));
+    };
+    put20(0x300E, 0x23450);  // the decoy at 0x3000 + 0x0E (its upper word is overwritten next)
+    put20(0x3010, 0x12340);  // the pointer at 0x3002 + 0x0E
+    reg(0) = 0x3000;
+    reg(1) = 0x2000;
+    steps(1);
+    EXPECT_EQ(reg(0), 0x12340u);
+    EXPECT_EQ(word(0x1FFC), 0x3004);  // the return address after the index word
+}
+
 TEST_F(Execute, PushmAndPopm) {
     connect("MSP430FG4619");
     load({"PUSHM.W #3, R10", "POPM.W #3, R10", "PUSHM.A #2, R5", "POPM.A #2, R5"}, 0x3000);

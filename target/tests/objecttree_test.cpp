@@ -1,7 +1,14 @@
 // Tree objects: property declarations and the grid values bound to Qt properties.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "core/qt/objectxml.h"
+#include "sim_fixture.h"
 #include "target/objecttreeobject.h"
+#include "target/sim/msp430monitor.h"
+#include "target/targetfactory.h"
+#include "target/tidll/msp430targetinterface.h"
 
 namespace {
 
@@ -94,7 +101,7 @@ TEST(VarnelObjectPropertyValue, TextsByPropertyType) {
 
 TEST(VarnelObjectPropertyValue, SharedDefinitions) {
     EXPECT_EQ(loaderEraseAllPropertyDefinition.defaultValue(), QStringLiteral("No"));
-    EXPECT_EQ(targetDllPathPropertyDefinition.defaultValue(), QStringLiteral("$(VarnelDir)/bin/msp430.dll"));
+    EXPECT_EQ(targetDllPathPropertyDefinition.defaultValue(), QStringLiteral("$(VarnelDir)/lib/libmsp430.so"));
     EXPECT_EQ(deviceIdPropertyDefinition.category(), QStringLiteral("Current"));
     Sample s;
     PropertyClass shared(QStringLiteral("count"), PropertyClass::Integer, QStringLiteral("C"), QStringLiteral("Count"),
@@ -110,6 +117,49 @@ TEST(VarnelObjectPropertyValue, SharedDefinitions) {
         list.append(new VarnelObjectPropertyValue(&s, shared));
     }
     EXPECT_TRUE(told);
+}
+
+// The library a target loads and the script a simulator runs come only from the user's own
+// definitions: a definition dropped or pasted from elsewhere keeps its other settings only.
+TEST(TargetDefinitions, PastedOnesCarryNoLibraryPathOrPeripheralFile) {
+    simtest::useBuiltDeviceTable();
+    const ObjectFactory make = [](const QByteArray& className, QObject* parent) -> QObject* {
+        return MSP430TargetInterfaceFactory::instance()->createTargetInterface(className.constData(), parent);
+    };
+    MSP430TargetInterface library;
+    library.setObjectName(QStringLiteral("Lab FET"));
+    library.setTargetDllPath(QStringLiteral("/home/user/fet/libmsp430.so"));
+    library.setPort(QStringLiteral("LPT1"));
+    MSP430Monitor simulator;
+    simulator.setPeripheralFile(QStringLiteral("/home/user/board.js"));
+    simulator.setTraceBufferSize(77);
+    const QList<QObject*> mine{&library, &simulator};
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("targets.xml"));
+    ASSERT_TRUE(writeObjectFile(file, QStringLiteral("Target_Definitions"), mine));
+    QObject own;
+    QList<QObject*> loaded;
+    ASSERT_TRUE(readObjectFile(file, QStringLiteral("Target_Definitions"), make, &own, loaded));
+    ASSERT_EQ(loaded.size(), 2);
+    EXPECT_EQ(static_cast<MSP430TargetInterface*>(loaded[0])->targetDllPath(), library.targetDllPath());
+    EXPECT_EQ(static_cast<MSP430Monitor*>(loaded[1])->peripheralFile(), simulator.peripheralFile());
+
+    QString dragged;
+    ASSERT_TRUE(writeObjectXml(dragged, QStringLiteral("Object_Drag_Store"), mine));
+    QObject tree;
+    QList<QObject*> pasted;
+    ASSERT_TRUE(readObjectXml(dragged, QStringLiteral("Object_Drag_Store"), make, &tree, pasted));
+    ASSERT_EQ(pasted.size(), 2);
+    const auto* ti = qobject_cast<MSP430TargetInterface*>(pasted[0]);
+    ASSERT_NE(ti, nullptr);
+    EXPECT_EQ(ti->objectName(), QStringLiteral("Lab FET"));
+    EXPECT_EQ(ti->port(), QStringLiteral("LPT1"));
+    EXPECT_EQ(ti->targetDllPath().toStdString(), "$(VarnelDir)/lib/libmsp430.so");  // the installation's own
+    const auto* sim = qobject_cast<MSP430Monitor*>(pasted[1]);
+    ASSERT_NE(sim, nullptr);
+    EXPECT_EQ(sim->traceBufferSize(), 77);
+    EXPECT_EQ(sim->peripheralFile().toStdString(), MSP430Monitor().peripheralFile().toStdString());  // the default
 }
 
 }  // namespace

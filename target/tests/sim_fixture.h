@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "objformat/msp430/tests/msp430_encode_line.h"
 #include "target/sim/msp430monitor.h"
 #include "target/targetservices.h"

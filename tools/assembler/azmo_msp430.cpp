@@ -144,6 +144,17 @@ void checkOperandSize(const char* role, KVAXExpr* e, bool byteOperation)
         lex().warning() << role << (byteOperation ? " operand is not a byte\n" : " operand is not a word\n");
 }
 
+// A jump or branch target that is already known to be odd: the processor keeps PC even.
+void checkEvenTarget(KVAXExpr* target)
+{
+    if (!target)
+        return;
+    const KVAXValue v = target->evaluate();
+    if (!v.invalid && !v.section && (v.value & 1))
+        lex().error() << "jump to odd address 0x" << std::hex << (uint64_t(v.value) & kAddressMask) << std::dec
+                      << "\n";
+}
+
 void emitInsn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination, uint32_t flags = 0)
 {
     auto* insn = new KVAXMSP430Insn(opcode, plain(source), plain(destination), true);
@@ -250,6 +261,7 @@ public:
     {
         KVAXExpr* target = parseExpression();
         defineLabelHere();
+        checkEvenTarget(target);
         emitInsn(opcode, target, nullptr);
     }
 };
@@ -308,6 +320,8 @@ public:
         defineLabelHere();
         Operand s = parseOperand();
         pcTarget(s, 2);
+        if (s.immediate())
+            checkEvenTarget(s.expr);
         emitInsn(MOV | sourceFields(s.reg, s.mode) | destinationFields(PC, RegisterMode), s.expr, nullptr);
     }
 };
@@ -364,6 +378,7 @@ public:
         defineLabelHere();
         requireX();
         Operand op = parseOperand();
+        pcTarget(op, 2);
         emitInsn(callaWord(op), op.expr, nullptr, KVAXInsnFlags::LeavesFrame);
     }
 };
@@ -374,6 +389,7 @@ public:
     {
         defineLabelHere();
         Operand op = parseOperand();
+        pcTarget(op, 2);
         emitInsn(az->msp430x ? callaWord(op) : CALL | operandFields(op.reg, op.mode), op.expr, nullptr);
     }
 };
@@ -422,6 +438,9 @@ public:
             d.mode = IndexedMode;
             d.expr = constant(0);
         }
+        // x(PC) counts from the index word, which follows the opcode word.
+        pcTarget(s, 2);
+        pcTarget(d, 2);
         // The source register sits where Format I has it, the destination in the low four bits.
         const uint32_t rs = sourceFields(s.reg, RegisterMode), rd = d.reg;
         if (opcode != MOVA) {

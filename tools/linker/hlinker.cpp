@@ -519,11 +519,34 @@ void HLinker::checkImage()
     }
 }
 
+namespace {
+
+// Whether the section puts bytes into the target: an item of positive size other than reserved space.
+bool holdsContents(KVAXSection* section)
+{
+    for (KVAXFragment* fragment : section->fragments)
+        for (KVAXInsn* item : fragment->items)
+            if (item->size() > 0 && !dynamic_cast<KVAXSpaceInsn*>(item))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// The load flag is the one rule of what is downloaded: the load image here, the hex converter and
+// the loaders all take the sections that carry it. -G gives it where the memory map says a section
+// is loaded; a link whose command line gives it to no section marks every section with contents.
 void HLinker::applySectionFlags()
 {
-    for (const auto& [name, section] : outputModule->sections)
+    bool loadGiven = false;
+    for (const auto& [name, bits] : sectionFlags)
+        loadGiven = loadGiven || (bits & KVAXSectionFlags::Load) != 0;
+    for (const auto& [name, section] : outputModule->sections) {
+        if (!partialLink && !loadGiven && holdsContents(section))
+            section->flags |= KVAXSectionFlags::Load;
         if (sectionFlags.contains(name))
             section->flags |= sectionFlags.get(name);
+    }
 }
 
 void HLinker::run(int argc, char** argv)

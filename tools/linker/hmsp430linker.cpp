@@ -105,9 +105,12 @@ void HMSP430Linker::writeExecutable(const std::string& path)
     out.commit();
 }
 
+// The sections that carry the load flag (HLinker::applySectionFlags), as the hex converter takes them.
 void HMSP430Linker::writeLoadImage(CodeBuffer& buffer)
 {
-    for (const auto& [name, section] : outputModule->sections)
+    for (const auto& [name, section] : outputModule->sections) {
+        if (!(section->flags & KVAXSectionFlags::Load))
+            continue;
         for (KVAXFragment* fragment : section->fragments)
             for (KVAXInsn* item : fragment->items) {
                 buffer.setAddress((uint32_t)item->address);
@@ -117,6 +120,7 @@ void HMSP430Linker::writeLoadImage(CodeBuffer& buffer)
                 for (int32_t i = 0; i < n; ++i)
                     buffer.putByte(item->byteAt(i));
             }
+    }
     uint32_t entry = 0;
     if (entrySymbol) {
         KVAXValue v = entrySymbol->value();

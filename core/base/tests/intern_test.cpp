@@ -49,6 +49,11 @@ TEST(InternString, FoldModes)
         // Other case and separator values change nothing, yet fold through a working copy.
         {"a/b", "a\\b", 0x37, "a/b", false},
         {"Ab/c\\D", "ab/c\\d", 0x0F, "Ab/c\\D", false},
+        // The ends of the alphabet fold; the characters just outside it ("@", "[", "`", "{") do not.
+        {"@az[`{", "@AZ[`{", kInternUpper, "@AZ[`{", true},
+        {"@AZ[`{", "@az[`{", kInternLower, "@az[`{", true},
+        {"@[`{", "`{@[", kInternUpper, "@[`{", false},
+        {"@[`{", "`{@[", kInternLower, "@[`{", false},
         // Bytes from 0x80 up are never case-folded.
         {"\xC4\xE4x", "\xC4\xE4X", kInternUpper, "\xC4\xE4X", true},
         {"\xC4\xE4X", "\xE4\xE4x", kInternLower, "\xC4\xE4x", false},

@@ -9,7 +9,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "qt_print.h"
-#include "core/src/escapedlist.h"
+#include "core/qt/escapedlist.h"
 
 namespace {
 

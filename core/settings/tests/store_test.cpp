@@ -14,7 +14,7 @@
 #include "qt_print.h"
 #include "core/settings/page_sizes.h"
 #include "core/settings/secret_store.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 
 namespace {
 

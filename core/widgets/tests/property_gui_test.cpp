@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/src/property.h"
+#include "core/qt/property.h"
 
 namespace {
 

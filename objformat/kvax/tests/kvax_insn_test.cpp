@@ -20,7 +20,7 @@ TEST(KVAXInsn, ListingTexts)
     } cases[] = {
         {new KVAXDefBytesInsn(KVAXConstExpr::create(65), 1), "\tDB\t0x41\t// A"},
         {new KVAXDefBytesInsn(KVAXConstExpr::create(200), 1), "\tDB\t0xc8"},
-        {new KVAXDefBytesInsn(new KVAXMarkerExpr(label), 1), "\tDB\t@" },   // relative: no comment
+        {new KVAXDefBytesInsn(new KVAXMarkerExpr(label), 1), "\tDB\t@0"},  // section-relative: no comment
         {new KVAXDefBytesInsn(KVAXConstExpr::create(7), 2), "\tDW\t7"},
         {new KVAXDefBytesInsn(KVAXConstExpr::create(7), 3), "\tDC3\t7"},
         {new KVAXDefBytesInsn(KVAXConstExpr::create(7), 4), "\tDL\t7"},
@@ -37,8 +37,9 @@ TEST(KVAXInsn, ListingTexts)
         {named, "top"},
         {new KVAXResetLocusInsn, ""},
     };
+    // Whole texts: a comment where none belongs must show.
     for (const Case& k : cases)
-        EXPECT_EQ(k.item->listingText().substr(0, std::string(k.text).size()), k.text);
+        EXPECT_EQ(k.item->listingText(), k.text);
 
     auto* two = new KVAXDefBytesInsn(KVAXConstExpr::create(0x1234), 2);
     two->setAddress(0x4400);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/src/fileutil.h"
-#include "core/src/macroexpander.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/msp430/msp430_encoding.h"
 #include "target/sim/msp430monitor.h"

@@ -4,6 +4,9 @@
 //   --- bytes S: hex   the bytes of section S laid out from 0
 //   --- value N: v     the value of symbol N after layout (decimal or 0x hex)
 //   --- typesize N: n  the size of the type of symbol N (0: none)
+//   --- flags S: v     the whole flag word of section S (kind and flags)
+//   --- fragments S: t the items of each fragment of S, fragments apart by " | ": i an item, m a label
+//                      marker, f a file name, l a source position
 //   --- messages       the exact messages follow, one a line (none: there must be none)
 #include <dirent.h>
 
@@ -23,6 +26,32 @@ struct Case {
     std::vector<Check> checks;
     std::string messages;
 };
+
+char itemLetter(KVAXInsn* item)
+{
+    switch (item->kind()) {
+    case KVAXKind::Marker:
+        return 'm';
+    case KVAXKind::Filename:
+        return 'f';
+    case KVAXKind::Locus:
+        return 'l';
+    default:
+        return 'i';
+    }
+}
+
+std::string fragmentsText(KVAXSection* section)
+{
+    std::string text;
+    for (KVAXFragment* f : section->fragments) {
+        if (!text.empty())
+            text += " | ";
+        for (KVAXInsn* item : f->items)
+            text += itemLetter(item);
+    }
+    return text;
+}
 
 std::vector<Case> readCases(const std::string& path, const std::string& file)
 {
@@ -104,6 +133,16 @@ TEST_P(AzmoCases, EveryCaseGivesItsBytesAndMessages)
                 KVAXSymbol* s = azmo::findInModule(kvaxName(k.name));
                 ASSERT_TRUE(s) << k.name;
                 EXPECT_EQ(s->type ? s->type->size : 0, std::stoi(k.value)) << k.name;
+            } else if (k.kind == "flags" || k.kind == "fragments") {
+                KVAXSection* section = nullptr;
+                for (const auto& [name, sec] : run.state->module->sections)
+                    if (kvaxText(name) == k.name)
+                        section = sec;
+                ASSERT_TRUE(section) << "section " << k.name;
+                if (k.kind == "flags")
+                    EXPECT_EQ(section->flags, (uint32_t)std::stoul(k.value, nullptr, 0)) << "section " << k.name;
+                else
+                    EXPECT_EQ(fragmentsText(section), k.value) << "section " << k.name;
             } else {
                 ADD_FAILURE() << "unknown check " << k.kind;
             }

@@ -165,6 +165,25 @@ TEST_F(AzmoProgram, AnErrorWritesNoObjectAndLeavesAnExistingOneAlone)
     EXPECT_EQ(azmotest::readText("out.o"), "old contents");
 }
 
+TEST_F(AzmoProgram, AFatalPreprocessorErrorInAFileEndsTheRunWithItsStatus)
+{
+    // In the source itself and in a file it includes: status 10, no object, the old one kept.
+    write("main.s43", " .text\n NOP\n x \"open\\");
+    write("inc.s43", " .text\n#include \"deep.h\"\n NOP\n");
+    write("deep.h", "#if 1\n NOP\n 'c\\");
+    write("out.o", "old contents");
+    const std::pair<const char*, const char*> cases[] = {
+        {"main.s43", "main.s43(3): fatal: end of file in string or character constant\n"},
+        {"inc.s43", "deep.h(3): fatal: included from inc.s43(2): end of file in string or character constant\n"},
+    };
+    for (const auto& [source, message] : cases) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(run({"-I.", source, "-o", "out.o"}), 10);
+        EXPECT_EQ(err.str(), message);
+        EXPECT_EQ(azmotest::readText("out.o"), "old contents");
+    }
+}
+
 TEST_F(AzmoProgram, EndInTheFirstFileLeavesTheSecondUnread)
 {
     write("a.s43", " .text\n NOP\n .END\n");
@@ -286,6 +305,89 @@ TEST_F(AzmoProgram, SectionNamesFromOptions)
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->sections.get(kvaxName("MYCODE")));
     EXPECT_TRUE(m->sections.get(kvaxName("MYDATA")));
+}
+
+TEST_F(AzmoProgram, EveryRLetterNamesItsOwnSection)
+{
+    // Each letter renames one default section and leaves the others as they were.
+    struct Case {
+        const char* option;
+        const char* renamed;
+    };
+    const Case cases[] = {{"-Rc,MY", "CODE"}, {"-Rd,MY", "IDATA0"}, {"-Rz,MY", "UDATA0"},
+                          {"-Rk,MY", "CONST"}, {"-Rv,MY", "INTVEC"}};
+    const char* all[] = {"CODE", "IDATA0", "UDATA0", "CONST", "INTVEC"};
+    write("a.s43", " .text\n NOP\n .data\n .DB 1\n .bss\n .DS 1\n .rodata\n .DB 2\n .vectors\n .DW 3\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_EQ(run({c.option, "a.s43", "-o", "a.o"}), 0) << err.str();
+        KVAXModule* m = readObject("a.o");
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->sections.get(kvaxName("MY")));
+        for (const char* name : all)
+            EXPECT_EQ(m->sections.get(kvaxName(name)) != nullptr, std::string(name) != c.renamed) << name;
+    }
+}
+
+TEST_F(AzmoProgram, EveryAliasKeywordGivesTheObjectOfItsMainForm)
+{
+    // "KW" in the source stands for the keyword; both spellings must give the same object file, byte
+    // for byte.
+    struct Case {
+        const char* alias;
+        const char* main;
+        const char* source;
+    };
+    const Case cases[] = {
+        {".CODE", ".TEXT", " KW\n NOP\n"},
+        {".ZDATA", ".BSS", " KW\n .DS 2\n"},
+        {".CONST", ".RODATA", " KW\n .DB 1\n"},
+        {".PUBLIC", ".EXPORT", " .text\n KW a, b\na: NOP\nb: NOP\n"},
+        {".XDEF", ".EXPORT", " .text\n KW a, b\na: NOP\nb: NOP\n"},
+        {".EXTERN", ".IMPORT", " .text\n KW e\n CALL #e\n"},
+        {".EXTRN", ".IMPORT", " .text\n KW e\n CALL #e\n"},
+        {".XREF", ".IMPORT", " .text\n KW e\n CALL #e\n"},
+        {"DC.B", ".DB", " .data\n KW 1, 2, 3\n"},
+        {".FCB", ".DB", " .data\n KW 1, 2, 3\n"},
+        {".BYTE", ".DB", " .data\n KW 1, 2, 3\n"},
+        {"DC.W", ".DW", " .data\n KW 1, 0x1234\n"},
+        {".FCW", ".DW", " .data\n KW 1, 0x1234\n"},
+        {".DH", ".DW", " .data\n KW 1, 0x1234\n"},
+        {".WORD", ".DW", " .data\n KW 1, 0x1234\n"},
+        {"DC.L", ".DL", " .data\n KW 0x12345678\n"},
+        {".FCL", ".DL", " .data\n KW 0x12345678\n"},
+        {".LONG", ".DL", " .data\n KW 0x12345678\n"},
+        {"DS.B", ".DS", " .bss\n KW 3\n"},
+        {".RMB", ".DS", " .bss\n KW 3\n"},
+        {".SPACE", ".DS", " .bss\n KW 3\n"},
+        {".RMW", "DS.W", " .bss\n KW 3\n"},
+        {".RML", "DS.L", " .bss\n KW 3\n"},
+        {".DEF", ".EQU", " .data\nx KW 5\n .DB x\n"},
+        {".DEFINE", ".EQU", " .data\nx KW 5\n .DB x\n"},
+        {".ELSEIF", ".ELIF", " .data\n .IF 0\n .DB 1\n KW 1\n .DB 2\n .ENDIF\n"},
+        {".ENDR", ".ENDLOOP", " .data\n .REPT 2\n .DB 7\n KW\n"},
+        {".ENDUNION", ".ENDSTRUC", "s .STRUC\nf .FIELD WORD\n KW\n .data\n .DW s\n"},
+        {".ROOT", ".KEEP", " .text\n NOP\n KW\n"},
+        // Lower case and the form without the full stop name the same directive.
+        {".db", ".DB", " .data\n KW 4\n"},
+        {"DB", ".DB", " .data\n KW 4\n"},
+        {"db", ".DB", " .data\n KW 4\n"},
+    };
+    const auto object = [&](const char* keyword, const char* source) {
+        std::string text = source;
+        const std::string kw = keyword;
+        for (std::size_t at; (at = text.find("KW")) != std::string::npos;)
+            text.replace(at, 2, kw);
+        write("a.s43", text);
+        const int status = run({"a.s43", "-o", "a.o"});
+        return std::to_string(status) + err.str() + "|" + azmotest::readText("a.o");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.alias) + " / " + c.main);
+        const std::string mine = object(c.alias, c.source);
+        EXPECT_EQ(mine.substr(0, 2), "0|") << mine.substr(0, 200);
+        EXPECT_EQ(mine, object(c.main, c.source));
+    }
 }
 
 TEST_F(AzmoProgram, ProceduresAndDebugInformationReadBack)

@@ -53,6 +53,40 @@ TEST_F(LenkoChecksumLink, CrcsMatchSrecCat)
     }
 }
 
+TEST_F(LenkoChecksumLink, HolesInASectionAndAtItsStartAreCheckedAsZeros)
+{
+    {
+        // H1: two bytes, a hole of three, one byte. H2 starts with a hole of two.
+        ObjectBuilder b;
+        KVAXSection* h1 = b.section("H1", KVAXSectionFlags::Const | KVAXSectionFlags::Keep);
+        b.bytes(h1, {0x11, 0x22});
+        b.add(h1, new KVAXSpaceInsn(b.num(3)));
+        b.bytes(h1, {0x33});
+        KVAXSection* h2 = b.section("H2", KVAXSectionFlags::Const | KVAXSectionFlags::Keep);
+        b.add(h2, new KVAXSpaceInsn(b.num(2)));
+        b.bytes(h2, {0x44, 0x55});
+        b.write(path("h.kvo"));
+    }
+    const uint8_t h1[] = {0x11, 0x22, 0, 0, 0, 0x33};
+    const uint8_t h2[] = {0, 0, 0x44, 0x55};
+    RunResult r = lenko({"-TH1,H2=4000", "-TCHECKSUM=5000", "-HH1,H2=crc16", "h.kvo", "-o", "h.kvx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto image = executableBytes(path("h.kvx"));
+    // Each entry: begin (3 bytes), end (3 bytes), the checksum (2 bytes); H2 begins at its hole.
+    const uint8_t begins[2][3] = {{0x00, 0x40, 0x00}, {0x06, 0x40, 0x00}};
+    const uint8_t ends[2][3] = {{0x06, 0x40, 0x00}, {0x0A, 0x40, 0x00}};
+    const uint32_t sums[2] = {lenko::crc16(h1, sizeof h1), lenko::crc16(h2, sizeof h2)};
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const uint32_t at = 0x5000 + 8 * e;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(image[at + i], begins[e][i]) << i;
+            EXPECT_EQ(image[at + 3 + i], ends[e][i]) << i;
+        }
+        EXPECT_EQ(image[at + 6] | image[at + 7] << 8, sums[e] & 0xFFFF);
+    }
+}
+
 TEST_F(LenkoChecksumLink, TableInTheProgram)
 {
     {

@@ -176,6 +176,22 @@ TEST_F(LenkoHostile, AFailedOperationNamesItsLine)
     EXPECT_FALSE(exists("d.kvx"));
 }
 
+// A jump to an odd address would be encoded truncated (the processor keeps PC even): the linker
+// finds the targets the assembler could not know, short, relaxed and relaxed into a branch alike.
+TEST_F(LenkoHostile, AnOddJumpTargetIsAnErrorAtItsLine)
+{
+    writeText("j.s43", " .text\n .PUBLIC start\nstart:\n JMP start+1\n JNZ far+1\n JMP far+1\n JMP start\n"
+                       " .DS 2000\nfar: RET\n");
+    RunResult r = azmo({"-g", "j.s43", "-o", "j.kvo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = lenko({"-TCODE=4000", "j.kvo", "-o", "j.kvx"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.err, "j.s43(4): error: jump to odd address 0x4001 in section CODE at 0x4000\n"
+                     "j.s43(5): error: jump to odd address 0x47df in section CODE at 0x4002\n"
+                     "j.s43(6): error: jump to odd address 0x47df in section CODE at 0x4008\n");
+    EXPECT_FALSE(exists("j.kvx"));
+}
+
 // An object cut at a record boundary, up to its last string, is the reader's error: it never links
 // into an image with less in it.
 TEST_F(LenkoHostile, AnObjectCutAtARecordBoundaryIsRefused)

@@ -17,6 +17,26 @@ protected:
     {
         return r.err.find(prefix() + message + "\n") != std::string::npos;
     }
+    // The linker with its memory bounded to 256 MB: by its address space, or, where the sanitizer's
+    // shadow takes the address space, by the sanitizer's largest allocation.
+    RunResult boundedLenko(const std::vector<std::string>& args)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        const char* old = std::getenv("ASAN_OPTIONS");
+        const std::string saved = old ? old : "";
+        setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "max_allocation_size_mb=256").c_str(), 1);
+        RunResult r = lenko(args);
+        if (old)
+            setenv("ASAN_OPTIONS", saved.c_str(), 1);
+        else
+            unsetenv("ASAN_OPTIONS");
+        return r;
+#else
+        std::vector<std::string> words{"-c", "ulimit -v 262144 && exec \"$0\" \"$@\"", binDir() + "/lenko"};
+        words.insert(words.end(), args.begin(), args.end());
+        return runProgram(dir, "/bin/sh", words);
+#endif
+    }
     // The value column of the map line of a symbol (by-name part), or -1.
     long long mapValue(const std::string& map, const std::string& name)
     {
@@ -145,8 +165,9 @@ TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
     EXPECT_EQ(m->attributes.get(nm("version")), nm("3"));   // -A wins over the module's value
     EXPECT_EQ(m->attributes.get(nm("tool")), nm("azmo"));
     EXPECT_FALSE(m->attributes.contains(nm("codeletid")));
-    EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | 0x50000u);
-    EXPECT_EQ(m->sections.get(nm("CONST"))->flags, (uint32_t)KVAXSectionFlags::Const);
+    // -G adds its flags; every section with contents carries the load flag.
+    EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | 0x50000u | KVAXSectionFlags::Load);
+    EXPECT_EQ(m->sections.get(nm("CONST"))->flags, KVAXSectionFlags::Const | KVAXSectionFlags::Load);
     // With -g each transferred fragment starts with a source-position reset.
     int resets = 0;
     for (KVAXInsn* item : m->sections.get(nm("CODE"))->fragments.at(0)->items)
@@ -157,6 +178,33 @@ TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
     KVAXSymbol* other = m->publics.get(nm("other"));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->value().value, 0x4008);
+}
+
+TEST_F(LenkoLink, EveryGLetterAddsItsOwnBit)
+{
+    twoModules();
+    struct Case {
+        const char* flags;
+        uint32_t bits;
+    };
+    const Case cases[] = {{"R", 0x10000}, {"W", 0x20000}, {"X", 0x40000}, {"L", 0x80000}, {"RWXL", 0xF0000},
+                          {"WW", 0x20000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        RunResult r = lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "-o", "g.kvx", std::string("-GCODE=") + c.flags});
+        ASSERT_EQ(r.status, 0) << r.err;
+        KVAXModule* m = nullptr;
+        executableBytes(path("g.kvx"), &m);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | c.bits);
+        EXPECT_EQ(m->sections.get(nm("CONST"))->flags, (uint32_t)KVAXSectionFlags::Const);
+    }
+    // Small letters are not flags.
+    for (const char* small : {"r", "w", "x", "l"}) {
+        RunResult r = lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "-o", "g.kvx", std::string("-GCODE=") + small});
+        EXPECT_EQ(r.status, 10) << small;
+        EXPECT_TRUE(has(r, std::string("unsupported section flag ") + small)) << r.err;
+    }
 }
 
 TEST_F(LenkoLink, SymbolsDuplicatesUndefinedAndEntry)
@@ -328,6 +376,17 @@ TEST_F(LenkoLink, DamagedLibrariesAreWarningsOrFatal)
     r = lenko({"-TCODE=4000", "bad.kva", "a.kvo", "-o", "p.kvx"});
     EXPECT_EQ(r.status, 10);
     EXPECT_TRUE(has(r, "fatal: read error on bad.kva [bad.kva]")) << r.err;
+    // Every byte of the size field spoilt (a negative or a 4 GB size, as one reads it), under a bounded
+    // address space: the same read error, and nothing allocated for the size.
+    for (int i = 0; i < 4; ++i)
+        bytes[8 + 68 + i] = (char)0xFF;
+    {
+        std::ofstream out(path("bad4.kva"), std::ios::binary);
+        out << bytes;
+    }
+    r = boundedLenko({"-TCODE=4000", "bad4.kva", "a.kvo", "-o", "p.kvx"});
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_TRUE(has(r, "fatal: read error on bad4.kva [bad4.kva]")) << r.err;
     // A member that is not an object file.
     writeLibrary(path("text.kva"), {{"x.kvo", path("junk.kva")}});
     r = lenko({"-TCODE=4000", "text.kva", "a.kvo", "-o", "p.kvx"});
@@ -422,6 +481,9 @@ TEST_F(LenkoLink, PlacementWarningsAndChecks)
         // DATA laid over CODE's last bytes; EMPTY at the same place still overlaps nothing.
         {{"-TCODE=4000", "-TDATA,EMPTY=4004", "-TFREE=300"}, 0, {"warning: CODE and DATA overlap"}, {"EMPTY"}},
         {{"-TCODE=4000", "-TDATA,EMPTY=4004", "-TFREE=300", "-we"}, 10, {"CODE and DATA overlap"}, {}},
+        // CODE ends at 0x4005: one byte in common overlaps; starting just after it only touches.
+        {{"-TCODE=4000", "-TDATA,EMPTY=4005", "-TFREE=300"}, 0, {"warning: CODE and DATA overlap"}, {}},
+        {{"-TCODE=4000", "-TDATA,EMPTY=4006", "-TFREE=300"}, 0, {}, {"overlap"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;

@@ -71,3 +71,22 @@ inner_else
 #if (2 + 3) * 4 == 20 && 2 + 3 * 4 == 14 && 10 - 2 - 3 == 5 && 64 / 4 / 2 == 8
 precedence
 #endif
+#if 1 ^ 1 & 0
+xor_below_and
+#endif
+#if 1 | 1 ^ 1
+or_below_xor
+#endif
+#if 2 & 2 == 2
+and_above_equality
+#else
+and_below_equality
+#endif
+#if 0 && 1 | 1
+and_above_logical_and
+#else
+logical_and_below_or
+#endif
+#if 1 || 0 && 0
+logical_or_below_logical_and
+#endif

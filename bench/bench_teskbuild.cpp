@@ -1,0 +1,133 @@
+// bench-deps:
+// teskbuild on a generated project of 2,000 assembly sources that share an include, once built and
+// then up to date: the no-op build as a new process (the solution loaded, every object's recorded
+// dependencies and options checked), side by side with ninja on a build.ninja of the same graph
+// (each object from its source and the include, the link from every object), also up to date.
+// Prints both times (best of several runs) and their ratio.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_child.h"
+
+namespace {
+
+constexpr int kSources = 2000;
+constexpr int kFolders = 20;
+constexpr int kRuns = 7;
+
+void write(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+std::string source(int i)
+{
+    std::string s = " .INCLUDE \"common.inc\"\n .text\n .PUBLIC f" + std::to_string(i) + "\nf" + std::to_string(i) +
+                    ": MOV #VALUE+" + std::to_string(i % 100) + ", R12\n RET\n";
+    if (i == 0)
+        s += " .PUBLIC start\nstart: MOV #0x400, SP\n JMP start\n .vectors\n .KEEP\n .ORG 0x1E\n .DW start\n";
+    return s;
+}
+
+std::string sourceName(int i) { return "src/d" + std::to_string(i % kFolders) + "/s" + std::to_string(i) + ".s43"; }
+
+// The solution: one executable project whose files sit in folders, placed by linker options.
+void writeSolution(const std::string& dir)
+{
+    std::string s = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Big\" version=\"1\">\n"
+                    "  <configuration Name=\"Debug\"/>\n"
+                    "  <project Name=\"Big\">\n"
+                    "    <configuration Name=\"Common\" project_directory=\"big\" linker_additional_options="
+                    "\"-TCODE,CONST=4000-FFDF;-TINTVEC=FFE0;-TIDATA0,UDATA0=0200\"/>\n";
+    for (int f = 0; f < kFolders; ++f) {
+        s += "    <folder Name=\"d" + std::to_string(f) + "\">\n";
+        for (int i = f; i < kSources; i += kFolders)
+            s += "      <file Name=\"s" + std::to_string(i) + ".s43\" file_name=\"" + sourceName(i) + "\"/>\n";
+        s += "    </folder>\n";
+    }
+    s += "    <file Name=\"common.inc\" file_name=\"common.inc\"/>\n  </project>\n</solution>\n";
+    write(dir + "/big.kvp", s);
+    write(dir + "/big/common.inc", "VALUE .EQU 0x100\n");
+    for (int i = 0; i < kSources; ++i)
+        write(dir + "/big/" + sourceName(i), source(i));
+}
+
+// The same graph for ninja, built into a directory of its own.
+void writeNinja(const std::string& dir, const std::string& bin)
+{
+    std::string n = "rule asm\n  command = " + bin + "/azmo -g -I. $in -o $out\n"
+                    "rule link\n  command = " + bin + "/lenko $in -g -TCODE,CONST=4000-FFDF -TINTVEC=FFE0 "
+                    "-TIDATA0,UDATA0=0200 -Mninja/Big.map -o $out\n";
+    std::string objects;
+    for (int i = 0; i < kSources; ++i) {
+        const std::string object = "ninja/s" + std::to_string(i) + ".kvo";
+        n += "build " + object + ": asm " + sourceName(i) + " | common.inc\n";
+        objects += " " + object;
+    }
+    n += "build ninja/Big.kvx: link" + objects + "\n";
+    write(dir + "/big/build.ninja", n);
+}
+
+double ms(const ChildFigures& f) { return f.seconds * 1000; }
+
+}  // namespace
+
+int main()
+{
+    const std::string bin = benchBinDirectory();
+    if (std::system("command -v ninja >/dev/null 2>&1") != 0) {
+        std::printf("teskbuild no-op: ninja is not installed\n");
+        return 0;
+    }
+    char pattern[] = "/tmp/bench_teskbuild_XXXXXX";
+    if (!mkdtemp(pattern))
+        return 1;
+    const std::string dir = pattern;
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    writeSolution(dir);
+    writeNinja(dir, bin);
+
+    const std::vector<std::string> teskbuild = {bin + "/teskbuild", "-config", "Debug", dir + "/big.kvp"};
+    const std::vector<std::string> ninja = {"ninja", "-C", dir + "/big", "-j", "3"};
+    const ChildFigures first = runChild(teskbuild, true);
+    const ChildFigures ninjaFirst = runChild(ninja, true);
+    if (!first.ok || !ninjaFirst.ok) {
+        std::printf("teskbuild no-op: the first builds failed (teskbuild %d, ninja %d)\n", first.ok, ninjaFirst.ok);
+        return 1;
+    }
+    std::printf("first build of %d sources: teskbuild %.0f ms (one tool at a time), ninja -j3 %.0f ms\n", kSources,
+                ms(first), ms(ninjaFirst));
+
+    // Side by side: each round runs both, so that both meet the same load.
+    std::vector<double> ours, theirs;
+    std::string said;
+    for (int i = 0; i < kRuns; ++i) {
+        const ChildFigures t = runChild(teskbuild, true);
+        const ChildFigures n = runChild(ninja, true);
+        if (!t.ok || !n.ok)
+            return 1;
+        ours.push_back(ms(t));
+        theirs.push_back(ms(n));
+        said = n.firstLine;
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    std::printf("no-op build of %d up-to-date sources, a new process each (best of %d; median):\n", kSources, kRuns);
+    std::printf("  teskbuild %.1f ms; %.1f ms\n", ours.front(), ours[ours.size() / 2]);
+    std::printf("  ninja     %.1f ms; %.1f ms (\"%s\")\n", theirs.front(), theirs[theirs.size() / 2], said.c_str());
+    std::printf("  ratio %.2f (best), %.2f (median); target at most 3\n", ours.front() / theirs.front(),
+                ours[ours.size() / 2] / theirs[theirs.size() / 2]);
+    if (!std::getenv("BENCH_KEEP_DIR"))
+        std::filesystem::remove_all(dir);
+    else
+        std::printf("kept %s\n", dir.c_str());
+    return 0;
+}

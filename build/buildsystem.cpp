@@ -1,0 +1,372 @@
+#include "build/buildsystem.h"
+
+#include "project/builder.h"
+#include "project/buildmacros.h"
+
+#include "core/base/identity.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/path.h"
+#include "core/qt/textutil.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+BuildSystem* programBuildSystem = nullptr;
+
+bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
+
+// File times looked at during a build, until the next command runs (null outside a build).
+QHash<QString, qint64>* runFileTimes = nullptr;
+
+// Sets up and clears the per-run state of the build entry however it is left.
+template <class Clear>
+class RunScope {
+public:
+    RunScope(bool& active, Clear clear) : active(active), clear(clear) {
+        clear();
+        active = true;
+        runFileTimes = &times;
+    }
+    ~RunScope() {
+        active = false;
+        runFileTimes = nullptr;
+        clear();
+    }
+
+private:
+    bool& active;
+    Clear clear;
+    QHash<QString, qint64> times;
+};
+
+}  // namespace
+
+BuildSystem::BuildSystem() : projects(ProjectSystem::instance()) {
+    Q_ASSERT(projects);
+    addPropertyLayer(BuildProperties::Core);
+    projects->setBuildMacroSource(this);
+    if (!programBuildSystem)
+        programBuildSystem = this;
+}
+
+BuildSystem::~BuildSystem() {
+    if (ProjectSystem::instance() == projects)
+        projects->setBuildMacroSource(nullptr);
+    if (programBuildSystem == this)
+        programBuildSystem = nullptr;
+}
+
+BuildSystem* BuildSystem::instance() { return programBuildSystem; }
+
+void BuildSystem::addPropertyLayer(BuildProperties::Layer layer) {
+    const BuildProperties& table = BuildProperties::instance();
+    for (PropertyClass* d : table.layer(layer))
+        if (table.find(d->key()))
+            addPropertyDefinition(d);
+}
+
+void BuildSystem::addPropertyDefinition(PropertyClass* definition) {
+    if (definition)
+        propertyNames.insert(definition->key(), definition);
+}
+
+void BuildSystem::addMacros(ProjectElement*, const QString&, MacroTable&) {}
+
+// ---- macros
+
+MacroTable BuildSystem::expandMacros(ProjectElement* node, const QString& configuration) {
+    MacroTable table = sharedMacros(node, configuration);
+    addOwnBuildMacros(node, configuration, table);
+    addMacros(node, configuration, table);
+    return table;
+}
+
+MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& configuration) {
+    if (!cacheMacros)
+        return sharedBuildMacros(*projects, node, configuration);
+    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node),
+                        configuration};
+    auto it = sharedCache.constFind(key);
+    if (it == sharedCache.constEnd())
+        it = sharedCache.insert(key, sharedBuildMacros(*projects, node, configuration));
+    return *it;
+}
+
+MacroTable BuildSystem::macrosOf(ProjectElement* node, const QString& configuration) {
+    if (!cacheMacros)
+        return expandMacros(node, configuration);
+    const QPair<const ProjectElement*, QString> key(node, configuration);
+    auto it = macroCache.constFind(key);
+    if (it == macroCache.constEnd())
+        it = macroCache.insert(key, expandMacros(node, configuration));
+    return *it;
+}
+
+QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration) {
+    // Most values name no macro: they need no table.
+    if (!text.contains(QLatin1String("$(")))
+        return text;
+    return MacroExpander::expand(macrosOf(node, configuration), text);
+}
+
+QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
+                                           const QString& configuration) {
+    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration);
+}
+
+// ---- property values while a build runs
+
+const ProjectElement* BuildSystem::valueSource(const ProjectElement* node) {
+    // The resolution passes over nodes without configurations (a solution never, it starts the
+    // inherited configurations), so it gives the same from here.
+    while (node->configurations.isEmpty() && node->kind != ProjectElement::Solution && node->parent)
+        node = node->parent;
+    return node;
+}
+
+QString BuildSystem::propertyValue(const ProjectElement* node, const PropertyClass* definition,
+                                   const QString& configuration) {
+    if (!cacheMacros)
+        return ProjectSystem::propertyValue(node, definition, configuration);
+    const ValueKey key{valueSource(node), definition, configuration};
+    auto it = valueCache.constFind(key);
+    if (it == valueCache.constEnd())
+        it = valueCache.insert(key, ProjectSystem::propertyValue(key.node, definition, configuration));
+    return *it;
+}
+
+bool BuildSystem::checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
+                                         const QString& configuration, const QDateTime& since, Builder* builder,
+                                         bool quiet) {
+    if (cacheMacros) {
+        // Unchanged since the beginning of time means no edit time decides it: unchanged since any time.
+        const ValueKey key{valueSource(node), definition, configuration};
+        auto it = untouchedCache.constFind(key);
+        if (it == untouchedCache.constEnd())
+            it = untouchedCache.insert(
+                key, ProjectSystem::propertyUnchanged(key.node, definition, configuration,
+                                                      QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
+        if (*it)
+            return true;
+    }
+    return ProjectSystem::checkPropertyUnchanged(node, definition, configuration, since, builder, quiet);
+}
+
+// ---- command lines and file checks
+
+QString BuildSystem::quoteCommand(const QStringList& arguments) {
+    QString line;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString word = i == 0 ? toNativeSeparators(arguments[i]) : arguments[i];
+        if (i > 0)
+            line += u' ';
+        if (word.contains(u' '))
+            line += u'"' + word + u'"';
+        else
+            line += word;
+    }
+    return line;
+}
+
+qint64 BuildSystem::fileTimeNs(const QString& path) {
+    if (runFileTimes) {
+        const auto it = runFileTimes->constFind(path);
+        if (it != runFileTimes->constEnd())
+            return *it;
+    }
+    struct stat st;
+    const qint64 ns = ::stat(QFile::encodeName(path).constData(), &st) != 0
+                          ? -1
+                          : qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (runFileTimes)
+        runFileTimes->insert(path, ns);
+    return ns;
+}
+
+QDateTime BuildSystem::fileTime(const QString& path) {
+    const qint64 ns = fileTimeNs(path);
+    return ns < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ns / 1000000, Qt::UTC);
+}
+
+void BuildSystem::execute(Builder* builder) {
+    builder->execute();
+    if (runFileTimes)
+        runFileTimes->clear();
+}
+
+namespace {
+
+QString resolved(const QString& directory, const QString& name) {
+    if (!QFileInfo(name).isRelative() || directory.isEmpty())
+        return name;
+    return directory + u'/' + name;
+}
+
+}  // namespace
+
+bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut,
+                               QDateTime& timeOut, Builder* builder, bool quiet) {
+    pathOut = resolved(directory, fileName);
+    const QDateTime time = fileTime(pathOut);
+    if (time.isValid()) {
+        timeOut = time;
+        return true;
+    }
+    if (!quiet && builder)
+        builder->message(fileName + QStringLiteral(" does not exist."));
+    return false;
+}
+
+bool BuildSystem::inputsUpToDate(const QString& directory, const QString& outputName, const QDateTime& outputTime,
+                                 const QStringList& inputs, Builder* builder, bool quiet) {
+    const qint64 output = outputTime.toMSecsSinceEpoch();
+    for (const QString& input : inputs) {
+        const QDateTime time = fileTime(resolved(directory, input));
+        if (!time.isValid()) {
+            if (!quiet && builder)
+                builder->message(input + QStringLiteral(" does not exist."));
+            return false;
+        }
+        if (time.toMSecsSinceEpoch() > output) {
+            if (!quiet && builder)
+                builder->message(input + QStringLiteral(" is newer than ") + outputName + u'.');
+            return false;
+        }
+    }
+    return true;
+}
+
+void BuildSystem::createOutputDirectory(const QString& path) {
+    // A level that cannot be made is passed over: the tool then reports the file it cannot write.
+    makePath(QFileInfo(path).absoluteDir());
+}
+
+// ---- the build entry
+
+bool BuildSystem::wasBuilt(ProjectElement* node, const QString& configuration, bool& result) const {
+    for (const BuildRecord& r : builtRecords) {
+        if (r.node == node && r.configuration == configuration) {
+            result = r.result;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BuildSystem::stepTitle(ProjectElement* node, const QString& configuration, Builder* builder, int flags) {
+    QString verb = QStringLiteral("Building");
+    if (flagSet(flags, BuildClean))
+        verb = flagSet(flags, BuildNoSteps) ? QStringLiteral("Cleaning") : QStringLiteral("Rebuilding");
+    const ProjectElement* project = ProjectSystem::projectOf(node);
+    const QString name = project ? project->name() : QString();
+    builder->beginGroup(node,
+                        verb + u' ' + leftDoubleQuote() + name + rightDoubleQuote() +
+                            QStringLiteral(" in configuration ") + leftDoubleQuote() + configuration +
+                            rightDoubleQuote(),
+                        true);
+}
+
+int BuildSystem::build(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
+                       bool withDependencies, bool batch) {
+    stopRequested = false;
+    failed = false;
+    builtRecords.clear();
+    inProgress.clear();
+    bool result = false;
+    {
+        const RunScope scope(cacheMacros, [this] {
+            macroCache.clear();
+            sharedCache.clear();
+            valueCache.clear();
+            untouchedCache.clear();
+        });
+        if (node->kind == ProjectElement::Solution) {
+            result = buildSolution(node, configuration, builder, flags, batch);
+        } else if (node->kind == ProjectElement::Project && withDependencies) {
+            result = buildProjectWithDependencies(node, configuration, builder, flags, batch, configuration);
+        } else {
+            if (builder)
+                stepTitle(node, configuration, builder, flags);
+            result = buildElement(node, configuration, builder, flags);
+            builtRecords.append(BuildRecord{node, configuration, result});
+            if (builder)
+                builder->endGroup(node);
+        }
+    }
+    QStringList unwritten;
+    if (!fingerprintStore.flush(&unwritten) && builder)
+        for (const QString& path : unwritten)
+            builder->message(QStringLiteral("Cannot record the build options in ") + toNativeSeparators(path));
+    if (failed || stopRequested) {
+        if (builder)
+            builder->endGroup(node);
+        if (stopRequested)
+            return BuildStopped;
+    }
+    if (failed)
+        return BuildFailed;
+    return result ? BuildDone : BuildUpToDate;
+}
+
+bool BuildSystem::buildSolution(ProjectElement* solution, const QString& configuration, Builder* builder, int flags,
+                                bool batch) {
+    bool result = false;
+    for (ProjectElement* child = solution->firstChild; child && !failed && !stopRequested;
+         child = child->nextSibling) {
+        if (child->kind == ProjectElement::Project)
+            result |= buildProjectWithDependencies(child, configuration, builder, flags, batch, configuration);
+        else if (child->kind == ProjectElement::Solution)
+            result |= buildSolution(child, configuration, builder, flags, batch);
+    }
+    return result;
+}
+
+bool BuildSystem::buildProjectWithDependencies(ProjectElement* project, const QString& configuration,
+                                               Builder* builder, int flags, bool batch,
+                                               const QString& batchConfiguration) {
+    const QStringList configurations =
+        batch ? projects->batchBuildConfigurationNames(project, batchConfiguration) : QStringList{configuration};
+    bool result = false;
+    for (const QString& c : configurations) {
+        if (failed || stopRequested)
+            break;
+        if (propertyValue(project, BuildProperty::build_exclude_from_build, c) != QLatin1String("No"))
+            continue;
+        bool recorded = false;
+        if (wasBuilt(project, c, recorded)) {
+            result |= recorded;
+            continue;
+        }
+        const QPair<const ProjectElement*, QString> key(project, c);
+        if (inProgress.contains(key)) {
+            // A project that depends on itself through others: the solution cannot be built as stored.
+            QStringList chain;
+            for (qsizetype i = inProgress.indexOf(key); i < inProgress.size(); ++i)
+                chain.append(inProgress[i].first->name());
+            chain.append(project->name());
+            if (builder)
+                builder->error(QStringLiteral("Project dependency cycle: ") + chain.join(QStringLiteral(" -> ")));
+            failed = true;
+            break;
+        }
+        inProgress.append(key);
+        for (ProjectElement* dependency : projects->projectDependencies(project, configuration)) {
+            if (failed || stopRequested)
+                break;
+            result |= buildProjectWithDependencies(dependency, c, builder, flags, batch, batchConfiguration);
+        }
+        inProgress.removeLast();
+        if (failed || stopRequested)
+            break;
+        if (builder)
+            stepTitle(project, c, builder, flags);
+        result |= buildElement(project, c, builder, flags);
+        builtRecords.append(BuildRecord{project, c, result});
+        if (builder)
+            builder->endGroup(nullptr);
+    }
+    return result;
+}

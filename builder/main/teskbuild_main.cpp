@@ -1,0 +1,4 @@
+// teskbuild: the command-line builder.
+#include "builder/teskbuild.h"
+
+int main(int argc, char** argv) { return teskbuildMain(argc, argv); }

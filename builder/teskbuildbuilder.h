@@ -1,0 +1,51 @@
+#pragma once
+// The console builder of teskbuild: prints every group title, message and (when asked) command line
+// to standard output, indented two blanks per open group, and runs the commands, built-in ones in
+// process and the rest as child processes that write straight to the console.
+//
+// A command fails when it cannot be started, when a built-in command reports an error, or when the
+// program exits with a status other than 0 or is ended by a signal. The build system's failed flag
+// is then set and the files the command was to make (those named by setOutputs since the command
+// before it) are removed, so that no partial output is ever taken for a built one.
+#include "project/builder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <iosfwd>
+
+class TeskBuildBuilder : public Builder {
+public:
+    // With `show` nothing is run; `echo` prints each command line first.
+    TeskBuildBuilder(bool echo, bool show);
+    TeskBuildBuilder(bool echo, bool show, std::ostream& out);
+
+    void beginGroup(ProjectElement* node, const QString& title, bool emphasised) override;
+    void endGroup(ProjectElement* node) override;
+    void reset() override;
+    void setWorkingDirectory(const QString& directory) override;
+    void setCommand(const QStringList& arguments) override;
+    void setEnvironment(const QStringList& environment) override;
+    void setOutputs(const QStringList& paths) override;
+    void setExtraOutputs(const QStringList& paths) override;
+    void execute() override;
+    void error(const QString& text) override;
+    void note(const QString& text) override;
+    void success(const QString& text) override;
+    void message(const QString& text) override;
+
+    // Indent blanks, the text's printable ASCII characters (others are left out), a line end.
+    void printLine(const QString& text);
+
+private:
+    void fail(const QStringList& made);
+
+    bool echo;
+    bool show;
+    std::ostream& out;
+    QString workingDirectory;
+    QStringList command;
+    QStringList environment;
+    QStringList outputs;
+    int indent = 0;
+};

@@ -1,0 +1,93 @@
+// teskbuild with a C compiler that is not part of this suite: a stand-in (which hands its sources to
+// the assembler) found below the tool root of the environment options. A compiler that is killed
+// half way fails the build and leaves no object behind.
+#include "builder/tests/teskbuildtest.h"
+
+#include "core/base/identity.h"
+
+namespace {
+
+const char* const kStandIn = R"x(#!/bin/sh
+# Stand-in for cmira: the test's C sources are assembly, handed to azmo without the compiler's options.
+src=""; out=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -o) out="$2"; shift 2; continue ;;
+    -O*|-ansi|-msd|-mmpy*|-mcpux|-D*|-I*|-J*|-g|-V|-w|-we) ;;
+    *) src="$1" ;;
+  esac
+  shift
+done
+if grep -q CRASH "$src"; then
+  echo "half an object" > "$out"
+  kill -9 $$
+fi
+exec "$(dirname "$0")/azmo" "$src" -o "$out"
+)x";
+
+class StandInCompiler : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString root = dir.path() + "/tools";
+        QDir().mkpath(root + "/bin");
+        QFile script(root + "/bin/cmira");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kStandIn);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const char* tool : {"azmo", "lenko"})
+            ASSERT_TRUE(QFile::link(binaryDir() + "/bin/" + tool, root + "/bin/" + tool));
+        // The tool root is an environment option, kept in the user's settings.
+        const QString ini = dir.path() + "/config/" + QString::fromUtf8(companyName()) + "/" +
+                            QString::fromUtf8(productName()) + ".ini";
+        QDir().mkpath(QFileInfo(ini).absolutePath());
+        EnvironmentSettings settings(ini);
+        settings.defineOptions(binaryDir());
+        settings.buildToolChainRootDirectory()->setValueText(root);
+
+        put("p/main.s43", " .text\n .PUBLIC start, done\n .EXTERN twice\nstart: MOV #0x400, SP\n MOV #21, R12\n"
+                          " CALL #twice\ndone: JMP done\n .vectors\n .KEEP\n .ORG 0x1E\n .DW start\n");
+        put("p/util.c", " .text\n .PUBLIC twice\ntwice: ADD R12, R12\n RET\n");
+        put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
+<solution Name="S" version="1">
+  <configuration Name="Debug"/>
+  <project Name="P">
+    <configuration Name="Common" project_directory="p" linker_additional_options="-TCODE,CONST=4000-FFDF;-TINTVEC=FFE0;-TIDATA0,UDATA0=0200"/>
+    <file Name="main.s43" file_name="main.s43"/>
+    <file Name="util.c" file_name="util.c"/>
+  </project>
+</solution>
+)x");
+    }
+    void put(const QString& name, const QByteArray& text) {
+        const QString p = dir.path() + "/" + name;
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    TeskRun build(QStringList arguments) {
+        return teskbuild(dir.path(), dir.path() + "/config", arguments << "-config" << "Debug" << "s.kvp");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(StandInCompiler, BuildsWithItAndFailsWhenItIsKilled) {
+    TeskRun r = build({"-echo"});
+    ASSERT_EQ(r.status, 0) << show(r);
+    EXPECT_TRUE(r.out.contains("    Compiling util.c\n    " + dir.path() + "/tools/bin/cmira -D__ORVANTA -g -O-9 -Orl"))
+        << show(r);
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/p/Debug/P.kvx"));
+
+    put("p/util.c", " .text\n .PUBLIC twice\n; CRASH here\ntwice: ADD R12, R12\n RET\n");
+    r = build({});
+    EXPECT_EQ(r.status, 1) << show(r);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/p/Debug/util.kvo")) << "the killed compiler's half object stays";
+    EXPECT_FALSE(r.out.contains("Linking")) << show(r);
+    // The next build tries again: nothing was taken for built.
+    r = build({"-verbose"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains("Debug/util.kvo does not exist.")) << show(r);
+}
+
+}  // namespace

@@ -1,0 +1,457 @@
+#include "core/qt/fileutil.h"
+
+#include "core/base/inputfile.h"
+#include "core/base/installation.h"
+#include "core/base/outputfile.h"
+#include "core/qt/corelimits.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+extern char** environ;
+
+// ---- asking before a write
+
+namespace {
+
+class DefaultQuestions : public FileWriteQuestions {
+public:
+    bool confirmOverwrite(const QString&) override { return true; }
+    bool confirmCreateDirectory(const QString&) override { return true; }
+    void reportCannotCreateDirectory(const QString&) override {}
+};
+
+DefaultQuestions defaultQuestions;
+FileWriteQuestions* currentQuestions = &defaultQuestions;
+
+}  // namespace
+
+void setFileWriteQuestions(FileWriteQuestions* questions) {
+    currentQuestions = questions ? questions : &defaultQuestions;
+}
+
+FileWriteQuestions* fileWriteQuestions() { return currentQuestions; }
+
+bool confirmFileWrite(const QString& fileName, QIODevice::OpenMode mode) {
+    if (!(mode & QIODevice::WriteOnly))
+        return true;
+    if (QFileInfo::exists(fileName) && !currentQuestions->confirmOverwrite(fileName))
+        return false;
+    const QDir dir = QFileInfo(fileName).dir();
+    if (dir.exists())
+        return true;
+    if (!currentQuestions->confirmCreateDirectory(dir.path()))
+        return false;
+    if (makePath(dir))
+        return true;
+    currentQuestions->reportCannotCreateDirectory(dir.path());
+    return false;
+}
+
+bool makePath(QDir dir) {
+    if (dir.exists())
+        return true;
+    if (dir.isRoot())
+        return false;
+    const QString path = dir.absolutePath();
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString parent = slash <= 0 ? (slash == 0 ? QStringLiteral("/") : path) : path.left(slash);
+    if (parent != path && !QDir(parent).exists())
+        makePath(QDir(parent));
+    return QDir().mkdir(path);
+}
+
+bool QTx::QCheckedFile::open(OpenMode mode) {
+    if (!confirmFileWrite(fileName(), mode))
+        return false;
+    return QFile::open(mode);
+}
+
+// ---- writing files whole
+
+namespace {
+
+std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination) {
+    // A read of zero bytes would look like the end of the source and give an empty copy.
+    if (!source || !destination || !buffer || bufferSize <= 0)
+        return false;
+    // Through the one reader and writer of the core base, within a run of its own: the writer
+    // refuses a destination that is the source (by device and inode), a directory, or an existing
+    // file we may not write, and a failure leaves the destination as it was.
+    RunFiles run;
+    InputFile in;
+    if (!in.open(source, UINT64_MAX))
+        return false;
+    struct stat st;
+    if (::fstat(in.descriptor(), &st) != 0)
+        return false;
+    try {
+        // The copy gets the source's permissions under the umask, whether or not it replaces a file.
+        OutputFile::Options options;
+        options.newFileMode = st.st_mode & 07777;
+        options.keepExistingMode = false;
+        OutputFile out(destination, options);
+        for (uint64_t done = 0; done < in.size();) {
+            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(in.size() - done, uint64_t(bufferSize)));
+            if (!in.readAt(done, buffer, n))
+                return false;
+            out.write(buffer, n);
+            done += n;
+        }
+        out.setTimes(st.st_atim, st.st_mtim);
+        out.commit();
+    } catch (const OutputFileError&) {
+        return false;
+    }
+    return true;
+}
+
+bool copyFile(const QString& source, const QString& destination) {
+    if (!QFileInfo::exists(source))
+        return false;
+    QString target = destination;
+    if (QFileInfo(target).isDir())
+        target += u'/' + QFileInfo(source).fileName();
+    char buffer[kCopyBufferSize];
+    return copyFileWithAttributes(bytesOf(source).c_str(), buffer, kCopyBufferSize, bytesOf(target).c_str());
+}
+
+bool removeFile(const QString& path) {
+    // Deleting needs no write permission here, so nothing is changed before the unlink (and a
+    // symbolic link is removed itself, never followed).
+    const std::string p = bytesOf(path);
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0)
+        return false;
+    return ::unlink(p.c_str()) == 0;
+}
+
+bool setFileWritable(const QString& path, bool writable) {
+    const int fd = ::open(bytesOf(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~S_IWUSR);
+        ok = ::fchmod(fd, mode & 07777) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+qint64 fileModificationTime(const QString& path) {
+    struct stat st;
+    if (::stat(bytesOf(path).c_str(), &st) != 0)
+        return 0;
+    struct tm utc;
+    const time_t t = st.st_mtime;
+    if (!::gmtime_r(&t, &utc))
+        return 0;
+    utc.tm_isdst = 0;  // read back as standard time, whatever the season
+    return static_cast<qint64>(::mktime(&utc));
+}
+
+bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time) {
+    if (length < 0 || (length > 0 && !data))
+        return false;
+    try {
+        // A file that exists keeps its mode, as truncating it would; a new one is the owner's alone.
+        OutputFile::Options options;
+        options.newFileMode = S_IRUSR | S_IWUSR;
+        OutputFile out(bytesOf(path), options);
+        out.write(data, static_cast<std::size_t>(length));
+        if (makeReadOnly)
+            out.setMode(out.existingMode().value_or(S_IRUSR | S_IWUSR) & ~mode_t(S_IWUSR));
+        struct timespec when = {static_cast<time_t>(time), 0};
+        out.setTimes(when, when);
+        out.commit();
+    } catch (const OutputFileError&) {
+        return false;
+    }
+    return true;
+}
+
+// ---- compressed packages
+
+namespace {
+
+const char kCompressedHeader[8] = {'\x7A', '\xF4', '\x31', '\xB2', '\x01', '\x00', '\x00', '\x00'};
+
+// Expands a zlib stream that must yield exactly `expected` bytes; nothing beyond them is allocated.
+QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected) {
+    QByteArray out(static_cast<qsizetype>(expected), Qt::Uninitialized);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return QByteArray();
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = expected;
+    const int rc = inflate(&z, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && z.total_out == expected;
+    inflateEnd(&z);
+    return ok ? out : QByteArray();
+}
+
+bool writeWhole(const QString& path, const QByteArray& a, const QByteArray& b = QByteArray()) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(a) != a.size() || out.write(b) != b.size())
+        return false;
+    return out.commit();
+}
+
+}  // namespace
+
+bool isCompressedFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(8) == QByteArray(kCompressedHeader, 8);
+}
+
+bool compressFile(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = in.size();
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        return false;
+    const QByteArray data = in.read(size);
+    in.close();
+    if (data.size() != size)
+        return false;
+    return writeWhole(destination, QByteArray(kCompressedHeader, 8), qCompress(data));
+}
+
+bool uncompressFile(const QString& source, const QString& destination) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = in.size();
+    if (size < 8 || in.read(8) != QByteArray(kCompressedHeader, 8))
+        return false;
+    // The body is a 4-byte big-endian length and a zlib stream; neither the declared length nor the
+    // stream may make us allocate beyond the bound.
+    const qint64 bodySize = size - 8;
+    if (bodySize < 5 || bodySize > kMaxUncompressedSize)
+        return false;
+    const QByteArray body = in.read(bodySize);
+    in.close();
+    if (body.size() != bodySize)
+        return false;
+    const auto* b = reinterpret_cast<const uchar*>(body.constData());
+    const quint32 declared = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+    if (declared == 0 || declared > kMaxUncompressedSize)
+        return false;
+    const QByteArray expanded = inflateBounded(b + 4, body.size() - 4, declared);
+    if (expanded.isEmpty())
+        return false;
+    return writeWhole(destination, expanded);
+}
+
+// ---- processes
+
+QString commandLineText(const QStringList& arguments) {
+    QStringList parts;
+    for (QString a : arguments) {
+        a.replace(u'"', QLatin1String("\\\""));
+        if (a.contains(u' '))
+            a = u'"' + a + u'"';
+        parts << a;
+    }
+    return parts.join(u' ');
+}
+
+int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached) {
+    if (arguments.isEmpty() || arguments.first().isEmpty())
+        return -1;
+    std::vector<std::string> storage;
+    storage.push_back(bytesOf(arguments.first()));
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        storage.push_back(arguments[i].toLocal8Bit().toStdString());
+    std::vector<char*> argv;
+    for (std::string& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const std::string dir = bytesOf(workingDirectory);
+    if (!workingDirectory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (detached)
+        flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attr, flags);
+
+    pid_t pid = -1;
+    const bool hasSlash = storage.front().find('/') != std::string::npos;
+    const int rc = hasSlash ? posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ)
+                            : posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return -1;
+    if (!wait) {
+        // Nobody waits for it, so reap it in the background rather than leave a zombie.
+        std::thread([pid] {
+            int status;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        return 0;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+QString mailToUrl(const QString& address, const QString& subject, const QString& body) {
+    if (address.isEmpty() || address.startsWith(u'-'))
+        return QString();
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@")) +
+           QStringLiteral("?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(subject)) +
+           QStringLiteral("&body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
+}
+
+bool openMailTo(const QString& address, const QString& subject, const QString& body) {
+    const QString url = mailToUrl(address, subject, body);
+    if (url.isEmpty())
+        return false;
+    return runProcess({QStringLiteral("xdg-open"), url}, false, QString(), true) == 0;
+}
+
+bool openWebBrowser(const QString& browser, const QString& address) {
+    if (browser.isEmpty() || address.isEmpty() || address.startsWith(u'-'))
+        return false;
+    return runProcess({browser, address}, false, QString(), true) == 0;
+}
+
+// ---- the program and the platform
+
+QString applicationFilePath() { return QFile::decodeName(QByteArray::fromStdString(ownProgramPath())); }
+
+QString applicationDirPath() { return QFileInfo(applicationFilePath()).absolutePath(); }
+
+QString installDirectory() {
+    const QString program = applicationFilePath();
+    const qsizetype bin = program.lastIndexOf(QLatin1String("/bin/"));
+    return bin < 0 ? program : program.left(bin);
+}
+
+QString tempDirectory() {
+    const QByteArray dir = qgetenv("TMPDIR");
+    return dir.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(dir);
+}
+
+void sleepMilliseconds(int milliseconds) {
+    if (milliseconds <= 0)
+        return;
+    struct timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+void beep() {
+    if (::isatty(STDERR_FILENO)) {
+        const char bell = '\a';
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, &bell, 1);
+    }
+}
+
+void* loadLibrary(const QString& fileName) {
+    if (!QFileInfo(fileName).isAbsolute())
+        return nullptr;
+    return ::dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* resolveSymbol(void* library, const QString& symbol) {
+    if (!library)
+        return nullptr;
+    return ::dlsym(library, symbol.toLatin1().constData());
+}
+
+bool unloadLibrary(void* library) { return library && ::dlclose(library) == 0; }
+
+// ---- small services
+
+QString decodeFileText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+
+QString formatFileDateTime(const QDateTime& time) {
+    if (!time.isValid())
+        return QStringLiteral("(not available)");
+    const QDate d = time.date();
+    const QTime t = time.time();
+    return QString::asprintf("%02d/%02d/%02d %02d:%02d", d.day(), d.month(), d.year(), t.hour(), t.minute());
+}
+
+QString xmlDocTypeName(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader r(&f);
+    r.setNamespaceProcessing(false);
+    QString name = QStringLiteral("");
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::DTD)
+            name = r.dtdName().toString();
+    }
+    return r.hasError() ? QString() : name;
+}
+
+bool isAncestorOf(const QObject* object, const QObject* ancestor) {
+    for (const QObject* o = object; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}

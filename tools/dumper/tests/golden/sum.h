@@ -1,0 +1,2 @@
+#define STACK   0x0400
+#define COUNT   4
