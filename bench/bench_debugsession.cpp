@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
 #include "debugger/tests/fixture_program.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
 #include "debugger/registers/msp430registers.h"

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "core/src/macroexpander.h"
+#include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
 #include "fixture_program.h"
