@@ -16,7 +16,7 @@ namespace sessionprogram {
 
 inline const char* const kSource = R"(; A debugging session's program.
  .data
- .PUBLIC _dbgCntrlWord, _dbgCommWord, total, start
+ .PUBLIC _dbgCntrlWord, _dbgCommWord, total, start, ___debug_catch_me_here
 _dbgCntrlWord .DV WORD = 0
 _dbgCommWord .DV WORD = 0
 total .DV WORD = 0
