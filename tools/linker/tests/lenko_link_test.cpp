@@ -196,8 +196,10 @@ TEST_F(LenkoLink, EveryGLetterAddsItsOwnBit)
         KVAXModule* m = nullptr;
         executableBytes(path("g.kvx"), &m);
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | c.bits);
-        EXPECT_EQ(m->sections.get(nm("CONST"))->flags, (uint32_t)KVAXSectionFlags::Const);
+        // Sections with contents load unless some section is given L; then only those do.
+        const uint32_t constLoads = (c.bits & KVAXSectionFlags::Load) ? 0 : KVAXSectionFlags::Load;
+        EXPECT_EQ(m->sections.get(nm("CODE"))->flags, KVAXSectionFlags::Code | KVAXSectionFlags::Load | c.bits);
+        EXPECT_EQ(m->sections.get(nm("CONST"))->flags, KVAXSectionFlags::Const | constLoads);
     }
     // Small letters are not flags.
     for (const char* small : {"r", "w", "x", "l"}) {
