@@ -17,6 +17,7 @@
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
 #include "debugger/tests/fixture_program.h"
+#include "debugger/tests/session_doubles.h"
 #include "debugger/tests/session_program.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "target/debugio/targetioserver.h"
@@ -37,29 +38,6 @@ double now()
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
-
-class NoProject : public TargetServices {
-public:
-    QString activeProjectProperty(const QString&) const override { return QString(); }
-    QString targetScriptFile() const override { return QString(); }
-    bool hasDeviceGroup() const override { return false; }
-    QString selectedDevice() const override { return QString(); }
-    QString deviceProperty(const QString&, const QString&, const QString& def) const override { return def; }
-    bool runScript(const QString&) override { return true; }
-};
-
-class Host : public DebuggerHost {
-public:
-    TargetInterface* targetInterface() override { return target; }
-    TargetIOServer* ioServer() override { return server; }
-    void warning(const QString& title, const QString& text) override
-    {
-        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
-    }
-    QString activeProjectDirectory() override { return QString(); }
-    TargetInterface* target = nullptr;
-    TargetIOServer* server = nullptr;
-};
 
 // Counts rows and nothing else, as cheaply as a window that only stores them.
 class CountingBuilder : public VariableListBuilder {
@@ -144,7 +122,7 @@ struct Loaded {
     std::unique_ptr<KVAXLoadFile> file;
 };
 
-Loaded load(const QString& path, Host& host, MSP430Debugger& debugger)
+Loaded load(const QString& path, sessiontest::Host& host, MSP430Debugger& debugger)
 {
     Loaded l;
     l.target = std::make_unique<MSP430Monitor>();
@@ -170,9 +148,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString bin = debuggerfixture::toolDirectory(QString());
     macroExpander.setMacro(QStringLiteral("VarnelDir"), bin.section(QLatin1Char('/'), 0, -2));
-    NoProject services;
+    sessiontest::NoProject services;
     setTargetServices(&services);
-    Host host;
+    sessiontest::Host host;
     setDebuggerHost(&host);
     QTemporaryDir dir;
     const QByteArray globals = manyGlobals();
@@ -254,5 +232,7 @@ int main(int argc, char** argv)
     }
     setDebuggerHost(nullptr);
     setTargetServices(nullptr);
-    return 0;
+    for (const QString& w : host.warnings)
+        std::fprintf(stderr, "bench_debugsession: %s\n", w.toLocal8Bit().constData());
+    return host.warnings.isEmpty() ? 0 : 1;
 }

@@ -245,7 +245,9 @@ private:
     void forgetBreakpoints();
     void startPolling(int interval);
     void stopPolling();
-    // Listing.
+    // Listing: the program's index with the frame as the evaluation context; null, with the
+    // context untouched, without a frame, its registers or a program.
+    KVAXModuleIndex* beginListing(DebugFrame* frame);
     void listLocation(const QString& name, const QString& path, MyMarker* marker, VariableListBuilder* builder);
     void listValue(const QString& name, const QString& path, KVAXType* type, MyMarker* marker,
                    VariableListBuilder* builder);

@@ -135,14 +135,22 @@ bool KVAXDebugger::reportVariable(KVAXSymbol* symbol, VariableListBuilder* build
 
 // ---- the program's variables
 
-void KVAXDebugger::listGlobals(DebugFrame* frame, VariableListBuilder* builder)
+KVAXModuleIndex* KVAXDebugger::beginListing(DebugFrame* frame)
 {
     KVAXModuleIndex* index = moduleIndex();
-    if (!frame || !index || !index->module())
-        return;
+    if (!frame || !frame->registers || !index)
+        return nullptr;
     DebugContext context;
     context.frame = frame;
     setContext(&context);
+    return index;
+}
+
+void KVAXDebugger::listGlobals(DebugFrame* frame, VariableListBuilder* builder)
+{
+    KVAXModuleIndex* index = beginListing(frame);
+    if (!index || !index->module())
+        return;
     std::vector<std::pair<std::string, KVAXSymbol*>> symbols;
     for (KVAXSymbol* symbol : index->module()->symbols)
         if (symbol)
@@ -154,12 +162,9 @@ void KVAXDebugger::listGlobals(DebugFrame* frame, VariableListBuilder* builder)
 
 void KVAXDebugger::listLocals(DebugFrame* frame, VariableListBuilder* builder)
 {
-    KVAXModuleIndex* index = moduleIndex();
-    if (!frame || !frame->registers || !index)
+    KVAXModuleIndex* index = beginListing(frame);
+    if (!index)
         return;
-    DebugContext context;
-    context.frame = frame;
-    setContext(&context);
     // An inner symbol hides an outer one of the same name.
     std::map<std::string, KVAXSymbol*> collected;
     KVAXScope* scope = index->scopeAt(frame->registers->pc());
@@ -176,12 +181,9 @@ void KVAXDebugger::listLocals(DebugFrame* frame, VariableListBuilder* builder)
 
 void KVAXDebugger::listParameters(DebugFrame* frame, VariableListBuilder* builder)
 {
-    KVAXModuleIndex* index = moduleIndex();
-    if (!frame || !frame->registers || !index)
+    KVAXModuleIndex* index = beginListing(frame);
+    if (!index)
         return;
-    DebugContext context;
-    context.frame = frame;
-    setContext(&context);
     KVAXSymbol* function = index->functionAt(frame->registers->pc(), false);
     if (!function || !function->name() || !function->type || !function->type->isFunction())
         return;

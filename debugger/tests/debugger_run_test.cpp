@@ -2,6 +2,8 @@
 // code without source, and a poll that fails while a nested tick arrives.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "core/base/hexception.h"
 #include "session_support.h"
 
@@ -102,6 +104,47 @@ TEST_F(Session, AFailingPollWarnsOnceAndNestedTicksReturn)
     EXPECT_EQ(nested, 1);
     EXPECT_FALSE(debugger.isPolling());
     setDebuggerHost(&host);
+}
+
+}  // namespace
+
+namespace {
+
+// The CPU register group: each register under "@" and its name, the status register as its flags,
+// and the global interrupt enable written to the live registers.
+TEST_F(RunControl, RegistersListWithTheStatusFlagsAndInterruptsToggle)
+{
+    target->registers()->setValue(2, 0x0105);   // C, N, V
+    target->registers()->setValue(12, 0xBEEF);
+    debugger.refreshContext();
+    EXPECT_EQ(debugger.registerGroups(), QStringList{QStringLiteral("CPU Registers")});
+    sessiontest::RowBuilder b;
+    debugger.listRegisters(0, debugger.frameAt(0), 0, &b);
+    EXPECT_TRUE(b.rows.contains(QStringLiteral("R12 [@R12] = 48879"))) << b.rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(b.rows.contains(QStringLiteral("PC [@PC] = 20480")));
+    const int sr = (int)b.rows.indexOf(QRegularExpression(QStringLiteral("SR \\[.*")));
+    ASSERT_GE(sr, 0) << b.rows.join(QLatin1Char('|')).toStdString();
+    const struct {
+        const char* name;
+        int value;
+    } flags[] = {{"C", 1}, {"Z", 0}, {"N", 1}, {"GIE", 0}, {"CPUoff", 0}, {"OSCoff", 0}, {"SCG0", 0}, {"SCG1", 0}, {"V", 1}};
+    for (int i = 0; i < 9; ++i) {
+        const QString row = b.rows.value(sr + 1 + i);
+        EXPECT_TRUE(row.startsWith(QLatin1String(flags[i].name) + QStringLiteral(" [")) &&
+                    row.endsWith(QStringLiteral(".") + QLatin1String(flags[i].name) + QStringLiteral("] = ") +
+                                 QString::number(flags[i].value)))
+            << row.toStdString();
+    }
+    EXPECT_EQ(b.rows.value(sr + 10), QStringLiteral("}"));
+    EXPECT_FALSE(debugger.interruptsEnabled());
+    debugger.setInterruptsEnabled(true);
+    EXPECT_TRUE(debugger.interruptsEnabled());
+    EXPECT_EQ(target->registers()->value(2), 0x010Du);
+    debugger.setInterruptsEnabled(false);
+    EXPECT_EQ(target->registers()->value(2), 0x0105u);
+    EXPECT_EQ(debugger.registerNumber(QStringLiteral("R12")), 12);
+    EXPECT_EQ(debugger.registerNumber(QStringLiteral("R16")), -1);
+    EXPECT_TRUE(debugger.registerName(16).isNull());
 }
 
 }  // namespace

@@ -17,36 +17,13 @@
 #include "fixture_program.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
+#include "session_doubles.h"
 #include "session_program.h"
 #include "target/debugio/targetioserver.h"
 #include "target/sim/msp430monitor.h"
 #include "target/targetservices.h"
 
 namespace sessiontest {
-
-class Host : public DebuggerHost {
-public:
-    TargetInterface* targetInterface() override { return target; }
-    TargetIOServer* ioServer() override { return server; }
-    void warning(const QString& title, const QString& text) override { warnings << title + QStringLiteral(": ") + text; }
-    QString activeProjectDirectory() override { return project; }
-
-    TargetInterface* target = nullptr;
-    TargetIOServer* server = nullptr;
-    QString project;
-    QStringList warnings;
-};
-
-// No project, no device: the simulator's plain MSP430 map (RAM 0x200-0x9FF).
-class NoProject : public TargetServices {
-public:
-    QString activeProjectProperty(const QString&) const override { return QString(); }
-    QString targetScriptFile() const override { return QString(); }
-    bool hasDeviceGroup() const override { return false; }
-    QString selectedDevice() const override { return QString(); }
-    QString deviceProperty(const QString&, const QString&, const QString& def) const override { return def; }
-    bool runScript(const QString&) override { return true; }
-};
 
 // Rows as "name = value" (with the path in brackets when it differs from the name); structures and
 // arrays open with "name {" and close with "}". Everything is expanded unless an answer for the

@@ -20,7 +20,7 @@ using debugio_limits::kNumberBuffer;
 
 // ---- print engine
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
     int precision = -1;   // -1: none
@@ -40,7 +40,7 @@ void putText(OutputSink* sink, const char* text, int64_t n)
 }
 
 // A text field: padded to the width, with zeros when '0' is given without '-'.
-void putPadded(OutputSink* sink, const Spec& s, const char* text, int64_t n)
+void putPadded(OutputSink* sink, const Conversion& s, const char* text, int64_t n)
 {
     const int64_t pad = s.width > n ? s.width - n : 0;
     if (!s.left)
@@ -51,7 +51,7 @@ void putPadded(OutputSink* sink, const Spec& s, const char* text, int64_t n)
 }
 
 // A number made of a sign or prefix, digit text and zeros on either side, laid out in the width.
-void putNumber(OutputSink* sink, const Spec& s, bool zeroFill, const char* prefix, int leadingZeros,
+void putNumber(OutputSink* sink, const Conversion& s, bool zeroFill, const char* prefix, int leadingZeros,
                const char* digits, int digitCount, int64_t trailingZeros = 0, const char* tail = "",
                int64_t tailLength = 0, int64_t moreZeros = 0, const char* suffix = "")
 {
@@ -88,7 +88,7 @@ int digitsOf(uint64_t v, int radix, bool upper, char* end)
 
 uint64_t maskOf(int bits) { return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1; }
 
-void formatInteger(OutputSink* sink, const Spec& s, char conv, TargetIOCallbacks* cb)
+void formatInteger(OutputSink* sink, const Conversion& s, char conv, TargetIOCallbacks* cb)
 {
     int64_t raw;
     if (s.length == 2)
@@ -140,7 +140,7 @@ void formatInteger(OutputSink* sink, const Spec& s, char conv, TargetIOCallbacks
     putNumber(sink, s, s.zero && s.precision < 0, prefix, leading, end - n, n);
 }
 
-void formatPointer(OutputSink* sink, const Spec& s, TargetIOCallbacks* cb)
+void formatPointer(OutputSink* sink, const Conversion& s, TargetIOCallbacks* cb)
 {
     const uint64_t v = cb->nextPointer ? cb->nextPointer(cb) : 0;
     char buffer[32];
@@ -176,12 +176,12 @@ int fractionDigits(double f, int count, char* out)
     return computed;
 }
 
-void formatFloat(OutputSink* sink, const Spec& spec, char conv, TargetIOCallbacks* cb)
+void formatFloat(OutputSink* sink, const Conversion& given, char conv, TargetIOCallbacks* cb)
 {
     double v = cb->nextDouble ? cb->nextDouble(cb) : 0.0;
     const bool upper = std::isupper((unsigned char)conv);
     const char lower = (char)std::tolower((unsigned char)conv);
-    Spec s = spec;
+    Conversion s = given;
     if (std::isnan(v) || std::isinf(v)) {
         putPadded(sink, s, std::isnan(v) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf"), 3);
         return;
@@ -349,7 +349,7 @@ int formatTargetOutput(OutputSink* sink, const char* format, TargetIOCallbacks* 
             continue;
         }
         ++f;
-        Spec s;
+        Conversion s;
         for (;; ++f) {
             if (*f == '-')
                 s.left = true;
@@ -412,7 +412,7 @@ int formatTargetOutput(OutputSink* sink, const char* format, TargetIOCallbacks* 
         case 'p': formatPointer(sink, s, cb); break;
         case 'c': {
             const char c = (char)(cb->nextInt ? cb->nextInt(cb) : 0);
-            Spec spaces = s;
+            Conversion spaces = s;
             spaces.zero = false;
             putPadded(sink, spaces, &c, 1);
             break;
@@ -423,7 +423,7 @@ int formatTargetOutput(OutputSink* sink, const char* format, TargetIOCallbacks* 
             int64_t n = (int64_t)std::strlen(text);
             if (s.precision >= 0)
                 n = std::min<int64_t>(n, s.precision);
-            Spec padding = s;
+            Conversion padding = s;
             padding.zero = s.zero && !s.left;
             putPadded(sink, padding, text, n);
             break;
@@ -446,7 +446,7 @@ int formatTargetOutput(OutputSink* sink, const char* format, TargetIOCallbacks* 
         case 'g':
         case 'G': formatFloat(sink, s, conv, cb); break;
         default: {
-            Spec spaces = s;
+            Conversion spaces = s;
             spaces.zero = false;
             putPadded(sink, spaces, &conv, 1);
             break;

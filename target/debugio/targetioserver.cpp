@@ -364,21 +364,25 @@ void pushBackToFile(ScanSource* source, int c) { std::ungetc(c, static_cast<FILE
 
 }  // namespace
 
+bool TargetIOServer::fileArgument(Call& call, int64_t firstTerminal, int64_t lastTerminal, FILE** file)
+{
+    const int64_t handle = call.nextIntArgument();
+    *file = nullptr;
+    if (handle >= firstTerminal && handle <= lastTerminal)
+        return true;
+    *file = fileOf(handle);
+    if (!*file)
+        call.result(kNoFile);
+    return *file != nullptr;
+}
+
 void TargetIOServer::formattedOutput(Call& call, bool toFile, bool codeFormat, bool floats)
 {
     call.startBlock();
     call.floats = floats;
     FILE* file = nullptr;
-    if (toFile) {
-        const int64_t handle = call.nextIntArgument();
-        if (handle != 1 && handle != 2) {
-            file = fileOf(handle);
-            if (!file) {
-                call.result(kNoFile);
-                return;
-            }
-        }
-    }
+    if (toFile && !fileArgument(call, 1, 2, &file))
+        return;
     const QByteArray& format = call.string(codeFormat ? call.code : call.data, (uint32_t)call.nextPointer());
     if (file) {
         OutputSink sink = OutputSink::toCallback(putToFile, file);
@@ -396,16 +400,8 @@ void TargetIOServer::formattedInput(Call& call, bool fromFile, bool codeFormat)
 {
     call.startBlock();
     FILE* file = nullptr;
-    if (fromFile) {
-        const int64_t handle = call.nextIntArgument();
-        if (handle != 0) {
-            file = fileOf(handle);
-            if (!file) {
-                call.result(kNoFile);
-                return;
-            }
-        }
-    }
+    if (fromFile && !fileArgument(call, 0, 0, &file))
+        return;
     const QByteArray& format = call.string(codeFormat ? call.code : call.data, (uint32_t)call.nextPointer());
     if (file) {
         ScanSource source = ScanSource::ofCallbacks(readFromFile, pushBackToFile, file);

@@ -76,6 +76,9 @@ private:
     // The host path of a program's file name inside the allowed directories, or empty with the
     // reason why not.
     QByteArray confinedPath(const QByteArray& name, QString* reason) const;
+    // Reads a handle argument: a terminal handle (firstTerminal to lastTerminal) leaves file null;
+    // any other gives its host file, or answers -1 and false when it has none.
+    bool fileArgument(Call& call, int64_t firstTerminal, int64_t lastTerminal, FILE** file);
     void formattedOutput(Call& call, bool toFile, bool codeFormat, bool floats);
     void formattedInput(Call& call, bool fromFile, bool codeFormat);
     // Terminal input requests: the completed line, or a null string after -2 was answered.
