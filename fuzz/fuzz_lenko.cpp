@@ -2,6 +2,8 @@
 // The linker on fuzzed object files: the input is written as an object file and as the one member
 // of a library, and linked with placement, checksums and a map. Whatever the input, the link ends
 // with a status (no crash, hang or unbounded allocation), and an executable it writes reads back.
+// An input that links is linked once more with the optimiser (-O9 -Oxc), which must place and encode
+// it as well.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte chooses between a normal and a partial link.
     if (size > 0 && (data[0] & 1))
         words.insert(words.begin() + 1, "-r");
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::ostringstream messages;
-    const int status = lenkoMain((int)words.size(), argv.data(), messages);
-    if (status == 0) {
-        // What the linker wrote must read back.
+    auto link = [&](const std::vector<std::string>& command, std::ostringstream& messages) {
+        std::vector<std::string> copy = command;
+        std::vector<char*> argv;
+        for (auto& w : copy)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        return lenkoMain((int)copy.size(), argv.data(), messages);
+    };
+    auto readsBack = [&](const char* what) {
         ObjectPool pool;
         ObjectPool* previous = setCurrentPool(&pool);
         try {
@@ -48,10 +51,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             KVAXMSP430Reader reader(stream, false);
             reader.read();
         } catch (const HException& e) {
-            std::fprintf(stderr, "output does not read back: %s\n", e.message.c_str());
+            std::fprintf(stderr, "%s output does not read back: %s\n", what, e.message.c_str());
             std::abort();
         }
         setCurrentPool(previous);
+    };
+    std::ostringstream messages;
+    const int status = link(words, messages);
+    if (status != 0)
+        return 0;
+    // What the linker wrote must read back.
+    readsBack("plain");
+    if (size > 0 && (data[0] & 1))
+        return 0;
+    // The optimised link of the same input places and encodes too.
+    std::remove(output.c_str());
+    words.insert(words.begin() + 1, {"-O9", "-Oxc"});
+    std::ostringstream optimised;
+    if (link(words, optimised) != 0) {
+        std::fprintf(stderr, "the optimised link fails where the plain one succeeds:\n%s\n", optimised.str().c_str());
+        std::abort();
     }
+    readsBack("optimised");
     return 0;
 }

@@ -705,6 +705,17 @@ void ESContext::throwError(ESObject* constructor, const QString& text)
     currentLine = lineNow();
     QString message = QStringLiteral("line %1: %3");
     message = message.arg(currentLine).replace(QLatin1String("%3"), text);
+    throwErrorObject(constructor, message);
+}
+
+void ESContext::throwErrorMessage(ESErrorKind kind, const QString& message)
+{
+    currentLine = lineNow();
+    throwErrorObject(errorConstructor(kind), message);
+}
+
+void ESContext::throwErrorObject(ESObject* constructor, const QString& message)
+{
     ESValue args[2] = {newString(message), ESValue()};
     ESRootScope roots(this);
     roots.add(args, 2);

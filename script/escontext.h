@@ -200,6 +200,9 @@ public:
     // ---- errors
     [[noreturn]] void throwError(ESObject* constructor, const QString& text);
     [[noreturn]] void throwError(ESErrorKind kind, const QString& text);
+    // An Error whose message is the text as it stands, without the line: for native failures that
+    // carry a message of their own, which the script's caller reports unchanged.
+    [[noreturn]] void throwErrorMessage(ESErrorKind kind, const QString& message);
     ESObject* errorConstructor(ESErrorKind kind);
     ESObject* errorPrototype(ESErrorKind kind);
     [[noreturn]] void throwValue(const ESValue& v);
@@ -253,6 +256,7 @@ public:
     int32_t lineNow() const;
 
 private:
+    [[noreturn]] void throwErrorObject(ESObject* constructor, const QString& message);
     ESContext(const ESContext&) = delete;
     ESContext& operator=(const ESContext&) = delete;
 };

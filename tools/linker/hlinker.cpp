@@ -595,7 +595,7 @@ void HLinker::run(int argc, char** argv)
     // 18-20. placement
     if (!partialLink) {
         resolveAddresses(false);
-        if (optimizer) {
+        if (optimizer && optimizerRequested) {
             progress("Run optimizer at level " + std::to_string(optimizationLevel) + "...");
             optimizer->run(outputModule);
         }

@@ -162,6 +162,9 @@ public:
     // "-O" options kept for an optimiser, and the CPU6 switch it is to take.
     std::vector<std::string> optimizerOptions;
     bool avoidCpu6 = false;
+    // Some "-O" option or the CPU6 switch was given: only then does the optimiser run, so that a
+    // link without them costs nothing more.
+    bool optimizerRequested = false;
 
     // ---- link state
     KVAXNameMap<SectionInfo> sectionTable;

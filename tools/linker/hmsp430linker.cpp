@@ -6,10 +6,12 @@
 #include "core/base/outputfile.h"
 #include "objformat/msp430/msp430_encoding.h"
 #include "tools/linker/lenko_limits.h"
+#include "tools/linker/msp430optimizer.h"
 
 HMSP430Linker::HMSP430Linker()
 {
     addressSpace = int64_t(msp430::kAddressMask) + 1;
+    optimizer = std::make_unique<MSP430Optimizer>(this);
 }
 
 std::unique_ptr<HLinker> makeTargetLinker()
@@ -22,6 +24,8 @@ bool HMSP430Linker::targetOption(const std::string& argument)
     if (argument != "-fcpu6")
         return false;
     avoidCpu6 = true;
+    optimizerRequested = true;
+    static_cast<MSP430Optimizer*>(optimizer.get())->avoidCpu6 = true;
     return true;
 }
 

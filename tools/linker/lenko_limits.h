@@ -21,4 +21,11 @@ inline constexpr long kResolutionPassesPerObject = 2;
 inline constexpr int64_t kMaxChecksumImage = 16 * 1024 * 1024;
 // Names of sections listed in the internal error about resolution that does not settle.
 inline constexpr int kMaxSectionsNamed = 20;
+// An optimiser pass that repeats until a sweep changes nothing, and the optimiser's main loop, settle
+// in a few dozen sweeps on real programs (every change removes or shortens code, or moves a jump on to
+// a later target); input that keeps changing stops here with an internal error naming the pass.
+inline constexpr int32_t kOptimizerPassSweeps = 10000;
+inline constexpr int32_t kOptimizerMainSweeps = 2000;
+// Jump threading follows a chain of jumps this far to see that it does not run in a circle.
+inline constexpr int kJumpChainLength = 64;
 }  // namespace LenkoLimits

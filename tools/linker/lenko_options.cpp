@@ -127,6 +127,7 @@ void HLinker::parseCommandLine(int argc, char** argv)
             else
                 entryName = arg.substr(2);
         } else if (startsWith(arg, "-O")) {
+            optimizerRequested = true;
             std::string rest = arg.substr(2);
             if (rest.empty()) {
                 optimizationLevel = 9;

@@ -1,0 +1,31 @@
+#pragma once
+// The loader's script system: one context for the whole process, in which the Console and Loader
+// objects and the target's TargetInterface object live, and in which the target's reset and attach
+// scripts run. A script that fails makes run throw HException: an uncaught Error's message, or
+// "uncaught exception - " and the value thrown, or the engine's fatal text.
+#include <memory>
+
+#include "script/escontext.h"
+#include "script/scriptsystem.h"
+
+class ConsoleScriptSystem : public ScriptSystem {
+    Q_OBJECT
+public:
+    ConsoleScriptSystem();
+    ~ConsoleScriptSystem() override;
+
+    // True when the script completed; every failure throws.
+    bool run(const QString& script, const QString& name) override;
+    bool isRunning() const override { return running; }
+    bool stopRequested() const override { return stopFlag; }
+
+    ESContext* context() const { return context_.get(); }
+
+public Q_SLOTS:
+    void requestStop() override { stopFlag = true; }
+
+private:
+    bool running = false;
+    bool stopFlag = false;
+    std::unique_ptr<ESContext> context_;
+};

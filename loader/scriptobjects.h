@@ -1,0 +1,51 @@
+#pragma once
+// Qt objects as script objects: a global object named after the object's Qt class whose methods
+// SetProperty and GetProperty read and write the object's Qt properties, and Console, whose
+// WriteLine prints a line on standard output. Subclasses add methods numbered from 2 up.
+//
+// A failure inside a method (HException) reaches the script as an Error whose message is the
+// failure's text as it stands, so that the script's caller reports it unchanged.
+#include <QObject>
+#include <QString>
+
+#include "script/esclass.h"
+
+class ESQObject : public QObject, public ESClass {
+    Q_OBJECT
+public:
+    ESQObject(const char* scriptClassName, QObject* parent = nullptr);
+
+    // Makes the script object, stores it on the global object under the Qt class name and defines
+    // SetProperty and GetProperty on it; a subclass defines its own methods after these.
+    virtual ESObject* registerScriptObject(ESContext* context);
+
+    void call(ESContext* c, ESObject* f, ESObject* thisObject, int n, ESValue* args) override;
+
+    struct Method {
+        int number;
+        const char* name;
+        int argumentCount;
+    };
+
+protected:
+    // Defines the methods as "<script class>.prototype.<name>".
+    void defineMethods(ESContext* c, ESObject* object, const Method* methods, int count, const char* qualifier);
+    // A subclass's methods: false for a number it does not handle. Failures are HException.
+    virtual bool callMethod(ESContext* c, int number, int n, ESValue* args);
+};
+
+// The script conversions of a Qt property of any object (SetProperty and GetProperty).
+// "unknown property: " for a name the object lacks, "invalid enum value: " for a key that is not one
+// of the enumeration's, and an error naming the property for a Boolean text other than true or false.
+void setScriptProperty(ESContext* c, QObject* object, const QString& name, const ESValue& value);
+ESValue scriptProperty(ESContext* c, QObject* object, const QString& name);
+
+class Console : public ESQObject {
+    Q_OBJECT
+public:
+    explicit Console(QObject* parent = nullptr);
+    ESObject* registerScriptObject(ESContext* context) override;
+
+protected:
+    bool callMethod(ESContext* c, int number, int n, ESValue* args) override;
+};
