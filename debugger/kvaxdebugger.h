@@ -242,6 +242,8 @@ private:
     KVAXBreakpoint* enter(std::unique_ptr<TargetBreakpoint> record, bool temporary);
     bool setOnMonitor(TargetBreakpoint* record);
     BreakpointMap::iterator findHandle(BreakpointMap& map, const DebuggerBreakpoint* breakpoint);
+    // Clears the breakpoint on the monitor, unchains those that waited for it and deletes it.
+    void release(BreakpointMap& map, BreakpointMap::iterator it);
     void forgetBreakpoints();
     void startPolling(int interval);
     void stopPolling();

@@ -180,17 +180,30 @@ KVAXDebugger::BreakpointMap::iterator KVAXDebugger::findHandle(BreakpointMap& ma
     return map.end();
 }
 
+void KVAXDebugger::release(BreakpointMap& map, BreakpointMap::iterator it)
+{
+    KVAXBreakpoint* b = it->second;
+    map.erase(it);
+    // A breakpoint chained after this one would wait on a freed record: it stands alone again
+    // (before the monitor lets go of this one and looks at the rest anew).
+    for (BreakpointMap* other : {&executeBreakpoints, &dataBreakpoints})
+        for (auto& [address, chained] : *other)
+            if (chained->target->chainedAfter == b->target) {
+                chained->target->chainedAfter = nullptr;
+                chained->target->armed = 1;
+            }
+    if (HMonitor* m = monitor())
+        m->clearBreakpoint(b->target);
+    delete b;
+}
+
 void KVAXDebugger::deleteBreakpoint(DebuggerBreakpoint* breakpoint)
 {
     for (BreakpointMap* map : {&executeBreakpoints, &dataBreakpoints}) {
         auto it = findHandle(*map, breakpoint);
         if (it == map->end())
             continue;
-        KVAXBreakpoint* b = it->second;
-        map->erase(it);
-        if (HMonitor* m = monitor())
-            m->clearBreakpoint(b->target);
-        delete b;
+        release(*map, it);
         return;
     }
 }
@@ -202,10 +215,7 @@ void KVAXDebugger::deleteTemporaryBreakpoint(TargetBreakpoint* target)
             KVAXBreakpoint* b = it->second;
             if (!b->temporary || (target && b->target != target))
                 continue;
-            map->erase(it);
-            if (HMonitor* m = monitor())
-                m->clearBreakpoint(b->target);
-            delete b;
+            release(*map, it);
             return;
         }
 }
