@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/settings/environment_settings.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/tests/msp430_table.h"
 #include "objformat/services/kvax_module_index.h"
@@ -15,6 +19,13 @@ using namespace sessionprogram;
 using sessiontest::Session;
 
 namespace {
+
+// The program's sources carry names relative to the directory they were built in.
+struct InBuildDirectory {
+    explicit InBuildDirectory(const QString& dir) : was(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~InBuildDirectory() { QDir::setCurrent(was); }
+    QString was;
+};
 
 class Dump : public MemoryDump {
 public:
@@ -116,6 +127,75 @@ TEST_F(Session, AddressesWithoutSourceGetDisassemblyBlocks)
     windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
     EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Source, QString(), windows, lineOf("catch")), 0x404E);
     EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Source, QString(), file.toUpper(), lineOf("catch")), -1);
+}
+
+// The two disassembly settings: source lines (with up to four lines before the first) over the
+// instructions they made, or the labels of functions and of call targets.
+TEST_F(Session, DisassemblyShowsSourceOrLabelsAsSet)
+{
+    InBuildDirectory cd(directory->path());
+    QTemporaryDir dir;
+    EnvironmentSettings settings(dir.filePath(QStringLiteral("settings.ini")));
+    settings.defineOptions(QStringLiteral(KV_BINARY_DIR));
+    EnvironmentSettings::setInstance(&settings);
+    struct Restore {
+        ~Restore() { EnvironmentSettings::setInstance(nullptr); }
+    } restore;
+    const QString block = QStringLiteral("0x400a-0x4016");   // main: MOV #3, R12; MOV #0x1111, R10; CALL #level1
+    auto linesOf = [&](bool source, bool labels) {
+        settings.debuggerDisassemblyShowSource()->setValue(source);
+        settings.debuggerDisassemblyShowLabels()->setValue(labels);
+        debugger.clearDisassemblyCache();
+        QStringList lines;
+        EXPECT_TRUE(debugger.sourceText(SymbolicDebuggerInterface::Disassembly, block, &lines));
+        return lines;
+    };
+    auto isInstruction = [](const QString& line) { return line.startsWith(QChar(0xA0)); };
+
+    const QStringList plain = linesOf(false, false);
+    ASSERT_EQ(plain.size(), 3);
+    for (const QString& line : plain)
+        EXPECT_TRUE(isInstruction(line)) << line.toStdString();
+    EXPECT_FALSE(plain[2].contains(QLatin1Char('<')));
+
+    const QStringList labelled = linesOf(false, true);
+    ASSERT_EQ(labelled.size(), 4);
+    EXPECT_EQ(labelled[0], QStringLiteral("<main>"));
+    EXPECT_TRUE(labelled[3].endsWith(QLatin1String(" <level1>"))) << labelled[3].toStdString();
+
+    // Four lines before main's first (the empty one left out), then each line over its instruction.
+    const QStringList source = QString::fromLatin1(kSource).split(QLatin1Char('\n'));
+    const int first = lineOf("first");
+    const QStringList withSource = linesOf(true, false);
+    QStringList expected;
+    for (int l = first - 4; l <= first; ++l)
+        if (!source[l - 1].isEmpty())
+            expected << source[l - 1];
+    ASSERT_EQ(expected.size(), 4);
+    ASSERT_EQ(withSource.size(), 4 + 1 + 2 * 2);
+    EXPECT_EQ(withSource.mid(0, 4), expected);
+    EXPECT_TRUE(isInstruction(withSource[4]));
+    EXPECT_EQ(withSource[5], source[first]);
+    EXPECT_EQ(withSource[7], source[first + 1]);
+    EXPECT_TRUE(isInstruction(withSource[8]));
+    // Lines map back to the instructions under them.
+    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Disassembly, QString(), block, 5), 0x400A);
+    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Disassembly, QString(), block, 9), 0x4012);
+    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Disassembly, QString(), block, 6), -1);
+}
+
+// The interleaved listing maps lines and addresses both ways, as the source does.
+TEST_F(Session, InterleavedLinesMapBothWays)
+{
+    InBuildDirectory cd(directory->path());
+    const QString file = mainFile();
+    int line = debugger.lineOfAddress(SymbolicDebuggerInterface::Interleaved, 0x400A, 0, nullptr);
+    ASSERT_GT(line, 0);
+    QStringList lines;
+    ASSERT_TRUE(debugger.sourceText(SymbolicDebuggerInterface::Interleaved, file, &lines));
+    ASSERT_GE(lines.size(), line);
+    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Interleaved, QString(), file, line), 0x400A);
+    EXPECT_FALSE(debugger.sourceText(SymbolicDebuggerInterface::Source, file, &lines));
 }
 
 // Our instruction texts and lengths against mspdebug's disassembler over the program's code.
