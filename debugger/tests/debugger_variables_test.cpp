@@ -139,6 +139,39 @@ TEST_F(Variables, LocalsHideGlobalsAndGlobalsListInNameOrder)
     EXPECT_TRUE(none.rows.isEmpty());
 }
 
+// A function's in-parameters list in their order, its out-parameters not at all; a frame outside
+// every function lists nothing.
+TEST_F(Variables, ParametersListInTheirOrder)
+{
+    KVAXModuleIndex* index = debugger.moduleIndex();
+    KVAXSymbol* inner = index->functionAt(kInner, true);
+    KVAXSymbol* count = index->findSymbol(QStringLiteral("count"));
+    KVAXSymbol* origin = index->findSymbol(QStringLiteral("origin"));
+    KVAXSymbol* table = index->findSymbol(QStringLiteral("table"));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(origin, nullptr);
+    ASSERT_NE(table, nullptr);
+    auto* type = new KVAXFunctionType;   // the type stays in the module's pool
+    type->addInParam(count);
+    type->addInParam(origin);
+    type->addOutParam(table);
+    KVAXType* was = inner->type;
+    inner->type = type;
+    RowBuilder params;
+    debugger.listParameters(debugger.frameAt(0), &params);
+    inner->type = was;
+    EXPECT_EQ(params.rows, (QStringList{QStringLiteral("count = 7"), QStringLiteral("origin {"),
+                                        QStringLiteral("x [(origin).x] = 3"), QStringLiteral("y [(origin).y] = 4"),
+                                        QStringLiteral("}")}));
+
+    std::unique_ptr<TargetRegisterInterface> outside(debugger.registersAt(kStart));
+    DebugFrame frame(outside.get(), true);
+    RowBuilder none;
+    debugger.listParameters(&frame, &none);
+    EXPECT_TRUE(none.rows.isEmpty());
+}
+
 TEST_F(Variables, WatchesEvaluateAndAssign)
 {
     DebugContext context;
