@@ -136,6 +136,24 @@ TEST_F(RunControl, RegistersListWithTheStatusFlagsAndInterruptsToggle)
             << row.toStdString();
     }
     EXPECT_EQ(b.rows.value(sr + 10), QStringLiteral("}"));
+
+    // The row's path is what a watch evaluates again: collapsed it shows the whole register, expanded
+    // its flags read from that one value.
+    const QString path = b.rows[sr].section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0);
+    DebugContext context;
+    context.frame = debugger.frameAt(0);
+    sessiontest::RowBuilder watch;
+    watch.answers[path] = {0, -1};
+    ASSERT_TRUE(debugger.evaluateInto(&context, QStringLiteral("SR"), path, &watch));
+    EXPECT_EQ(watch.rows, QStringList{QStringLiteral("SR [") + path + QStringLiteral("] = 261")});
+    watch.rows.clear();
+    watch.answers.clear();
+    ASSERT_TRUE(debugger.evaluateInto(&context, QStringLiteral("SR"), path, &watch));
+    ASSERT_EQ(watch.rows.size(), 11) << watch.rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(watch.rows[1].startsWith(QLatin1String("C [")) && watch.rows[1].endsWith(QLatin1String("= 1")))
+        << watch.rows[1].toStdString();
+    EXPECT_TRUE(watch.rows[9].startsWith(QLatin1String("V [")) && watch.rows[9].endsWith(QLatin1String("= 1")))
+        << watch.rows[9].toStdString();
     EXPECT_FALSE(debugger.interruptsEnabled());
     debugger.setInterruptsEnabled(true);
     EXPECT_TRUE(debugger.interruptsEnabled());
