@@ -167,6 +167,24 @@ struct TargetIOServer::Call {
         return strings.back();
     }
 
+    // The block of fread and fwrite: buffer pointer, element size, count and handle.
+    struct Transfer {
+        uint32_t buffer;
+        uint64_t size;
+        uint64_t count;
+        int64_t handle;
+    };
+    Transfer transferArguments()
+    {
+        startBlock();
+        Transfer t{};
+        t.buffer = (uint32_t)nextPointer();
+        t.size = (uint64_t)nextIntArgument() & 0xFFFFFFFFu;
+        t.count = (uint64_t)nextIntArgument() & 0xFFFFFFFFu;
+        t.handle = nextIntArgument();
+        return t;
+    }
+
     // ---- results and transfers
     void result(int64_t value) { data->writePointer(commWord, (uint64_t)value); }
     // Bytes from the address to the end of the memory range that holds it (none outside every
@@ -602,11 +620,7 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
         break;
     }
     case FileRead: {
-        call.startBlock();
-        const uint32_t buffer = (uint32_t)call.nextPointer();
-        const uint64_t size = (uint64_t)call.nextIntArgument() & 0xFFFFFFFFu;
-        const uint64_t count = (uint64_t)call.nextIntArgument() & 0xFFFFFFFFu;
-        const int64_t handle = call.nextIntArgument();
+        const auto [buffer, size, count, handle] = call.transferArguments();
         if (handle == 0) {
             if (size == 0 || count == 0) {
                 call.result(0);
@@ -641,11 +655,7 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
         break;
     }
     case FileWrite: {
-        call.startBlock();
-        const uint32_t buffer = (uint32_t)call.nextPointer();
-        const uint64_t size = (uint64_t)call.nextIntArgument() & 0xFFFFFFFFu;
-        const uint64_t count = (uint64_t)call.nextIntArgument() & 0xFFFFFFFFu;
-        const int64_t handle = call.nextIntArgument();
+        const auto [buffer, size, count, handle] = call.transferArguments();
         FILE* f = handle == 1 || handle == 2 ? nullptr : fileOf(handle);
         if (!f && handle != 1 && handle != 2) {
             call.result(kNoFile);
