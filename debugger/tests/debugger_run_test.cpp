@@ -1,5 +1,6 @@
 // Run control beyond the session's main path: target errors offered to the receiver, a step from
-// code without source, and a poll that fails while a nested tick arrives.
+// code without source, a poll that fails while a nested tick arrives, the register group, and
+// where the step analysis plants its stop.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -163,6 +164,61 @@ TEST_F(RunControl, RegistersListWithTheStatusFlagsAndInterruptsToggle)
     EXPECT_EQ(debugger.registerNumber(QStringLiteral("R12")), 12);
     EXPECT_EQ(debugger.registerNumber(QStringLiteral("R16")), -1);
     EXPECT_TRUE(debugger.registerName(16).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Where a step plants its stop, for the code at 0x5000 and the registers of the first instruction.
+TEST_F(Session, StepStopsWhereControlLeavesTheRange)
+{
+    constexpr uint16_t kNop = 0x4303, kZ = 0x2, kC = 0x1;
+    const struct {
+        const char* what;
+        std::vector<uint16_t> code;
+        unsigned pc, start, length;
+        bool stepOverCalls;
+        uint16_t sr;
+        unsigned want;
+    } rows[] = {
+        {"straight line leaves at its end", {kNop, kNop, kNop}, 0x5000, 0x5000, 6, false, 0, 0x5006},
+        {"a later jump out needs registers: stop at it", {kNop, 0x2402, kNop}, 0x5000, 0x5000, 6, false, 0, 0x5002},
+        {"JZ taken", {kNop, 0x2402, kNop}, 0x5002, 0x5000, 6, false, kZ, 0x5008},
+        {"JZ not taken, then the end", {kNop, 0x2402, kNop}, 0x5002, 0x5000, 6, false, 0, 0x5006},
+        {"JNC not taken with carry", {0x2802}, 0x5000, 0x5000, 1, false, kC, 0x5002},
+        {"JMP back into the range keeps going", {kNop, 0x3FFE}, 0x5002, 0x5000, 4, false, 0, 0x5004},
+        {"BR #0x6000", {0x4030, 0x6000}, 0x5000, 0x5000, 1, false, 0, 0x6000},
+        {"BR R12", {0x4C00}, 0x5000, 0x5000, 1, false, 0, 0x1234},
+        {"RET", {0x4130}, 0x5000, 0x5000, 1, false, 0, 0x4444},
+        {"RETI", {0x1300}, 0x5000, 0x5000, 1, false, 0, 0x5555},
+        {"ADD #4, PC", {0x5220}, 0x5000, 0x5000, 1, false, 0, 0x5006},
+        {"CALL #0x6000 stepped into", {0x12B0, 0x6000}, 0x5000, 0x5000, 1, false, 0, 0x6000},
+        {"CALL #0x6000 stepped over", {0x12B0, 0x6000}, 0x5000, 0x5000, 1, true, 0, 0x5004},
+        {"CALL R12 stepped into", {0x128C}, 0x5000, 0x5000, 1, false, 0, 0x1234},
+        {"CALL R12 stepped over", {0x128C}, 0x5000, 0x5000, 1, true, 0, 0x5002},
+        {"PUSH #imm is one instruction of 4 bytes", {0x1230, 0x0007}, 0x5000, 0x5000, 1, false, 0, 0x5004},
+        {"a loop on itself gives up where it stands", {0x3FFF}, 0x5000, 0x5000, 1, false, 0, 0x5000},
+        {"a jump within the line counts as falling through", {0x3FFF}, 0x5000, 0x5000, 2, false, 0, 0x5002},
+    };
+    target->memory()->writeUint16(0x900, 0x4444);   // return address at SP
+    target->memory()->writeUint16(0x902, 0x5555);   // RETI's program counter above the status word
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<uint8_t> bytes;
+        for (uint16_t w : r.code) {
+            bytes.push_back(uint8_t(w));
+            bytes.push_back(uint8_t(w >> 8));
+        }
+        bytes.resize(16, 0);
+        target->memory()->write(0x5000, (uint32_t)bytes.size(), bytes.data());
+        debugger.setCodeCache(0x5000, (unsigned)bytes.size(), bytes.data());
+        std::unique_ptr<TargetRegisterInterface> regs(debugger.registersAt(r.pc));
+        regs->setValue(1, 0x900);
+        regs->setValue(2, r.sr);
+        regs->setValue(12, 0x1234);
+        EXPECT_EQ(debugger.nextStopAddress(regs.get(), r.stepOverCalls, r.start, r.length), r.want);
+    }
 }
 
 }  // namespace
