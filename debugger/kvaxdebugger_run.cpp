@@ -13,6 +13,7 @@
 #include "objformat/services/kvax_module_cache.h"
 #include "objformat/services/kvax_module_index.h"
 #include "objformat/services/line_mappings.h"
+#include "objformat/services/source_text_cache.h"
 #include "target/debugio/targetioserver.h"
 #include "target/targetmemory.h"
 
@@ -128,6 +129,7 @@ void KVAXDebugger::endSession()
     channelPresent = false;
     forgetBreakpoints();
     resetKVAXModuleCache();
+    clearOpenFiles();
     clearDisassemblyCache();
     codeCache.base = codeCache.size = 0;
     codeCache.bytes = std::vector<uint8_t>();

@@ -3,9 +3,11 @@
 // where the step analysis plants its stop.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "core/base/hexception.h"
+#include "objformat/services/source_text_cache.h"
 #include "session_support.h"
 
 using sessiontest::Session;
@@ -219,6 +221,30 @@ TEST_F(Session, StepStopsWhereControlLeavesTheRange)
         regs->setValue(12, 0x1234);
         EXPECT_EQ(debugger.nextStopAddress(regs.get(), r.stepOverCalls, r.start, r.length), r.want);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sources are read once while the session runs and anew in the next one.
+TEST_F(Session, EndingTheSessionForgetsTheSourceTexts)
+{
+    const QString path = directory->filePath(QLatin1String(sessiontest::SessionProgram::kSource));
+    const QByteArray name = QFile::encodeName(path);
+    const QStringList before = openFiles().lines(name.constData());
+    ASSERT_FALSE(before.isEmpty());
+    auto rewrite = [&](const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(text), text.size());
+    };
+    rewrite(QByteArray("; changed\n") + sessionprogram::kSource);
+    EXPECT_EQ(openFiles().lines(name.constData()), before);
+    debugger.endSession();
+    EXPECT_EQ(openFiles().lines(name.constData()).value(0), QStringLiteral("; changed"));
+    rewrite(QByteArray(sessionprogram::kSource));
+    clearOpenFiles();
 }
 
 }  // namespace
