@@ -207,11 +207,26 @@ void KVAXDebugger::reportStop()
         // The step has not left its range: plant the next stop from here, with the registers known.
         m->clearBreakpoint(hit->target);
         hit->target->address = nextStopAddress(registers, hit->stepOverCalls, hit->rangeStart, hit->rangeLength);
-        setOnMonitor(hit->target);
-        go();
-        return;
+        // Filed again under its new address, so that searches keep their address order.
+        if (auto it = findHandle(executeBreakpoints, hit); it != executeBreakpoints.end()) {
+            executeBreakpoints.erase(it);
+            executeBreakpoints.emplace(hit->target->address, hit);
+        }
+        bool planted = false;
+        try {
+            planted = setOnMonitor(hit->target);
+        } catch (const DebuggerBreakpointFailure& f) {
+            debuggerHost().warning(QStringLiteral("Warning"), f.message);
+        }
+        if (planted) {
+            go();
+            return;
+        }
+        // Without its next stop the step would run free: it ends here instead.
+        deleteBreakpoint(hit);
+    } else {
+        deleteTemporaryBreakpoint(nullptr);
     }
-    deleteTemporaryBreakpoint(nullptr);
     refreshContext();
     stopRequested = true;
     Q_EMIT onBreakpoint();

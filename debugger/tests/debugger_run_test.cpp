@@ -248,3 +248,54 @@ TEST_F(Session, EndingTheSessionForgetsTheSourceTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// A target that refuses breakpoints once told to.
+class RefusingMonitor : public MSP430Monitor {
+public:
+    bool setBreakpoint(TargetBreakpoint* bp) override
+    {
+        if (refuse)
+            throw TargetBreakpointFailure{QStringLiteral("No more breakpoints available")};
+        return MSP430Monitor::setBreakpoint(bp);
+    }
+    bool refuse = false;
+};
+
+// A step that is still inside its range plants its next stop; when the target refuses it, the
+// step ends where it is, with the target's reason, instead of letting the program run free.
+TEST_F(Session, AStepWhoseNextStopIsRefusedEndsWhereItIs)
+{
+    target->disconnectTarget();
+    auto* refusing = new RefusingMonitor;
+    target.reset(refusing);
+    target->connectTarget();
+    host.target = target.get();
+    // Taken on again, so that the program's debug I/O words are cleared on the new target.
+    debugger.loadProgram(FilePath(directory->filePath(QLatin1String(sessiontest::SessionProgram::kFile))), loadFile.get());
+    const uint8_t code[] = {0x03, 0x43, 0x03, 0x43, 0x03, 0x43, 0xFF, 0x3F};   // NOP; NOP; NOP; JMP $
+    target->memory()->write(0x5000, sizeof code, code);
+    target->registers()->setValue(1, 0x9F0);
+
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        refusing->refuse = false;
+        host.warnings.clear();
+        // The state of a source-line step over [0x5000, 0x5006) that stopped at 0x5002.
+        KVAXBreakpoint* step = debugger.placeExecuteBreakpoint(0x5002, true, true, TargetBreakpoint::Stop, 0);
+        ASSERT_NE(step, nullptr);
+        step->rangeStep = true;
+        step->rangeStart = 0x5000;
+        step->rangeLength = 6;
+        debugger.goFrom(0x5000, 0);
+        refusing->refuse = refuse;
+        ASSERT_TRUE(pollUntilReported());
+        EXPECT_EQ(target->registers()->pc(), refuse ? 0x5002u : 0x5006u);
+        EXPECT_EQ(host.warnings, refuse ? QStringList{QStringLiteral("Warning: No more breakpoints available")} : QStringList());
+        EXPECT_EQ(debugger.breakpointCountIn(false), 0) << "the step's breakpoint is gone";
+        EXPECT_EQ(target->breakpointCount(), 0);
+    }
+}
+
+}  // namespace
