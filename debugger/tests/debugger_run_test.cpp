@@ -263,9 +263,10 @@ public:
     bool refuse = false;
 };
 
-// A step that is still inside its range plants its next stop; when the target refuses it, the
-// step ends where it is, with the target's reason, instead of letting the program run free.
-TEST_F(Session, AStepWhoseNextStopIsRefusedEndsWhereItIs)
+// A step that is still inside its range plants its next stop; when the user stopped the program
+// meanwhile, or the target refuses the stop, the step ends where it is (with the target's reason)
+// instead of letting the program run free.
+TEST_F(Session, AStepEndsInItsRangeOnlyWhenStoppedOrRefused)
 {
     target->disconnectTarget();
     auto* refusing = new RefusingMonitor;
@@ -278,8 +279,18 @@ TEST_F(Session, AStepWhoseNextStopIsRefusedEndsWhereItIs)
     target->memory()->write(0x5000, sizeof code, code);
     target->registers()->setValue(1, 0x9F0);
 
-    for (bool refuse : {false, true}) {
-        SCOPED_TRACE(refuse);
+    const struct {
+        const char* what;
+        bool userStop, refuse;
+        uint32_t pc;
+        const char* warning;
+    } rows[] = {
+        {"re-planted to the end of the range", false, false, 0x5006, nullptr},
+        {"the user stopped it", true, false, 0x5002, nullptr},
+        {"the target refuses the next stop", false, true, 0x5002, "Warning: No more breakpoints available"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
         refusing->refuse = false;
         host.warnings.clear();
         // The state of a source-line step over [0x5000, 0x5006) that stopped at 0x5002.
@@ -289,10 +300,12 @@ TEST_F(Session, AStepWhoseNextStopIsRefusedEndsWhereItIs)
         step->rangeStart = 0x5000;
         step->rangeLength = 6;
         debugger.goFrom(0x5000, 0);
-        refusing->refuse = refuse;
+        refusing->refuse = r.refuse;
+        if (r.userStop)
+            debugger.stop();
         ASSERT_TRUE(pollUntilReported());
-        EXPECT_EQ(target->registers()->pc(), refuse ? 0x5002u : 0x5006u);
-        EXPECT_EQ(host.warnings, refuse ? QStringList{QStringLiteral("Warning: No more breakpoints available")} : QStringList());
+        EXPECT_EQ(target->registers()->pc(), r.pc);
+        EXPECT_EQ(host.warnings, r.warning ? QStringList{QLatin1String(r.warning)} : QStringList());
         EXPECT_EQ(debugger.breakpointCountIn(false), 0) << "the step's breakpoint is gone";
         EXPECT_EQ(target->breakpointCount(), 0);
     }
