@@ -24,4 +24,17 @@ inline constexpr int kMaxBitFieldWidth = 31;
 // Pointers followed and qualifiers stripped while a type is looked through: a file can make a
 // type refer to itself.
 inline constexpr int kMaxTypeChain = 64;
+// Bytes of code either side of an address that a disassembly block covers.
+inline constexpr unsigned kDisassemblyReach = 200;
+// Instructions the step analysis follows from the program counter before it gives up and stops there.
+inline constexpr int kMaxStepInstructions = 100;
+// Stack words the unwinder looks at: a corrupt stack must not keep it reading for ever.
+inline constexpr int kMaxUnwindSteps = 100;
+// Bytes of stack memory the unwinder reads at once.
+inline constexpr uint32_t kUnwindBlock = 256;
+// Bytes of a character string that a char pointer shows.
+inline constexpr uint32_t kMaxPointedString = 256;
+// Milliseconds between two looks at a running target, and while the program performs debug I/O.
+inline constexpr int kPollInterval = 100;
+inline constexpr int kDebugIOPollInterval = 2;
 }  // namespace DebuggerLimits

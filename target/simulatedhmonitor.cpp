@@ -95,6 +95,8 @@ void SimulatedHMonitor::go() {
     stopRequested = false;
     errorKind = kNoError;
     errorsRaised = 0;
+    // The last run's error belongs to its stop: a new run that ends at a breakpoint has none.
+    errorMessage = QString();
     rebuildFilters();
     sliceCount = 0;
     eventTimer.restart();

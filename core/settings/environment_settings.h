@@ -39,7 +39,7 @@ public:
 
     bool isLoaded() const { return loaded; }
 
-signals:
+Q_SIGNALS:
     void changed(EnvironmentPropertyValue* value);
 
 private:
@@ -113,7 +113,7 @@ public:
     static EnvironmentSettings* instance();
     static void setInstance(EnvironmentSettings* settings);
 
-signals:
+Q_SIGNALS:
     void settingChanged(const QString& key);
     void settingWriteFailed(const QString& key, const QString& reason);
 

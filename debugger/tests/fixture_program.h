@@ -106,40 +106,60 @@ inline constexpr uint8_t kRecordBytes[2 * kRecSize] = {
 // Source lines of main.s43: an instruction inside main, one inside inner, one outside both.
 inline constexpr int kLineInMain = 47, kLineInInner = 56, kLineOutside = 39;
 
-// Writes the sources into dir and builds dir/fixture.kvx with the azmo and lenko of binDir, or of the
-// bin directory beside the running program's own directory when binDir is empty (a benchmark's or a
-// fuzz target's build). Returns the failure's text, empty on success.
-inline QString buildFixture(QString binDir, const QString& dir)
+// The bin directory beside the running program's own directory (a benchmark's or a fuzz target's
+// build) when binDir is empty, else binDir.
+inline QString toolDirectory(const QString& binDir)
 {
-    if (binDir.isEmpty())
-        binDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3) +
-                 QStringLiteral("/bin");
-    auto write = [&](const char* name, const char* text) {
-        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == (qint64)qstrlen(text);
-    };
-    if (!write("main.s43", kMainSource) || !write("helper.s43", kHelperSource))
-        return QStringLiteral("cannot write the sources into ") + dir;
+    if (!binDir.isEmpty())
+        return binDir;
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3) +
+           QStringLiteral("/bin");
+}
+
+struct Source {
+    const char* name;   // without ".s43"
+    const char* text;
+};
+
+// Writes the sources into dir and builds dir/<output> from them with azmo -g and lenko -g (IDATA0 at
+// 0x200, CODE at 0x4000) from the tools of binDir (toolDirectory). Returns the failure's text, empty
+// on success.
+inline QString buildProgram(const QString& binDir, const QString& dir, std::initializer_list<Source> sources,
+                            const QString& output)
+{
+    const QString bin = toolDirectory(binDir);
     auto run = [&](const QString& tool, const QStringList& args) -> QString {
         QProcess p;
         p.setWorkingDirectory(dir);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(binDir + QLatin1Char('/') + tool, args);
+        p.start(bin + QLatin1Char('/') + tool, args);
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
         return QString();
     };
-    for (const char* source : {"main", "helper"}) {
-        const QString s = QLatin1String(source);
+    QStringList objects;
+    for (const Source& source : sources) {
+        const QString s = QLatin1String(source.name);
+        QFile f(dir + QLatin1Char('/') + s + QStringLiteral(".s43"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(source.text) != (qint64)qstrlen(source.text))
+            return QStringLiteral("cannot write the sources into ") + dir;
+        f.close();
         if (QString e = run(QStringLiteral("azmo"), {QStringLiteral("-g"), s + QStringLiteral(".s43"), QStringLiteral("-o"),
                                                      s + QStringLiteral(".kvo")});
             !e.isEmpty())
             return e;
+        objects << s + QStringLiteral(".kvo");
     }
     return run(QStringLiteral("lenko"),
-               {QStringLiteral("-g"), QStringLiteral("-TCODE,CONST=4000-FFDF"), QStringLiteral("-TIDATA0,UDATA0=0200"),
-                QStringLiteral("-GCODE=RXL"), QStringLiteral("-GCONST=RL"), QStringLiteral("main.kvo"),
-                QStringLiteral("helper.kvo"), QStringLiteral("-o"), QStringLiteral("fixture.kvx")});
+               QStringList{QStringLiteral("-g"), QStringLiteral("-TCODE,CONST=4000-FFDF"), QStringLiteral("-TIDATA0,UDATA0=0200"),
+                           QStringLiteral("-GCODE=RXL"), QStringLiteral("-GCONST=RL")} +
+                   objects + QStringList{QStringLiteral("-o"), output});
+}
+
+// Builds dir/fixture.kvx from the fixture's two modules.
+inline QString buildFixture(const QString& binDir, const QString& dir)
+{
+    return buildProgram(binDir, dir, {{"main", kMainSource}, {"helper", kHelperSource}}, QStringLiteral("fixture.kvx"));
 }
 
 }  // namespace debuggerfixture

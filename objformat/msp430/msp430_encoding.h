@@ -111,6 +111,15 @@ int encode(uint32_t opcode, uint32_t address, const OperandValues& operands,
 // Register names: "PC", "SP", "SR", "R3" ... "R15" (number modulo 16).
 const char* registerName(unsigned number);
 
+// Mnemonics by opcode word: of a Format I word (null below 0x4000), of a jump by its condition
+// bits, of a Format II word from 0x1000 to 0x137F ("???" where the word names none; null outside),
+// and the one text of an opcode that stands for an emulated instruction (RET, NOP, CLRC ...; null
+// for any other).
+const char* formatIMnemonic(uint16_t word);
+const char* jumpMnemonic(uint16_t word);
+const char* formatIIMnemonic(uint16_t word);
+const char* fixedMnemonic(uint32_t opcode);
+
 // The operand texts the listing needs (expression texts; a jump's evaluated target).
 struct OperandTexts {
     std::optional<std::string> source;

@@ -198,6 +198,21 @@ std::string formatII(uint16_t w, const OperandTexts& ops) {
 
 }  // namespace
 
+const char* formatIMnemonic(uint16_t word) { return word >= kFormatIFirst ? names().formatI[word >> 12] : nullptr; }
+
+const char* jumpMnemonic(uint16_t word) { return names().jumps[jumpCondition(word)]; }
+
+const char* formatIIMnemonic(uint16_t word) {
+    return word >= kFormatIIFirst && word < CallaRegister ? formatIIName(word) : nullptr;
+}
+
+const char* fixedMnemonic(uint32_t opcode) {
+    for (const Fixed& f : fixedTexts())
+        if (opcode == f.opcode)
+            return f.text;
+    return nullptr;
+}
+
 std::string listingText(uint32_t opcode, const OperandTexts& ops) {
     if (opcode >= kExtendedBase)
         return extendedFormatI(opcode, ops);

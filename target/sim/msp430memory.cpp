@@ -110,15 +110,26 @@ void MSP430Memory::markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t
 
 void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32_t>>& reads,
                                     const std::vector<std::pair<uint32_t, uint32_t>>& writes) {
-    for (uint32_t b = 0; b < kBlocks; ++b) {
-        const uint32_t low = b << kBlockShift, high = low + (1u << kBlockShift) - 1;
-        uint8_t f = 0;
-        if (low < kPeripheralEnd)
-            f |= kPeripheralBlock;
-        if (!ranges_.find(low, high))
-            f |= kPartlyInvalid;
-        flags[b] = f;
+    std::vector<std::pair<uint32_t, uint32_t>> map;
+    map.reserve(size_t(ranges_.count()));
+    for (int i = 0; i < ranges_.count(); ++i)
+        map.emplace_back(ranges_.at(i).low, ranges_.at(i).high);
+    if (!mapFlagsMade || map != mapOfFlags) {
+        if (!mapFlags)
+            mapFlags = std::make_unique<uint8_t[]>(kBlocks);
+        for (uint32_t b = 0; b < kBlocks; ++b) {
+            const uint32_t low = b << kBlockShift, high = low + (1u << kBlockShift) - 1;
+            uint8_t f = 0;
+            if (low < kPeripheralEnd)
+                f |= kPeripheralBlock;
+            if (!ranges_.find(low, high))
+                f |= kPartlyInvalid;
+            mapFlags[b] = f;
+        }
+        mapOfFlags = std::move(map);
+        mapFlagsMade = true;
     }
+    std::memcpy(flags.get(), mapFlags.get(), kBlocks);
     markBlocks(kReadWatched, reads);
     markBlocks(kWriteWatched, writes);
 }

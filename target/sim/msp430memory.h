@@ -115,6 +115,11 @@ private:
     uint32_t coreMask = kAddressMask;
     std::unique_ptr<uint8_t[]> image;
     std::unique_ptr<uint8_t[]> flags;
+    // The flags that only the memory map decides, and the map they were made from: every run sets
+    // the watched ranges anew, and the map rarely changes.
+    std::unique_ptr<uint8_t[]> mapFlags;
+    std::vector<std::pair<uint32_t, uint32_t>> mapOfFlags;
+    bool mapFlagsMade = false;
     std::unique_ptr<HardwareMultiplier> multiplier_;
     std::vector<MSP430Peripheral*> bus;
 };
