@@ -185,6 +185,19 @@ TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
 
 TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
     work.write("image.bin", QByteArray("\xff\x3f", 2));
+    // Programs that fail in the simulator: a write past the end of RAM, a word written at an odd address.
+    for (const auto& [name, store] : {std::pair{"wild.hex", "0x0A00"}, std::pair{"odd.hex", "0x0201"}})
+        work.build(name, QByteArray(R"(
+        .text
+        .PUBLIC main
+main:   MOV     #0x0400, SP
+        MOV     #1, &)") + store + R"(
+done:   JMP     done
+        .vectors
+        .KEEP
+        .ORG    0x1E
+        .DW     main
+)");
     const struct {
         QStringList args;
         const char* error;
@@ -196,6 +209,8 @@ TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
         {{"-target", "sim", "-filetype", "elf", "sum.hex"}, "error: unknown file type \"elf\"\n\n"},
         // The fresh simulator does not hold the program.
         {{"-target", "sim", "-nodownload", "sum.hex"}, "error: Verification of sum.hex has failed\n\n"},
+        {{"-target", "sim", "wild.hex"}, "error: Address outside memory range on write (0x0a00)\n\n"},
+        {{"-target", "sim", "sum.hex", "odd.hex"}, "error: Unaligned access on word write (0x0201)\n\n"},
         {{"-target", "sim", "-solution", "none.kvp"}, nullptr},
     };
     for (const auto& c : cases) {
@@ -236,7 +251,9 @@ TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
         // Blanks as the user types them find the project with its own runs of them. With a file
         // given only that file is loaded.
         {{"-project", "Other Project", "-config", "Release", "sum.hex"}, {}},
-        {{"-project", "Sum", "-config", "Debug", "sum.hex"}, {}},
+        {{"-project", "Sum", "-config", "Release", "sum.hex"}, {}},
+        // Debug's device has its RAM at 0x1100: the program's store fails in the simulator.
+        {{"-project", "Sum", "-config", "Debug", "sum.hex"}, "error: Address outside memory range on write (0x0200)\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -312,12 +329,25 @@ TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
 
 TEST_F(InProcess, TheProjectSelectsTheDevice) {
     work.write("tests.kvp", solution());
-    for (const auto& [configuration, device] : {std::pair{"Debug", "MSP430FG4619"}, std::pair{"Release", "MSP430F149"}}) {
+    // The device's memory map with it: the MSP430FG4619 has no RAM at 0x0200, where the program stores.
+    const struct {
+        const char* configuration;
+        const char* device;
+        const char* failure;
+    } cases[] = {
+        {"Debug", "MSP430FG4619", "Address outside memory range on write (0x0200)"},
+        {"Release", "MSP430F149", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configuration);
         loadertest::InProcess p;
-        ASSERT_EQ(p.run({"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
-                         configuration, "-nodisconnect", "-quiet", hex}),
-                  0);
-        EXPECT_EQ(p.system->loader.currentTarget()->property("device_id").toString(), device);
+        const QStringList args = {"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
+                                  c.configuration, "-nodisconnect", "-quiet", hex};
+        if (c.failure)
+            EXPECT_EQ(p.failure(args), c.failure);
+        else
+            EXPECT_EQ(p.run(args), 0);
+        EXPECT_EQ(p.system->loader.currentTarget()->property("device_id").toString(), c.device);
         p.system->loader.disconnectTarget();
     }
 }
