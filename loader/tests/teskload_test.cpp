@@ -6,6 +6,7 @@
 #include "debugger/registers/targetregisterinterface.h"
 #include "core/qt/tests/qtprint.h"
 #include "loadertest.h"
+#include "script/scriptsystem.h"
 #include "target/targetfactory.h"
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
@@ -360,6 +361,34 @@ TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget) {
               "The file \"missing.hex\" does not exist");
     EXPECT_TRUE(kept.system->loader.currentTarget()->isConnected());
     kept.system->loader.disconnectTarget();
+}
+
+// A script system that reports every script as not completed, as one does whose run was stopped.
+class UnfinishedScripts : public ScriptSystem {
+public:
+    bool run(const QString&, const QString&) override { return false; }
+    bool isRunning() const override { return false; }
+    bool stopRequested() const override { return true; }
+    void requestStop() override {}
+};
+
+TEST_F(InProcess, AResetThatFailsEndsTheLoadBeforeTheDownload) {
+    work.write("tests.kvp", solution());
+    // The message names the target as the command line did.
+    for (const char* name : {"sim", "MSP430Monitor"}) {
+        SCOPED_TRACE(name);
+        loadertest::InProcess p;
+        UnfinishedScripts scripts;
+        ScriptSystem::setCurrent(&scripts);
+        EXPECT_EQ(p.failure({"-target", name, "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
+                             "Release", "-nodisconnect", hex}),
+                  "Reset of " + std::string(name) + " has failed");
+        ScriptSystem::setCurrent(nullptr);
+        TargetInterface* t = p.system->loader.currentTarget();
+        ASSERT_TRUE(t->isConnected());
+        EXPECT_NE(t->memory()->readUint16(0x4400), 0x4031) << "downloaded after the failed reset";
+        t->disconnectTarget();
+    }
 }
 
 TEST_F(InProcess, WithoutDownloadAndVerifyEachFileIsStillResetAndStarted) {
