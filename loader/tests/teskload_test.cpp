@@ -313,6 +313,30 @@ TEST_F(InProcess, TheProgramsResultIsReadBack) {
     EXPECT_TRUE(loader.system->loader.verify());
 }
 
+TEST_F(InProcess, TheExampleSolutionBuiltByTeskbuildRunsAndLeavesItsTotal) {
+    if (!QFileInfo(loadertest::kBin + "teskbuild").isExecutable())
+        GTEST_SKIP() << "teskbuild has not been built";
+    copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), work.dir.path());
+    const ProgramRun build = loadertest::runProgram(loadertest::kBin + "teskbuild", {"-config", "Debug", "counter.kvp"},
+                                                    work.dir.path());
+    ASSERT_EQ(build.status, 0) << build.out.toStdString() << build.err.toStdString();
+    const QStringList project = {"-solution", work.path("counter.kvp"), "-project", "Counter", "-config", "Debug"};
+    // The Intel hex named, and the project's own output (its executable): 3 * (3 + 5 + 7 + 11) at
+    // 0x0200 either way.
+    const QString hexFile = work.path("counter/Debug/Counter.hex");
+    for (const auto& [file, loaded] : {std::pair{QStringList{hexFile}, hexFile},
+                                       std::pair{QStringList{}, work.path("counter/Debug/Counter.kvx")}}) {
+        SCOPED_TRACE(loaded.toStdString());
+        loadertest::InProcess p;
+        ASSERT_EQ(p.run(QStringList{"-target", "sim", "-nodisconnect", "-quiet"} + project + file), 0);
+        EXPECT_EQ(p.system->loadFiles, QStringList{loaded});
+        TargetInterface* t = p.system->loader.currentTarget();
+        EXPECT_EQ(t->memory()->readUint16(0x0200), 0x4e);
+        EXPECT_TRUE(p.system->loader.verify());
+        t->disconnectTarget();
+    }
+}
+
 TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
     QByteArray kvp = solution();
     kvp.replace(R"(project_type="Executable" target_reset_script)",
