@@ -170,9 +170,9 @@ TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
 #ifndef KV_STANDINS
     GTEST_SKIP() << "this build carries no stand-ins of the hardware";
 #else
-    // The adapters over their loopback stand-ins: the same program downloaded and verified through
-    // JTAG; a target that never got it fails its verification.
-    for (const char* target : {"standin_usb", "standin_usb5", "standin_fet"}) {
+    // The adapters over their loopback stand-ins and TI's library as its stand-in: the same program
+    // downloaded and verified through JTAG; a target that never got it fails its verification.
+    for (const char* target : {"standin_usb", "standin_usb5", "standin_fet", "standin_dll"}) {
         SCOPED_TRACE(target);
         const ProgramRun r = teskload({"-verbose", "-target", target, "sum.hex"});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
