@@ -49,7 +49,8 @@ bool parseMsp430DeviceRecord(const uint8_t* b, long size, Msp430DeviceRecord* r)
 void writeMsp430DeviceRecord(const Msp430DeviceRecord& r, uint8_t* b) {
     std::memset(b, 0, kMsp430DeviceRecordSize);
     put16(b, 2, r.deviceId);
-    std::strncpy(reinterpret_cast<char*>(b + kNameOffset), r.name, kNameBytes);
+    // A name of all 32 bytes fills the field without its NUL; the rest of the field stays zero.
+    std::memcpy(b + kNameOffset, r.name, strnlen(r.name, kNameBytes));
     put16(b, 36, r.mainFlashStart);
     put16(b, 38, r.infoFlashStart);
     put16(b, 40, r.ramEnd);
