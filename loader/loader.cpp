@@ -17,6 +17,7 @@
 #include "objformat/msp430/msp430_isa.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "target/hmonitor.h"
+#include "target/simulatedhmonitor.h"
 #include "target/targetfactory.h"
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
@@ -213,7 +214,17 @@ void Loader::whileRunning(TargetInterface* t, const std::function<void()>& run) 
         watch.start();
         running.start();
     }
+    // No debugger looks on: a simulator error ends the run and the load, or it would pass as success.
+    auto* simulator = qobject_cast<SimulatedHMonitor*>(t);
+    if (simulator) {
+        simulator->clearDebugState();
+        for (int kind = 0; kind < SimulatedHMonitor::kNoError; ++kind)
+            simulator->setStopOnError(simulator->errorKindName(kind), true);
+    }
     run();
+    uint32_t where = 0;
+    if (const char* error = simulator ? simulator->lastError(&where) : nullptr)
+        loaderFail(QString::fromLatin1(error) + QString::asprintf(" (0x%04x)", where));
 }
 
 void Loader::message(const QString& text) {

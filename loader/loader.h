@@ -53,7 +53,8 @@ public:
     // Starts the program at the address and lets it run free. A target that runs in this thread
     // until the program stops (the simulator) is stopped once the program has come to rest: it
     // jumps to itself with interrupts disabled, so nothing can ever move it on. A program that never
-    // rests (a main loop) is stopped after the run limit, so that the loader always comes back.
+    // rests (a main loop) is stopped after the run limit, so that the loader always comes back. A
+    // simulator error (a write outside memory, say) stops the run and fails with the error's text.
     void startProgram(uint32_t address);
     void setRunLimit(int milliseconds) { runLimit = milliseconds; }
     // Where the current load file's program starts: the entry point it reports; for one that reports
@@ -92,7 +93,8 @@ private:
     QString loadFileText() const { return loadFilePath.canonicalPath(); }
     void setLoadFileText(const QString& path) { setLoadFile(path); }
     TargetInterface* connectedTarget() const;
-    // Runs the step with the watch that ends a run in this thread once the program rests.
+    // Runs the step with the watch that ends a run in this thread once the program rests; a
+    // simulator error stops the run and fails with its text and address.
     void whileRunning(TargetInterface* target, const std::function<void()>& run);
 
     std::unique_ptr<TargetInterface> target_;

@@ -6,8 +6,8 @@
 // it, which assembles the library's source into the program and has the linker write the hex file
 // itself, needs only azmo and lenko.
 #include "builder/tests/teskbuildtest.h"
+#include "core/qt/tests/xmlfixture.h"
 
-#include <QDirIterator>
 #include <QRegularExpression>
 
 namespace {
@@ -34,15 +34,6 @@ protected:
                       "<file Name=\"values.s43\" file_name=\"values.s43\"/>\n"
                       "      <file Name=\"triple.s43\" file_name=\"../mathlib/triple.s43\"/>");
             write(solution(), s.toUtf8());
-        }
-    }
-    static void copyTree(const QString& from, const QString& to) {
-        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString target = to + file.mid(from.size());
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
         }
     }
     static void write(const QString& path, const QByteArray& text) {

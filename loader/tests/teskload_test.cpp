@@ -6,6 +6,7 @@
 #include "debugger/registers/targetregisterinterface.h"
 #include "core/qt/tests/qtprint.h"
 #include "loadertest.h"
+#include "script/scriptsystem.h"
 #include "target/targetfactory.h"
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
@@ -169,9 +170,9 @@ TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
 #ifndef KV_STANDINS
     GTEST_SKIP() << "this build carries no stand-ins of the hardware";
 #else
-    // The adapters over their loopback stand-ins: the same program downloaded and verified through
-    // JTAG; a target that never got it fails its verification.
-    for (const char* target : {"standin_usb", "standin_usb5", "standin_fet"}) {
+    // The adapters over their loopback stand-ins and TI's library as its stand-in: the same program
+    // downloaded and verified through JTAG; a target that never got it fails its verification.
+    for (const char* target : {"standin_usb", "standin_usb5", "standin_fet", "standin_dll"}) {
         SCOPED_TRACE(target);
         const ProgramRun r = teskload({"-verbose", "-target", target, "sum.hex"});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -185,6 +186,19 @@ TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
 
 TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
     work.write("image.bin", QByteArray("\xff\x3f", 2));
+    // Programs that fail in the simulator: a write past the end of RAM, a word written at an odd address.
+    for (const auto& [name, store] : {std::pair{"wild.hex", "0x0A00"}, std::pair{"odd.hex", "0x0201"}})
+        work.build(name, QByteArray(R"(
+        .text
+        .PUBLIC main
+main:   MOV     #0x0400, SP
+        MOV     #1, &)") + store + R"(
+done:   JMP     done
+        .vectors
+        .KEEP
+        .ORG    0x1E
+        .DW     main
+)");
     const struct {
         QStringList args;
         const char* error;
@@ -196,6 +210,8 @@ TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
         {{"-target", "sim", "-filetype", "elf", "sum.hex"}, "error: unknown file type \"elf\"\n\n"},
         // The fresh simulator does not hold the program.
         {{"-target", "sim", "-nodownload", "sum.hex"}, "error: Verification of sum.hex has failed\n\n"},
+        {{"-target", "sim", "wild.hex"}, "error: Address outside memory range on write (0x0a00)\n\n"},
+        {{"-target", "sim", "sum.hex", "odd.hex"}, "error: Unaligned access on word write (0x0201)\n\n"},
         {{"-target", "sim", "-solution", "none.kvp"}, nullptr},
     };
     for (const auto& c : cases) {
@@ -236,7 +252,9 @@ TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
         // Blanks as the user types them find the project with its own runs of them. With a file
         // given only that file is loaded.
         {{"-project", "Other Project", "-config", "Release", "sum.hex"}, {}},
-        {{"-project", "Sum", "-config", "Debug", "sum.hex"}, {}},
+        {{"-project", "Sum", "-config", "Release", "sum.hex"}, {}},
+        // Debug's device has its RAM at 0x1100: the program's store fails in the simulator.
+        {{"-project", "Sum", "-config", "Debug", "sum.hex"}, "error: Address outside memory range on write (0x0200)\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -295,6 +313,30 @@ TEST_F(InProcess, TheProgramsResultIsReadBack) {
     EXPECT_TRUE(loader.system->loader.verify());
 }
 
+TEST_F(InProcess, TheExampleSolutionBuiltByTeskbuildRunsAndLeavesItsTotal) {
+    if (!QFileInfo(loadertest::kBin + "teskbuild").isExecutable())
+        GTEST_SKIP() << "teskbuild has not been built";
+    copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), work.dir.path());
+    const ProgramRun build = loadertest::runProgram(loadertest::kBin + "teskbuild", {"-config", "Debug", "counter.kvp"},
+                                                    work.dir.path());
+    ASSERT_EQ(build.status, 0) << build.out.toStdString() << build.err.toStdString();
+    const QStringList project = {"-solution", work.path("counter.kvp"), "-project", "Counter", "-config", "Debug"};
+    // The Intel hex named, and the project's own output (its executable): 3 * (3 + 5 + 7 + 11) at
+    // 0x0200 either way.
+    const QString hexFile = work.path("counter/Debug/Counter.hex");
+    for (const auto& [file, loaded] : {std::pair{QStringList{hexFile}, hexFile},
+                                       std::pair{QStringList{}, work.path("counter/Debug/Counter.kvx")}}) {
+        SCOPED_TRACE(loaded.toStdString());
+        loadertest::InProcess p;
+        ASSERT_EQ(p.run(QStringList{"-target", "sim", "-nodisconnect", "-quiet"} + project + file), 0);
+        EXPECT_EQ(p.system->loadFiles, QStringList{loaded});
+        TargetInterface* t = p.system->loader.currentTarget();
+        EXPECT_EQ(t->memory()->readUint16(0x0200), 0x4e);
+        EXPECT_TRUE(p.system->loader.verify());
+        t->disconnectTarget();
+    }
+}
+
 TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
     QByteArray kvp = solution();
     kvp.replace(R"(project_type="Executable" target_reset_script)",
@@ -312,12 +354,25 @@ TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
 
 TEST_F(InProcess, TheProjectSelectsTheDevice) {
     work.write("tests.kvp", solution());
-    for (const auto& [configuration, device] : {std::pair{"Debug", "MSP430FG4619"}, std::pair{"Release", "MSP430F149"}}) {
+    // The device's memory map with it: the MSP430FG4619 has no RAM at 0x0200, where the program stores.
+    const struct {
+        const char* configuration;
+        const char* device;
+        const char* failure;
+    } cases[] = {
+        {"Debug", "MSP430FG4619", "Address outside memory range on write (0x0200)"},
+        {"Release", "MSP430F149", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configuration);
         loadertest::InProcess p;
-        ASSERT_EQ(p.run({"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
-                         configuration, "-nodisconnect", "-quiet", hex}),
-                  0);
-        EXPECT_EQ(p.system->loader.currentTarget()->property("device_id").toString(), device);
+        const QStringList args = {"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
+                                  c.configuration, "-nodisconnect", "-quiet", hex};
+        if (c.failure)
+            EXPECT_EQ(p.failure(args), c.failure);
+        else
+            EXPECT_EQ(p.run(args), 0);
+        EXPECT_EQ(p.system->loader.currentTarget()->property("device_id").toString(), c.device);
         p.system->loader.disconnectTarget();
     }
 }
@@ -330,6 +385,34 @@ TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget) {
               "The file \"missing.hex\" does not exist");
     EXPECT_TRUE(kept.system->loader.currentTarget()->isConnected());
     kept.system->loader.disconnectTarget();
+}
+
+// A script system that reports every script as not completed, as one does whose run was stopped.
+class UnfinishedScripts : public ScriptSystem {
+public:
+    bool run(const QString&, const QString&) override { return false; }
+    bool isRunning() const override { return false; }
+    bool stopRequested() const override { return true; }
+    void requestStop() override {}
+};
+
+TEST_F(InProcess, AResetThatFailsEndsTheLoadBeforeTheDownload) {
+    work.write("tests.kvp", solution());
+    // The message names the target as the command line did.
+    for (const char* name : {"sim", "MSP430Monitor"}) {
+        SCOPED_TRACE(name);
+        loadertest::InProcess p;
+        UnfinishedScripts scripts;
+        ScriptSystem::setCurrent(&scripts);
+        EXPECT_EQ(p.failure({"-target", name, "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
+                             "Release", "-nodisconnect", hex}),
+                  "Reset of " + std::string(name) + " has failed");
+        ScriptSystem::setCurrent(nullptr);
+        TargetInterface* t = p.system->loader.currentTarget();
+        ASSERT_TRUE(t->isConnected());
+        EXPECT_NE(t->memory()->readUint16(0x4400), 0x4031) << "downloaded after the failed reset";
+        t->disconnectTarget();
+    }
 }
 
 TEST_F(InProcess, WithoutDownloadAndVerifyEachFileIsStillResetAndStarted) {

@@ -76,6 +76,33 @@ TEST_F(Execute, MovDoesNotReadItsDestination) {
     // The read check would have stopped it with a read error first.
     load({"MOV &0x0A00, R5", "JMP $"});
     EXPECT_EQ(runForError(), "Address outside memory range on read");
+
+    // A read breakpoint on the destination stays silent for a move; an instruction that reads it
+    // fires it.
+    const struct {
+        const char* insn;
+        bool reads;
+    } cases[] = {
+        {"MOV #0x1234, &0x0200", false}, {"MOV.B #0x12, &0x0201", false}, {"MOV R5, 0(R6)", false},
+        {"ADD #1, &0x0200", true},       {"MOV &0x0200, R5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insn);
+        const std::vector<std::string> program = {c.insn, "JMP $"};
+        load(program);
+        reg(6) = 0x0200;
+        TargetBreakpoint read, end;
+        read.address = 0x0200;
+        read.length = 2;
+        read.accessKind = TargetBreakpoint::Read;
+        end.address = simtest::assemble(program).rbegin()->first - 1;
+        sim->setBreakpoint(&read);
+        sim->setBreakpoint(&end);
+        sim->go();
+        EXPECT_EQ(sim->hitBreakpoint(), c.reads ? &read : &end);
+        sim->clearBreakpoint(&read);
+        sim->clearBreakpoint(&end);
+    }
 }
 
 TEST_F(Execute, FormatIIResultsFlagsAndCycles) {

@@ -8,8 +8,10 @@
 
 #include "core/base/hexception.h"
 #include "objformat/loadfile/loadfile.h"
+#include "objformat/tests/module_builder.h"
 #include "sim_fixture.h"
 #include "target_fixture.h"
+#include "target/hmonitor.h"
 #include "target/targetfactory.h"
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
@@ -166,6 +168,61 @@ TEST(TargetDownload, AWriteFailureClosesTheGroupAndGoesOn) {
     EXPECT_EQ(log.opened, 1);
     EXPECT_EQ(log.closed, 1);
     EXPECT_EQ(log.lines.back(), "Download failed #260");
+}
+
+// A KVAX executable downloaded by the monitor base, section by section, into the simulator.
+class MonitorDownload : public simtest::Simulator {
+protected:
+    void SetUp() override {
+        Simulator::SetUp();
+        connect();
+        // What was there before: every byte the download leaves alone stays 0xEE.
+        sim->memory()->fill(0x0200, 0x0800, 0xEE);
+        sim->memory()->fill(0x1100, 0x6000, 0xEE);
+    }
+    kvaxtest::ModuleBuilder b;
+};
+
+TEST_F(MonitorDownload, WritesThePlacedBytesOfLoadedSectionsOnly) {
+    KVAXSection* code = b.section("CODE", kvaxtest::kCode);
+    b.insn(code, 0x1100, 0x4303);  // NOP
+    auto* space = new KVAXSpaceInsn(KVAXConstExpr::create(4));
+    space->address = 0x1102;
+    code->addInsn(space);  // zeros, not what the memory held
+    b.bytes(code, -1, 2, 0x99);  // unplaced: nowhere
+    b.bytes(code, 0x1200, 3, 0x22);
+    // Nine items of 1000 bytes that follow on: more than one buffer of the monitor.
+    KVAXSection* table = b.section("CONST", KVAXSectionFlags::Const | KVAXSectionFlags::Load);
+    for (int i = 0; i < 9; ++i)
+        b.bytes(table, 0x4000 + 1000 * i, 1000, i + 1);
+    KVAXSection* ram = b.section("UDATA0", KVAXSectionFlags::Bss);
+    b.bytes(ram, 0x0200, 16, 0x44);
+    Log log(*sim);
+    sim->downloadExecutable(b.module);
+
+    const std::vector<std::pair<uint32_t, uint8_t>> expected = {
+        {0x1100, 0x03}, {0x1101, 0x43}, {0x1102, 0},    {0x1105, 0},    {0x1106, 0xEE}, {0x11FF, 0xEE},
+        {0x1200, 0x22}, {0x1202, 0x22}, {0x1203, 0xEE}, {0x3FFF, 0xEE}, {0x4000, 1},    {0x43E7, 1},
+        {0x43E8, 2},    {0x5FFF, 9},    {0x6000, 9},    {0x6327, 9},    {0x6328, 0xEE}, {0x0200, 0xEE},
+    };
+    for (const auto& [address, value] : expected)
+        EXPECT_EQ(byte(address), value) << std::hex << address;
+    for (uint32_t a = 0x4000; a < 0x6328; ++a)
+        ASSERT_EQ(byte(a), 1 + (a - 0x4000) / 1000) << std::hex << a;
+    EXPECT_EQ(log.tasks, (std::vector<std::string>{"Programming 259 bytes of CODE", "Programming 8.7 KB of CONST"}));
+    EXPECT_EQ(log.totals, (std::vector<int>{11, 9000}));
+    EXPECT_EQ(log.lastDone, 9000);
+}
+
+TEST_F(MonitorDownload, AFailingWriteEndsItWithTheErrorInTheLog) {
+    KVAXSection* high = b.section("FAR", kvaxtest::kCode);
+    b.bytes(high, 0xFFFF8, 16, 0x55);
+    KVAXSection* after = b.section("LATER", kvaxtest::kCode);
+    b.bytes(after, 0x1100, 2, 0x66);
+    Log log(*sim);
+    EXPECT_THROW(sim->downloadExecutable(b.module), HException);
+    EXPECT_TRUE(log.has("address outside the simulated memory #4"));
+    EXPECT_EQ(byte(0x1100), 0xEE) << "a section after the failure was written";
 }
 
 TEST(TargetUpload, ReadsTheLayoutsRanges) {

@@ -1,6 +1,8 @@
 #pragma once
-// Small fixture trees of files for the preprocessor tests, and a catcher of toolkit warnings.
+// Small fixture trees of files for the preprocessor tests, copies of example trees, and a catcher of
+// toolkit warnings.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -26,6 +28,17 @@ public:
     QString path(const QString& name) const { return dir.path() + "/" + name; }
     QTemporaryDir dir;
 };
+
+// Copies every file under `from` to the same place under `to`.
+inline void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
 
 class WarningCatcher {
 public:
