@@ -6,10 +6,11 @@
 #include "project/memorymap.h"
 
 #include "core/base/identity.h"
+#include "core/base/outputfile.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -65,13 +66,21 @@ void StandardBuildSystem::generateRegisterHeader(const QString& directory, const
         writeElementDefinitions(out, map.root(), withOffsets);
         out << "\n#endif\n";
     }
-    QSaveFile file(header);
-    if (header.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        errorText = QStringLiteral("mkhdr can't create ") + header;
+    const QString cantCreate = QStringLiteral("mkhdr can't create ") + header;
+    if (header.isEmpty()) {
+        errorText = cantCreate;
         return;
     }
-    if (file.write(text) != text.size() || !file.commit())
-        errorText = QStringLiteral("mkhdr can't write ") + header + QStringLiteral(": ") + file.errorString();
+    // The one output writer, not QSaveFile: that commits a file whose last write was cut short.
+    try {
+        OutputFile file(QFile::encodeName(header).toStdString());
+        file.write(text.constData(), std::size_t(text.size()));
+        file.commit();
+    } catch (const OutputFileError& e) {
+        errorText = e.kind == OutputFileError::WriteFailed ? QStringLiteral("mkhdr can't write ") + header +
+                                                                 QStringLiteral(": ") + QString::fromStdString(e.reason)
+                                                           : cantCreate;
+    }
 }
 
 void StandardBuildSystem::writeElementDefinitions(QTextStream& out, MemoryMapElement* element, bool withOffsets) {

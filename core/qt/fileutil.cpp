@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -217,13 +216,17 @@ QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected) {
     return ok ? out : QByteArray();
 }
 
+// The one output writer, not QSaveFile: that commits a file whose last write was cut short.
 bool writeWhole(const QString& path, const QByteArray& a, const QByteArray& b = QByteArray()) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    try {
+        OutputFile out(bytesOf(path));
+        out.write(a.constData(), static_cast<std::size_t>(a.size()));
+        out.write(b.constData(), static_cast<std::size_t>(b.size()));
+        out.commit();
+    } catch (const OutputFileError&) {
         return false;
-    if (out.write(a) != a.size() || out.write(b) != b.size())
-        return false;
-    return out.commit();
+    }
+    return true;
 }
 
 }  // namespace
