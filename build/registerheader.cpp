@@ -6,11 +6,10 @@
 #include "project/memorymap.h"
 
 #include "core/base/identity.h"
-#include "core/base/outputfile.h"
+#include "core/qt/fileutil.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QFile>
 #include <QTextStream>
 
 namespace {
@@ -66,20 +65,16 @@ void StandardBuildSystem::generateRegisterHeader(const QString& directory, const
         writeElementDefinitions(out, map.root(), withOffsets);
         out << "\n#endif\n";
     }
-    const QString cantCreate = QStringLiteral("mkhdr can't create ") + header;
-    if (header.isEmpty()) {
-        errorText = cantCreate;
-        return;
-    }
-    // The one output writer, not QSaveFile: that commits a file whose last write was cut short.
-    try {
-        OutputFile file(QFile::encodeName(header).toStdString());
-        file.write(text.constData(), std::size_t(text.size()));
-        file.commit();
-    } catch (const OutputFileError& e) {
-        errorText = e.kind == OutputFileError::WriteFailed ? QStringLiteral("mkhdr can't write ") + header +
-                                                                 QStringLiteral(": ") + QString::fromStdString(e.reason)
-                                                           : cantCreate;
+    QString reason;
+    switch (header.isEmpty() ? FileWrite::CantCreate : writeWholeFile(header, text, &reason)) {
+    case FileWrite::Written:
+        break;
+    case FileWrite::CantCreate:
+        errorText = QStringLiteral("mkhdr can't create ") + header;
+        break;
+    case FileWrite::WriteFailed:
+        errorText = QStringLiteral("mkhdr can't write ") + header + QStringLiteral(": ") + reason;
+        break;
     }
 }
 

@@ -174,6 +174,21 @@ qint64 fileModificationTime(const QString& path) {
     return static_cast<qint64>(::mktime(&utc));
 }
 
+FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
+    try {
+        OutputFile out(bytesOf(path));
+        out.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        out.commit();
+    } catch (const OutputFileError& e) {
+        if (e.kind != OutputFileError::WriteFailed)
+            return FileWrite::CantCreate;
+        if (reason)
+            *reason = QString::fromStdString(e.reason);
+        return FileWrite::WriteFailed;
+    }
+    return FileWrite::Written;
+}
+
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time) {
     if (length < 0 || (length > 0 && !data))
         return false;
@@ -216,19 +231,6 @@ QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected) {
     return ok ? out : QByteArray();
 }
 
-// The one output writer, not QSaveFile: that commits a file whose last write was cut short.
-bool writeWhole(const QString& path, const QByteArray& a, const QByteArray& b = QByteArray()) {
-    try {
-        OutputFile out(bytesOf(path));
-        out.write(a.constData(), static_cast<std::size_t>(a.size()));
-        out.write(b.constData(), static_cast<std::size_t>(b.size()));
-        out.commit();
-    } catch (const OutputFileError&) {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool isCompressedFile(const QString& path) {
@@ -249,7 +251,7 @@ bool compressFile(const QString& source, const QString& destination) {
     in.close();
     if (data.size() != size)
         return false;
-    return writeWhole(destination, QByteArray(kCompressedHeader, 8), qCompress(data));
+    return writeWholeFile(destination, QByteArray(kCompressedHeader, 8) + qCompress(data)) == FileWrite::Written;
 }
 
 bool uncompressFile(const QString& source, const QString& destination) {
@@ -275,7 +277,7 @@ bool uncompressFile(const QString& source, const QString& destination) {
     const QByteArray expanded = inflateBounded(b + 4, body.size() - 4, declared);
     if (expanded.isEmpty())
         return false;
-    return writeWhole(destination, expanded);
+    return writeWholeFile(destination, expanded) == FileWrite::Written;
 }
 
 // ---- processes
