@@ -1,10 +1,10 @@
 #include "build/fingerprints.h"
 
 #include "build/buildlimits.h"
+#include "core/qt/fileutil.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -157,8 +157,7 @@ bool FingerprintStore::flush(QStringList* failures) {
             written = !QFileInfo::exists(path) || QFile::remove(path);
         } else {
             const QByteArray text = format(d.records);
-            QSaveFile out(path);
-            written = out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+            written = writeWholeFile(path, text) == FileWrite::Written;
         }
         if (written) {
             d.dirty = false;

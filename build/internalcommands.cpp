@@ -7,7 +7,6 @@
 #include "core/qt/xmlpp.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -62,8 +61,7 @@ bool StandardBuildSystem::runInternalCommand(const QString& directory, const QSt
             return true;
         }
         const QByteArray text = preprocessor.document().toByteArray(2);
-        QSaveFile out(destination);
-        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        if (writeWholeFile(destination, text) != FileWrite::Written)
             errorText = QStringLiteral("xmlpp can't write ") + destination;
         return true;
     }

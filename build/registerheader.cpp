@@ -6,10 +6,10 @@
 #include "project/memorymap.h"
 
 #include "core/base/identity.h"
+#include "core/qt/fileutil.h"
 
 #include <QDate>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -65,13 +65,17 @@ void StandardBuildSystem::generateRegisterHeader(const QString& directory, const
         writeElementDefinitions(out, map.root(), withOffsets);
         out << "\n#endif\n";
     }
-    QSaveFile file(header);
-    if (header.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    QString reason;
+    switch (header.isEmpty() ? FileWrite::CantCreate : writeWholeFile(header, text, &reason)) {
+    case FileWrite::Written:
+        break;
+    case FileWrite::CantCreate:
         errorText = QStringLiteral("mkhdr can't create ") + header;
-        return;
+        break;
+    case FileWrite::WriteFailed:
+        errorText = QStringLiteral("mkhdr can't write ") + header + QStringLiteral(": ") + reason;
+        break;
     }
-    if (file.write(text) != text.size() || !file.commit())
-        errorText = QStringLiteral("mkhdr can't write ") + header + QStringLiteral(": ") + file.errorString();
 }
 
 void StandardBuildSystem::writeElementDefinitions(QTextStream& out, MemoryMapElement* element, bool withOffsets) {

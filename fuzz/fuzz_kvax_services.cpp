@@ -3,15 +3,12 @@
 // and then indexed, asked at addresses, mapped to and from source lines (over made-up source text),
 // interlisted, listed as symbols and laid out as a load image. Only HException may come out of
 // loading and the image; nothing else may fail, and the image's sections must lie inside it.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #include "core/base/hexception.h"
+#include "fuzz/fuzz_workdir.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_services.h"
 
@@ -35,21 +32,6 @@ public:
     QByteArray displayName(const char* path) override { return QByteArray(path); }
     QStringList text;
 };
-
-std::string& inputPath()
-{
-    static std::string path = [] {
-        static std::string dir = (std::filesystem::temp_directory_path() / "fuzz-services-XXXXXX").string();
-        if (!mkdtemp(dir.data()))
-            std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        });
-        return dir + "/in.kvx";
-    }();
-    return path;
-}
 
 void askIndex(KVAXModuleIndex& index, const std::vector<uint32_t>& addresses)
 {
@@ -93,12 +75,9 @@ void askIndex(KVAXModuleIndex& index, const std::vector<uint32_t>& addresses)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = inputPath();
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
+    static const std::string path = fuzzwork::path("in.kvx");
+    if (!fuzzwork::writeFile(path, data, size))
         std::abort();
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
     resetKVAXModuleCache();
     const FilePath file(QString::fromStdString(path));
     std::shared_ptr<KVAXModule> module;

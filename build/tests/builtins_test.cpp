@@ -1,6 +1,7 @@
 // The built-in commands run in process (cp, chmod, rm, xmlcp, mkhdr) and their shell form for an
 // exported build.
 #include "build/tests/buildtest.h"
+#include "core/base/tests/unprivileged.h"
 
 #include <QDomDocument>
 
@@ -70,6 +71,13 @@ TEST_F(BuiltIns, XmlCopyPreprocesses) {
     EXPECT_TRUE(run({"xmlcp", "missing.xml", "out.xml", ""}).startsWith("xmlpp failed "));
     EXPECT_EQ(readFile(path("out.xml")).isEmpty(), false);  // the old copy stays
     EXPECT_EQ(run({"xmlcp", "in.xml", "no/such/dir/out.xml", ""}), "xmlpp can't write " + path("no/such/dir/out.xml"));
+    // A write cut short (a file size limit stands in for a full disk) leaves the old copy too.
+    const QByteArray old = readFile(path("out.xml"));
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(16, [&] {
+                  return run({"xmlcp", "in.xml", "out.xml", ""}) == "xmlpp can't write " + path("out.xml");
+              }),
+              0);
+    EXPECT_EQ(readFile(path("out.xml")), old);
 }
 
 TEST_F(BuiltIns, ExportedShellForms) {

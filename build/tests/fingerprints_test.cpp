@@ -4,6 +4,8 @@
 
 #include "build/fingerprints.h"
 
+#include "core/base/tests/unprivileged.h"
+
 namespace {
 
 using Record = FingerprintStore::Record;
@@ -45,6 +47,19 @@ TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores) {
     later.forget(dir.path() + "/Debug/d.kvo");
     EXPECT_TRUE(later.flush());
     EXPECT_FALSE(QFileInfo::exists(file));  // nothing left to record: no file
+
+    // A write cut short (a file size limit stands in for a full disk) is a failure, and the old file stays.
+    FingerprintStore again;
+    again.record(out, Record{"0123abcd", 1, {}});
+    ASSERT_TRUE(again.flush());
+    const QByteArray before = readFile(file);
+    again.record(out, Record{"4567", 2, {"/a/long/dependency/path/that/does/not/fit.inc"}});
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(before.size(), [&] {
+                  QStringList failures;
+                  return !again.flush(&failures) && failures == QStringList({file});
+              }),
+              0);
+    EXPECT_EQ(readFile(file), before);
 }
 
 TEST(FingerprintStore, DamagedFilesReadAsEmpty) {

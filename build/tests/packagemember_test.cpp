@@ -1,9 +1,11 @@
 // The package member step: a staged file kept current as a member of a compressed package.
 #include "build/tests/buildtest.h"
 
+#include "core/base/tests/unprivileged.h"
 #include "core/qt/fileutil.h"
 #include "objformat/archive/objectarchive.h"
 
+#include <random>
 
 namespace {
 
@@ -106,16 +108,55 @@ TEST_F(PackageMember, AForeignPackageIsAnEmptyOne) {
     EXPECT_EQ(membersOf(package)[0].data, "alpha");
 }
 
+// Each step that writes can fail; the old package stays as it was and no work file stays beside it.
+// The package holds one incompressible member, so that its compressed form is larger than the
+// archive inside it: under a file size limit of the archive's size, a rewrite with a second member
+// fails writing the archive, and a rewrite of the same member fails only in compressing it.
 TEST_F(PackageMember, AFailedWriteIsReportedAndChangesNothing) {
-    archive("a", path("a.txt"), false, false);
+    std::mt19937 random(7);
+    QByteArray noise(4 << 20, 0);
+    for (char& c : noise)
+        c = char(random());
+    put("b.txt", noise);
+    archive("b", path("b.txt"), false, false);
     const QByteArray before = readFile(package);
-    // The directory refuses new files (made read-only in a child that is not root would be the
-    // portable way; a package path below a regular file fails for root too).
-    package = path("a.txt/pkg.kvq");
-    const QStringList lines = archive("a", path("b.txt"), false, true);
-    EXPECT_TRUE(lines.value(0).startsWith("error Cannot ")) << lines.join('\n').toStdString();
-    EXPECT_TRUE(builds->failed);
-    EXPECT_EQ(readFile(path("pkg.kvq")), before);
+    QTemporaryDir scratch;
+    const QString expanded = scratch.path() + "/x";
+    ASSERT_TRUE(uncompressFile(package, expanded));
+    const qint64 archiveSize = QFileInfo(expanded).size();
+    ASSERT_GT(before.size(), archiveSize);
+
+    struct Case {
+        const char* member;
+        const char* source;
+        bool unprivileged;  // else under the size limit
+        QString error;
+    } cases[] = {
+        {"a", "a.txt", true, "error Cannot create a work file beside " + package},
+        {"a", "a.txt", false, "error Cannot write package " + package + ": FATAL: write error on " + package},
+        {"b", "b.txt", false, "error Cannot compress package " + package},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        // A directory that an ordinary user cannot write to refuses the work files.
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), c.unprivileged ? QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                                           QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                           QFileDevice::ExeOwner));
+        const auto check = [&] {
+            const QStringList lines = archive(c.member, path(c.source), true, true);
+            const bool ok = builds->failed && lines.value(lines.size() - 1).startsWith(c.error);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", qPrintable(lines.join('\n')));
+            return ok;
+        };
+        const int status = c.unprivileged ? testsupport::runUnprivileged(check)
+                                          : testsupport::runUnderFileSizeLimit(rlim_t(archiveSize), check);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readFile(package), before);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 }  // namespace

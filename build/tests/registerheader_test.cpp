@@ -2,7 +2,12 @@
 // offsets, the header as a whole compiled by gcc, and the failures.
 #include "build/tests/buildtest.h"
 
+#include "core/base/tests/unprivileged.h"
+
 #include <QProcess>
+
+#include <cerrno>
+#include <cstring>
 #include <QRegularExpression>
 
 namespace {
@@ -120,12 +125,30 @@ void touch(void) { TA0CTL |= TACTL_MC_MASK; P1OUT = P1OUT_P0; (void)ADDRESS(WIDE
 
 TEST_F(RegisterHeader, FailuresLeaveTheOldHeader) {
     put("map.xml", kMap);
-    put("old.h", "// old\n");
-    EXPECT_EQ(generate({"mkhdr", "missing.xml", "old.h", "T"}), "mkhdr failed to load " + path("missing.xml"));
     put("bad.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root><Register name=\"R\" start=\"0xZZ\"/></Root>\n");
-    EXPECT_EQ(generate({"mkhdr", "bad.xml", "old.h", "T"}), "mkhdr failed to load " + path("bad.xml"));
-    EXPECT_EQ(readFile(path("old.h")), "// old\n");
-    EXPECT_EQ(generate({"mkhdr", "map.xml", "no/dir/x.h", "T"}), "mkhdr can't create " + path("no/dir/x.h"));
+    put("old.h", "// old\n");
+    struct Case {
+        const char* map;
+        const char* header;
+        bool limited;  // written under a file size limit smaller than the header
+        QString error;
+    } cases[] = {
+        {"missing.xml", "old.h", false, "mkhdr failed to load " + path("missing.xml")},
+        {"bad.xml", "old.h", false, "mkhdr failed to load " + path("bad.xml")},
+        {"map.xml", "no/dir/x.h", false, "mkhdr can't create " + path("no/dir/x.h")},
+        {"map.xml", "old.h", true, "mkhdr can't write " + path("old.h") + ": " + std::strerror(EFBIG)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        const QStringList words = {"mkhdr", c.map, c.header, "T"};
+        if (c.limited)
+            EXPECT_EQ(testsupport::runUnderFileSizeLimit(100, [&] { return generate(words) == c.error; }), 0);
+        else
+            EXPECT_EQ(generate(words), c.error);
+        EXPECT_EQ(readFile(path("old.h")), "// old\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"bad.xml", "map.xml", "old.h"}));
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QObject>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -175,6 +174,21 @@ qint64 fileModificationTime(const QString& path) {
     return static_cast<qint64>(::mktime(&utc));
 }
 
+FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
+    try {
+        OutputFile out(bytesOf(path));
+        out.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        out.commit();
+    } catch (const OutputFileError& e) {
+        if (e.kind != OutputFileError::WriteFailed)
+            return FileWrite::CantCreate;
+        if (reason)
+            *reason = QString::fromStdString(e.reason);
+        return FileWrite::WriteFailed;
+    }
+    return FileWrite::Written;
+}
+
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time) {
     if (length < 0 || (length > 0 && !data))
         return false;
@@ -217,15 +231,6 @@ QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected) {
     return ok ? out : QByteArray();
 }
 
-bool writeWhole(const QString& path, const QByteArray& a, const QByteArray& b = QByteArray()) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(a) != a.size() || out.write(b) != b.size())
-        return false;
-    return out.commit();
-}
-
 }  // namespace
 
 bool isCompressedFile(const QString& path) {
@@ -246,7 +251,7 @@ bool compressFile(const QString& source, const QString& destination) {
     in.close();
     if (data.size() != size)
         return false;
-    return writeWhole(destination, QByteArray(kCompressedHeader, 8), qCompress(data));
+    return writeWholeFile(destination, QByteArray(kCompressedHeader, 8) + qCompress(data)) == FileWrite::Written;
 }
 
 bool uncompressFile(const QString& source, const QString& destination) {
@@ -272,7 +277,7 @@ bool uncompressFile(const QString& source, const QString& destination) {
     const QByteArray expanded = inflateBounded(b + 4, body.size() - 4, declared);
     if (expanded.isEmpty())
         return false;
-    return writeWhole(destination, expanded);
+    return writeWholeFile(destination, expanded) == FileWrite::Written;
 }
 
 // ---- processes

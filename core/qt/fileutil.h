@@ -45,6 +45,11 @@ bool removeFile(const QString& path);
 bool setFileWritable(const QString& path, bool writable);
 // The modification time's UTC calendar read back as local standard time (what packages store); 0 on failure.
 qint64 fileModificationTime(const QString& path);
+// The bytes as the whole file, through the one output writer (QSaveFile commits a file whose last
+// write was cut short): on any failure the old file stays as it was. `reason` (when given) gets the
+// system's text for a write that failed.
+enum class FileWrite { Written, CantCreate, WriteFailed };
+FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Writes a whole new file (owner read/write, or read-only) with the given time; false on any failure.
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time);
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMetaProperty>
 #include <QObject>
-#include <QSaveFile>
 #include <QStringList>
 
 QString variantToText(const QVariant& value) {
@@ -151,12 +150,14 @@ bool writeObjectFile(const QString& path, const QString& docType, const QList<QO
     QDomDocument doc;
     if (!buildDocument(doc, docType, objects, requiredClass))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    switch (writeWholeFile(path, doc.toString(1).toUtf8())) {
+    case FileWrite::Written:
+        break;
+    case FileWrite::CantCreate:
         throw HException(("Cannot open " + path + " for writing").toStdString());
-    const QByteArray bytes = doc.toString(1).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    case FileWrite::WriteFailed:
         throw HException(("Cannot write " + path).toStdString());
+    }
     return true;
 }
 

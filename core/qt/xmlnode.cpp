@@ -3,9 +3,9 @@
 #include "core/base/inputfile.h"
 
 #include "core/qt/corelimits.h"
+#include "core/qt/fileutil.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -623,14 +623,9 @@ std::vector<char> XMLDocument::toBytes(unsigned indent) {
 }
 
 bool XMLDocument::save(const char* path, unsigned indent) {
-    QSaveFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError("couldn't write %s", path);
-        return false;
-    }
     const std::vector<char> bytes = toBytes(indent);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    if (writeWholeFile(QFile::decodeName(path), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))) !=
+        FileWrite::Written) {
         setError("couldn't write %s", path);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cmdline/argparse.h"
+#include "core/base/hexception.h"
 #include "core/base/identity.h"
 #include "core/base/inputfile.h"
 #include "core/base/toolmain.h"
@@ -177,7 +178,9 @@ int run(ToolDiagnostics& diagnostics, int argc, const char* const* argv, std::os
         return kBundoFailed;
     if (args.mode == List) {
         listMembers(old, out);
-        return out.flush() ? kBundoOk : kBundoFailed;
+        if (!out.flush())
+            throw HException("error writing standard output");
+        return kBundoOk;
     }
     return update(args, old, diagnostics) ? kBundoOk : kBundoFailed;
 }

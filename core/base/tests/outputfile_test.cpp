@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,23 +206,16 @@ TEST(OutputFile, AnyFailureLeavesTheOldFileWholeAndNothingBehind)
         EXPECT_EQ(d.entries(), std::set<std::string>{"old.o"});
 
         // A write that the file-size limit stops half way.
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {100, 100};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int status = testsupport::runUnderFileSizeLimit(100, [&] {
             const std::string big(1 << 20, 'x');
             try {
                 writeWhole(d("old.o"), big);
             } catch (const OutputFileError& e) {
-                ::_exit(e.kind == OutputFileError::WriteFailed && e.reason == std::strerror(EFBIG) ? 0 : 1);
+                return e.kind == OutputFileError::WriteFailed && e.reason == std::strerror(EFBIG);
             }
-            ::_exit(2);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            return false;
+        });
+        EXPECT_EQ(status, 0);
         EXPECT_EQ(get(d("old.o")), "old contents");
         EXPECT_EQ(d.entries(), std::set<std::string>{"old.o"}) << "named " << named;
 

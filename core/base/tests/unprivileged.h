@@ -1,10 +1,13 @@
 #pragma once
-// Checks that need an ordinary user (read-only files and directories): they run in a child process,
-// which first gives up root's privileges when the tests run as root (as CI does).
+// Checks that must run in a child process: those that need an ordinary user (read-only files and
+// directories), where the child first gives up root's privileges when the tests run as root (as CI
+// does), and those that need writes to fail part way, where the child runs under a file size limit.
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -13,13 +16,13 @@ namespace testsupport {
 inline constexpr uid_t kNobody = 65534;
 
 // The child's exit status: 0 when `check` returned true, 1 when it returned false or threw, 3 when
-// the privileges could not be given up.
-inline int runUnprivileged(const std::function<bool()>& check)
+// `prepare` failed.
+inline int runInChild(const std::function<bool()>& prepare, const std::function<bool()>& check)
 {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (!prepare())
             ::_exit(3);
         bool ok = false;
         try {
@@ -33,6 +36,28 @@ inline int runUnprivileged(const std::function<bool()>& check)
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+inline int runUnprivileged(const std::function<bool()>& check)
+{
+    return runInChild(
+        [] {
+            return ::geteuid() != 0 ||
+                   (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+        },
+        check);
+}
+
+// Every file the child writes stops at `bytes`: the write past it fails with EFBIG.
+inline int runUnderFileSizeLimit(rlim_t bytes, const std::function<bool()>& check)
+{
+    return runInChild(
+        [bytes] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {bytes, bytes};
+            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        check);
 }
 
 }  // namespace testsupport

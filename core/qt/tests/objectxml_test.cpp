@@ -1,6 +1,7 @@
 #include "core/qt/objectxml.h"
 
 #include "core/base/hexception.h"
+#include "core/base/tests/unprivileged.h"
 #include "core/qt/tests/qtprint.h"
 #include "core/qt/tests/xmlfixture.h"
 
@@ -163,6 +164,16 @@ TEST(ObjectXml, TreesFilesAndRefusals) {
     QObject plain;
     EXPECT_FALSE(writeObjectFile(files.path("t.xml"), "Targets_File", {top, &plain}, "Target"));
     EXPECT_FALSE(writeObjectFile(files.path("t.xml"), "Targets_File", {nullptr}));
+    // So does a write cut short (a file size limit stands in for a full disk).
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(16, [&] {
+                  try {
+                      writeObjectFile(files.path("t.xml"), "Targets_File", {top}, "Target");
+                  } catch (const HException& e) {
+                      return e.message == ("Cannot write " + files.path("t.xml")).toStdString();
+                  }
+                  return false;
+              }),
+              0);
     QFile again(files.path("t.xml"));
     again.open(QIODevice::ReadOnly);
     EXPECT_EQ(again.readAll(), text);

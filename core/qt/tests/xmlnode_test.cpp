@@ -1,7 +1,9 @@
 #include "core/qt/xmlnode.h"
 
 #include "core/qt/tests/xmldump.h"
+#include "core/base/tests/unprivileged.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -128,6 +130,24 @@ TEST(XMLDocument, LoadAndSaveFailures) {
     EXPECT_EQ(doc.errorLine, 7);
     EXPECT_FALSE(doc.save("/nonexistent/x.xml", 2));
     EXPECT_STREQ(doc.errorText, "couldn't write /nonexistent/x.xml");
+
+    // A write cut short (a file size limit stands in for a full disk) fails and keeps the old file.
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/m.xml").toStdString();
+    doc.root = new XMLElement(copyString("m"));
+    doc.root->setAttribute(copyString("v"), copyString("a value longer than the limit"));
+    ASSERT_TRUE(doc.save(path.c_str(), 2));
+    QFile saved(QString::fromStdString(path));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    doc.root->setAttribute(copyString("w"), copyString("more"));
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(16, [&] {
+                  return !doc.save(path.c_str(), 2) && std::string(doc.errorText) == "couldn't write " + path;
+              }),
+              0);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
 }
 
 TEST(XMLElement, AttributesKeepOrderAndOwnership) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/base/baselimits.h"
 #include "core/base/hexception.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/loadfile/tests/loadfile_testutil.h"
@@ -135,17 +138,37 @@ TEST(BinaryLoadFile, SectionAtLoadAddressRebuiltWhenItChanges) {
     EXPECT_EQ(dumpSections(file->sections()), "9000: 31 40 00 44\n");
 }
 
-TEST(Readers, MissingFileCannotBeOpened) {
+// Whatever the one reader refuses, each reader refuses with its message: nothing there, a device
+// that never ends, a FIFO no one writes to (which must not block), a directory and a file beyond
+// the readers' bound (sparse, so it costs no disk).
+TEST(Readers, WhatIsNoReadableRegularFileIsRefused) {
     TempDir tmp;
+    ASSERT_EQ(::mkfifo(tmp.path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(tmp.path("dir").c_str(), 0700), 0);
+    ASSERT_EQ(::truncate(tmp.write("huge", "").c_str(), off_t(kMaxInputFileBytes + 1)), 0);
+    const std::string tooLarge = ": larger than " + std::to_string(kMaxInputFileBytes) + " bytes";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {tmp.path("absent"), "cannot open " + tmp.path("absent")},
+        {"/dev/zero", "cannot open /dev/zero"},
+        {tmp.path("fifo"), "cannot open " + tmp.path("fifo")},
+        {tmp.path("dir"), "cannot open " + tmp.path("dir")},
+        {tmp.path("huge"), "cannot read " + tmp.path("huge") + tooLarge},
+    };
     LoadFileFactory factory;
-    for (const char* key : {"bin", "ihex", "hex", "tihex", "srec"}) {
-        try {
-            factory.create(tmp.path("absent"), key);
-            ADD_FAILURE() << key;
-        } catch (const HException& e) {
-            EXPECT_EQ(e.message, "cannot open " + tmp.path("absent")) << key;
+    ::alarm(30);  // a reader that blocks on the FIFO ends the run rather than hanging it
+    for (const auto& c : cases)
+        for (const char* key : {"bin", "ihex", "hex", "tihex", "srec"}) {
+            try {
+                factory.create(c.path, key)->sections();
+                ADD_FAILURE() << key << " " << c.path;
+            } catch (const HException& e) {
+                EXPECT_EQ(e.message, c.message) << key;
+            }
         }
-    }
+    ::alarm(0);
     EXPECT_EQ(factory.create(tmp.path("absent"), "HEX"), nullptr);
 }
 

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
 
 #include "core/base/hexception.h"
+#include "core/base/tests/unprivileged.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/tests/loadfile_testutil.h"
 
@@ -168,24 +167,14 @@ TEST(CodeBufferFailures, SymbolicLinkKeptAndItsFileReplaced) {
 // Runs `write` in a child under a 4 KiB file size limit (so that the limit binds nothing else) and
 // returns its exit status: 0 when it failed with "error writing <path>: ", 1 when it did not fail.
 int writeUnderSizeLimit(const std::string& path, const std::function<void()>& write) {
-    pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        int status = 1;
+    return testsupport::runUnderFileSizeLimit(4096, [&] {
         try {
             write();
         } catch (const HException& e) {
-            status = e.message.rfind("error writing " + path + ": ", 0) == 0 ? 0 : 2;
+            return e.message.rfind("error writing " + path + ": ", 0) == 0;
         }
-        ::_exit(status);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + status;
+        return false;
+    });
 }
 
 // A write that fails (here: the file size limit) is an error, and neither a half-written file nor

@@ -189,6 +189,14 @@ TEST(ModuleIndex, FindSymbolAtMatchesTheFileTextExactlyAndTheLineUnlessZero)
     for (const auto& c : cases)
         EXPECT_EQ(index.findSymbolAt("counter", c.file, c.line) != nullptr, c.found) << c.file << " " << c.line;
     EXPECT_EQ(index.findSymbolAt("_counter", "Src/Main.s43", 0), nullptr);
+    // A name beyond ASCII is looked up by its UTF-8 text, in a file named beyond ASCII too.
+    ModuleBuilder u;
+    KVAXSymbol* zaehler = u.absolute("zähler", 6);
+    zaehler->locus = u.declaration("Src/Prög.s43", 3);
+    KVAXModuleIndex utf8("u.kvx", u.shared(), nullptr);
+    EXPECT_EQ(utf8.findSymbolAt("zähler", "Src/Prög.s43", 3), zaehler);
+    EXPECT_EQ(utf8.findSymbol("zähler"), zaehler);
+    EXPECT_EQ(utf8.findSymbol("zahler"), nullptr);
 }
 
 TEST(ModuleIndex, FindStrucFollowsPointersToTheStructureType)

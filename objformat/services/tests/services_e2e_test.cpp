@@ -1,5 +1,5 @@
 // The services over a real program: sources assembled by azmo -g and linked by lenko -g, asked what
-// a debugger asks; the executable as a load file against srec_cat's reading of lenko's Intel hex.
+// a debugger asks (the helper's source has a name beyond ASCII, as the debug information keeps it); the executable as a load file against srec_cat's reading of lenko's Intel hex.
 #include <algorithm>
 #include <regex>
 
@@ -11,7 +11,7 @@ using namespace lenkotest;
 
 namespace {
 
-const char* const kMain = R"(; Sums a table through a procedure of b.s43.
+const char* const kMain = R"(; Sums a table through a procedure of Prög.s43.
  .text
  .PUBLIC start
  .EXTERN twice
@@ -46,6 +46,7 @@ result: .DS 2
  .DW start
 )";
 
+const char* const kHelperSource = "Prög.s43";
 const char* const kHelper = R"( .text
  .PUBLIC twice
 twice .PROC
@@ -77,8 +78,8 @@ protected:
         if (!std::filesystem::exists(binDir() + "/azmo") || !std::filesystem::exists(binDir() + "/lenko"))
             GTEST_SKIP() << "azmo or lenko is not built";
         writeText("p.s43", kMain);
-        writeText("b.s43", kHelper);
-        for (const char* source : {"p", "b"}) {
+        writeText(kHelperSource, kHelper);
+        for (const char* source : {"p", "Prög"}) {
             RunResult r = azmo({"-g", std::string(source) + ".s43", "-o", std::string(source) + ".kvo"});
             ASSERT_EQ(r.status, 0) << r.err;
         }
@@ -104,7 +105,7 @@ protected:
     static std::vector<std::string> linkArguments(std::vector<std::string> output)
     {
         std::vector<std::string> args{"-g", "-TCODE,CONST=4000-FFDF", "-TINTVEC=FFE0", "-TIDATA0,UDATA0=0200",
-                                      "-GCODE=RXL", "-GCONST=RL", "-GINTVEC=RL", "p.kvo", "b.kvo"};
+                                      "-GCODE=RXL", "-GCONST=RL", "-GINTVEC=RL", "p.kvo", "Prög.kvo"};
         args.insert(args.end(), output.begin(), output.end());
         return args;
     }
@@ -131,7 +132,7 @@ TEST_F(ServicesEndToEnd, TheIndexAnswersForEachAddress)
         {0x401A, "MOV.W #0, R12", "sum", "sum", "CODE", "sum"},
         {0x401E, "ADD.W @R4+, R12", "sum", "sum", "CODE", "sum"},
         {0x4022, "RET", "sum", "sum", "CODE", "sum"},
-        // p.s43's extern twice (no type) shares the address of b.s43's function.
+        // p.s43's extern twice (no type) shares the address of Prög.s43's function.
         {0x4024, "ADD.W R12, R12", "twice", "twice", "CODE", "twice"},
         {0x4026, "RET", "twice", "twice", "CODE", "twice"},
         {0x4028, "-", "-", "-", "CONST", "-"},   // data is not code: table is no function
@@ -161,7 +162,7 @@ TEST_F(ServicesEndToEnd, TheIndexAnswersForEachAddress)
 TEST_F(ServicesEndToEnd, EachSourceLineGivesItsAddressesAndEachAddressItsLine)
 {
     SourceAddressMapping& map = index->sourceMapping();
-    EXPECT_EQ(map.sourceFileNames(), (QStringList{"p.s43", "b.s43"}));
+    EXPECT_EQ(map.sourceFileNames(), (QStringList{"p.s43", kHelperSource}));
     struct Line {
         int line;
         uint32_t address;   // 0: the line has none
@@ -177,7 +178,7 @@ TEST_F(ServicesEndToEnd, EachSourceLineGivesItsAddressesAndEachAddressItsLine)
           {16, 0x401A, 0},   // the procedure's line places its label, no code
           {17, 0x401A, 2}, {21, 0x4022, 2}, {22, 0x4024, 0}, {25, 0, 0},   // data lines are not code
           {27, 0, 0}, {33, 0xFFFE, 2}, {34, 0, 0}, {400, 0, 0}}},
-        {"b.s43", {{1, 0, 0}, {3, 0x4024, 0}, {4, 0x4024, 2}, {5, 0x4026, 2}}},
+        {kHelperSource, {{1, 0, 0}, {3, 0x4024, 0}, {4, 0x4024, 2}, {5, 0x4026, 2}}},
     };
     for (const auto& f : files)
         for (const Line& l : f.lines) {
@@ -208,12 +209,27 @@ TEST_F(ServicesEndToEnd, EachSourceLineGivesItsAddressesAndEachAddressItsLine)
     ASSERT_TRUE(map.locusRangeOfAddress(0x4022, start, size));
     EXPECT_EQ(start, 0x4022u);
     EXPECT_EQ(size, 2u);
+
+    // A symbol of the helper is found by its source's name as the debug information holds it, and the
+    // symbol list gives that name back.
+    KVAXSymbol* twice = index->findSymbolAt("twice", kHelperSource, 3);
+    ASSERT_NE(twice, nullptr);
+    ASSERT_NE(twice->locus, nullptr);
+    EXPECT_EQ(twice->locus->filename->fileName, kvaxFileName(kHelperSource));
+    EXPECT_EQ(index->findSymbolAt("twice", "Prog.s43", 0), nullptr);
+    KVAXObjectFileInterface symbols(FilePath(QString::fromStdString(path("p.kvx"))));
+    symbols.rewind();
+    QStringList places;
+    while (std::shared_ptr<const SymbolInformation> s = symbols.next())
+        if (s->name() == "twice")
+            places << s->fileName() + ":" + QString::number(s->line());
+    EXPECT_TRUE(places.contains(QString(kHelperSource) + ":3")) << places.join(' ').toStdString();
 }
 
 TEST_F(ServicesEndToEnd, TheInterlistingMixesSourceLinesAndTheirInstructions)
 {
     InterlistingMapping& map = index->interlistingMapping();
-    const AddressedLines& text = map.interlistedText("b.s43");
+    const AddressedLines& text = map.interlistedText(kHelperSource);
     const QString nbsp(QChar(0xA0));
     const QStringList expected{" .text",
                                " .PUBLIC twice",
@@ -226,19 +242,19 @@ TEST_F(ServicesEndToEnd, TheInterlistingMixesSourceLinesAndTheirInstructions)
     EXPECT_EQ(text.lines, expected);
     uint32_t address = 0;
     int size = 0;
-    ASSERT_TRUE(map.addressOfLine("b.s43", 5, address, size));
+    ASSERT_TRUE(map.addressOfLine(kHelperSource, 5, address, size));
     EXPECT_EQ(address, 0x4024u);
-    EXPECT_FALSE(map.addressOfLine("b.s43", 4, address, size));
+    EXPECT_FALSE(map.addressOfLine(kHelperSource, 4, address, size));
     QString file;
     int line = 0;
     ASSERT_TRUE(map.lineOfAddress(0x4026, file, line));
-    EXPECT_EQ(file, "b.s43");
+    EXPECT_EQ(file, kHelperSource);
     EXPECT_EQ(line, 7);
 
     // p.s43: 33 lines, 3 of them blank, and 13 instructions in code sections.
     const AddressedLines& main = map.interlistedText("p.s43");
     EXPECT_EQ(main.lines.size(), 33 - 3 + 13);
-    EXPECT_EQ(main.lines.first(), "; Sums a table through a procedure of b.s43.");
+    EXPECT_EQ(main.lines.first(), "; Sums a table through a procedure of Prög.s43.");
     EXPECT_EQ(main.lines.last(), nbsp + "       0040            DW      start");
     ASSERT_TRUE(map.lineOfAddress(0x401A, file, line));
     EXPECT_EQ(main.lines[line - 1], nbsp + "       0C43            MOV.W   #0, R12");

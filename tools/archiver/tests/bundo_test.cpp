@@ -169,6 +169,10 @@ TEST_F(Bundo, FailuresLeaveTheArchiveWhole)
     r = bundo({"-t", "cut.kva"});
     EXPECT_EQ(r.err, kBundo + "fatal: bad table of contents in archive cut.kva\n");
     EXPECT_EQ(r.status, 1);
+    // A listing that standard output cannot take.
+    r = testsupport::runProgram(dir.path, "/bin/sh", {"-c", "exec \"$0\" -t lib.kva >/dev/full", program("bundo")});
+    EXPECT_EQ(r.err, kBundo + "fatal: error writing standard output\n");
+    EXPECT_EQ(r.status, 1);
     // An archive that is a directory, or that cannot be read, is not taken for a missing one.
     r = bundo({"-c", "sub", "a.kvo"});
     EXPECT_EQ(r.status, 1);

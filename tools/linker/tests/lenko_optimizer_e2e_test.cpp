@@ -11,8 +11,36 @@ using namespace lenkotest;
 
 namespace {
 
+// A conditional jump beyond the short range, with an unconditional jump to the same place near it
+// (the jump chain's work): between them and the target, a subroutine of distinct instructions.
+const std::string kFarJumps = [] {
+    std::string text = R"(
+ .text
+ .PUBLIC start
+start:
+ MOV #0x0400, SP
+ MOV #5, R4
+ CMP #5, R4
+ JEQ far
+ MOV #7, R6
+ JMP far
+fill:
+)";
+    for (int i = 1; i < 220; ++i)
+        text += " XOR #" + std::to_string(i * 3 + 17) + ", R5\n RLA R5\n";
+    return text + R"( RET
+far:
+ CALL #fill
+ MOV R5, &0x0220
+ MOV R6, &0x0222
+done:
+ JMP done
+)";
+}();
+
 // Each source lets the optimiser work (.OPT) and ends at "done".
 const std::pair<const char*, const char*> kPassPrograms[] = {
+    {"a far jump beside a near one to the same place", kFarJumps.c_str()},
     {"duplicate tails, returns in many places and calls before returns", R"(
  .text
  .PUBLIC start
@@ -378,9 +406,12 @@ TEST_F(LenkoOptimizerDifferential, EveryPassReportsWork)
         std::filesystem::remove_all(dir);
         std::filesystem::create_directory(dir);
         const std::vector<std::string> inputs = assemble({{"a.s43", source}}, {});
-        for (const char* set : {"-Oxx", "-Oxc=4"}) {
+        // The jump chain runs last: alone, it finds the far jump that the other passes take away.
+        for (const std::vector<std::string>& set :
+             {std::vector<std::string>{"-O9", "-Oxx"}, {"-O9", "-Oxx", "-Oxc=4"}, {"-Ojc"}}) {
             std::vector<std::string> args = {"-TCODE=4000-4FFF", "-TCONST=E000-EFFF", "-TINTVEC=FFE0", "-TIDATA0,UDATA0=0200",
-                                             "-O9", "-Oxx", set, "-v", "-o", "p.kvx"};
+                                             "-v", "-o", "p.kvx"};
+            args.insert(args.end(), set.begin(), set.end());
             args.insert(args.end(), inputs.begin(), inputs.end());
             RunResult r = lenko(args);
             ASSERT_EQ(r.status, 0) << r.err;
@@ -388,7 +419,7 @@ TEST_F(LenkoOptimizerDifferential, EveryPassReportsWork)
         }
     }
     for (const char* pass : {"jump straightening", "dead code elimination", "jump threading", "cross jumping #1",
-                             "tail merging returns", "code motion", "code factoring", "peepholes"}) {
+                             "tail merging returns", "code motion", "code factoring", "peepholes", "jump chain"}) {
         const std::regex changed(std::string("Performing ") + pass + " - [1-9][0-9]* changes\n");
         EXPECT_TRUE(std::regex_search(report, changed)) << pass;
     }
