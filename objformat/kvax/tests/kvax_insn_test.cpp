@@ -14,13 +14,16 @@ TEST(KVAXInsn, ListingTexts)
     x->setDefinition(new KVAXRegisterExpr(4));
     auto* named = new KVAXMarker;
     named->name_ = nm("top");
+    // Unnamed markers are numbered process-wide when first listed, so the number depends on the
+    // tests run before this one.
+    const std::string relative = "\tDB\t" + label->listingText();
     struct Case {
         KVAXInsn* item;
         const char* text;
     } cases[] = {
         {new KVAXDefBytesInsn(KVAXConstExpr::create(65), 1), "\tDB\t0x41\t// A"},
         {new KVAXDefBytesInsn(KVAXConstExpr::create(200), 1), "\tDB\t0xc8"},
-        {new KVAXDefBytesInsn(new KVAXMarkerExpr(label), 1), "\tDB\t@0"},  // section-relative: no comment
+        {new KVAXDefBytesInsn(new KVAXMarkerExpr(label), 1), relative.c_str()},  // section-relative: no comment
         {new KVAXDefBytesInsn(KVAXConstExpr::create(7), 2), "\tDW\t7"},
         {new KVAXDefBytesInsn(KVAXConstExpr::create(7), 3), "\tDC3\t7"},
         {new KVAXDefBytesInsn(KVAXConstExpr::create(7), 4), "\tDL\t7"},
