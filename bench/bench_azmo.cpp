@@ -34,13 +34,15 @@ std::string generate(const char* const (&forms)[10])
 }
 
 constexpr const char* kMsp430Forms[10] = {
-    " MOV R5, R6\n", " ADD 2(R5), R7\n", " SUB @R6, R8\n", " CMP @R7+, R9\n", " MOV #0x1234, R10\n",
-    " AND &0x0200, R11\n", " BIS L%d, R12\n", " XOR R4, 4(R13)\n", " MOV.B #1, &0x0210\n", " JNE L%d\n",
+    " MOV R5, R6\n",       " ADD 2(R5), R7\n", " SUB @R6, R8\n",    " CMP @R7+, R9\n",      " MOV #0x1234, R10\n",
+    " AND &0x0200, R11\n", " BIS L%d, R12\n",  " XOR R4, 4(R13)\n", " MOV.B #1, &0x0210\n", " JNE L%d\n",
 };
 constexpr const char* kX86Forms[10] = {
-    " movq %%rax, %%rbx\n", " addq 8(%%rsi), %%rcx\n", " subq (%%rdi), %%rdx\n", " cmpq (%%r8), %%r9\n",
-    " movq $0x1234, %%r10\n", " andq 0x200, %%r11\n", " orq L%d(%%rip), %%r12\n", " xorq %%rax, 16(%%r13)\n",
-    " movb $1, 0x210\n", " jne L%d\n",
+    " movq %%rax, %%rbx\n",     " addq 8(%%rsi), %%rcx\n",
+    " subq (%%rdi), %%rdx\n",   " cmpq (%%r8), %%r9\n",
+    " movq $0x1234, %%r10\n",   " andq 0x200, %%r11\n",
+    " orq L%d(%%rip), %%r12\n", " xorq %%rax, 16(%%r13)\n",
+    " movb $1, 0x210\n",        " jne L%d\n",
 };
 
 }  // namespace

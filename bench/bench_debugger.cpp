@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kEvaluations = 200000;
-constexpr int kRounds = 3;   // the best of each, against the noise of a shared machine
+constexpr int kRounds = 3;  // the best of each, against the noise of a shared machine
 constexpr double kTarget = 50000;
 
 // Time on this thread's CPU, so that other work on the machine does not count.

@@ -47,7 +47,8 @@ public:
     int arrayExpansion(const QString&, const QString&, int*) override { return 0; }
     int structExpansion(const QString&, const QString&) override { return 1; }
     void addValue(const QString&, const QString&, const DebugValue&, const QString&, MarkerType*) override { ++rows; }
-    Parent beginStruct(const QString&, const QString&, const DebugValue&, const QString&, MarkerType*, unsigned) override
+    Parent beginStruct(const QString&, const QString&, const DebugValue&, const QString&, MarkerType*,
+                       unsigned) override
     {
         ++rows;
         return nullptr;
@@ -157,7 +158,8 @@ int main(int argc, char** argv)
     for (const QString& failure :
          {debuggerfixture::buildProgram(QString(), dir.path(), {{"session", sessionprogram::kSource}},
                                         QStringLiteral("session.kvx")),
-          debuggerfixture::buildProgram(QString(), dir.path(), {{"globals", globals.constData()}, {"helper", debuggerfixture::kHelperSource}},
+          debuggerfixture::buildProgram(QString(), dir.path(),
+                                        {{"globals", globals.constData()}, {"helper", debuggerfixture::kHelperSource}},
                                         QStringLiteral("globals.kvx")),
           debuggerfixture::buildProgram(QString(), dir.path(), {{"printer", kPrinter}}, QStringLiteral("printer.kvx"))})
         if (!failure.isEmpty()) {

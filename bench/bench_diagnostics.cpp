@@ -14,7 +14,8 @@ int main()
     constexpr int kLines = 1000000;
     const QStringList plain = {
         "    Assembling main.s43",
-        "    /opt/kelvane/bin/azmo -D__ORVANTA -g -I. -J/opt/kelvane/include main.s43 -o Debug/main.kvo -D__ORVANTA_MSP430",
+        "    /opt/kelvane/bin/azmo -D__ORVANTA -g -I. -J/opt/kelvane/include main.s43 -o Debug/main.kvo "
+        "-D__ORVANTA_MSP430",
         "  Building \u201CCounter\u201D in configuration \u201CDebug\u201D",
         "  'Debug/values.kvo' is up to date",
         "Orvanta for MSP430 Linker    Release 1.4",

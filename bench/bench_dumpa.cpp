@@ -60,8 +60,9 @@ int main()
         std::printf("dumpa failed\n");
         return 1;
     }
-    std::printf("dumpa listing of %d items (%d instructions, %d source lines): %.3f s, peak %ld KB; target %.1f s: %s\n",
-                2 * kInstructions, kInstructions, kInstructions, f.seconds, f.peakKb, kTargetSeconds,
-                f.seconds <= kTargetSeconds ? "met" : "NOT met");
+    std::printf(
+        "dumpa listing of %d items (%d instructions, %d source lines): %.3f s, peak %ld KB; target %.1f s: %s\n",
+        2 * kInstructions, kInstructions, kInstructions, f.seconds, f.peakKb, kTargetSeconds,
+        f.seconds <= kTargetSeconds ? "met" : "NOT met");
     return 0;
 }

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,8 +73,7 @@ int main()
             allMet = false;
             continue;
         }
-        const ChildFigures same =
-            runChild({"srec_cmp", ours + "." + f.key, f.srecord, theirs, f.srecord});
+        const ChildFigures same = runChild({"srec_cmp", ours + "." + f.key, f.srecord, theirs, f.srecord});
         const double ratio = s.seconds / h.seconds;
         srecCat.push_back(s.seconds);
         allMet = allMet && ratio >= kTargetRatio && same.ok;
@@ -84,7 +83,8 @@ int main()
     }
     const ChildFigures l = bestOf({hex, "-Flst", "-o", dir + "/ours", dir + "/image.kvx"}, kRuns);
     std::printf("lst : hex %.4f s (no srec_cat counterpart)\n", l.seconds);
-    std::printf("hex against srec_cat: %s\n", allMet ? "every format met the target" : "target NOT met in every format");
+    std::printf("hex against srec_cat: %s\n",
+                allMet ? "every format met the target" : "target NOT met in every format");
 
     // The two phases of a run, best of a few each: the reading is the object model's, the rest hex's.
     double bestRead = 1e9;
@@ -105,8 +105,8 @@ int main()
             settings.prefix = dir + "/phase";
             const auto c0 = std::chrono::steady_clock::now();
             convertModule(module, settings);
-            bestConvert[i] = std::min(bestConvert[i],
-                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
+            bestConvert[i] =
+                std::min(bestConvert[i], std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
         }
         setCurrentPool(previous);
     }

@@ -2,9 +2,9 @@
 // Intern-table look-ups: 10 million over 100,000 distinct names of 1 to 64 characters, many of them
 // sharing suffixes, on one core. Prints nanoseconds per look-up, the best of three runs.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,9 +29,19 @@ constexpr size_t kMaxLength = 64;
 
 std::vector<std::string> makeNames(std::mt19937& rng)
 {
-    const char* suffixes[] = {"", "_isr", "_handler", "Init", "_vector_table", "_t", "::operator()",
-                              "_CONST_SECTION", ".s43", "_interrupt_service_routine_of_timer_a",
-                              "__static_initialization_and_destruction_0", "Buffer", "_end"};
+    const char* suffixes[] = {"",
+                              "_isr",
+                              "_handler",
+                              "Init",
+                              "_vector_table",
+                              "_t",
+                              "::operator()",
+                              "_CONST_SECTION",
+                              ".s43",
+                              "_interrupt_service_routine_of_timer_a",
+                              "__static_initialization_and_destruction_0",
+                              "Buffer",
+                              "_end"};
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_0123456789";
     std::uniform_int_distribution<size_t> letter(0, letters.size() - 1);
     std::uniform_int_distribution<size_t> suffix(0, std::size(suffixes) - 1);
@@ -44,7 +54,7 @@ std::vector<std::string> makeNames(std::mt19937& rng)
             name += letters[letter(rng)];
         name += suffixes[suffix(rng)];
         if (name.size() > kMaxLength)
-            name.erase(0, name.size() - kMaxLength); // keep the shared suffix
+            name.erase(0, name.size() - kMaxLength);  // keep the shared suffix
         if (seen.insert(name).second)
             names.push_back(name);
     }
@@ -55,7 +65,7 @@ std::vector<std::string> makeNames(std::mt19937& rng)
 struct Stream {
     std::string text;
     std::vector<int> lengths;
-    std::vector<int> which; // index of the name, to check the entry
+    std::vector<int> which;  // index of the name, to check the entry
 };
 
 Stream makeStream(const std::vector<std::string>& names, const std::vector<int>& order)
@@ -84,8 +94,7 @@ Stream makeStream(const std::vector<std::string>& names, const std::vector<int>&
 }
 
 // Nanoseconds per look-up over `rounds` passes of the stream; counts wrong entries.
-double run(const Stream& s, const std::vector<const InternedString*>& entries, int rounds, int mode,
-           size_t& wrong)
+double run(const Stream& s, const std::vector<const InternedString*>& entries, int rounds, int mode, size_t& wrong)
 {
     const double start = cpuNanoseconds();
     wrong += lookups(s, rounds, mode);
@@ -121,7 +130,7 @@ double memoryLatency(size_t bytes, std::mt19937& rng)
     return (end - start) / kReads;
 }
 
-} // namespace
+}  // namespace
 
 // Optional arguments, for profiling only: the passes over each stream (default 10, i.e. 10 million
 // look-ups) and one scenario to run alone (zipf, uniform, hot, fold).
@@ -218,8 +227,10 @@ int main(int argc, char** argv)
     wrong += found != size_t(rounds) * kPerRound;
 
     const InternStats s = internStats();
-    std::printf("intern: %d look-ups over %d names (1..%zu chars), source-like frequencies: %.1f ns per look-up"
-                " (best of 3 runs; target <= 40)\n", rounds * kPerRound, kNames, kMaxLength, ns);
+    std::printf(
+        "intern: %d look-ups over %d names (1..%zu chars), source-like frequencies: %.1f ns per look-up"
+        " (best of 3 runs; target <= 40)\n",
+        rounds * kPerRound, kNames, kMaxLength, ns);
     std::printf("intern: the same with every name equally likely (memory-latency bound): %.1f ns per look-up\n",
                 uniformNs);
     std::printf("intern: 1,000 names that stay in the caches: %.1f ns per look-up\n", hotNs);

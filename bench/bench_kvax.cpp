@@ -3,8 +3,8 @@
 // the pool's small-allocation rate.
 #include <malloc.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "objformat/kvax/tests/kvax_test_support.h"
@@ -23,10 +23,7 @@ struct Clock {
     }
 };
 
-double seconds(double a, double b)
-{
-    return b - a;
-}
+double seconds(double a, double b) { return b - a; }
 
 // A program of `lines` source lines: each a source position and an instruction with an operand and its
 // bytes; every 16th line a label and a public symbol, every 64th a data item.
@@ -78,7 +75,7 @@ int main(int argc, char** argv)
     // Chunks freed by clear() stay with the allocator instead of going back to the system, as in a
     // tool that builds one model; otherwise the figure is that of the kernel's page faults.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);   // the largest glibc accepts
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc accepts
     // Pool: 100 million small allocations of 16 to 48 bytes.
     if (!readerOnly) {
         ObjectPool pool;
@@ -98,12 +95,12 @@ int main(int argc, char** argv)
     }
 
     ScopedPool p;
-    int lines = 210000;   // about 10 MB
+    int lines = 210000;  // about 10 MB
     KVAXModule* m = buildProgram(lines);
     std::vector<uint8_t> image;
     double writeBest = 1e9, writeFirst = 0;
     for (int round = 0; round < (readerOnly ? 1 : 5); ++round) {
-        ScopedPool scratch;   // the writer's own allocations do not pile up
+        ScopedPool scratch;  // the writer's own allocations do not pile up
         KVAXModule* fresh = round == 0 ? m : buildProgram(lines);
         auto t0 = Clock::now();
         KVAXWriter w;
@@ -139,7 +136,6 @@ int main(int argc, char** argv)
             std::printf("reader: MISMATCH on writing back\n");
         back->releasePool();
     }
-    std::printf("reader: %.1f MB/s (%.1f ms); first round %.1f MB/s\n", mb / readBest, readBest * 1e3,
-                mb / readFirst);
+    std::printf("reader: %.1f MB/s (%.1f ms); first round %.1f MB/s\n", mb / readBest, readBest * 1e3, mb / readFirst);
     return 0;
 }

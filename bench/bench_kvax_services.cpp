@@ -24,7 +24,7 @@ constexpr int kFiles = 100;
 constexpr int kLinesPerFile = 5000;
 constexpr int kLinesPerFunction = 100;
 constexpr int kLookups = 1000000;
-constexpr int kRounds = 3;   // the best of each, against the noise of a shared machine
+constexpr int kRounds = 3;  // the best of each, against the noise of a shared machine
 constexpr int32_t kBase = 0x10000;
 
 // Time on this thread's CPU, so that other work on the machine does not count.
@@ -35,7 +35,7 @@ double now()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-const uint32_t kOpcodes[] = {0x4506, 0x5505, 0x8506, 0x4303, 0xF506, 0xE506};   // register forms, 2 bytes
+const uint32_t kOpcodes[] = {0x4506, 0x5505, 0x8506, 0x4303, 0xF506, 0xE506};  // register forms, 2 bytes
 
 std::string sourceName(const std::string& dir, int file) { return dir + "/src" + std::to_string(file) + ".s43"; }
 
@@ -88,7 +88,8 @@ long writeProgram(const std::string& dir, const std::string& executable)
     }
     KVAXWriter writer;
     m->write(writer);
-    std::ofstream(executable, std::ios::binary).write(reinterpret_cast<const char*>(writer.data()), (std::streamsize)writer.size());
+    std::ofstream(executable, std::ios::binary)
+        .write(reinterpret_cast<const char*>(writer.data()), (std::streamsize)writer.size());
     setCurrentPool(previous);
     return items;
 }

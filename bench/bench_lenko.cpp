@@ -58,16 +58,18 @@ void writeObject(const std::string& path, int index, int objects, int members, b
         auto* marker = new KVAXMarker;
         code->addInsn(marker);
         KVAXSymbol* s = symbol(index == 0 && k == 0 && !isLibrary ? std::string("start")
-                                                                   : symbolName(isLibrary ? "lib" : "f", index, k));
+                                                                  : symbolName(isLibrary ? "lib" : "f", index, k));
         s->setDefinition(new KVAXMarkerExpr(marker));
         marker->labelSymbol = s;
         m->addObject(s);
         if (!isLibrary) {
             // Into the next object (the whole chain is reached from start) and into a library member.
             std::string next = index + 1 < objects ? symbolName("f", index + 1, k) : std::string("start");
-            code->addInsn(new KVAXMSP430Insn(msp430::CALL | msp430::kImmediateOperand, new KVAXSymbolExpr(symbol(next)), nullptr, false));
+            code->addInsn(new KVAXMSP430Insn(msp430::CALL | msp430::kImmediateOperand, new KVAXSymbolExpr(symbol(next)),
+                                             nullptr, false));
             code->addInsn(new KVAXMSP430Insn(
-                msp430::CALL | msp430::kImmediateOperand, new KVAXSymbolExpr(symbol(symbolName("lib", (index * 7 + k) % members, k))), nullptr, false));
+                msp430::CALL | msp430::kImmediateOperand,
+                new KVAXSymbolExpr(symbol(symbolName("lib", (index * 7 + k) % members, k))), nullptr, false));
         } else {
             code->addInsn(new KVAXMSP430Insn(msp430::RET, nullptr, nullptr, false));
         }
@@ -105,7 +107,7 @@ std::vector<std::string> makeInput(const std::string& dir, int objects)
 }
 
 struct Run {
-    double seconds = 0; // user and system
+    double seconds = 0;  // user and system
     double system = 0;
 };
 
@@ -186,18 +188,19 @@ int main()
     const std::vector<Run> small = timeLinks(program, makeInput(dir, 1000), 7);
     if (small.empty())
         return 1;
-    std::printf("link of 1,000 objects and a 500-member library: best %.1f ms (%.1f ms of it system), median %.1f ms"
-                " of 7 runs (target 200 ms)\n",
-                small[0].seconds * 1e3, small[0].system * 1e3, small[3].seconds * 1e3);
+    std::printf(
+        "link of 1,000 objects and a 500-member library: best %.1f ms (%.1f ms of it system), median %.1f ms"
+        " of 7 runs (target 200 ms)\n",
+        small[0].seconds * 1e3, small[0].system * 1e3, small[3].seconds * 1e3);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directory(dir);
     const std::vector<Run> large = timeLinks(program, makeInput(dir, 10000), 3);
     if (large.empty())
         return 1;
-    std::printf("link of 10,000 objects and a 5,000-member library: best %.1f ms (%.1f ms of it system), median"
-                " %.1f ms of 3 runs, ratio of the best %.2f (target at most 12)\n",
-                large[0].seconds * 1e3, large[0].system * 1e3, large[1].seconds * 1e3,
-                large[0].seconds / small[0].seconds);
+    std::printf(
+        "link of 10,000 objects and a 5,000-member library: best %.1f ms (%.1f ms of it system), median"
+        " %.1f ms of 3 runs, ratio of the best %.2f (target at most 12)\n",
+        large[0].seconds * 1e3, large[0].system * 1e3, large[1].seconds * 1e3, large[0].seconds / small[0].seconds);
     std::filesystem::remove_all(dir);
     return 0;
 }

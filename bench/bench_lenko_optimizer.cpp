@@ -252,17 +252,18 @@ int main()
     // Twice the input: larger than the 64 KB that 16-bit calls reach, so it is timed as far as the
     // optimiser goes (the link may fail when the calls are encoded).
     writeProgram(dir + "/p2.kvo", 2 * 31200);
-    const std::vector<std::string> twice = {program, "-O9", "-Oxc", "-v", "-TCODE=1100", "-Fhex", dir + "/p2.kvo",
-                                            "-o", dir + "/twice.hex"};
+    const std::vector<std::string> twice = {
+        program, "-O9", "-Oxc", "-v", "-TCODE=1100", "-Fhex", dir + "/p2.kvo", "-o", dir + "/twice.hex"};
     const LinkFigures doubled = link(twice);
     double passTime = 0, passTime2 = 0;
     for (const auto& [name, figures] : optimised.passes)
         passTime += figures.first;
     for (const auto& [name, figures] : doubled.passes)
         passTime2 += figures.first;
-    std::printf("twice the input: link %.0f ms%s, ratio %.2f; optimiser passes %.0f ms, ratio %.2f (target at most 4.5)\n",
-                doubled.seconds * 1e3, doubled.ok ? "" : " (failed)", doubled.seconds / optimised.seconds,
-                passTime2 * 1e3, passTime2 / passTime);
+    std::printf(
+        "twice the input: link %.0f ms%s, ratio %.2f; optimiser passes %.0f ms, ratio %.2f (target at most 4.5)\n",
+        doubled.seconds * 1e3, doubled.ok ? "" : " (failed)", doubled.seconds / optimised.seconds, passTime2 * 1e3,
+        passTime2 / passTime);
     std::filesystem::remove_all(dir);
     return 0;
 }

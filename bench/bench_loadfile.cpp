@@ -29,7 +29,8 @@ constexpr int kRounds = 5;  // the best of each, against the noise of a busy mac
 constexpr double kRequiredRatio = 5.0;
 
 // Exit status of a program run from an argument vector, output to /dev/null; -1 when it cannot start.
-int spawn(const std::vector<std::string>& args) {
+int spawn(const std::vector<std::string>& args)
+{
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -50,13 +51,15 @@ int spawn(const std::vector<std::string>& args) {
 }
 
 template <typename F>
-double seconds(F&& f) {
+double seconds(F&& f)
+{
     auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void convert(const std::string& in, const std::string& out) {
+void convert(const std::string& in, const std::string& out)
+{
     IntelHexLoadFile file(in);
     auto writer = createCodeBuffer("srec", out);
     for (const auto& s : file.sections().first()) {
@@ -70,7 +73,8 @@ void convert(const std::string& in, const std::string& out) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     namespace fs = std::filesystem;
     std::string dir = (fs::temp_directory_path() / "bench-loadfile-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
@@ -99,8 +103,8 @@ int main() {
             best = std::min(best, seconds([&] { convert(in, ours); }));
             int rc = 0;
             bestTheirs = std::min(bestTheirs, seconds([&] {
-                rc = spawn({"srec_cat", in, "-Intel", "-o", theirs, "-Motorola"});
-            }));
+                                      rc = spawn({"srec_cat", in, "-Intel", "-o", theirs, "-Motorola"});
+                                  }));
             if (rc == -1) {
                 std::printf("loadfile: 4 MB Intel hex to S-record: ours %.1f ms (srec_cat not installed)\n",
                             best * 1e3);

@@ -25,14 +25,16 @@ constexpr int kNodes = 10000;
 constexpr int kRegisters = 5000;
 
 // Text of a solution with exactly kNodes elements.
-QByteArray generateSolution() {
+QByteArray generateSolution()
+{
     QByteArray out = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Big\" version=\"1\">\n";
     int nodes = 1;
     auto line = [&](int depth, const QByteArray& text) {
         out += QByteArray(depth * 2, ' ') + text + "\n";
         ++nodes;
     };
-    line(1, "<configuration Name=\"Common\" c_user_include_directories=\"$(VarnelDir)/include\" build_quietly=\"Yes\"/>");
+    line(1,
+         "<configuration Name=\"Common\" c_user_include_directories=\"$(VarnelDir)/include\" build_quietly=\"Yes\"/>");
     line(1, "<configuration Name=\"Debug\" inherited_configurations=\"Shared\" build_debug_information=\"Yes\"/>");
     line(1, "<configuration Name=\"Release\" build_debug_information=\"No\" c_preprocessor_definitions=\"NDEBUG\"/>");
     line(1, "<configuration Name=\"Shared\" hidden=\"Yes\" default_code_section=\"CODE\"/>");
@@ -59,8 +61,8 @@ QByteArray generateSolution() {
                 const QByteArray file = "file" + QByteArray::number(f) + (f % 4 ? ".c" : ".s43");
                 if (f % 10 == 0 && nodes - start + 2 <= budget) {
                     line(3, "<file Name=\"" + file + "\" file_name=\"src/" + file + "\">");
-                    line(4, "<configuration Name=\"Debug\" c_preprocessor_definitions=\"FILE_" +
-                                QByteArray::number(f) + "\"/>");
+                    line(4, "<configuration Name=\"Debug\" c_preprocessor_definitions=\"FILE_" + QByteArray::number(f) +
+                                "\"/>");
                     out += "      </file>\n";
                 } else {
                     line(3, "<file Name=\"" + file + "\" file_name=\"src/" + file + "\"/>");
@@ -77,7 +79,8 @@ QByteArray generateSolution() {
     return out;
 }
 
-QByteArray generateMemoryMap() {
+QByteArray generateMemoryMap()
+{
     QByteArray out = "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"Big\">\n";
     int registers = 0;
     for (int segment = 0; registers < kRegisters; ++segment) {
@@ -88,7 +91,8 @@ QByteArray generateMemoryMap() {
                    "\" start=\"+0x" + QByteArray::number(group * 0x100, 16) + "\">\n";
             for (int r = 0; r < 25 && registers < kRegisters; ++r, ++registers) {
                 out += "      <Register name=\"R" + QByteArray::number(registers) + "\" start=\"+0x" +
-                       QByteArray::number(r * 2, 16) + "\" size=\"2\" access=\"Read/Write\">\n"
+                       QByteArray::number(r * 2, 16) +
+                       "\" size=\"2\" access=\"Read/Write\">\n"
                        "        <BitField name=\"EN\" start=\"0\" size=\"1\"/>\n"
                        "        <BitField name=\"MODE\" start=\"1\" size=\"3\"/>\n"
                        "      </Register>\n";
@@ -102,7 +106,8 @@ QByteArray generateMemoryMap() {
 }
 
 // Best of five, in milliseconds.
-double best(const std::function<void()>& run) {
+double best(const std::function<void()>& run)
+{
     double fastest = 1e30;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;
@@ -113,7 +118,8 @@ double best(const std::function<void()>& run) {
     return fastest;
 }
 
-int countNodes(const ProjectElement* e) {
+int countNodes(const ProjectElement* e)
+{
     int n = 1;
     for (const ProjectElement* c = e->firstChild; c; c = c->nextSibling)
         n += countNodes(c);
@@ -122,7 +128,8 @@ int countNodes(const ProjectElement* e) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     QTemporaryDir dir;
     macroExpander.setMacro("VarnelDir", dir.path());
     const QString path = dir.path() + "/big.kvp";
@@ -174,8 +181,7 @@ int main() {
     });
 
     std::printf("project: load %d nodes %.1f ms (target <= 200), save %.1f ms (target <= 150)\n", nodes, load, save);
-    std::printf("project: resolve %zu properties of %d nodes %.1f ms (target <= 100)\n", pairs.size(), nodes,
-                resolve);
+    std::printf("project: resolve %zu properties of %d nodes %.1f ms (target <= 100)\n", pairs.size(), nodes, resolve);
     std::printf("project: load a memory map of %d registers %.1f ms (target <= 100)\n", registers, map);
     return characters < 0;
 }

@@ -27,8 +27,8 @@ int main()
     {
         QSettings s(master, QSettings::IniFormat);
         for (const OptionRow& row : kOptionRows)
-            s.setValue(QString::fromUtf8(row.key), row.defaultText ? QString::fromUtf8(row.defaultText)
-                                                                   : QStringLiteral("x"));
+            s.setValue(QString::fromUtf8(row.key),
+                       row.defaultText ? QString::fromUtf8(row.defaultText) : QStringLiteral("x"));
         s.sync();
     }
     std::vector<double> ms;
@@ -48,8 +48,9 @@ int main()
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("define %d options and read each once from an INI file: median %.3f ms, best %.3f ms, worst %.3f ms"
-                " over %d rounds (target %.1f ms: %s)\n",
-                kOptionCount, median, ms.front(), ms.back(), kRounds, kTargetMs, median <= kTargetMs ? "met" : "MISSED");
+    std::printf(
+        "define %d options and read each once from an INI file: median %.3f ms, best %.3f ms, worst %.3f ms"
+        " over %d rounds (target %.1f ms: %s)\n",
+        kOptionCount, median, ms.front(), ms.back(), kRounds, kTargetMs, median <= kTargetMs ? "met" : "MISSED");
     return sink > 0 ? 0 : 1;
 }

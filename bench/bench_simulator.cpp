@@ -6,7 +6,6 @@
 #include "objformat/msp430/tests/msp430_encode_line.h"
 #include "objformat/msp430/tests/msp430_table.h"
 
-
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -33,19 +32,16 @@ constexpr long kInstructions = 2 + long(kPasses) * kInstructionsPerPass;
 constexpr int kRounds = 3;  // the best of each, against the noise of a busy machine
 
 const char* const kProgram[] = {
-    "MOV #0x0A00, SP",
-    "CLR R7",
+    "MOV #0x0A00, SP", "CLR R7",
     "MOV #0x4400, R4",  // outer: the words of the program itself
     "MOV #256, R5",
-    "ADD @R4+, R7",     // inner
-    "RLA R7",
-    "DEC R5",
-    "JNZ $-6",
-    "JMP $-16",
+    "ADD @R4+, R7",  // inner
+    "RLA R7",          "DEC R5", "JNZ $-6", "JMP $-16",
 };
 constexpr uint32_t kOuter = kStart + 6;
 
-std::map<uint32_t, uint8_t> image() {
+std::map<uint32_t, uint8_t> image()
+{
     std::map<uint32_t, uint8_t> bytes;
     uint32_t address = kStart;
     for (const char* line : kProgram)
@@ -54,12 +50,14 @@ std::map<uint32_t, uint8_t> image() {
     return bytes;
 }
 
-double seconds(std::chrono::steady_clock::time_point start) {
+double seconds(std::chrono::steady_clock::time_point start)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // One run of ours from reset to the kPasses-th arrival at the outer loop.
-double runOurs(MSP430Monitor& sim, const std::vector<TargetBreakpoint*>& extra, uint32_t* checksum) {
+double runOurs(MSP430Monitor& sim, const std::vector<TargetBreakpoint*>& extra, uint32_t* checksum)
+{
     sim.clearDebugState();
     sim.resetProcessor();
     TargetBreakpoint stop;
@@ -79,11 +77,13 @@ double runOurs(MSP430Monitor& sim, const std::vector<TargetBreakpoint*>& extra, 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     // The bench runs from out/<build>/bench; the device table lies in out/<build>/lib.
-    macroExpander.setMacro(QStringLiteral("VarnelDir"),
-                           QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString()).parent_path()));
+    macroExpander.setMacro(
+        QStringLiteral("VarnelDir"),
+        QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString()).parent_path()));
     try {
         MSP430Monitor sim;
         sim.connectTarget();
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         const struct {
             int kind;
             uint32_t address, length;
-        } placed[] = {{0, 0x5000, 2}, {0, 0x5100, 2}, {0, 0x6000, 0x100}, {1, 0x0800, 2},
+        } placed[] = {{0, 0x5000, 2}, {0, 0x5100, 2},    {0, 0x6000, 0x100}, {1, 0x0800, 2},
                       {2, 0x0802, 2}, {2, 0x0900, 0x10}, {1, 0x0980, 1}};
         for (size_t i = 0; i < others.size(); ++i) {
             others[i].accessKind = placed[i].kind;
@@ -196,9 +196,10 @@ int main(int argc, char** argv) {
             perSecond = kReads / seconds(start);
             std::filesystem::remove_all(pdir);
         }
-        std::printf("\nsimulator: with 8 breakpoints (execution, read, write, data): %.1f M instructions/s, "
-                    "%.2fx slower (target at most 1.5x)\n",
-                    kInstructions / bestWith / 1e6, bestWith / best);
+        std::printf(
+            "\nsimulator: with 8 breakpoints (execution, read, write, data): %.1f M instructions/s, "
+            "%.2fx slower (target at most 1.5x)\n",
+            kInstructions / bestWith / 1e6, bestWith / best);
         std::printf("simulator: scripted peripheral called %.0f times per second (target 200,000)\n", perSecond);
     } catch (const HException& e) {
         std::fprintf(stderr, "bench_simulator: %s\n", e.message.c_str());

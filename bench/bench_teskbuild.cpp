@@ -42,11 +42,12 @@ std::string sourceName(int i) { return "src/d" + std::to_string(i % kFolders) + 
 // The solution: one executable project whose files sit in folders, placed by linker options.
 void writeSolution(const std::string& dir)
 {
-    std::string s = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Big\" version=\"1\">\n"
-                    "  <configuration Name=\"Debug\"/>\n"
-                    "  <project Name=\"Big\">\n"
-                    "    <configuration Name=\"Common\" project_directory=\"big\" linker_additional_options="
-                    "\"-TCODE,CONST=4000-FFDF;-TINTVEC=FFE0;-TIDATA0,UDATA0=0200\"/>\n";
+    std::string s =
+        "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Big\" version=\"1\">\n"
+        "  <configuration Name=\"Debug\"/>\n"
+        "  <project Name=\"Big\">\n"
+        "    <configuration Name=\"Common\" project_directory=\"big\" linker_additional_options="
+        "\"-TCODE,CONST=4000-FFDF;-TINTVEC=FFE0;-TIDATA0,UDATA0=0200\"/>\n";
     for (int f = 0; f < kFolders; ++f) {
         s += "    <folder Name=\"d" + std::to_string(f) + "\">\n";
         for (int i = f; i < kSources; i += kFolders)
@@ -63,8 +64,11 @@ void writeSolution(const std::string& dir)
 // The same graph for ninja, built into a directory of its own.
 void writeNinja(const std::string& dir, const std::string& bin)
 {
-    std::string n = "rule asm\n  command = " + bin + "/azmo -g -I. $in -o $out\n"
-                    "rule link\n  command = " + bin + "/lenko $in -g -TCODE,CONST=4000-FFDF -TINTVEC=FFE0 "
+    std::string n = "rule asm\n  command = " + bin +
+                    "/azmo -g -I. $in -o $out\n"
+                    "rule link\n  command = " +
+                    bin +
+                    "/lenko $in -g -TCODE,CONST=4000-FFDF -TINTVEC=FFE0 "
                     "-TIDATA0,UDATA0=0200 -Mninja/Big.map -o $out\n";
     std::string objects;
     for (int i = 0; i < kSources; ++i) {

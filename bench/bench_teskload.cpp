@@ -31,13 +31,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double milliseconds(Clock::time_point since) {
+double milliseconds(Clock::time_point since)
+{
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
 // `size` bytes of noise from `start`, with "JMP $" at `start` and the reset vector (when the image
 // holds it) pointing there, so that the program started comes to rest at once.
-void writeImage(const std::string& path, uint32_t start, uint32_t size) {
+void writeImage(const std::string& path, uint32_t start, uint32_t size)
+{
     std::vector<uint8_t> bytes(size);
     uint32_t noise = 12345;
     for (uint8_t& b : bytes) {
@@ -58,7 +60,8 @@ void writeImage(const std::string& path, uint32_t start, uint32_t size) {
 }
 
 // Milliseconds from the spawn until the child's output holds `mark`; negative when it never did.
-double untilOutput(const std::vector<std::string>& args, const char* mark) {
+double untilOutput(const std::vector<std::string>& args, const char* mark)
+{
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return -1;
@@ -92,7 +95,8 @@ double untilOutput(const std::vector<std::string>& args, const char* mark) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? at : -1;
 }
 
-double bestStart(const std::string& bin, const std::string& image) {
+double bestStart(const std::string& bin, const std::string& image)
+{
     double best = -1;
     for (int i = 0; i < 7; ++i) {
         const double t = untilOutput({bin + "/teskload", "-verbose", "-target", "sim", image}, " [");
@@ -105,7 +109,8 @@ double bestStart(const std::string& bin, const std::string& image) {
 }
 
 // Load and verify in this process, on a project whose device has room for 60 KB.
-double bestLoad(const QTemporaryDir& work, const std::string& image, uint64_t& bytes) {
+double bestLoad(const QTemporaryDir& work, const std::string& image, uint64_t& bytes)
+{
     QFile groups(work.filePath("groups.xml"));
     groups.open(QIODevice::WriteOnly);
     groups.write(R"(<groups>
@@ -128,8 +133,8 @@ double bestLoad(const QTemporaryDir& work, const std::string& image, uint64_t& b
     solution.close();
     System system;
     const std::string kvp = work.filePath("big.kvp").toStdString();
-    const char* words[] = {"teskload", "-quiet", "-target", "sim", "-solution", kvp.c_str(),
-                           "-project", "Big", "-config", "Debug"};
+    const char* words[] = {"teskload",  "-quiet",   "-target", "sim",     "-solution",
+                           kvp.c_str(), "-project", "Big",     "-config", "Debug"};
     system.run(int(std::size(words)), const_cast<char**>(words));
     system.loader.connectTarget();
     double best = -1;
@@ -150,7 +155,8 @@ double bestLoad(const QTemporaryDir& work, const std::string& image, uint64_t& b
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const std::string bin = benchBinDirectory();
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", work.filePath("config").toUtf8());
@@ -180,9 +186,10 @@ int main(int argc, char** argv) {
             std::printf("the 60 KB image did not verify\n");
             return 1;
         }
-        std::printf("60 KB image (%llu bytes) read, downloaded and verified in the simulator: %.2f ms "
-                    "(target 50 ms, %s)\n",
-                    static_cast<unsigned long long>(bytes), load, load <= 50 ? "met" : "not met");
+        std::printf(
+            "60 KB image (%llu bytes) read, downloaded and verified in the simulator: %.2f ms "
+            "(target 50 ms, %s)\n",
+            static_cast<unsigned long long>(bytes), load, load <= 50 ? "met" : "not met");
     } catch (const HException& e) {
         std::printf("bench_teskload: %s\n", e.message.c_str());
         return 1;

@@ -10,13 +10,15 @@
 #include <string>
 
 // CPU time of this thread: the figure is per core, whatever else the machine runs.
-static double cpuNanoseconds() {
+static double cpuNanoseconds()
+{
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e9 + t.tv_nsec;
 }
 
-int main() {
+int main()
+{
     std::string text = "<!DOCTYPE memorymap>\n<memorymap name=\"msp430f5438\">\n";
     int i = 0;
     while (text.size() < 4u * 1024 * 1024) {

@@ -15,7 +15,8 @@
 #include <ctime>
 
 // CPU time of this thread: the figure is per core, whatever else the machine runs.
-static double cpuNanoseconds() {
+static double cpuNanoseconds()
+{
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e9 + t.tv_nsec;
@@ -26,18 +27,30 @@ namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // One block of content with `directives` directives in it.
-QByteArray block(int index, int directives) {
+QByteArray block(int index, int directives)
+{
     QByteArray s;
     for (int i = 0; i < directives; ++i) {
         switch (i % 5) {
-        case 0: s += "  <if platform=\"MSP430,X\"><item name=\"i" + QByteArray::number(index) + "_" + QByteArray::number(i) +
-                     "\" path=\"$(Root)/lib/$(Arch)\" size=\"128\">kept text</item></if>\n"; break;
-        case 1: s += "  <ifdef name=\"Root\"><entry key=\"k" + QByteArray::number(i) + "\" value=\"$(Arch:none)\"/></ifdef>\n"; break;
-        case 2: s += "  <switch name=\"host\"><case value=\"WIN32\"><w/></case><case value=\"LINUX\"><l id=\"" +
-                     QByteArray::number(i) + "\"/></case><default><d/></default></switch>\n"; break;
-        case 3: s += "  <define name=\"n" + QByteArray::number(i) + "\" value=\"v\"/><plain a=\"1\" b=\"2\" c=\"3\"/>\n"; break;
-        case 4: s += "  <ifnot release=\"0.1\"><menu text=\"Menu entry " + QByteArray::number(i) +
-                     "\" shortcut=\"Ctrl+M\" icon=\"$(Root)/icons/m.png\"/></ifnot>\n"; break;
+        case 0:
+            s += "  <if platform=\"MSP430,X\"><item name=\"i" + QByteArray::number(index) + "_" +
+                 QByteArray::number(i) + "\" path=\"$(Root)/lib/$(Arch)\" size=\"128\">kept text</item></if>\n";
+            break;
+        case 1:
+            s += "  <ifdef name=\"Root\"><entry key=\"k" + QByteArray::number(i) +
+                 "\" value=\"$(Arch:none)\"/></ifdef>\n";
+            break;
+        case 2:
+            s += "  <switch name=\"host\"><case value=\"WIN32\"><w/></case><case value=\"LINUX\"><l id=\"" +
+                 QByteArray::number(i) + "\"/></case><default><d/></default></switch>\n";
+            break;
+        case 3:
+            s += "  <define name=\"n" + QByteArray::number(i) + "\" value=\"v\"/><plain a=\"1\" b=\"2\" c=\"3\"/>\n";
+            break;
+        case 4:
+            s += "  <ifnot release=\"0.1\"><menu text=\"Menu entry " + QByteArray::number(i) +
+                 "\" shortcut=\"Ctrl+M\" icon=\"$(Root)/icons/m.png\"/></ifnot>\n";
+            break;
         }
         s += "  <!-- filler: a comment of some length, as configuration files carry -->\n"
              "  <static name=\"static element\" description=\"an element with no directive at all\"/>\n";
@@ -47,7 +60,8 @@ QByteArray block(int index, int directives) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     qInstallMessageHandler(quiet);
     QTemporaryDir dir;
     const int perFile = 1250;  // 4 files: 5,000 directives

@@ -25,12 +25,14 @@ QHash<QString, qint64>* runFileTimes = nullptr;
 template <class Clear>
 class RunScope {
 public:
-    RunScope(bool& active, Clear clear) : active(active), clear(clear) {
+    RunScope(bool& active, Clear clear) : active(active), clear(clear)
+    {
         clear();
         active = true;
         runFileTimes = &times;
     }
-    ~RunScope() {
+    ~RunScope()
+    {
         active = false;
         runFileTimes = nullptr;
         clear();
@@ -44,7 +46,8 @@ private:
 
 }  // namespace
 
-BuildSystem::BuildSystem() : projects(ProjectSystem::instance()) {
+BuildSystem::BuildSystem() : projects(ProjectSystem::instance())
+{
     Q_ASSERT(projects);
     addPropertyLayer(BuildProperties::Core);
     projects->setBuildMacroSource(this);
@@ -52,7 +55,8 @@ BuildSystem::BuildSystem() : projects(ProjectSystem::instance()) {
         programBuildSystem = this;
 }
 
-BuildSystem::~BuildSystem() {
+BuildSystem::~BuildSystem()
+{
     if (ProjectSystem::instance() == projects)
         projects->setBuildMacroSource(nullptr);
     if (programBuildSystem == this)
@@ -61,14 +65,16 @@ BuildSystem::~BuildSystem() {
 
 BuildSystem* BuildSystem::instance() { return programBuildSystem; }
 
-void BuildSystem::addPropertyLayer(BuildProperties::Layer layer) {
+void BuildSystem::addPropertyLayer(BuildProperties::Layer layer)
+{
     const BuildProperties& table = BuildProperties::instance();
     for (PropertyClass* d : table.layer(layer))
         if (table.find(d->key()))
             addPropertyDefinition(d);
 }
 
-void BuildSystem::addPropertyDefinition(PropertyClass* definition) {
+void BuildSystem::addPropertyDefinition(PropertyClass* definition)
+{
     if (definition)
         propertyNames.insert(definition->key(), definition);
 }
@@ -77,14 +83,16 @@ void BuildSystem::addMacros(ProjectElement*, const QString&, MacroTable&) {}
 
 // ---- macros
 
-MacroTable BuildSystem::expandMacros(ProjectElement* node, const QString& configuration) {
+MacroTable BuildSystem::expandMacros(ProjectElement* node, const QString& configuration)
+{
     MacroTable table = sharedMacros(node, configuration);
     addOwnBuildMacros(node, configuration, table);
     addMacros(node, configuration, table);
     return table;
 }
 
-MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& configuration) {
+MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& configuration)
+{
     if (!cacheMacros)
         return sharedBuildMacros(*projects, node, configuration);
     const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node),
@@ -95,7 +103,8 @@ MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& config
     return *it;
 }
 
-MacroTable BuildSystem::macrosOf(ProjectElement* node, const QString& configuration) {
+MacroTable BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
+{
     if (!cacheMacros)
         return expandMacros(node, configuration);
     const QPair<const ProjectElement*, QString> key(node, configuration);
@@ -105,7 +114,8 @@ MacroTable BuildSystem::macrosOf(ProjectElement* node, const QString& configurat
     return *it;
 }
 
-QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration) {
+QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration)
+{
     // Most values name no macro: they need no table.
     if (!text.contains(QLatin1String("$(")))
         return text;
@@ -113,13 +123,15 @@ QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text,
 }
 
 QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                           const QString& configuration) {
+                                           const QString& configuration)
+{
     return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration);
 }
 
 // ---- property values while a build runs
 
-const ProjectElement* BuildSystem::valueSource(const ProjectElement* node) {
+const ProjectElement* BuildSystem::valueSource(const ProjectElement* node)
+{
     // The resolution passes over nodes without configurations (a solution never, it starts the
     // inherited configurations), so it gives the same from here.
     while (node->configurations.isEmpty() && node->kind != ProjectElement::Solution && node->parent)
@@ -128,7 +140,8 @@ const ProjectElement* BuildSystem::valueSource(const ProjectElement* node) {
 }
 
 QString BuildSystem::propertyValue(const ProjectElement* node, const PropertyClass* definition,
-                                   const QString& configuration) {
+                                   const QString& configuration)
+{
     if (!cacheMacros)
         return ProjectSystem::propertyValue(node, definition, configuration);
     const ValueKey key{valueSource(node), definition, configuration};
@@ -140,7 +153,8 @@ QString BuildSystem::propertyValue(const ProjectElement* node, const PropertyCla
 
 bool BuildSystem::checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
                                          const QString& configuration, const QDateTime& since, Builder* builder,
-                                         bool quiet) {
+                                         bool quiet)
+{
     if (cacheMacros) {
         // Unchanged since the beginning of time means no edit time decides it: unchanged since any time.
         const ValueKey key{valueSource(node), definition, configuration};
@@ -157,7 +171,8 @@ bool BuildSystem::checkPropertyUnchanged(const ProjectElement* node, const Prope
 
 // ---- command lines and file checks
 
-QString BuildSystem::quoteCommand(const QStringList& arguments) {
+QString BuildSystem::quoteCommand(const QStringList& arguments)
+{
     QString line;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString word = i == 0 ? toNativeSeparators(arguments[i]) : arguments[i];
@@ -171,7 +186,8 @@ QString BuildSystem::quoteCommand(const QStringList& arguments) {
     return line;
 }
 
-qint64 BuildSystem::fileTimeNs(const QString& path) {
+qint64 BuildSystem::fileTimeNs(const QString& path)
+{
     if (runFileTimes) {
         const auto it = runFileTimes->constFind(path);
         if (it != runFileTimes->constEnd())
@@ -186,12 +202,14 @@ qint64 BuildSystem::fileTimeNs(const QString& path) {
     return ns;
 }
 
-QDateTime BuildSystem::fileTime(const QString& path) {
+QDateTime BuildSystem::fileTime(const QString& path)
+{
     const qint64 ns = fileTimeNs(path);
     return ns < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ns / 1000000, Qt::UTC);
 }
 
-void BuildSystem::execute(Builder* builder) {
+void BuildSystem::execute(Builder* builder)
+{
     builder->execute();
     if (runFileTimes)
         runFileTimes->clear();
@@ -199,7 +217,8 @@ void BuildSystem::execute(Builder* builder) {
 
 namespace {
 
-QString resolved(const QString& directory, const QString& name) {
+QString resolved(const QString& directory, const QString& name)
+{
     if (!QFileInfo(name).isRelative() || directory.isEmpty())
         return name;
     return directory + u'/' + name;
@@ -207,8 +226,9 @@ QString resolved(const QString& directory, const QString& name) {
 
 }  // namespace
 
-bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut,
-                               QDateTime& timeOut, Builder* builder, bool quiet) {
+bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                               Builder* builder, bool quiet)
+{
     pathOut = resolved(directory, fileName);
     const QDateTime time = fileTime(pathOut);
     if (time.isValid()) {
@@ -221,7 +241,8 @@ bool BuildSystem::outputExists(const QString& directory, const QString& fileName
 }
 
 bool BuildSystem::inputsUpToDate(const QString& directory, const QString& outputName, const QDateTime& outputTime,
-                                 const QStringList& inputs, Builder* builder, bool quiet) {
+                                 const QStringList& inputs, Builder* builder, bool quiet)
+{
     const qint64 output = outputTime.toMSecsSinceEpoch();
     for (const QString& input : inputs) {
         const QDateTime time = fileTime(resolved(directory, input));
@@ -239,14 +260,16 @@ bool BuildSystem::inputsUpToDate(const QString& directory, const QString& output
     return true;
 }
 
-void BuildSystem::createOutputDirectory(const QString& path) {
+void BuildSystem::createOutputDirectory(const QString& path)
+{
     // A level that cannot be made is passed over: the tool then reports the file it cannot write.
     makePath(QFileInfo(path).absoluteDir());
 }
 
 // ---- the build entry
 
-bool BuildSystem::wasBuilt(ProjectElement* node, const QString& configuration, bool& result) const {
+bool BuildSystem::wasBuilt(ProjectElement* node, const QString& configuration, bool& result) const
+{
     for (const BuildRecord& r : builtRecords) {
         if (r.node == node && r.configuration == configuration) {
             result = r.result;
@@ -256,7 +279,8 @@ bool BuildSystem::wasBuilt(ProjectElement* node, const QString& configuration, b
     return false;
 }
 
-void BuildSystem::stepTitle(ProjectElement* node, const QString& configuration, Builder* builder, int flags) {
+void BuildSystem::stepTitle(ProjectElement* node, const QString& configuration, Builder* builder, int flags)
+{
     QString verb = QStringLiteral("Building");
     if (flagSet(flags, BuildClean))
         verb = flagSet(flags, BuildNoSteps) ? QStringLiteral("Cleaning") : QStringLiteral("Rebuilding");
@@ -270,7 +294,8 @@ void BuildSystem::stepTitle(ProjectElement* node, const QString& configuration, 
 }
 
 int BuildSystem::build(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
-                       bool withDependencies, bool batch) {
+                       bool withDependencies, bool batch)
+{
     stopRequested = false;
     failed = false;
     builtRecords.clear();
@@ -312,10 +337,10 @@ int BuildSystem::build(ProjectElement* node, const QString& configuration, Build
 }
 
 bool BuildSystem::buildSolution(ProjectElement* solution, const QString& configuration, Builder* builder, int flags,
-                                bool batch) {
+                                bool batch)
+{
     bool result = false;
-    for (ProjectElement* child = solution->firstChild; child && !failed && !stopRequested;
-         child = child->nextSibling) {
+    for (ProjectElement* child = solution->firstChild; child && !failed && !stopRequested; child = child->nextSibling) {
         if (child->kind == ProjectElement::Project)
             result |= buildProjectWithDependencies(child, configuration, builder, flags, batch, configuration);
         else if (child->kind == ProjectElement::Solution)
@@ -324,9 +349,9 @@ bool BuildSystem::buildSolution(ProjectElement* solution, const QString& configu
     return result;
 }
 
-bool BuildSystem::buildProjectWithDependencies(ProjectElement* project, const QString& configuration,
-                                               Builder* builder, int flags, bool batch,
-                                               const QString& batchConfiguration) {
+bool BuildSystem::buildProjectWithDependencies(ProjectElement* project, const QString& configuration, Builder* builder,
+                                               int flags, bool batch, const QString& batchConfiguration)
+{
     const QStringList configurations =
         batch ? projects->batchBuildConfigurationNames(project, batchConfiguration) : QStringList{configuration};
     bool result = false;

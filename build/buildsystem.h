@@ -71,16 +71,19 @@ public:
 
     QString expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration);
     QString expandedPropertyValue(ProjectElement* node, const PropertyClass* definition, const QString& configuration);
-    QString expandedPropertyValue(ProjectElement* node, BuildProperty id, const QString& configuration) {
+    QString expandedPropertyValue(ProjectElement* node, BuildProperty id, const QString& configuration)
+    {
         return expandedPropertyValue(node, buildProperty(id), configuration);
     }
     // The raw value, as the project system resolves it; while a build runs (when nothing edits the
     // tree) each value is resolved once for all the nodes that take it from the same place.
     QString propertyValue(const ProjectElement* node, const PropertyClass* definition, const QString& configuration);
-    QString propertyValue(const ProjectElement* node, BuildProperty id, const QString& configuration) {
+    QString propertyValue(const ProjectElement* node, BuildProperty id, const QString& configuration)
+    {
         return propertyValue(node, buildProperty(id), configuration);
     }
-    bool isYes(const ProjectElement* node, BuildProperty id, const QString& configuration) {
+    bool isYes(const ProjectElement* node, BuildProperty id, const QString& configuration)
+    {
         return propertyValue(node, id, configuration) == QLatin1String("Yes");
     }
     // ProjectSystem::checkPropertyUnchanged; while a build runs, a property that no edit touched is
@@ -92,8 +95,8 @@ public:
     // native form.
     static QString quoteCommand(const QStringList& arguments);
     // The file (relative to the directory unless absolute) exists: its path and time are given back.
-    static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut,
-                             QDateTime& timeOut, Builder* builder, bool quiet);
+    static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                             Builder* builder, bool quiet);
     // Every input exists and none is newer than the output (an equal time is up to date).
     static bool inputsUpToDate(const QString& directory, const QString& outputName, const QDateTime& outputTime,
                                const QStringList& inputs, Builder* builder, bool quiet);
@@ -141,7 +144,8 @@ private:
         QString configuration;
         bool operator==(const ValueKey&) const = default;
     };
-    friend size_t qHash(const ValueKey& key, size_t seed) {
+    friend size_t qHash(const ValueKey& key, size_t seed)
+    {
         return qHashMulti(seed, key.node, key.definition, key.configuration);
     }
     // What the shared half of a node's table reads: the node's "macros" (from its value source), its
@@ -153,7 +157,8 @@ private:
         QString configuration;
         bool operator==(const SharedKey&) const = default;
     };
-    friend size_t qHash(const SharedKey& key, size_t seed) {
+    friend size_t qHash(const SharedKey& key, size_t seed)
+    {
         return qHashMulti(seed, key.valueSource, key.project, key.solutionFile, key.configuration);
     }
 

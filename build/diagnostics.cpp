@@ -11,7 +11,8 @@ struct Severity {
     QRegularExpression brief;  // : word: text
 };
 
-Severity makeSeverity(const char* marker, const char* word, int kind) {
+Severity makeSeverity(const char* marker, const char* word, int kind)
+{
     const QString w = QString::fromLatin1(word);
     Severity s{QLatin1StringView(marker), kind,
                QRegularExpression(QStringLiteral("(.*)\\((\\d+)\\): ") + w + QStringLiteral(".*:\\s(.+$)")),
@@ -22,7 +23,8 @@ Severity makeSeverity(const char* marker, const char* word, int kind) {
 }
 
 // Compiled once for the program: the parser reads every line a build prints.
-const Severity* severities() {
+const Severity* severities()
+{
     static const Severity table[] = {
         makeSeverity(": note", "note", DiagnosticData::Note),
         makeSeverity(": warning", "warning", DiagnosticData::Warning),
@@ -34,7 +36,8 @@ const Severity* severities() {
 
 }  // namespace
 
-bool KVAXDiagnosticParser::parse(const QString&, const QString& line, DiagnosticData& result) {
+bool KVAXDiagnosticParser::parse(const QString&, const QString& line, DiagnosticData& result)
+{
     const Severity* table = severities();
     const Severity* s = nullptr;
     for (int i = 0; i < 4 && !s; ++i)

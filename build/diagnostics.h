@@ -16,13 +16,17 @@ public:
 
     DiagnosticData() = default;
     DiagnosticData(const Path& path, int line, const QString& text, int kind)
-        : path(path), line(line), text(text), kind(kind) {}
+        : path(path), line(line), text(text), kind(kind)
+    {
+    }
     DiagnosticData(const Path& path, int line, int column, const QString& text, int kind)
-        : path(path), line(line), column(column), text(text), kind(kind) {}
+        : path(path), line(line), column(column), text(text), kind(kind)
+    {
+    }
 
-    Path path;       // empty when the line names no file
-    int line = -1;   // from 1; -1 when none
-    int column = -1; // -1 when none
+    Path path;        // empty when the line names no file
+    int line = -1;    // from 1; -1 when none
+    int column = -1;  // -1 when none
     QString text;
     int kind = Plain;
 };

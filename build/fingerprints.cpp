@@ -10,7 +10,8 @@ namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("kelvane build fingerprints 2\n");
 
-bool isHex(QByteArrayView text) {
+bool isHex(QByteArrayView text)
+{
     for (char c : text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
@@ -24,7 +25,8 @@ bool fitsOnALine(const QString& text) { return !text.contains(u'\n') && !text.co
 
 QString FingerprintStore::fileName() { return QStringLiteral(".kelvane-build"); }
 
-QByteArray FingerprintStore::fingerprint(const QStringList& parts) {
+QByteArray FingerprintStore::fingerprint(const QStringList& parts)
+{
     // Two 64-bit FNV-1a lanes over the UTF-16 text, each part closed by its length: no allocation per
     // part, and a build reads thousands of these. It tells option sets apart; it guards nothing.
     quint64 a = 0xcbf29ce484222325ull;
@@ -41,7 +43,8 @@ QByteArray FingerprintStore::fingerprint(const QStringList& parts) {
     return QByteArray::number(a, 16).rightJustified(16, '0') + QByteArray::number(b, 16).rightJustified(16, '0');
 }
 
-QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArray& given) {
+QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArray& given)
+{
     QHash<QString, Record> records;
     QByteArray text = given;
     text.replace("\r\n", "\n");
@@ -81,7 +84,8 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
     return records;
 }
 
-QByteArray FingerprintStore::format(const QHash<QString, Record>& records) {
+QByteArray FingerprintStore::format(const QHash<QString, Record>& records)
+{
     QStringList names = records.keys();
     names.sort();
     QByteArray out = kHeader;
@@ -94,7 +98,8 @@ QByteArray FingerprintStore::format(const QHash<QString, Record>& records) {
     return out;
 }
 
-FingerprintStore::Directory& FingerprintStore::directoryOf(const QString& outputPath, QString& name) {
+FingerprintStore::Directory& FingerprintStore::directoryOf(const QString& outputPath, QString& name)
+{
     const qsizetype slash = outputPath.lastIndexOf(u'/');
     name = outputPath.mid(slash + 1);
     const QString dir = slash < 0 ? QStringLiteral(".") : outputPath.left(slash);
@@ -109,14 +114,16 @@ FingerprintStore::Directory& FingerprintStore::directoryOf(const QString& output
     return *directories.insert(dir, d);
 }
 
-const FingerprintStore::Record* FingerprintStore::find(const QString& outputPath) {
+const FingerprintStore::Record* FingerprintStore::find(const QString& outputPath)
+{
     QString name;
     const Directory& d = directoryOf(outputPath, name);
     const auto it = d.records.constFind(name);
     return it == d.records.constEnd() ? nullptr : &*it;
 }
 
-void FingerprintStore::record(const QString& outputPath, const Record& record) {
+void FingerprintStore::record(const QString& outputPath, const Record& record)
+{
     QString name;
     Directory& d = directoryOf(outputPath, name);
     // What a line cannot hold is not recorded: such an output is simply rebuilt, and an object whose
@@ -138,14 +145,16 @@ void FingerprintStore::record(const QString& outputPath, const Record& record) {
     }
 }
 
-void FingerprintStore::forget(const QString& outputPath) {
+void FingerprintStore::forget(const QString& outputPath)
+{
     QString name;
     Directory& d = directoryOf(outputPath, name);
     if (d.records.remove(name))
         d.dirty = true;
 }
 
-bool FingerprintStore::flush(QStringList* failures) {
+bool FingerprintStore::flush(QStringList* failures)
+{
     bool ok = true;
     for (auto it = directories.begin(); it != directories.end(); ++it) {
         Directory& d = it.value();

@@ -10,7 +10,8 @@
 
 namespace {
 
-QString resolvedWord(const QString& directory, const QStringList& words, qsizetype i) {
+QString resolvedWord(const QString& directory, const QStringList& words, qsizetype i)
+{
     const QString path = words.value(i);
     if (QFileInfo(path).isRelative() && !path.isEmpty())
         return directory + u'/' + path;
@@ -19,7 +20,8 @@ QString resolvedWord(const QString& directory, const QStringList& words, qsizety
 
 // Copies over the destination without removing it first: a copy that fails leaves it as it was.
 // A read-only destination is made writable for the copy (and back when the copy fails).
-bool copyOver(const QString& source, const QString& destination) {
+bool copyOver(const QString& source, const QString& destination)
+{
     QString target = destination;
     if (QFileInfo(target).isDir())
         target += u'/' + QFileInfo(source).fileName();
@@ -33,7 +35,8 @@ bool copyOver(const QString& source, const QString& destination) {
 
 }  // namespace
 
-bool StandardBuildSystem::runInternalCommand(const QString& directory, const QStringList& words, QString& errorText) {
+bool StandardBuildSystem::runInternalCommand(const QString& directory, const QStringList& words, QString& errorText)
+{
     const QString command = words.value(0);
     if (command == QLatin1String("cp")) {
         if (words.size() < 3 || !copyOver(resolvedWord(directory, words, 1), resolvedWord(directory, words, 2)))
@@ -41,8 +44,7 @@ bool StandardBuildSystem::runInternalCommand(const QString& directory, const QSt
         return true;
     }
     if (command == QLatin1String("chmod")) {
-        if (words.size() < 3 ||
-            !setFileWritable(resolvedWord(directory, words, 2), words[1] == QLatin1String("+w")))
+        if (words.size() < 3 || !setFileWritable(resolvedWord(directory, words, 2), words[1] == QLatin1String("+w")))
             errorText = QStringLiteral("chmod failed");
         return true;
     }
@@ -80,7 +82,8 @@ bool StandardBuildSystem::runInternalCommand(const QString& directory, const QSt
     return false;
 }
 
-bool StandardBuildSystem::exportInternalCommand(const QString&, const QStringList& words, QString& text) {
+bool StandardBuildSystem::exportInternalCommand(const QString&, const QStringList& words, QString& text)
+{
     const QString command = words.value(0);
     auto file = [&](qsizetype i) { return shellQuoted(toNativeSeparators(words.value(i))); };
     if (command == QLatin1String("cp")) {

@@ -7,9 +7,9 @@
 #include "project/propertygroups.h"
 
 #include "core/base/hexception.h"
-#include "core/settings/environment_settings.h"
 #include "core/qt/escapedlist.h"
 #include "core/qt/textutil.h"
+#include "core/settings/environment_settings.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/kvax/kvax_bytestream.h"
 #include "objformat/services/kvax_module_cache.h"
@@ -28,21 +28,31 @@ KVAXBuildSystem* programKVAXSystem = nullptr;
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
-const QList<BP>& kvaxChecks(int kind) {
+const QList<BP>& kvaxChecks(int kind)
+{
     static const QList<BP> none;
     static const QList<BP> compile = {BP::double_is_float, BP::compiler_optimization_strategy,
                                       BP::optimize_register_allocation, BP::build_use_hardware_multiplier};
-    static const QList<BP> link = {
-        BP::linker_stack_size,         BP::linker_heap_size,
-        BP::linker_output_format,      BP::linker_checksum_sections,
-        BP::linker_checksum_algorithm, BP::optimize_cross_calling,
-        BP::linker_cross_call_minimum_subroutine_size, BP::linker_cross_call_maximum_passes,
-        BP::optimize_cross_jumping,    BP::optimize_tail_merging,
-        BP::optimize_peepholes,        BP::optimize_jump_threading,
-        BP::optimize_jump_chaining,    BP::optimize_flattening,
-        BP::optimize_code_motion,      BP::optimize_dead_code,
-        BP::optimize_block_locality,   BP::optimize_copy_propagation,
-        BP::optimize_register_allocation, BP::build_use_hardware_multiplier};
+    static const QList<BP> link = {BP::linker_stack_size,
+                                   BP::linker_heap_size,
+                                   BP::linker_output_format,
+                                   BP::linker_checksum_sections,
+                                   BP::linker_checksum_algorithm,
+                                   BP::optimize_cross_calling,
+                                   BP::linker_cross_call_minimum_subroutine_size,
+                                   BP::linker_cross_call_maximum_passes,
+                                   BP::optimize_cross_jumping,
+                                   BP::optimize_tail_merging,
+                                   BP::optimize_peepholes,
+                                   BP::optimize_jump_threading,
+                                   BP::optimize_jump_chaining,
+                                   BP::optimize_flattening,
+                                   BP::optimize_code_motion,
+                                   BP::optimize_dead_code,
+                                   BP::optimize_block_locality,
+                                   BP::optimize_copy_propagation,
+                                   BP::optimize_register_allocation,
+                                   BP::build_use_hardware_multiplier};
     if (kind == StandardBuildSystem::KindC || kind == StandardBuildSystem::KindBasic)
         return compile;
     if (kind == StandardBuildSystem::KindExecutable)
@@ -55,24 +65,28 @@ QString hex(quint64 v) { return QString::number(v, 16); }
 
 }  // namespace
 
-KVAXBuildSystem::KVAXBuildSystem(const QStringList& loadFileTypeNames) : StandardBuildSystem(loadFileTypeNames) {
+KVAXBuildSystem::KVAXBuildSystem(const QStringList& loadFileTypeNames) : StandardBuildSystem(loadFileTypeNames)
+{
     addPropertyLayer(BuildProperties::KVAX);
     if (!programKVAXSystem)
         programKVAXSystem = this;
 }
 
-KVAXBuildSystem::~KVAXBuildSystem() {
+KVAXBuildSystem::~KVAXBuildSystem()
+{
     if (programKVAXSystem == this)
         programKVAXSystem = nullptr;
 }
 
 KVAXBuildSystem* KVAXBuildSystem::instance() { return programKVAXSystem; }
 
-MacroTable KVAXBuildSystem::expandMacros(ProjectElement* node, const QString& configuration) {
+MacroTable KVAXBuildSystem::expandMacros(ProjectElement* node, const QString& configuration)
+{
     MacroTable table = BuildSystem::expandMacros(node, configuration);
     if (node->kind == ProjectElement::Project) {
-        QString libExt = propertyValue(node, BP::build_use_hardware_multiplier, configuration) == kNo ? QStringLiteral("_s")
-                                                                                               : QStringLiteral("_h");
+        QString libExt = propertyValue(node, BP::build_use_hardware_multiplier, configuration) == kNo
+                             ? QStringLiteral("_s")
+                             : QStringLiteral("_h");
         libExt += isYes(node, BP::double_is_float, configuration) ? u'f' : u'd';
         if (isYes(node, BP::link_use_multi_threaded_libraries, configuration))
             libExt += QStringLiteral("_mt");
@@ -85,7 +99,8 @@ namespace {
 
 // The variant for floating point, the integer level and the double-is-float setting; empty for a
 // level that is none of the three.
-QString libraryVariant(bool floatingPoint, bool doubleIsFloat, const QString& level) {
+QString libraryVariant(bool floatingPoint, bool doubleIsFloat, const QString& level)
+{
     if (floatingPoint) {
         if (!doubleIsFloat)
             return QStringLiteral("double_long_long");
@@ -102,7 +117,8 @@ QString libraryVariant(bool floatingPoint, bool doubleIsFloat, const QString& le
 
 }  // namespace
 
-QString KVAXBuildSystem::printfLibraryVariant(ProjectElement* node, const QString& configuration) {
+QString KVAXBuildSystem::printfLibraryVariant(ProjectElement* node, const QString& configuration)
+{
     const bool fp = isYes(node, BP::linker_printf_fp_enabled, configuration);
     QString variant = libraryVariant(fp, isYes(node, BP::double_is_float, configuration),
                                      propertyValue(node, BP::linker_printf_fmt_level, configuration));
@@ -111,7 +127,8 @@ QString KVAXBuildSystem::printfLibraryVariant(ProjectElement* node, const QStrin
     return variant;
 }
 
-QString KVAXBuildSystem::scanfLibraryVariant(ProjectElement* node, const QString& configuration) {
+QString KVAXBuildSystem::scanfLibraryVariant(ProjectElement* node, const QString& configuration)
+{
     QString variant = libraryVariant(isYes(node, BP::linker_scanf_fp_enabled, configuration),
                                      isYes(node, BP::double_is_float, configuration),
                                      propertyValue(node, BP::linker_scanf_fmt_level, configuration));
@@ -120,15 +137,18 @@ QString KVAXBuildSystem::scanfLibraryVariant(ProjectElement* node, const QString
     return variant;
 }
 
-QString KVAXBuildSystem::toolRoot() const {
+QString KVAXBuildSystem::toolRoot() const
+{
     const EnvironmentSettings* settings = EnvironmentSettings::instance();
-    const QString root = settings ? settings->buildToolChainRootDirectory()->valueText() : QStringLiteral("$(VarnelDir)");
+    const QString root =
+        settings ? settings->buildToolChainRootDirectory()->valueText() : QStringLiteral("$(VarnelDir)");
     return MacroExpander::expand(macroExpander.macros(), root);
 }
 
 // ---- command lines
 
-void KVAXBuildSystem::debugAndWarningOptions(ProjectElement* node, const QString& configuration, QStringList& args) {
+void KVAXBuildSystem::debugAndWarningOptions(ProjectElement* node, const QString& configuration, QStringList& args)
+{
     if (isYes(node, BP::build_debug_information, configuration))
         args << QStringLiteral("-g");
     if (isYes(node, BP::build_treat_warnings_as_errors, configuration))
@@ -137,16 +157,17 @@ void KVAXBuildSystem::debugAndWarningOptions(ProjectElement* node, const QString
         args << QStringLiteral("-w");
 }
 
-void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& configuration, int kind,
-                                       QStringList& args) {
+void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& configuration, int kind, QStringList& args)
+{
     const bool c = kind == KindC;
     const bool compiler = kind == KindC || kind == KindBasic;
-    args << toolRoot() + (c ? QStringLiteral("/bin/cmira") : kind == KindBasic ? QStringLiteral("/bin/tolvo")
-                                                                                 : QStringLiteral("/bin/azmo"));
+    args << toolRoot() + (c                   ? QStringLiteral("/bin/cmira")
+                          : kind == KindBasic ? QStringLiteral("/bin/tolvo")
+                                              : QStringLiteral("/bin/azmo"));
     prefixEach(args, QStringLiteral("-D"), propertyValue(node, BP::c_preprocessor_definitions, configuration));
     prefixEach(args, QStringLiteral("-U"), propertyValue(node, BP::c_preprocessor_undefinitions, configuration));
-    const QString extra =
-        propertyValue(node, kind == KindAssembly ? BP::asm_additional_options : BP::c_additional_options, configuration);
+    const QString extra = propertyValue(
+        node, kind == KindAssembly ? BP::asm_additional_options : BP::c_additional_options, configuration);
     if (!extra.isEmpty())
         args << splitEscapedList(extra);
     if (propertyValue(node, BP::build_quietly, configuration) != kYes)
@@ -161,7 +182,8 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
     }
     debugAndWarningOptions(node, configuration, args);
     if (compiler) {
-        args << (propertyValue(node, BP::compiler_optimization_strategy, configuration) == QLatin1String("Minimize size")
+        args << (propertyValue(node, BP::compiler_optimization_strategy, configuration) ==
+                         QLatin1String("Minimize size")
                      ? QStringLiteral("-O-9")
                      : QStringLiteral("-O+9"));
         const QString allocation = propertyValue(node, BP::optimize_register_allocation, configuration);
@@ -187,7 +209,8 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
             args << QLatin1String(s.option) + name;
     }
     if (propertyValue(node, BP::c_ignore_includes, configuration) == kNo) {
-        prefixEach(args, QStringLiteral("-I"), expandedPropertyValue(node, BP::c_user_include_directories, configuration));
+        prefixEach(args, QStringLiteral("-I"),
+                   expandedPropertyValue(node, BP::c_user_include_directories, configuration));
         prefixEach(args, QStringLiteral("-J"),
                    expandedPropertyValue(node, BP::c_system_include_directories, configuration));
     }
@@ -205,15 +228,18 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
 }
 
 bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configuration, const QString& outputName,
-                                    const QStringList& inputs, Builder* builder, QStringList& args) {
+                                    const QStringList& inputs, Builder* builder, QStringList& args)
+{
     args << toolRoot() + QStringLiteral("/bin/lenko");
     args << inputs;
-    args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/lib_vfprintf_") +
-                                       printfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
+    args << expandNodeMacros(node,
+                             QStringLiteral("$(VarnelDir)/lib/lib_vfprintf_") +
+                                 printfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
                              configuration) +
                 QStringLiteral(".kva");
-    args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/lib_vfscanf_") +
-                                       scanfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
+    args << expandNodeMacros(node,
+                             QStringLiteral("$(VarnelDir)/lib/lib_vfscanf_") +
+                                 scanfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
                              configuration) +
                 QStringLiteral(".kva");
     if (propertyValue(node, BP::build_quietly, configuration) != kYes)
@@ -235,18 +261,18 @@ bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configu
     static const struct {
         BP property;
         const char* option;
-    } optimisations[] = {{BP::optimize_cross_jumping, "-Oxj"}, {BP::optimize_peepholes, "-Oph"},
-                         {BP::optimize_flattening, "-Ofl"},    {BP::optimize_dead_code, "-Odc"},
-                         {BP::optimize_tail_merging, "-Otm"},  {BP::optimize_jump_threading, "-Ojt"},
-                         {BP::optimize_jump_chaining, "-Ojc"}, {BP::optimize_code_motion, "-Ocm"},
+    } optimisations[] = {{BP::optimize_cross_jumping, "-Oxj"},  {BP::optimize_peepholes, "-Oph"},
+                         {BP::optimize_flattening, "-Ofl"},     {BP::optimize_dead_code, "-Odc"},
+                         {BP::optimize_tail_merging, "-Otm"},   {BP::optimize_jump_threading, "-Ojt"},
+                         {BP::optimize_jump_chaining, "-Ojc"},  {BP::optimize_code_motion, "-Ocm"},
                          {BP::optimize_block_locality, "-Obl"}, {BP::optimize_copy_propagation, "-Ocp"}};
     for (const auto& o : optimisations)
         if (isYes(node, o.property, configuration))
             args << QLatin1String(o.option);
     const QString checksums = propertyValue(node, BP::linker_checksum_sections, configuration);
     if (!checksums.isEmpty())
-        args << QStringLiteral("-H") + propertyValue(node, BP::linker_checksum_algorithm, configuration).toLower() + u'=' +
-                    QString(checksums).replace(u';', u',');
+        args << QStringLiteral("-H") + propertyValue(node, BP::linker_checksum_algorithm, configuration).toLower() +
+                    u'=' + QString(checksums).replace(u';', u',');
     prefixEach(args, QStringLiteral("-D"), propertyValue(node, BP::link_symbol_definitions, configuration));
     const QString heap = propertyValue(node, BP::linker_heap_size, configuration);
     if (!heap.isEmpty() && heap.toLongLong() != 0)
@@ -265,7 +291,8 @@ bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configu
     return true;
 }
 
-void KVAXBuildSystem::stepError(Builder* builder, const QString& text) {
+void KVAXBuildSystem::stepError(Builder* builder, const QString& text)
+{
     // Without a builder nothing runs, so nothing fails: only the commands are being composed.
     if (!builder)
         return;
@@ -274,7 +301,8 @@ void KVAXBuildSystem::stepError(Builder* builder, const QString& text) {
 }
 
 bool KVAXBuildSystem::placementOptions(ProjectElement* node, const QString& configuration, QStringList& args,
-                                       Builder* builder) {
+                                       Builder* builder)
+{
     QString placementPath, mapPath;
     const bool hasPlacement = sectionPlacementFile(node, configuration, placementPath);
     const bool hasMap = needsMemoryMap(node, configuration, mapPath);
@@ -348,8 +376,8 @@ bool KVAXBuildSystem::placementOptions(ProjectElement* node, const QString& conf
             continue;
         quint64 freeStart = 0, freeSize = 0;
         if (!largestFreeRange(segStart, segSize, used, freeStart, freeSize)) {
-            stepError(builder, QStringLiteral("no free space in segment ") + m->name() + QStringLiteral(" for sections ") +
-                                   floating.join(u','));
+            stepError(builder, QStringLiteral("no free space in segment ") + m->name() +
+                                   QStringLiteral(" for sections ") + floating.join(u','));
             return false;
         }
         args << QStringLiteral("-T") + floating.join(u',') + u'=' + hex(freeStart) + u'-' +
@@ -358,8 +386,9 @@ bool KVAXBuildSystem::placementOptions(ProjectElement* node, const QString& conf
     return true;
 }
 
-bool KVAXBuildSystem::largestFreeRange(quint64 segmentStart, quint64 segmentSize, QList<Range> used,
-                                       quint64& freeStart, quint64& freeSize) {
+bool KVAXBuildSystem::largestFreeRange(quint64 segmentStart, quint64 segmentSize, QList<Range> used, quint64& freeStart,
+                                       quint64& freeSize)
+{
     std::sort(used.begin(), used.end());
     const quint64 segmentEnd = segmentStart + segmentSize;
     quint64 cursor = segmentStart;
@@ -384,14 +413,16 @@ bool KVAXBuildSystem::largestFreeRange(quint64 segmentStart, quint64 segmentSize
 
 bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configuration, int kind,
                                   const QString& outputName, const QString& outputPath, const QStringList& inputs,
-                                  Builder* builder, ToolSteps& steps) {
+                                  Builder* builder, ToolSteps& steps)
+{
     steps = ToolSteps();
     if (kind == KindC || kind == KindBasic || kind == KindAssembly) {
         compileArguments(node, configuration, kind, steps.command);
         steps.command << inputs.value(0) << QStringLiteral("-o") << outputName;
         if (!compilerOptions(node, configuration, kind, steps.command, builder))
             return false;
-        steps.title = (kind == KindAssembly ? QStringLiteral("Assembling ") : QStringLiteral("Compiling ")) + node->name();
+        steps.title =
+            (kind == KindAssembly ? QStringLiteral("Assembling ") : QStringLiteral("Compiling ")) + node->name();
         steps.outputs = QStringList{outputPath};
         return true;
     }
@@ -426,7 +457,8 @@ bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configura
 
 void KVAXBuildSystem::makeCommand(ProjectElement* node, const QString& configuration, int kind,
                                   const QString& outputName, const QString& outputPath, const QStringList& inputs,
-                                  Builder* builder, bool, bool) {
+                                  Builder* builder, bool, bool)
+{
     builder->reset();
     builder->setWorkingDirectory(ProjectSystem::projectDirectory(ProjectSystem::projectOf(node)));
     ToolSteps steps;
@@ -450,21 +482,24 @@ void KVAXBuildSystem::makeCommand(ProjectElement* node, const QString& configura
 
 // ---- change checks and dependencies
 
-void KVAXBuildSystem::changeCheckedProperties(int kind, QList<const PropertyClass*>& list) {
+void KVAXBuildSystem::changeCheckedProperties(int kind, QList<const PropertyClass*>& list)
+{
     StandardBuildSystem::changeCheckedProperties(kind, list);
     for (BP id : kvaxChecks(kind))
         list.append(buildProperty(id));
 }
 
 bool KVAXBuildSystem::propertiesUnchanged(ProjectElement* node, const QString& configuration,
-                                          const QDateTime& outputTime, int kind, Builder* builder, bool quiet) {
+                                          const QDateTime& outputTime, int kind, Builder* builder, bool quiet)
+{
     return StandardBuildSystem::propertiesUnchanged(node, configuration, outputTime, kind, builder, quiet) &&
            unchangedSince(kvaxChecks(kind), node, configuration, outputTime, builder, quiet);
 }
 
 QStringList KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
                                          const QString& outputName, const QString& outputPath,
-                                         const QStringList& inputs) {
+                                         const QStringList& inputs)
+{
     if (kind != KindC && kind != KindBasic && kind != KindAssembly && kind != KindExecutable && kind != KindLibrary)
         return StandardBuildSystem::stepOptions(node, configuration, kind, outputName, outputPath, inputs);
     ToolSteps steps;
@@ -477,7 +512,8 @@ QStringList KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& co
     return parts;
 }
 
-QStringList KVAXBuildSystem::dependencies(const QString&, const QString&, const QString& objectPath) {
+QStringList KVAXBuildSystem::dependencies(const QString&, const QString&, const QString& objectPath)
+{
     const QFileInfo object(objectPath);
     if (!object.isFile() || object.size() > kMaxDependencyObjectSize)
         return {};

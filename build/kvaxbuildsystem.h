@@ -38,16 +38,16 @@ public:
     void makeCommand(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                      const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet,
                      bool clean) override;
-    bool propertiesUnchanged(ProjectElement* node, const QString& configuration, const QDateTime& outputTime,
-                             int kind, Builder* builder, bool quiet) override;
+    bool propertiesUnchanged(ProjectElement* node, const QString& configuration, const QDateTime& outputTime, int kind,
+                             Builder* builder, bool quiet) override;
     QStringList dependencies(const QString& projectDirectory, const QString& sourceName,
                              const QString& objectPath) override;
     QStringList stepOptions(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                             const QString& outputPath, const QStringList& inputs) override;
     void changeCheckedProperties(int kind, QList<const PropertyClass*>& list) override;
     // Appends the processor's arguments to a compile or link command; false ends the step.
-    virtual bool compilerOptions(ProjectElement* node, const QString& configuration, int kind,
-                                 QStringList& arguments, Builder* builder) = 0;
+    virtual bool compilerOptions(ProjectElement* node, const QString& configuration, int kind, QStringList& arguments,
+                                 Builder* builder) = 0;
 
     QString printfLibraryVariant(ProjectElement* node, const QString& configuration);
     QString scanfLibraryVariant(ProjectElement* node, const QString& configuration);
@@ -59,8 +59,7 @@ public:
     bool composeStep(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                      const QString& outputPath, const QStringList& inputs, Builder* builder, ToolSteps& steps);
     // The placement options of a link; false (after the builder's error) when the files stop it.
-    bool placementOptions(ProjectElement* node, const QString& configuration, QStringList& arguments,
-                          Builder* builder);
+    bool placementOptions(ProjectElement* node, const QString& configuration, QStringList& arguments, Builder* builder);
     // The first of the largest ranges of the segment that no used range covers; false when every
     // byte is used.
     static bool largestFreeRange(quint64 segmentStart, quint64 segmentSize, QList<Range> used, quint64& freeStart,

@@ -10,7 +10,7 @@ public:
 
     bool compilerOptions(ProjectElement* node, const QString& configuration, int kind, QStringList& arguments,
                          Builder* builder) override;
-    bool propertiesUnchanged(ProjectElement* node, const QString& configuration, const QDateTime& outputTime,
-                             int kind, Builder* builder, bool quiet) override;
+    bool propertiesUnchanged(ProjectElement* node, const QString& configuration, const QDateTime& outputTime, int kind,
+                             Builder* builder, bool quiet) override;
     void changeCheckedProperties(int kind, QList<const PropertyClass*>& list) override;
 };

@@ -21,7 +21,8 @@ std::string bytes(const QString& path) { return QFile::encodeName(path).toStdStr
 // A private file beside the package, removed when it goes out of scope.
 class WorkFile {
 public:
-    WorkFile(const QString& package, const char* role) : file(package + QLatin1String(role) + QStringLiteral(".XXXXXX")) {
+    WorkFile(const QString& package, const char* role) : file(package + QLatin1String(role) + QStringLiteral(".XXXXXX"))
+    {
         made = file.open();
         file.close();
     }
@@ -36,7 +37,8 @@ private:
 }  // namespace
 
 void StandardBuildSystem::archive(Builder* builder, const QString& package, const QString& member,
-                                  const QString& source, bool quiet, bool force) {
+                                  const QString& source, bool quiet, bool force)
+{
     const QString qualified = package + u'(' + member + u')';
     WorkFile expanded(package, ".decompressed");
     if (!expanded.ok()) {
@@ -95,9 +97,9 @@ void StandardBuildSystem::archive(Builder* builder, const QString& package, cons
     WorkFile work(package, "");
     if (!work.ok() || fresh.write(bytes(work.path())) != ObjectArchive::Ok) {
         if (builder)
-            builder->error(QStringLiteral("Cannot write package ") + package +
-                           (work.ok() ? QStringLiteral(": ") + QString::fromStdString(fresh.errorText()).trimmed()
-                                      : QString()));
+            builder->error(
+                QStringLiteral("Cannot write package ") + package +
+                (work.ok() ? QStringLiteral(": ") + QString::fromStdString(fresh.errorText()).trimmed() : QString()));
         failed = true;
         return;
     }

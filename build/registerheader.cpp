@@ -18,14 +18,16 @@ QString upperHex(quint32 value) { return QString::number(value, 16).toUpper(); }
 
 QString maskText(quint32 value) { return QStringLiteral("0x") + upperHex(value); }
 
-QString resolvedPath(const QString& directory, const QString& path) {
+QString resolvedPath(const QString& directory, const QString& path)
+{
     if (QFileInfo(path).isRelative() && !directory.isEmpty() && !path.isEmpty())
         return directory + u'/' + path;
     return path;
 }
 
 // The include guard's name: the file name up to its first ".", made a C identifier.
-QString guardName(const QString& headerPath) {
+QString guardName(const QString& headerPath)
+{
     QString name = QFileInfo(headerPath).fileName().section(u'.', 0, 0);
     for (QChar& c : name)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
@@ -39,7 +41,8 @@ QString guardName(const QString& headerPath) {
 
 void StandardBuildSystem::generateRegisterHeader(const QString& directory, const QString& mapFile,
                                                  const QString& headerFile, const QString& title, bool withOffsets,
-                                                 QString& errorText) {
+                                                 QString& errorText)
+{
     const QString source = resolvedPath(directory, mapFile);
     const QString header = resolvedPath(directory, headerFile);
     MemoryMap map;
@@ -67,18 +70,16 @@ void StandardBuildSystem::generateRegisterHeader(const QString& directory, const
     }
     QString reason;
     switch (header.isEmpty() ? FileWrite::CantCreate : writeWholeFile(header, text, &reason)) {
-    case FileWrite::Written:
-        break;
-    case FileWrite::CantCreate:
-        errorText = QStringLiteral("mkhdr can't create ") + header;
-        break;
+    case FileWrite::Written: break;
+    case FileWrite::CantCreate: errorText = QStringLiteral("mkhdr can't create ") + header; break;
     case FileWrite::WriteFailed:
         errorText = QStringLiteral("mkhdr can't write ") + header + QStringLiteral(": ") + reason;
         break;
     }
 }
 
-void StandardBuildSystem::writeElementDefinitions(QTextStream& out, MemoryMapElement* element, bool withOffsets) {
+void StandardBuildSystem::writeElementDefinitions(QTextStream& out, MemoryMapElement* element, bool withOffsets)
+{
     for (MemoryMapElement* e = element; e; e = e->nextSiblingElement()) {
         switch (e->nodeType()) {
         case MemoryMapElement::Register:
@@ -95,30 +96,21 @@ void StandardBuildSystem::writeElementDefinitions(QTextStream& out, MemoryMapEle
             break;
         case MemoryMapElement::MemorySegment:
         case MemoryMapElement::Root:
-        case MemoryMapElement::Processor:
-            writeElementDefinitions(out, e->firstChildElement(), withOffsets);
-            break;
-        default:
-            break;
+        case MemoryMapElement::Processor: writeElementDefinitions(out, e->firstChildElement(), withOffsets); break;
+        default: break;
         }
     }
 }
 
-void StandardBuildSystem::writeRegisterDefinition(QTextStream& out, MemoryMapElement* reg, bool withOffsets) {
+void StandardBuildSystem::writeRegisterDefinition(QTextStream& out, MemoryMapElement* reg, bool withOffsets)
+{
     QString type = QStringLiteral("unsigned");
     if (reg->hasSize()) {
         switch (reg->sizeOfType()) {
-        case 1:
-            type = QStringLiteral("unsigned char");
-            break;
-        case 2:
-            type = QStringLiteral("unsigned short");
-            break;
-        case 4:
-            type = QStringLiteral("unsigned long");
-            break;
-        default:
-            break;
+        case 1: type = QStringLiteral("unsigned char"); break;
+        case 2: type = QStringLiteral("unsigned short"); break;
+        case 4: type = QStringLiteral("unsigned long"); break;
+        default: break;
         }
     }
     out << "#define " << reg->name() << " (*(volatile " << type << " *)0x" << upperHex(reg->address()) << ")\n";
@@ -127,7 +119,8 @@ void StandardBuildSystem::writeRegisterDefinition(QTextStream& out, MemoryMapEle
         out << "#define " << reg->name() << "_OFFSET 0x" << upperHex(reg->address() - parent->address()) << '\n';
 }
 
-void StandardBuildSystem::writeBitFieldDefinitions(QTextStream& out, MemoryMapElement* reg) {
+void StandardBuildSystem::writeBitFieldDefinitions(QTextStream& out, MemoryMapElement* reg)
+{
     const QString aka = reg->has("aka") ? reg->text("aka") : QString();
     for (MemoryMapElement* f = reg->firstChildElement(); f; f = f->nextSiblingElement()) {
         if (f->nodeType() != MemoryMapElement::BitField)

@@ -28,47 +28,59 @@ const QString kNo = QStringLiteral("No");
 bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
 
 // Which file a path is now, to tell whether a step wrote its output: empty when there is none.
-QByteArray fileStamp(const QString& path) {
+QByteArray fileStamp(const QString& path)
+{
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QByteArray();
     return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
-           QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) +
-           ':' + QByteArray::number(qint64(st.st_size));
+           QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
+           QByteArray::number(qint64(st.st_size));
 }
 
 // The properties each kind's change check tests, in order.
-const QList<BP>& standardChecks(int kind) {
+const QList<BP>& standardChecks(int kind)
+{
     static const QList<BP> none;
-    static const QList<BP> compile = {
-        BP::build_quietly,           BP::build_debug_information,     BP::build_treat_warnings_as_errors,
-        BP::build_suppress_warnings, BP::c_additional_options,        BP::asm_additional_options,
-        BP::c_preprocessor_definitions, BP::c_preprocessor_undefinitions, BP::c_user_include_directories,
-        BP::c_system_include_directories, BP::c_undefine_all_preprocessor_definitions, BP::c_enforce_ansi_checking,
-        BP::cpp_enable_exceptions,   BP::cpp_enable_rtti,             BP::default_code_section,
-        BP::default_data_section,    BP::default_zeroed_section,      BP::default_const_section,
-        BP::default_vector_section};
-    static const QList<BP> link = {
-        BP::build_quietly,
-        BP::build_debug_information,
-        BP::build_treat_warnings_as_errors,
-        BP::build_suppress_warnings,
-        BP::link_include_standard_libraries,
-        BP::link_use_multi_threaded_libraries,
-        BP::linker_additional_files,
-        BP::linker_additional_options,
-        BP::linker_memory_map_file,
-        BP::linker_output_format,
-        BP::linker_map_file,
-        BP::linker_printf_fp_enabled,
-        BP::linker_printf_width_precision_supported,
-        BP::linker_printf_fmt_level,
-        BP::linker_scanf_fp_enabled,
-        BP::linker_scanf_fmt_level,
-        BP::linker_scanf_character_group_matching_enabled,
-        BP::linker_post_build_command,
-        BP::link_symbol_definitions,
-        BP::linker_keep_symbols};
+    static const QList<BP> compile = {BP::build_quietly,
+                                      BP::build_debug_information,
+                                      BP::build_treat_warnings_as_errors,
+                                      BP::build_suppress_warnings,
+                                      BP::c_additional_options,
+                                      BP::asm_additional_options,
+                                      BP::c_preprocessor_definitions,
+                                      BP::c_preprocessor_undefinitions,
+                                      BP::c_user_include_directories,
+                                      BP::c_system_include_directories,
+                                      BP::c_undefine_all_preprocessor_definitions,
+                                      BP::c_enforce_ansi_checking,
+                                      BP::cpp_enable_exceptions,
+                                      BP::cpp_enable_rtti,
+                                      BP::default_code_section,
+                                      BP::default_data_section,
+                                      BP::default_zeroed_section,
+                                      BP::default_const_section,
+                                      BP::default_vector_section};
+    static const QList<BP> link = {BP::build_quietly,
+                                   BP::build_debug_information,
+                                   BP::build_treat_warnings_as_errors,
+                                   BP::build_suppress_warnings,
+                                   BP::link_include_standard_libraries,
+                                   BP::link_use_multi_threaded_libraries,
+                                   BP::linker_additional_files,
+                                   BP::linker_additional_options,
+                                   BP::linker_memory_map_file,
+                                   BP::linker_output_format,
+                                   BP::linker_map_file,
+                                   BP::linker_printf_fp_enabled,
+                                   BP::linker_printf_width_precision_supported,
+                                   BP::linker_printf_fmt_level,
+                                   BP::linker_scanf_fp_enabled,
+                                   BP::linker_scanf_fmt_level,
+                                   BP::linker_scanf_character_group_matching_enabled,
+                                   BP::linker_post_build_command,
+                                   BP::link_symbol_definitions,
+                                   BP::linker_keep_symbols};
     static const QList<BP> staged = {BP::stage_output_filepath, BP::stage_command, BP::stage_set_readonly};
     static const QList<BP> combining = {BP::combine_output_filepath, BP::combine_command, BP::combine_set_readonly};
     switch (kind) {
@@ -76,16 +88,11 @@ const QList<BP>& standardChecks(int kind) {
     case StandardBuildSystem::KindCpp:
     case StandardBuildSystem::KindForth:
     case StandardBuildSystem::KindBasic:
-    case StandardBuildSystem::KindAssembly:
-        return compile;
-    case StandardBuildSystem::KindExecutable:
-        return link;
-    case StandardBuildSystem::KindStagedFile:
-        return staged;
-    case StandardBuildSystem::KindCombining:
-        return combining;
-    default:
-        return none;
+    case StandardBuildSystem::KindAssembly: return compile;
+    case StandardBuildSystem::KindExecutable: return link;
+    case StandardBuildSystem::KindStagedFile: return staged;
+    case StandardBuildSystem::KindCombining: return combining;
+    default: return none;
     }
 }
 
@@ -99,14 +106,16 @@ struct StandardBuildSystem::Frame {
     bool exists = false;
 };
 
-StandardBuildSystem::StandardBuildSystem(const QStringList& loadFileTypeNames) {
+StandardBuildSystem::StandardBuildSystem(const QStringList& loadFileTypeNames)
+{
     BuildProperties::instance().setLoadFileTypeNames(loadFileTypeNames);
     addPropertyLayer(BuildProperties::Standard);
     if (!programStandardSystem)
         programStandardSystem = this;
 }
 
-StandardBuildSystem::~StandardBuildSystem() {
+StandardBuildSystem::~StandardBuildSystem()
+{
     if (programStandardSystem == this)
         programStandardSystem = nullptr;
 }
@@ -115,7 +124,8 @@ StandardBuildSystem* StandardBuildSystem::instance() { return programStandardSys
 
 // ---- classification and outputs
 
-int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configuration) {
+int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configuration)
+{
     if (node->kind == ProjectElement::Project) {
         const QString type = ProjectSystem::projectType(node);
         if (type == QLatin1String("Library"))
@@ -150,35 +160,28 @@ int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configura
         return KindForth;
     if (type == QLatin1String("Assembly"))
         return KindAssembly;
-    if (type == QLatin1String("Object file") || type == QLatin1String("Executable") ||
-        type == QLatin1String("Library"))
+    if (type == QLatin1String("Object file") || type == QLatin1String("Executable") || type == QLatin1String("Library"))
         return KindExternal;
     return KindNone;
 }
 
-QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, const QString& configuration,
-                                            bool absolute) {
+QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, const QString& configuration, bool absolute)
+{
     QString text;
     switch (kind) {
     case KindC:
     case KindCpp:
     case KindForth:
     case KindBasic:
-    case KindAssembly:
-        text = propertyValue(node, BP::build_object_file_name, configuration);
-        break;
+    case KindAssembly: text = propertyValue(node, BP::build_object_file_name, configuration); break;
     case KindExternal:
         if (node->kind == ProjectElement::File)
             text = node->relativePath();
         else
             text = propertyValue(node, BP::external_build_file_name, configuration);
         break;
-    case KindExecutable:
-        text = propertyValue(node, BP::build_output_file_name_executable, configuration);
-        break;
-    case KindLibrary:
-        text = propertyValue(node, BP::build_output_file_name_library, configuration);
-        break;
+    case KindExecutable: text = propertyValue(node, BP::build_output_file_name_executable, configuration); break;
+    case KindLibrary: text = propertyValue(node, BP::build_output_file_name_library, configuration); break;
     case KindStagedFile:
         if (node->kind != ProjectElement::Project)
             text = propertyValue(node, BP::stage_output_filepath, configuration);
@@ -187,8 +190,7 @@ QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, cons
         if (node->kind != ProjectElement::File)
             text = propertyValue(node, BP::combine_output_filepath, configuration);
         break;
-    default:
-        break;
+    default: break;
     }
     if (text.isEmpty())
         return QString();
@@ -198,12 +200,14 @@ QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, cons
     return text;
 }
 
-QString StandardBuildSystem::outputFile(ProjectElement* node, const QString& configuration, bool absolute) {
+QString StandardBuildSystem::outputFile(ProjectElement* node, const QString& configuration, bool absolute)
+{
     return stepOutputName(fileKind(node, configuration), node, configuration, absolute);
 }
 
 void StandardBuildSystem::collectOutputs(ProjectElement* first, const QString& configuration, QStringList& list,
-                                         bool absolute) {
+                                         bool absolute)
+{
     for (ProjectElement* node = first; node; node = node->nextSibling) {
         const QString out = outputFile(node, configuration, absolute);
         if (!out.isEmpty())
@@ -212,10 +216,11 @@ void StandardBuildSystem::collectOutputs(ProjectElement* first, const QString& c
     }
 }
 
-void StandardBuildSystem::collectCombiningInputs(ProjectElement* first, const QString& configuration,
-                                                 QStringList& list) {
+void StandardBuildSystem::collectCombiningInputs(ProjectElement* first, const QString& configuration, QStringList& list)
+{
     for (ProjectElement* node = first; node; node = node->nextSibling) {
-        if (node->kind == ProjectElement::File && propertyValue(node, BP::build_exclude_from_build, configuration) == kNo)
+        if (node->kind == ProjectElement::File &&
+            propertyValue(node, BP::build_exclude_from_build, configuration) == kNo)
             list.append(node->relativePath());
         else
             collectCombiningInputs(node->firstChild, configuration, list);
@@ -223,7 +228,8 @@ void StandardBuildSystem::collectCombiningInputs(ProjectElement* first, const QS
 }
 
 ProjectElement* StandardBuildSystem::firstFileOfType(ProjectElement* node, const QString& configuration,
-                                                     const QString& fileTypeName) {
+                                                     const QString& fileTypeName)
+{
     if (!node)
         return nullptr;
     if (node->kind == ProjectElement::File && projectSystem().fileType(node) == fileTypeName &&
@@ -238,7 +244,8 @@ ProjectElement* StandardBuildSystem::firstFileOfType(ProjectElement* node, const
 namespace {
 
 // A file named by a property: as written when it exists so (made absolute), else in the project.
-bool propertyFile(const QString& text, ProjectElement* node, QString& path) {
+bool propertyFile(const QString& text, ProjectElement* node, QString& path)
+{
     if (text.isEmpty())
         return false;
     const QFileInfo asWritten(text);
@@ -252,7 +259,8 @@ bool propertyFile(const QString& text, ProjectElement* node, QString& path) {
 
 }  // namespace
 
-bool StandardBuildSystem::needsMemoryMap(ProjectElement* node, const QString& configuration, QString& path) {
+bool StandardBuildSystem::needsMemoryMap(ProjectElement* node, const QString& configuration, QString& path)
+{
     if (ProjectElement* file = firstFileOfType(node, configuration, QStringLiteral("Memory Map"))) {
         path = file->path().nativePath();
         return true;
@@ -260,7 +268,8 @@ bool StandardBuildSystem::needsMemoryMap(ProjectElement* node, const QString& co
     return propertyFile(expandedPropertyValue(node, BP::linker_memory_map_file, configuration), node, path);
 }
 
-bool StandardBuildSystem::sectionPlacementFile(ProjectElement* node, const QString& configuration, QString& path) {
+bool StandardBuildSystem::sectionPlacementFile(ProjectElement* node, const QString& configuration, QString& path)
+{
     if (ProjectElement* file = firstFileOfType(node, configuration, QStringLiteral("Section Placement"))) {
         path = file->path().canonicalPath();
         return true;
@@ -268,7 +277,8 @@ bool StandardBuildSystem::sectionPlacementFile(ProjectElement* node, const QStri
     return propertyFile(expandedPropertyValue(node, BP::linker_section_placement_file, configuration), node, path);
 }
 
-bool StandardBuildSystem::linkerScriptFile(ProjectElement* node, const QString& configuration, QString& path) {
+bool StandardBuildSystem::linkerScriptFile(ProjectElement* node, const QString& configuration, QString& path)
+{
     if (ProjectElement* file = firstFileOfType(node, configuration, QStringLiteral("Linker Script"))) {
         path = file->path().nativePath();
         return true;
@@ -279,14 +289,16 @@ bool StandardBuildSystem::linkerScriptFile(ProjectElement* node, const QString& 
 namespace {
 
 // An additional output beside the link's: <directory>/<base>.<suffix>.
-QString besideOutput(const QString& outputPath, const QString& suffix) {
+QString besideOutput(const QString& outputPath, const QString& suffix)
+{
     const QFileInfo info(outputPath);
     return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + suffix;
 }
 
 // A file a link also makes. Without a builder (the check before debugging) a missing one does not
 // make the link due; in a build it does, quiet or not.
-bool linkOutputExists(const QString& path, Builder* builder, bool quiet) {
+bool linkOutputExists(const QString& path, Builder* builder, bool quiet)
+{
     if (QFileInfo::exists(path) || !builder)
         return true;
     if (!quiet)
@@ -297,15 +309,17 @@ bool linkOutputExists(const QString& path, Builder* builder, bool quiet) {
 }  // namespace
 
 bool StandardBuildSystem::outputFormatFileExists(ProjectElement* node, const QString& configuration,
-                                                 const QString& outputPath, Builder* builder, bool quiet) {
+                                                 const QString& outputPath, Builder* builder, bool quiet)
+{
     const QString format = propertyValue(node, BP::linker_output_format, configuration);
     if (format == QLatin1String("None"))
         return true;
     return linkOutputExists(besideOutput(outputPath, format), builder, quiet);
 }
 
-bool StandardBuildSystem::mapFileExists(ProjectElement* node, const QString& configuration,
-                                        const QString& outputPath, Builder* builder, bool quiet) {
+bool StandardBuildSystem::mapFileExists(ProjectElement* node, const QString& configuration, const QString& outputPath,
+                                        Builder* builder, bool quiet)
+{
     if (propertyValue(node, BP::linker_map_file, configuration) != kYes)
         return true;
     return linkOutputExists(besideOutput(outputPath, QStringLiteral("map")), builder, quiet);
@@ -313,7 +327,8 @@ bool StandardBuildSystem::mapFileExists(ProjectElement* node, const QString& con
 
 // ---- change checks
 
-void StandardBuildSystem::changeCheckedProperties(int kind, QList<const PropertyClass*>& list) {
+void StandardBuildSystem::changeCheckedProperties(int kind, QList<const PropertyClass*>& list)
+{
     if (kind == KindC || kind == KindCpp || kind == KindForth || kind == KindBasic || kind == KindAssembly)
         list.append(projectSystem().elementProperty(ProjectSystem::FileType));
     if (kind == KindExecutable) {
@@ -327,7 +342,8 @@ void StandardBuildSystem::changeCheckedProperties(int kind, QList<const Property
 }
 
 bool StandardBuildSystem::propertiesUnchanged(ProjectElement* node, const QString& configuration,
-                                              const QDateTime& outputTime, int kind, Builder* builder, bool quiet) {
+                                              const QDateTime& outputTime, int kind, Builder* builder, bool quiet)
+{
     QList<const PropertyClass*> list;
     StandardBuildSystem::changeCheckedProperties(kind, list);
     for (const PropertyClass* d : list)
@@ -338,7 +354,8 @@ bool StandardBuildSystem::propertiesUnchanged(ProjectElement* node, const QStrin
 
 bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node,
                                          const QString& configuration, const QDateTime& time, Builder* builder,
-                                         bool quiet) {
+                                         bool quiet)
+{
     for (BuildProperty id : properties)
         if (!checkPropertyUnchanged(node, buildProperty(id), configuration, time, builder, quiet))
             return false;
@@ -346,7 +363,8 @@ bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties,
 }
 
 void StandardBuildSystem::appendPropertyValues(ProjectElement* node, const QString& configuration, int kind,
-                                               QStringList& parts) {
+                                               QStringList& parts)
+{
     QList<const PropertyClass*> list;
     changeCheckedProperties(kind, list);
     for (const PropertyClass* d : list)
@@ -354,7 +372,8 @@ void StandardBuildSystem::appendPropertyValues(ProjectElement* node, const QStri
 }
 
 QStringList StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
-                                             const QString&, const QString&, const QStringList&) {
+                                             const QString&, const QString&, const QStringList&)
+{
     QStringList parts;
     if (kind == KindStagedFile || kind == KindCombining)
         appendPropertyValues(node, configuration, kind, parts);
@@ -363,7 +382,8 @@ QStringList StandardBuildSystem::stepOptions(ProjectElement* node, const QString
 
 bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& configuration, int kind,
                                            const QString& outputName, const QString& outputPath,
-                                           const QStringList& inputs, Builder* builder, bool quiet) {
+                                           const QStringList& inputs, Builder* builder, bool quiet)
+{
     const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
     if (parts.isEmpty())
         return true;
@@ -378,7 +398,8 @@ bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& 
 
 namespace {
 
-bool isSourceKind(int kind) {
+bool isSourceKind(int kind)
+{
     return kind == StandardBuildSystem::KindC || kind == StandardBuildSystem::KindCpp ||
            kind == StandardBuildSystem::KindForth || kind == StandardBuildSystem::KindBasic ||
            kind == StandardBuildSystem::KindAssembly;
@@ -388,7 +409,8 @@ bool isSourceKind(int kind) {
 
 void StandardBuildSystem::recordStep(ProjectElement* node, const QString& configuration, int kind,
                                      const QString& outputName, const QString& outputPath, const QStringList& inputs,
-                                     const QByteArray& before) {
+                                     const QByteArray& before)
+{
     if (failed || stopRequested) {
         fingerprints().forget(outputPath);
         return;
@@ -412,7 +434,8 @@ void StandardBuildSystem::recordStep(ProjectElement* node, const QString& config
 
 void StandardBuildSystem::runStep(ProjectElement* node, const QString& configuration, int kind,
                                   const QString& outputName, const QString& outputPath, const QStringList& inputs,
-                                  Builder* builder, bool quiet, bool clean) {
+                                  Builder* builder, bool quiet, bool clean)
+{
     const QByteArray before = fileStamp(outputPath);
     makeCommand(node, configuration, kind, outputName, outputPath, inputs, builder, quiet, clean);
     recordStep(node, configuration, kind, outputName, outputPath, inputs, before);
@@ -420,8 +443,8 @@ void StandardBuildSystem::runStep(ProjectElement* node, const QString& configura
 
 // ---- the walk
 
-bool StandardBuildSystem::buildElement(ProjectElement* node, const QString& configuration, Builder* builder,
-                                       int flags) {
+bool StandardBuildSystem::buildElement(ProjectElement* node, const QString& configuration, Builder* builder, int flags)
+{
     const ProjectElement* project = ProjectSystem::projectOf(node);
     currentProjectDirectory = project ? ProjectSystem::projectDirectory(project) : QString();
     const QString groups = expandedPropertyValue(node, BP::property_groups_file_path, configuration);
@@ -431,8 +454,8 @@ bool StandardBuildSystem::buildElement(ProjectElement* node, const QString& conf
     return buildNode(node, configuration, builder, flags);
 }
 
-bool StandardBuildSystem::buildNode(ProjectElement* node, const QString& configuration, Builder* builder,
-                                    int flags) {
+bool StandardBuildSystem::buildNode(ProjectElement* node, const QString& configuration, Builder* builder, int flags)
+{
     if (builder)
         builder->processEvents();
     bool force = flagSet(flags, BuildForce);
@@ -456,26 +479,20 @@ bool StandardBuildSystem::buildNode(ProjectElement* node, const QString& configu
     case KindCpp:
     case KindForth:
     case KindBasic:
-    case KindAssembly:
-        return compileStep(node, configuration, kind, builder, flags, force);
-    case KindLibrary:
-        return libraryStep(node, configuration, builder, flags, force);
-    case KindExecutable:
-        return linkStep(node, configuration, builder, flags, force);
-    case KindExternal:
-        return externalStep(node, configuration, builder, flags, force);
-    case KindStagedFile:
-        return stagedFileStep(node, configuration, builder, flags, force);
-    case KindCombining:
-        return combiningStep(node, configuration, builder, flags, force);
-    default:
-        return force;
+    case KindAssembly: return compileStep(node, configuration, kind, builder, flags, force);
+    case KindLibrary: return libraryStep(node, configuration, builder, flags, force);
+    case KindExecutable: return linkStep(node, configuration, builder, flags, force);
+    case KindExternal: return externalStep(node, configuration, builder, flags, force);
+    case KindStagedFile: return stagedFileStep(node, configuration, builder, flags, force);
+    case KindCombining: return combiningStep(node, configuration, builder, flags, force);
+    default: return force;
     }
 }
 
 bool StandardBuildSystem::isCurrent(Frame& f, ProjectElement* node, const QString& configuration, int kind,
                                     const QStringList& dated, const QStringList& inputs, Builder* builder, bool quiet,
-                                    const std::function<bool()>& madeAlongside, const char* endOfLine) {
+                                    const std::function<bool()>& madeAlongside, const char* endOfLine)
+{
     if (!(inputsUpToDate(currentProjectDirectory, f.out, f.outTime, dated, builder, quiet) &&
           propertiesUnchanged(node, configuration, f.outTime, kind, builder, quiet) &&
           (!madeAlongside || madeAlongside()) &&
@@ -487,7 +504,8 @@ bool StandardBuildSystem::isCurrent(Frame& f, ProjectElement* node, const QStrin
 }
 
 bool StandardBuildSystem::runDueStep(Frame& f, ProjectElement* node, const QString& configuration, int kind,
-                                     const QStringList& inputs, Builder* builder, int flags) {
+                                     const QStringList& inputs, Builder* builder, int flags)
+{
     const bool clean = flagSet(flags, BuildClean);
     if (clean)
         removeOutputs(f.outPath, flagSet(flags, BuildQuiet), builder);
@@ -499,7 +517,8 @@ bool StandardBuildSystem::runDueStep(Frame& f, ProjectElement* node, const QStri
     return true;
 }
 
-void StandardBuildSystem::removeOutputs(const QString& path, bool quiet, Builder* builder) {
+void StandardBuildSystem::removeOutputs(const QString& path, bool quiet, Builder* builder)
+{
     struct stat st;
     const bool existed = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
     const bool removed = removeFile(path);
@@ -513,8 +532,9 @@ void StandardBuildSystem::removeOutputs(const QString& path, bool quiet, Builder
         builder->error(QStringLiteral("Cannot remove ") + toNativeSeparators(path));
 }
 
-bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& configuration, int kind,
-                                      Builder* builder, int flags, bool force) {
+bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& configuration, int kind, Builder* builder,
+                                      int flags, bool force)
+{
     const bool quiet = flagSet(flags, BuildQuiet);
     Frame f;
     f.out = stepOutputName(kind, node, configuration, false);
@@ -541,8 +561,9 @@ bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& confi
     return true;
 }
 
-bool StandardBuildSystem::libraryStep(ProjectElement* node, const QString& configuration, Builder* builder,
-                                      int flags, bool force) {
+bool StandardBuildSystem::libraryStep(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
+                                      bool force)
+{
     const bool quiet = flagSet(flags, BuildQuiet);
     Frame f;
     f.out = stepOutputName(KindLibrary, node, configuration, false);
@@ -556,7 +577,8 @@ bool StandardBuildSystem::libraryStep(ProjectElement* node, const QString& confi
 }
 
 bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
-                                   bool force) {
+                                   bool force)
+{
     const bool quiet = flagSet(flags, BuildQuiet);
     Frame f;
     f.out = stepOutputName(KindExecutable, node, configuration, false);
@@ -574,8 +596,8 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
         if (wasBuilt(dependency, configuration, rebuilt) && rebuilt)
             force = true;
     }
-    for (const QString& item : expandedPropertyValue(node, BP::linker_additional_files, configuration)
-                                   .split(u';', Qt::SkipEmptyParts))
+    for (const QString& item :
+         expandedPropertyValue(node, BP::linker_additional_files, configuration).split(u';', Qt::SkipEmptyParts))
         inputs.append(item);
     f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
     if (f.exists && !force) {
@@ -601,7 +623,8 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
     return true;
 }
 
-void StandardBuildSystem::postBuildCommand(ProjectElement* node, const QString& configuration, Builder* builder) {
+void StandardBuildSystem::postBuildCommand(ProjectElement* node, const QString& configuration, Builder* builder)
+{
     const QString text = propertyValue(node, BP::linker_post_build_command, configuration);
     if (splitCommandLine(expandNodeMacros(node, text, configuration)).isEmpty())
         return;
@@ -612,8 +635,9 @@ void StandardBuildSystem::postBuildCommand(ProjectElement* node, const QString& 
     builder->endGroup(node);
 }
 
-bool StandardBuildSystem::externalStep(ProjectElement* node, const QString& configuration, Builder* builder,
-                                       int flags, bool force) {
+bool StandardBuildSystem::externalStep(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
+                                       bool force)
+{
     if (node->kind != ProjectElement::Project || !builder)
         return force;
     builder->reset();
@@ -637,7 +661,8 @@ bool StandardBuildSystem::externalStep(ProjectElement* node, const QString& conf
 }
 
 bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& configuration, Builder* builder,
-                                         int flags, bool force) {
+                                         int flags, bool force)
+{
     const bool quiet = flagSet(flags, BuildQuiet);
     const QString projectDirectory = ProjectSystem::projectDirectory(ProjectSystem::projectOf(node));
     Frame f;
@@ -649,19 +674,19 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
 
     MacroTable staging;
     staging.insert(QStringLiteral("StageOutputFilePath"), f.outPath);
-    const QString varnelDir =
-        MacroExpander::expand(macroExpander.globalMacros(true), QStringLiteral("$(VarnelDir)"));
+    const QString varnelDir = MacroExpander::expand(macroExpander.globalMacros(true), QStringLiteral("$(VarnelDir)"));
     staging.insert(QStringLiteral("StageVarnelDirRelativeOutputFilePath"),
                    ProjectSystem::relativeFilePath(varnelDir, f.outPath));
     // A package named relative to the project lies there, wherever the build was started from.
     QString package = expandedPropertyValue(node, BP::stage_package_filepath, configuration);
     if (!package.isEmpty() && QFileInfo(package).isRelative())
         package = projectDirectory + u'/' + package;
-    const QString member = MacroExpander::expand(
-        staging, expandedPropertyValue(node, BP::stage_package_member_name, configuration));
+    const QString member =
+        MacroExpander::expand(staging, expandedPropertyValue(node, BP::stage_package_member_name, configuration));
     const bool packaged = !package.isEmpty() && !member.isEmpty();
 
-    if (f.exists && !force && isCurrent(f, node, configuration, KindStagedFile, {source}, {source}, builder, quiet, {}, ".")) {
+    if (f.exists && !force &&
+        isCurrent(f, node, configuration, KindStagedFile, {source}, {source}, builder, quiet, {}, ".")) {
         if (packaged)
             archive(builder, package, member, f.outPath, quiet, false);
         return false;
@@ -669,8 +694,8 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
     if (!runDueStep(f, node, configuration, KindStagedFile, {source}, builder, flags))
         return false;
     const QByteArray before = fileStamp(f.outPath);
-    const QStringList words = splitCommandLine(
-        MacroExpander::expand(staging, expandedPropertyValue(node, BP::stage_command, configuration)));
+    const QStringList words =
+        splitCommandLine(MacroExpander::expand(staging, expandedPropertyValue(node, BP::stage_command, configuration)));
     builder->beginGroup(node, QStringLiteral("Copying ") + node->name(), false);
     builder->reset();
     builder->setWorkingDirectory(projectDirectory);
@@ -679,7 +704,8 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
     execute(builder);
     if (!failed && !stopRequested) {
         const bool readOnly = propertyValue(node, BP::stage_set_readonly, configuration) == kYes;
-        builder->setCommand({QStringLiteral("chmod"), readOnly ? QStringLiteral("-w") : QStringLiteral("+w"), f.outPath});
+        builder->setCommand(
+            {QStringLiteral("chmod"), readOnly ? QStringLiteral("-w") : QStringLiteral("+w"), f.outPath});
         execute(builder);
         if (!failed && !stopRequested && packaged)
             archive(builder, package, member, f.outPath, quiet, true);
@@ -689,8 +715,9 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
     return false;
 }
 
-bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& configuration, Builder* builder,
-                                        int flags, bool force) {
+bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
+                                        bool force)
+{
     const bool quiet = flagSet(flags, BuildQuiet);
     Frame f;
     f.out = stepOutputName(KindCombining, node, configuration, false);
@@ -715,7 +742,8 @@ bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& con
     execute(builder);
     if (!failed && !stopRequested) {
         const bool readOnly = propertyValue(node, BP::combine_set_readonly, configuration) == kYes;
-        builder->setCommand({QStringLiteral("chmod"), readOnly ? QStringLiteral("-w") : QStringLiteral("+w"), f.outPath});
+        builder->setCommand(
+            {QStringLiteral("chmod"), readOnly ? QStringLiteral("-w") : QStringLiteral("+w"), f.outPath});
         execute(builder);
     }
     recordStep(node, configuration, KindCombining, f.out, f.outPath, inputs, before);
@@ -725,7 +753,8 @@ bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& con
 
 // ---- command lines
 
-QStringList StandardBuildSystem::splitCommandLine(const QString& line) {
+QStringList StandardBuildSystem::splitCommandLine(const QString& line)
+{
     QStringList words;
     QString word;
     bool quoted = false;
@@ -748,7 +777,8 @@ QStringList StandardBuildSystem::splitCommandLine(const QString& line) {
 
 // ---- node queries
 
-bool StandardBuildSystem::isExecutable(ProjectElement* node, const QString& configuration) {
+bool StandardBuildSystem::isExecutable(ProjectElement* node, const QString& configuration)
+{
     if (!node)
         return false;
     const QString type = ProjectSystem::projectType(node);
@@ -758,17 +788,20 @@ bool StandardBuildSystem::isExecutable(ProjectElement* node, const QString& conf
            !propertyValue(node, BP::external_build_file_name, configuration).isEmpty();
 }
 
-bool StandardBuildSystem::isBuildableFile(ProjectElement* node, const QString& configuration) {
+bool StandardBuildSystem::isBuildableFile(ProjectElement* node, const QString& configuration)
+{
     const int kind = fileKind(node, configuration);
     return (kind >= KindExcluded && kind <= KindAssembly) || kind == KindStagedFile;
 }
 
-bool StandardBuildSystem::isIncludedInBuild(ProjectElement* node, const QString& configuration) {
+bool StandardBuildSystem::isIncludedInBuild(ProjectElement* node, const QString& configuration)
+{
     const int kind = fileKind(node, configuration);
     return (kind >= KindC && kind <= KindAssembly) || kind == KindStagedFile;
 }
 
-void StandardBuildSystem::inputFiles(ProjectElement* node, const QString& configuration, QStringList& list) {
+void StandardBuildSystem::inputFiles(ProjectElement* node, const QString& configuration, QStringList& list)
+{
     const int kind = fileKind(node, configuration);
     switch (kind) {
     case KindC:
@@ -808,8 +841,8 @@ void StandardBuildSystem::inputFiles(ProjectElement* node, const QString& config
             if (needsMemoryMap(node, configuration, path))
                 list.append(path);
         }
-        for (const QString& item : expandedPropertyValue(node, BP::linker_additional_files, configuration)
-                                       .split(u';', Qt::SkipEmptyParts))
+        for (const QString& item :
+             expandedPropertyValue(node, BP::linker_additional_files, configuration).split(u';', Qt::SkipEmptyParts))
             list.append(item);
         break;
     }
@@ -817,13 +850,13 @@ void StandardBuildSystem::inputFiles(ProjectElement* node, const QString& config
         list.clear();
         collectOutputs(node->firstChild, configuration, list, true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 QString StandardBuildSystem::searchIncludePath(BuildProperty directories, const QString& name, ProjectElement* node,
-                                               const QString& configuration) {
+                                               const QString& configuration)
+{
     const ProjectElement* project = ProjectSystem::projectOf(node);
     const QString projectDir = project ? ProjectSystem::projectDirectory(project) : QString();
     const QString fileDir = node->kind == ProjectElement::File ? node->fileInfo().absolutePath() : QString();
@@ -845,7 +878,8 @@ QString StandardBuildSystem::searchIncludePath(BuildProperty directories, const 
     return QString();
 }
 
-QString StandardBuildSystem::findFile(bool, const QString& name, ProjectElement* node, const QString& configuration) {
+QString StandardBuildSystem::findFile(bool, const QString& name, ProjectElement* node, const QString& configuration)
+{
     const QFileInfo asGiven(name);
     if (asGiven.isFile() && asGiven.isReadable())
         return name;

@@ -87,8 +87,8 @@ public:
     bool linkerScriptFile(ProjectElement* node, const QString& configuration, QString& path);
     bool outputFormatFileExists(ProjectElement* node, const QString& configuration, const QString& outputPath,
                                 Builder* builder, bool quiet);
-    bool mapFileExists(ProjectElement* node, const QString& configuration, const QString& outputPath,
-                       Builder* builder, bool quiet);
+    bool mapFileExists(ProjectElement* node, const QString& configuration, const QString& outputPath, Builder* builder,
+                       bool quiet);
     void collectOutputs(ProjectElement* first, const QString& configuration, QStringList& list, bool absolute);
     void collectCombiningInputs(ProjectElement* first, const QString& configuration, QStringList& list);
 
@@ -117,8 +117,8 @@ public:
 
 protected:
     // True when none of the properties changed after the time (the first change is reported).
-    bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node,
-                               const QString& configuration, const QDateTime& time, Builder* builder, bool quiet);
+    bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node, const QString& configuration,
+                        const QDateTime& time, Builder* builder, bool quiet);
     // Properties of the step's kind with their values, for the fingerprint.
     void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind, QStringList& parts);
 

@@ -9,7 +9,8 @@ constexpr char16_t kClose = 0xFDD1;
 
 }  // namespace
 
-QStringList userShellCommand(const QString& text, const MacroTable* macros) {
+QStringList userShellCommand(const QString& text, const MacroTable* macros)
+{
     QStringList words{QStringLiteral("/bin/sh"), QStringLiteral("-c")};
     if (!macros || !text.contains(QLatin1String("$("))) {
         words.append(text);
@@ -89,7 +90,8 @@ QStringList userShellCommand(const QString& text, const MacroTable* macros) {
     return words;
 }
 
-QString shellQuoted(const QString& text) {
+QString shellQuoted(const QString& text)
+{
     QString out = QStringLiteral("'");
     for (const QChar c : text) {
         if (c == u'\'')

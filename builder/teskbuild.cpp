@@ -7,9 +7,9 @@
 #include "project/standardprojectsystem.h"
 
 #include "core/base/hexception.h"
-#include "core/settings/environment_settings.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
+#include "core/settings/environment_settings.h"
 
 #include <QFile>
 
@@ -20,7 +20,8 @@ namespace {
 
 QString fromLocal(const char* text) { return QFile::decodeName(QByteArray(text ? text : "")); }
 
-void printListing(const char* head, const QString& name, const QStringList& items) {
+void printListing(const char* head, const QString& name, const QStringList& items)
+{
     std::printf(head, name.toLocal8Bit().constData());
     for (const QString& item : items)
         std::printf("%s\n", item.toLocal8Bit().constData());
@@ -28,7 +29,8 @@ void printListing(const char* head, const QString& name, const QStringList& item
 
 }  // namespace
 
-TeskBuildArgParse::TeskBuildArgParse() {
+TeskBuildArgParse::TeskBuildArgParse()
+{
     addOption("-batch", NoValue, &batch);
     addOption("-clean", NoValue, &clean);
     addOption("-config", NextWord, &TeskBuildArgParse::configOption);
@@ -44,12 +46,14 @@ TeskBuildArgParse::TeskBuildArgParse() {
 
 void TeskBuildArgParse::fileArgument(const char* word) { solutionFile = fromLocal(word); }
 
-void TeskBuildArgParse::configOption(const char*, const char* value) {
+void TeskBuildArgParse::configOption(const char*, const char* value)
+{
     configurationName = fromLocal(value);
     configurationGiven = true;
 }
 
-void TeskBuildArgParse::defineOption(const char*, const char* value) {
+void TeskBuildArgParse::defineOption(const char*, const char* value)
+{
     const QString text = fromLocal(value);
     const qsizetype eq = text.indexOf(u'=');
     if (eq < 0)
@@ -60,17 +64,20 @@ void TeskBuildArgParse::defineOption(const char*, const char* value) {
 
 void TeskBuildArgParse::helpOption(const char*, const char*) { printUsage(); }
 
-void TeskBuildArgParse::projectOption(const char*, const char* value) {
+void TeskBuildArgParse::projectOption(const char*, const char* value)
+{
     projectName = fromLocal(value);
     projectGiven = true;
 }
 
-void TeskBuildArgParse::solutionOption(const char*, const char* value) {
+void TeskBuildArgParse::solutionOption(const char*, const char* value)
+{
     solutionName = fromLocal(value);
     solutionGiven = true;
 }
 
-void TeskBuildArgParse::printUsage() {
+void TeskBuildArgParse::printUsage()
+{
     std::cerr << "Orvanta for MSP430 teskbuild   Release 1.4\n"
                  "\n"
                  "Usage: teskbuild [option] project.kvp\n"
@@ -88,7 +95,8 @@ void TeskBuildArgParse::printUsage() {
     throw TeskBuildExit{0};
 }
 
-void TeskBuildArgParse::parseAndCheck(int argc, char** argv) {
+void TeskBuildArgParse::parseAndCheck(int argc, char** argv)
+{
     if (argc <= 1)
         printUsage();
     parse(argc - 1, argv + 1);
@@ -111,7 +119,8 @@ void TeskBuildArgParse::parseAndCheck(int argc, char** argv) {
 
 namespace {
 
-int build(TeskBuildArgParse& args) {
+int build(TeskBuildArgParse& args)
+{
     const QString installation = installDirectory();
     MSP430ProjectSystem projects;
     MSP430BuildSystem builds{QStringList()};
@@ -161,7 +170,8 @@ int build(TeskBuildArgParse& args) {
 
 }  // namespace
 
-int teskbuildMain(int argc, char** argv) {
+int teskbuildMain(int argc, char** argv)
+{
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "teskbuild", std::cerr);
     try {
         TeskBuildArgParse args;

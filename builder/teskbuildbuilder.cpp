@@ -11,9 +11,12 @@
 
 TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show) : TeskBuildBuilder(echo, show, std::cout) {}
 
-TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show, std::ostream& out) : echo(echo || show), show(show), out(out) {}
+TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show, std::ostream& out) : echo(echo || show), show(show), out(out)
+{
+}
 
-void TeskBuildBuilder::printLine(const QString& text) {
+void TeskBuildBuilder::printLine(const QString& text)
+{
     std::string line(std::size_t(indent), ' ');
     for (const QChar c : text)
         if (c.unicode() >= u' ' && c.unicode() <= u'~')
@@ -22,18 +25,21 @@ void TeskBuildBuilder::printLine(const QString& text) {
     out << line;
 }
 
-void TeskBuildBuilder::beginGroup(ProjectElement*, const QString& title, bool) {
+void TeskBuildBuilder::beginGroup(ProjectElement*, const QString& title, bool)
+{
     indent += 2;
     printLine(title);
 }
 
-void TeskBuildBuilder::endGroup(ProjectElement*) {
+void TeskBuildBuilder::endGroup(ProjectElement*)
+{
     // An end with no group open changes nothing.
     if (indent >= 2)
         indent -= 2;
 }
 
-void TeskBuildBuilder::reset() {
+void TeskBuildBuilder::reset()
+{
     workingDirectory = QString();
     command.clear();
     environment.clear();
@@ -46,18 +52,21 @@ void TeskBuildBuilder::setCommand(const QStringList& arguments) { command = argu
 
 void TeskBuildBuilder::setEnvironment(const QStringList& list) { environment = list; }
 
-void TeskBuildBuilder::setOutputs(const QStringList& paths) {
+void TeskBuildBuilder::setOutputs(const QStringList& paths)
+{
     for (const QString& path : paths)
         BuildSystem::createOutputDirectory(path);
     outputs = paths;
 }
 
-void TeskBuildBuilder::setExtraOutputs(const QStringList& paths) {
+void TeskBuildBuilder::setExtraOutputs(const QStringList& paths)
+{
     for (const QString& path : paths)
         BuildSystem::createOutputDirectory(path);
 }
 
-void TeskBuildBuilder::fail(const QStringList& made) {
+void TeskBuildBuilder::fail(const QStringList& made)
+{
     if (StandardBuildSystem* system = StandardBuildSystem::instance())
         system->failed = true;
     for (const QString& path : made) {
@@ -67,7 +76,8 @@ void TeskBuildBuilder::fail(const QStringList& made) {
     }
 }
 
-void TeskBuildBuilder::execute() {
+void TeskBuildBuilder::execute()
+{
     if (echo)
         printLine(command.join(u' '));
     if (show)

@@ -11,12 +11,14 @@ namespace {
 
 // Words of indirect files: handlers and targets keep pointers into them, so they stay until exit.
 // A deque never moves its elements, so each word's text stays where it is.
-std::deque<std::string>& indirectWords() {
+std::deque<std::string>& indirectWords()
+{
     static std::deque<std::string> words;
     return words;
 }
 
-ToolDiagnostics& programDiagnostics() {
+ToolDiagnostics& programDiagnostics()
+{
     ToolDiagnostics* d = ToolDiagnostics::instance();
     if (!d)
         throw HException("option parser made before the program's diagnostics");
@@ -33,7 +35,8 @@ ArgParse::~ArgParse() { table.clear(); }
 
 std::ostream& ArgParse::error() { return diagnostics->error(); }
 
-void ArgParse::addHandler(const char* text, Kind kind, ArgParseOption::Handler handler) {
+void ArgParse::addHandler(const char* text, Kind kind, ArgParseOption::Handler handler)
+{
     ArgParseOption option;
     option.kind = kind;
     option.isHandler = true;
@@ -41,7 +44,8 @@ void ArgParse::addHandler(const char* text, Kind kind, ArgParseOption::Handler h
     table[text] = option;
 }
 
-void ArgParse::addOption(const char* text, Kind kind, const char** valueTarget, bool* flagTarget) {
+void ArgParse::addOption(const char* text, Kind kind, const char** valueTarget, bool* flagTarget)
+{
     ArgParseOption option;
     option.kind = kind;
     option.valueTarget = valueTarget;
@@ -51,7 +55,8 @@ void ArgParse::addOption(const char* text, Kind kind, const char** valueTarget, 
 
 void ArgParse::releaseIndirectWords() { indirectWords().clear(); }
 
-const ArgParse::OptionTable::value_type* ArgParse::prefixMatch(std::string_view word) const {
+const ArgParse::OptionTable::value_type* ArgParse::prefixMatch(std::string_view word) const
+{
     // Descending order: the first Joined prefix met is the longest one.
     for (const auto& entry : table)
         if (entry.second.kind == Joined && word.starts_with(entry.first))
@@ -59,7 +64,8 @@ const ArgParse::OptionTable::value_type* ArgParse::prefixMatch(std::string_view 
     return nullptr;
 }
 
-void ArgParse::act(const char* text, const ArgParseOption& option, const char* value) {
+void ArgParse::act(const char* text, const ArgParseOption& option, const char* value)
+{
     if (option.isHandler) {
         (this->*option.handler)(text, value);
         return;
@@ -70,7 +76,8 @@ void ArgParse::act(const char* text, const ArgParseOption& option, const char* v
         *option.valueTarget = value;
 }
 
-void ArgParse::parse(int count, const char* const* words) {
+void ArgParse::parse(int count, const char* const* words)
+{
     if (depth == 0)
         filesThisParse = 0;
     for (int i = 0; i < count; ++i) {
@@ -86,11 +93,8 @@ void ArgParse::parse(int count, const char* const* words) {
                 }
                 value = words[++i];
                 break;
-            case Joined:
-                value = word + text.size();
-                break;
-            case NoValue:
-                break;
+            case Joined: value = word + text.size(); break;
+            case NoValue: break;
             }
             act(exact->first.data(), exact->second, value);
         } else if (const auto* prefix = prefixMatch(text)) {
@@ -105,7 +109,8 @@ void ArgParse::parse(int count, const char* const* words) {
     }
 }
 
-void ArgParse::readIndirectFile(const char* name) {
+void ArgParse::readIndirectFile(const char* name)
+{
     using namespace ArgParseLimits;
     if (depth >= kMaxIndirectDepth || filesThisParse >= kMaxIndirectFilesPerParse) {
         error() << "too many indirect files\n";
@@ -128,7 +133,8 @@ void ArgParse::readIndirectFile(const char* name) {
     readLines(name, text);
 }
 
-void ArgParse::readLines(const char* name, const std::string& text) {
+void ArgParse::readLines(const char* name, const std::string& text)
+{
     // Lines are taken whole (a long line must not be cut inside a word); "\r\n" ends a line as "\n"
     // does. A NUL ends what is read of a line, as it ends the C text it is split as.
     const char* words[ArgParseLimits::kMaxWordsPerLine];
@@ -151,7 +157,8 @@ void ArgParse::readLines(const char* name, const std::string& text) {
     }
 }
 
-int ArgParse::splitLine(const char* fileName, int lineNumber, const char* line, const char** words) {
+int ArgParse::splitLine(const char* fileName, int lineNumber, const char* line, const char** words)
+{
     // Find every word first, so that a bad line leaves nothing behind.
     std::string_view spans[ArgParseLimits::kMaxWordsPerLine];
     int count = 0;

@@ -60,7 +60,8 @@ public:
 
     // The option text is kept, not copied: pass a literal. A second entry under a text replaces the first.
     template <class Derived>
-    void addOption(const char* text, Kind kind, void (Derived::*handler)(const char*, const char*)) {
+    void addOption(const char* text, Kind kind, void (Derived::*handler)(const char*, const char*))
+    {
         static_assert(std::is_base_of_v<ArgParse, Derived>);
         addHandler(text, kind, static_cast<ArgParseOption::Handler>(handler));
     }

@@ -56,9 +56,9 @@ public:
 class StructType final : public BaseType {
 public:
     struct Field {
-        QString name;   // may be empty
+        QString name;  // may be empty
         std::unique_ptr<BaseType> type;
-        int bitSize;    // 0: not a bit field
+        int bitSize;  // 0: not a bit field
     };
     QString text() const override;
 

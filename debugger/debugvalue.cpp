@@ -60,7 +60,8 @@ uint64_t doubleBits(double d)
 uint32_t floatBits(double d)
 {
     // Out-of-range doubles become infinities, as the hardware conversion gives.
-    const float f = std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38 ? (d > 0 ? INFINITY : -INFINITY) : (float)d;
+    const float f =
+        std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38 ? (d > 0 ? INFINITY : -INFINITY) : (float)d;
     uint32_t b;
     std::memcpy(&b, &f, sizeof b);
     return b;
@@ -142,20 +143,14 @@ DebugValue::DebugValue(const DebugValue& like, const QString& text)
         payload_.bits = text == QLatin1String("true") ? 1 : text == QLatin1String("false") ? 0 : like.payload_.bits;
         break;
     case Signed:
-    case Unsigned:
-        payload_.bits = (uint64_t)parseInt64(text.toUtf8().constData());
-        break;
-    case String:
-        text_ = text;
-        break;
+    case Unsigned: payload_.bits = (uint64_t)parseInt64(text.toUtf8().constData()); break;
+    case String: text_ = text; break;
     case Marker:
         payload_.reference = new MarkerReference{1, like.marker()};
         if (payload_.reference->marker)
             payload_.reference->marker->setFromText(text);
         break;
-    case Float:
-        payload_.real = parseDouble(text.toUtf8().constData());
-        break;
+    case Float: payload_.real = parseDouble(text.toUtf8().constData()); break;
     }
 }
 
@@ -177,7 +172,7 @@ DebugValue& DebugValue::operator=(const DebugValue& other)
     if (this == &other)
         return *this;
     if (other.kind_ == Marker && other.payload_.reference)
-        ++other.payload_.reference->count;   // first, in case both share the reference
+        ++other.payload_.reference->count;  // first, in case both share the reference
     release();
     kind_ = other.kind_;
     payload_ = other.payload_;
@@ -304,8 +299,8 @@ QString DebugValue::toString(int radix, bool unsignedDecimal, bool asCharacter, 
         return QString::fromLatin1(formatInt64(toSigned(), 10));
     if (kind_ == Float && radix == 10)
         return QString::fromLatin1(formatDouble(payload_.real, isDoubleFormat(floatFormat) ? floatFormat : "%g"));
-    const uint64_t number = kind_ == Float ? (size_ == 8 ? doubleBits(payload_.real) : floatBits(payload_.real))
-                                           : toUnsigned();
+    const uint64_t number =
+        kind_ == Float ? (size_ == 8 ? doubleBits(payload_.real) : floatBits(payload_.real)) : toUnsigned();
     QString digits = QString::fromLatin1(formatUInt64(number, radix));
     if (const int n = digitCount(radix, size_, bitSize_)) {
         if (radix != 10 && digits.size() < n)

@@ -26,10 +26,7 @@ bool isArithmeticKind(DebugValue::Kind k)
 }
 
 // Zero in the value's own kind: false, 0 (as its size reads it) or 0.0.
-bool isZero(const DebugValue& v)
-{
-    return v.kind() == DebugValue::Float ? v.toDouble() == 0.0 : v.toUnsigned() == 0;
-}
+bool isZero(const DebugValue& v) { return v.kind() == DebugValue::Float ? v.toDouble() == 0.0 : v.toUnsigned() == 0; }
 
 template <class T>
 bool compare(T a, T b, int op)
@@ -50,9 +47,9 @@ bool compare(T a, T b, int op)
 // payload byte unconverted, the others its toSigned, toUnsigned or toDouble.
 struct DebugValue::Operands {
     DebugValue left;
-    DebugValue right;   // resolved, unconverted
+    DebugValue right;  // resolved, unconverted
     uint64_t leftBits;
-    uint64_t rightBits;   // converted integer (boolean byte, toSigned or toUnsigned bits)
+    uint64_t rightBits;  // converted integer (boolean byte, toSigned or toUnsigned bits)
     double leftReal;
     double rightReal;
 };
@@ -126,7 +123,7 @@ DebugValue DebugValue::arithmetic(DebugValue rightValue, int op) const
         if (k == Unsigned)
             r = a / b;
         else if ((int64_t)a == INT64_MIN && (int64_t)b == -1)
-            r = a;   // wraps, as the other operations do
+            r = a;  // wraps, as the other operations do
         else
             r = (uint64_t)((int64_t)a / (int64_t)b);
         break;
@@ -164,7 +161,7 @@ DebugValue DebugValue::bitwise(DebugValue rightValue, int op) const
         case And: return DebugValue((l & b) != 0);
         case Xor: return DebugValue(l != b);
         case LAnd: return DebugValue(l != 0 && b != 0);
-        default: return DebugValue(l != 0 || b != 0);   // Or, LOr
+        default: return DebugValue(l != 0 || b != 0);  // Or, LOr
         }
     }
     if (o.left.kind_ != Signed && o.left.kind_ != Unsigned)
@@ -193,7 +190,7 @@ DebugValue DebugValue::shift(DebugValue rightValue, bool toLeft) const
     if (toLeft)
         r = count >= 64 ? 0 : a << count;
     else if (o.left.kind_ == Signed && (int64_t)a < 0)
-        r = count >= 64 ? ~(uint64_t)0 : ~(~a >> count);   // arithmetic: copies the sign bit
+        r = count >= 64 ? ~(uint64_t)0 : ~(~a >> count);  // arithmetic: copies the sign bit
     else
         r = count >= 64 ? 0 : a >> count;
     return o.left.withBits(r);

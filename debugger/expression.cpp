@@ -50,7 +50,8 @@ DebugValue LeftSquareBracketExpression::evaluate()
 }
 
 DotExpression::DotExpression(ExpressionPtr left, ExpressionPtr right, ExpressionParser* parser)
-    : BinaryExpression(std::move(left), std::move(right)), parser(parser),
+    : BinaryExpression(std::move(left), std::move(right)),
+      parser(parser),
       name(dynamic_cast<IdentifierExpression*>(this->right.get())),
       path(dynamic_cast<ScopedIdentifierExpression*>(this->right.get()))
 {

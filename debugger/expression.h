@@ -52,7 +52,7 @@ public:
     QString text() const override { return QStringLiteral("Identifier(") + name + QLatin1Char(')'); }
 
     QString name;
-    QByteArray nameText;   // the name as the parser's C-string operations take it
+    QByteArray nameText;  // the name as the parser's C-string operations take it
     ExpressionParser* parser;
 };
 
@@ -60,7 +60,10 @@ class ScopedIdentifierExpression final : public Expression {
 public:
     ScopedIdentifierExpression(const QStringList& path, ExpressionParser* parser) : path(path), parser(parser) {}
     DebugValue evaluate() override;
-    QString text() const override { return QStringLiteral("Identifier(") + path.join(QLatin1String("::")) + QLatin1Char(')'); }
+    QString text() const override
+    {
+        return QStringLiteral("Identifier(") + path.join(QLatin1String("::")) + QLatin1Char(')');
+    }
 
     QStringList path;
     ExpressionParser* parser;
@@ -72,7 +75,7 @@ public:
     DebugValue evaluate() override;
     QString text() const override { return QStringLiteral("Identifier(") + name + QLatin1Char(')'); }
 
-    QString name;   // without the "@"
+    QString name;  // without the "@"
     QByteArray nameText;
     ExpressionParser* parser;
 };
@@ -84,11 +87,11 @@ public:
     ExpressionPtr operand;
 };
 
-#define KV_UNARY_EXPRESSION(Class, operation)                                                     \
-    class Class final : public UnaryExpression {                                                  \
-    public:                                                                                       \
-        using UnaryExpression::UnaryExpression;                                                   \
-        DebugValue evaluate() override { return operand->evaluate().operation(); }                \
+#define KV_UNARY_EXPRESSION(Class, operation)                                                                     \
+    class Class final : public UnaryExpression {                                                                  \
+    public:                                                                                                       \
+        using UnaryExpression::UnaryExpression;                                                                   \
+        DebugValue evaluate() override { return operand->evaluate().operation(); }                                \
         QString text() const override { return QStringLiteral(#Class "(") + operand->text() + QLatin1Char(')'); } \
     };
 KV_UNARY_EXPRESSION(LogicalNotExpression, logicalNot)
@@ -110,22 +113,23 @@ public:
 protected:
     QString operandsText(const char* head) const
     {
-        return QLatin1String(head) + QLatin1Char('(') + left->text() + QLatin1Char(',') + right->text() + QLatin1Char(')');
+        return QLatin1String(head) + QLatin1Char('(') + left->text() + QLatin1Char(',') + right->text() +
+               QLatin1Char(')');
     }
 };
 
 // The eighteen operators: the right operand is evaluated first, then the left, and the left value's
 // operation takes the right value. Both operands are always evaluated.
-#define KV_BINARY_EXPRESSION(Class, operation)                                                    \
-    class Class final : public BinaryExpression {                                                 \
-    public:                                                                                       \
-        using BinaryExpression::BinaryExpression;                                                 \
-        DebugValue evaluate() override                                                            \
-        {                                                                                         \
-            DebugValue r = right->evaluate();                                                     \
-            return left->evaluate().operation(std::move(r));                                      \
-        }                                                                                         \
-        QString text() const override { return operandsText(#Class); }                            \
+#define KV_BINARY_EXPRESSION(Class, operation)                         \
+    class Class final : public BinaryExpression {                      \
+    public:                                                            \
+        using BinaryExpression::BinaryExpression;                      \
+        DebugValue evaluate() override                                 \
+        {                                                              \
+            DebugValue r = right->evaluate();                          \
+            return left->evaluate().operation(std::move(r));           \
+        }                                                              \
+        QString text() const override { return operandsText(#Class); } \
     };
 KV_BINARY_EXPRESSION(PlusExpression, add)
 KV_BINARY_EXPRESSION(MinusExpression, subtract)
@@ -151,7 +155,9 @@ KV_BINARY_EXPRESSION(RshiftExpression, shiftRight)
 class LeftSquareBracketExpression final : public BinaryExpression {
 public:
     LeftSquareBracketExpression(ExpressionPtr left, ExpressionPtr right, ExpressionParser* parser)
-        : BinaryExpression(std::move(left), std::move(right)), parser(parser) {}
+        : BinaryExpression(std::move(left), std::move(right)), parser(parser)
+    {
+    }
     DebugValue evaluate() override;
     QString text() const override { return operandsText("LeftSquareBracket"); }
 
@@ -176,7 +182,9 @@ private:
 class AssignExpression final : public BinaryExpression {
 public:
     AssignExpression(ExpressionPtr left, ExpressionPtr right, ExpressionParser* parser)
-        : BinaryExpression(std::move(left), std::move(right)), parser(parser) {}
+        : BinaryExpression(std::move(left), std::move(right)), parser(parser)
+    {
+    }
     DebugValue evaluate() override;
     QString text() const override { return operandsText("="); }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kOther = 128;   // the candidate list for characters above 127
+constexpr int kOther = 128;  // the candidate list for characters above 127
 
 bool isAsciiSpace(char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -106,14 +106,14 @@ bool ExpressionLexer::Rule::compile()
                 return false;
             if (negated) {
                 if (item.otherSpaces)
-                    return false;   // "every character but blanks" above 127 is not an item
+                    return false;  // "every character but blanks" above 127 is not an item
                 item.ascii.flip();
                 item.otherChars = true;
             }
         } else if (QStringLiteral("()|{}^$.").contains(c) || c.unicode() >= 128) {
             return false;
         } else {
-            item.ascii.set(c.unicode());   // a quantifier with nothing before it stands for itself
+            item.ascii.set(c.unicode());  // a quantifier with nothing before it stands for itself
             ++i;
         }
         if (i < p.size() && (p[i] == '*' || p[i] == '+' || p[i] == '?')) {

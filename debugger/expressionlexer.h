@@ -19,15 +19,61 @@ class QRegularExpression;
 class ExpressionLexer {
 public:
     enum TokenKind : int {
-        TokEnd = 0, TokSpace = 2, TokDecimal = 3, TokHex = 4, TokString = 7, TokIdent = 8, TokRegister = 9,
-        TokSemicolon = 10, TokColon = 11, TokScope = 12, TokLParen = 13, TokRParen = 14, TokLBracket = 15,
-        TokRBracket = 16, TokLBrace = 17, TokRBrace = 18, TokDot = 19, TokArrow = 20, TokIncrement = 21,
-        TokDecrement = 22, TokTilde = 23, TokNot = 24, TokStar = 25, TokSlash = 26, TokPercent = 27, TokPlus = 28,
-        TokMinus = 29, TokShl = 30, TokShr = 31, TokUshr = 32, TokLt = 33, TokLe = 34, TokGt = 35, TokGe = 36,
-        TokEq = 37, TokNe = 38, TokAmp = 39, TokCaret = 40, TokBar = 41, TokAndAnd = 42, TokOrOr = 43,
-        TokQuestion = 44, TokAssign = 45, TokPlusAssign = 46, TokMinusAssign = 47, TokStarAssign = 48,
-        TokSlashAssign = 49, TokPercentAssign = 50, TokShrAssign = 51, TokShlAssign = 52, TokUshrAssign = 53,
-        TokAmpAssign = 54, TokCaretAssign = 55, TokBarAssign = 56, TokComma = 57,
+        TokEnd = 0,
+        TokSpace = 2,
+        TokDecimal = 3,
+        TokHex = 4,
+        TokString = 7,
+        TokIdent = 8,
+        TokRegister = 9,
+        TokSemicolon = 10,
+        TokColon = 11,
+        TokScope = 12,
+        TokLParen = 13,
+        TokRParen = 14,
+        TokLBracket = 15,
+        TokRBracket = 16,
+        TokLBrace = 17,
+        TokRBrace = 18,
+        TokDot = 19,
+        TokArrow = 20,
+        TokIncrement = 21,
+        TokDecrement = 22,
+        TokTilde = 23,
+        TokNot = 24,
+        TokStar = 25,
+        TokSlash = 26,
+        TokPercent = 27,
+        TokPlus = 28,
+        TokMinus = 29,
+        TokShl = 30,
+        TokShr = 31,
+        TokUshr = 32,
+        TokLt = 33,
+        TokLe = 34,
+        TokGt = 35,
+        TokGe = 36,
+        TokEq = 37,
+        TokNe = 38,
+        TokAmp = 39,
+        TokCaret = 40,
+        TokBar = 41,
+        TokAndAnd = 42,
+        TokOrOr = 43,
+        TokQuestion = 44,
+        TokAssign = 45,
+        TokPlusAssign = 46,
+        TokMinusAssign = 47,
+        TokStarAssign = 48,
+        TokSlashAssign = 49,
+        TokPercentAssign = 50,
+        TokShrAssign = 51,
+        TokShlAssign = 52,
+        TokUshrAssign = 53,
+        TokAmpAssign = 54,
+        TokCaretAssign = 55,
+        TokBarAssign = 56,
+        TokComma = 57,
     };
 
     struct Rule {
@@ -54,7 +100,7 @@ public:
             bool otherChars = false;   // every character above 127
             bool otherSpaces = false;  // the blanks above 127
             int min = 1;
-            int max = 1;   // -1: no limit
+            int max = 1;  // -1: no limit
             bool matches(char16_t c) const;
         };
         bool compile();

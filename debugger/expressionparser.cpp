@@ -95,7 +95,9 @@ ExpressionPtr ExpressionParser::parseBinary(int level)
         // A compound assignment stores the operator's result in its left operand.
         case Tok::TokPlusAssign: left = node<AssignExpression>(left, node<PlusExpression>(left, right), this); break;
         case Tok::TokMinusAssign: left = node<AssignExpression>(left, node<MinusExpression>(left, right), this); break;
-        case Tok::TokStarAssign: left = node<AssignExpression>(left, node<MultiplyExpression>(left, right), this); break;
+        case Tok::TokStarAssign:
+            left = node<AssignExpression>(left, node<MultiplyExpression>(left, right), this);
+            break;
         case Tok::TokSlashAssign: left = node<AssignExpression>(left, node<DivideExpression>(left, right), this); break;
         case Tok::TokPercentAssign: left = node<AssignExpression>(left, node<ModExpression>(left, right), this); break;
         case Tok::TokShrAssign: left = node<AssignExpression>(left, node<RshiftExpression>(left, right), this); break;
@@ -103,7 +105,7 @@ ExpressionPtr ExpressionParser::parseBinary(int level)
         case Tok::TokAmpAssign: left = node<AssignExpression>(left, node<BitAndExpression>(left, right), this); break;
         case Tok::TokCaretAssign: left = node<AssignExpression>(left, node<BitXorExpression>(left, right), this); break;
         case Tok::TokBarAssign: left = node<AssignExpression>(left, node<BitOrExpression>(left, right), this); break;
-        default: fail("operator not supported");   // ?, ",", >>> and >>>=
+        default: fail("operator not supported");  // ?, ",", >>> and >>>=
         }
     }
     return left;
@@ -196,8 +198,7 @@ ExpressionPtr ExpressionParser::parseUnary()
         lexer->advance();
         e = node<AddressofExpression>(parseUnary(), this);
         break;
-    default:
-        fail("expression expected");
+    default: fail("expression expected");
     }
     return parsePostfix(std::move(e));
 }
@@ -229,8 +230,7 @@ ExpressionPtr ExpressionParser::parsePostfix(ExpressionPtr e)
             lexer->advance();
             break;
         }
-        default:
-            return e;
+        default: return e;
         }
     }
 }
@@ -281,7 +281,7 @@ std::unique_ptr<BaseType> ExpressionParser::parseBaseType()
 {
     bool isUnsigned = false, sawWord = false, sawLong = false;
     std::unique_ptr<BaseType> result;
-    int code = -1;   // the simple type's code once one is complete
+    int code = -1;  // the simple type's code once one is complete
     while (true) {
         if (lexer->isToken("long")) {
             if (sawLong)
@@ -343,7 +343,7 @@ std::unique_ptr<BaseType> ExpressionParser::parseTypeSuffix(std::unique_ptr<Base
 
 std::unique_ptr<BaseType> ExpressionParser::parseStructType()
 {
-    lexer->advance();   // "struct"
+    lexer->advance();  // "struct"
     if (lexer->kind() == Tok::TokIdent) {
         const QByteArray name = "struct " + lexer->tokenText();
         if (!isTypeName(name.constData()))
@@ -384,7 +384,7 @@ std::unique_ptr<BaseType> ExpressionParser::parseStructType()
 std::unique_ptr<RegisterType> ExpressionParser::parseRegisterType()
 {
     auto bounded = [](int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : (int)v; };
-    lexer->advance();   // "register"
+    lexer->advance();  // "register"
     if (lexer->kind() != Tok::TokDecimal)
         fail("size expected");
     auto type = std::make_unique<RegisterType>(bounded(lexer->decimalValue()));

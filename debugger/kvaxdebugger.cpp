@@ -179,9 +179,7 @@ bool KVAXDebugger::lineAddress(debugMode mode, const QString& fileName, int line
     switch (mode) {
     case Source: found = index && index->sourceMapping().exactAddressOfLine(file, line, a); break;
     case Interleaved: found = index && index->interlistingMapping().addressOfLine(file, line, a, length); break;
-    case Disassembly:
-        found = line >= 1 && blockNamed(file)->lineMap.rangeOfValue((uint32_t)line, a, size);
-        break;
+    case Disassembly: found = line >= 1 && blockNamed(file)->lineMap.rangeOfValue((uint32_t)line, a, size); break;
     }
     if (found)
         *address = a;
@@ -350,7 +348,8 @@ DisassemblyBlock* KVAXDebugger::buildBlock(unsigned low, unsigned high, const QS
         int length = 2;
         bool hasTarget = false;
         unsigned branch = 0;
-        QString text = QChar(0xA0) + QStringLiteral("\t") + QString::fromLatin1(disassemble(low, &length, &hasTarget, &branch));
+        QString text =
+            QChar(0xA0) + QStringLiteral("\t") + QString::fromLatin1(disassemble(low, &length, &hasTarget, &branch));
         if (hasTarget && showLabels && index)
             if (KVAXSymbol* f = index->functionAt(branch, true))
                 text += QStringLiteral(" <") + symbolName(f) + QLatin1Char('>');

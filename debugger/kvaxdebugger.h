@@ -112,8 +112,8 @@ public:
     void setTraceMode(int mode) override;
     int traceMode() override;
     void rewindTrace() override;
-    bool nextTraceEntry(debugMode* mode, int reserved, QString* file, int* line, unsigned* address,
-                        QString* function, unsigned* cycles, QString* text) override;
+    bool nextTraceEntry(debugMode* mode, int reserved, QString* file, int* line, unsigned* address, QString* function,
+                        unsigned* cycles, QString* text) override;
 
     // ---- run control
     int frameCount() override { return (int)callStack.size(); }
@@ -132,12 +132,12 @@ public:
     bool stepOut(debugMode mode) override;
 
     // ---- breakpoints
-    DebuggerBreakpoint* setDataValuedBreakpoint(const DebugContext* context, const QString& expression,
-                                                unsigned length, uint64_t mask, uint64_t value, bool automaticKind,
-                                                int trigger, int action, int comparison, int hitCount) override;
-    DebuggerBreakpoint* setExpressionBreakpoint(const DebugContext* context, const QString& expression,
-                                                unsigned length, bool outsideRange, bool automaticKind, int trigger,
-                                                int action, int hitCount, bool useHardware, bool temporary) override;
+    DebuggerBreakpoint* setDataValuedBreakpoint(const DebugContext* context, const QString& expression, unsigned length,
+                                                uint64_t mask, uint64_t value, bool automaticKind, int trigger,
+                                                int action, int comparison, int hitCount) override;
+    DebuggerBreakpoint* setExpressionBreakpoint(const DebugContext* context, const QString& expression, unsigned length,
+                                                bool outsideRange, bool automaticKind, int trigger, int action,
+                                                int hitCount, bool useHardware, bool temporary) override;
     DebuggerBreakpoint* setSourceBreakpoint(debugMode mode, const QString& reserved, const QString& file, int line,
                                             bool temporary, bool useHardware, int action, int hitCount) override;
     void deleteBreakpoint(DebuggerBreakpoint* breakpoint) override;
@@ -261,7 +261,7 @@ private:
                      VariableListBuilder* builder);
     MyMarker* rowLocation(MyMarker* marker, KVAXType* type);
     DebugValue addressValue(MyMarker* marker, KVAXType* type);
-    uint32_t walkStart = 0;   // the cursor where the walk's top buffer starts its object
+    uint32_t walkStart = 0;  // the cursor where the walk's top buffer starts its object
 
     QTimer* pollTimer;
     bool stopRequested = false;

@@ -70,10 +70,9 @@ DebuggerBreakpoint* KVAXDebugger::setSourceBreakpoint(debugMode mode, const QStr
     return placeExecuteBreakpoint(address, temporary, useHardware, action, hitCount);
 }
 
-std::unique_ptr<TargetBreakpoint> KVAXDebugger::expressionRecord(const DebugContext* context,
-                                                                 const QString& expression, unsigned length,
-                                                                 bool automaticKind, int trigger, int action,
-                                                                 int hitCount)
+std::unique_ptr<TargetBreakpoint> KVAXDebugger::expressionRecord(const DebugContext* context, const QString& expression,
+                                                                 unsigned length, bool automaticKind, int trigger,
+                                                                 int action, int hitCount)
 {
     lastSymbol = nullptr;
     setContext(context);
@@ -141,7 +140,9 @@ std::unique_ptr<TargetBreakpoint> KVAXDebugger::expressionRecord(const DebugCont
             }
         }
     } else {
-        record->accessKind = trigger == 1 ? TargetBreakpoint::Write : trigger == 2 ? TargetBreakpoint::Read : TargetBreakpoint::Execute;
+        record->accessKind = trigger == 1   ? TargetBreakpoint::Write
+                             : trigger == 2 ? TargetBreakpoint::Read
+                                            : TargetBreakpoint::Execute;
     }
     record->length = length;
     record->count = hitCount;

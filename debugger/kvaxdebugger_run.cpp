@@ -178,7 +178,8 @@ void KVAXDebugger::timeout()
         } else if (!requestsOnlyWhenStopped()) {
             int request = 0;
             // A request served while the program runs on: look again soon, for it may ask for more.
-            if (serviceDebugRequest(&request) && isPolling() && pollIntervalMs != DebuggerLimits::kDebugIOPollInterval) {
+            if (serviceDebugRequest(&request) && isPolling() &&
+                pollIntervalMs != DebuggerLimits::kDebugIOPollInterval) {
                 pollIntervalMs = DebuggerLimits::kDebugIOPollInterval;
                 startPolling(pollIntervalMs);
             }

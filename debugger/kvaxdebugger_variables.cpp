@@ -40,7 +40,8 @@ int32_t byteSize(KVAXType* type) { return type ? std::max<int32_t>(type->size, 0
 // Pops the buffer of a pushed location and restores where the walk's object started.
 class PushedObject {
 public:
-    PushedObject(KVAXExpressionEvaluator& e, MyMarker* m, uint32_t& walkStart) : e(e), walkStart(walkStart), saved(walkStart)
+    PushedObject(KVAXExpressionEvaluator& e, MyMarker* m, uint32_t& walkStart)
+        : e(e), walkStart(walkStart), saved(walkStart)
     {
         e.pushLocation(m);
         walkStart = e.cursor();
@@ -194,7 +195,8 @@ void KVAXDebugger::listParameters(DebugFrame* frame, VariableListBuilder* builde
 
 // ---- the walk
 
-void KVAXDebugger::listLocation(const QString& name, const QString& path, MyMarker* marker, VariableListBuilder* builder)
+void KVAXDebugger::listLocation(const QString& name, const QString& path, MyMarker* marker,
+                                VariableListBuilder* builder)
 {
     if (marker->isBitField()) {
         builder->addValue(name, path, valueOf(marker), typeNameOf(marker->type), marker);
@@ -331,8 +333,9 @@ void KVAXDebugger::listArray(const QString& name, const QString& path, KVAXType*
     if (answer == 0) {
         builder->addValue(name, path, addressValue(row, type), typeNameOf(type), row);
     } else if (answer == 1 || answer == 2) {
-        VariableListBuilder::Parent parent = builder->beginArray(name, path, addressValue(row, type), typeNameOf(type), row,
-                                                                 (unsigned)((uint64_t)elementSize * (uint64_t)count));
+        VariableListBuilder::Parent parent =
+            builder->beginArray(name, path, addressValue(row, type), typeNameOf(type), row,
+                                (unsigned)((uint64_t)elementSize * (uint64_t)count));
         for (int i = 0; i < count; ++i) {
             cursor() = start + (uint32_t)((uint64_t)i * (uint64_t)elementSize);
             const QString index = QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
@@ -391,8 +394,9 @@ void KVAXDebugger::listPointer(const QString& name, const QString& path, KVAXTyp
             count = (int)std::min<uint64_t>((uint64_t)count, DebuggerLimits::kMaxLocationBytes / (uint64_t)pointeeSize);
         MyMarker* m = target((uint64_t)pointeeSize * (uint64_t)count);
         PushedObject pushed(*this, m, walkStart);
-        VariableListBuilder::Parent parent = builder->beginArray(name, path, shown, typeNameOf(pointee) + QStringLiteral("[]"),
-                                                                 row, (unsigned)((uint64_t)pointeeSize * count));
+        VariableListBuilder::Parent parent =
+            builder->beginArray(name, path, shown, typeNameOf(pointee) + QStringLiteral("[]"), row,
+                                (unsigned)((uint64_t)pointeeSize * count));
         for (int i = 0; i < count; ++i) {
             cursor() = (uint32_t)((uint64_t)i * (uint64_t)pointeeSize);
             const QString index = QLatin1Char('[') + QString::number(i) + QLatin1Char(']');

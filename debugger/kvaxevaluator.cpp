@@ -104,10 +104,7 @@ uint8_t* DebugExpressionParser::room(int size)
     return p;
 }
 
-uint64_t DebugExpressionParser::readInteger(int size)
-{
-    return readTargetInteger(room(size), 0, size, bigEndian != 0);
-}
+uint64_t DebugExpressionParser::readInteger(int size) { return readTargetInteger(room(size), 0, size, bigEndian != 0); }
 
 void DebugExpressionParser::writeInteger(uint64_t value, int size)
 {
@@ -133,7 +130,8 @@ void DebugExpressionParser::writeFloat(const DebugValue& value, int size)
     const double d = value.toDouble();
     if (size == 4) {
         // The float the double rounds to; beyond float's range an infinity, as the hardware gives.
-        const float f = std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38 ? (d > 0 ? INFINITY : -INFINITY) : (float)d;
+        const float f =
+            std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38 ? (d > 0 ? INFINITY : -INFINITY) : (float)d;
         uint32_t b32;
         std::memcpy(&b32, &f, sizeof b32);
         writeInteger(b32, 4);
@@ -149,7 +147,8 @@ void DebugExpressionParser::writeFloat(const DebugValue& value, int size)
 QString DebugMarkerType::text()
 {
     if (kind == Register)
-        return offset ? registerName((int)address) + QLatin1Char('+') + QString::number(offset) : registerName((int)address);
+        return offset ? registerName((int)address) + QLatin1Char('+') + QString::number(offset)
+                      : registerName((int)address);
     return QStringLiteral("0x") + hexDigits(address + (uint64_t)offset, 2 * addressWidth);
 }
 
@@ -195,10 +194,7 @@ bool MyMarker::registerLess(int a, int b) { return evaluator->registerLess(a, b)
 
 // ---- the evaluator
 
-KVAXExpressionEvaluator::~KVAXExpressionEvaluator()
-{
-    releaseMarkers();
-}
+KVAXExpressionEvaluator::~KVAXExpressionEvaluator() { releaseMarkers(); }
 
 void KVAXExpressionEvaluator::setProgram(std::shared_ptr<KVAXModuleIndex> index)
 {
@@ -309,9 +305,10 @@ MyMarker* KVAXExpressionEvaluator::markerOfSymbol(KVAXSymbol* symbol, bool const
     if (d->kind() == KVAXKind::RegisterExpr) {
         m = newMarker();
         m->kind = DebugMarkerType::Register;
-        m->address = (uint64_t)static_cast<KVAXRegisterExpr*>(d)->registerNumber;
+        m->address = (uint64_t) static_cast<KVAXRegisterExpr*>(d)->registerNumber;
     } else if (d->kind() == KVAXKind::BinaryExpr && static_cast<KVAXBinaryExpr*>(d)->op == OP_PAIR &&
-               static_cast<KVAXBinaryExpr*>(d)->left && static_cast<KVAXBinaryExpr*>(d)->left->kind() == KVAXKind::RegisterExpr &&
+               static_cast<KVAXBinaryExpr*>(d)->left &&
+               static_cast<KVAXBinaryExpr*>(d)->left->kind() == KVAXKind::RegisterExpr &&
                static_cast<KVAXBinaryExpr*>(d)->right) {
         // A local at an offset from a frame register.
         auto* pair = static_cast<KVAXBinaryExpr*>(d);
@@ -357,12 +354,30 @@ void KVAXExpressionEvaluator::accessMemory(int space, uint32_t address, uint32_t
         memory->read(address, length, bytes);
 }
 
-void KVAXExpressionEvaluator::readData(uint32_t a, uint32_t n, uint8_t* b) { accessMemory(DebugMarkerType::DataMemory, a, n, b, false); }
-void KVAXExpressionEvaluator::writeData(uint32_t a, uint32_t n, const uint8_t* b) { accessMemory(DebugMarkerType::DataMemory, a, n, const_cast<uint8_t*>(b), true); }
-void KVAXExpressionEvaluator::readCode(uint32_t a, uint32_t n, uint8_t* b) { accessMemory(DebugMarkerType::CodeMemory, a, n, b, false); }
-void KVAXExpressionEvaluator::writeCode(uint32_t a, uint32_t n, const uint8_t* b) { accessMemory(DebugMarkerType::CodeMemory, a, n, const_cast<uint8_t*>(b), true); }
-void KVAXExpressionEvaluator::readSecond(uint32_t a, uint32_t n, uint8_t* b) { accessMemory(DebugMarkerType::SecondMemory, a, n, b, false); }
-void KVAXExpressionEvaluator::writeSecond(uint32_t a, uint32_t n, const uint8_t* b) { accessMemory(DebugMarkerType::SecondMemory, a, n, const_cast<uint8_t*>(b), true); }
+void KVAXExpressionEvaluator::readData(uint32_t a, uint32_t n, uint8_t* b)
+{
+    accessMemory(DebugMarkerType::DataMemory, a, n, b, false);
+}
+void KVAXExpressionEvaluator::writeData(uint32_t a, uint32_t n, const uint8_t* b)
+{
+    accessMemory(DebugMarkerType::DataMemory, a, n, const_cast<uint8_t*>(b), true);
+}
+void KVAXExpressionEvaluator::readCode(uint32_t a, uint32_t n, uint8_t* b)
+{
+    accessMemory(DebugMarkerType::CodeMemory, a, n, b, false);
+}
+void KVAXExpressionEvaluator::writeCode(uint32_t a, uint32_t n, const uint8_t* b)
+{
+    accessMemory(DebugMarkerType::CodeMemory, a, n, const_cast<uint8_t*>(b), true);
+}
+void KVAXExpressionEvaluator::readSecond(uint32_t a, uint32_t n, uint8_t* b)
+{
+    accessMemory(DebugMarkerType::SecondMemory, a, n, b, false);
+}
+void KVAXExpressionEvaluator::writeSecond(uint32_t a, uint32_t n, const uint8_t* b)
+{
+    accessMemory(DebugMarkerType::SecondMemory, a, n, const_cast<uint8_t*>(b), true);
+}
 
 uint64_t KVAXExpressionEvaluator::readRegister(int number)
 {
@@ -492,7 +507,8 @@ DebugValue KVAXExpressionEvaluator::valueOf(MarkerType* location)
         const int size = checkedBitField(m);
         const bool fromLsb = bigEndian == 1;
         PushedLocation pushed(*this, m);
-        const uint32_t v = readTargetBitField(topBytes() + cursor(), 0, size, m->bitOffset, m->bitSize, bigEndian != 0, fromLsb);
+        const uint32_t v =
+            readTargetBitField(topBytes() + cursor(), 0, size, m->bitOffset, m->bitSize, bigEndian != 0, fromLsb);
         return DebugValue((uint64_t)v, size, m->bitSize);
     }
     KVAXType* type = unqualified(m->type);
@@ -511,8 +527,8 @@ DebugValue KVAXExpressionEvaluator::assign(MarkerType* location, const DebugValu
         const int size = checkedBitField(m);
         const bool fromLsb = bigEndian == 1;
         PushedLocation pushed(*this, m);
-        writeTargetBitField(topBytes() + cursor(), 0, value.toUnsigned(), size, m->bitOffset, m->bitSize, bigEndian != 0,
-                            fromLsb);
+        writeTargetBitField(topBytes() + cursor(), 0, value.toUnsigned(), size, m->bitOffset, m->bitSize,
+                            bigEndian != 0, fromLsb);
         writeLocation(m);
     } else {
         KVAXType* type = unqualified(m->type);
@@ -537,7 +553,7 @@ void KVAXExpressionEvaluator::dereference(MyMarker* m)
         target = readInteger(size);
     }
     if (pointer->representation == 111)
-        target *= (uint64_t)intSize;   // a word pointer counts words
+        target *= (uint64_t)intSize;  // a word pointer counts words
     int space = DebugMarkerType::DataMemory;
     KVAXType* pointee = unqualified(pointer->pointee, &space);
     m->kind = space;
@@ -610,8 +626,9 @@ DebugValue KVAXExpressionEvaluator::member(MarkerType* location, const char* nam
         return DebugValue(static_cast<MarkerType*>(m));
     }
     // A static member lives at an address of its own.
-    const KVAXValue v = static_cast<KVAXStaticField*>(field)->address ? static_cast<KVAXStaticField*>(field)->address->evaluate()
-                                                                       : KVAXValue::error("");
+    const KVAXValue v = static_cast<KVAXStaticField*>(field)->address
+                            ? static_cast<KVAXStaticField*>(field)->address->evaluate()
+                            : KVAXValue::error("");
     if (v.invalid)
         fail("invalid address");
     int space = DebugMarkerType::DataMemory;

@@ -82,8 +82,8 @@ public:
     int kind = Constant;
     bool littleEndian = true;
     int addressWidth = 2;
-    uint64_t address = 0;   // memory address, register number or the constant's value
-    int64_t offset = 0;     // bytes from address (for a register, into the register sequence)
+    uint64_t address = 0;  // memory address, register number or the constant's value
+    int64_t offset = 0;    // bytes from address (for a register, into the register sequence)
     uint32_t length = 0;
     int bitOffset = 0;
     int bitSize = 0;

@@ -17,14 +17,22 @@ namespace {
 
 struct Builtin {
     const char* name;
-    int kind;   // 0: float
-    int size;   // 0: the int size
+    int kind;  // 0: float
+    int size;  // 0: the int size
 };
 const Builtin kBuiltins[] = {
-    {"char", KVAX_CHAR, 1},          {"signed char", KVAX_INT, 1},       {"unsigned char", KVAX_UNSIGNED, 1},
-    {"short", KVAX_INT, 2},          {"unsigned short", KVAX_UNSIGNED, 2}, {"int", KVAX_INT, 0},
-    {"unsigned int", KVAX_UNSIGNED, 0}, {"long", KVAX_INT, 4},          {"unsigned long", KVAX_UNSIGNED, 4},
-    {"long long", KVAX_INT, 8},      {"unsigned long long", KVAX_UNSIGNED, 8}, {"float", 0, 4},
+    {"char", KVAX_CHAR, 1},
+    {"signed char", KVAX_INT, 1},
+    {"unsigned char", KVAX_UNSIGNED, 1},
+    {"short", KVAX_INT, 2},
+    {"unsigned short", KVAX_UNSIGNED, 2},
+    {"int", KVAX_INT, 0},
+    {"unsigned int", KVAX_UNSIGNED, 0},
+    {"long", KVAX_INT, 4},
+    {"unsigned long", KVAX_UNSIGNED, 4},
+    {"long long", KVAX_INT, 8},
+    {"unsigned long long", KVAX_UNSIGNED, 8},
+    {"float", 0, 4},
     {"double", 0, 8},
 };
 
@@ -49,7 +57,8 @@ uint64_t floatPattern(double d, int size)
         std::memcpy(&bits, &d, sizeof bits);
         return bits;
     }
-    const float f = std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38 ? (d > 0 ? INFINITY : -INFINITY) : (float)d;
+    const float f =
+        std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38 ? (d > 0 ? INFINITY : -INFINITY) : (float)d;
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
@@ -181,7 +190,8 @@ KVAXType* KVAXExpressionEvaluator::kvaxTypeOf(BaseType* type)
         for (const RegisterType::Field& f : r->fields) {
             // Bit positions count from the most significant bit of the register.
             auto* field = new KVAXDynamicField(kvaxName(f.name.toStdString()), unit);
-            field->bitOffset = (int32_t)std::clamp<int64_t>((int64_t)unit->size * 8 - f.bitOffset - f.bitSize, INT32_MIN, INT32_MAX);
+            field->bitOffset =
+                (int32_t)std::clamp<int64_t>((int64_t)unit->size * 8 - f.bitOffset - f.bitSize, INT32_MIN, INT32_MAX);
             field->bitSize = f.bitSize;
             structure->addField(field);
         }

@@ -22,8 +22,8 @@ struct Flag {
     const char* name;
     int bit;
 };
-const Flag kStatusFlags[] = {{"C", 0},      {"Z", 1},      {"N", 2},    {"GIE", 3}, {"CPUoff", 4},
-                             {"OSCoff", 5}, {"SCG0", 6},   {"SCG1", 7}, {"V", 8}};
+const Flag kStatusFlags[] = {{"C", 0},      {"Z", 1},    {"N", 2},    {"GIE", 3}, {"CPUoff", 4},
+                             {"OSCoff", 5}, {"SCG0", 6}, {"SCG1", 7}, {"V", 8}};
 const char* const kStatusType =
     "((register 2 C 0 1 Z 1 1 N 2 1 GIE 3 1 CPUoff 4 1 OSCoff 5 1 SCG0 6 1 SCG1 7 1 V 8 1;)@SR)";
 
@@ -236,7 +236,8 @@ int MSP430Debugger::debugRequestPending(unsigned controlWordAddress)
     unsigned catchLoop = 0;
     // The own JTAG targets read memory while the program runs: a control word already set while
     // the program is still filling in its request must wait until it waits in its catch loop.
-    if (t && t->inherits("MSP430TargetInterface2") && findSymbolAddress(QStringLiteral("___debug_catch_me_here"), &catchLoop)) {
+    if (t && t->inherits("MSP430TargetInterface2") &&
+        findSymbolAddress(QStringLiteral("___debug_catch_me_here"), &catchLoop)) {
         TargetRegisterInterface* r = t->registers();
         const unsigned pc = r ? r->pc() : 0;
         if (pc < catchLoop || pc >= catchLoop + 6)

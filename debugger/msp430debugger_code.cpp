@@ -28,7 +28,10 @@ unsigned toBCD(unsigned x)
     return r;
 }
 
-unsigned fromBCD(unsigned x) { return (x & 0xF) + 10 * ((x >> 4) & 0xF) + 100 * ((x >> 8) & 0xF) + 1000 * ((x >> 12) & 0xF); }
+unsigned fromBCD(unsigned x)
+{
+    return (x & 0xF) + 10 * ((x >> 4) & 0xF) + 100 * ((x >> 8) & 0xF) + 1000 * ((x >> 12) & 0xF);
+}
 
 bool sourceExtension(int mode, int reg) { return (mode == 1 && reg != 3) || (mode == 3 && reg == 0); }
 
@@ -94,7 +97,7 @@ const char* MSP430Debugger::disassemble(unsigned address, int* length, bool* has
         text = std::string(msp430::formatIMnemonic(w)) + ((w & 0x40) ? ".B " : ".W ") + source(mode, src, &x);
         if (w & 0x80) {
             const unsigned d = extension();
-            text += dst == 2 ? format(", &0x%04x", d)
+            text += dst == 2   ? format(", &0x%04x", d)
                     : dst == 1 ? format(", 0x%04x(SP)", d)
                     : dst == 0 ? format(", 0x%04x(PC)", d)
                                : format(", 0x%04x(R%d)", d, (unsigned)dst);
@@ -222,7 +225,7 @@ unsigned MSP430Debugger::nextStopAddress(TargetRegisterInterface* registers, boo
                 case 13: s.next |= o; break;
                 case 14: s.next ^= o; break;
                 case 15: s.next &= o; break;
-                default: break;   // CMP and BIT leave the program counter alone
+                default: break;  // CMP and BIT leave the program counter alone
                 }
                 s.next &= 0xFFFF;
             } else {

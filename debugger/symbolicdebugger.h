@@ -40,7 +40,7 @@ struct DebugFrame {
 struct DebugContext {
     DebugFrame* frame = nullptr;
     QString file;
-    int line = 0;   // 1-based; 0 or less when unknown
+    int line = 0;  // 1-based; 0 or less when unknown
 };
 
 // A breakpoint the debugger set and owns; callers keep the pointer only as a handle.
@@ -77,7 +77,8 @@ public:
     using Parent = void*;
     virtual ~VariableListBuilder() = default;
     virtual void setContext(const DebugContext* context) = 0;
-    virtual int pointerExpansion(const QString& path, const QString& pointeeTypeName, unsigned pointerValue, int* count) = 0;
+    virtual int pointerExpansion(const QString& path, const QString& pointeeTypeName, unsigned pointerValue,
+                                 int* count) = 0;
     virtual int arrayExpansion(const QString& path, const QString& typeName, int* count) = 0;
     virtual int structExpansion(const QString& path, const QString& typeName) = 0;
     virtual void addValue(const QString& name, const QString& path, const DebugValue& value, const QString& typeName,

@@ -47,21 +47,21 @@ struct ClockName {
     int index;
     const char* name;
 };
-const ClockName kSet1[] = {{0, "Watchdog Timer"}, {1, "TimerA"},       {2, "TimerB"},        {4, "Basic Timer"},
+const ClockName kSet1[] = {{0, "Watchdog Timer"}, {1, "TimerA"},       {2, "TimerB"},         {4, "Basic Timer"},
                            {5, "LCD Frequency"},  {8, "USART0"},       {10, "Flash Control"}, {11, "ADC12"},
                            {12, "ACLK (Pin)"},    {13, "SMCLK (Pin)"}, {14, "MCLK (Pin)"}};
-const ClockName kSet3[] = {{0, "Watchdog Timer"}, {1, "TimerA"},      {2, "TimerB"},      {8, "USART0"},
-                           {9, "USART1"},         {10, "Flash Control"}, {11, "ADC12"},   {12, "ACLK (Pin)"},
+const ClockName kSet3[] = {{0, "Watchdog Timer"}, {1, "TimerA"},         {2, "TimerB"}, {8, "USART0"},
+                           {9, "USART1"},         {10, "Flash Control"}, {11, "ADC12"}, {12, "ACLK (Pin)"},
                            {13, "SMCLK (Pin)"},   {14, "MCLK (Pin)"}};
-const ClockName kSet6[] = {{0, "Watchdog Timer"}, {1, "SPI"}, {2, "CAN"},     {3, "RTI"},
+const ClockName kSet6[] = {{0, "Watchdog Timer"}, {1, "SPI"}, {2, "CAN"},  {3, "RTI"},
                            {4, "Flash Control"},  {5, "GPT"}, {6, "ADC10"}};
 
 struct ClockSet {
     const char* names[kClockModules];
 };
 
-constexpr ClockSet makeSet(const ClockName* names, int count, int extraIndex, const char* extraName,
-                           int withoutIndex) {
+constexpr ClockSet makeSet(const ClockName* names, int count, int extraIndex, const char* extraName, int withoutIndex)
+{
     ClockSet set{};
     for (int i = 0; i < kClockModules; ++i)
         set.names[i] = "";
@@ -74,16 +74,19 @@ constexpr ClockSet makeSet(const ClockName* names, int count, int extraIndex, co
 }
 
 template <int N>
-constexpr int countOf(const ClockName (&)[N]) { return N; }
+constexpr int countOf(const ClockName (&)[N])
+{
+    return N;
+}
 
 const ClockSet kClockSets[] = {
-    makeSet(nullptr, 0, -1, nullptr, -1),                       // 0: none
-    makeSet(kSet1, countOf(kSet1), -1, nullptr, -1),            // 1
-    makeSet(kSet1, countOf(kSet1), 9, "USART1", -1),            // 2: set 1 and USART1
-    makeSet(kSet3, countOf(kSet3), -1, nullptr, -1),            // 3
-    makeSet(kSet3, countOf(kSet3), -1, nullptr, 9),             // 4: set 3 without USART1
-    makeSet(kSet1, countOf(kSet1), 9, "USCI1", -1),             // 5: set 1 and USCI1
-    makeSet(kSet6, countOf(kSet6), -1, nullptr, -1),            // 6
+    makeSet(nullptr, 0, -1, nullptr, -1),             // 0: none
+    makeSet(kSet1, countOf(kSet1), -1, nullptr, -1),  // 1
+    makeSet(kSet1, countOf(kSet1), 9, "USART1", -1),  // 2: set 1 and USART1
+    makeSet(kSet3, countOf(kSet3), -1, nullptr, -1),  // 3
+    makeSet(kSet3, countOf(kSet3), -1, nullptr, 9),   // 4: set 3 without USART1
+    makeSet(kSet1, countOf(kSet1), 9, "USCI1", -1),   // 5: set 1 and USCI1
+    makeSet(kSet6, countOf(kSet6), -1, nullptr, -1),  // 6
 };
 
 // The selection, shared by every object of the loaded library.
@@ -97,12 +100,14 @@ const DeviceType& type() { return kTypes[selectedType]; }
 class Chipcat final : public DeviceTable {
 public:
     int deviceCount() override { return kRecordCount; }
-    void deviceIdentification(int i, int out[9]) override {
+    void deviceIdentification(int i, int out[9]) override
+    {
         for (int k = 0; k < 9; ++k)
             out[k] = record(i).match[k];
     }
     const char* deviceName(int i) override { return record(i).name; }
-    void selectDevice(int i) override {
+    void selectDevice(int i) override
+    {
         selectedRecord = i >= 0 && i < kRecordCount ? i : 0;
         selectedType = kRecords[selectedRecord].type;
     }
@@ -124,7 +129,8 @@ public:
     uint16_t mainStart() override { return type().mainStart; }
     uint32_t mainEnd() override { return type().mainEnd; }
     int clockModuleCount() override { return kClockModules; }
-    const char* clockModuleName(int j) override {
+    const char* clockModuleName(int j) override
+    {
         if (j < 0 || j >= kClockModules)
             return nullptr;
         return kClockSets[type().clockSet].names[j];
@@ -134,10 +140,9 @@ public:
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) DeviceTable* AllocateChipcat() {
-    return new (std::nothrow) Chipcat;
-}
+extern "C" __attribute__((visibility("default"))) DeviceTable* AllocateChipcat() { return new (std::nothrow) Chipcat; }
 
-extern "C" __attribute__((visibility("default"))) void ReleaseChipcat(DeviceTable* table) {
+extern "C" __attribute__((visibility("default"))) void ReleaseChipcat(DeviceTable* table)
+{
     delete static_cast<Chipcat*>(table);
 }

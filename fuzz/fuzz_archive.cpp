@@ -9,13 +9,15 @@
 
 namespace {
 
-void check(bool ok) {
+void check(bool ok)
+{
     if (!ok)
         __builtin_trap();
 }
 
 // A safe member path: components between single slashes, none of them "." or "..".
-void checkRelative(const std::string& path) {
+void checkRelative(const std::string& path)
+{
     std::size_t start = 0;
     for (;;) {
         std::size_t end = path.find('/', start);
@@ -27,7 +29,8 @@ void checkRelative(const std::string& path) {
     }
 }
 
-void roundTrip(ArchiveEntry::Form form, const std::string& input, const std::string& output) {
+void roundTrip(ArchiveEntry::Form form, const std::string& input, const std::string& output)
+{
     ObjectArchive in(form);
     if (in.open(input) != ObjectArchive::Ok)
         return;
@@ -59,7 +62,8 @@ void roundTrip(ArchiveEntry::Form form, const std::string& input, const std::str
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     static const std::string input = fuzzwork::path("in.kva");
     static const std::string output = fuzzwork::path("out.kva");
     if (!fuzzwork::writeFile(input, data, size))

@@ -24,7 +24,8 @@ protected:
 
 class FuzzParser : public ArgParse {
 public:
-    explicit FuzzParser(ToolDiagnostics& d) : ArgParse(d) {
+    explicit FuzzParser(ToolDiagnostics& d) : ArgParse(d)
+    {
         addOption("-v", NoValue, &verbose);
         addOption("-o", NextWord, &output);
         addOption("-I", Joined, &include);
@@ -33,7 +34,10 @@ public:
         addOption("-D", NextWord, &FuzzParser::onOption);
     }
     void fileArgument(const char* word) override { total += std::strlen(word); }
-    void onOption(const char* option, const char* value) { total += std::strlen(option) + std::strlen(value ? value : ""); }
+    void onOption(const char* option, const char* value)
+    {
+        total += std::strlen(option) + std::strlen(value ? value : "");
+    }
 
     std::size_t total = 0;
     bool verbose = false;
@@ -43,7 +47,8 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (std::memchr(data, '/', size))
         return 0;
     if (const void* at = std::memchr(data, '@', size)) {

@@ -9,7 +9,8 @@
 #include "tools/assembler/cpp/cpp.h"
 #include "tools/assembler/cpp/cpp_tool_sink.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (size > 64 * 1024)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pp.addUserInclude(".");
     pp.addSystemInclude("inc");
     if (text.rfind("-D", 0) == 0 || text.rfind("-U", 0) == 0) {
-        const std::string option = text.substr(2, text.find('\n') == std::string::npos ? std::string::npos
-                                                                                        : text.find('\n') - 2);
+        const std::string option =
+            text.substr(2, text.find('\n') == std::string::npos ? std::string::npos : text.find('\n') - 2);
         if (text[1] == 'D')
             pp.define(option);
         else

@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int pass = 0; pass < 2; ++pass) {
         const std::string was = slurp(archive);
-        const int status = pass == 0 ? bundo({"-r", archive.c_str(), member.c_str()})
-                                     : bundo({"-d", archive.c_str(), first.c_str()});
+        const int status =
+            pass == 0 ? bundo({"-r", archive.c_str(), member.c_str()}) : bundo({"-d", archive.c_str(), first.c_str()});
         if (status != 0) {
             check(slurp(archive) == was);
         } else {

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzzwork::writeFile(input, data, size))
         return 0;
     const std::string search = "-S" + fuzzwork::directory();
-    const char* argv[] = {"dumpa", "-A", "-P", "-s", "-b", "-d", "-t", "-e", "-L", "-v", "-p", "-z", search.c_str(),
-                          input.c_str()};
+    const char* argv[] = {"dumpa", "-A", "-P", "-s", "-b", "-d",           "-t",
+                          "-e",    "-L", "-v", "-p", "-z", search.c_str(), input.c_str()};
     Discard sink;
     std::ostream out(&sink);
     std::ostringstream err;

@@ -29,9 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         archive.write(library);
     }
     std::remove(output.c_str());
-    std::vector<std::string> words = {"lenko",          "-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=200",
-                                      "-TCHECKSUM=F000", "-HCODE",                 "-HIDATA0=crc32",
-                                      "-M" + dir + "/out.map", object, library,   "-o", output};
+    std::vector<std::string> words = {"lenko",
+                                      "-TCODE,CONST=4000-FFDF",
+                                      "-TIDATA0,UDATA0=200",
+                                      "-TCHECKSUM=F000",
+                                      "-HCODE",
+                                      "-HIDATA0=crc32",
+                                      "-M" + dir + "/out.map",
+                                      object,
+                                      library,
+                                      "-o",
+                                      output};
     // The first byte chooses between a normal and a partial link.
     if (size > 0 && (data[0] & 1))
         words.insert(words.begin() + 1, "-r");

@@ -20,13 +20,15 @@ namespace fuzz_loadfile {
 // In memory: every run writes two small files.
 inline const std::string& workDirectory() { return fuzzwork::directory("/dev/shm"); }
 
-inline void check(bool ok) {
+inline void check(bool ok)
+{
     if (!ok)
         __builtin_trap();
 }
 
 // Every byte by address; later sections win, as a download would leave them.
-inline std::map<uint64_t, uint8_t> flatten(const LoadFileSections& sections) {
+inline std::map<uint64_t, uint8_t> flatten(const LoadFileSections& sections)
+{
     std::map<uint64_t, uint8_t> bytes;
     for (const auto& s : sections.first())
         for (size_t i = 0; i < s->size(); ++i)
@@ -34,7 +36,8 @@ inline std::map<uint64_t, uint8_t> flatten(const LoadFileSections& sections) {
     return bytes;
 }
 
-inline int run(const uint8_t* data, size_t size, const char* readKey, const char* writeKey) {
+inline int run(const uint8_t* data, size_t size, const char* readKey, const char* writeKey)
+{
     const std::string in = workDirectory() + "/in";
     const std::string out = workDirectory() + "/out";
     check(fuzzwork::writeFile(in, data, size));

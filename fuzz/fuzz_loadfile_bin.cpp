@@ -3,7 +3,8 @@
 // file is read there, written as a paged binary image and read back at address 0.
 #include "fuzz/fuzz_loadfile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     using namespace fuzz_loadfile;
     const std::string in = workDirectory() + "/in.bin";
     const std::string out = workDirectory() + "/out.bin";

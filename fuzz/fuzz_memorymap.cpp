@@ -19,11 +19,13 @@
 
 namespace {
 
-const char* const kIncluded = "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"inc\">\n"
-                              "  <RegisterGroup name=\"G\" start=\"0x100\"><Register name=\"R\" start=\"+2\" size=\"2\">\n"
-                              "    <BitField name=\"B\" start=\"1\" size=\"3\"/></Register></RegisterGroup>\n</Root>\n";
+const char* const kIncluded =
+    "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"inc\">\n"
+    "  <RegisterGroup name=\"G\" start=\"0x100\"><Register name=\"R\" start=\"+2\" size=\"2\">\n"
+    "    <BitField name=\"B\" start=\"1\" size=\"3\"/></Register></RegisterGroup>\n</Root>\n";
 
-bool named(const XMLNode* n) {
+bool named(const XMLNode* n)
+{
     if (auto* e = dynamic_cast<const XMLElement*>(n))
         if (!*e->tagName())
             return false;
@@ -33,7 +35,8 @@ bool named(const XMLNode* n) {
     return true;
 }
 
-void exercise(MemoryMap& map, MemoryMapElement* e) {
+void exercise(MemoryMap& map, MemoryMapElement* e)
+{
     for (; e; e = e->nextSiblingElement()) {
         (void)e->sizeOfType();
         if (e->nodeType() == MemoryMapElement::Register)
@@ -44,8 +47,10 @@ void exercise(MemoryMap& map, MemoryMapElement* e) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool quiet =
+        (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
     (void)quiet;
     static const QString dir = QString::fromStdString(fuzzwork::directoryWith({{"inc.xml", kIncluded}}));
     const QString main = dir + "/main.xml";

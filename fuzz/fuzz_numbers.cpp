@@ -19,12 +19,12 @@ void check(bool ok)
         std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const char* c = text.c_str(); // stops at the first NUL, as callers' texts do
+    const char* c = text.c_str();  // stops at the first NUL, as callers' texts do
 
     const int64_t lenient = parseInt64(c);
     int64_t checked = 0;

@@ -14,14 +14,16 @@
 
 namespace {
 
-const QString& workDirectory() {
+const QString& workDirectory()
+{
     static const QString dir = QString::fromLocal8Bit(fuzzwork::directory().c_str());
     return dir;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const QString source = workDirectory() + "/in.kvq";
     const QString dest = workDirectory() + "/out";
     {

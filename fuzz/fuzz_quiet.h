@@ -2,4 +2,7 @@
 // Qt's warnings would flood the fuzzer's log; nothing a target checks goes through them.
 #include <QtGlobal>
 
-inline void silenceQtMessages() { qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); }
+inline void silenceQtMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}

@@ -5,8 +5,8 @@
 // watch that), and no byte outside the device's valid ranges may change unless the simulator
 // raised "Address outside memory range on write".
 #include <QCoreApplication>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,7 +23,8 @@ namespace {
 constexpr int kMaxSteps = 2000;
 constexpr uint32_t kCode = 0x3100;
 
-void check(bool ok, const char* what) {
+void check(bool ok, const char* what)
+{
     if (!ok) {
         std::fprintf(stderr, "fuzz_simulator: %s\n", what);
         std::abort();
@@ -42,14 +43,16 @@ public:
 };
 
 struct Machines {
-    Machines() {
+    Machines()
+    {
         static int argc = 1;
         static char name[] = "fuzz_simulator";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QCoreApplication>(argc, argv);
         // The fuzzer runs from out/fuzz/fuzz; the device table lies in out/fuzz/lib.
-        macroExpander.setMacro(QStringLiteral("VarnelDir"),
-                               QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString()).parent_path()));
+        macroExpander.setMacro(
+            QStringLiteral("VarnelDir"),
+            QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString()).parent_path()));
         setTargetServices(&services);
         for (int i = 0; i < 2; ++i) {
             services.device = i ? QStringLiteral("MSP430FG4619") : QStringLiteral("MSP430F149");
@@ -63,7 +66,8 @@ struct Machines {
 };
 
 // A checksum of every image byte that lies outside the valid ranges (the gaps between them).
-uint64_t outsideSum(MSP430Monitor& sim) {
+uint64_t outsideSum(MSP430Monitor& sim)
+{
     static std::vector<uint8_t> gap;
     const MemoryRangeSet* ranges = sim.memory()->memoryRanges();
     uint64_t sum = 0;
@@ -84,7 +88,8 @@ uint64_t outsideSum(MSP430Monitor& sim) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static Machines machines;
     if (size < 2 + 32)
         return 0;

@@ -19,12 +19,14 @@
 
 namespace {
 
-const char* const kIncluded = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Inc\" version=\"1\">\n"
-                              "  <configuration Name=\"Debug\" inherited_configurations=\"Common\"/>\n"
-                              "  <project Name=\"Lib\"><configuration Name=\"Common\" project_type=\"Library\"/>"
-                              "</project>\n</solution>\n";
+const char* const kIncluded =
+    "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Inc\" version=\"1\">\n"
+    "  <configuration Name=\"Debug\" inherited_configurations=\"Common\"/>\n"
+    "  <project Name=\"Lib\"><configuration Name=\"Common\" project_type=\"Library\"/>"
+    "</project>\n</solution>\n";
 
-QString dump(const ProjectElement* e) {
+QString dump(const ProjectElement* e)
+{
     QString s = e->kindName() + (e->imported ? "!" : "") + u'(';
     for (auto it = e->properties.constBegin(); it != e->properties.constEnd(); ++it)
         s += it.key() + u'=' + it.value() + u'\x1f';
@@ -35,7 +37,8 @@ QString dump(const ProjectElement* e) {
 }
 
 // Touches what the property windows and the build would: a bounded number of nodes.
-void exercise(MSP430ProjectSystem& system, ProjectElement* node, int& budget) {
+void exercise(MSP430ProjectSystem& system, ProjectElement* node, int& budget)
+{
     for (ProjectElement* n = node; n && budget > 0; n = n->nextSibling, --budget) {
         for (const QString& configuration : system.configurationNames(n, true, true)) {
             std::unique_ptr<PropertyValueList> values(system.propertyValues(n, configuration));
@@ -53,8 +56,10 @@ void exercise(MSP430ProjectSystem& system, ProjectElement* node, int& budget) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool quiet =
+        (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
     (void)quiet;
     static const QString dir = QString::fromStdString(fuzzwork::directoryWith({{"inc.kvp", kIncluded}}));
     macroExpander.setMacro("VarnelDir", dir);

@@ -29,7 +29,8 @@ namespace {
 constexpr size_t kStep = 6;
 constexpr size_t kMaxSteps = 40;
 
-void check(bool ok, const char* what) {
+void check(bool ok, const char* what)
+{
     if (!ok) {
         std::fprintf(stderr, "fuzz_tidll_record: %s\n", what);
         std::abort();
@@ -37,7 +38,8 @@ void check(bool ok, const char* what) {
 }
 
 struct StandInLibrary {
-    StandInLibrary() {
+    StandInLibrary()
+    {
         silenceQtMessages();
         static int argc = 1;
         static char name[] = "fuzz_tidll_record";
@@ -61,7 +63,8 @@ struct StandInLibrary {
 };
 
 template <typename Step>
-void tolerate(Step step) {
+void tolerate(Step step)
+{
     try {
         step();
     } catch (const HException&) {
@@ -69,7 +72,8 @@ void tolerate(Step step) {
     }
 }
 
-void checkGeometry(MSP430TargetInterface& t, const Msp430DeviceRecord& r) {
+void checkGeometry(MSP430TargetInterface& t, const Msp430DeviceRecord& r)
+{
     check(t.mainFlashStart() == r.mainFlashStart && t.mainFlashEnd() == r.mainFlashEnd, "main flash");
     check(t.infoFlashStart() == r.infoFlashStart && t.infoFlashEnd() == r.infoFlashEnd, "information flash");
     check(t.ramStart() == (r.ram2Start ? r.ram2Start : r.ramStart), "RAM start");
@@ -82,7 +86,8 @@ void checkGeometry(MSP430TargetInterface& t, const Msp430DeviceRecord& r) {
     check(t.breakpointCount() == 0, "a new connection has breakpoints");
 }
 
-void step(MSP430TargetInterface& t, const uint8_t* s, TargetBreakpoint* breakpoints, int& placed) {
+void step(MSP430TargetInterface& t, const uint8_t* s, TargetBreakpoint* breakpoints, int& placed)
+{
     const int kind = s[0] % 6;
     const uint32_t address = (uint32_t(s[1]) | uint32_t(s[2]) << 8 | uint32_t(s[3] & 0x0F) << 16);
     const uint32_t length = uint32_t(s[4]) | uint32_t(s[5]) << 8;
@@ -133,9 +138,7 @@ void step(MSP430TargetInterface& t, const uint8_t* s, TargetBreakpoint* breakpoi
             tolerate([&] { t.write(address, n, bytes); });
         return;
     }
-    case 4:
-        tolerate([&] { t.setStopOnError(t.errorKindName(0), (length & 1) != 0); });
-        return;
+    case 4: tolerate([&] { t.setStopOnError(t.errorKindName(0), (length & 1) != 0); }); return;
     default: {
         tolerate([&] {
             t.setTraceMode(1 << (length % 4));
@@ -152,7 +155,8 @@ void step(MSP430TargetInterface& t, const uint8_t* s, TargetBreakpoint* breakpoi
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static StandInLibrary library;
     if (size < kMsp430DeviceRecordSize)
         return 0;

@@ -31,14 +31,16 @@ namespace fuzz_usb {
 // Pin operations a stream may cost the stand-in part (a few milliseconds).
 constexpr uint64_t kOperationBudget = 200000;
 
-inline void check(bool ok, const char* what) {
+inline void check(bool ok, const char* what)
+{
     if (!ok) {
         std::fprintf(stderr, "fuzz_usb: %s\n", what);
         std::abort();
     }
 }
 
-inline void setUp() {
+inline void setUp()
+{
     static bool done = false;
     if (done)
         return;
@@ -49,10 +51,9 @@ inline void setUp() {
     static char* argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);
     // The fuzzer runs from out/fuzz/fuzz; the device table lies in out/fuzz/lib.
-    macroExpander.setMacro(QStringLiteral("VarnelDir"),
-                           QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString())
-                                                      .parent_path()
-                                                      .string()));
+    macroExpander.setMacro(
+        QStringLiteral("VarnelDir"),
+        QString::fromStdString(std::filesystem::path(applicationDirPath().toStdString()).parent_path().string()));
     acquireDeviceTable();  // loaded once for the whole run
 }
 
@@ -64,8 +65,8 @@ struct Parsed {
 // The stream through a loopback adapter, written in pieces of the given sizes (repeated). What it
 // parses does not depend on the part's state, so both feeds of an input share one part, made
 // afresh for every input by a restart (a new part costs more than most streams).
-inline Parsed feed(StandInBoard& board, int type, const uint8_t* data, size_t size,
-                   const std::vector<size_t>& pieces) {
+inline Parsed feed(StandInBoard& board, int type, const uint8_t* data, size_t size, const std::vector<size_t>& pieces)
+{
     LoopbackAdapter adapter(type, board);
     adapter.operationBudget = kOperationBudget;
     size_t at = 0, piece = 0;
@@ -88,7 +89,8 @@ inline Parsed feed(StandInBoard& board, int type, const uint8_t* data, size_t si
     return {adapter.commands, adapter.packets};
 }
 
-inline void deviceSide(int type, const uint8_t* data, size_t size) {
+inline void deviceSide(int type, const uint8_t* data, size_t size)
+{
     static StandInBoard board;
     board.restart();
     const Parsed whole = feed(board, type, data, size, {size ? size : 1});
@@ -102,7 +104,8 @@ inline void deviceSide(int type, const uint8_t* data, size_t size) {
 class AnswerPipes final : public UsbPipes {
 public:
     AnswerPipes(const uint8_t* data, size_t size) : data(data), size(size) {}
-    int read(void* buffer, int count, int) override {
+    int read(void* buffer, int count, int) override
+    {
         if (at >= size)
             return 0;  // the time-out passes
         const size_t n = std::min({size_t(data[at++] % 65), size_t(std::max(count, 0)), size - at});
@@ -120,14 +123,16 @@ private:
 
 class AnswerBackend final : public UsbBackend {
 public:
-    AnswerBackend(int type, const uint8_t* data, size_t size) : data(data), size(size) {
+    AnswerBackend(int type, const uint8_t* data, size_t size) : data(data), size(size)
+    {
         USBDevice d = parseUsbInstanceId(QStringLiteral("USB\\VID_131B&PID_000%1\\FUZZ").arg(type));
         d.devicePath = QStringLiteral("answers");
         d.backend = this;
         list.append(d);
     }
     USBDeviceList devices() override { return list; }
-    std::unique_ptr<UsbPipes> open(const QString&, bool* inUse) override {
+    std::unique_ptr<UsbPipes> open(const QString&, bool* inUse) override
+    {
         *inUse = false;
         return std::make_unique<AnswerPipes>(data, size);
     }
@@ -139,14 +144,16 @@ private:
 };
 
 template <typename Step>
-void tolerate(Step step) {
+void tolerate(Step step)
+{
     try {
         step();
     } catch (const HException&) {
     }
 }
 
-inline void hostSide(int type, const uint8_t* data, size_t size) {
+inline void hostSide(int type, const uint8_t* data, size_t size)
+{
     AnswerBackend backend(type, data, size);
     MSP430USBLintrelTargetInterface target;
     target.pause = [](int) {};
@@ -172,7 +179,8 @@ inline void hostSide(int type, const uint8_t* data, size_t size) {
     tolerate([&] { target.disconnectTarget(); });
 }
 
-inline int run(int type, const uint8_t* data, size_t size) {
+inline int run(int type, const uint8_t* data, size_t size)
+{
     setUp();
     if (size == 0)
         return 0;

@@ -20,7 +20,8 @@ namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // The run's private directory, with the fixed include in it.
-std::string workDirectory() {
+std::string workDirectory()
+{
     std::ofstream(fuzzwork::path("inc.xml"))
         << "<i a=\"$(A)\"><ifdef name=\"B\"><b/></ifdef><define name=\"D\" value=\"d\"/></i>";
     return fuzzwork::directory();
@@ -28,7 +29,8 @@ std::string workDirectory() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static const bool installed = (qInstallMessageHandler(quiet), true);
     (void)installed;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -44,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static const std::string dir = workDirectory();
     const std::string main = dir + "/main.xml";
-    std::ofstream(main, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(main, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     XmlPP loader;
     if (loader.loadFile(QString::fromStdString(main), QStringLiteral("A=$(B);B=x"), true, &msg, &line, &column))
         (void)loader.document().toString(1);

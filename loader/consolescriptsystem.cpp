@@ -6,7 +6,8 @@ ConsoleScriptSystem::ConsoleScriptSystem() : context_(ESContext::create()) {}
 
 ConsoleScriptSystem::~ConsoleScriptSystem() = default;
 
-bool ConsoleScriptSystem::run(const QString& script, const QString&) {
+bool ConsoleScriptSystem::run(const QString& script, const QString&)
+{
     ESContext* c = context_.get();
     // A value whose own conversion throws (a toString of its own that fails) still gets a text.
     auto text = [c](const ESValue& v) {

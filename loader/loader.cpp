@@ -3,9 +3,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include "core/base/hexception.h"
@@ -25,25 +25,24 @@
 namespace {
 
 const ESQObject::Method kLoaderMethods[] = {
-    {2, "SetTarget", 1},         {3, "GetArguments", 0},  {4, "ConnectTarget", 0},
-    {5, "DisconnectTarget", 0},  {6, "SetLoadFile", 1},   {7, "Download", 0},
-    {8, "Verify", 0},            {9, "ResetTarget", 0},   {10, "SetTargetProperty", 2},
-    {11, "GetTargetProperty", 1},
+    {2, "SetTarget", 1},          {3, "GetArguments", 0},       {4, "ConnectTarget", 0}, {5, "DisconnectTarget", 0},
+    {6, "SetLoadFile", 1},        {7, "Download", 0},           {8, "Verify", 0},        {9, "ResetTarget", 0},
+    {10, "SetTargetProperty", 2}, {11, "GetTargetProperty", 1},
 };
 
-int terminalColumns() {
+int terminalColumns()
+{
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return loader_limits::kDefaultBarColumns;
 }
 
-QString entryName(const TargetInterfaceFactory::Entry& e) {
-    return QString::fromLatin1(e.key ? e.key : e.className);
-}
+QString entryName(const TargetInterfaceFactory::Entry& e) { return QString::fromLatin1(e.key ? e.key : e.className); }
 
 // The class of a factory entry named by its class name or, failing that, its short name.
-const char* targetClassNamed(const QString& name) {
+const char* targetClassNamed(const QString& name)
+{
     const QByteArray text = name.toUtf8();
     const auto* factory = MSP430TargetInterfaceFactory::instance();
     for (const auto& e : factory->entries())
@@ -57,7 +56,8 @@ constexpr uint16_t kJumpToItself = msp430::JMP | msp430::kJumpOffsetMask;
 // Where the processor takes its program counter from at a reset.
 constexpr uint32_t kResetVector = 0xFFFE;
 
-bool programAtRest(TargetInterface& target) {
+bool programAtRest(TargetInterface& target)
+{
     TargetRegisterInterface* registers = target.registers();
     TargetMemoryInterface* memory = target.memory();
     if (!registers || !memory)
@@ -69,13 +69,15 @@ bool programAtRest(TargetInterface& target) {
 
 }  // namespace
 
-Loader::Loader(QObject* parent) : ESQObject("Loader", parent), terminal(isatty(STDOUT_FILENO) != 0) {
+Loader::Loader(QObject* parent) : ESQObject("Loader", parent), terminal(isatty(STDOUT_FILENO) != 0)
+{
     progressBar_ = std::make_unique<TextProgressBar>(terminal ? terminalColumns() : loader_limits::kDefaultBarColumns);
 }
 
 Loader::~Loader() = default;
 
-QString Loader::targetListing() {
+QString Loader::targetListing()
+{
     QString text = QStringLiteral("Target interfaces:\n\n");
     for (const auto& e : MSP430TargetInterfaceFactory::instance()->entries())
         text += QStringLiteral("  ") + entryName(e).leftJustified(22) + QString::fromLatin1(e.displayName) +
@@ -83,7 +85,8 @@ QString Loader::targetListing() {
     return text;
 }
 
-bool Loader::setTarget(const QString& name) {
+bool Loader::setTarget(const QString& name)
+{
     // The name is checked before the target in hand is given up, so a mistyped name costs nothing.
     const char* className = targetClassNamed(name);
     if (!className)
@@ -104,31 +107,36 @@ bool Loader::setTarget(const QString& name) {
     return bool(connect(target_.get(), &TargetInterface::progress, this, &Loader::progress));
 }
 
-TargetInterface* Loader::currentTarget() const {
+TargetInterface* Loader::currentTarget() const
+{
     if (!target_)
         loaderFail(QStringLiteral("No target selected"));
     return target_.get();
 }
 
-TargetInterface* Loader::connectedTarget() const {
+TargetInterface* Loader::connectedTarget() const
+{
     TargetInterface* t = currentTarget();
     if (!t->isConnected())
         loaderFail(QStringLiteral("Target is not connected"));
     return t;
 }
 
-LoadFileInterface* Loader::currentLoadFile() const {
+LoadFileInterface* Loader::currentLoadFile() const
+{
     if (!loadFile)
         loaderFail(QStringLiteral("No load file selected"));
     return loadFile.get();
 }
 
-void Loader::setLoadAddress(uint address) {
+void Loader::setLoadAddress(uint address)
+{
     loadAddress_ = address;
     loadAddressGiven_ = true;
 }
 
-bool Loader::setLoadFile(const QString& path) {
+bool Loader::setLoadFile(const QString& path)
+{
     loadFilePath = FilePath(path);
     loadFile.reset();
     const QString name = QFileInfo(loadFilePath.nativePath()).fileName();
@@ -153,7 +161,8 @@ bool Loader::setLoadFile(const QString& path) {
     return true;
 }
 
-bool Loader::connectTarget() {
+bool Loader::connectTarget()
+{
     TargetInterface* t = currentTarget();
     if (t->isConnected())
         loaderFail(QStringLiteral("Target already connected"));
@@ -164,24 +173,28 @@ bool Loader::connectTarget() {
 
 void Loader::disconnectTarget() { connectedTarget()->disconnectTarget(); }
 
-void Loader::download() {
+void Loader::download()
+{
     TargetInterface* t = connectedTarget();
     t->download(currentLoadFile(), loadFilePath.canonicalAscii(), true);
 }
 
-bool Loader::verify() {
+bool Loader::verify()
+{
     TargetInterface* t = connectedTarget();
     return t->verify(currentLoadFile(), loadFilePath.canonicalAscii());
 }
 
-bool Loader::resetTarget() {
+bool Loader::resetTarget()
+{
     TargetInterface* t = connectedTarget();
     bool ok = false;
     whileRunning(t, [&] { ok = t->reset(false); });
     return ok;
 }
 
-uint32_t Loader::entryAddress() const {
+uint32_t Loader::entryAddress() const
+{
     LoadFileInterface* file = currentLoadFile();
     if (file->entryPointKnown())
         return file->entryPoint();
@@ -189,12 +202,14 @@ uint32_t Loader::entryAddress() const {
     return memory ? uint32_t(memory->readUint16(kResetVector) & ~1u) : file->entryPoint();
 }
 
-void Loader::startProgram(uint32_t address) {
+void Loader::startProgram(uint32_t address)
+{
     TargetInterface* t = currentTarget();
     whileRunning(t, [&] { t->goFrom(address, true); });
 }
 
-void Loader::whileRunning(TargetInterface* t, const std::function<void()>& run) {
+void Loader::whileRunning(TargetInterface* t, const std::function<void()>& run)
+{
     // A target that runs in this thread returns only once the program stops; it lets timers fire
     // while it runs, and this one stops it when the program has come to rest.
     QTimer watch;
@@ -227,30 +242,35 @@ void Loader::whileRunning(TargetInterface* t, const std::function<void()>& run) 
         loaderFail(QString::fromLatin1(error) + QString::asprintf(" (0x%04x)", where));
 }
 
-void Loader::message(const QString& text) {
+void Loader::message(const QString& text)
+{
     if (!quiet && verbose)
         progressBar_->message(text);
 }
 
-void Loader::progress(int done, int total, const char* task, const char* units) {
+void Loader::progress(int done, int total, const char* task, const char* units)
+{
     if (!quiet && (terminal || verbose))
         progressBar_->progress(done, total, task, units);
 }
 
 // ---- scripts
 
-ESObject* Loader::registerScriptObject(ESContext* c) {
+ESObject* Loader::registerScriptObject(ESContext* c)
+{
     ESObject* object = ESQObject::registerScriptObject(c);
     defineMethods(c, object, kLoaderMethods, int(std::size(kLoaderMethods)), "Loader");
     return object;
 }
 
-void Loader::registerTargetScriptObject(ESContext* c) {
+void Loader::registerTargetScriptObject(ESContext* c)
+{
     targetContext = c;
     currentTarget()->createScriptPrototype(c);
 }
 
-bool Loader::callMethod(ESContext* c, int number, int, ESValue* args) {
+bool Loader::callMethod(ESContext* c, int number, int, ESValue* args)
+{
     ESValue result;
     switch (number) {
     case 2: setTarget(c->toString(args[0])); break;

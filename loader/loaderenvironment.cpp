@@ -1,13 +1,14 @@
 #include "loader/loaderenvironment.h"
 
 #include "build/msp430buildsystem.h"
-#include "core/settings/environment_settings.h"
 #include "core/qt/macroexpander.h"
+#include "core/settings/environment_settings.h"
 #include "loader/projecttargetservices.h"
 #include "project/buildproperties.h"
 #include "project/standardprojectsystem.h"
 
-LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory) {
+LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory)
+{
     settings = std::make_unique<EnvironmentSettings>();
     settings->defineOptions(installationDirectory);
     macroExpander.setMacro(QStringLiteral("VarnelDir"), installationDirectory);
@@ -23,7 +24,8 @@ LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory) {
 
 LoaderEnvironment::~LoaderEnvironment() = default;
 
-QString projectOutputFile(ProjectElement* project, const QString& configuration) {
+QString projectOutputFile(ProjectElement* project, const QString& configuration)
+{
     BuildSystem* builds = BuildSystem::instance();
     return builds ? builds->outputFile(project, configuration, true) : QString();
 }

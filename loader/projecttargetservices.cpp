@@ -4,8 +4,8 @@
 #include "loader/system.h"
 #include "project/buildproperties.h"
 #include "project/projectelement.h"
-#include "project/propertygroups.h"
 #include "project/projectsystem.h"
+#include "project/propertygroups.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -18,7 +18,8 @@ ProjectTargetServices::ProjectTargetServices() { setTargetServices(this); }
 
 ProjectTargetServices::~ProjectTargetServices() { setTargetServices(nullptr); }
 
-QString ProjectTargetServices::activeProjectProperty(const QString& key) const {
+QString ProjectTargetServices::activeProjectProperty(const QString& key) const
+{
     ProjectSystem* system = projects();
     PropertyClass* definition = BuildProperties::instance().find(key);
     if (!system || !definition)
@@ -26,7 +27,8 @@ QString ProjectTargetServices::activeProjectProperty(const QString& key) const {
     return system->expandedPropertyValue(activeProjectNode(), definition, activeBuildConfiguration());
 }
 
-QString ProjectTargetServices::targetScriptFile() const {
+QString ProjectTargetServices::targetScriptFile() const
+{
     ProjectSystem* system = projects();
     if (!system)
         return QString();
@@ -39,7 +41,8 @@ QString ProjectTargetServices::targetScriptFile() const {
     return QString();
 }
 
-PropertyGroupDefinition* ProjectTargetServices::deviceGroup() const {
+PropertyGroupDefinition* ProjectTargetServices::deviceGroup() const
+{
     ProjectSystem* system = projects();
     PropertyGroupTable* groups = PropertyGroupTable::instance();
     if (!system || !groups)
@@ -52,23 +55,26 @@ PropertyGroupDefinition* ProjectTargetServices::deviceGroup() const {
     return groups->groupValue(QStringLiteral("Target"));
 }
 
-QString ProjectTargetServices::selectedDevice() const {
+QString ProjectTargetServices::selectedDevice() const
+{
     PropertyGroupDefinition* group = deviceGroup();
     return group ? ProjectSystem::propertyValue(activeProjectNode(), group, activeBuildConfiguration()) : QString();
 }
 
 QString ProjectTargetServices::deviceProperty(const QString& device, const QString& property,
-                                              const QString& defaultValue) const {
+                                              const QString& defaultValue) const
+{
     PropertyGroupDefinition* group = deviceGroup();
     if (!group)
         return defaultValue;
     QString configuration;
-    const QString value =
-        PropertyGroupTable::entryPropertyValue(PropertyGroupTable::findEntry(group->group(), device), property, configuration);
+    const QString value = PropertyGroupTable::entryPropertyValue(PropertyGroupTable::findEntry(group->group(), device),
+                                                                 property, configuration);
     return value.isNull() ? defaultValue : value;
 }
 
-bool ProjectTargetServices::runScript(const QString& text) {
+bool ProjectTargetServices::runScript(const QString& text)
+{
     ScriptSystem* scripts = ScriptSystem::current();
     if (!scripts)
         throw HException("no script system to run the target's script");

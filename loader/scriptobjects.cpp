@@ -13,7 +13,8 @@ namespace {
 const ESQObject::Method kPropertyMethods[] = {{0, "SetProperty", 2}, {1, "GetProperty", 1}};
 const ESQObject::Method kConsoleMethods[] = {{2, "WriteLine", 1}};
 
-QMetaProperty findProperty(QObject* object, const QString& name) {
+QMetaProperty findProperty(QObject* object, const QString& name)
+{
     const QMetaObject* meta = object->metaObject();
     const int index = meta->indexOfProperty(name.toUtf8().constData());
     if (index < 0)
@@ -23,7 +24,8 @@ QMetaProperty findProperty(QObject* object, const QString& name) {
 
 enum class Kind { Enumeration, StringList, Signed, Unsigned, Boolean, Other };
 
-Kind kindOf(const QMetaProperty& property, const QVariant& current) {
+Kind kindOf(const QMetaProperty& property, const QVariant& current)
+{
     if (property.isEnumType())
         return Kind::Enumeration;
     switch (current.metaType().id()) {
@@ -39,7 +41,8 @@ Kind kindOf(const QMetaProperty& property, const QVariant& current) {
 
 }  // namespace
 
-void setScriptProperty(ESContext* c, QObject* object, const QString& name, const ESValue& value) {
+void setScriptProperty(ESContext* c, QObject* object, const QString& name, const ESValue& value)
+{
     const QMetaProperty property = findProperty(object, name);
     QVariant next;
     switch (kindOf(property, property.read(object))) {
@@ -61,8 +64,9 @@ void setScriptProperty(ESContext* c, QObject* object, const QString& name, const
         // Only the texts a script's own Booleans give; anything else is a mistake, not false.
         const QString text = c->toString(value);
         if (text != QLatin1String("true") && text != QLatin1String("false"))
-            loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"true\" or \"false\"")
-                     .arg(text, name));
+            loaderFail(
+                QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"true\" or \"false\"")
+                    .arg(text, name));
         next = text == QLatin1String("true");
         break;
     }
@@ -72,12 +76,12 @@ void setScriptProperty(ESContext* c, QObject* object, const QString& name, const
         loaderFail(QStringLiteral("property cannot be set: ") + name);
 }
 
-ESValue scriptProperty(ESContext* c, QObject* object, const QString& name) {
+ESValue scriptProperty(ESContext* c, QObject* object, const QString& name)
+{
     const QMetaProperty property = findProperty(object, name);
     const QVariant value = property.read(object);
     switch (kindOf(property, value)) {
-    case Kind::Enumeration:
-        return c->newString(QString::fromUtf8(property.enumerator().valueToKey(value.toInt())));
+    case Kind::Enumeration: return c->newString(QString::fromUtf8(property.enumerator().valueToKey(value.toInt())));
     case Kind::StringList: return c->newString(value.toStringList().join(u'\n'));
     case Kind::Signed: return ESValue::makeNumber(double(value.toLongLong()));
     case Kind::Unsigned: return ESValue::makeNumber(double(value.toULongLong()));
@@ -91,18 +95,19 @@ ESValue scriptProperty(ESContext* c, QObject* object, const QString& name) {
 
 ESQObject::ESQObject(const char* scriptClassName, QObject* parent) : QObject(parent), ESClass(scriptClassName) {}
 
-void ESQObject::defineMethods(ESContext* c, ESObject* object, const Method* methods, int count,
-                              const char* qualifier) {
+void ESQObject::defineMethods(ESContext* c, ESObject* object, const Method* methods, int count, const char* qualifier)
+{
     for (int i = 0; i < count; ++i) {
         const QByteArray qualified = QByteArray(qualifier) + ".prototype." + methods[i].name;
-        c->defineMethod(object,
-                        ESMethodSpec(methods[i].name, qualified.constData(), methods[i].argumentCount, false,
-                                     methods[i].number),
-                        c->functionPrototype, this);
+        c->defineMethod(
+            object,
+            ESMethodSpec(methods[i].name, qualified.constData(), methods[i].argumentCount, false, methods[i].number),
+            c->functionPrototype, this);
     }
 }
 
-ESObject* ESQObject::registerScriptObject(ESContext* c) {
+ESObject* ESQObject::registerScriptObject(ESContext* c)
+{
     ESObject* object = c->newObject(c->objectPrototype, c->objectClass);
     c->putProperty(c->global, 0, ESAtom::intern(QString::fromLatin1(metaObject()->className())),
                    ESValue::makeObject(object));
@@ -112,7 +117,8 @@ ESObject* ESQObject::registerScriptObject(ESContext* c) {
 
 bool ESQObject::callMethod(ESContext*, int, int, ESValue*) { return false; }
 
-void ESQObject::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args) {
+void ESQObject::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args)
+{
     try {
         switch (f->methodNumber) {
         case 0:
@@ -134,13 +140,15 @@ void ESQObject::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args)
 
 Console::Console(QObject* parent) : ESQObject("Console", parent) {}
 
-ESObject* Console::registerScriptObject(ESContext* c) {
+ESObject* Console::registerScriptObject(ESContext* c)
+{
     ESObject* object = ESQObject::registerScriptObject(c);
     defineMethods(c, object, kConsoleMethods, 1, "Console");
     return object;
 }
 
-bool Console::callMethod(ESContext* c, int number, int, ESValue* args) {
+bool Console::callMethod(ESContext* c, int number, int, ESValue* args)
+{
     if (number != 2)
         return false;
     std::fputs((c->toString(args[0]) + QStringLiteral("\n")).toUtf8().constData(), stdout);

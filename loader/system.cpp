@@ -7,9 +7,9 @@
 
 #include "core/base/hexception.h"
 #include "core/base/numbers.h"
-#include "core/settings/environment_settings.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
+#include "core/settings/environment_settings.h"
 #include "loader/loaderenvironment.h"
 #include "loader/loaderfail.h"
 #include "loader/projecttargetservices.h"
@@ -61,7 +61,8 @@ const char* const kUsage[] = {
     "--------\n\n",
 };
 
-QString projectList(const QString& solutionFile) {
+QString projectList(const QString& solutionFile)
+{
     QString text = QStringLiteral("\n\nProjects in \"") + QFileInfo(solutionFile).fileName() + QStringLiteral("\":\n");
     const QMap<QString, ProjectElement*> index = ProjectSystem::instance()->projectIndex(nullptr);
     for (auto it = index.constBegin(); it != index.constEnd(); ++it)
@@ -77,7 +78,8 @@ QString activeBuildConfiguration() { return current ? current->configurationName
 
 // ---- options
 
-System::System() {
+System::System()
+{
     addOption("-target", NextWord, &System::targetOption);
     addOption("-listtargets", NoValue, &System::listTargetsOption);
     addOption("-solution", NextWord, &System::solutionOption);
@@ -100,7 +102,8 @@ System::System() {
     current = this;
 }
 
-System::~System() {
+System::~System()
+{
     if (current == this)
         current = nullptr;
     if (ScriptSystem::current() == &scriptSystem)
@@ -111,20 +114,23 @@ System* System::instance() { return current; }
 
 void System::fileArgument(const char* word) { loadFiles.append(QFile::decodeName(word)); }
 
-void System::targetOption(const char*, const char* value) {
+void System::targetOption(const char*, const char* value)
+{
     targetName = QString::fromLocal8Bit(value);
     loader.setTarget(targetName);
 }
 
-void System::listTargetsOption(const char*, const char*) {
+void System::listTargetsOption(const char*, const char*)
+{
     QString text = QStringLiteral("Target Interfaces:\n\n");
     for (const auto& e : MSP430TargetInterfaceFactory::instance()->entries())
-        text += QStringLiteral("  ") + entryName(e).leftJustified(21) + u' ' + QString::fromLatin1(e.displayName) +
-                u'\n';
+        text +=
+            QStringLiteral("  ") + entryName(e).leftJustified(21) + u' ' + QString::fromLatin1(e.displayName) + u'\n';
     out(text + u'\n');
 }
 
-void System::fileTypeOption(const char*, const char* value) {
+void System::fileTypeOption(const char*, const char* value)
+{
     const QString wanted = QString::fromLocal8Bit(value);
     for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
         if (QString::fromStdString(row.key).compare(wanted, Qt::CaseInsensitive) == 0) {
@@ -134,7 +140,8 @@ void System::fileTypeOption(const char*, const char* value) {
     loaderFail(QStringLiteral("unknown file type \"") + wanted + u'"');
 }
 
-void System::listFileTypesOption(const char*, const char*) {
+void System::listFileTypesOption(const char*, const char*)
+{
     QString text = QStringLiteral("File Types:\n\n");
     for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
         text += QStringLiteral("  ") + QString::fromStdString(row.key).leftJustified(21) + u' ' +
@@ -142,15 +149,18 @@ void System::listFileTypesOption(const char*, const char*) {
     out(text + u'\n');
 }
 
-void System::setPropOption(const char*, const char* value) {
+void System::setPropOption(const char*, const char* value)
+{
     setTargetPropertyText(*loader.currentTarget(), QString::fromLocal8Bit(value));
 }
 
-void System::listPropsOption(const char*, const char*) {
+void System::listPropsOption(const char*, const char*)
+{
     out(targetPropertyListing(*loader.currentTarget(), targetName));
 }
 
-void System::loadAddressOption(const char*, const char* value) {
+void System::loadAddressOption(const char*, const char* value)
+{
     // C notation: "0x" hexadecimal, a leading "0" octal, else decimal. Not a number is an error,
     // never address 0.
     int64_t address = 0;
@@ -159,22 +169,25 @@ void System::loadAddressOption(const char*, const char* value) {
     loader.setLoadAddress(uint(address));
 }
 
-void System::printUsage() {
+void System::printUsage()
+{
     QString text;
     for (const char* line : kUsage)
         text += QString::fromLatin1(line);
     const auto& entries = MSP430TargetInterfaceFactory::instance()->entries();
     const QString first = entries.empty() ? QStringLiteral("'target'") : entryName(entries.front());
-    text += QStringLiteral("  Download a Kelvane project using target interface \"%1\":\n\n"
-                           "    teskload -target %1 -solution MySolution.kvp -project MyProject -config Debug\n\n"
-                           "  Download MyApp.s19 using the target settings from a Kelvane project:\n\n"
-                           "    teskload -target %1 -solution MySolution.kvp -project MyProject -config Release "
-                           "MyApp.s19\n\n")
+    text += QStringLiteral(
+                "  Download a Kelvane project using target interface \"%1\":\n\n"
+                "    teskload -target %1 -solution MySolution.kvp -project MyProject -config Debug\n\n"
+                "  Download MyApp.s19 using the target settings from a Kelvane project:\n\n"
+                "    teskload -target %1 -solution MySolution.kvp -project MyProject -config Release "
+                "MyApp.s19\n\n")
                 .arg(first);
     for (const auto& e : entries)
         if (!(e.flags & kNeedsSolution)) {
-            text += QStringLiteral("  Download MyApp.hex using target interface \"%1\":\n\n"
-                                   "    teskload -target %1 MyApp.hex\n\n")
+            text += QStringLiteral(
+                        "  Download MyApp.hex using target interface \"%1\":\n\n"
+                        "    teskload -target %1 MyApp.hex\n\n")
                         .arg(entryName(e));
             break;
         }
@@ -184,7 +197,8 @@ void System::printUsage() {
 
 // ---- the run
 
-int System::run(int argc, char** argv) {
+int System::run(int argc, char** argv)
+{
     parse(argc - 1, argv + 1);
     // A command line with mistakes is not carried out: what it would do is not what was meant.
     if (diagnostics->errorCount > 0)
@@ -216,7 +230,8 @@ int System::run(int argc, char** argv) {
     return 0;
 }
 
-void System::selectProject() {
+void System::selectProject()
+{
     ProjectSystem* projects = ProjectSystem::instance();
     projects->openSolution(solutionFile);
     const QMap<QString, ProjectElement*> index = projects->projectIndex(nullptr);
@@ -233,15 +248,16 @@ void System::selectProject() {
     if (!projectNode)
         loaderFail(QStringLiteral("invalid project \"") + name + u'"' + projectList(solutionFile));
     const QStringList configurations = projects->configurationNames(projectNode, false, false);
-    const QString listing = QStringLiteral("\n\nBuild configurations for \"") + projectName + QStringLiteral("\":\n\n  ") +
-                            configurations.join(QStringLiteral("\n  "));
+    const QString listing = QStringLiteral("\n\nBuild configurations for \"") + projectName +
+                            QStringLiteral("\":\n\n  ") + configurations.join(QStringLiteral("\n  "));
     if (configurationName.isEmpty())
         loaderFail(QStringLiteral("no build configuration specified (use -config)") + listing);
     if (!configurations.contains(configurationName))
         loaderFail(QStringLiteral("invalid build configuration \"") + configurationName + u'"' + listing);
 }
 
-void System::loadAll() {
+void System::loadAll()
+{
     loader.connectTarget();
     try {
         for (const QString& file : std::as_const(loadFiles))
@@ -261,7 +277,8 @@ void System::loadAll() {
         loader.disconnectTarget();
 }
 
-void System::loadOne(const QString& file) {
+void System::loadOne(const QString& file)
+{
     loader.setLoadFile(file);
     TargetInterface* target = loader.currentTarget();
     // A reset that did not happen leaves the target in no known state for the download.
@@ -283,7 +300,8 @@ void System::loadOne(const QString& file) {
 
 // ---- the program
 
-void printLoaderError(const QString& text) {
+void printLoaderError(const QString& text)
+{
     QString plain = text;
     plain.replace(QStringLiteral("<p>"), QStringLiteral("\n"));
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));

@@ -21,7 +21,8 @@ struct Shown {
 
 // The writable properties that have a title and a description, from the root class down to the
 // target's own, each class's in declaration order.
-std::vector<Shown> shownProperties(TargetInterface& target) {
+std::vector<Shown> shownProperties(TargetInterface& target)
+{
     std::vector<const QMetaObject*> chain;
     for (const QMetaObject* m = target.metaObject(); m; m = m->superClass())
         chain.insert(chain.begin(), m);
@@ -48,7 +49,8 @@ std::vector<Shown> shownProperties(TargetInterface& target) {
     return shown;
 }
 
-QString valueText(const QMetaProperty& property, const QVariant& value) {
+QString valueText(const QMetaProperty& property, const QVariant& value)
+{
     if (property.isEnumType())
         return QString::fromUtf8(property.enumerator().valueToKey(value.toInt())).replace(u'_', u' ');
     switch (value.metaType().id()) {
@@ -58,7 +60,8 @@ QString valueText(const QMetaProperty& property, const QVariant& value) {
     }
 }
 
-QVariant enumerationValue(const QMetaProperty& property, const QString& title, const QString& text) {
+QVariant enumerationValue(const QMetaProperty& property, const QString& title, const QString& text)
+{
     const QMetaEnum e = property.enumerator();
     QStringList keys;
     for (int i = 0; i < e.keyCount(); ++i) {
@@ -72,21 +75,24 @@ QVariant enumerationValue(const QMetaProperty& property, const QString& title, c
             return number;
     }
     loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are ").arg(text, title) +
-         keys.join(QStringLiteral(", ")));
+               keys.join(QStringLiteral(", ")));
 }
 
-QVariant integerValue(const QString& title, const QString& text, bool isSigned) {
+QVariant integerValue(const QString& title, const QString& text, bool isSigned)
+{
     bool ok = false;
-    const QVariant value = isSigned ? QVariant(text.trimmed().toLongLong(&ok, 10))
-                                    : QVariant(text.trimmed().toULongLong(&ok, 10));
+    const QVariant value =
+        isSigned ? QVariant(text.trimmed().toLongLong(&ok, 10)) : QVariant(text.trimmed().toULongLong(&ok, 10));
     if (!ok)
-        loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be a decimal number").arg(text, title));
+        loaderFail(
+            QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be a decimal number").arg(text, title));
     return value;
 }
 
 }  // namespace
 
-QString targetPropertyListing(TargetInterface& target, const QString& targetName) {
+QString targetPropertyListing(TargetInterface& target, const QString& targetName)
+{
     QString text = QStringLiteral("\"%1\" Properties:\n\n").arg(targetName);
     for (const Shown& s : shownProperties(target))
         text += QStringLiteral("  Name:        %1\n  Description: %2\n  Value      : %3\n\n")
@@ -94,7 +100,8 @@ QString targetPropertyListing(TargetInterface& target, const QString& targetName
     return text;
 }
 
-void setTargetPropertyText(TargetInterface& target, const QString& assignment) {
+void setTargetPropertyText(TargetInterface& target, const QString& assignment)
+{
     const qsizetype equals = assignment.indexOf(u'=');
     const QString title = equals < 0 ? QString() : assignment.left(equals);
     const QString text = equals < 0 ? QString() : assignment.mid(equals + 1);
@@ -118,8 +125,9 @@ void setTargetPropertyText(TargetInterface& target, const QString& assignment) {
         case QMetaType::Bool: {
             const QString lower = text.toLower();
             if (lower != QLatin1String("yes") && lower != QLatin1String("no"))
-                loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"Yes\" or \"No\"")
-                         .arg(text, title));
+                loaderFail(
+                    QStringLiteral("invalid value \"%1\"\n\nThe only valid values for \"%2\" are \"Yes\" or \"No\"")
+                        .arg(text, title));
             next = lower == QLatin1String("yes");
             break;
         }

@@ -8,7 +8,8 @@
 #include "loader/system.h"
 #include "project/solutionerrors.h"
 
-int teskloadMain(int argc, char** argv) {
+int teskloadMain(int argc, char** argv)
+{
     // The command line's own mistakes are counted and prefixed with the program's name.
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "teskload");
     // Qt sees the program's name only: every argument is the loader's.

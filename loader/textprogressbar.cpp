@@ -5,15 +5,16 @@
 #include "core/base/numbers.h"
 #include "loader/loader_limits.h"
 
-TextProgressBar::TextProgressBar(int width, std::FILE* out) : width_(std::max(width, 1)), out(out) {
+TextProgressBar::TextProgressBar(int width, std::FILE* out) : width_(std::max(width, 1)), out(out)
+{
     elapsed.start();
     clock = [this] { return double(elapsed.nsecsElapsed()) / 1e6; };
 }
 
 void TextProgressBar::print(const QString& text) { std::fputs(text.toUtf8().constData(), out); }
 
-void TextProgressBar::progress(int doneArgument, int totalArgument, const char* taskArgument,
-                               const char* unitsArgument) {
+void TextProgressBar::progress(int doneArgument, int totalArgument, const char* taskArgument, const char* unitsArgument)
+{
     if (taskArgument) {
         task = QString::fromUtf8(taskArgument);
         barWidth = std::max(0, width_ - int(task.size()) - loader_limits::kBarFrameColumns);
@@ -47,7 +48,8 @@ void TextProgressBar::progress(int doneArgument, int totalArgument, const char* 
     std::fflush(out);
 }
 
-void TextProgressBar::draw() {
+void TextProgressBar::draw()
+{
     if (task.isEmpty())
         return;
     // The share done, within the bar: more done than the total (or anything done of nothing) fills it.
@@ -63,11 +65,10 @@ void TextProgressBar::draw() {
     print(line);
 }
 
-void TextProgressBar::clearLine() {
-    print(QStringLiteral("\r") + QString(width_ - 1, u' ') + QStringLiteral("\r"));
-}
+void TextProgressBar::clearLine() { print(QStringLiteral("\r") + QString(width_ - 1, u' ') + QStringLiteral("\r")); }
 
-void TextProgressBar::message(const QString& text) {
+void TextProgressBar::message(const QString& text)
+{
     clearLine();
     print(text + QStringLiteral("\n"));
     draw();

@@ -5,7 +5,8 @@
 namespace {
 
 template <class T>
-void append(std::vector<T>& table, const T& entry, std::size_t step) {
+void append(std::vector<T>& table, const T& entry, std::size_t step)
+{
     if (table.size() == table.capacity())
         table.reserve(table.capacity() + std::max(step, table.capacity()));
     table.push_back(entry);
@@ -13,13 +14,15 @@ void append(std::vector<T>& table, const T& entry, std::size_t step) {
 
 }  // namespace
 
-void AddressRangeMap::add(std::uint32_t value, std::uint32_t start, std::uint32_t size) {
+void AddressRangeMap::add(std::uint32_t value, std::uint32_t start, std::uint32_t size)
+{
     append(ranges, Range{start, size, value}, kRangeReserveStep);
     append(values, ValueRange{value, start, size}, kValueReserveStep);
     sorted = false;
 }
 
-void AddressRangeMap::sort() {
+void AddressRangeMap::sort()
+{
     std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
     std::sort(values.begin(), values.end(), [](const ValueRange& a, const ValueRange& b) { return a.value < b.value; });
     reach.resize(ranges.size());
@@ -31,12 +34,14 @@ void AddressRangeMap::sort() {
     sorted = true;
 }
 
-void AddressRangeMap::sortIfNeeded() const {
+void AddressRangeMap::sortIfNeeded() const
+{
     if (!sorted)
         const_cast<AddressRangeMap*>(this)->sort();
 }
 
-bool AddressRangeMap::valueAt(std::uint32_t address, std::uint32_t& value) const {
+bool AddressRangeMap::valueAt(std::uint32_t address, std::uint32_t& value) const
+{
     sortIfNeeded();
     auto after = std::upper_bound(ranges.begin(), ranges.end(), address,
                                   [](std::uint32_t a, const Range& r) { return a < r.start; });
@@ -51,7 +56,8 @@ bool AddressRangeMap::valueAt(std::uint32_t address, std::uint32_t& value) const
     return false;
 }
 
-bool AddressRangeMap::rangeOfValue(std::uint32_t value, std::uint32_t& start, std::uint32_t& size) const {
+bool AddressRangeMap::rangeOfValue(std::uint32_t value, std::uint32_t& start, std::uint32_t& size) const
+{
     sortIfNeeded();
     auto it = std::lower_bound(values.begin(), values.end(), value,
                                [](const ValueRange& v, std::uint32_t x) { return v.value < x; });

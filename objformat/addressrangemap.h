@@ -33,8 +33,8 @@ private:
     static constexpr std::size_t kRangeReserveStep = 1024;
     static constexpr std::size_t kValueReserveStep = 100;
 
-    mutable std::vector<Range> ranges;        // by start
-    mutable std::vector<ValueRange> values;   // by value
+    mutable std::vector<Range> ranges;       // by start
+    mutable std::vector<ValueRange> values;  // by value
     // Per sorted range: the highest end among it and the ranges before it, so that a lookup knows when
     // no earlier range can still hold the address.
     mutable std::vector<std::uint64_t> reach;

@@ -36,10 +36,7 @@ const char* sectionKindWord(uint32_t flags)
 
 // ---- SourceLine
 
-std::string SourceLine::locateFile(KVAXName)
-{
-    return std::string();
-}
+std::string SourceLine::locateFile(KVAXName) { return std::string(); }
 
 bool SourceLine::read(const std::string& path, Lines& lines)
 {

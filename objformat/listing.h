@@ -70,6 +70,6 @@ private:
     void byteColumn(KVAXInsn* item, int32_t from, int32_t count);
     void appendExpanded(const std::string& text);
 
-    std::string line;   // the line being built; kept so that its storage is reused
+    std::string line;  // the line being built; kept so that its storage is reused
     int64_t continuationBytesLeft = ListingLimits::kMaxListedBytes;
 };

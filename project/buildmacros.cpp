@@ -12,22 +12,26 @@ namespace {
 
 // The file name up to its first "." and everything after it.
 QString baseName(const QString& fileName) { return fileName.section(u'.', 0, 0); }
-QString extensions(const QString& fileName) {
+QString extensions(const QString& fileName)
+{
     const qsizetype dot = fileName.indexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
 }  // namespace
 
-MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration) {
+MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration)
+{
     MacroTable table = sharedBuildMacros(system, node, configuration);
     addOwnBuildMacros(node, configuration, table);
     return table;
 }
 
-MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration) {
+MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration)
+{
     MacroTable table = macroExpander.globalMacros(true);
-    const QString own = ProjectSystem::propertyValue(node, system.elementProperty(ProjectSystem::Macros), configuration);
+    const QString own =
+        ProjectSystem::propertyValue(node, system.elementProperty(ProjectSystem::Macros), configuration);
     for (const QString& item : splitEscapedList(own)) {
         const qsizetype eq = item.indexOf(u'=');
         if (eq < 0)
@@ -56,7 +60,8 @@ MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const 
     return table;
 }
 
-void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table) {
+void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table)
+{
     if (node->kind == ProjectElement::File) {
         const QFileInfo& info = node->fileInfo();
         table.insert(QStringLiteral("InputDir"), info.path());
@@ -67,8 +72,8 @@ void addOwnBuildMacros(ProjectElement* node, const QString& configuration, Macro
         table.insert(QStringLiteral("RelInputPath"), node->relativePath());
     }
     auto directory = [&](BuildProperty id) {
-        const QString value = MacroExpander::expand(
-            table, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
+        const QString value =
+            MacroExpander::expand(table, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
         return value.isEmpty() ? QStringLiteral(".") : value;
     };
     table.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));

@@ -19,10 +19,11 @@
 
 namespace {
 
-const char* const kTypeNames[] = {"MemorySegment", "Register", "ProgramSection", "Root", "RegisterGroup",
-                                  "BitField",      "Processor"};
+const char* const kTypeNames[] = {"MemorySegment", "Register", "ProgramSection", "Root",
+                                  "RegisterGroup", "BitField", "Processor"};
 
-int typeOfTag(const char* tag) {
+int typeOfTag(const char* tag)
+{
     for (int t = 0; t < 7; ++t)
         if (tag && std::strcmp(tag, kTypeNames[t]) == 0)
             return t;
@@ -32,7 +33,8 @@ int typeOfTag(const char* tag) {
 QString hex(quint64 value) { return QStringLiteral("0x") + QString::number(value, 16); }
 
 // A number of the file's syntax; an empty text (as after a trailing "+") counts as 0.
-bool number(std::string_view text, int64_t& value, std::string* error = nullptr) {
+bool number(std::string_view text, int64_t& value, std::string* error = nullptr)
+{
     if (text.empty()) {
         value = 0;
         return true;
@@ -41,7 +43,8 @@ bool number(std::string_view text, int64_t& value, std::string* error = nullptr)
 }
 
 // The forms of a start: "n", "a+b" (only the first "+" splits) and "+n" (n added to the base).
-bool startAddress(std::string_view text, quint32 base, quint32& address, std::string* error = nullptr) {
+bool startAddress(std::string_view text, quint32 base, quint32& address, std::string* error = nullptr)
+{
     const std::size_t plus = text.find('+');
     int64_t a = 0;
     int64_t b = 0;
@@ -60,7 +63,8 @@ bool startAddress(std::string_view text, quint32 base, quint32& address, std::st
 }
 
 // A size is a number when it starts like one; any other text is a name kept as written.
-bool looksNumeric(std::string_view text) {
+bool looksNumeric(std::string_view text)
+{
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
         ++i;
@@ -70,7 +74,8 @@ bool looksNumeric(std::string_view text) {
 }
 
 // Out of the tree, with its own children kept (an Import may hold some, and they are written back).
-void unlink(XMLNode* node) {
+void unlink(XMLNode* node)
+{
     node->parent = nullptr;
     node->nextSibling = nullptr;
 }
@@ -79,7 +84,8 @@ std::string_view view(const char* s) { return s ? std::string_view(s) : std::str
 
 QString decode(const char* s) { return s ? decodeFileText(QByteArray(s)) : QString(); }
 
-char* encode(const QString& text) {
+char* encode(const QString& text)
+{
     const QByteArray bytes = text.toUtf8();
     return copyBytesToString(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
@@ -92,31 +98,41 @@ MemoryMapElement::MemoryMapElement(char* tagName) : XMLElement(tagName), type(ty
 
 MemoryMapElement::MemoryMapElement(int nodeType)
     : XMLElement(copyString(nodeType >= 0 && nodeType < 7 ? kTypeNames[nodeType] : "")),
-      type(nodeType >= 0 && nodeType < 7 ? nodeType : Other) {}
+      type(nodeType >= 0 && nodeType < 7 ? nodeType : Other)
+{
+}
 
 MemoryMapElement::MemoryMapElement(const MemoryMapElement& other)
-    : XMLElement(copyString(other.tagName())), line(other.line), file(other.file), type(other.type),
-      addressValue(other.addressValue) {
+    : XMLElement(copyString(other.tagName())),
+      line(other.line),
+      file(other.file),
+      type(other.type),
+      addressValue(other.addressValue)
+{
     for (const Attribute& a : const_cast<MemoryMapElement&>(other).attributes())
         attributes().emplace_back(copyString(a.first), copyString(a.second));
 }
 
-MemoryMapElement::~MemoryMapElement() {
+MemoryMapElement::~MemoryMapElement()
+{
     if (ownsImportLink)
         delete importLink;
 }
 
-QString MemoryMapElement::typeName(int nodeType) {
+QString MemoryMapElement::typeName(int nodeType)
+{
     return nodeType >= 0 && nodeType < 7 ? QString::fromLatin1(kTypeNames[nodeType]) : QString();
 }
 
-void MemoryMapElement::setTypeFromName(const QString& tag) {
+void MemoryMapElement::setTypeFromName(const QString& tag)
+{
     const int t = typeOfTag(tag.toLatin1().constData());
     if (t != Other)
         type = t;
 }
 
-void MemoryMapElement::computeAddress(quint32 base) {
+void MemoryMapElement::computeAddress(quint32 base)
+{
     addressValue = 0;
     const std::string_view s = view(attribute("start"));
     if (s.empty())
@@ -126,7 +142,8 @@ void MemoryMapElement::computeAddress(quint32 base) {
         addressValue = address;
 }
 
-qint64 MemoryMapElement::sizeOfType() const {
+qint64 MemoryMapElement::sizeOfType() const
+{
     if (const char* size = attribute("size")) {
         int64_t value = 0;
         return looksNumeric(size) && tryParseInt64(size, value) ? value : 0;
@@ -146,7 +163,8 @@ qint64 MemoryMapElement::sizeOfType() const {
     return 8;
 }
 
-QString MemoryMapElement::watchExpression() const {
+QString MemoryMapElement::watchExpression() const
+{
     const QString s = start();
     const bool symbolic = s.startsWith(u'@');
     QString out = symbolic ? QStringLiteral("(register ") : QStringLiteral("*(register ");
@@ -160,20 +178,23 @@ QString MemoryMapElement::watchExpression() const {
     return out;
 }
 
-void MemoryMapElement::detach() {
+void MemoryMapElement::detach()
+{
     parent = nullptr;
     nextSibling = nullptr;
     firstChild = nullptr;
 }
 
-MemoryMapElement* MemoryMapElement::firstChildElement() const {
+MemoryMapElement* MemoryMapElement::firstChildElement() const
+{
     for (XMLNode* c = firstChild; c; c = c->nextSibling)
         if (auto* e = dynamic_cast<MemoryMapElement*>(c))
             return e;
     return nullptr;
 }
 
-MemoryMapElement* MemoryMapElement::nextSiblingElement() const {
+MemoryMapElement* MemoryMapElement::nextSiblingElement() const
+{
     for (XMLNode* c = nextSibling; c; c = c->nextSibling)
         if (auto* e = dynamic_cast<MemoryMapElement*>(c))
             return e;
@@ -182,14 +203,19 @@ MemoryMapElement* MemoryMapElement::nextSiblingElement() const {
 
 QString MemoryMapElement::text(const char* name) const { return decode(attribute(name)); }
 
-void MemoryMapElement::setText(const char* name, const QString& value) { setAttribute(copyString(name), encode(value)); }
+void MemoryMapElement::setText(const char* name, const QString& value)
+{
+    setAttribute(copyString(name), encode(value));
+}
 
-void MemoryMapElement::setStart(quint32 start) {
+void MemoryMapElement::setStart(quint32 start)
+{
     setText("start", hex(start));
     computeAddress(parentElement() ? parentElement()->address() : 0);
 }
 
-bool MemoryMapElement::setStart(const QString& start) {
+bool MemoryMapElement::setStart(const QString& start)
+{
     if (start.isEmpty()) {
         removeAttribute("start");
     } else {
@@ -205,7 +231,8 @@ bool MemoryMapElement::setStart(const QString& start) {
 
 void MemoryMapElement::setSize(quint64 size) { setText("size", hex(size)); }
 
-bool MemoryMapElement::setSize(const QString& size) {
+bool MemoryMapElement::setSize(const QString& size)
+{
     // A size that does not start with a digit is a name (a linker symbol), kept as given.
     if (!size.isEmpty() && (size.front().unicode() < u'0' || size.front().unicode() > u'9')) {
         setText("size", size);
@@ -214,7 +241,8 @@ bool MemoryMapElement::setSize(const QString& size) {
     return setNumber("size", size);
 }
 
-bool MemoryMapElement::setNumber(const char* attribute, const QString& text) {
+bool MemoryMapElement::setNumber(const char* attribute, const QString& text)
+{
     if (text.isEmpty()) {
         removeAttribute(attribute);
         return true;
@@ -226,7 +254,8 @@ bool MemoryMapElement::setNumber(const char* attribute, const QString& text) {
     return true;
 }
 
-void MemoryMapElement::setOrRemove(const char* attribute, const QString& text) {
+void MemoryMapElement::setOrRemove(const char* attribute, const QString& text)
+{
     if (text.isEmpty())
         removeAttribute(attribute);
     else
@@ -241,7 +270,8 @@ MemoryMap::MemoryMap() : XMLPP2(false) {}
 
 MemoryMap::~MemoryMap() = default;
 
-XMLElement* MemoryMap::createElement(char* tagName) {
+XMLElement* MemoryMap::createElement(char* tagName)
+{
     auto* element = new MemoryMapElement(tagName);
     element->line = parseLine;
     if (parsePath) {
@@ -255,7 +285,8 @@ XMLElement* MemoryMap::createElement(char* tagName) {
 
 void MemoryMap::warning(const QString& message) { qWarning("%s", qPrintable(message)); }
 
-void MemoryMap::clear() {
+void MemoryMap::clear()
+{
     delete XMLDocument::root;
     XMLDocument::root = nullptr;
     path.clear();
@@ -266,7 +297,8 @@ void MemoryMap::clear() {
     fileNames.clear();
 }
 
-QString MemoryMap::importPath(const QString& fileName) const {
+QString MemoryMap::importPath(const QString& fileName) const
+{
     QString expanded = MacroExpander::expand(macroExpander.globalMacros(true), fileName);
     expanded.replace(u'\\', u'/');
     // A relative import means the directory of the file that names it.
@@ -278,7 +310,8 @@ QString MemoryMap::importPath(const QString& fileName) const {
 MemoryMapElement* MemoryMap::loadImport(const QString& fileName) { return readTree(importPath(fileName)); }
 
 // The preprocessed tree of a file, or null; the document's own tree stays as it is.
-MemoryMapElement* MemoryMap::readTree(const QString& file) {
+MemoryMapElement* MemoryMap::readTree(const QString& file)
+{
     XMLElement* remembered = XMLDocument::root;
     XMLDocument::root = nullptr;
     errorLine = 0;
@@ -297,7 +330,8 @@ MemoryMapElement* MemoryMap::readTree(const QString& file) {
     return static_cast<MemoryMapElement*>(loaded);
 }
 
-bool MemoryMap::open(const QString& file, const QString& macros) {
+bool MemoryMap::open(const QString& file, const QString& macros)
+{
     clear();
     error.clear();
     macroText = macros;
@@ -322,7 +356,8 @@ bool MemoryMap::open(const QString& file, const QString& macros) {
 }
 
 // What every load does once the main tree is read: imports, the check of numbers, addresses.
-bool MemoryMap::finishLoad() {
+bool MemoryMap::finishLoad()
+{
     docType = decode(doctypeName);
     resolveImports();
     if (!checkNumbers(root())) {
@@ -333,7 +368,8 @@ bool MemoryMap::finishLoad() {
     return true;
 }
 
-bool MemoryMap::load(const QString& text) {
+bool MemoryMap::load(const QString& text)
+{
     clear();
     error.clear();
     baseDirectory.clear();
@@ -349,7 +385,8 @@ bool MemoryMap::load(const QString& text) {
     return finishLoad();
 }
 
-void MemoryMap::resolveImports() {
+void MemoryMap::resolveImports()
+{
     MemoryMapElement* top = root();
     if (!top)
         return;
@@ -372,15 +409,15 @@ void MemoryMap::resolveImports() {
     doctypeName = mainDocType.isNull() ? nullptr : copyString(mainDocType.constData());
 }
 
-bool MemoryMap::checkNumbers(const MemoryMapElement* element) {
+bool MemoryMap::checkNumbers(const MemoryMapElement* element)
+{
     if (!element)
         return true;
     auto fail = [&](const MemoryMapElement* e, const char* attribute, const std::string& why) {
         const QString where = e->file >= 0 && e->file < fileNames.size() ? fileNames[e->file] : path;
-        error = (where.isEmpty() ? QString() : where + u':') + QString::number(e->line) +
-                QStringLiteral(": error: ") + QString::fromLatin1(attribute) + QStringLiteral(" of ") +
-                QString::fromLatin1(e->tagName()) + QStringLiteral(" \"") + e->name() + QStringLiteral("\": ") +
-                QString::fromStdString(why);
+        error = (where.isEmpty() ? QString() : where + u':') + QString::number(e->line) + QStringLiteral(": error: ") +
+                QString::fromLatin1(attribute) + QStringLiteral(" of ") + QString::fromLatin1(e->tagName()) +
+                QStringLiteral(" \"") + e->name() + QStringLiteral("\": ") + QString::fromStdString(why);
         return false;
     };
     const int type = element->nodeType();
@@ -399,8 +436,7 @@ bool MemoryMap::checkNumbers(const MemoryMapElement* element) {
         if (looksNumeric(size) && !tryParseInt64(size, value, &why))
             return fail(element, "size", why);
         const std::string_view alignment = view(element->attribute("alignment"));
-        if (type == MemoryMapElement::ProgramSection && !alignment.empty() &&
-            !tryParseInt64(alignment, value, &why))
+        if (type == MemoryMapElement::ProgramSection && !alignment.empty() && !tryParseInt64(alignment, value, &why))
             return fail(element, "alignment", why);
     }
     for (const MemoryMapElement* c = element->firstChildElement(); c; c = c->nextSiblingElement())
@@ -409,7 +445,8 @@ bool MemoryMap::checkNumbers(const MemoryMapElement* element) {
     return true;
 }
 
-bool MemoryMap::save(const QString& file) {
+bool MemoryMap::save(const QString& file)
+{
     error.clear();
     MemoryMapElement* top = root();
     // Imports go back in place of what they brought in, for the write only.
@@ -446,7 +483,8 @@ bool MemoryMap::save(const QString& file) {
     return ok;
 }
 
-bool MemoryMap::isUpToDate() const {
+bool MemoryMap::isUpToDate() const
+{
     // The file as it was read: a name with macros would never match as written.
     if (QFileInfo(expandedPath).lastModified() != time)
         return false;
@@ -463,7 +501,8 @@ bool MemoryMap::isUpToDate() const {
     return true;
 }
 
-MemoryMap* MemoryMap::loadFile(const QString& file) {
+MemoryMap* MemoryMap::loadFile(const QString& file)
+{
     static std::map<QString, std::unique_ptr<MemoryMap>> cache;
     const QString key = Path(file).nativePath();
     const auto it = cache.find(key);
@@ -478,7 +517,8 @@ MemoryMap* MemoryMap::loadFile(const QString& file) {
     return cache.emplace(key, std::move(document)).first->second.get();
 }
 
-MemoryMapElement* MemoryMap::findElement(MemoryMapElement* start, const QString& name, int nodeType) const {
+MemoryMapElement* MemoryMap::findElement(MemoryMapElement* start, const QString& name, int nodeType) const
+{
     if (!start)
         return nullptr;
     if (start->nodeType() == nodeType && start->name() == name)
@@ -489,13 +529,15 @@ MemoryMapElement* MemoryMap::findElement(MemoryMapElement* start, const QString&
     return nullptr;
 }
 
-MemoryMapElement* MemoryMap::findSegment(const QString& name) const {
+MemoryMapElement* MemoryMap::findSegment(const QString& name) const
+{
     return findElement(root(), name, MemoryMapElement::MemorySegment);
 }
 
 namespace {
 
-void collect(MemoryMapElement* element, int type, bool reversed, QList<MemoryMapElement*>& out) {
+void collect(MemoryMapElement* element, int type, bool reversed, QList<MemoryMapElement*>& out)
+{
     if (element->nodeType() == type) {
         if (reversed)
             out.prepend(element);
@@ -509,21 +551,24 @@ void collect(MemoryMapElement* element, int type, bool reversed, QList<MemoryMap
 
 }  // namespace
 
-QList<MemoryMapElement*> MemoryMap::segments(bool reversed) const {
+QList<MemoryMapElement*> MemoryMap::segments(bool reversed) const
+{
     QList<MemoryMapElement*> out;
     if (root())
         collect(root(), MemoryMapElement::MemorySegment, reversed, out);
     return out;
 }
 
-QList<MemoryMapElement*> MemoryMap::sections(MemoryMapElement* element, bool inOrder) const {
+QList<MemoryMapElement*> MemoryMap::sections(MemoryMapElement* element, bool inOrder) const
+{
     QList<MemoryMapElement*> out;
     if (element)
         collect(element, MemoryMapElement::ProgramSection, !inOrder, out);
     return out;
 }
 
-MemoryMapElement* MemoryMap::cloneElement(const MemoryMapElement* element) {
+MemoryMapElement* MemoryMap::cloneElement(const MemoryMapElement* element)
+{
     auto* copy = new MemoryMapElement(*element);
     XMLNode* last = nullptr;
     for (const MemoryMapElement* c = element->firstChildElement(); c; c = c->nextSiblingElement())
@@ -531,24 +576,20 @@ MemoryMapElement* MemoryMap::cloneElement(const MemoryMapElement* element) {
     return copy;
 }
 
-void MemoryMap::computeAddresses(MemoryMapElement* element, quint32 base) {
+void MemoryMap::computeAddresses(MemoryMapElement* element, quint32 base)
+{
     quint32 childBase = base;
     if (element->hasAttribute("start")) {
         switch (element->nodeType()) {
-        case MemoryMapElement::Register:
-            element->computeAddress(base);
-            break;
-        case MemoryMapElement::BitField:
-            element->computeAddress(0);
-            break;
+        case MemoryMapElement::Register: element->computeAddress(base); break;
+        case MemoryMapElement::BitField: element->computeAddress(0); break;
         case MemoryMapElement::MemorySegment:
         case MemoryMapElement::ProgramSection:
         case MemoryMapElement::RegisterGroup:
             element->computeAddress(base);
             childBase = element->address();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     for (MemoryMapElement* c = element->firstChildElement(); c; c = c->nextSiblingElement())

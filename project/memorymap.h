@@ -26,8 +26,16 @@
 
 class MemoryMapElement : public XMLElement {
 public:
-    enum Type { MemorySegment = 0, Register = 1, ProgramSection = 2, Root = 3, RegisterGroup = 4, BitField = 5,
-                Processor = 6, Other = -1 };
+    enum Type {
+        MemorySegment = 0,
+        Register = 1,
+        ProgramSection = 2,
+        Root = 3,
+        RegisterGroup = 4,
+        BitField = 5,
+        Processor = 6,
+        Other = -1
+    };
 
     // The type comes from the tag; a tag that is none of the seven gives Other.
     explicit MemoryMapElement(char* tagName);

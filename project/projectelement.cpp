@@ -15,7 +15,8 @@ inline QString nonNull(const QString& value) { return value.isNull() ? QStringLi
 // Configuration children and their properties are few: comparing for equality (lengths first) is
 // cheaper there than the ordered comparisons of a tree search, and resolution does little else.
 template <typename Map>
-typename Map::const_iterator findKey(const Map& map, const QString& key) {
+typename Map::const_iterator findKey(const Map& map, const QString& key)
+{
     if (map.size() > 8)
         return map.constFind(key);
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
@@ -26,7 +27,8 @@ typename Map::const_iterator findKey(const Map& map, const QString& key) {
 
 }  // namespace
 
-ProjectElement::Kind ProjectElement::kindOfTag(const QString& tag) {
+ProjectElement::Kind ProjectElement::kindOfTag(const QString& tag)
+{
     static const char* const tags[] = {"solution", "configuration", "project", "folder", "file"};
     for (int k = 0; k < 5; ++k)
         if (tag == QLatin1String(tags[k]))
@@ -34,21 +36,24 @@ ProjectElement::Kind ProjectElement::kindOfTag(const QString& tag) {
     return Invalid;
 }
 
-QString ProjectElement::tagOfKind(int kind) {
+QString ProjectElement::tagOfKind(int kind)
+{
     static const char* const tags[] = {"solution", "configuration", "project", "folder", "file"};
     return kind >= 0 && kind < 5 ? QString::fromLatin1(tags[kind]) : QString();
 }
 
 ProjectElement::ProjectElement(const QString& tag) : kind(kindOfTag(tag)) {}
 
-ProjectElement::ProjectElement(Kind kind, const QString& name) : kind(kind) {
+ProjectElement::ProjectElement(Kind kind, const QString& name) : kind(kind)
+{
     if (!name.isNull())
         properties.insert(kName, name);
 }
 
 ProjectElement::ProjectElement(const ProjectElement& other) : kind(other.kind), properties(other.properties) {}
 
-ProjectElement::~ProjectElement() {
+ProjectElement::~ProjectElement()
+{
     for (ProjectElement* child = firstChild; child;) {
         ProjectElement* next = child->nextSibling;  // read before the child goes
         delete child;
@@ -56,7 +61,8 @@ ProjectElement::~ProjectElement() {
     }
 }
 
-ProjectElement* ProjectElement::cloneTree(const ProjectElement* node) {
+ProjectElement* ProjectElement::cloneTree(const ProjectElement* node)
+{
     auto* copy = new ProjectElement(*node);
     for (const ProjectElement* child = node->firstChild; child; child = child->nextSibling)
         copy->appendChild(cloneTree(child));
@@ -64,13 +70,13 @@ ProjectElement* ProjectElement::cloneTree(const ProjectElement* node) {
     return copy;
 }
 
-void ProjectElement::appendChild(ProjectElement* child) {
+void ProjectElement::appendChild(ProjectElement* child)
+{
     child->parent = this;
     child->nextSibling = nullptr;
     // The last child is remembered so that building a wide folder stays linear.
-    ProjectElement** link = lastChild && lastChild->parent == this && !lastChild->nextSibling
-                                ? &lastChild->nextSibling
-                                : &firstChild;
+    ProjectElement** link =
+        lastChild && lastChild->parent == this && !lastChild->nextSibling ? &lastChild->nextSibling : &firstChild;
     while (*link)
         link = &(*link)->nextSibling;
     *link = child;
@@ -80,7 +86,8 @@ void ProjectElement::appendChild(ProjectElement* child) {
     modified = true;
 }
 
-void ProjectElement::removeChild(ProjectElement* child) {
+void ProjectElement::removeChild(ProjectElement* child)
+{
     for (ProjectElement** link = &firstChild; *link; link = &(*link)->nextSibling) {
         if (*link == child) {
             *link = child->nextSibling;
@@ -99,7 +106,8 @@ void ProjectElement::removeChild(ProjectElement* child) {
 
 // ---- properties
 
-bool ProjectElement::hasProperty(const QString& key) const {
+bool ProjectElement::hasProperty(const QString& key) const
+{
     if (editing) {
         if (pendingRemovals.contains(key))
             return false;
@@ -109,7 +117,8 @@ bool ProjectElement::hasProperty(const QString& key) const {
     return properties.contains(key);
 }
 
-QString ProjectElement::property(const QString& key) const {
+QString ProjectElement::property(const QString& key) const
+{
     if (editing) {
         if (pendingRemovals.contains(key))
             return QString();
@@ -120,7 +129,8 @@ QString ProjectElement::property(const QString& key) const {
     return properties.value(key);
 }
 
-void ProjectElement::setProperty(const QString& key, const QString& value) {
+void ProjectElement::setProperty(const QString& key, const QString& value)
+{
     if (editing) {
         pendingRemovals.remove(key);
         pendingSets.insert(key, nonNull(value));
@@ -131,7 +141,8 @@ void ProjectElement::setProperty(const QString& key, const QString& value) {
     times.insert(key, QDateTime::currentDateTime());
 }
 
-void ProjectElement::removeProperty(const QString& key) {
+void ProjectElement::removeProperty(const QString& key)
+{
     if (editing) {
         pendingSets.remove(key);
         pendingRemovals.insert(key);
@@ -142,8 +153,8 @@ void ProjectElement::removeProperty(const QString& key) {
     modified = true;
 }
 
-bool ProjectElement::lookupProperty(const QString& configurationName, const QString& key,
-                                    QString& accumulator) const {
+bool ProjectElement::lookupProperty(const QString& configurationName, const QString& key, QString& accumulator) const
+{
     const auto found = findKey(configurations, configurationName);
     if (found == configurations.constEnd())
         return false;
@@ -169,7 +180,8 @@ bool ProjectElement::lookupProperty(const QString& configurationName, const QStr
     return true;
 }
 
-bool ProjectElement::modificationTime(const QString& key, QDateTime& time) const {
+bool ProjectElement::modificationTime(const QString& key, QDateTime& time) const
+{
     const auto it = times.constFind(key);
     if (it == times.constEnd())
         return false;
@@ -178,7 +190,8 @@ bool ProjectElement::modificationTime(const QString& key, QDateTime& time) const
 }
 
 bool ProjectElement::changedInConfiguration(const QString& configurationName, const QString& key,
-                                            const QDateTime& since, bool& newer) const {
+                                            const QDateTime& since, bool& newer) const
+{
     const ProjectElement* child = configurations.value(configurationName);
     QDateTime time;
     if (!child || !child->modificationTime(key, time))
@@ -187,20 +200,21 @@ bool ProjectElement::changedInConfiguration(const QString& configurationName, co
     return newer || child->hasProperty(key);
 }
 
-void ProjectElement::updateInheritance() {
+void ProjectElement::updateInheritance()
+{
     inheritedConfigurations.clear();
     for (auto it = configurations.constBegin(); it != configurations.constEnd(); ++it) {
         const ProjectElement* child = it.value();
         if (child->hasProperty(kInherited))
-            inheritedConfigurations.insert(it.key(),
-                                           child->property(kInherited).split(u';', Qt::SkipEmptyParts));
+            inheritedConfigurations.insert(it.key(), child->property(kInherited).split(u';', Qt::SkipEmptyParts));
     }
 }
 
 // ---- edit transaction
 
 // Opening and cancelling an edit both start the subtree with no pending change.
-void ProjectElement::resetEdit(bool open) {
+void ProjectElement::resetEdit(bool open)
+{
     pendingSets.clear();
     pendingRemovals.clear();
     editing = open;
@@ -210,7 +224,8 @@ void ProjectElement::resetEdit(bool open) {
 
 void ProjectElement::commit() { commitWith(QDateTime::currentDateTime()); }
 
-void ProjectElement::commitWith(const QDateTime& time) {
+void ProjectElement::commitWith(const QDateTime& time)
+{
     editing = false;
     for (auto it = pendingSets.constBegin(); it != pendingSets.constEnd(); ++it) {
         properties.insert(it.key(), it.value());
@@ -230,10 +245,10 @@ void ProjectElement::commitWith(const QDateTime& time) {
         child->commitWith(time);
 }
 
-
 // ---- modified flags
 
-bool ProjectElement::isModified(bool includeNestedSolutions) const {
+bool ProjectElement::isModified(bool includeNestedSolutions) const
+{
     if (modified)
         return true;
     for (const ProjectElement* child = firstChild; child; child = child->nextSibling)
@@ -242,7 +257,8 @@ bool ProjectElement::isModified(bool includeNestedSolutions) const {
     return false;
 }
 
-void ProjectElement::clearModified(bool includeNestedSolutions, bool clearTimes) {
+void ProjectElement::clearModified(bool includeNestedSolutions, bool clearTimes)
+{
     modified = false;
     for (ProjectElement* child = firstChild; child; child = child->nextSibling) {
         if (!includeNestedSolutions && child->kind == Solution)
@@ -255,27 +271,32 @@ void ProjectElement::clearModified(bool includeNestedSolutions, bool clearTimes)
 
 // ---- paths
 
-const Path& ProjectElement::path() {
+const Path& ProjectElement::path()
+{
     resolvePath();
     return pathValue;
 }
 
-const QFileInfo& ProjectElement::fileInfo() {
+const QFileInfo& ProjectElement::fileInfo()
+{
     resolvePath();
     return info;
 }
 
-QString ProjectElement::relativePath() {
+QString ProjectElement::relativePath()
+{
     resolvePath();
     return relativePathCache;
 }
 
-QString ProjectElement::projectDirectory() {
+QString ProjectElement::projectDirectory()
+{
     resolvePath();
     return projectDirectoryCache;
 }
 
-void ProjectElement::resolvePath() {
+void ProjectElement::resolvePath()
+{
     if (pathResolved)
         return;
     const QString expanded = MacroExpander::expand(macroExpander.globalMacros(true), fileName());
@@ -283,7 +304,8 @@ void ProjectElement::resolvePath() {
     setPathInfo(QFileInfo(toNativeSeparators(expanded)));
 }
 
-void ProjectElement::setPathInfo(const QFileInfo& given) {
+void ProjectElement::setPathInfo(const QFileInfo& given)
+{
     const ProjectElement* project = this;
     while (project && project->kind != Project)
         project = project->parent;
@@ -312,7 +334,8 @@ void ProjectElement::setPathInfo(const QFileInfo& given) {
     pathResolved = true;
 }
 
-void ProjectElement::setFilePath(const QString& absolutePath) {
+void ProjectElement::setFilePath(const QString& absolutePath)
+{
     pathValue.setPath(absolutePath);
     info = QFileInfo(absolutePath);
     pathResolved = true;

@@ -96,7 +96,7 @@ public:
     ProjectElement* nextSibling = nullptr;
     ProjectElement* firstChild = nullptr;
     QMap<QString, ProjectElement*> configurations;  // configuration children by name when appended
-    QMap<QString, QString> properties;               // committed values by key
+    QMap<QString, QString> properties;              // committed values by key
     bool modified = false;
 
     // A file's type as the project system last determined it (empty until then).

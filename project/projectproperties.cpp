@@ -11,7 +11,8 @@ const QString kHidden = QStringLiteral("hidden");
 const QString kInherited = QStringLiteral("inherited_configurations");
 
 // The nearest non-empty inherited list for the configuration, from the solution upwards.
-const QStringList& inheritedFrom(const ProjectElement* solution, const QString& configuration) {
+const QStringList& inheritedFrom(const ProjectElement* solution, const QString& configuration)
+{
     static const QStringList none;
     for (const ProjectElement* s = solution; s; s = s->parent) {
         const auto it = s->inheritedConfigurations.constFind(configuration);
@@ -21,7 +22,8 @@ const QStringList& inheritedFrom(const ProjectElement* solution, const QString& 
     return none;
 }
 
-const ProjectElement* nearestSolution(const ProjectElement* node) {
+const ProjectElement* nearestSolution(const ProjectElement* node)
+{
     while (node && node->kind != ProjectElement::Solution)
         node = node->parent;
     return node;
@@ -30,7 +32,8 @@ const ProjectElement* nearestSolution(const ProjectElement* node) {
 }  // namespace
 
 QString ProjectSystem::propertyValue(const ProjectElement* node, const PropertyClass* definition,
-                                     const QString& configuration) {
+                                     const QString& configuration)
+{
     const QString key = definition->key();
     const bool list = definition->type() == PropertyClass::StringList;
     const bool common = configuration == kCommon;
@@ -62,23 +65,27 @@ QString ProjectSystem::propertyValue(const ProjectElement* node, const PropertyC
 }
 
 QString ProjectSystem::localPropertyValue(const ProjectElement* node, const PropertyClass* definition,
-                                          const QString& configuration) {
+                                          const QString& configuration)
+{
     const ProjectElement* child = node->configuration(configuration);
     return child ? child->property(definition->key()) : QString();
 }
 
-QString ProjectSystem::projectDirectoryValue(const ProjectElement* node) {
+QString ProjectSystem::projectDirectoryValue(const ProjectElement* node)
+{
     const ProjectElement* child = node->configuration(kCommon);
     return child ? child->property(QStringLiteral("project_directory")) : QString();
 }
 
-QString ProjectSystem::projectType(const ProjectElement* node) {
+QString ProjectSystem::projectType(const ProjectElement* node)
+{
     const ProjectElement* child = node->configuration(kCommon);
     return child ? child->property(QStringLiteral("project_type")) : QString();
 }
 
 QString ProjectSystem::definingConfiguration(const ProjectElement* node, const PropertyClass* definition,
-                                             const QString& configuration) {
+                                             const QString& configuration)
+{
     const QString key = definition->key();
     auto holds = [&](const QString& name) {
         const ProjectElement* child = node->configuration(name);
@@ -95,7 +102,8 @@ QString ProjectSystem::definingConfiguration(const ProjectElement* node, const P
 }
 
 void ProjectSystem::setConfigurationValue(ProjectElement* node, const QString& key, const QString& configuration,
-                                          const QString& value) {
+                                          const QString& value)
+{
     ProjectElement* child = node->configuration(configuration);
     if (!child) {
         child = addConfiguration(node, configuration);
@@ -107,18 +115,20 @@ void ProjectSystem::setConfigurationValue(ProjectElement* node, const QString& k
 }
 
 void ProjectSystem::setPropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                     const QString& configuration, const QString& value) {
+                                     const QString& configuration, const QString& value)
+{
     setConfigurationValue(node, definition->key(), configuration, value);
 }
 
 void ProjectSystem::removePropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                        const QString& configuration) {
+                                        const QString& configuration)
+{
     if (ProjectElement* child = node->configuration(configuration))
         child->removeProperty(definition->key());
 }
 
-QStringList ProjectSystem::configurationNames(const ProjectElement* node, bool includeCommon,
-                                              bool includeHidden) const {
+QStringList ProjectSystem::configurationNames(const ProjectElement* node, bool includeCommon, bool includeHidden) const
+{
     QStringList names;
     if (includeCommon)
         names.append(kCommon);
@@ -142,13 +152,15 @@ QStringList ProjectSystem::configurationNames(const ProjectElement* node, bool i
     return names;
 }
 
-QStringList ProjectSystem::inheritedConfigurations(const ProjectElement* node, const QString& configuration) {
+QStringList ProjectSystem::inheritedConfigurations(const ProjectElement* node, const QString& configuration)
+{
     const ProjectElement* solution = nearestSolution(node);
     return solution ? solution->inheritedConfigurations.value(configuration) : QStringList();
 }
 
 void ProjectSystem::setInheritedConfigurations(ProjectElement* node, const QString& configuration,
-                                               const QStringList& names) {
+                                               const QStringList& names)
+{
     ProjectElement* solution = const_cast<ProjectElement*>(nearestSolution(node));
     if (!solution)
         return;
@@ -157,7 +169,8 @@ void ProjectSystem::setInheritedConfigurations(ProjectElement* node, const QStri
 }
 
 bool ProjectSystem::propertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
-                                      const QString& configuration, const QDateTime& since) {
+                                      const QString& configuration, const QDateTime& since)
+{
     const QString key = definition->key();
     const bool list = definition->type() == PropertyClass::StringList;
     const bool common = configuration == kCommon;
@@ -193,7 +206,8 @@ bool ProjectSystem::propertyUnchanged(const ProjectElement* node, const Property
 
 bool ProjectSystem::checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
                                            const QString& configuration, const QDateTime& since, Builder* builder,
-                                           bool quiet) {
+                                           bool quiet)
+{
     const bool unchanged = propertyUnchanged(node, definition, configuration, since);
     if (!unchanged && !quiet && builder)
         builder->message(definition->name() + QStringLiteral(" property has changed."));
@@ -204,24 +218,29 @@ bool ProjectSystem::checkPropertyUnchanged(const ProjectElement* node, const Pro
 
 ProjectPropertyValue::ProjectPropertyValue(PropertyClass* definition, const QString& configuration,
                                            ProjectElement* element)
-    : PropertyValue(definition), node(element), configurationName(configuration) {
+    : PropertyValue(definition), node(element), configurationName(configuration)
+{
     setAutoDelete(true);
 }
 
-bool ProjectPropertyValue::isReadOnly() const {
+bool ProjectPropertyValue::isReadOnly() const
+{
     return readOnly || (!definition()->isPerConfiguration() && configurationName != kCommon);
 }
 
-bool ProjectPropertyValue::isInherited() const {
+bool ProjectPropertyValue::isInherited() const
+{
     const ProjectElement* child = node->configuration(configurationName);
     return !child || !child->hasProperty(definition()->key());
 }
 
-void ProjectPropertyValue::setValueText(const QString& text) {
+void ProjectPropertyValue::setValueText(const QString& text)
+{
     ProjectSystem::setPropertyValue(node, definition(), configurationName, text);
 }
 
-QString ProjectPropertyValue::valueText() const {
+QString ProjectPropertyValue::valueText() const
+{
     if (definition()->type() == PropertyClass::StringList)
         return ProjectSystem::localPropertyValue(node, definition(), configurationName);
     return ProjectSystem::propertyValue(node, definition(), configurationName);

@@ -21,21 +21,24 @@ ProjectSystem* programSystem = nullptr;
 const QString kCommon = QStringLiteral("Common");
 
 // "\" separates components in paths that projects made on Windows stored.
-QString slashes(const QString& path) {
+QString slashes(const QString& path)
+{
     QString out = path;
     out.replace(u'\\', u'/');
     return out;
 }
 
 // The absolute, cleaned form of a directory, split into its components below "/".
-QStringList components(const QString& directory) {
+QStringList components(const QString& directory)
+{
     const QString absolute = QDir::cleanPath(QFileInfo(slashes(directory)).absoluteFilePath());
     return absolute.split(u'/', Qt::SkipEmptyParts);
 }
 
 }  // namespace
 
-ProjectSystem::ProjectSystem(const QStringList& fileTypeNames, const QStringList& projectTypeNames) {
+ProjectSystem::ProjectSystem(const QStringList& fileTypeNames, const QStringList& projectTypeNames)
+{
     struct Row {
         const char* key;
         int type;
@@ -66,8 +69,8 @@ ProjectSystem::ProjectSystem(const QStringList& fileTypeNames, const QStringList
         {"project_dependencies", 8, "Project Options", "Project Dependencies",
          "Specifies the projects the current project depends upon.", false, false},
         {"name", 4, "(Information)", "Solution File Name", "The name of the solution file.", true, false},
-        {"macros", 8, "Build Options", "Macros",
-         "Specifies macro values for this project element using \"name=value\"", false, false},
+        {"macros", 8, "Build Options", "Macros", "Specifies macro values for this project element using \"name=value\"",
+         false, false},
         {"batch_build_configurations", 8, "General Options", "Batch Build Configurations",
          "The set of configurations to batch build.", false, true},
         {"inherited_configurations", 8, "General Options", "Inherited Configurations",
@@ -93,7 +96,8 @@ ProjectSystem::ProjectSystem(const QStringList& fileTypeNames, const QStringList
         programSystem = this;
 }
 
-ProjectSystem::~ProjectSystem() {
+ProjectSystem::~ProjectSystem()
+{
     closeSolution();
     for (PropertyClass* d : definitions)
         delete d;
@@ -109,7 +113,8 @@ void ProjectSystem::solutionFileLoaded(ProjectElement*) {}
 
 // ---- solution lifecycle
 
-ProjectElement* ProjectSystem::newSolution(const QString& name, const QString& directory) {
+ProjectElement* ProjectSystem::newSolution(const QString& name, const QString& directory)
+{
     const QString filePath = directory + u'/' + name + QStringLiteral(".kvp");
     closeSolution();  // the tree of an earlier solution would otherwise be lost without being freed
     rootNode = new ProjectElement(ProjectElement::Solution);
@@ -122,7 +127,8 @@ ProjectElement* ProjectSystem::newSolution(const QString& name, const QString& d
     return rootNode;
 }
 
-void ProjectSystem::openSolution(const QString& fileName) {
+void ProjectSystem::openSolution(const QString& fileName)
+{
     closeSolution();
     templateNodes.clear();
     rootNode = loadSolutionFile(QString(), fileName);
@@ -139,7 +145,8 @@ void ProjectSystem::openSolution(const QString& fileName) {
     emit solutionLoaded();
 }
 
-void ProjectSystem::completeFromTemplates() {
+void ProjectSystem::completeFromTemplates()
+{
     ProjectTemplateLibrary library(*this);
     const QList<ProjectElement*> nodes = templateNodes;
     templateNodes.clear();
@@ -155,7 +162,8 @@ void ProjectSystem::completeFromTemplates() {
     rootNode->clearModified(true, true);
 }
 
-void ProjectSystem::closeSolution() {
+void ProjectSystem::closeSolution()
+{
     projectKeys.clear();
     solutionKeys.clear();
     solutions.clear();
@@ -169,24 +177,28 @@ bool ProjectSystem::isModified() const { return rootNode && rootNode->isModified
 
 QString ProjectSystem::solutionFilePath() const { return rootNode ? rootNode->path().nativePath() : QString(); }
 
-void ProjectSystem::beginEdit() {
+void ProjectSystem::beginEdit()
+{
     if (rootNode)
         rootNode->beginEdit();
 }
 
-void ProjectSystem::commitEdit() {
+void ProjectSystem::commitEdit()
+{
     if (rootNode)
         rootNode->commit();
 }
 
-void ProjectSystem::cancelEdit() {
+void ProjectSystem::cancelEdit()
+{
     if (rootNode)
         rootNode->cancelEdit();
 }
 
 // A solution file holds its solution and everything below it but the imported solutions, which are
 // files of their own; a nested solution that is not imported belongs to the file around it.
-bool ProjectSystem::fileModified(const ProjectElement* node) const {
+bool ProjectSystem::fileModified(const ProjectElement* node) const
+{
     if (node->modified)
         return true;
     for (const ProjectElement* child = node->firstChild; child; child = child->nextSibling)
@@ -195,14 +207,16 @@ bool ProjectSystem::fileModified(const ProjectElement* node) const {
     return false;
 }
 
-void ProjectSystem::clearFileModified(ProjectElement* node) const {
+void ProjectSystem::clearFileModified(ProjectElement* node) const
+{
     node->modified = false;
     for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
         if (!(child->kind == ProjectElement::Solution && child->imported))
             clearFileModified(child);
 }
 
-void ProjectSystem::saveSolution() {
+void ProjectSystem::saveSolution()
+{
     for (ProjectElement* solution : std::as_const(solutions)) {
         if (solution != rootNode && !solution->imported)
             continue;  // written with the file that holds it
@@ -213,14 +227,16 @@ void ProjectSystem::saveSolution() {
     }
 }
 
-bool ProjectSystem::saveProjectFileAs(ProjectElement* solution, const QString& path) {
+bool ProjectSystem::saveProjectFileAs(ProjectElement* solution, const QString& path)
+{
     solution->setFilePath(path);
     if (!writeSolutionFile(solution))
         throw SolutionSaveError(solution, lastWriteError);
     return true;
 }
 
-ProjectElement* ProjectSystem::importSolution(ProjectElement* parent, const QString& fileName) {
+ProjectElement* ProjectSystem::importSolution(ProjectElement* parent, const QString& fileName)
+{
     loadingStack.clear();
     for (ProjectElement* n = parent; n; n = n->parent) {
         if (n->kind != ProjectElement::Solution)
@@ -253,7 +269,8 @@ ProjectElement* ProjectSystem::importSolution(ProjectElement* parent, const QStr
 // ---- structure
 
 ProjectElement* ProjectSystem::newProject(ProjectElement* parent, const QString& name, const QString& directory,
-                                          const QString& projectType) {
+                                          const QString& projectType)
+{
     auto* project = new ProjectElement(ProjectElement::Project);
     project->setName(name);
     parent->appendChild(project);
@@ -268,7 +285,8 @@ ProjectElement* ProjectSystem::newProject(ProjectElement* parent, const QString&
     return project;
 }
 
-ProjectElement* ProjectSystem::addFolder(ProjectElement* parent, const QString& name, const QString& filter) {
+ProjectElement* ProjectSystem::addFolder(ProjectElement* parent, const QString& name, const QString& filter)
+{
     if (ProjectElement* existing = findFolder(parent, name))
         return existing;
     auto* folder = new ProjectElement(ProjectElement::Folder);
@@ -279,14 +297,16 @@ ProjectElement* ProjectSystem::addFolder(ProjectElement* parent, const QString& 
     return folder;
 }
 
-ProjectElement* ProjectSystem::addConfiguration(ProjectElement* node, const QString& name) {
+ProjectElement* ProjectSystem::addConfiguration(ProjectElement* node, const QString& name)
+{
     auto* configuration = new ProjectElement(ProjectElement::Configuration);
     configuration->setName(name);
     node->appendChild(configuration);
     return configuration;
 }
 
-ProjectElement* ProjectSystem::addFileByFilter(ProjectElement* parent, const QString& path) {
+ProjectElement* ProjectSystem::addFileByFilter(ProjectElement* parent, const QString& path)
+{
     auto* file = new ProjectElement(ProjectElement::File);
     ProjectElement* target = parent;
     if (parent->kind != ProjectElement::Folder) {
@@ -297,9 +317,8 @@ ProjectElement* ProjectSystem::addFileByFilter(ProjectElement* parent, const QSt
         for (ProjectElement* child = parent->firstChild; child; child = child->nextSibling) {
             if (child->kind != ProjectElement::Folder)
                 continue;
-            const QString filter = child->hasProperty(filterKey)
-                                       ? child->property(filterKey)
-                                       : propertyValue(child, definitions[Filter], kCommon);
+            const QString filter = child->hasProperty(filterKey) ? child->property(filterKey)
+                                                                 : propertyValue(child, definitions[Filter], kCommon);
             static const QRegularExpression separators(QStringLiteral("[,;]"));
             if (filter.split(separators, Qt::SkipEmptyParts).contains(extension)) {
                 target = child;
@@ -317,7 +336,8 @@ ProjectElement* ProjectSystem::addFileByFilter(ProjectElement* parent, const QSt
     return file;
 }
 
-void ProjectSystem::storeFilePath(ProjectElement* file, const QString& path) {
+void ProjectSystem::storeFilePath(ProjectElement* file, const QString& path)
+{
     const QFileInfo info(slashes(path));
     file->setPathInfo(info);
     QString stored = file->relativePath();
@@ -331,7 +351,8 @@ void ProjectSystem::storeFilePath(ProjectElement* file, const QString& path) {
     file->setName(file->fileInfo().fileName());
 }
 
-void ProjectSystem::removeElement(ProjectElement* node, bool deleteIt) {
+void ProjectSystem::removeElement(ProjectElement* node, bool deleteIt)
+{
     const bool indexed = node->kind == ProjectElement::Project || node->kind == ProjectElement::Solution;
     if (node->parent)
         node->parent->removeChild(node);
@@ -343,13 +364,15 @@ void ProjectSystem::removeElement(ProjectElement* node, bool deleteIt) {
         reindex();
 }
 
-void ProjectSystem::renameElement(ProjectElement* node, const QString& name) {
+void ProjectSystem::renameElement(ProjectElement* node, const QString& name)
+{
     node->setName(name);
     if (node->kind == ProjectElement::Project || node->kind == ProjectElement::Solution)
         reindex();
 }
 
-void ProjectSystem::reindex() {
+void ProjectSystem::reindex()
+{
     solutions.clear();
     projectKeys.clear();
     solutionKeys.clear();
@@ -365,7 +388,8 @@ void ProjectSystem::reindex() {
 }
 
 void ProjectSystem::indexProjects(const ProjectElement* node, QMap<QString, ProjectElement*>& index,
-                                  const QString& prefix) {
+                                  const QString& prefix)
+{
     for (ProjectElement* child = node->firstChild; child; child = child->nextSibling) {
         if (child->kind == ProjectElement::Project)
             index.insert(prefix.isEmpty() ? child->name() : child->name() + u'(' + prefix + u')', child);
@@ -375,7 +399,8 @@ void ProjectSystem::indexProjects(const ProjectElement* node, QMap<QString, Proj
 }
 
 // Every nested solution once, under its path of names, with its own index of its projects by plain name.
-void ProjectSystem::registerSolutions(ProjectElement* node, const QString& prefix) {
+void ProjectSystem::registerSolutions(ProjectElement* node, const QString& prefix)
+{
     for (ProjectElement* child = node->firstChild; child; child = child->nextSibling) {
         if (child->kind != ProjectElement::Solution)
             continue;
@@ -388,7 +413,8 @@ void ProjectSystem::registerSolutions(ProjectElement* node, const QString& prefi
     }
 }
 
-void ProjectSystem::removeConfiguration(ProjectElement* element, const QString& name) {
+void ProjectSystem::removeConfiguration(ProjectElement* element, const QString& name)
+{
     if (!element)
         return;
     for (ProjectElement* child = element->firstChild; child;) {
@@ -405,14 +431,16 @@ void ProjectSystem::removeConfiguration(ProjectElement* element, const QString& 
 
 // ---- directories and dependencies
 
-QString ProjectSystem::projectDirectory(const ProjectElement* project) {
+QString ProjectSystem::projectDirectory(const ProjectElement* project)
+{
     const QString value = slashes(projectDirectoryValue(project));
     if (!QFileInfo(value).isRelative())
         return value;
     return QDir::cleanPath(solutionDirectory(project) + u'/' + value);
 }
 
-ProjectElement* ProjectSystem::fileSolutionOf(const ProjectElement* node) {
+ProjectElement* ProjectSystem::fileSolutionOf(const ProjectElement* node)
+{
     // A nested solution that was not imported lies in the file of the solution around it.
     ProjectElement* s = solutionOf(node);
     while (s && s->parent && !s->imported)
@@ -420,17 +448,20 @@ ProjectElement* ProjectSystem::fileSolutionOf(const ProjectElement* node) {
     return s;
 }
 
-QString ProjectSystem::solutionDirectory(const ProjectElement* node) {
+QString ProjectSystem::solutionDirectory(const ProjectElement* node)
+{
     ProjectElement* file = fileSolutionOf(node);
     return file && file->isPathResolved() ? file->fileInfo().absolutePath() : QString();
 }
 
-QString ProjectSystem::projectDirectoryOf(const ProjectElement* node) {
+QString ProjectSystem::projectDirectoryOf(const ProjectElement* node)
+{
     const ProjectElement* project = projectOf(node);
     return project ? projectDirectory(project) : QString();
 }
 
-bool ProjectSystem::relativeDirectory(const QString& base, const QString& directory, QString& result) {
+bool ProjectSystem::relativeDirectory(const QString& base, const QString& directory, QString& result)
+{
     result = QString();
     if (directory == QLatin1String("."))
         return true;
@@ -452,7 +483,8 @@ bool ProjectSystem::relativeDirectory(const QString& base, const QString& direct
     return true;
 }
 
-QString ProjectSystem::relativeFilePath(const QString& base, const QString& file) {
+QString ProjectSystem::relativeFilePath(const QString& base, const QString& file)
+{
     const QFileInfo info(slashes(file));
     QString form;
     if (!relativeDirectory(base, info.absolutePath(), form))
@@ -460,7 +492,8 @@ QString ProjectSystem::relativeFilePath(const QString& base, const QString& file
     return form.isEmpty() ? info.fileName() : form + u'/' + info.fileName();
 }
 
-ProjectElement* ProjectSystem::findProject(const ProjectElement* node, const QString& key) const {
+ProjectElement* ProjectSystem::findProject(const ProjectElement* node, const QString& key) const
+{
     for (const ProjectElement* s = solutionOf(node); s; s = s->parent ? solutionOf(s->parent) : nullptr)
         if (ProjectElement* found = s->projectIndex.value(key))
             return found;
@@ -468,7 +501,8 @@ ProjectElement* ProjectSystem::findProject(const ProjectElement* node, const QSt
 }
 
 QList<ProjectElement*> ProjectSystem::projectDependencies(const ProjectElement* project,
-                                                          const QString& configuration) const {
+                                                          const QString& configuration) const
+{
     QList<ProjectElement*> out;
     const QString value = propertyValue(project, definitions[ProjectDependencies], configuration);
     for (const QString& key : value.split(u';', Qt::SkipEmptyParts))
@@ -477,7 +511,8 @@ QList<ProjectElement*> ProjectSystem::projectDependencies(const ProjectElement* 
     return out;
 }
 
-QList<ProjectElement*> ProjectSystem::buildOrder(ProjectElement* node, const QString& configuration) const {
+QList<ProjectElement*> ProjectSystem::buildOrder(ProjectElement* node, const QString& configuration) const
+{
     QList<ProjectElement*> order;
     QSet<const ProjectElement*> visiting;  // entered, whether finished or not: a cycle ends there
     std::function<void(ProjectElement*)> visit = [&](ProjectElement* project) {
@@ -497,8 +532,8 @@ QList<ProjectElement*> ProjectSystem::buildOrder(ProjectElement* node, const QSt
     return order;
 }
 
-QList<ProjectElement*> ProjectSystem::dependencyClosure(ProjectElement* project,
-                                                        const QString& configuration) const {
+QList<ProjectElement*> ProjectSystem::dependencyClosure(ProjectElement* project, const QString& configuration) const
+{
     QList<ProjectElement*> closure;
     QSet<const ProjectElement*> seen;
     std::function<void(ProjectElement*)> visit = [&](ProjectElement* p) {
@@ -513,10 +548,9 @@ QList<ProjectElement*> ProjectSystem::dependencyClosure(ProjectElement* project,
     return closure;
 }
 
-QStringList ProjectSystem::batchBuildConfigurationNames(const ProjectElement* node,
-                                                        const QString& configuration) const {
-    const QStringList items =
-        propertyValue(node, definitions[BatchBuildConfigurations], configuration).split(u';');
+QStringList ProjectSystem::batchBuildConfigurationNames(const ProjectElement* node, const QString& configuration) const
+{
+    const QStringList items = propertyValue(node, definitions[BatchBuildConfigurations], configuration).split(u';');
     const bool onlyCommon = items.size() == 1 && items.front() == kCommon;
     const QStringList names = configurationNames(node, onlyCommon, false);
     QStringList out;
@@ -532,31 +566,36 @@ QStringList ProjectSystem::batchBuildConfigurationNames(const ProjectElement* no
 }
 
 void ProjectSystem::setBatchBuildConfigurations(ProjectElement* node, const QString& configuration,
-                                                const QStringList& names) {
+                                                const QStringList& names)
+{
     setPropertyValue(node, definitions[BatchBuildConfigurations], configuration, names.join(u';'));
 }
 
 // ---- build macros
 
-MacroTable ProjectSystem::expandMacros(ProjectElement* node, const QString& configuration) {
+MacroTable ProjectSystem::expandMacros(ProjectElement* node, const QString& configuration)
+{
     return macroSource ? macroSource->expandMacros(node, configuration)
                        : standardBuildMacros(*this, node, configuration);
 }
 
 QString ProjectSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                             const QString& configuration) {
+                                             const QString& configuration)
+{
     return MacroExpander::expand(expandMacros(node, configuration), propertyValue(node, definition, configuration));
 }
 
 // ---- queries
 
-ProjectElement* ProjectSystem::projectOf(const ProjectElement* node) {
+ProjectElement* ProjectSystem::projectOf(const ProjectElement* node)
+{
     while (node && node->kind != ProjectElement::Project)
         node = node->parent;
     return const_cast<ProjectElement*>(node);
 }
 
-ProjectElement* ProjectSystem::solutionOf(const ProjectElement* node) {
+ProjectElement* ProjectSystem::solutionOf(const ProjectElement* node)
+{
     while (node && node->kind != ProjectElement::Solution)
         node = node->parent;
     return const_cast<ProjectElement*>(node);
@@ -565,7 +604,8 @@ ProjectElement* ProjectSystem::solutionOf(const ProjectElement* node) {
 namespace {
 
 ProjectElement* childOf(const ProjectElement* parent, ProjectElement::Kind kind, const QString& key,
-                        const QString& value) {
+                        const QString& value)
+{
     for (ProjectElement* child = parent->firstChild; child; child = child->nextSibling) {
         if (child->kind != kind)
             continue;
@@ -578,7 +618,8 @@ ProjectElement* childOf(const ProjectElement* parent, ProjectElement::Kind kind,
 
 // Depth-first, pre-order over the node, its following siblings and all their descendants.
 template <typename Match>
-ProjectElement* searchFrom(ProjectElement* first, const Match& match) {
+ProjectElement* searchFrom(ProjectElement* first, const Match& match)
+{
     for (ProjectElement* n = first; n; n = n->nextSibling) {
         if (match(n))
             return n;
@@ -590,31 +631,38 @@ ProjectElement* searchFrom(ProjectElement* first, const Match& match) {
 
 }  // namespace
 
-ProjectElement* ProjectSystem::findConfiguration(const ProjectElement* parent, const QString& name) {
+ProjectElement* ProjectSystem::findConfiguration(const ProjectElement* parent, const QString& name)
+{
     return childOf(parent, ProjectElement::Configuration, QStringLiteral("Name"), name);
 }
 
-ProjectElement* ProjectSystem::findFolder(const ProjectElement* parent, const QString& name) {
+ProjectElement* ProjectSystem::findFolder(const ProjectElement* parent, const QString& name)
+{
     return childOf(parent, ProjectElement::Folder, QStringLiteral("Name"), name);
 }
 
-ProjectElement* ProjectSystem::findFileByName(const ProjectElement* parent, const QString& fileName) {
+ProjectElement* ProjectSystem::findFileByName(const ProjectElement* parent, const QString& fileName)
+{
     return childOf(parent, ProjectElement::File, QStringLiteral("file_name"), fileName);
 }
 
-ProjectElement* ProjectSystem::findElementByName(ProjectElement* first, const QString& name) {
+ProjectElement* ProjectSystem::findElementByName(ProjectElement* first, const QString& name)
+{
     return searchFrom(first, [&](const ProjectElement* n) { return n->name() == name; });
 }
 
-bool ProjectSystem::containsFile(ProjectElement* node, const Path& path) {
+bool ProjectSystem::containsFile(ProjectElement* node, const Path& path)
+{
     return findFile(node->firstChild, path) != nullptr;
 }
 
-ProjectElement* ProjectSystem::findFile(ProjectElement* first, const Path& path) {
+ProjectElement* ProjectSystem::findFile(ProjectElement* first, const Path& path)
+{
     return searchFrom(first, [&](ProjectElement* n) { return n->kind == ProjectElement::File && n->path() == path; });
 }
 
-ProjectElement* ProjectSystem::findFileElement(ProjectElement* first, const QString& relativePath) {
+ProjectElement* ProjectSystem::findFileElement(ProjectElement* first, const QString& relativePath)
+{
     // File names are case-sensitive here: the stored form is compared as it is.
     const QString wanted = toNativeSeparators(relativePath);
     return searchFrom(first, [&](ProjectElement* n) {
@@ -622,20 +670,23 @@ ProjectElement* ProjectSystem::findFileElement(ProjectElement* first, const QStr
     });
 }
 
-int ProjectSystem::countProjects(const ProjectElement* node) {
+int ProjectSystem::countProjects(const ProjectElement* node)
+{
     int count = 0;
     for (const ProjectElement* child = node->firstChild; child; child = child->nextSibling)
         count += child->kind == ProjectElement::Project;
     return count;
 }
 
-QMap<QString, ProjectElement*> ProjectSystem::projectIndex(const ProjectElement* node) const {
+QMap<QString, ProjectElement*> ProjectSystem::projectIndex(const ProjectElement* node) const
+{
     if (node && node->kind == ProjectElement::Solution)
         return node->projectIndex;
     return rootNode ? rootNode->projectIndex : QMap<QString, ProjectElement*>();
 }
 
-QString ProjectSystem::dependencyKeyName(const ProjectElement* node) const {
+QString ProjectSystem::dependencyKeyName(const ProjectElement* node) const
+{
     if (!rootNode)
         return QString();
     for (auto it = rootNode->projectIndex.constBegin(); it != rootNode->projectIndex.constEnd(); ++it)
@@ -644,7 +695,8 @@ QString ProjectSystem::dependencyKeyName(const ProjectElement* node) const {
     return QString();
 }
 
-QList<ProjectElement*> ProjectSystem::fileElements(ProjectElement* node) {
+QList<ProjectElement*> ProjectSystem::fileElements(ProjectElement* node)
+{
     QList<ProjectElement*> files;
     std::function<void(ProjectElement*)> walk = [&](ProjectElement* n) {
         for (ProjectElement* child = n->firstChild; child; child = child->nextSibling) {
@@ -661,7 +713,8 @@ QList<ProjectElement*> ProjectSystem::fileElements(ProjectElement* node) {
 
 namespace {
 
-QString fileTime(const QFileInfo& info, bool created) {
+QString fileTime(const QFileInfo& info, bool created)
+{
     QFileInfo fresh(info.absoluteFilePath());
     if (!fresh.exists())
         return formatFileDateTime(QDateTime());
@@ -670,7 +723,8 @@ QString fileTime(const QFileInfo& info, bool created) {
 
 }  // namespace
 
-PropertyValueList* ProjectSystem::elementProperties(ProjectElement* node, const QString& configuration) {
+PropertyValueList* ProjectSystem::elementProperties(ProjectElement* node, const QString& configuration)
+{
     PropertyValueList* list = propertyValues(node, configuration);
     auto fixed = [&](ElementProperty which, const QString& text) {
         auto* value = new SimplePropertyValue(definitions[which], text);
@@ -714,13 +768,13 @@ PropertyValueList* ProjectSystem::elementProperties(ProjectElement* node, const 
         fixed(DateModified, fileTime(node->fileInfo(), false));
         live(Macros, configuration);
         break;
-    default:
-        break;
+    default: break;
     }
     return list;
 }
 
-PropertyValueList* ProjectSystem::filePropertyList(const QString& path) {
+PropertyValueList* ProjectSystem::filePropertyList(const QString& path)
+{
     auto* list = new PropertyValueList(0);
     const QFileInfo info(path);
     list->append(new SimplePropertyValue(definitions[FullPath], path));

@@ -149,8 +149,7 @@ public:
     // ---- build macros: the build system's table when it installed one, else the standard table
     void setBuildMacroSource(BuildMacroSource* source) { macroSource = source; }
     MacroTable expandMacros(ProjectElement* node, const QString& configuration);
-    QString expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                  const QString& configuration);
+    QString expandedPropertyValue(ProjectElement* node, const PropertyClass* definition, const QString& configuration);
 
     // ---- the solution file
     ProjectElement* loadSolutionFile(const QString& baseDirectory, const QString& fileName);
@@ -197,8 +196,7 @@ signals:
 private:
     // Completes the nodes read with a "template_name" from the project templates.
     void completeFromTemplates();
-    static void indexProjects(const ProjectElement* node, QMap<QString, ProjectElement*>& index,
-                              const QString& prefix);
+    static void indexProjects(const ProjectElement* node, QMap<QString, ProjectElement*>& index, const QString& prefix);
     void registerSolutions(ProjectElement* node, const QString& prefix);
     XMLElement* elementToDomInFull(XMLDocument& document, const ProjectElement* node) const;
     bool fileModified(const ProjectElement* node) const;

@@ -1,8 +1,8 @@
 #include "project/projecttemplates.h"
 
 #include "project/buildproperties.h"
-#include "project/propertygroups.h"
 #include "project/projectsystem.h"
+#include "project/propertygroups.h"
 
 #include "core/qt/macroexpander.h"
 #include "core/qt/xmlpp.h"
@@ -11,12 +11,14 @@ namespace {
 
 const QString kCommon = QStringLiteral("Common");
 
-QString configurationOf(const TemplateNode& node) {
+QString configurationOf(const TemplateNode& node)
+{
     const QString c = node.attribute(QStringLiteral("configuration"));
     return c.isEmpty() ? kCommon : c;
 }
 
-bool ownValue(const ProjectElement* element, const QString& configuration, const QString& key) {
+bool ownValue(const ProjectElement* element, const QString& configuration, const QString& key)
+{
     QString scratch;
     return element->lookupProperty(configuration, key, scratch);
 }
@@ -25,14 +27,18 @@ bool ownValue(const ProjectElement* element, const QString& configuration, const
 
 ProjectTemplateLibrary::ProjectTemplateLibrary(ProjectSystem& system)
     : ProjectTemplateLibrary(system, macroExpander.macros().value(QStringLiteral("VarnelDir")) +
-                                         QStringLiteral("/targets/project_templates.xml")) {}
+                                         QStringLiteral("/targets/project_templates.xml"))
+{
+}
 
 ProjectTemplateLibrary::ProjectTemplateLibrary(ProjectSystem& system, const QString& fileName)
-    : system(system), file(fileName) {
+    : system(system), file(fileName)
+{
     load();
 }
 
-void ProjectTemplateLibrary::load() {
+void ProjectTemplateLibrary::load()
+{
     XmlPP reader;
     if (!reader.loadFile(file, QString(), true))
         return;
@@ -41,7 +47,8 @@ void ProjectTemplateLibrary::load() {
         root = parseNode(element, false);
 }
 
-std::unique_ptr<TemplateNode> ProjectTemplateLibrary::parseNode(const QDomElement& element, bool inConfigurations) {
+std::unique_ptr<TemplateNode> ProjectTemplateLibrary::parseNode(const QDomElement& element, bool inConfigurations)
+{
     auto node = std::make_unique<TemplateNode>();
     node->tag = element.tagName();
     const QDomNamedNodeMap attributes = element.attributes();
@@ -60,7 +67,8 @@ std::unique_ptr<TemplateNode> ProjectTemplateLibrary::parseNode(const QDomElemen
 }
 
 void ProjectTemplateLibrary::instantiateProject(ProjectElement* solutionNode, ProjectElement* projectNode,
-                                                const TemplateNode* templateNode) {
+                                                const TemplateNode* templateNode)
+{
     solution = solutionNode;
     project = projectNode;
     applying.clear();
@@ -70,7 +78,8 @@ void ProjectTemplateLibrary::instantiateProject(ProjectElement* solutionNode, Pr
 }
 
 void ProjectTemplateLibrary::instantiateChildren(ProjectElement* element,
-                                                 const std::vector<std::unique_ptr<TemplateNode>>& nodes) {
+                                                 const std::vector<std::unique_ptr<TemplateNode>>& nodes)
+{
     const QString name = QStringLiteral("name");
     const QString value = QStringLiteral("value");
     for (const auto& owned : nodes) {
@@ -126,7 +135,8 @@ void ProjectTemplateLibrary::instantiateChildren(ProjectElement* element,
     }
 }
 
-void ProjectTemplateLibrary::applyConfiguration(const QString& name) {
+void ProjectTemplateLibrary::applyConfiguration(const QString& name)
+{
     const TemplateNode* definition = configurations.value(name);
     if (!definition)
         return;

@@ -6,14 +6,16 @@ namespace {
 
 PropertyGroupTable* programTable = nullptr;
 
-QStringList childNames(const QDomElement& parent, const QString& tag) {
+QStringList childNames(const QDomElement& parent, const QString& tag)
+{
     QStringList names;
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
         names.append(e.attribute(QStringLiteral("name")));
     return names;
 }
 
-QDomElement childNamed(const QDomElement& parent, const QString& tag, const QString& name) {
+QDomElement childNamed(const QDomElement& parent, const QString& tag, const QString& name)
+{
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
         if (e.attribute(QStringLiteral("name")) == name)
             return e;
@@ -31,7 +33,9 @@ PropertyGroupDefinition::PropertyGroupDefinition(const QDomElement& group)
                     PropertyGroupTable::entryNames(group), group.attribute(QStringLiteral("group")),
                     group.attribute(QStringLiteral("short")), group.attribute(QStringLiteral("long")),
                     PropertyGroupTable::groupDefault(group)),
-      groupElement(group.cloneNode(true).toElement()) {}
+      groupElement(group.cloneNode(true).toElement())
+{
+}
 
 // ---- the table
 
@@ -39,7 +43,8 @@ PropertyGroupTable* PropertyGroupTable::instance() { return programTable; }
 
 void PropertyGroupTable::setInstance(PropertyGroupTable* table) { programTable = table; }
 
-void PropertyGroupTable::load(const QString& fileName) {
+void PropertyGroupTable::load(const QString& fileName)
+{
     hasCurrent = false;
     currentFile.clear();
     if (fileName == QLatin1String("None"))
@@ -68,15 +73,18 @@ void PropertyGroupTable::load(const QString& fileName) {
     hasCurrent = true;
 }
 
-QStringList PropertyGroupTable::groupNames() const {
+QStringList PropertyGroupTable::groupNames() const
+{
     return hasCurrent ? childNames(documents.value(currentFile).documentElement(), kGroup) : QStringList();
 }
 
-QDomElement PropertyGroupTable::groupElement(const QString& name) const {
+QDomElement PropertyGroupTable::groupElement(const QString& name) const
+{
     return hasCurrent ? childNamed(documents.value(currentFile).documentElement(), kGroup, name) : QDomElement();
 }
 
-PropertyGroupDefinition* PropertyGroupTable::groupValue(const QString& name) const {
+PropertyGroupDefinition* PropertyGroupTable::groupValue(const QString& name) const
+{
     if (!hasCurrent)
         return nullptr;
     const auto file = groupsByFile.constFind(currentFile);
@@ -84,21 +92,24 @@ PropertyGroupDefinition* PropertyGroupTable::groupValue(const QString& name) con
 }
 
 PropertyValueGroupValue* PropertyGroupTable::newGroupValue(ProjectElement* element, const QString& configuration,
-                                                           const QString& name) const {
+                                                           const QString& name) const
+{
     PropertyGroupDefinition* definition = groupValue(name);
     return definition ? new PropertyValueGroupValue(definition, element, configuration) : nullptr;
 }
 
 QStringList PropertyGroupTable::entryNames(const QDomElement& group) { return childNames(group, kEntry); }
 
-QDomElement PropertyGroupTable::findEntry(const QDomElement& group, const QString& entryName) {
+QDomElement PropertyGroupTable::findEntry(const QDomElement& group, const QString& entryName)
+{
     return childNamed(group, kEntry, entryName);
 }
 
 QStringList PropertyGroupTable::entryPropertyNames(const QDomElement& entry) { return childNames(entry, kProperty); }
 
 QString PropertyGroupTable::entryPropertyValue(const QDomElement& entry, const QString& propertyName,
-                                               QString& configuration) {
+                                               QString& configuration)
+{
     const QDomElement p = childNamed(entry, kProperty, propertyName);
     if (p.isNull())
         return QString();
@@ -108,7 +119,8 @@ QString PropertyGroupTable::entryPropertyValue(const QDomElement& entry, const Q
     return p.attribute(QStringLiteral("value"), QStringLiteral(""));
 }
 
-QString PropertyGroupTable::groupDefault(const QDomElement& group) {
+QString PropertyGroupTable::groupDefault(const QDomElement& group)
+{
     return group.attribute(QStringLiteral("default"));
 }
 
@@ -116,11 +128,14 @@ QString PropertyGroupTable::groupDefault(const QDomElement& group) {
 
 PropertyValueGroupValue::PropertyValueGroupValue(PropertyGroupDefinition* definition, ProjectElement* element,
                                                  const QString& configuration)
-    : ProjectPropertyValue(definition, configuration, element) {}
+    : ProjectPropertyValue(definition, configuration, element)
+{
+}
 
 void PropertyValueGroupValue::setValueText(const QString& text) { applyEntry(text); }
 
-void PropertyValueGroupValue::applyEntry(const QString& text) {
+void PropertyValueGroupValue::applyEntry(const QString& text)
+{
     const QDomElement groupElement = group()->group();
     QDomElement entry = PropertyGroupTable::findEntry(groupElement, text);
     QString chosen = text;
@@ -138,7 +153,8 @@ void PropertyValueGroupValue::applyEntry(const QString& text) {
     }
 }
 
-void PropertyValueGroupValue::useInheritedValue() {
+void PropertyValueGroupValue::useInheritedValue()
+{
     ProjectSystem::removePropertyValue(element(), definition(), configuration());
     const QDomElement groupElement = group()->group();
     const QDomElement entry =

@@ -37,8 +37,7 @@ private:
 // A group as the property grids show it: choosing an entry stores its name and applies its properties.
 class PropertyValueGroupValue : public ProjectPropertyValue {
 public:
-    PropertyValueGroupValue(PropertyGroupDefinition* definition, ProjectElement* element,
-                            const QString& configuration);
+    PropertyValueGroupValue(PropertyGroupDefinition* definition, ProjectElement* element, const QString& configuration);
 
     void setValueText(const QString& text) override;
     // Stores the entry's name (the default entry's for a name that is none) and its properties, each
@@ -76,8 +75,7 @@ public:
     static QStringList entryNames(const QDomElement& group);
     static QDomElement findEntry(const QDomElement& group, const QString& entryName);
     static QStringList entryPropertyNames(const QDomElement& entry);
-    static QString entryPropertyValue(const QDomElement& entry, const QString& propertyName,
-                                      QString& configuration);
+    static QString entryPropertyValue(const QDomElement& entry, const QString& propertyName, QString& configuration);
     static QString groupDefault(const QDomElement& group);
 
 private:

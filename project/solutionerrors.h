@@ -7,10 +7,11 @@ class ProjectElement;
 
 class SolutionLoadError {
 public:
-    SolutionLoadError(const QString& fileName, const QString& message)
-        : fileName(fileName), message(message) {}
+    SolutionLoadError(const QString& fileName, const QString& message) : fileName(fileName), message(message) {}
     SolutionLoadError(const QString& fileName, const QString& message, int line, int column)
-        : fileName(fileName), parseError(true), message(message), line(line), column(column) {}
+        : fileName(fileName), parseError(true), message(message), line(line), column(column)
+    {
+    }
 
     // File name and message as one line.
     QString text() const { return fileName + message; }
@@ -24,8 +25,9 @@ public:
 
 class SolutionSaveError {
 public:
-    explicit SolutionSaveError(ProjectElement* node, const QString& message = QString())
-        : node(node), message(message) {}
+    explicit SolutionSaveError(ProjectElement* node, const QString& message = QString()) : node(node), message(message)
+    {
+    }
 
     ProjectElement* node;
     // Why the file was not written (the writer's text), when known.

@@ -24,7 +24,8 @@ namespace {
 
 QString docTypeName() { return QString::fromLatin1(productShortName()) + QStringLiteral("_Project_File"); }
 
-QString slashes(const QString& path) {
+QString slashes(const QString& path)
+{
     QString out = path;
     out.replace(u'\\', u'/');
     return out;
@@ -41,7 +42,8 @@ private:
 };
 
 // An attribute name that every XML reader accepts (no namespace prefix).
-bool isXmlName(const QString& name) {
+bool isXmlName(const QString& name)
+{
     if (name.isEmpty())
         return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -56,7 +58,8 @@ bool isXmlName(const QString& name) {
 }
 
 // Whether XML can carry the text (tab, line feed and carriage return go as character references).
-bool isXmlText(const QString& text) {
+bool isXmlText(const QString& text)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
@@ -74,7 +77,8 @@ bool isXmlText(const QString& text) {
     return true;
 }
 
-char* bytes(const QString& text) {
+char* bytes(const QString& text)
+{
     const QByteArray utf8 = text.toUtf8();
     return copyBytesToString(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
@@ -83,7 +87,8 @@ char* bytes(const QString& text) {
 
 // ---- reading
 
-ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, const QString& fileName) {
+ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, const QString& fileName)
+{
     // A relative name in a solution file means the importing file's directory, wherever the program runs.
     QString name = slashes(fileName);
     if (!baseDirectory.isEmpty() && QFileInfo(name).isRelative())
@@ -133,7 +138,8 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     return result;
 }
 
-ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, const QDomElement& element) {
+ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, const QDomElement& element)
+{
     struct Level {
         int& depth;
         explicit Level(int& d) : depth(++d) {}
@@ -172,7 +178,8 @@ ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, co
 
 // ---- the earlier format
 
-void ProjectSystem::upgradeSolution(QDomDocument& document, QDomElement root) {
+void ProjectSystem::upgradeSolution(QDomDocument& document, QDomElement root)
+{
     std::function<void(QDomElement)> walk = [&](QDomElement e) {
         upgradeElement(document, e);
         for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
@@ -194,7 +201,8 @@ void ProjectSystem::upgradeSolution(QDomDocument& document, QDomElement root) {
     }
 }
 
-void ProjectSystem::upgradeElement(QDomDocument& document, QDomElement element) {
+void ProjectSystem::upgradeElement(QDomDocument& document, QDomElement element)
+{
     const QString uuid = QStringLiteral("uuid");
     const QString tag = element.tagName();
     if (tag == QLatin1String("solution")) {
@@ -226,7 +234,8 @@ void ProjectSystem::upgradeElement(QDomDocument& document, QDomElement element) 
 
 // ---- writing
 
-bool ProjectSystem::writeSolutionFile(ProjectElement* node) {
+bool ProjectSystem::writeSolutionFile(ProjectElement* node)
+{
     lastWriteError.clear();
     XMLDocument document(false);
     document.doctypeName = bytes(docTypeName());
@@ -242,7 +251,8 @@ bool ProjectSystem::writeSolutionFile(ProjectElement* node) {
     return true;
 }
 
-XMLElement* ProjectSystem::elementToDom(XMLDocument& document, const ProjectElement* node) const {
+XMLElement* ProjectSystem::elementToDom(XMLDocument& document, const ProjectElement* node) const
+{
     if (node->kind == ProjectElement::Solution && node->imported) {
         auto* import = new XMLElement(copyString("import"));
         import->attributes().emplace_back(copyString("file_name"), bytes(node->fileName()));
@@ -253,7 +263,8 @@ XMLElement* ProjectSystem::elementToDom(XMLDocument& document, const ProjectElem
 
 // The node with its properties and children, even when it is an imported solution (which is then
 // written to its own file, without the path it was imported by).
-XMLElement* ProjectSystem::elementToDomInFull(XMLDocument& document, const ProjectElement* node) const {
+XMLElement* ProjectSystem::elementToDomInFull(XMLDocument& document, const ProjectElement* node) const
+{
     const QString tag = node->kindName();
     if (tag.isNull())
         return nullptr;
@@ -268,7 +279,8 @@ XMLElement* ProjectSystem::elementToDomInFull(XMLDocument& document, const Proje
         if (lastWriteError.isEmpty() && !isXmlName(it.key()))
             lastWriteError = QStringLiteral("\"%1\" cannot be written as a property name").arg(it.key());
         if (lastWriteError.isEmpty() && !isXmlText(it.value()))
-            lastWriteError = QStringLiteral("the value of \"%1\" holds a character that cannot be written").arg(it.key());
+            lastWriteError =
+                QStringLiteral("the value of \"%1\" holds a character that cannot be written").arg(it.key());
         attributes.emplace_back(bytes(it.key()), bytes(it.value()));
     }
     XMLNode* last = nullptr;

@@ -4,8 +4,8 @@
 // extension or, for ".xml", its document type), and which build properties each kind of element shows.
 // MSP430ProjectSystem is the one the programs make: the KVAX file extensions and the KVAX and MSP430
 // options. The definitions themselves are the build's (buildproperties.h).
-#include "project/propertygroups.h"
 #include "project/projectsystem.h"
+#include "project/propertygroups.h"
 
 #include "core/qt/property.h"
 

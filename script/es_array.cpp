@@ -339,9 +339,9 @@ void installArray(ESContext* c)
     appendProperty(c, c->arrayPrototype, esNames().length, DontEnum | DontDelete, ESValue::makeNumber(0));
     c->defineConstructor(ESMethodSpec("Array", "Array", 0, true, 0), c->arrayPrototype, c->arrayClass);
     static const ESBuiltin methods[] = {
-        {"toString", 0, 2}, {"toLocaleString", 0, 3}, {"concat", 0, 4}, {"pop", 0, 5},   {"push", 0, 6},
-        {"reverse", 0, 7},  {"shift", 0, 8},          {"slice", 2, 9},  {"sort", 1, 10}, {"join", 1, 11},
-        {"splice", 2, 12},  {"unshift", 0, 13},
+        {"toString", 0, 2}, {"toLocaleString", 0, 3}, {"concat", 0, 4},  {"pop", 0, 5},
+        {"push", 0, 6},     {"reverse", 0, 7},        {"shift", 0, 8},   {"slice", 2, 9},
+        {"sort", 1, 10},    {"join", 1, 11},          {"splice", 2, 12}, {"unshift", 0, 13},
     };
     defineMethods(c, c->arrayPrototype, "Array.prototype.", methods, 12, c->arrayClass);
 }

@@ -14,7 +14,8 @@ public:
         case 1:
         case 2:
             if (!c->isBooleanObject(self))
-                c->throwError(ESErrorKind::TypeError, QStringLiteral("Boolean.prototype.toString called on non-Boolean object"));
+                c->throwError(ESErrorKind::TypeError,
+                              QStringLiteral("Boolean.prototype.toString called on non-Boolean object"));
             if (f->methodNumber == 1)
                 args[0] = ESValue(self->value.number != 0 ? "true" : "false");
             else

@@ -95,8 +95,8 @@ double constructedTime(double y, double m, double d, double h, double min, doubl
         return std::nan("");
     const double ym = year + std::floor(month / 12);
     const double mn = month - std::floor(month / 12) * 12;
-    const double day = static_cast<double>(dayNumber(static_cast<int64_t>(ym), static_cast<int64_t>(mn) + 1, 1)) +
-                       std::trunc(d) - 1;
+    const double day =
+        static_cast<double>(dayNumber(static_cast<int64_t>(ym), static_cast<int64_t>(mn) + 1, 1)) + std::trunc(d) - 1;
     return timeClip(day * kMsPerDay + makeTime(h, min, s, ms));
 }
 
@@ -150,23 +150,35 @@ public:
         const Fields fl = valid ? fieldsOf(t) : Fields{};
         auto number = [&](double v) { args[0] = ESValue::makeNumber(valid ? v : std::nan("")); };
         switch (m) {
-        case 1: case 4: case 41: args[0] = c->newString(dateText(t, 0)); return;
-        case 2: case 5: args[0] = c->newString(dateText(t, 1)); return;
-        case 3: case 6: args[0] = c->newString(dateText(t, 2)); return;
+        case 1:
+        case 4:
+        case 41: args[0] = c->newString(dateText(t, 0)); return;
+        case 2:
+        case 5: args[0] = c->newString(dateText(t, 1)); return;
+        case 3:
+        case 6: args[0] = c->newString(dateText(t, 2)); return;
         case 7: args[0] = self->value.isNumber() ? self->value : ESValue::makeNumber(0); return;
         case 8:
             number(std::floor(t / kMsPerDay) * kMsPerDay +
                    makeTime(static_cast<double>(fl.hours), static_cast<double>(fl.minutes),
                             static_cast<double>(fl.seconds), static_cast<double>(fl.ms)));
             return;
-        case 9: case 10: number(static_cast<double>(fl.year)); return;
-        case 11: case 12: number(static_cast<double>(fl.month - 1)); return;
-        case 13: case 14: number(static_cast<double>(fl.day)); return;
-        case 15: case 16: number(static_cast<double>(fl.weekday)); return;
-        case 17: case 18: number(static_cast<double>(fl.hours)); return;
-        case 19: case 20: number(static_cast<double>(fl.minutes)); return;
-        case 21: case 22: number(static_cast<double>(fl.seconds)); return;
-        case 23: case 24: number(static_cast<double>(fl.ms)); return;
+        case 9:
+        case 10: number(static_cast<double>(fl.year)); return;
+        case 11:
+        case 12: number(static_cast<double>(fl.month - 1)); return;
+        case 13:
+        case 14: number(static_cast<double>(fl.day)); return;
+        case 15:
+        case 16: number(static_cast<double>(fl.weekday)); return;
+        case 17:
+        case 18: number(static_cast<double>(fl.hours)); return;
+        case 19:
+        case 20: number(static_cast<double>(fl.minutes)); return;
+        case 21:
+        case 22: number(static_cast<double>(fl.seconds)); return;
+        case 23:
+        case 24: number(static_cast<double>(fl.ms)); return;
         default: break;
         }
         // Setters: an undefined optional argument keeps the current field.
@@ -177,21 +189,32 @@ public:
                    se = static_cast<double>(fl.seconds), ms = static_cast<double>(fl.ms);
         double r;
         switch (m) {
-        case 27: case 28: r = makeTime(h, mi, se, c->numberValue(args[0])) + D * kMsPerDay; break;
-        case 29: case 30: r = makeTime(h, mi, c->numberValue(args[0]), arg(1, ms)) + D * kMsPerDay; break;
-        case 31: case 32: r = makeTime(h, c->numberValue(args[0]), arg(1, se), arg(2, ms)) + D * kMsPerDay; break;
-        case 33: case 34:
-            r = makeTime(c->numberValue(args[0]), arg(1, mi), arg(2, se), arg(3, ms)) + D * kMsPerDay;
+        case 27:
+        case 28: r = makeTime(h, mi, se, c->numberValue(args[0])) + D * kMsPerDay; break;
+        case 29:
+        case 30: r = makeTime(h, mi, c->numberValue(args[0]), arg(1, ms)) + D * kMsPerDay; break;
+        case 31:
+        case 32: r = makeTime(h, c->numberValue(args[0]), arg(1, se), arg(2, ms)) + D * kMsPerDay; break;
+        case 33:
+        case 34: r = makeTime(c->numberValue(args[0]), arg(1, mi), arg(2, se), arg(3, ms)) + D * kMsPerDay; break;
+        case 35:
+        case 36:
+            r = makeDay(static_cast<double>(fl.year), static_cast<double>(fl.month - 1), c->numberValue(args[0])) *
+                    kMsPerDay +
+                T;
             break;
-        case 35: case 36:
-            r = makeDay(static_cast<double>(fl.year), static_cast<double>(fl.month - 1), c->numberValue(args[0])) * kMsPerDay + T;
+        case 37:
+        case 38:
+            r = makeDay(static_cast<double>(fl.year), c->numberValue(args[0]), arg(1, static_cast<double>(fl.day))) *
+                    kMsPerDay +
+                T;
             break;
-        case 37: case 38:
-            r = makeDay(static_cast<double>(fl.year), c->numberValue(args[0]), arg(1, static_cast<double>(fl.day))) * kMsPerDay + T;
-            break;
-        case 39: case 40:
-            r = makeDay(c->numberValue(args[0]), arg(1, static_cast<double>(fl.month - 1)), arg(2, static_cast<double>(fl.day))) *
-                    kMsPerDay + T;
+        case 39:
+        case 40:
+            r = makeDay(c->numberValue(args[0]), arg(1, static_cast<double>(fl.month - 1)),
+                        arg(2, static_cast<double>(fl.day))) *
+                    kMsPerDay +
+                T;
             break;
         default: badSignature(c);
         }
@@ -216,8 +239,9 @@ public:
                 QDateTime d = QDateTime::fromString(v.text(), Qt::TextDate);
                 if (!d.isValid())
                     d = QDateTime::fromString(v.text(), Qt::ISODateWithMs);
-                t = d.isValid() ? static_cast<double>(d.date().toJulianDay()) * kMsPerDay + d.time().msecsSinceStartOfDay()
-                                : std::nan("");
+                t = d.isValid()
+                        ? static_cast<double>(d.date().toJulianDay()) * kMsPerDay + d.time().msecsSinceStartOfDay()
+                        : std::nan("");
             } else {
                 t = timeClip(c->numberValue(v));
             }
@@ -241,16 +265,46 @@ void installDate(ESContext* c)
     c->datePrototype->value = ESValue::makeNumber(std::nan(""));
     c->putProperty(c->datePrototype, 0, esNames().length, ESValue::makeNumber(7));
     static const ESBuiltin methods[] = {
-        {"toString", 0, 1}, {"toDateString", 0, 2}, {"toTimeString", 0, 3}, {"toLocaleString", 0, 4},
-        {"toLocaleDateString", 0, 5}, {"toLocaleTimeString", 0, 6}, {"valueOf", 0, 7}, {"getTime", 0, 8},
-        {"getFullYear", 0, 9}, {"getUTCFullYear", 0, 10}, {"getMonth", 0, 11}, {"getUTCMonth", 0, 12},
-        {"getDate", 0, 13}, {"getUTCDate", 0, 14}, {"getDay", 0, 15}, {"getUTCDay", 0, 16},
-        {"getHours", 0, 17}, {"getUTCHours", 0, 18}, {"getMinutes", 0, 19}, {"getUTCMinutes", 0, 20},
-        {"getSeconds", 0, 21}, {"getUTCSeconds", 0, 22}, {"getMilliseconds", 0, 23}, {"getUTCMilliseconds", 0, 24},
-        {"getTimezoneOffset", 0, 25}, {"setTime", 1, 26}, {"setMilliseconds", 1, 27}, {"setUTCMilliseconds", 1, 28},
-        {"setSeconds", 2, 29}, {"setUTCSeconds", 2, 30}, {"setMinutes", 2, 31}, {"setUTCMinutes", 3, 32},
-        {"setHours", 4, 33}, {"setUTCHours", 4, 34}, {"setDate", 1, 35}, {"setUTCDate", 1, 36},
-        {"setMonth", 2, 37}, {"setUTCMonth", 2, 38}, {"setFullYear", 3, 39}, {"setUTCFullYear", 3, 40},
+        {"toString", 0, 1},
+        {"toDateString", 0, 2},
+        {"toTimeString", 0, 3},
+        {"toLocaleString", 0, 4},
+        {"toLocaleDateString", 0, 5},
+        {"toLocaleTimeString", 0, 6},
+        {"valueOf", 0, 7},
+        {"getTime", 0, 8},
+        {"getFullYear", 0, 9},
+        {"getUTCFullYear", 0, 10},
+        {"getMonth", 0, 11},
+        {"getUTCMonth", 0, 12},
+        {"getDate", 0, 13},
+        {"getUTCDate", 0, 14},
+        {"getDay", 0, 15},
+        {"getUTCDay", 0, 16},
+        {"getHours", 0, 17},
+        {"getUTCHours", 0, 18},
+        {"getMinutes", 0, 19},
+        {"getUTCMinutes", 0, 20},
+        {"getSeconds", 0, 21},
+        {"getUTCSeconds", 0, 22},
+        {"getMilliseconds", 0, 23},
+        {"getUTCMilliseconds", 0, 24},
+        {"getTimezoneOffset", 0, 25},
+        {"setTime", 1, 26},
+        {"setMilliseconds", 1, 27},
+        {"setUTCMilliseconds", 1, 28},
+        {"setSeconds", 2, 29},
+        {"setUTCSeconds", 2, 30},
+        {"setMinutes", 2, 31},
+        {"setUTCMinutes", 3, 32},
+        {"setHours", 4, 33},
+        {"setUTCHours", 4, 34},
+        {"setDate", 1, 35},
+        {"setUTCDate", 1, 36},
+        {"setMonth", 2, 37},
+        {"setUTCMonth", 2, 38},
+        {"setFullYear", 3, 39},
+        {"setUTCFullYear", 3, 40},
         {"toUTCString", 0, 41},
     };
     defineMethods(c, c->datePrototype, "Date.prototype.", methods, 41, c->dateClass);

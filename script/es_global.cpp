@@ -16,8 +16,8 @@ constexpr qint64 kMaxScriptFile = 64LL * 1024 * 1024;
 bool isSpace(QChar ch)
 {
     const char16_t u = ch.unicode();
-    return u == 9 || u == 10 || u == 11 || u == 12 || u == 13 || u == 32 || u == 0xA0 || u == 0xFEFF ||
-           u == 0x2028 || u == 0x2029 || ch.category() == QChar::Separator_Space;
+    return u == 9 || u == 10 || u == 11 || u == 12 || u == 13 || u == 32 || u == 0xA0 || u == 0xFEFF || u == 0x2028 ||
+           u == 0x2029 || ch.category() == QChar::Separator_Space;
 }
 
 double parseIntText(const QString& s, int32_t radix)

@@ -64,7 +64,8 @@ private:
             const double v = c->numberValue(args[i]);
             if (std::isnan(v))
                 return v;
-            if (max ? (v > r || (v == 0 && r == 0 && !std::signbit(v))) : (v < r || (v == 0 && r == 0 && std::signbit(v))))
+            if (max ? (v > r || (v == 0 && r == 0 && !std::signbit(v)))
+                    : (v < r || (v == 0 && r == 0 && std::signbit(v))))
                 r = v;
         }
         return r;
@@ -80,17 +81,18 @@ void installMath(ESContext* c)
     ESObject* math = c->newObject(c->objectPrototype, c->mathClass);
     c->putProperty(c->global, 2, ESAtom::intern("Math"), ESValue::makeObject(math));
     static const ESBuiltin functions[] = {
-        {"abs", 1, 1},   {"acos", 1, 2}, {"asin", 1, 3},   {"atan", 1, 4},    {"atan2", 2, 5},  {"ceil", 1, 6},
-        {"cos", 1, 7},   {"exp", 1, 8},  {"floor", 1, 9},  {"log", 1, 10},    {"max", 0, 11},   {"min", 0, 12},
-        {"pow", 2, 13},  {"random", 0, 14}, {"round", 1, 15}, {"sin", 1, 16}, {"sqrt", 1, 17}, {"tan", 1, 18},
+        {"abs", 1, 1},  {"acos", 1, 2},    {"asin", 1, 3},   {"atan", 1, 4}, {"atan2", 2, 5}, {"ceil", 1, 6},
+        {"cos", 1, 7},  {"exp", 1, 8},     {"floor", 1, 9},  {"log", 1, 10}, {"max", 0, 11},  {"min", 0, 12},
+        {"pow", 2, 13}, {"random", 0, 14}, {"round", 1, 15}, {"sin", 1, 16}, {"sqrt", 1, 17}, {"tan", 1, 18},
     };
     defineMethods(c, math, "Math.", functions, 18, c->mathClass);
     const struct {
         const char* name;
         double value;
     } constants[] = {
-        {"E", std::exp(1.0)}, {"LN10", std::log(10.0)}, {"LN2", std::log(2.0)}, {"LOG2E", 1 / std::log(2.0)},
-        {"LOG10E", 1 / std::log(10.0)}, {"PI", 3.141592653589793}, {"SQRT1_2", std::sqrt(0.5)}, {"SQRT2", std::sqrt(2.0)},
+        {"E", std::exp(1.0)},         {"LN10", std::log(10.0)},       {"LN2", std::log(2.0)},
+        {"LOG2E", 1 / std::log(2.0)}, {"LOG10E", 1 / std::log(10.0)}, {"PI", 3.141592653589793},
+        {"SQRT1_2", std::sqrt(0.5)},  {"SQRT2", std::sqrt(2.0)},
     };
     for (const auto& k : constants)
         c->putProperty(math, 7, ESAtom::intern(k.name), ESValue::makeNumber(k.value));

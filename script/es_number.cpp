@@ -16,7 +16,8 @@ public:
         case 0: args[0] = ESValue::makeNumber(args[0].isUndefined() ? 0 : c->numberValue(args[0])); return;
         case 2: {
             if (!c->isNumberObject(self))
-                c->throwError(ESErrorKind::TypeError, QStringLiteral("Number.prototype.toString called on non-Number object"));
+                c->throwError(ESErrorKind::TypeError,
+                              QStringLiteral("Number.prototype.toString called on non-Number object"));
             uint32_t radix = args[0].isUndefined() ? 10 : c->toUint32(args[0]);
             if (radix == 0)
                 radix = 10;
@@ -42,7 +43,8 @@ public:
         }
         case 4:
             if (!c->isNumberObject(self))
-                c->throwError(ESErrorKind::TypeError, QStringLiteral("Number.prototype.valueOf called on non-Number object"));
+                c->throwError(ESErrorKind::TypeError,
+                              QStringLiteral("Number.prototype.valueOf called on non-Number object"));
             args[0] = self->value;
             return;
         default: badSignature(c);
@@ -64,7 +66,8 @@ ESClass* makeNumberClass() { return new ESNativeNumber; }
 
 void installNumber(ESContext* c)
 {
-    ESObject* ctor = c->defineConstructor(ESMethodSpec("Number", "Number", 1, true, 0), c->numberPrototype, c->numberClass);
+    ESObject* ctor =
+        c->defineConstructor(ESMethodSpec("Number", "Number", 1, true, 0), c->numberPrototype, c->numberClass);
     c->putProperty(ctor, 7, ESAtom::intern("MAX_VALUE"), ESValue::makeNumber(DBL_MAX));
     c->putProperty(ctor, 7, ESAtom::intern("MIN_VALUE"), ESValue::makeNumber(5e-324));
     c->putProperty(ctor, 7, ESAtom::intern("NaN"), ESValue::makeNumber(std::nan("")));

@@ -6,7 +6,8 @@ void defineMethods(ESContext* c, ESObject* target, const char* prefix, const ESB
 {
     for (int i = 0; i < count; ++i) {
         const QByteArray qualified = QByteArray(prefix) + table[i].name;
-        c->defineMethod(target, ESMethodSpec(table[i].name, qualified.constData(), table[i].arguments, false, table[i].number),
+        c->defineMethod(target,
+                        ESMethodSpec(table[i].name, qualified.constData(), table[i].arguments, false, table[i].number),
                         c->functionPrototype, cls);
     }
 }
@@ -28,12 +29,14 @@ public:
     {
         switch (f->methodNumber) {
         case 0:
-            args[0] = args[0].isUndefined() || args[0].isNull() ? c->objectFromValue(0, args) : c->toObjectCopy(args[0]);
+            args[0] =
+                args[0].isUndefined() || args[0].isNull() ? c->objectFromValue(0, args) : c->toObjectCopy(args[0]);
             return;
         case 2:
         case 3:
-            args[0] = c->newString(QStringLiteral("[object ") + QString::fromUtf8(self->cls ? self->cls->className : "Object") +
-                                   QStringLiteral("]"));
+            args[0] =
+                c->newString(QStringLiteral("[object ") +
+                             QString::fromUtf8(self->cls ? self->cls->className : "Object") + QStringLiteral("]"));
             return;
         case 4: args[0] = c->primitiveValue(ESValue::makeObject(self)); return;
         case 5: args[0] = ESValue::makeBoolean(c->hasOwnProperty(self, c->toAtom(args[0]))); return;
@@ -134,8 +137,8 @@ void installObject(ESContext* c)
 {
     c->defineConstructor(ESMethodSpec("Object", "Object", 1, true, 0), c->objectPrototype, c->objectClass);
     static const ESBuiltin methods[] = {
-        {"toString", 0, 2}, {"toLocaleString", 0, 3}, {"valueOf", 0, 4},
-        {"hasOwnProperty", 1, 5}, {"isPrototypeOf", 1, 6}, {"propertyIsEnumerable", 1, 7},
+        {"toString", 0, 2},       {"toLocaleString", 0, 3}, {"valueOf", 0, 4},
+        {"hasOwnProperty", 1, 5}, {"isPrototypeOf", 1, 6},  {"propertyIsEnumerable", 1, 7},
     };
     defineMethods(c, c->objectPrototype, "Object.prototype.", methods, 6, c->objectClass);
 }

@@ -65,8 +65,9 @@ public:
         }
         if (m == 2 || m == 3) {
             if (!c->isStringObject(self))
-                c->throwError(ESErrorKind::TypeError, m == 2 ? QStringLiteral("String.prototype.toString called on non-String object")
-                                                             : QStringLiteral("String.prototype.valueOf called on non-String object"));
+                c->throwError(ESErrorKind::TypeError,
+                              m == 2 ? QStringLiteral("String.prototype.toString called on non-String object")
+                                     : QStringLiteral("String.prototype.valueOf called on non-String object"));
             args[0] = self->value;
             return;
         }
@@ -292,13 +293,19 @@ ESClass* makeStringClass() { return new ESNativeString; }
 
 void installString(ESContext* c)
 {
-    ESObject* ctor = c->defineConstructor(ESMethodSpec("String", "String", 1, true, 0), c->stringPrototype, c->stringClass);
-    c->defineMethod(ctor, ESMethodSpec("fromCharCode", "String.fromCharCode", 0, false, 1), c->functionPrototype, c->stringClass);
+    ESObject* ctor =
+        c->defineConstructor(ESMethodSpec("String", "String", 1, true, 0), c->stringPrototype, c->stringClass);
+    c->defineMethod(ctor, ESMethodSpec("fromCharCode", "String.fromCharCode", 0, false, 1), c->functionPrototype,
+                    c->stringClass);
     static const ESBuiltin methods[] = {
-        {"toString", 0, 2},     {"valueOf", 0, 3},        {"charAt", 1, 4},      {"charCodeAt", 1, 5},
-        {"concat", 0, 6},       {"indexOf", 2, 7},        {"lastIndexOf", 2, 8}, {"localeCompare", 1, 9},
-        {"match", 1, 10},       {"replace", 2, 11},       {"search", 1, 12},     {"slice", 2, 13},
-        {"split", 2, 14},       {"substring", 2, 15},     {"toLowerCase", 0, 16}, {"toLocaleLowerCase", 0, 17},
+        {"toString", 0, 2},     {"valueOf", 0, 3},
+        {"charAt", 1, 4},       {"charCodeAt", 1, 5},
+        {"concat", 0, 6},       {"indexOf", 2, 7},
+        {"lastIndexOf", 2, 8},  {"localeCompare", 1, 9},
+        {"match", 1, 10},       {"replace", 2, 11},
+        {"search", 1, 12},      {"slice", 2, 13},
+        {"split", 2, 14},       {"substring", 2, 15},
+        {"toLowerCase", 0, 16}, {"toLocaleLowerCase", 0, 17},
         {"toUpperCase", 0, 18}, {"toLocaleUpperCase", 0, 19},
     };
     defineMethods(c, c->stringPrototype, "String.prototype.", methods, 18, c->stringClass);

@@ -1,8 +1,8 @@
 // Atoms and strings: the process-wide registry of interned names, the heap strings of contexts and
 // the shared buffers that make repeated concatenation linear.
+#include "script/es_limits.h"
 #include "script/esatom_internal.h"
 #include "script/escontext.h"
-#include "script/es_limits.h"
 
 #include <QHash>
 
@@ -60,10 +60,7 @@ ESAtom::~ESAtom()
         delete buffer;
 }
 
-QStringView ESAtom::view() const
-{
-    return buffer ? QStringView(buffer->text.constData(), len) : QStringView(flat);
-}
+QStringView ESAtom::view() const { return buffer ? QStringView(buffer->text.constData(), len) : QStringView(flat); }
 
 QString ESAtom::text() const
 {
@@ -110,7 +107,8 @@ ESAtom* ESAtom::intern(const char* text) { return intern(QString::fromUtf8(text)
 ESAtom* ESAtom::at(int32_t index)
 {
     Registry& r = registry();
-    return index >= 0 && static_cast<size_t>(index) < r.byIndex.size() ? r.byIndex[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<size_t>(index) < r.byIndex.size() ? r.byIndex[static_cast<size_t>(index)]
+                                                                       : nullptr;
 }
 
 ESAtom* ESAtom::forIndex(uint32_t i)

@@ -67,7 +67,9 @@ struct ESMethodSpec {
           qualifiedName(ESAtom::intern(qualifiedName)),
           argumentCount(argumentCount),
           methodNumber(methodNumber),
-          isConstructor(isConstructor) {}
+          isConstructor(isConstructor)
+    {
+    }
     ESAtom* name;
     ESAtom* qualifiedName;
     int32_t argumentCount;

@@ -91,8 +91,8 @@ QString ESCode::list(ESObject* global) const
             const uint32_t w = code[pc + 1 + static_cast<size_t>(k)];
             line += k == 0 ? QStringLiteral("\t") : QStringLiteral(", ");
             if (k == 0 && (op == OP_STR || op == OP_GETW || op == OP_PUTW || op == OP_GETF || op == OP_PUTF ||
-                           op == OP_CALLW || op == OP_CALLF || op == OP_INITF || op == OP_DELETEW ||
-                           op == OP_GETFK || op == OP_PUTFK || op == OP_PUTFV || op == OP_INCF || op == OP_CATCH))
+                           op == OP_CALLW || op == OP_CALLF || op == OP_INITF || op == OP_DELETEW || op == OP_GETFK ||
+                           op == OP_PUTFK || op == OP_PUTFV || op == OP_INCF || op == OP_CATCH))
                 line += w < names.size() ? names[w]->text() : QStringLiteral("?");
             else if (k == 0 && op == OP_NUM)
                 line += w < numbers.size() ? numberToText(numbers[w]) : QStringLiteral("?");

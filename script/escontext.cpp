@@ -1,8 +1,8 @@
 // The context: set-up and tear-down, names and properties, conversions and errors.
 #include "core/base/numbers.h"
 #include "core/qt/fileutil.h"
-#include "script/escode.h"
 #include "script/es_limits.h"
+#include "script/escode.h"
 #include "script/esruntime.h"
 
 #include <algorithm>
@@ -33,9 +33,9 @@ ESContext::~ESContext()
         delete codes;
         codes = next;
     }
-    for (ESClass* cls : {globalClass, arrayClass, functionClass, errorClass, evalErrorClass, numberClass,
-                         stringClass, booleanClass, referenceErrorClass, rangeErrorClass, syntaxErrorClass,
-                         typeErrorClass, dateClass, objectClass, mathClass, activationClass})
+    for (ESClass* cls : {globalClass, arrayClass, functionClass, errorClass, evalErrorClass, numberClass, stringClass,
+                         booleanClass, referenceErrorClass, rangeErrorClass, syntaxErrorClass, typeErrorClass,
+                         dateClass, objectClass, mathClass, activationClass})
         delete cls;
     std::free(stack);
     // The last context gone: no value can name an atom that neither code nor native code holds.
@@ -323,20 +323,13 @@ bool ESContext::toBoolean(const ESValue& v)
 {
     switch (v.type) {
     case Undefined:
-    case Null:
-        return false;
-    case Boolean:
-        return v.number != 0.0;
-    case Number:
-        return v.number != 0.0 && !std::isnan(v.number);
-    case String:
-        return !v.string->isEmpty();
-    case Atom:
-        return v.atomValue->len != 0;
-    case Object:
-        return true;
-    default:
-        throw ESFatalError(QStringLiteral("bad type in toBoolean"));
+    case Null: return false;
+    case Boolean: return v.number != 0.0;
+    case Number: return v.number != 0.0 && !std::isnan(v.number);
+    case String: return !v.string->isEmpty();
+    case Atom: return v.atomValue->len != 0;
+    case Object: return true;
+    default: throw ESFatalError(QStringLiteral("bad type in toBoolean"));
     }
 }
 
@@ -344,27 +337,18 @@ void ESContext::toNumber(ESValue& v)
 {
     for (;;) {
         switch (v.type) {
-        case Undefined:
-            v = ESValue::makeNumber(std::nan(""));
-            return;
-        case Null:
-            v = ESValue::makeNumber(0);
-            return;
+        case Undefined: v = ESValue::makeNumber(std::nan("")); return;
+        case Null: v = ESValue::makeNumber(0); return;
         case Boolean:
-        case Number:
-            v.type = Number;
-            return;
+        case Number: v.type = Number; return;
         case String:
-        case Atom:
-            v = ESValue::makeNumber(textToNumber(v.view()));
-            return;
+        case Atom: v = ESValue::makeNumber(textToNumber(v.view())); return;
         case Object:
             toPrimitive(v, Number);
             if (v.type == Object)
                 throw ESFatalError(QStringLiteral("bad type in toPrimitive"));
             continue;
-        default:
-            throw ESFatalError(QStringLiteral("bad type in toNumber"));
+        default: throw ESFatalError(QStringLiteral("bad type in toNumber"));
         }
     }
 }
@@ -405,12 +389,9 @@ QString ESContext::numberText(double d) { return numberToText(d); }
 QString ESContext::toString(const ESValue& v, int radix)
 {
     switch (v.type) {
-    case Undefined:
-        return QStringLiteral("undefined");
-    case Null:
-        return QStringLiteral("null");
-    case Boolean:
-        return v.number != 0.0 ? QStringLiteral("true") : QStringLiteral("false");
+    case Undefined: return QStringLiteral("undefined");
+    case Null: return QStringLiteral("null");
+    case Boolean: return v.number != 0.0 ? QStringLiteral("true") : QStringLiteral("false");
     case Number: {
         const double d = v.number;
         if (radix != 10 && radix >= 2 && radix <= 36 && std::isfinite(d) && d == std::floor(d) &&
@@ -418,17 +399,14 @@ QString ESContext::toString(const ESValue& v, int radix)
             return QString::fromLatin1(formatUInt64(static_cast<uint64_t>(static_cast<int64_t>(d)), radix));
         return numberToText(d);
     }
-    case String:
-        return *v.string;
-    case Atom:
-        return v.atomValue->text();
+    case String: return *v.string;
+    case Atom: return v.atomValue->text();
     case Object: {
         ESValue p = v;
         toPrimitive(p, String);
         return toString(p, 10);
     }
-    default:
-        throw ESFatalError(QStringLiteral("unknown type in toString"));
+    default: throw ESFatalError(QStringLiteral("unknown type in toString"));
     }
 }
 
@@ -487,20 +465,14 @@ void ESContext::defaultValue(ESObject* o, int hint, ESValue& out)
 void ESContext::toObject(ESValue& v)
 {
     switch (v.type) {
-    case Undefined:
-        throwError(ESErrorKind::TypeError, QStringLiteral("can't convert undefined to an object"));
-    case Null:
-        throwError(ESErrorKind::TypeError, QStringLiteral("can't convert null to an object"));
+    case Undefined: throwError(ESErrorKind::TypeError, QStringLiteral("can't convert undefined to an object"));
+    case Null: throwError(ESErrorKind::TypeError, QStringLiteral("can't convert null to an object"));
     case Boolean:
     case Number:
     case String:
-    case Atom:
-        wrapPrimitive(v);
-        return;
-    case Object:
-        return;
-    default:
-        throw ESFatalError(QStringLiteral("unknown type in toObject"));
+    case Atom: wrapPrimitive(v); return;
+    case Object: return;
+    default: throw ESFatalError(QStringLiteral("unknown type in toObject"));
     }
 }
 
@@ -531,20 +503,13 @@ ESAtom* ESContext::toAtom(const ESValue& v)
 void ESContext::wrapPrimitive(ESValue& v)
 {
     switch (v.type) {
-    case Boolean:
-        v = ESValue::makeObject(newObjectWithValue(booleanPrototype, booleanClass, v));
-        return;
-    case Number:
-        v = ESValue::makeObject(newObjectWithValue(numberPrototype, numberClass, v));
-        return;
+    case Boolean: v = ESValue::makeObject(newObjectWithValue(booleanPrototype, booleanClass, v)); return;
+    case Number: v = ESValue::makeObject(newObjectWithValue(numberPrototype, numberClass, v)); return;
     case String:
         v = ESValue::makeObject(newObjectWithValue(stringPrototype, stringClass, newString(*v.string)));
         return;
-    case Atom:
-        v = ESValue::makeObject(newObjectWithValue(stringPrototype, stringClass, v));
-        return;
-    default:
-        return;
+    case Atom: v = ESValue::makeObject(newObjectWithValue(stringPrototype, stringClass, v)); return;
+    default: return;
     }
 }
 
@@ -553,8 +518,7 @@ ESValue ESContext::objectFromValue(int n, const ESValue* args)
     const ESValue v = n > 0 ? args[0] : ESValue();
     switch (v.type) {
     case Undefined:
-    case Null:
-        return ESValue::makeObject(newObject(objectPrototype, objectClass));
+    case Null: return ESValue::makeObject(newObject(objectPrototype, objectClass));
     case Boolean:
     case Number:
     case String:
@@ -563,10 +527,8 @@ ESValue ESContext::objectFromValue(int n, const ESValue* args)
         wrapPrimitive(w);
         return w;
     }
-    case Object:
-        return v;
-    default:
-        throwError(ESErrorKind::Error, QStringLiteral("unknown type in Object constructor"));
+    case Object: return v;
+    default: throwError(ESErrorKind::Error, QStringLiteral("unknown type in Object constructor"));
     }
 }
 
@@ -578,19 +540,15 @@ bool ESContext::strictEquals(const ESValue& a, const ESValue& b)
         return false;
     switch (ta) {
     case Undefined:
-    case Null:
-        return true;
+    case Null: return true;
     case Number:
-    case Boolean:
-        return a.number == b.number;
+    case Boolean: return a.number == b.number;
     case Atom:
         if (a.type == Atom && b.type == Atom && a.atomValue == b.atomValue)
             return true;
         return a.view() == b.view();
-    case Object:
-        return a.object == b.object;
-    default:
-        return false;
+    case Object: return a.object == b.object;
+    default: return false;
     }
 }
 
@@ -720,8 +678,9 @@ void ESContext::throwErrorObject(ESObject* constructor, const QString& message)
     ESRootScope roots(this);
     roots.add(args, 2);
     // The error classes construct without the value stack, which may be the thing that is full.
-    ESObject* e = constructor->cls && constructor->methodNumber >= 0 ? constructor->cls->construct(this, constructor, 1, args)
-                                                                      : construct(constructor, 1, args);
+    ESObject* e = constructor->cls && constructor->methodNumber >= 0
+                      ? constructor->cls->construct(this, constructor, 1, args)
+                      : construct(constructor, 1, args);
     throw ESException{ESValue::makeObject(e)};
 }
 

@@ -265,11 +265,13 @@ private:
 class ESRootScope {
 public:
     explicit ESRootScope(ESContext* c) : c(c), mark(c->rootValues.size()) {}
-    ~ESRootScope() {
+    ~ESRootScope()
+    {
         c->rootValues.resize(mark);
         c->rootCounts.resize(mark);
     }
-    void add(const ESValue* values, uint32_t count) {
+    void add(const ESValue* values, uint32_t count)
+    {
         c->rootValues.push_back(values);
         c->rootCounts.push_back(count);
     }

@@ -1,8 +1,8 @@
 // The collector: mark from the context's roots, sweep objects, strings and code. It runs only
 // between instructions (ESContext::collect is called by the interpreter), so native code never sees
 // an object vanish under it; values it holds across callbacks are under ESRootScope.
-#include "script/escode.h"
 #include "script/es_limits.h"
+#include "script/escode.h"
 #include "script/esruntime.h"
 
 #include <algorithm>
@@ -59,8 +59,8 @@ struct Marker {
             while (!objects.empty()) {
                 ESObject* o = objects.back();
                 objects.pop_back();
-                bytes += sizeof(ESObject) + o->propertyCapacity * sizeof(ESProperty) +
-                         o->elementCapacity * sizeof(ESValue);
+                bytes +=
+                    sizeof(ESObject) + o->propertyCapacity * sizeof(ESProperty) + o->elementCapacity * sizeof(ESValue);
                 object(o->prototype);
                 value(o->value);
                 closure(o->callCode);

@@ -25,7 +25,9 @@ struct Region {
 
 struct ESGenerator {
     ESGenerator(ESCompiler* compiler, ESContext* c, ESFunctionInfo* fn, ESCode* code)
-        : compiler(compiler), c(c), fn(fn), code(code) {}
+        : compiler(compiler), c(c), fn(fn), code(code)
+    {
+    }
     ESCompiler* compiler;
     ESContext* c;
     ESFunctionInfo* fn;
@@ -49,8 +51,17 @@ struct ESGenerator {
         return code->emitWord(w, line);
     }
     void op(ESOp o) { emitWord(o); }
-    void op(ESOp o, uint32_t a) { emitWord(o); emitWord(a); }
-    void op(ESOp o, uint32_t a, uint32_t b) { emitWord(o); emitWord(a); emitWord(b); }
+    void op(ESOp o, uint32_t a)
+    {
+        emitWord(o);
+        emitWord(a);
+    }
+    void op(ESOp o, uint32_t a, uint32_t b)
+    {
+        emitWord(o);
+        emitWord(a);
+        emitWord(b);
+    }
     uint32_t here() const { return code->length(); }
     uint32_t jump(ESOp o)
     {
@@ -163,10 +174,7 @@ struct ESGenerator {
             op(pick(r, OP_PUTG, OP_PUTA, OP_PUTAM, OP_PUTL, OP_PUTLM), r.index);
     }
 
-    static bool isAssign(int k)
-    {
-        return k == '=' || (k >= T_ANDASSIGN && k <= T_MODASSIGN);
-    }
+    static bool isAssign(int k) { return k == '=' || (k >= T_ANDASSIGN && k <= T_MODASSIGN); }
 
     // Whether evaluating the expression can do anything observable: only literals, names, `this`
     // and function expressions (and !, typeof and void of such) cannot, since every operator may call
@@ -176,32 +184,51 @@ struct ESGenerator {
         if (!n)
             return false;
         switch (n->kind) {
-        case T_NUMBER: case T_STRING: case T_NAME: case T_THIS: case T_TRUE: case T_FALSE: case T_NULL:
-        case N_ELISION: case T_FUNCTION:
-            return false;
-        case '!': case T_TYPEOF: case T_VOID:
-            return hasEffects(n->a);
-        case ',': case T_ANDAND: case T_OROR: case '?':
-            return hasEffects(n->a) || hasEffects(n->b) || hasEffects(n->c);
-        default:
-            return true;
+        case T_NUMBER:
+        case T_STRING:
+        case T_NAME:
+        case T_THIS:
+        case T_TRUE:
+        case T_FALSE:
+        case T_NULL:
+        case N_ELISION:
+        case T_FUNCTION: return false;
+        case '!':
+        case T_TYPEOF:
+        case T_VOID: return hasEffects(n->a);
+        case ',':
+        case T_ANDAND:
+        case T_OROR:
+        case '?': return hasEffects(n->a) || hasEffects(n->b) || hasEffects(n->c);
+        default: return true;
         }
     }
 
     static ESOp binaryOp(int k)
     {
         switch (k) {
-        case '+': case T_ADDASSIGN: return OP_ADD;
-        case '-': case T_SUBASSIGN: return OP_SUB;
-        case '*': case T_MULASSIGN: return OP_MUL;
-        case '/': case T_DIVASSIGN: return OP_DIV;
-        case '%': case T_MODASSIGN: return OP_MOD;
-        case '&': case T_ANDASSIGN: return OP_BITAND;
-        case '|': case T_ORASSIGN: return OP_BITOR;
-        case '^': case T_XORASSIGN: return OP_BITXOR;
-        case T_SHL: case T_SHLASSIGN: return OP_SHL;
-        case T_SHR: case T_SHRASSIGN: return OP_SHR;
-        case T_USHR: case T_USHRASSIGN: return OP_USHR;
+        case '+':
+        case T_ADDASSIGN: return OP_ADD;
+        case '-':
+        case T_SUBASSIGN: return OP_SUB;
+        case '*':
+        case T_MULASSIGN: return OP_MUL;
+        case '/':
+        case T_DIVASSIGN: return OP_DIV;
+        case '%':
+        case T_MODASSIGN: return OP_MOD;
+        case '&':
+        case T_ANDASSIGN: return OP_BITAND;
+        case '|':
+        case T_ORASSIGN: return OP_BITOR;
+        case '^':
+        case T_XORASSIGN: return OP_BITXOR;
+        case T_SHL:
+        case T_SHLASSIGN: return OP_SHL;
+        case T_SHR:
+        case T_SHRASSIGN: return OP_SHR;
+        case T_USHR:
+        case T_USHRASSIGN: return OP_USHR;
         case T_EQ: return OP_EQ;
         case T_NE: return OP_NE;
         case '<': return OP_LT;
@@ -302,7 +329,11 @@ struct ESGenerator {
             drop(want);
             return;
         }
-        case '!': case '~': case N_NEG: case N_POS: case T_TYPEOF:
+        case '!':
+        case '~':
+        case N_NEG:
+        case N_POS:
+        case T_TYPEOF:
             expr(n->a, true);
             op(k == '!' ? OP_LOGNOT : k == '~' ? OP_BITNOT : k == N_NEG ? OP_NEG : k == N_POS ? OP_POS : OP_TYPEOF);
             drop(want);
@@ -317,15 +348,12 @@ struct ESGenerator {
             if (want)
                 op(OP_VOID);
             return;
-        case '=':
-            assign(n, want);
-            return;
-        case T_INC: case T_DEC: case N_POSTINC: case N_POSTDEC:
-            increment(n, want);
-            return;
-        case T_DELETE:
-            deleteExpr(n, want);
-            return;
+        case '=': assign(n, want); return;
+        case T_INC:
+        case T_DEC:
+        case N_POSTINC:
+        case N_POSTDEC: increment(n, want); return;
+        case T_DELETE: deleteExpr(n, want); return;
         case N_CALL:
             call(n);
             drop(want);
@@ -358,8 +386,7 @@ struct ESGenerator {
             }
             drop(want);
             return;
-        default:
-            break;
+        default: break;
         }
         if (isAssign(k)) {
             compoundAssign(n, want);
@@ -585,9 +612,7 @@ struct ESGenerator {
     bool statementInner(ESNode* n, bool want)
     {
         switch (n->kind) {
-        case N_SEQ:
-            statements(n->list, want);
-            return true;
+        case N_SEQ: statements(n->list, want); return true;
         case T_IF: {
             expr(n->a, true);
             const uint32_t toElse = jump(OP_JF);
@@ -633,9 +658,7 @@ struct ESGenerator {
             patchAll(n->continues, update);
             return false;
         }
-        case N_FORIN:
-            forIn(n);
-            return false;
+        case N_FORIN: forIn(n); return false;
         case T_WITH:
             expr(n->a, true);
             op(OP_WITH);
@@ -655,26 +678,16 @@ struct ESGenerator {
             cleanupTo(0);
             op(OP_RET);
             return false;
-        case T_SWITCH:
-            switchStatement(n);
-            return false;
-        case N_LABEL:
-            statement(n->a, false);
-            return false;
+        case T_SWITCH: switchStatement(n); return false;
+        case N_LABEL: statement(n->a, false); return false;
         case T_BREAK:
-        case T_CONTINUE:
-            breakContinue(n);
-            return false;
+        case T_CONTINUE: breakContinue(n); return false;
         case T_THROW:
             expr(n->a, true);
             op(OP_THROW);
             return false;
-        case N_TRY:
-            tryStatement(n);
-            return false;
-        default:
-            expr(n, want && !n->declaration);
-            return !n->declaration;
+        case N_TRY: tryStatement(n); return false;
+        default: expr(n, want && !n->declaration); return !n->declaration;
         }
     }
 

@@ -25,8 +25,8 @@ struct Saved {
 
 Saved save(ESContext& c)
 {
-    return {c.thisObject, c.arguments, c.argumentCount, c.scopeChain, c.pc, c.pcCode, c.top, c.frames.size(),
-            c.handlers.size()};
+    return {c.thisObject, c.arguments, c.argumentCount, c.scopeChain,     c.pc,
+            c.pcCode,     c.top,       c.frames.size(), c.handlers.size()};
 }
 
 void restore(ESContext& c, const Saved& s)
@@ -296,7 +296,8 @@ struct Interpreter {
             ++c.nativeDepth;
             struct Pop {
                 ESContext& c;
-                ~Pop() {
+                ~Pop()
+                {
                     --c.nativeDepth;
                     c.frames.pop_back();
                 }
@@ -491,19 +492,58 @@ void Interpreter::run()
             for (;;) {
                 c.pc = ip;
                 switch (*ip) {
-                case OP_NUM: load(ESValue::makeNumber(code->numbers[OPERAND(1)])); ip += 2; break;
-                case OP_NUM_0: load(ESValue::makeNumber(0)); ++ip; break;
-                case OP_NUM_1: load(ESValue::makeNumber(1)); ++ip; break;
-                case OP_NUM_2: load(ESValue::makeNumber(2)); ++ip; break;
-                case OP_NUM_3: load(ESValue::makeNumber(3)); ++ip; break;
-                case OP_NUM_4: load(ESValue::makeNumber(4)); ++ip; break;
-                case OP_NUM_M1: load(ESValue::makeNumber(-1)); ++ip; break;
-                case OP_NULL: load(ESValue::makeNull()); ++ip; break;
-                case OP_TRUE: load(ESValue::makeBoolean(true)); ++ip; break;
-                case OP_FALSE: load(ESValue::makeBoolean(false)); ++ip; break;
-                case OP_UNDEFINED: load(ESValue()); ++ip; break;
-                case OP_THIS: load(ESValue::makeObject(c.thisObject ? c.thisObject : c.global)); ++ip; break;
-                case OP_STR: load(ESValue::makeAtom(code->names[OPERAND(1)])); ip += 2; break;
+                case OP_NUM:
+                    load(ESValue::makeNumber(code->numbers[OPERAND(1)]));
+                    ip += 2;
+                    break;
+                case OP_NUM_0:
+                    load(ESValue::makeNumber(0));
+                    ++ip;
+                    break;
+                case OP_NUM_1:
+                    load(ESValue::makeNumber(1));
+                    ++ip;
+                    break;
+                case OP_NUM_2:
+                    load(ESValue::makeNumber(2));
+                    ++ip;
+                    break;
+                case OP_NUM_3:
+                    load(ESValue::makeNumber(3));
+                    ++ip;
+                    break;
+                case OP_NUM_4:
+                    load(ESValue::makeNumber(4));
+                    ++ip;
+                    break;
+                case OP_NUM_M1:
+                    load(ESValue::makeNumber(-1));
+                    ++ip;
+                    break;
+                case OP_NULL:
+                    load(ESValue::makeNull());
+                    ++ip;
+                    break;
+                case OP_TRUE:
+                    load(ESValue::makeBoolean(true));
+                    ++ip;
+                    break;
+                case OP_FALSE:
+                    load(ESValue::makeBoolean(false));
+                    ++ip;
+                    break;
+                case OP_UNDEFINED:
+                    load(ESValue());
+                    ++ip;
+                    break;
+                case OP_THIS:
+                    load(ESValue::makeObject(c.thisObject ? c.thisObject : c.global));
+                    ++ip;
+                    break;
+                case OP_STR:
+                    load(ESValue::makeAtom(code->names[OPERAND(1)]));
+                    ip += 2;
+                    break;
                 case OP_NEW: {
                     const ESValue f = A;
                     ip += 1;
@@ -523,11 +563,26 @@ void Interpreter::run()
                         goto stop;
                     break;
                 }
-                case OP_DROP: A = S[--c.top]; ++ip; break;
-                case OP_DUP: push(A); ++ip; break;
-                case OP_VOID: A = ESValue(); ++ip; break;
-                case OP_TYPEOF: A = typeOf(A); ++ip; break;
-                case OP_ENUM: A = ESValue::makeObject(enumerationOf(&c, objectOf(c, A))); ++ip; break;
+                case OP_DROP:
+                    A = S[--c.top];
+                    ++ip;
+                    break;
+                case OP_DUP:
+                    push(A);
+                    ++ip;
+                    break;
+                case OP_VOID:
+                    A = ESValue();
+                    ++ip;
+                    break;
+                case OP_TYPEOF:
+                    A = typeOf(A);
+                    ++ip;
+                    break;
+                case OP_ENUM:
+                    A = ESValue::makeObject(enumerationOf(&c, objectOf(c, A)));
+                    ++ip;
+                    break;
                 case OP_NEXT: {
                     // The enumeration lives in a compiler-made variable, which a script can name.
                     ESObject* e = A.type == Object ? A.object : nullptr;
@@ -562,7 +617,10 @@ void Interpreter::run()
                     ip += 2;
                     break;
                 }
-                case OP_NEWOBJ: load(ESValue::makeObject(c.newObject(c.objectPrototype, c.objectClass))); ++ip; break;
+                case OP_NEWOBJ:
+                    load(ESValue::makeObject(c.newObject(c.objectPrototype, c.objectClass)));
+                    ++ip;
+                    break;
                 case OP_WITH: {
                     ESObject* o = objectOf(c, A);
                     A = ESValue::makeObject(o);
@@ -594,7 +652,12 @@ void Interpreter::run()
                     ip += 2;
                     break;
                 }
-                case OP_CALLW: case OP_CALLG: case OP_CALLA: case OP_CALLAM: case OP_CALLL: case OP_CALLLM: {
+                case OP_CALLW:
+                case OP_CALLG:
+                case OP_CALLA:
+                case OP_CALLAM:
+                case OP_CALLL:
+                case OP_CALLLM: {
                     const uint32_t op = *ip;
                     const uint32_t i = OPERAND(1);
                     const uint32_t n = OPERAND(2);
@@ -668,11 +731,26 @@ void Interpreter::run()
                     A = getNamed(c, objectOf(c, A), code->names[OPERAND(1)], const_cast<uint32_t*>(ip + 2));
                     ip += 3;
                     break;
-                case OP_GETG: load(c.global->properties[OPERAND(1)].value); ip += 2; break;
-                case OP_GETA: load(argp[OPERAND(1)]); ip += 2; break;
-                case OP_GETL: load(locals[OPERAND(1)]); ip += 2; break;
-                case OP_GETAM: load(act->properties[OPERAND(1)].value); ip += 2; break;
-                case OP_GETLM: load(act->properties[argc + static_cast<int32_t>(OPERAND(1))].value); ip += 2; break;
+                case OP_GETG:
+                    load(c.global->properties[OPERAND(1)].value);
+                    ip += 2;
+                    break;
+                case OP_GETA:
+                    load(argp[OPERAND(1)]);
+                    ip += 2;
+                    break;
+                case OP_GETL:
+                    load(locals[OPERAND(1)]);
+                    ip += 2;
+                    break;
+                case OP_GETAM:
+                    load(act->properties[OPERAND(1)].value);
+                    ip += 2;
+                    break;
+                case OP_GETLM:
+                    load(act->properties[argc + static_cast<int32_t>(OPERAND(1))].value);
+                    ip += 2;
+                    break;
                 case OP_GETX: {
                     const ESValue o = S[c.top - 1];
                     A = getKeyed(c, o, A);
@@ -680,7 +758,11 @@ void Interpreter::run()
                     ++ip;
                     break;
                 }
-                case OP_PUTW: c.assignName(code->names[OPERAND(1)], A); A = S[--c.top]; ip += 2; break;
+                case OP_PUTW:
+                    c.assignName(code->names[OPERAND(1)], A);
+                    A = S[--c.top];
+                    ip += 2;
+                    break;
                 case OP_PUTF: {
                     ESObject* o = objectOf(c, S[c.top - 1]);
                     putNamed(c, o, code->names[OPERAND(1)], A, const_cast<uint32_t*>(ip + 2));
@@ -688,11 +770,31 @@ void Interpreter::run()
                     ip += 3;
                     break;
                 }
-                case OP_PUTG: c.global->properties[OPERAND(1)].value = A; A = S[--c.top]; ip += 2; break;
-                case OP_PUTA: argp[OPERAND(1)] = A; A = S[--c.top]; ip += 2; break;
-                case OP_PUTL: locals[OPERAND(1)] = A; A = S[--c.top]; ip += 2; break;
-                case OP_PUTAM: act->properties[OPERAND(1)].value = A; A = S[--c.top]; ip += 2; break;
-                case OP_PUTLM: act->properties[argc + static_cast<int32_t>(OPERAND(1))].value = A; A = S[--c.top]; ip += 2; break;
+                case OP_PUTG:
+                    c.global->properties[OPERAND(1)].value = A;
+                    A = S[--c.top];
+                    ip += 2;
+                    break;
+                case OP_PUTA:
+                    argp[OPERAND(1)] = A;
+                    A = S[--c.top];
+                    ip += 2;
+                    break;
+                case OP_PUTL:
+                    locals[OPERAND(1)] = A;
+                    A = S[--c.top];
+                    ip += 2;
+                    break;
+                case OP_PUTAM:
+                    act->properties[OPERAND(1)].value = A;
+                    A = S[--c.top];
+                    ip += 2;
+                    break;
+                case OP_PUTLM:
+                    act->properties[argc + static_cast<int32_t>(OPERAND(1))].value = A;
+                    A = S[--c.top];
+                    ip += 2;
+                    break;
                 case OP_PUTX: {
                     putKeyed(c, S[c.top - 2], S[c.top - 1], A);
                     c.top -= 2;
@@ -769,28 +871,48 @@ void Interpreter::run()
                     ++ip;
                     break;
                 }
-                case OP_DIV: case OP_MOD: case OP_BITAND: case OP_BITOR: case OP_BITXOR: case OP_SHL: case OP_SHR:
+                case OP_DIV:
+                case OP_MOD:
+                case OP_BITAND:
+                case OP_BITOR:
+                case OP_BITXOR:
+                case OP_SHL:
+                case OP_SHR:
                 case OP_USHR: {
                     const ESValue l = S[--c.top];
                     A = arith(c, static_cast<ESOp>(*ip), l, A);
                     ++ip;
                     break;
                 }
-                case OP_INCG: case OP_DECG:
+                case OP_INCG:
+                case OP_DECG:
                     bump(c, c.global->properties[OPERAND(1)].value, *ip == OP_INCG ? 1 : -1);
                     ip += 2;
                     break;
-                case OP_INCA: case OP_DECA: bump(c, argp[OPERAND(1)], *ip == OP_INCA ? 1 : -1); ip += 2; break;
-                case OP_INCL: case OP_DECL: bump(c, locals[OPERAND(1)], *ip == OP_INCL ? 1 : -1); ip += 2; break;
-                case OP_INCAM: case OP_DECAM:
+                case OP_INCA:
+                case OP_DECA:
+                    bump(c, argp[OPERAND(1)], *ip == OP_INCA ? 1 : -1);
+                    ip += 2;
+                    break;
+                case OP_INCL:
+                case OP_DECL:
+                    bump(c, locals[OPERAND(1)], *ip == OP_INCL ? 1 : -1);
+                    ip += 2;
+                    break;
+                case OP_INCAM:
+                case OP_DECAM:
                     bump(c, act->properties[OPERAND(1)].value, *ip == OP_INCAM ? 1 : -1);
                     ip += 2;
                     break;
-                case OP_INCLM: case OP_DECLM:
+                case OP_INCLM:
+                case OP_DECLM:
                     bump(c, act->properties[argc + static_cast<int32_t>(OPERAND(1))].value, *ip == OP_INCLM ? 1 : -1);
                     ip += 2;
                     break;
-                case OP_PREINCX: case OP_POSTINCX: case OP_PREDECX: case OP_POSTDECX: {
+                case OP_PREINCX:
+                case OP_POSTINCX:
+                case OP_PREDECX:
+                case OP_POSTDECX: {
                     ESAtom* name = A.atom();
                     ESValue v;
                     c.lookupName(name, v);
@@ -824,7 +946,10 @@ void Interpreter::run()
                     ip += 2;
                     break;
                 }
-                case OP_DELETEW: load(ESValue::makeBoolean(c.deleteName(code->names[OPERAND(1)]))); ip += 2; break;
+                case OP_DELETEW:
+                    load(ESValue::makeBoolean(c.deleteName(code->names[OPERAND(1)])));
+                    ip += 2;
+                    break;
                 case OP_DELETEX: {
                     ESObject* o = objectOf(c, S[c.top - 1]);
                     A = ESValue::makeBoolean(c.deleteProperty(o, c.toAtom(A)));
@@ -832,13 +957,17 @@ void Interpreter::run()
                     ++ip;
                     break;
                 }
-                case OP_LT: case OP_LE: case OP_GT: case OP_GE: {
+                case OP_LT:
+                case OP_LE:
+                case OP_GT:
+                case OP_GE: {
                     const ESValue l = S[--c.top];
                     A = ESValue::makeBoolean(compare(c, l, A, static_cast<int>(*ip - OP_LT)));
                     ++ip;
                     break;
                 }
-                case OP_EQ: case OP_NE: {
+                case OP_EQ:
+                case OP_NE: {
                     const ESValue l = S[--c.top];
                     bool eq;
                     if (l.type == Number && A.type == Number)
@@ -849,17 +978,30 @@ void Interpreter::run()
                     ++ip;
                     break;
                 }
-                case OP_IDENTITY: case OP_NIDENTITY: {
+                case OP_IDENTITY:
+                case OP_NIDENTITY: {
                     const ESValue l = S[--c.top];
                     const bool eq = c.strictEquals(l, A);
                     A = ESValue::makeBoolean(*ip == OP_IDENTITY ? eq : !eq);
                     ++ip;
                     break;
                 }
-                case OP_LOGNOT: A = ESValue::makeBoolean(!c.toBoolean(A)); ++ip; break;
-                case OP_BITNOT: A = toInt32Value(static_cast<int32_t>(~c.toUint32(A))); ++ip; break;
-                case OP_POS: A = ESValue::makeNumber(num(c, A)); ++ip; break;
-                case OP_NEG: A = ESValue::makeNumber(-num(c, A)); ++ip; break;
+                case OP_LOGNOT:
+                    A = ESValue::makeBoolean(!c.toBoolean(A));
+                    ++ip;
+                    break;
+                case OP_BITNOT:
+                    A = toInt32Value(static_cast<int32_t>(~c.toUint32(A)));
+                    ++ip;
+                    break;
+                case OP_POS:
+                    A = ESValue::makeNumber(num(c, A));
+                    ++ip;
+                    break;
+                case OP_NEG:
+                    A = ESValue::makeNumber(-num(c, A));
+                    ++ip;
+                    break;
                 case OP_LOGAND:
                     if (c.toBoolean(A)) {
                         A = S[--c.top];
@@ -880,7 +1022,8 @@ void Interpreter::run()
                     if (!branch(true))
                         goto stop;
                     break;
-                case OP_JT: case OP_JF: {
+                case OP_JT:
+                case OP_JF: {
                     bool b = A.type == Boolean ? A.number != 0 : c.toBoolean(A);
                     if (*ip == OP_JF)
                         b = !b;
@@ -907,7 +1050,8 @@ void Interpreter::run()
                         goto stop;
                     break;
                 }
-                case OP_RET: case OP_RETU: {
+                case OP_RET:
+                case OP_RETU: {
                     ESValue result = *ip == OP_RET ? A : ESValue();
                     const ESFrame& done = c.frames.back();
                     if (done.constructed && result.type != Object)
@@ -934,10 +1078,12 @@ void Interpreter::run()
                     ip += 2;
                     break;
                 }
-                case OP_POPTRY: c.handlers.pop_back(); ++ip; break;
+                case OP_POPTRY:
+                    c.handlers.pop_back();
+                    ++ip;
+                    break;
                 case OP_THROW: throw ESException{A};
-                default:
-                    throw ESFatalError(QStringLiteral("compiler error: bad op code %1").arg(*ip));
+                default: throw ESFatalError(QStringLiteral("compiler error: bad op code %1").arg(*ip));
                 }
             }
         } catch (const ESException& e) {

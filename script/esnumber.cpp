@@ -63,8 +63,8 @@ namespace {
 bool isScriptSpace(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == 9 || u == 10 || u == 11 || u == 12 || u == 13 || u == 32 || u == 0xA0 || u == 0x2028 ||
-           u == 0x2029 || u == 0xFEFF || c.category() == QChar::Separator_Space;
+    return u == 9 || u == 10 || u == 11 || u == 12 || u == 13 || u == 32 || u == 0xA0 || u == 0x2028 || u == 0x2029 ||
+           u == 0xFEFF || c.category() == QChar::Separator_Space;
 }
 
 }  // namespace

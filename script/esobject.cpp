@@ -282,13 +282,16 @@ void ESClass::forwardPut(ESContext* c, ESObject* o, ESAtom* name, const ESValue&
 const ESNames& esNames()
 {
     static const ESNames n{
-        ESAtom::intern("length"),    ESAtom::intern("prototype"), ESAtom::intern("constructor"),
-        ESAtom::intern("index"),     ESAtom::intern("toString"),  ESAtom::intern("valueOf"),
-        ESAtom::intern("message"),   ESAtom::intern("name"),      ESAtom::intern("arguments"),
-        ESAtom::intern("eval"),      ESAtom::intern("undefined"), ESAtom::intern("object"),
-        ESAtom::intern("function"),  ESAtom::intern("string"),    ESAtom::intern("number"),
-        ESAtom::intern("boolean"),   ESAtom::intern("null"),      ESAtom::intern(""),
-        ESAtom::intern("input"),     ESAtom::intern("[object global]"),
+        ESAtom::intern("length"),      ESAtom::intern("prototype"),
+        ESAtom::intern("constructor"), ESAtom::intern("index"),
+        ESAtom::intern("toString"),    ESAtom::intern("valueOf"),
+        ESAtom::intern("message"),     ESAtom::intern("name"),
+        ESAtom::intern("arguments"),   ESAtom::intern("eval"),
+        ESAtom::intern("undefined"),   ESAtom::intern("object"),
+        ESAtom::intern("function"),    ESAtom::intern("string"),
+        ESAtom::intern("number"),      ESAtom::intern("boolean"),
+        ESAtom::intern("null"),        ESAtom::intern(""),
+        ESAtom::intern("input"),       ESAtom::intern("[object global]"),
     };
     return n;
 }

@@ -14,15 +14,24 @@ struct Keyword {
     int token;
 };
 const Keyword kKeywords[] = {
-    {"break", T_BREAK},   {"case", T_CASE},       {"catch", T_CATCH},     {"class", T_CLASS},
-    {"const", T_CONST},   {"continue", T_CONTINUE}, {"debugger", T_DEBUGGER}, {"default", T_DEFAULT},
-    {"delete", T_DELETE}, {"do", T_DO},           {"else", T_ELSE},       {"enum", T_ENUM},
-    {"export", T_EXPORT}, {"extends", T_EXTENDS}, {"finally", T_FINALLY}, {"for", T_FOR},
-    {"function", T_FUNCTION}, {"if", T_IF},       {"import", T_IMPORT},   {"in", T_IN},
-    {"new", T_NEW},       {"return", T_RETURN},   {"super", T_SUPER},     {"switch", T_SWITCH},
-    {"this", T_THIS},     {"throw", T_THROW},     {"try", T_TRY},         {"typeof", T_TYPEOF},
-    {"var", T_VAR},       {"void", T_VOID},       {"while", T_WHILE},     {"with", T_WITH},
-    {"true", T_TRUE},     {"false", T_FALSE},     {"null", T_NULL},
+    {"break", T_BREAK},       {"case", T_CASE},
+    {"catch", T_CATCH},       {"class", T_CLASS},
+    {"const", T_CONST},       {"continue", T_CONTINUE},
+    {"debugger", T_DEBUGGER}, {"default", T_DEFAULT},
+    {"delete", T_DELETE},     {"do", T_DO},
+    {"else", T_ELSE},         {"enum", T_ENUM},
+    {"export", T_EXPORT},     {"extends", T_EXTENDS},
+    {"finally", T_FINALLY},   {"for", T_FOR},
+    {"function", T_FUNCTION}, {"if", T_IF},
+    {"import", T_IMPORT},     {"in", T_IN},
+    {"new", T_NEW},           {"return", T_RETURN},
+    {"super", T_SUPER},       {"switch", T_SWITCH},
+    {"this", T_THIS},         {"throw", T_THROW},
+    {"try", T_TRY},           {"typeof", T_TYPEOF},
+    {"var", T_VAR},           {"void", T_VOID},
+    {"while", T_WHILE},       {"with", T_WITH},
+    {"true", T_TRUE},         {"false", T_FALSE},
+    {"null", T_NULL},
 };
 
 const QHash<QString, int>& keywordMap()
@@ -53,11 +62,12 @@ int hexValue(char16_t c)
 }
 
 // Assignment operators and their binary forms.
-const int kAssignOps[] = {'=', T_MULASSIGN, T_DIVASSIGN, T_MODASSIGN, T_ADDASSIGN, T_SUBASSIGN,
+const int kAssignOps[] = {'=',         T_MULASSIGN, T_DIVASSIGN,  T_MODASSIGN, T_ADDASSIGN, T_SUBASSIGN,
                           T_SHLASSIGN, T_SHRASSIGN, T_USHRASSIGN, T_ANDASSIGN, T_XORASSIGN, T_ORASSIGN};
 const int kBinaryLevels[8][4] = {
-    {'|', 0, 0, 0}, {'^', 0, 0, 0}, {'&', 0, 0, 0}, {T_EQ, T_NE, 0, 0},
-    {'<', '>', T_LE, T_GE}, {T_SHL, T_SHR, T_USHR, 0}, {'+', '-', 0, 0}, {'*', '/', '%', 0},
+    {'|', 0, 0, 0},     {'^', 0, 0, 0},         {'&', 0, 0, 0},
+    {T_EQ, T_NE, 0, 0}, {'<', '>', T_LE, T_GE}, {T_SHL, T_SHR, T_USHR, 0},
+    {'+', '-', 0, 0},   {'*', '/', '%', 0},
 };
 const int kUnaryOps[] = {T_DELETE, T_VOID, T_TYPEOF, T_INC, T_DEC, '+', '-', '~', '!'};
 
@@ -100,9 +110,8 @@ void ESCompiler::enter()
 
 QString ESCompiler::tokenName(int t)
 {
-    static const char* const ops[] = {"&=", "|=", "^=", "<<=", ">>=", ">>>=", "+=", "-=", "*=", "/=", "%=",
-                                      "||", "&&", "===", "!==", "==", "!=", "<=", ">=", "<<", ">>", ">>>",
-                                      "++", "--"};
+    static const char* const ops[] = {"&=", "|=",  "^=",  "<<=", ">>=", ">>>=", "+=", "-=", "*=", "/=",  "%=", "||",
+                                      "&&", "===", "!==", "==",  "!=",  "<=",   ">=", "<<", ">>", ">>>", "++", "--"};
     if (t < 128)
         return QString(QChar(t));
     if (t == T_EOF)
@@ -257,11 +266,11 @@ int ESCompiler::lexToken()
         int token;
     };
     static const Op ops[] = {
-        {">>>=", T_USHRASSIGN}, {"===", T_IDENT3}, {"!==", T_NIDENT3}, {"<<=", T_SHLASSIGN}, {">>=", T_SHRASSIGN},
-        {">>>", T_USHR}, {"!=", T_NE}, {"%=", T_MODASSIGN}, {"&=", T_ANDASSIGN}, {"&&", T_ANDAND},
-        {"*=", T_MULASSIGN}, {"+=", T_ADDASSIGN}, {"++", T_INC}, {"-=", T_SUBASSIGN}, {"--", T_DEC},
-        {"<=", T_LE}, {"<<", T_SHL}, {"==", T_EQ}, {">=", T_GE}, {">>", T_SHR}, {"^=", T_XORASSIGN},
-        {"|=", T_ORASSIGN}, {"||", T_OROR}, {"/=", T_DIVASSIGN},
+        {">>>=", T_USHRASSIGN}, {"===", T_IDENT3},   {"!==", T_NIDENT3},  {"<<=", T_SHLASSIGN}, {">>=", T_SHRASSIGN},
+        {">>>", T_USHR},        {"!=", T_NE},        {"%=", T_MODASSIGN}, {"&=", T_ANDASSIGN},  {"&&", T_ANDAND},
+        {"*=", T_MULASSIGN},    {"+=", T_ADDASSIGN}, {"++", T_INC},       {"-=", T_SUBASSIGN},  {"--", T_DEC},
+        {"<=", T_LE},           {"<<", T_SHL},       {"==", T_EQ},        {">=", T_GE},         {">>", T_SHR},
+        {"^=", T_XORASSIGN},    {"|=", T_ORASSIGN},  {"||", T_OROR},      {"/=", T_DIVASSIGN},
     };
     for (const Op& op : ops) {
         qsizetype k = 0;
@@ -329,8 +338,7 @@ void ESCompiler::readNumber(QChar first)
             text += exp;
     }
     if (text == ".")
-        syntaxError(QStringLiteral("bad parse of numerical constant '") + source.mid(b, pos - b) +
-                    QStringLiteral("'"));
+        syntaxError(QStringLiteral("bad parse of numerical constant '") + source.mid(b, pos - b) + QStringLiteral("'"));
     if (text.front() == '.')
         text.insert(text.begin(), '0');
     auto r = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
@@ -541,8 +549,7 @@ ESNode* ESCompiler::parseStatement()
     const int startLine = tokenLine;
     ESNode* result = nullptr;
     switch (t) {
-    case ';':
-        break;
+    case ';': break;
     case '{': {
         pushedBack = '{';
         pushedLine = startLine;
@@ -554,9 +561,7 @@ ESNode* ESCompiler::parseStatement()
         result = parseVar(false, nullptr);
         expectSemicolon();
         break;
-    case T_IF:
-        result = parseIf();
-        break;
+    case T_IF: result = parseIf(); break;
     case T_WHILE: {
         expect('(');
         ESNode* cond = parseExpression();
@@ -564,9 +569,7 @@ ESNode* ESCompiler::parseStatement()
         result = node(T_WHILE, cond, parseStatement());
         break;
     }
-    case T_FOR:
-        result = parseFor();
-        break;
+    case T_FOR: result = parseFor(); break;
     case T_DO: {
         ESNode* body = parseBlock();
         expect(T_WHILE);
@@ -607,9 +610,7 @@ ESNode* ESCompiler::parseStatement()
         expectSemicolon();
         break;
     }
-    case T_SWITCH:
-        result = parseSwitch();
-        break;
+    case T_SWITCH: result = parseSwitch(); break;
     case T_THROW: {
         if (pushedBack < 0 && peekToken() != T_EOF && pushedNewline)
             syntaxError(QStringLiteral("expected an expression, found ") + tokenName(peekToken()));
@@ -617,9 +618,7 @@ ESNode* ESCompiler::parseStatement()
         expectSemicolon();
         break;
     }
-    case T_TRY:
-        result = parseTry();
-        break;
+    case T_TRY: result = parseTry(); break;
     case T_NAME:
         if (labelFollows()) {
             ESAtom* label = tokenAtom;
@@ -734,7 +733,8 @@ ESNode* ESCompiler::parseSwitch()
             haveDefault = true;
             clause = node(T_DEFAULT);
         } else {
-            syntaxError(QStringLiteral("expected 'case' or 'default' but found '") + tokenName(t) + QStringLiteral("'"));
+            syntaxError(QStringLiteral("expected 'case' or 'default' but found '") + tokenName(t) +
+                        QStringLiteral("'"));
         }
         expect(':');
         for (;;) {
@@ -1048,10 +1048,8 @@ ESNode* ESCompiler::parsePrimary()
         leave();
         return e;
     }
-    case '[':
-        return parseArray();
-    case '{':
-        return parseObject();
+    case '[': return parseArray();
+    case '{': return parseObject();
     case T_NUMBER: {
         ESNode* n = node(T_NUMBER);
         n->number = tokenNumber;
@@ -1066,8 +1064,7 @@ ESNode* ESCompiler::parsePrimary()
     case T_THIS:
     case T_TRUE:
     case T_FALSE:
-    case T_NULL:
-        return node(t);
+    case T_NULL: return node(t);
     case T_FUNCTION: {
         ESNode* f = parseFunction(false);
         if (!f->name)
@@ -1076,8 +1073,7 @@ ESNode* ESCompiler::parsePrimary()
         target->name = f->name;
         return node('=', target, f);
     }
-    default:
-        syntaxError(QStringLiteral("expected an expression, found ") + tokenName(t));
+    default: syntaxError(QStringLiteral("expected an expression, found ") + tokenName(t));
     }
 }
 

@@ -39,11 +39,40 @@ struct ESValue {
     // A string value of type 7 for a constant text (the atom is kept for the whole run).
     ESValue(const char* text);
 
-    static ESValue makeNumber(double d) { ESValue v; v.type = Number; v.number = d; return v; }
-    static ESValue makeBoolean(bool b) { ESValue v; v.type = Boolean; v.number = b ? 1.0 : 0.0; return v; }
-    static ESValue makeObject(ESObject* o) { ESValue v; v.type = Object; v.object = o; return v; }
-    static ESValue makeAtom(ESAtom* a) { ESValue v; v.type = Atom; v.atomValue = a; return v; }
-    static ESValue makeNull() { ESValue v; v.type = Null; return v; }
+    static ESValue makeNumber(double d)
+    {
+        ESValue v;
+        v.type = Number;
+        v.number = d;
+        return v;
+    }
+    static ESValue makeBoolean(bool b)
+    {
+        ESValue v;
+        v.type = Boolean;
+        v.number = b ? 1.0 : 0.0;
+        return v;
+    }
+    static ESValue makeObject(ESObject* o)
+    {
+        ESValue v;
+        v.type = Object;
+        v.object = o;
+        return v;
+    }
+    static ESValue makeAtom(ESAtom* a)
+    {
+        ESValue v;
+        v.type = Atom;
+        v.atomValue = a;
+        return v;
+    }
+    static ESValue makeNull()
+    {
+        ESValue v;
+        v.type = Null;
+        return v;
+    }
     // Type 7: inside a run, a string of the running context's heap; otherwise an interned atom.
     static ESValue fromText(const QString& text);
 
@@ -87,8 +116,8 @@ public:
     uint32_t hash = 0;
 
     // Engine bookkeeping.
-    uint32_t refs = 0;   // pins and code references (interned)
-    uint32_t epoch = 0;  // last atom sweep that found it in use (interned)
+    uint32_t refs = 0;         // pins and code references (interned)
+    uint32_t epoch = 0;        // last atom sweep that found it in use (interned)
     ESAtom* gcNext = nullptr;  // heap strings: the context's list
     uint8_t marked = 0;
     int32_t len = 0;

@@ -4,7 +4,8 @@ namespace {
 ScriptSystem* installed = nullptr;
 }
 
-ScriptSystem::~ScriptSystem() {
+ScriptSystem::~ScriptSystem()
+{
     if (installed == this)
         installed = nullptr;
 }

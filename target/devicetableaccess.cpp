@@ -17,14 +17,16 @@ struct Loaded {
     int references = 0;
 };
 
-Loaded& loaded() {
+Loaded& loaded()
+{
     static Loaded state;
     return state;
 }
 
 }  // namespace
 
-DeviceTable* acquireDeviceTable() {
+DeviceTable* acquireDeviceTable()
+{
     Loaded& s = loaded();
     if (!s.library) {
         const QString path =
@@ -32,7 +34,8 @@ DeviceTable* acquireDeviceTable() {
         void* library = loadLibrary(path);
         if (!library)
             throw HException("cannot access \"" + path.toStdString() + "\"");
-        auto allocate = reinterpret_cast<AllocateChipcatFunction>(resolveSymbol(library, QString::fromLatin1(kAllocateChipcatSymbol)));
+        auto allocate = reinterpret_cast<AllocateChipcatFunction>(
+            resolveSymbol(library, QString::fromLatin1(kAllocateChipcatSymbol)));
         if (!allocate) {
             unloadLibrary(library);
             throw HException("cannot find symbol \"AllocateChipcat\" in DLL");
@@ -44,11 +47,13 @@ DeviceTable* acquireDeviceTable() {
     return s.table;
 }
 
-void releaseDeviceTable() {
+void releaseDeviceTable()
+{
     Loaded& s = loaded();
     if (s.references == 0 || --s.references > 0)
         return;
-    auto release = reinterpret_cast<ReleaseChipcatFunction>(resolveSymbol(s.library, QString::fromLatin1(kReleaseChipcatSymbol)));
+    auto release =
+        reinterpret_cast<ReleaseChipcatFunction>(resolveSymbol(s.library, QString::fromLatin1(kReleaseChipcatSymbol)));
     if (release && s.table)
         release(s.table);
     unloadLibrary(s.library);

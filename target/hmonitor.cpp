@@ -10,11 +10,14 @@
 #include "target/targetmemory.h"
 
 HMonitor::HMonitor(int capabilities, QObject* parent, const char* typeName)
-    : TargetInterface(capabilities, parent, typeName) {}
+    : TargetInterface(capabilities, parent, typeName)
+{
+}
 
 const char* HMonitor::lastError(uint32_t*) const { return nullptr; }
 
-void HMonitor::downloadExecutable(KVAXModule* executable) {
+void HMonitor::downloadExecutable(KVAXModule* executable)
+{
     for (const auto& entry : executable->sections) {
         KVAXSection* section = entry.second;
         if (!(section->flags & KVAXSectionFlags::Load))
@@ -28,7 +31,8 @@ void HMonitor::downloadExecutable(KVAXModule* executable) {
     }
 }
 
-void HMonitor::programSection(KVAXSection* section) {
+void HMonitor::programSection(KVAXSection* section)
+{
     if (!section->extentComputed)
         section->computeExtent();
     TargetMemoryInterface* m = memory();

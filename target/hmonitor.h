@@ -23,16 +23,16 @@ struct TargetBreakpoint {
     enum Comparison { Equal = 0, NotEqual = 1, LessOrEqual = 2, GreaterOrEqual = 3 };
 
     uint8_t armed = 1;
-    uint32_t address = 0;    // for a register breakpoint the register number
+    uint32_t address = 0;  // for a register breakpoint the register number
     uint8_t isRegister = 0;
-    uint32_t length = 1;     // bytes covered from address
+    uint32_t length = 1;  // bytes covered from address
     int accessKind = Execute;
     // 0: every hit fires; n: the n-th hit fires, and every hit after it.
     int count = 0;
-    uint8_t inverse = 0;     // fires outside the range
+    uint8_t inverse = 0;  // fires outside the range
     uint8_t dataCompare = 0;
     uint8_t useHardware = 0;
-    uint64_t mask = 0;       // set bits are not compared
+    uint64_t mask = 0;  // set bits are not compared
     uint64_t value = 0;
     TargetBreakpoint* chainedAfter = nullptr;  // its firing arms this one
     int action = Stop;

@@ -4,7 +4,8 @@
 
 #include "core/qt/escapedlist.h"
 
-static ObjectIconProvider& iconProvider() {
+static ObjectIconProvider& iconProvider()
+{
     static ObjectIconProvider provider;
     return provider;
 }
@@ -13,14 +14,16 @@ void setObjectIconProvider(ObjectIconProvider provider) { iconProvider() = std::
 
 const QPixmap* objectIcon(const char* name) { return iconProvider() ? iconProvider()(name) : nullptr; }
 
-ObjectTreeObject::ObjectTreeObject(QObject* parent, const char* typeName) : QObject(parent), typeName_(typeName) {
+ObjectTreeObject::ObjectTreeObject(QObject* parent, const char* typeName) : QObject(parent), typeName_(typeName)
+{
     setObjectName(QString::fromLatin1(typeName));
 }
 
 const QPixmap* ObjectTreeObject::pixmap(bool) const { return nullptr; }
 bool ObjectTreeObject::isBold() const { return false; }
 
-void ObjectTreeObject::getPropertyInfo(const QMetaProperty* property, ObjectPropertyInfo& info) const {
+void ObjectTreeObject::getPropertyInfo(const QMetaProperty* property, ObjectPropertyInfo& info) const
+{
     const auto it = propertyInfos.constFind(QString::fromLatin1(property->name()));
     if (it == propertyInfos.constEnd())
         return;
@@ -35,7 +38,8 @@ void ObjectTreeObject::getPropertyInfo(const QMetaProperty* property, ObjectProp
 bool ObjectTreeObject::isPropertyEnabled(const QMetaProperty*) const { return true; }
 VarnelObjectPropertyValue* ObjectTreeObject::propertyValue(const QMetaProperty*) { return nullptr; }
 
-void ObjectTreeObject::declareProperty(const QString& name, const ObjectPropertyInfo& info) {
+void ObjectTreeObject::declareProperty(const QString& name, const ObjectPropertyInfo& info)
+{
     propertyInfos.insert(name, info);
 }
 
@@ -47,14 +51,16 @@ namespace {
 QString shownKey(const char* key) { return QString::fromLatin1(key).replace(QLatin1Char('_'), QLatin1Char(' ')); }
 
 bool isStringList(const QMetaProperty& p) { return p.metaType().id() == QMetaType::QStringList; }
-bool isInteger(const QMetaProperty& p) {
+bool isInteger(const QMetaProperty& p)
+{
     const int id = p.metaType().id();
     return id == QMetaType::Int || id == QMetaType::UInt;
 }
 bool isBool(const QMetaProperty& p) { return p.metaType().id() == QMetaType::Bool; }
 
 PropertyClass* definitionFor(const QMetaProperty& p, const QString& category, const QString& title,
-                             const QString& description, int flags) {
+                             const QString& description, int flags)
+{
     const QString key = QString::fromLatin1(p.name());
     if (p.isEnumType()) {
         QStringList choices;
@@ -80,7 +86,8 @@ PropertyClass* definitionFor(const QMetaProperty& p, const QString& category, co
 VarnelObjectPropertyValue::VarnelObjectPropertyValue(QObject* object, const QMetaProperty* property,
                                                      const QString& category, const QString& title,
                                                      const QString& description, bool readOnly, int flags)
-    : object_(object), property_(*property) {
+    : object_(object), property_(*property)
+{
     PropertyClass* definition = definitionFor(property_, category, title, description, flags);
     definition->setReadOnly(readOnly || !property_.isWritable());
     ownsDefinition = true;
@@ -88,7 +95,8 @@ VarnelObjectPropertyValue::VarnelObjectPropertyValue(QObject* object, const QMet
     valid = true;
 }
 
-VarnelObjectPropertyValue::VarnelObjectPropertyValue(QObject* object, PropertyClass& definition) : object_(object) {
+VarnelObjectPropertyValue::VarnelObjectPropertyValue(QObject* object, PropertyClass& definition) : object_(object)
+{
     const QMetaObject* meta = object->metaObject();
     const int index = meta->indexOfProperty(definition.key().toLatin1().constData());
     if (index >= 0)
@@ -99,12 +107,14 @@ VarnelObjectPropertyValue::VarnelObjectPropertyValue(QObject* object, PropertyCl
     valid = index >= 0;
 }
 
-VarnelObjectPropertyValue::~VarnelObjectPropertyValue() {
+VarnelObjectPropertyValue::~VarnelObjectPropertyValue()
+{
     if (ownsDefinition)
         delete definition();
 }
 
-QString VarnelObjectPropertyValue::valueText() const {
+QString VarnelObjectPropertyValue::valueText() const
+{
     if (!property_.isValid())
         return QString();
     const QVariant v = property_.read(object_);
@@ -119,7 +129,8 @@ QString VarnelObjectPropertyValue::valueText() const {
     return v.toString();
 }
 
-void VarnelObjectPropertyValue::setValueText(const QString& text) {
+void VarnelObjectPropertyValue::setValueText(const QString& text)
+{
     if (!valid)
         return;
     QVariant v;
@@ -145,7 +156,8 @@ void VarnelObjectPropertyValue::setValueText(const QString& text) {
 
 VarnelObjectPropertyValueList::VarnelObjectPropertyValueList() : PropertyValueList(0) {}
 
-VarnelObjectPropertyValueList::~VarnelObjectPropertyValueList() {
+VarnelObjectPropertyValueList::~VarnelObjectPropertyValueList()
+{
     if (onDestroyed)
         onDestroyed();
     // Every value belongs to the list, whatever its own flag says.

@@ -15,7 +15,8 @@ constexpr int kNoResult = 0xCD;
 }  // namespace
 
 PeripheralSimulator::PeripheralSimulator(const QString& scriptText, SimulatedHMonitor* monitor)
-    : ESClass("PeripheralSimulator"), monitor(monitor), context(ESContext::create()) {
+    : ESClass("PeripheralSimulator"), monitor(monitor), context(ESContext::create())
+{
     install(context.get());
     targetObject = monitor->createScriptPrototype(context.get());
     evaluate(scriptText);
@@ -23,7 +24,8 @@ PeripheralSimulator::PeripheralSimulator(const QString& scriptText, SimulatedHMo
 
 PeripheralSimulator::~PeripheralSimulator() = default;
 
-int PeripheralSimulator::evaluate(const QString& text) {
+int PeripheralSimulator::evaluate(const QString& text)
+{
     ESContext* c = context.get();
     ESCompletion completion(ESCompletion::Normal, ESValue());
     try {
@@ -45,15 +47,18 @@ int PeripheralSimulator::evaluate(const QString& text) {
 
 void PeripheralSimulator::reset() { evaluate(QStringLiteral("reset()\n")); }
 
-int PeripheralSimulator::pollForInterrupts(uint32_t cycles) {
+int PeripheralSimulator::pollForInterrupts(uint32_t cycles)
+{
     return evaluate(QStringLiteral("pollForInterrupts(0x") + hex(cycles) + QStringLiteral(")\n"));
 }
 
-int PeripheralSimulator::loadPeripheral(uint32_t address) {
+int PeripheralSimulator::loadPeripheral(uint32_t address)
+{
     return evaluate(QStringLiteral("loadPeripheral(0x") + hex(address) + QStringLiteral(")\n")) & 0xFFFF;
 }
 
-void PeripheralSimulator::storePeripheral(uint32_t address, int value) {
+void PeripheralSimulator::storePeripheral(uint32_t address, int value)
+{
     evaluate(QStringLiteral("storePeripheral(0x") + hex(address) + QStringLiteral(", 0x") + hex(uint32_t(value)) +
              QStringLiteral(")\n"));
 }

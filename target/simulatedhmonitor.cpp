@@ -26,8 +26,8 @@ constexpr uint32_t kSpace = target_limits::kAddressSpace;
 }  // namespace
 
 SimulatedHMonitor::SimulatedHMonitor(QObject* parent, const char* typeName, bool featureFlag)
-    : HMonitor(0x2BF, parent, typeName), traceBufferSize_(target_limits::kDefaultTraceEntries),
-      featureFlag(featureFlag) {
+    : HMonitor(0x2BF, parent, typeName), traceBufferSize_(target_limits::kDefaultTraceEntries), featureFlag(featureFlag)
+{
     declareProperty(QStringLiteral("enablePeripheralFile"),
                     {QStringLiteral("Peripherals"), QStringLiteral("Enable Peripheral File"),
                      QStringLiteral("Enable JavaScript simulation of peripherals."), QVariant(), 0});
@@ -42,13 +42,15 @@ SimulatedHMonitor::SimulatedHMonitor(QObject* parent, const char* typeName, bool
 
 SimulatedHMonitor::~SimulatedHMonitor() = default;
 
-const QPixmap* SimulatedHMonitor::pixmap(bool) const {
+const QPixmap* SimulatedHMonitor::pixmap(bool) const
+{
     return objectIcon(connected ? "simulator-connected" : "simulator-disconnected");
 }
 
 // ---- connection
 
-void SimulatedHMonitor::connectTarget() {
+void SimulatedHMonitor::connectTarget()
+{
     if (enablePeripheralFile_ && !peripheralFile_.isEmpty()) {
         const QString path = MacroExpander::expand(macroExpander.globalMacros(true), peripheralFile_);
         QFile file(path);
@@ -63,7 +65,8 @@ void SimulatedHMonitor::connectTarget() {
     Q_EMIT stateChanged(Connected);
 }
 
-void SimulatedHMonitor::disconnectTarget() {
+void SimulatedHMonitor::disconnectTarget()
+{
     peripheralSimulator.reset();
     clearDebugState();
     counts.reset();
@@ -72,14 +75,16 @@ void SimulatedHMonitor::disconnectTarget() {
     Q_EMIT stateChanged(Disconnected);
 }
 
-void SimulatedHMonitor::resetProcessor() {
+void SimulatedHMonitor::resetProcessor()
+{
     cycles = 0;
     pendingReset = true;
     if (peripheralSimulator)
         peripheralSimulator->reset();
 }
 
-bool SimulatedHMonitor::reset(bool stayStopped) {
+bool SimulatedHMonitor::reset(bool stayStopped)
+{
     resetProcessor();
     if (!runResetScript())
         return false;
@@ -90,7 +95,8 @@ bool SimulatedHMonitor::reset(bool stayStopped) {
 
 // ---- run control
 
-void SimulatedHMonitor::go() {
+void SimulatedHMonitor::go()
+{
     Q_EMIT stateChanged(Running);
     stopRequested = false;
     errorKind = kNoError;
@@ -110,18 +116,21 @@ void SimulatedHMonitor::go() {
     Q_EMIT stateChanged(Stopped);
 }
 
-void SimulatedHMonitor::run() {
+void SimulatedHMonitor::run()
+{
     VirtualSteps steps{*this};
     runLoop(steps);
 }
 
-void SimulatedHMonitor::goFrom(uint32_t address, bool) {
+void SimulatedHMonitor::goFrom(uint32_t address, bool)
+{
     if (TargetRegisterInterface* r = registers())
         r->setPc(address);
     go();
 }
 
-void SimulatedHMonitor::step() {
+void SimulatedHMonitor::step()
+{
     // One instruction alone: no interrupts, breakpoints, trace or counts.
     const bool wasTracing = tracing;
     TargetBreakpoint* wasHit = hit;
@@ -150,13 +159,15 @@ void SimulatedHMonitor::step() {
     hit = wasHit;
 }
 
-void SimulatedHMonitor::processEventsNow() {
+void SimulatedHMonitor::processEventsNow()
+{
     eventTimer.restart();
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
-void SimulatedHMonitor::clearDebugState() {
+void SimulatedHMonitor::clearDebugState()
+{
     breakpoints.clear();
     hit = nullptr;
     resumeAfterHit = false;
@@ -171,13 +182,15 @@ void SimulatedHMonitor::clearDebugState() {
 
 // ---- errors
 
-const char* SimulatedHMonitor::errorKindName(int kind) const {
+const char* SimulatedHMonitor::errorKindName(int kind) const
+{
     if (kind >= 0 && kind < int(sizeof kErrorNames / sizeof kErrorNames[0]))
         return kErrorNames[kind];
     return "Invalid Error";
 }
 
-int SimulatedHMonitor::kindOfName(const char* name) const {
+int SimulatedHMonitor::kindOfName(const char* name) const
+{
     static const int order[] = {0, 1, 2, 5, 6, 3};
     for (int kind : order)
         if (name && std::strcmp(name, kErrorNames[kind]) == 0)
@@ -187,12 +200,14 @@ int SimulatedHMonitor::kindOfName(const char* name) const {
 
 bool SimulatedHMonitor::stopsOnError(const char* kindName) const { return stopsOn(kindOfName(kindName)); }
 
-void SimulatedHMonitor::setStopOnError(const char* kindName, bool stop) {
+void SimulatedHMonitor::setStopOnError(const char* kindName, bool stop)
+{
     const uint32_t bit = 1u << kindOfName(kindName);
     stopErrors = stop ? stopErrors | bit : stopErrors & ~bit;
 }
 
-const char* SimulatedHMonitor::lastError(uint32_t* address) const {
+const char* SimulatedHMonitor::lastError(uint32_t* address) const
+{
     if (errorMessage.isNull())
         return nullptr;
     if (address)
@@ -203,7 +218,8 @@ const char* SimulatedHMonitor::lastError(uint32_t* address) const {
 
 // ---- breakpoints
 
-bool SimulatedHMonitor::setBreakpoint(TargetBreakpoint* bp) {
+bool SimulatedHMonitor::setBreakpoint(TargetBreakpoint* bp)
+{
     if (bp->action == TargetBreakpoint::Trace) {
         setTraceMode(trace_mode::kBreakpoints);
         setTraceEnabled(true);
@@ -213,7 +229,8 @@ bool SimulatedHMonitor::setBreakpoint(TargetBreakpoint* bp) {
     return true;
 }
 
-bool SimulatedHMonitor::clearBreakpoint(TargetBreakpoint* bp) {
+bool SimulatedHMonitor::clearBreakpoint(TargetBreakpoint* bp)
+{
     const auto it = std::find(breakpoints.begin(), breakpoints.end(), bp);
     if (it != breakpoints.end())
         breakpoints.erase(it);
@@ -227,7 +244,8 @@ bool SimulatedHMonitor::clearBreakpoint(TargetBreakpoint* bp) {
 
 void SimulatedHMonitor::breakpointsChanged() {}
 
-std::vector<std::pair<uint32_t, uint32_t>> SimulatedHMonitor::watchedRanges(int accessKind) const {
+std::vector<std::pair<uint32_t, uint32_t>> SimulatedHMonitor::watchedRanges(int accessKind) const
+{
     std::vector<std::pair<uint32_t, uint32_t>> ranges;
     for (const TargetBreakpoint* bp : breakpoints) {
         if (!bp->armed || bp->isRegister || bp->accessKind != accessKind)
@@ -240,7 +258,8 @@ std::vector<std::pair<uint32_t, uint32_t>> SimulatedHMonitor::watchedRanges(int 
     return ranges;
 }
 
-void SimulatedHMonitor::rebuildFilters() {
+void SimulatedHMonitor::rebuildFilters()
+{
     execBits.assign(kSpace / 64, 0);
     execInverse = anyExecution = anyMemoryWatch = false;
     regReadWatch = regWriteWatch = 0;
@@ -271,7 +290,8 @@ void SimulatedHMonitor::rebuildFilters() {
     breakpointsChanged();
 }
 
-void SimulatedHMonitor::checkExecution(uint32_t pc) {
+void SimulatedHMonitor::checkExecution(uint32_t pc)
+{
     hit = nullptr;
     for (TargetBreakpoint* bp : breakpoints) {
         if (!bp->armed || bp->isRegister || bp->accessKind != TargetBreakpoint::Execute)
@@ -282,7 +302,8 @@ void SimulatedHMonitor::checkExecution(uint32_t pc) {
     }
 }
 
-bool SimulatedHMonitor::compareHolds(const TargetBreakpoint& bp, int size, uint64_t value) const {
+bool SimulatedHMonitor::compareHolds(const TargetBreakpoint& bp, int size, uint64_t value) const
+{
     const uint64_t width = size >= 8 ? ~uint64_t(0) : (uint64_t(1) << (size * 8)) - 1;
     const uint64_t a = value & ~bp.mask & width;
     const uint64_t r = bp.value & ~bp.mask & width;
@@ -295,7 +316,8 @@ bool SimulatedHMonitor::compareHolds(const TargetBreakpoint& bp, int size, uint6
     return false;
 }
 
-void SimulatedHMonitor::checkMemoryAccess(uint32_t address, int size, uint64_t value, bool isRead) {
+void SimulatedHMonitor::checkMemoryAccess(uint32_t address, int size, uint64_t value, bool isRead)
+{
     if (!anyMemoryWatch)
         return;
     const int kind = isRead ? TargetBreakpoint::Read : TargetBreakpoint::Write;
@@ -314,7 +336,8 @@ void SimulatedHMonitor::checkMemoryAccess(uint32_t address, int size, uint64_t v
     }
 }
 
-void SimulatedHMonitor::checkRegisterAccess(int reg, int size, uint64_t value, bool isRead) {
+void SimulatedHMonitor::checkRegisterAccess(int reg, int size, uint64_t value, bool isRead)
+{
     const int kind = isRead ? TargetBreakpoint::Read : TargetBreakpoint::Write;
     for (TargetBreakpoint* bp : breakpoints) {
         if (!bp->armed || !bp->isRegister || bp->address != uint32_t(reg) || bp->accessKind != kind)
@@ -324,7 +347,8 @@ void SimulatedHMonitor::checkRegisterAccess(int reg, int size, uint64_t value, b
     }
 }
 
-void SimulatedHMonitor::fire(TargetBreakpoint* bp, uint32_t address, uint32_t value) {
+void SimulatedHMonitor::fire(TargetBreakpoint* bp, uint32_t address, uint32_t value)
+{
     hitAddress = address;
     hitValue = value;
     bool isHit;
@@ -349,7 +373,8 @@ void SimulatedHMonitor::fire(TargetBreakpoint* bp, uint32_t address, uint32_t va
     hit = bp;
 }
 
-bool SimulatedHMonitor::handleHit() {
+bool SimulatedHMonitor::handleHit()
+{
     switch (hit->action) {
     case TargetBreakpoint::Stop: return true;
     case TargetBreakpoint::Trace:
@@ -365,7 +390,8 @@ bool SimulatedHMonitor::handleHit() {
 
 // ---- trace
 
-void SimulatedHMonitor::addTraceEntry(uint32_t address, uint32_t value) {
+void SimulatedHMonitor::addTraceEntry(uint32_t address, uint32_t value)
+{
     if (traceBufferSize_ <= 0)
         return;
     if (traceEntries.size() >= size_t(traceBufferSize_)) {
@@ -377,16 +403,19 @@ void SimulatedHMonitor::addTraceEntry(uint32_t address, uint32_t value) {
     traceEntries.push_back({address, value, cycles});
 }
 
-void SimulatedHMonitor::clearTrace() {
+void SimulatedHMonitor::clearTrace()
+{
     traceEntries.clear();
     traceRead = 0;
 }
 
-int SimulatedHMonitor::traceModes() const {
+int SimulatedHMonitor::traceModes() const
+{
     return trace_mode::kInstructions | trace_mode::kJumps | trace_mode::kCycles;
 }
 
-bool SimulatedHMonitor::nextTraceEntry(uint32_t* address, uint32_t* value, uint32_t* cyclesOut) {
+bool SimulatedHMonitor::nextTraceEntry(uint32_t* address, uint32_t* value, uint32_t* cyclesOut)
+{
     if (traceRead >= traceEntries.size())
         return false;
     const TraceEntry& e = traceEntries[traceRead++];
@@ -398,19 +427,22 @@ bool SimulatedHMonitor::nextTraceEntry(uint32_t* address, uint32_t* value, uint3
 
 // ---- execution counts
 
-void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length) {
+void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length)
+{
     counts.reset(new uint32_t[length]());
     countStart = start;
     countLength = length;
     countRead = 0;
 }
 
-void SimulatedHMonitor::clearExecutionCounts() {
+void SimulatedHMonitor::clearExecutionCounts()
+{
     if (counts)
         std::fill(counts.get(), counts.get() + countLength, 0u);
 }
 
-bool SimulatedHMonitor::nextExecutionCount(uint32_t* address, uint32_t* count, uint32_t* extra) {
+bool SimulatedHMonitor::nextExecutionCount(uint32_t* address, uint32_t* count, uint32_t* extra)
+{
     while (counts && countRead < countLength) {
         const uint32_t i = countRead++;
         if (counts[i] == 0)

@@ -94,11 +94,13 @@ public:
     void checkMemoryAccess(uint32_t address, int size, uint64_t value, bool isRead);
     void checkRegisterAccess(int reg, int size, uint64_t value, bool isRead);
     void addTraceEntry(uint32_t address, uint32_t value);
-    void traceJump() {
+    void traceJump()
+    {
         if (tracing && (traceMode_ & trace_mode::kJumps))
             addTraceEntry(lastPc, 0);
     }
-    void raiseError(int kind, uint32_t location) {
+    void raiseError(int kind, uint32_t location)
+    {
         errorKind = kind;
         errorLocation = location;
         errorsRaised |= 1u << (kind & 31);
@@ -132,7 +134,8 @@ protected:
 
     // The GUI gets its pending events at most this often while a run goes on.
     void processEventsNow();
-    void processEventsIfDue() {
+    void processEventsIfDue()
+    {
         if (++sliceCount >= kEventCheckInstructions) {
             sliceCount = 0;
             if (eventTimer.elapsed() >= kEventIntervalMs)
@@ -161,12 +164,14 @@ private:
     bool handleHit();
     bool compareHolds(const TargetBreakpoint& bp, int size, uint64_t value) const;
     bool stopsOn(int kind) const { return kind >= 0 && kind < 32 && (stopErrors >> kind) & 1; }
-    void countInstruction(uint32_t pc) {
+    void countInstruction(uint32_t pc)
+    {
         const uint32_t i = pc - countStart;
         if (i < countLength)
             ++counts[i];
     }
-    bool executionWatched(uint32_t pc) const {
+    bool executionWatched(uint32_t pc) const
+    {
         return execInverse || (pc < execBits.size() * 64 && ((execBits[pc >> 6] >> (pc & 63)) & 1));
     }
 
@@ -224,7 +229,8 @@ private:
 // breakpoints are checked (except at the instruction the target stopped on) and the instruction is
 // traced and counted; after it, the breakpoints its accesses fired and the stop errors.
 template <typename Model>
-void SimulatedHMonitor::runLoop(Model& model) {
+void SimulatedHMonitor::runLoop(Model& model)
+{
     for (;;) {
         model.Model::serviceInterrupts();
         if (stopRequested)

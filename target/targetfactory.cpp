@@ -13,7 +13,8 @@
 
 TargetInterface* TargetInterfaceFactory::createTargetInterface(const char*, QObject*) { return nullptr; }
 
-const char* TargetInterfaceFactory::classNameForKey(const char* key) const {
+const char* TargetInterfaceFactory::classNameForKey(const char* key) const
+{
     for (const Entry& e : entries_)
         if (key && e.key && std::strcmp(e.key, key) == 0)
             return e.className;
@@ -29,7 +30,8 @@ struct TargetKind {
 };
 
 template <typename T>
-TargetInterface* make(QObject* parent) {
+TargetInterface* make(QObject* parent)
+{
     return new (std::nothrow) T(parent);
 }
 
@@ -48,17 +50,20 @@ const TargetKind kKinds[] = {
 
 }  // namespace
 
-MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory() {
+MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory()
+{
     for (const TargetKind& k : kKinds)
         entries_.push_back(k.entry);
 }
 
-MSP430TargetInterfaceFactory* MSP430TargetInterfaceFactory::instance() {
+MSP430TargetInterfaceFactory* MSP430TargetInterfaceFactory::instance()
+{
     static MSP430TargetInterfaceFactory* factory = new MSP430TargetInterfaceFactory;
     return factory;
 }
 
-TargetInterface* MSP430TargetInterfaceFactory::createTargetInterface(const char* className, QObject* parent) {
+TargetInterface* MSP430TargetInterfaceFactory::createTargetInterface(const char* className, QObject* parent)
+{
     for (const TargetKind& k : kKinds)
         if (className && std::strcmp(className, k.entry.className) == 0)
             return k.make(parent);

@@ -22,7 +22,8 @@ public:
     QString targetScriptFile() const override { return {}; }
     bool hasDeviceGroup() const override { return false; }
     QString selectedDevice() const override { return {}; }
-    QString deviceProperty(const QString&, const QString&, const QString& defaultValue) const override {
+    QString deviceProperty(const QString&, const QString&, const QString& defaultValue) const override
+    {
         return defaultValue;
     }
     bool runScript(const QString&) override { return false; }
@@ -34,7 +35,8 @@ TargetServices* installedServices = nullptr;
 
 void setTargetServices(TargetServices* services) { installedServices = services; }
 
-TargetServices& targetServices() {
+TargetServices& targetServices()
+{
     static NoProject none;
     return installedServices ? *installedServices : none;
 }
@@ -56,7 +58,8 @@ const int kTargetScriptMethodCount = int(sizeof kTargetScriptMethods / sizeof kT
 
 namespace {
 
-TargetScriptResult number(uint32_t v) {
+TargetScriptResult number(uint32_t v)
+{
     TargetScriptResult r;
     r.kind = TargetScriptResult::Number;
     r.number = v;
@@ -64,14 +67,16 @@ TargetScriptResult number(uint32_t v) {
 }
 
 template <typename T>
-TargetScriptResult array(const std::vector<T>& values) {
+TargetScriptResult array(const std::vector<T>& values)
+{
     TargetScriptResult r;
     r.kind = TargetScriptResult::Array;
     r.array.assign(values.begin(), values.end());
     return r;
 }
 
-std::vector<uint32_t> arrayArgument(const TargetScriptArguments& args, int index) {
+std::vector<uint32_t> arrayArgument(const TargetScriptArguments& args, int index)
+{
     auto values = args.toArray(index);
     if (!values)
         throw TargetScriptError{QStringLiteral("array argument expected")};
@@ -79,13 +84,15 @@ std::vector<uint32_t> arrayArgument(const TargetScriptArguments& args, int index
 }
 
 template <typename T>
-std::vector<T> narrowed(const std::vector<uint32_t>& values) {
+std::vector<T> narrowed(const std::vector<uint32_t>& values)
+{
     return std::vector<T>(values.begin(), values.end());
 }
 
 }  // namespace
 
-TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptArguments& args) {
+TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptArguments& args)
+{
     TargetMemoryInterface* m = dataMemory();
     const bool needsMemory = n >= 2 && n <= 14;
     if (needsMemory && !m)
@@ -166,7 +173,8 @@ public:
     EngineArguments(ESContext* c, int n, ESValue* args) : c(c), n(n), args(args) {}
     uint32_t toUint32(int i) const override { return c->toUint32(ESContext::argument(args, n, i)); }
     QString toString(int i) const override { return c->toString(ESContext::argument(args, n, i)); }
-    std::optional<std::vector<uint32_t>> toArray(int i) const override {
+    std::optional<std::vector<uint32_t>> toArray(int i) const override
+    {
         const ESValue v = ESContext::argument(args, n, i);
         if (!v.isObject() || !c->isArray(v.object))
             return std::nullopt;
@@ -183,7 +191,8 @@ private:
 
 }  // namespace
 
-ESObject* TargetInterface::createScriptPrototype(ESContext* c) {
+ESObject* TargetInterface::createScriptPrototype(ESContext* c)
+{
     ESObject* prototype = c->newObject(c->objectPrototype, c->objectClass);
     c->putProperty(c->global, 0, ESAtom::intern("TargetInterface"), ESValue::makeObject(prototype));
     for (int i = 0; i < kTargetScriptMethodCount; ++i) {
@@ -195,7 +204,8 @@ ESObject* TargetInterface::createScriptPrototype(ESContext* c) {
     return prototype;
 }
 
-void TargetInterface::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args) {
+void TargetInterface::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args)
+{
     TargetScriptResult r;
     try {
         r = callScriptMethod(f->methodNumber, EngineArguments(c, n, args));
@@ -216,24 +226,28 @@ void TargetInterface::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue*
 // ---- the target
 
 TargetInterface::TargetInterface(int capabilities, QObject* parent, const char* typeName)
-    : ObjectTreeObject(parent, typeName), ESClass("TargetInterface"), capabilities_(capabilities) {
+    : ObjectTreeObject(parent, typeName), ESClass("TargetInterface"), capabilities_(capabilities)
+{
     deviceIdValue = std::make_unique<VarnelObjectPropertyValue>(this, deviceIdPropertyDefinition);
     eraseAllValue = std::make_unique<VarnelObjectPropertyValue>(this, loaderEraseAllPropertyDefinition);
 }
 
 TargetInterface::~TargetInterface() = default;
 
-const QPixmap* TargetInterface::pixmap(bool) const {
+const QPixmap* TargetInterface::pixmap(bool) const
+{
     return objectIcon(isConnected() ? "target-connected" : "target-disconnected");
 }
 
-bool TargetInterface::isPropertyEnabled(const QMetaProperty* property) const {
+bool TargetInterface::isPropertyEnabled(const QMetaProperty* property) const
+{
     if (qstrcmp(property->name(), "loaderEraseAll") == 0)
         return (capabilities_ & kCapabilityEraseAll) != 0;
     return true;
 }
 
-VarnelObjectPropertyValue* TargetInterface::propertyValue(const QMetaProperty* property) {
+VarnelObjectPropertyValue* TargetInterface::propertyValue(const QMetaProperty* property)
+{
     if (qstrcmp(property->name(), "device_id") == 0)
         return deviceIdValue.get();
     if (qstrcmp(property->name(), "loaderEraseAll") == 0)
@@ -243,7 +257,8 @@ VarnelObjectPropertyValue* TargetInterface::propertyValue(const QMetaProperty* p
 
 void TargetInterface::interruptName(int, int*, QString*, QString*) const {}
 
-QString* TargetInterface::addressText(QString* out, uint32_t address) const {
+QString* TargetInterface::addressText(QString* out, uint32_t address) const
+{
     *out = QString::asprintf(addressFormat(), address);
     return out;
 }
@@ -253,7 +268,8 @@ namespace {
 QString fileNamePart(const char* fileName) { return QFileInfo(QFile::decodeName(fileName)).fileName(); }
 
 // "Programming 1.5 KB of .text addresses 1100 — 16ff" and the same without a name.
-QString sectionLine(const TargetInterface& target, const char* verb, const LoadFileSectionInterface& s) {
+QString sectionLine(const TargetInterface& target, const char* verb, const LoadFileSectionInterface& s)
+{
     QString first, last;
     target.addressText(&first, s.address());
     target.addressText(&last, uint32_t(s.address() + s.size() - 1));
@@ -271,7 +287,8 @@ QString sectionLine(const TargetInterface& target, const char* verb, const LoadF
 // Pass 0: the program memory and the first section list; pass 1: the EEPROM and the second list.
 // A pass whose memory is none is skipped.
 template <typename Pass>
-void TargetInterface::forEachPass(LoadFileInterface* file, Pass pass) {
+void TargetInterface::forEachPass(LoadFileInterface* file, Pass pass)
+{
     LoadFileSections& sections = file->sections();
     TargetMemoryInterface* memories[2] = {memory(), eepromMemory()};
     for (int p = 0; p < 2; ++p) {
@@ -283,7 +300,8 @@ void TargetInterface::forEachPass(LoadFileInterface* file, Pass pass) {
     }
 }
 
-void TargetInterface::checkLoadSection(LoadFileInterface* file) {
+void TargetInterface::checkLoadSection(LoadFileInterface* file)
+{
     forEachPass(file, [](int, TargetMemoryInterface& m, const LoadFileSections::List& list, uint64_t) {
         if (m.memoryRanges()->count() == 0)
             return;
@@ -293,27 +311,28 @@ void TargetInterface::checkLoadSection(LoadFileInterface* file) {
             const uint32_t first = s->address();
             const uint32_t last = uint32_t(uint64_t(s->address()) + s->size() - 1);
             if (!m.memoryRanges()->find(first, last))
-                fail(QString::asprintf("The 0x%08X - 0x%08X load section does not fit the target description.",
-                                       first, last));
+                fail(QString::asprintf("The 0x%08X - 0x%08X load section does not fit the target description.", first,
+                                       last));
         }
     });
 }
 
-void TargetInterface::download(LoadFileInterface* file, const char* fileName, bool checkFit) {
+void TargetInterface::download(LoadFileInterface* file, const char* fileName, bool checkFit)
+{
     beginOperation();
     bool grouped = false;
     try {
         if (checkFit)
             checkLoadSection(file);
         Q_EMIT beginGroup(QStringLiteral("Downloading ") + leftDoubleQuote() + fileNamePart(fileName) +
-                            rightDoubleQuote() + QStringLiteral(" to ") + objectName(),
-                        target_log::kDone);
+                              rightDoubleQuote() + QStringLiteral(" to ") + objectName(),
+                          target_log::kDone);
         grouped = true;
         forEachPass(file, [&](int p, TargetMemoryInterface& m, const LoadFileSections::List& list, uint64_t total) {
             if (m.needsErase() && total != 0) {
                 if (loaderEraseAll_) {
-                    Q_EMIT progress(0, int(total), p == 0 ? "Erasing entire FLASH memory" : "Erasing entire EEPROM memory",
-                                  nullptr);
+                    Q_EMIT progress(0, int(total),
+                                    p == 0 ? "Erasing entire FLASH memory" : "Erasing entire EEPROM memory", nullptr);
                     m.eraseAll();
                     Q_EMIT progress(int(total), -1, nullptr, nullptr);
                 } else {
@@ -327,7 +346,8 @@ void TargetInterface::download(LoadFileInterface* file, const char* fileName, bo
                             uint64_t remaining = s->size();
                             while (remaining) {
                                 if (const MemoryRange* r = erased.find(address)) {
-                                    const uint64_t skip = std::min<uint64_t>(remaining, uint64_t(r->high) - address + 1);
+                                    const uint64_t skip =
+                                        std::min<uint64_t>(remaining, uint64_t(r->high) - address + 1);
                                     address += uint32_t(skip);
                                     remaining -= skip;
                                     continue;
@@ -390,13 +410,14 @@ void TargetInterface::download(LoadFileInterface* file, const char* fileName, bo
     }
 }
 
-bool TargetInterface::verify(LoadFileInterface* file, const char* fileName) {
+bool TargetInterface::verify(LoadFileInterface* file, const char* fileName)
+{
     beginOperation();
     bool ok = true, grouped = false;
     try {
         Q_EMIT beginGroup(QStringLiteral("Verifying ") + leftDoubleQuote() + fileNamePart(fileName) +
-                            rightDoubleQuote() + QStringLiteral(" on ") + objectName(),
-                        target_log::kDone);
+                              rightDoubleQuote() + QStringLiteral(" on ") + objectName(),
+                          target_log::kDone);
         grouped = true;
         forEachPass(file, [&](int, TargetMemoryInterface& m, const LoadFileSections::List& list, uint64_t total) {
             uint64_t done = 0;
@@ -433,7 +454,7 @@ bool TargetInterface::verify(LoadFileInterface* file, const char* fileName) {
         Q_EMIT endGroup(QString());
         grouped = false;
         Q_EMIT message(ok ? QStringLiteral("Verify complete") : QStringLiteral("Verify failed"),
-                     ok ? target_log::kDone : target_log::kFailed);
+                       ok ? target_log::kDone : target_log::kFailed);
         endOperation();
     } catch (...) {
         endOperation();
@@ -445,12 +466,14 @@ bool TargetInterface::verify(LoadFileInterface* file, const char* fileName) {
     return ok;
 }
 
-void TargetInterface::upload(LoadFileInterface* layout, const char* fileName, LoadFileSections* result) {
+void TargetInterface::upload(LoadFileInterface* layout, const char* fileName, LoadFileSections* result)
+{
     beginOperation();
     bool grouped = false;
     try {
-        Q_EMIT beginGroup(QStringLiteral("Uploading ") + fileNamePart(fileName) + QStringLiteral(" from ") + objectName(),
-                        target_log::kDone);
+        Q_EMIT beginGroup(
+            QStringLiteral("Uploading ") + fileNamePart(fileName) + QStringLiteral(" from ") + objectName(),
+            target_log::kDone);
         grouped = true;
         forEachPass(layout, [&](int p, TargetMemoryInterface& m, const LoadFileSections::List& list, uint64_t total) {
             uint64_t done = 0;
@@ -458,9 +481,9 @@ void TargetInterface::upload(LoadFileInterface* layout, const char* fileName, Lo
                 Q_EMIT progress(0, int(total), "Uploading", "bytes");
             for (const auto& s : list) {
                 Q_EMIT message(QStringLiteral("uploading section %1: size 0x%2, addr 0x%3")
-                                 .arg(QString::fromUtf8(s->name()))
-                                 .arg(qulonglong(s->size()), 0, 16)
-                                 .arg(s->address(), 0, 16));
+                                   .arg(QString::fromUtf8(s->name()))
+                                   .arg(qulonglong(s->size()), 0, 16)
+                                   .arg(s->address(), 0, 16));
                 auto section = std::make_unique<UploadLoadFileSection>(s->name(), s->address(), s->size());
                 uint32_t address = s->address();
                 uint64_t remaining = s->size();
@@ -495,12 +518,14 @@ void TargetInterface::upload(LoadFileInterface* layout, const char* fileName, Lo
 
 // ---- reset and attach scripts
 
-static CachedTextFile& targetScriptFileCache() {
+static CachedTextFile& targetScriptFileCache()
+{
     static CachedTextFile cache;
     return cache;
 }
 
-QString TargetInterface::targetScriptText() {
+QString TargetInterface::targetScriptText()
+{
     const QString path = targetServices().targetScriptFile();
     if (path.isEmpty())
         return QString();
@@ -509,7 +534,8 @@ QString TargetInterface::targetScriptText() {
     return targetScriptFileCache().text(file, QStringLiteral("target script"));
 }
 
-bool TargetInterface::runProjectScript(const QString& property, const QString& what) {
+bool TargetInterface::runProjectScript(const QString& property, const QString& what)
+{
     const QString value = targetServices().activeProjectProperty(property);
     if (value.isEmpty())
         return true;
@@ -518,10 +544,12 @@ bool TargetInterface::runProjectScript(const QString& property, const QString& w
     return targetServices().runScript(text);
 }
 
-bool TargetInterface::runResetScript() {
+bool TargetInterface::runResetScript()
+{
     return runProjectScript(QStringLiteral("target_reset_script"), QStringLiteral("Executing reset script "));
 }
 
-bool TargetInterface::runAttachScript() {
+bool TargetInterface::runAttachScript()
+{
     return runProjectScript(QStringLiteral("target_attach_script"), QStringLiteral("Executing attach script "));
 }

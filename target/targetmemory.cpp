@@ -9,7 +9,8 @@ using namespace target_limits;
 
 // ---- MemoryRangeSet
 
-void MemoryRangeSet::add(uint32_t low, uint32_t high, bool merge, int tag) {
+void MemoryRangeSet::add(uint32_t low, uint32_t high, bool merge, int tag)
+{
     MemoryRange r{std::min(low, high), std::max(low, high), tag};
     if (merge) {
         bool changed = true;
@@ -52,7 +53,8 @@ void MemoryRangeSet::add(uint32_t low, uint32_t high, bool merge, int tag) {
     ranges.insert(at, r);
 }
 
-const MemoryRange* MemoryRangeSet::find(uint32_t low, uint32_t high) const {
+const MemoryRange* MemoryRangeSet::find(uint32_t low, uint32_t high) const
+{
     for (const MemoryRange& r : ranges)
         if (r.holds(low, high))
             return &r;
@@ -61,7 +63,8 @@ const MemoryRange* MemoryRangeSet::find(uint32_t low, uint32_t high) const {
 
 // ---- codec
 
-uint64_t readTargetInteger(const uint8_t* buffer, uint32_t offset, int size, bool bigEndian) {
+uint64_t readTargetInteger(const uint8_t* buffer, uint32_t offset, int size, bool bigEndian)
+{
     uint64_t v = 0;
     const uint8_t* p = buffer + offset;
     for (int i = 0; i < size; ++i) {
@@ -71,7 +74,8 @@ uint64_t readTargetInteger(const uint8_t* buffer, uint32_t offset, int size, boo
     return v;
 }
 
-void writeTargetInteger(uint8_t* buffer, uint32_t offset, uint64_t value, int size, bool bigEndian) {
+void writeTargetInteger(uint8_t* buffer, uint32_t offset, uint64_t value, int size, bool bigEndian)
+{
     uint8_t* p = buffer + offset;
     for (int i = 0; i < size; ++i) {
         const int byte = bigEndian ? size - 1 - i : i;
@@ -86,20 +90,23 @@ void writeTargetUint32(uint8_t* b, uint32_t o, uint32_t v, bool be) { writeTarge
 uint64_t readTargetUint64(const uint8_t* b, uint32_t o, bool be) { return readTargetInteger(b, o, 8, be); }
 void writeTargetUint64(uint8_t* b, uint32_t o, uint64_t v, bool be) { writeTargetInteger(b, o, v, 8, be); }
 
-static int bitShift(int size, int bitOffset, int bitWidth, bool numberFromLsb) {
+static int bitShift(int size, int bitOffset, int bitWidth, bool numberFromLsb)
+{
     const int bits = size * 8;
     return numberFromLsb ? bitOffset : bits - (bitOffset % bits) - bitWidth;
 }
 
 uint32_t readTargetBitField(const uint8_t* buffer, uint32_t offset, int size, int bitOffset, int bitWidth,
-                            bool bigEndian, bool numberFromLsb) {
+                            bool bigEndian, bool numberFromLsb)
+{
     const uint64_t v = readTargetInteger(buffer, offset, size, bigEndian);
     const int shift = bitShift(size, bitOffset, bitWidth, numberFromLsb);
     return uint32_t((v >> shift) & ((uint64_t(1) << bitWidth) - 1));
 }
 
 void writeTargetBitField(uint8_t* buffer, uint32_t offset, uint64_t value, int size, int bitOffset, int bitWidth,
-                         bool bigEndian, bool numberFromLsb) {
+                         bool bigEndian, bool numberFromLsb)
+{
     const uint64_t mask = (uint64_t(1) << bitWidth) - 1;
     const int shift = bitShift(size, bitOffset, bitWidth, numberFromLsb);
     uint64_t v = readTargetInteger(buffer, offset, size, bigEndian);
@@ -110,13 +117,17 @@ void writeTargetBitField(uint8_t* buffer, uint32_t offset, uint64_t value, int s
 // ---- FlashSegmentMap
 
 FlashSegmentMap::FlashSegmentMap(uint32_t start, uint32_t segmentSize, uint32_t segmentCount)
-    : bits(segmentCount / 8 + 1, 0), start_(start), segmentSize_(segmentSize), segmentCount_(segmentCount) {}
+    : bits(segmentCount / 8 + 1, 0), start_(start), segmentSize_(segmentSize), segmentCount_(segmentCount)
+{
+}
 
-bool FlashSegmentMap::isMarked(uint32_t segment) const {
+bool FlashSegmentMap::isMarked(uint32_t segment) const
+{
     return segment < segmentCount_ && (bits[segment / 8] & (1u << (segment % 8))) != 0;
 }
 
-int FlashSegmentMap::markRange(uint32_t address, uint32_t length) {
+int FlashSegmentMap::markRange(uint32_t address, uint32_t length)
+{
     if (length == 0)
         return 0;
     const uint64_t first = address, last = uint64_t(address) + length - 1;
@@ -135,21 +146,26 @@ int FlashSegmentMap::markRange(uint32_t address, uint32_t length) {
 // ---- TargetMemoryInterface
 
 TargetMemoryInterface::TargetMemoryInterface(bool bigEndian, int pointerSize, bool needsErase)
-    : bigEndian_(bigEndian), pointerSize_(pointerSize), needsErase_(needsErase), addressDigits_(pointerSize * 2) {}
+    : bigEndian_(bigEndian), pointerSize_(pointerSize), needsErase_(needsErase), addressDigits_(pointerSize * 2)
+{
+}
 
 TargetMemoryInterface::~TargetMemoryInterface() = default;
 
-void TargetMemoryInterface::writeBlock(uint32_t address, uint32_t length, const uint8_t* data, bool) {
+void TargetMemoryInterface::writeBlock(uint32_t address, uint32_t length, const uint8_t* data, bool)
+{
     writeBytes(address, length, data);
 }
 
-void TargetMemoryInterface::writeBytes(uint32_t address, uint32_t length, const uint8_t* data) {
+void TargetMemoryInterface::writeBytes(uint32_t address, uint32_t length, const uint8_t* data)
+{
     write(address, length, data);
 }
 
 void TargetMemoryInterface::readBytes(uint32_t address, uint32_t length, uint8_t* data) { read(address, length, data); }
 
-void TargetMemoryInterface::fill(uint32_t address, uint32_t length, uint8_t value) {
+void TargetMemoryInterface::fill(uint32_t address, uint32_t length, uint8_t value)
+{
     uint8_t buffer[kFillBuffer];
     std::memset(buffer, value, sizeof buffer);
     while (length) {
@@ -160,7 +176,8 @@ void TargetMemoryInterface::fill(uint32_t address, uint32_t length, uint8_t valu
     }
 }
 
-bool TargetMemoryInterface::verify(uint32_t address, uint32_t length, const uint8_t* data) {
+bool TargetMemoryInterface::verify(uint32_t address, uint32_t length, const uint8_t* data)
+{
     uint8_t buffer[kVerifyBuffer];
     while (length) {
         const uint32_t n = std::min(length, kVerifyBuffer);
@@ -177,7 +194,8 @@ bool TargetMemoryInterface::verify(uint32_t address, uint32_t length, const uint
 void TargetMemoryInterface::beginErase() {}
 void TargetMemoryInterface::endErase() {}
 
-void TargetMemoryInterface::erase(uint32_t address, uint32_t length, uint32_t* erasedStart, uint32_t* erasedLength) {
+void TargetMemoryInterface::erase(uint32_t address, uint32_t length, uint32_t* erasedStart, uint32_t* erasedLength)
+{
     if (erasedStart)
         *erasedStart = address;
     if (erasedLength)
@@ -189,7 +207,8 @@ bool TargetMemoryInterface::needsErase() const { return needsErase_; }
 
 // Arrays of units of `Width` bytes go through a chunk buffer in target order.
 template <int Width, typename T>
-static void writeUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint32_t count, const T* values) {
+static void writeUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint32_t count, const T* values)
+{
     uint8_t buffer[kArrayChunk];
     constexpr uint32_t perChunk = kArrayChunk / Width;
     while (count) {
@@ -204,7 +223,8 @@ static void writeUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint
 }
 
 template <int Width, typename T>
-static void readUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint32_t count, T* values) {
+static void readUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint32_t count, T* values)
+{
     uint8_t buffer[kArrayChunk];
     constexpr uint32_t perChunk = kArrayChunk / Width;
     while (count) {
@@ -219,7 +239,8 @@ static void readUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint3
 }
 
 template <int Width>
-static void fillUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint32_t count, uint64_t value) {
+static void fillUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint32_t count, uint64_t value)
+{
     uint8_t buffer[kArrayChunk];
     for (uint32_t i = 0; i < kArrayChunk / Width; ++i)
         writeTargetInteger(buffer, i * Width, value, Width, be);
@@ -232,42 +253,68 @@ static void fillUnits(TargetMemoryInterface& m, bool be, uint32_t address, uint3
     }
 }
 
-void TargetMemoryInterface::writeUint16s(uint32_t a, uint32_t n, const uint16_t* v) { writeUnits<2>(*this, bigEndian_, a, n, v); }
-void TargetMemoryInterface::readUint16s(uint32_t a, uint32_t n, uint16_t* v) { readUnits<2>(*this, bigEndian_, a, n, v); }
-void TargetMemoryInterface::fillUint16s(uint32_t a, uint32_t n, uint16_t v) { fillUnits<2>(*this, bigEndian_, a, n, v); }
-void TargetMemoryInterface::writeUint32s(uint32_t a, uint32_t n, const uint32_t* v) { writeUnits<4>(*this, bigEndian_, a, n, v); }
-void TargetMemoryInterface::readUint32s(uint32_t a, uint32_t n, uint32_t* v) { readUnits<4>(*this, bigEndian_, a, n, v); }
-void TargetMemoryInterface::fillUint32s(uint32_t a, uint32_t n, uint32_t v) { fillUnits<4>(*this, bigEndian_, a, n, v); }
+void TargetMemoryInterface::writeUint16s(uint32_t a, uint32_t n, const uint16_t* v)
+{
+    writeUnits<2>(*this, bigEndian_, a, n, v);
+}
+void TargetMemoryInterface::readUint16s(uint32_t a, uint32_t n, uint16_t* v)
+{
+    readUnits<2>(*this, bigEndian_, a, n, v);
+}
+void TargetMemoryInterface::fillUint16s(uint32_t a, uint32_t n, uint16_t v)
+{
+    fillUnits<2>(*this, bigEndian_, a, n, v);
+}
+void TargetMemoryInterface::writeUint32s(uint32_t a, uint32_t n, const uint32_t* v)
+{
+    writeUnits<4>(*this, bigEndian_, a, n, v);
+}
+void TargetMemoryInterface::readUint32s(uint32_t a, uint32_t n, uint32_t* v)
+{
+    readUnits<4>(*this, bigEndian_, a, n, v);
+}
+void TargetMemoryInterface::fillUint32s(uint32_t a, uint32_t n, uint32_t v)
+{
+    fillUnits<4>(*this, bigEndian_, a, n, v);
+}
 
 void TargetMemoryInterface::writeUint8(uint32_t address, uint8_t value) { write(address, 1, &value); }
-uint8_t TargetMemoryInterface::readUint8(uint32_t address) {
+uint8_t TargetMemoryInterface::readUint8(uint32_t address)
+{
     uint8_t v = 0;
     read(address, 1, &v);
     return v;
 }
 void TargetMemoryInterface::writeUint16(uint32_t address, uint16_t value) { writeUint16s(address, 1, &value); }
-uint16_t TargetMemoryInterface::readUint16(uint32_t address) {
+uint16_t TargetMemoryInterface::readUint16(uint32_t address)
+{
     uint16_t v = 0;
     readUint16s(address, 1, &v);
     return v;
 }
 void TargetMemoryInterface::writeUint32(uint32_t address, uint32_t value) { writeUint32s(address, 1, &value); }
-uint32_t TargetMemoryInterface::readUint32(uint32_t address) {
+uint32_t TargetMemoryInterface::readUint32(uint32_t address)
+{
     uint32_t v = 0;
     readUint32s(address, 1, &v);
     return v;
 }
 
-void TargetMemoryInterface::writePointer(uint32_t address, uint64_t value) { writeInteger(address, pointerSize_, value); }
+void TargetMemoryInterface::writePointer(uint32_t address, uint64_t value)
+{
+    writeInteger(address, pointerSize_, value);
+}
 uint64_t TargetMemoryInterface::readPointer(uint32_t address) { return readInteger(address, pointerSize_); }
 
-void TargetMemoryInterface::writeInteger(uint32_t address, int size, uint64_t value) {
+void TargetMemoryInterface::writeInteger(uint32_t address, int size, uint64_t value)
+{
     uint8_t buffer[8];
     writeTargetInteger(buffer, 0, value, size, bigEndian_);
     write(address, uint32_t(size), buffer);
 }
 
-uint64_t TargetMemoryInterface::readInteger(uint32_t address, int size) {
+uint64_t TargetMemoryInterface::readInteger(uint32_t address, int size)
+{
     uint8_t buffer[8];
     read(address, uint32_t(size), buffer);
     return readTargetInteger(buffer, 0, size, bigEndian_);
@@ -275,7 +322,8 @@ uint64_t TargetMemoryInterface::readInteger(uint32_t address, int size) {
 
 bool TargetMemoryInterface::isBigEndian() const { return bigEndian_ != 0; }
 
-bool TargetMemoryInterface::isInRange(uint32_t address, uint32_t length) const {
+bool TargetMemoryInterface::isInRange(uint32_t address, uint32_t length) const
+{
     const MemoryRange* r = ranges_.find(address);
     return r && r->holds(address, address + length - 1);
 }

@@ -45,8 +45,8 @@ void writeTargetInteger(uint8_t* buffer, uint32_t offset, uint64_t value, int si
 // significant end of the size-byte integer. Widths 1 to 31.
 uint32_t readTargetBitField(const uint8_t* buffer, uint32_t offset, int size, int bitOffset, int bitWidth,
                             bool bigEndian, bool numberFromLsb);
-void writeTargetBitField(uint8_t* buffer, uint32_t offset, uint64_t value, int size, int bitOffset,
-                         int bitWidth, bool bigEndian, bool numberFromLsb);
+void writeTargetBitField(uint8_t* buffer, uint32_t offset, uint64_t value, int size, int bitOffset, int bitWidth,
+                         bool bigEndian, bool numberFromLsb);
 
 // One bit per equal-sized flash segment: erase each segment once.
 class FlashSegmentMap {
@@ -132,7 +132,8 @@ protected:
 };
 
 // The chunk a block loop may take under a limit: never 0, so every loop moves on.
-inline uint32_t blockChunk(uint64_t remaining, uint32_t limit) {
+inline uint32_t blockChunk(uint64_t remaining, uint32_t limit)
+{
     const uint64_t chunk = remaining < limit ? remaining : limit;
     return chunk == 0 && remaining != 0 ? 1u : uint32_t(chunk);
 }

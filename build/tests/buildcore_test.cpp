@@ -18,7 +18,8 @@ public:
     bool isExecutable(ProjectElement*, const QString&) override { return false; }
     bool isBuildableFile(ProjectElement*, const QString&) override { return false; }
     bool isIncludedInBuild(ProjectElement*, const QString&) override { return false; }
-    bool buildElement(ProjectElement* node, const QString& configuration, Builder* builder, int) override {
+    bool buildElement(ProjectElement* node, const QString& configuration, Builder* builder, int) override
+    {
         built << node->name() + u'/' + configuration;
         if (builder) {
             builder->beginGroup(node, "step " + node->name(), false);
@@ -34,7 +35,8 @@ public:
     }
 
     ProjectSystem* projects() { return &projectSystem(); }
-    void collectTables(ProjectElement* node, const QString& configuration) {
+    void collectTables(ProjectElement* node, const QString& configuration)
+    {
         tables.insert(node, expandMacros(node, configuration));
         for (ProjectElement* c = node->firstChild; c; c = c->nextSibling)
             collectTables(c, configuration);
@@ -50,15 +52,18 @@ public:
 
 class BuildEntry : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         projects = std::make_unique<MSP430ProjectSystem>();
         builds = std::make_unique<ScriptedBuildSystem>();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         builds.reset();
         projects.reset();
     }
-    ProjectElement* open(const QByteArray& solution) {
+    ProjectElement* open(const QByteArray& solution)
+    {
         QFile f(dir.path() + "/s.kvp");
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<!DOCTYPE Kelvane_Project_File>\n" + solution);
@@ -81,7 +86,8 @@ const QByteArray kThree = R"(<solution Name="S" version="1">
   <project Name="C"><configuration Name="Common" project_dependencies="A;B"/></project>
 </solution>)";
 
-TEST_F(BuildEntry, EachProjectOnceAfterItsDependencies) {
+TEST_F(BuildEntry, EachProjectOnceAfterItsDependencies)
+{
     ProjectElement* root = open(kThree);
     builds->due = {"A"};
     RecordingBuilder b;
@@ -103,7 +109,8 @@ TEST_F(BuildEntry, EachProjectOnceAfterItsDependencies) {
     EXPECT_EQ(builds->built, QStringList({"C/Release"}));
 }
 
-TEST_F(BuildEntry, ExcludedProjectsAreNotEntered) {
+TEST_F(BuildEntry, ExcludedProjectsAreNotEntered)
+{
     ProjectElement* root = open(R"(<solution Name="S" version="1">
   <configuration Name="Debug"/>
   <project Name="A"/>
@@ -118,7 +125,8 @@ TEST_F(BuildEntry, ExcludedProjectsAreNotEntered) {
     EXPECT_TRUE(builds->built.isEmpty()) << builds->built.join(' ').toStdString();
 }
 
-TEST_F(BuildEntry, BatchBuildsTheSolutionsSpellingOfEachConfiguration) {
+TEST_F(BuildEntry, BatchBuildsTheSolutionsSpellingOfEachConfiguration)
+{
     open(R"(<solution Name="S" version="1">
   <configuration Name="Debug"/>
   <configuration Name="Release"/>
@@ -130,7 +138,8 @@ TEST_F(BuildEntry, BatchBuildsTheSolutionsSpellingOfEachConfiguration) {
     EXPECT_EQ(builds->built, QStringList({"A/Debug", "B/Release", "B/Debug"}));
 }
 
-TEST_F(BuildEntry, AFailureStopsTheWalkAndClosesOneMoreGroup) {
+TEST_F(BuildEntry, AFailureStopsTheWalkAndClosesOneMoreGroup)
+{
     ProjectElement* root = open(kThree);
     builds->failOn = {"A"};
     RecordingBuilder b;
@@ -139,7 +148,8 @@ TEST_F(BuildEntry, AFailureStopsTheWalkAndClosesOneMoreGroup) {
     EXPECT_EQ(b.ends, b.begins + 1);
 }
 
-TEST_F(BuildEntry, AStopOutranksAFailure) {
+TEST_F(BuildEntry, AStopOutranksAFailure)
+{
     ProjectElement* root = open(kThree);
     builds->failOn = {"B"};
     builds->stopOn = {"B"};
@@ -153,7 +163,8 @@ TEST_F(BuildEntry, AStopOutranksAFailure) {
     EXPECT_EQ(builds->built.size(), 3);
 }
 
-TEST_F(BuildEntry, ADependencyCycleIsAnErrorNotARecursion) {
+TEST_F(BuildEntry, ADependencyCycleIsAnErrorNotARecursion)
+{
     ProjectElement* root = open(R"(<solution Name="S" version="1">
   <configuration Name="Debug"/>
   <project Name="A"><configuration Name="Common" project_dependencies="B"/></project>
@@ -165,7 +176,8 @@ TEST_F(BuildEntry, ADependencyCycleIsAnErrorNotARecursion) {
     EXPECT_TRUE(builds->built.isEmpty());
 }
 
-TEST_F(BuildEntry, TitlesNameTheVerbOfTheFlags) {
+TEST_F(BuildEntry, TitlesNameTheVerbOfTheFlags)
+{
     open(kThree);
     const struct {
         int flags;
@@ -177,12 +189,12 @@ TEST_F(BuildEntry, TitlesNameTheVerbOfTheFlags) {
     for (const auto& c : cases) {
         RecordingBuilder b;
         builds->build(project("A"), "Debug", &b, c.flags, false, false);
-        EXPECT_EQ(b.with("BEGIN ").value(0),
-                  QString(c.verb) + " \u201CA\u201D in configuration \u201CDebug\u201D");
+        EXPECT_EQ(b.with("BEGIN ").value(0), QString(c.verb) + " \u201CA\u201D in configuration \u201CDebug\u201D");
     }
 }
 
-TEST_F(BuildEntry, MacroTablesOfNodes) {
+TEST_F(BuildEntry, MacroTablesOfNodes)
+{
     ProjectElement* root = open(R"x(<solution Name="S" version="1">
   <configuration Name="Debug"/>
   <configuration Name="Common" macros="S1=solution"/>
@@ -215,7 +227,7 @@ TEST_F(BuildEntry, MacroTablesOfNodes) {
     EXPECT_EQ(abc.value("RelInputPath"), "src/a.b.c");
     EXPECT_EQ(abc.value("ProjectName"), "P");
     EXPECT_EQ(abc.value("Configuration"), "Debug");  // the build's names cannot be overridden
-    EXPECT_EQ(abc.value("P1"), "project");  // the macros of every node above
+    EXPECT_EQ(abc.value("P1"), "project");           // the macros of every node above
     EXPECT_EQ(abc.value("S1"), "solution");
     EXPECT_FALSE(abc.contains("F1"));
     EXPECT_EQ(abc.value("OutDir"), ".");
@@ -238,14 +250,16 @@ TEST_F(BuildEntry, MacroTablesOfNodes) {
         EXPECT_EQ(it.value(), builds->expandMacros(it.key(), "Debug")) << it.key()->name().toStdString();
 }
 
-TEST(QuoteCommand, QuotesWordsWithBlanksOnly) {
+TEST(QuoteCommand, QuotesWordsWithBlanksOnly)
+{
     EXPECT_EQ(BuildSystem::quoteCommand({"/opt/Program Files/x/bin/tool", "-o", "out file.o", "tab\there"}),
               "\"/opt/Program Files/x/bin/tool\" -o \"out file.o\" tab\there");
     EXPECT_EQ(BuildSystem::quoteCommand({"C:\\tools\\azmo", "a\\b"}), "C:/tools/azmo a\\b");
     EXPECT_EQ(BuildSystem::quoteCommand({}), "");
 }
 
-TEST(FileChecks, TimesAndMessages) {
+TEST(FileChecks, TimesAndMessages)
+{
     QTemporaryDir dir;
     const QString out = dir.path() + "/out.kvo";
     for (const char* name : {"out.kvo", "same.s43", "newer.s43", "older.s43"}) {
@@ -271,15 +285,16 @@ TEST(FileChecks, TimesAndMessages) {
     ASSERT_TRUE(BuildSystem::outputExists(dir.path(), "out.kvo", path, time, &b, false));
     b.clear();
     EXPECT_TRUE(BuildSystem::inputsUpToDate(dir.path(), "out.kvo", time, {"same.s43", "older.s43"}, &b, false));
-    EXPECT_FALSE(BuildSystem::inputsUpToDate(dir.path(), "out.kvo", time, {"older.s43", "newer.s43", "gone.s43"}, &b,
-                                             false));
+    EXPECT_FALSE(
+        BuildSystem::inputsUpToDate(dir.path(), "out.kvo", time, {"older.s43", "newer.s43", "gone.s43"}, &b, false));
     EXPECT_FALSE(BuildSystem::inputsUpToDate(dir.path(), "out.kvo", time, {"gone.s43", "newer.s43"}, &b, false));
     EXPECT_FALSE(BuildSystem::inputsUpToDate(dir.path(), "out.kvo", time, {"newer.s43"}, &b, true));
     // The first failing input only, in list order; nothing when quiet.
     EXPECT_EQ(b.with("message "), QStringList({"newer.s43 is newer than out.kvo.", "gone.s43 does not exist."}));
 }
 
-TEST(FileChecks, OutputDirectoriesAreMadeLevelByLevel) {
+TEST(FileChecks, OutputDirectoriesAreMadeLevelByLevel)
+{
     QTemporaryDir dir;
     BuildSystem::createOutputDirectory(dir.path() + "/a/b/c/file.kvo");
     EXPECT_TRUE(QFileInfo(dir.path() + "/a/b/c").isDir());

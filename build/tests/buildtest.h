@@ -8,8 +8,8 @@
 #include "project/builder.h"
 #include "project/standardprojectsystem.h"
 
-#include "core/settings/environment_settings.h"
 #include "core/qt/macroexpander.h"
+#include "core/settings/environment_settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,24 +19,28 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <sys/stat.h>
 #include <utime.h>
+#include <functional>
+#include <memory>
 
 inline QString binaryDir() { return QStringLiteral(KV_BINARY_DIR); }
 inline QString sourceDir() { return QStringLiteral(KV_SOURCE_DIR); }
 
-inline QByteArray readFile(const QString& path) {
+inline QByteArray readFile(const QString& path)
+{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Sets a file's modification time to `seconds` after a fixed moment long past (or, with `fromNow`,
 // after the present), so that tests order files without waiting.
-inline void setFileTime(const QString& path, qint64 seconds, bool fromNow = false) {
+inline void setFileTime(const QString& path, qint64 seconds, bool fromNow = false)
+{
     const time_t t = time_t((fromNow ? QDateTime::currentSecsSinceEpoch() : 1000000000) + seconds);
-    struct utimbuf times{t, t};
+    struct utimbuf times {
+        t, t
+    };
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0) << path.toStdString();
 }
 
@@ -46,35 +50,42 @@ class RecordingBuilder : public Builder {
 public:
     using Runner = std::function<void(const QStringList& command, const QStringList& outputs)>;
 
-    void beginGroup(ProjectElement*, const QString& title, bool emphasised) override {
+    void beginGroup(ProjectElement*, const QString& title, bool emphasised) override
+    {
         lines << (emphasised ? "BEGIN " : "begin ") + title;
         ++begins;
     }
-    void endGroup(ProjectElement*) override {
+    void endGroup(ProjectElement*) override
+    {
         lines << "end";
         ++ends;
     }
-    void reset() override {
+    void reset() override
+    {
         lines << "reset";
         outputs.clear();
     }
-    void setWorkingDirectory(const QString& directory) override {
+    void setWorkingDirectory(const QString& directory) override
+    {
         lines << "dir " + directory;
         workingDirectory = directory;
     }
-    void setCommand(const QStringList& arguments) override {
+    void setCommand(const QStringList& arguments) override
+    {
         lines << "cmd " + BuildSystem::quoteCommand(arguments);
         command = arguments;
     }
     void setEnvironment(const QStringList&) override { lines << "env"; }
-    void setOutputs(const QStringList& paths) override {
+    void setOutputs(const QStringList& paths) override
+    {
         lines << "out " + paths.join(u' ');
         for (const QString& p : paths)
             BuildSystem::createOutputDirectory(p);
         outputs = paths;
     }
     void setExtraOutputs(const QStringList&) override { lines << "extra"; }
-    void execute() override {
+    void execute() override
+    {
         lines << "exec";
         commands << command;
         QString error;
@@ -95,14 +106,16 @@ public:
     void processEvents() override { ++events; }
 
     // The lines that begin with the prefix, without it.
-    QStringList with(const QString& prefix) const {
+    QStringList with(const QString& prefix) const
+    {
         QStringList out;
         for (const QString& l : lines)
             if (l.startsWith(prefix))
                 out << l.mid(prefix.size());
         return out;
     }
-    void clear() {
+    void clear()
+    {
         lines.clear();
         commands.clear();
     }
@@ -120,7 +133,8 @@ public:
 };
 
 // Stands in for every tool: writes each output file (a line naming the command's program).
-inline void writeOutputs(const QStringList& command, const QStringList& outputs) {
+inline void writeOutputs(const QStringList& command, const QStringList& outputs)
+{
     for (const QString& path : outputs) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
@@ -133,7 +147,8 @@ inline void writeOutputs(const QStringList& command, const QStringList& outputs)
 // $(VarnelDir) where the test says (the build tree by default, so that the tools are found).
 class BuildFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dir.isValid());
         settings = std::make_unique<EnvironmentSettings>(dir.path() + "/settings.ini");
         settings->defineOptions(varnelDir());
@@ -142,7 +157,8 @@ protected:
         projects = std::make_unique<MSP430ProjectSystem>();
         builds = std::make_unique<MSP430BuildSystem>(QStringList{"hex", "srec"});
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         builds.reset();
         projects.reset();
         settings.reset();
@@ -151,7 +167,8 @@ protected:
     virtual QString varnelDir() const { return binaryDir(); }
 
     QString path(const QString& name) const { return dir.path() + u'/' + name; }
-    QString put(const QString& name, const QByteArray& text) {
+    QString put(const QString& name, const QByteArray& text)
+    {
         const QString p = path(name);
         QDir().mkpath(QFileInfo(p).absolutePath());
         QFile f(p);
@@ -160,13 +177,15 @@ protected:
         return p;
     }
     // Writes the solution file and opens it.
-    ProjectElement* open(const QByteArray& solution, const QString& name = "s.kvp") {
+    ProjectElement* open(const QByteArray& solution, const QString& name = "s.kvp")
+    {
         projects->openSolution(put(name, "<!DOCTYPE Kelvane_Project_File>\n" + solution));
         return projects->root();
     }
     ProjectElement* project(const QString& name) { return projects->findProject(projects->root(), name); }
     // The first node of that name below the node (depth first).
-    static ProjectElement* find(ProjectElement* node, const QString& name) {
+    static ProjectElement* find(ProjectElement* node, const QString& name)
+    {
         if (node->name() == name)
             return node;
         for (ProjectElement* c = node->firstChild; c; c = c->nextSibling)
@@ -174,11 +193,13 @@ protected:
                 return f;
         return nullptr;
     }
-    void set(ProjectElement* node, BuildProperty id, const QString& configuration, const QString& value) {
+    void set(ProjectElement* node, BuildProperty id, const QString& configuration, const QString& value)
+    {
         ProjectSystem::setPropertyValue(node, buildProperty(id), configuration, value);
     }
     // The build system of a later process: nothing kept in memory, the files as they are.
-    void restart() {
+    void restart()
+    {
         const QString file = projects->root()->path().nativePath();
         builds.reset();
         projects.reset();

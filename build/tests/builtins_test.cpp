@@ -10,7 +10,8 @@ namespace {
 class BuiltIns : public BuildFixture {
 protected:
     // Runs the words; the failure text, or "handled" when there was none, or "" when not built in.
-    QString run(const QStringList& words) {
+    QString run(const QStringList& words)
+    {
         QString error;
         if (!builds->runInternalCommand(dir.path(), words, error))
             return QString();
@@ -18,7 +19,8 @@ protected:
     }
 };
 
-TEST_F(BuiltIns, CopyReplacesTheDestinationOnlyWhenTheCopyWorks) {
+TEST_F(BuiltIns, CopyReplacesTheDestinationOnlyWhenTheCopyWorks)
+{
     put("src.txt", "new");
     put("dst.txt", "old");
     EXPECT_EQ(run({"cp", "src.txt", "dst.txt"}), "handled");
@@ -39,7 +41,8 @@ TEST_F(BuiltIns, CopyReplacesTheDestinationOnlyWhenTheCopyWorks) {
     EXPECT_EQ(QDir(dir.path()).entryList({"*.txt.*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST_F(BuiltIns, ChmodAndRm) {
+TEST_F(BuiltIns, ChmodAndRm)
+{
     put("f.txt", "x");
     EXPECT_EQ(run({"chmod", "-w", "f.txt"}), "handled");
     EXPECT_FALSE(QFileInfo(path("f.txt")).permissions() & QFileDevice::WriteOwner);
@@ -55,7 +58,8 @@ TEST_F(BuiltIns, ChmodAndRm) {
     EXPECT_EQ(run({"copy", "a", "b"}), QString());
 }
 
-TEST_F(BuiltIns, XmlCopyPreprocesses) {
+TEST_F(BuiltIns, XmlCopyPreprocesses)
+{
     put("in.xml", R"x(<root>
   <ifdef name="DEBUG"><item kind="debug" where="$(WHERE)"/></ifdef>
   <ifndef name="DEBUG"><item kind="release"/></ifndef>
@@ -73,14 +77,17 @@ TEST_F(BuiltIns, XmlCopyPreprocesses) {
     EXPECT_EQ(run({"xmlcp", "in.xml", "no/such/dir/out.xml", ""}), "xmlpp can't write " + path("no/such/dir/out.xml"));
     // A write cut short (a file size limit stands in for a full disk) leaves the old copy too.
     const QByteArray old = readFile(path("out.xml"));
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(16, [&] {
-                  return run({"xmlcp", "in.xml", "out.xml", ""}) == "xmlpp can't write " + path("out.xml");
-              }),
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(
+                  16,
+                  [&] {
+                      return run({"xmlcp", "in.xml", "out.xml", ""}) == "xmlpp can't write " + path("out.xml");
+                  }),
               0);
     EXPECT_EQ(readFile(path("out.xml")), old);
 }
 
-TEST_F(BuiltIns, ExportedShellForms) {
+TEST_F(BuiltIns, ExportedShellForms)
+{
     QString text;
     EXPECT_TRUE(builds->exportInternalCommand("/ignored", {"cp", "a/b.txt", "c/d"}, text));
     EXPECT_EQ(text, "cp 'a/b.txt' 'c/d'");

@@ -32,14 +32,14 @@ const Case kCases[] = {
     // the short form does not count at the very first character
     {": error: at the start", false, 0, "", -1, ""},
     // the greedy forms: the last parenthesised number before the word, the text after the last ": "
-    {"Src/Dir (2)/a.s43(10): error: bad: operand: R16", true, DiagnosticData::Error, "Src/Dir (2)/a.s43", 10,
-     "R16"},
+    {"Src/Dir (2)/a.s43(10): error: bad: operand: R16", true, DiagnosticData::Error, "Src/Dir (2)/a.s43", 10, "R16"},
     // case matters
     {"a.c(1): Error: shouted", false, 0, "", -1, ""},
     {"Mixed/Case/File.S43(99): warning: kept", true, DiagnosticData::Warning, "Mixed/Case/File.S43", 99, "kept"},
 };
 
-TEST(KVAXDiagnosticParser, ReadsTheToolsLines) {
+TEST(KVAXDiagnosticParser, ReadsTheToolsLines)
+{
     KVAXDiagnosticParser parser;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.line);
@@ -55,7 +55,8 @@ TEST(KVAXDiagnosticParser, ReadsTheToolsLines) {
     }
 }
 
-TEST(DiagnosticData, Constructors) {
+TEST(DiagnosticData, Constructors)
+{
     const DiagnosticData none;
     EXPECT_TRUE(none.path.isEmpty());
     EXPECT_EQ(none.line, -1);

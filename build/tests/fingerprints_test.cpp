@@ -10,7 +10,8 @@ namespace {
 
 using Record = FingerprintStore::Record;
 
-TEST(Fingerprint, OrderAndBoundariesOfPartsCount) {
+TEST(Fingerprint, OrderAndBoundariesOfPartsCount)
+{
     const QByteArray a = FingerprintStore::fingerprint({"ab", "c"});
     EXPECT_NE(a, FingerprintStore::fingerprint({"a", "bc"}));
     EXPECT_NE(a, FingerprintStore::fingerprint({"c", "ab"}));
@@ -20,7 +21,8 @@ TEST(Fingerprint, OrderAndBoundariesOfPartsCount) {
     EXPECT_EQ(a.size(), 32);
 }
 
-TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores) {
+TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores)
+{
     QTemporaryDir dir;
     const QString out = dir.path() + "/Debug/a b.kvo";
     QDir().mkpath(dir.path() + "/Debug");
@@ -35,10 +37,11 @@ TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores) {
         EXPECT_TRUE(store.flush());
     }
     const QString file = dir.path() + "/Debug/" + FingerprintStore::fileName();
-    EXPECT_EQ(readFile(file), "kelvane build fingerprints 2\n"
-                              "0123abcd 1234567890123456789 a b.kvo\n\t/src/a b.s43\n\t/inc/x.inc\n"
-                              "ffff 5 c.kvo\n"
-                              "dd 7 d.kvo\n");
+    EXPECT_EQ(readFile(file),
+              "kelvane build fingerprints 2\n"
+              "0123abcd 1234567890123456789 a b.kvo\n\t/src/a b.s43\n\t/inc/x.inc\n"
+              "ffff 5 c.kvo\n"
+              "dd 7 d.kvo\n");
     FingerprintStore later;
     ASSERT_NE(later.find(out), nullptr);
     EXPECT_EQ(*later.find(out), (Record{"0123abcd", 1234567890123456789, {"/src/a b.s43", "/inc/x.inc"}}));
@@ -54,15 +57,17 @@ TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores) {
     ASSERT_TRUE(again.flush());
     const QByteArray before = readFile(file);
     again.record(out, Record{"4567", 2, {"/a/long/dependency/path/that/does/not/fit.inc"}});
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(before.size(), [&] {
-                  QStringList failures;
-                  return !again.flush(&failures) && failures == QStringList({file});
-              }),
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(before.size(),
+                                                 [&] {
+                                                     QStringList failures;
+                                                     return !again.flush(&failures) && failures == QStringList({file});
+                                                 }),
               0);
     EXPECT_EQ(readFile(file), before);
 }
 
-TEST(FingerprintStore, DamagedFilesReadAsEmpty) {
+TEST(FingerprintStore, DamagedFilesReadAsEmpty)
+{
     const QByteArray header = "kelvane build fingerprints 2\n";
     const struct {
         QByteArray text;

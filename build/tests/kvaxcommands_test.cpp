@@ -15,7 +15,8 @@ using KBS = KVAXBuildSystem;
 class KVAXCommands : public BuildFixture {
 protected:
     QString varnelDir() const override { return QStringLiteral("/opt/kelvane"); }
-    void SetUp() override {
+    void SetUp() override
+    {
         BuildFixture::SetUp();
         root = open(R"x(<solution Name="S" version="1">
   <configuration Name="Debug"/>
@@ -38,7 +39,8 @@ protected:
         builder.run = writeOutputs;
     }
     // The command of the node's step in a forced build (the first command when it has several).
-    QStringList commandOf(ProjectElement* node, int index = 0) {
+    QStringList commandOf(ProjectElement* node, int index = 0)
+    {
         builder.clear();
         builds->build(project("App"), "Debug", &builder, BuildSystem::BuildForce | BuildSystem::BuildQuiet, true,
                       false);
@@ -56,17 +58,20 @@ protected:
             }
         return {};
     }
-    QStringList link() {
+    QStringList link()
+    {
         builder.clear();
         builds->build(project("App"), "Debug", &builder, BuildSystem::BuildForce | BuildSystem::BuildQuiet, false,
                       false);
         return builder.commands.value(builder.commands.size() - 1 - hexSteps());
     }
-    int hexSteps() const {
+    int hexSteps() const
+    {
         return builds->propertyValue(project_("App"), BP::linker_output_format, "Debug") == "None" ? 0 : 1;
     }
     ProjectElement* project_(const QString& name) const { return projects->findProject(projects->root(), name); }
-    static QStringList after(const QStringList& command, const QString& word) {
+    static QStringList after(const QStringList& command, const QString& word)
+    {
         return command.mid(command.indexOf(word));
     }
 
@@ -74,7 +79,8 @@ protected:
     RecordingBuilder builder;
 };
 
-TEST_F(KVAXCommands, AssemblyWithTheDefaults) {
+TEST_F(KVAXCommands, AssemblyWithTheDefaults)
+{
     EXPECT_EQ(commandOf(find(root, "a.s43")),
               QStringList({"/opt/kelvane/bin/azmo", "-D__ORVANTA", "-g", "-I.", "-J/opt/kelvane/include", "a.s43", "-o",
                            "Debug/a.kvo", "-D__ORVANTA_MSP430"}));
@@ -82,7 +88,8 @@ TEST_F(KVAXCommands, AssemblyWithTheDefaults) {
     EXPECT_TRUE(builder.lines.contains("dir " + path("app")));
 }
 
-TEST_F(KVAXCommands, CompilerOptionsInTheirOrder) {
+TEST_F(KVAXCommands, CompilerOptionsInTheirOrder)
+{
     ProjectElement* m = find(root, "m.c");
     set(m, BP::c_preprocessor_definitions, "Common", "A=1;;B");
     set(m, BP::c_preprocessor_undefinitions, "Common", "C");
@@ -98,11 +105,31 @@ TEST_F(KVAXCommands, CompilerOptionsInTheirOrder) {
     set(m, BP::c_enforce_ansi_checking, "Common", "Yes");
     set(m, BP::build_use_hardware_multiplier, "Common", "Inline");
     set(m, BP::msp430_insn_set, "Common", "MSP430X");
-    EXPECT_EQ(commandOf(m),
-              QStringList({"/opt/kelvane/bin/cmira", "-DA=1", "-DB", "-UC", "-x;y", "-z", "-V", "-D__ORVANTA", "-g", "-we",
-                           "-w", "-O+9", "-Org", "-Rd,DATA2", "-Iinc", "-I" + path("app/more"),
-                           "-J/opt/kelvane/include", "-ansi", "-msd", "-mmpyinl", "m.c", "-o", "Debug/m.kvo", "-mcpux",
-                           "-D__ORVANTA_MSP430"}));
+    EXPECT_EQ(commandOf(m), QStringList({"/opt/kelvane/bin/cmira",
+                                         "-DA=1",
+                                         "-DB",
+                                         "-UC",
+                                         "-x;y",
+                                         "-z",
+                                         "-V",
+                                         "-D__ORVANTA",
+                                         "-g",
+                                         "-we",
+                                         "-w",
+                                         "-O+9",
+                                         "-Org",
+                                         "-Rd,DATA2",
+                                         "-Iinc",
+                                         "-I" + path("app/more"),
+                                         "-J/opt/kelvane/include",
+                                         "-ansi",
+                                         "-msd",
+                                         "-mmpyinl",
+                                         "m.c",
+                                         "-o",
+                                         "Debug/m.kvo",
+                                         "-mcpux",
+                                         "-D__ORVANTA_MSP430"}));
     EXPECT_TRUE(builder.lines.contains("begin Compiling m.c"));
 
     // No standard definitions at all, and no include directories.
@@ -114,7 +141,8 @@ TEST_F(KVAXCommands, CompilerOptionsInTheirOrder) {
     EXPECT_EQ(bare.last(), "-mcpux");
 }
 
-TEST_F(KVAXCommands, BasicAndAssemblyTakeTheirOwnSubsets) {
+TEST_F(KVAXCommands, BasicAndAssemblyTakeTheirOwnSubsets)
+{
     ProjectElement* p = find(root, "p.bas");
     set(p, BP::msp430_insn_set, "Common", "MSP430X");
     set(p, BP::build_use_hardware_multiplier, "Common", "Yes");
@@ -131,7 +159,8 @@ TEST_F(KVAXCommands, BasicAndAssemblyTakeTheirOwnSubsets) {
     EXPECT_FALSE(asmCommand.contains("-ignored"));
 }
 
-TEST_F(KVAXCommands, CppFilesGetNoCommand) {
+TEST_F(KVAXCommands, CppFilesGetNoCommand)
+{
     builder.clear();
     builds->build(project("App"), "Debug", &builder, BuildSystem::BuildForce, false, false);
     EXPECT_FALSE(builder.lines.join('\n').contains("x.cpp"));
@@ -139,7 +168,8 @@ TEST_F(KVAXCommands, CppFilesGetNoCommand) {
         EXPECT_FALSE(c.contains("x.cpp"));
 }
 
-TEST_F(KVAXCommands, LinkWithTheDefaults) {
+TEST_F(KVAXCommands, LinkWithTheDefaults)
+{
     // The C++ file has no command, but its object is still an input.
     EXPECT_EQ(link(), QStringList({"/opt/kelvane/bin/lenko", "Debug/a.kvo", "Debug/m.kvo", "Debug/p.kvo", "Debug/x.kvo",
                                    path("lib/Debug/Lib.kva"), "/opt/kelvane/lib/lib_vfprintf_int_sf.kva",
@@ -151,7 +181,8 @@ TEST_F(KVAXCommands, LinkWithTheDefaults) {
     EXPECT_TRUE(builder.lines.contains("out " + path("app/Debug/App.map")));
 }
 
-TEST_F(KVAXCommands, LinkOptions) {
+TEST_F(KVAXCommands, LinkOptions)
+{
     ProjectElement* app = project("App");
     const struct {
         BP property;
@@ -190,7 +221,8 @@ TEST_F(KVAXCommands, LinkOptions) {
     EXPECT_EQ(link().mid(link().size() - 3), QStringList({"-o", "Debug/App.kvx", "-fcpu6"}));
 }
 
-TEST_F(KVAXCommands, LibraryVariantsFollowTheCodeGenerationSettings) {
+TEST_F(KVAXCommands, LibraryVariantsFollowTheCodeGenerationSettings)
+{
     ProjectElement* app = project("App");
     set(app, BP::build_use_hardware_multiplier, "Common", "Inline");
     set(app, BP::double_is_float, "Common", "No");
@@ -231,14 +263,16 @@ TEST_F(KVAXCommands, LibraryVariantsFollowTheCodeGenerationSettings) {
     }
 }
 
-TEST_F(KVAXCommands, HexAndArchiveSteps) {
+TEST_F(KVAXCommands, HexAndArchiveSteps)
+{
     set(project("App"), BP::linker_output_format, "Common", "hex");
     builder.clear();
     builds->build(project("App"), "Debug", &builder, BuildSystem::BuildForce | BuildSystem::BuildQuiet, true, false);
-    EXPECT_EQ(builder.commands.last(), QStringList({"/opt/kelvane/bin/hex", "Debug/App.kvx", "-o", "Debug/App", "-Fhex"}));
+    EXPECT_EQ(builder.commands.last(),
+              QStringList({"/opt/kelvane/bin/hex", "Debug/App.kvx", "-o", "Debug/App", "-Fhex"}));
     EXPECT_EQ(builder.lines.mid(builder.lines.lastIndexOf("exec") - 2, 3),
-              QStringList({"cmd " + BuildSystem::quoteCommand(builder.commands.last()), "out " + path("app/Debug/App.hex"),
-                           "exec"}));
+              QStringList({"cmd " + BuildSystem::quoteCommand(builder.commands.last()),
+                           "out " + path("app/Debug/App.hex"), "exec"}));
     EXPECT_EQ(builder.commands.at(1), QStringList({"/opt/kelvane/bin/bundo", "-c", "Debug/Lib.kva", "Debug/l.kvo"}));
     EXPECT_TRUE(builder.lines.contains("begin Archiving Lib.kva"));
     // kvx is the link's own output: no conversion.
@@ -265,7 +299,8 @@ const char* kMap = R"(<!DOCTYPE Board_Memory_Definition_File>
 
 class Placement : public KVAXCommands {
 protected:
-    QStringList placementOf(const char* placement, const char* map = kMap) {
+    QStringList placementOf(const char* placement, const char* map = kMap)
+    {
         if (map)
             put("map.xml", map);
         set(project("App"), BP::linker_memory_map_file, "Common", map ? path("map.xml") : QString());
@@ -279,7 +314,8 @@ protected:
     }
 };
 
-TEST_F(Placement, FixedSectionsFirstThenTheLargestFreeRangeForTheRest) {
+TEST_F(Placement, FixedSectionsFirstThenTheLargestFreeRangeForTheRest)
+{
     EXPECT_EQ(placementOf(R"(<!DOCTYPE Linker_Placement_File>
 <Root name="p">
   <MemorySegment name="RAM">
@@ -297,10 +333,12 @@ TEST_F(Placement, FixedSectionsFirstThenTheLargestFreeRangeForTheRest) {
               QStringList({"-TFIXED=1100", "-GB=L", "-TA,B=1200-18ff", "-D__RAM_start=512", "-D__RAM_size=2048",
                            "-GUDATA0=L", "-TIDATA0,UDATA0=200-9ff"}))
         << builder.lines.join('\n').toStdString();
-    EXPECT_TRUE(builder.lines.contains("message section placement file referenced segment NOWHERE not in memory map file"));
+    EXPECT_TRUE(
+        builder.lines.contains("message section placement file referenced segment NOWHERE not in memory map file"));
 }
 
-TEST_F(Placement, AMemoryMapWithSectionsNeedsNoPlacementFile) {
+TEST_F(Placement, AMemoryMapWithSectionsNeedsNoPlacementFile)
+{
     EXPECT_EQ(placementOf(R"(<!DOCTYPE Linker_Placement_File>
 <Root name="unused"><MemorySegment name="FLASH"><ProgramSection name="IGNORED"/></MemorySegment></Root>
 )",
@@ -319,7 +357,8 @@ TEST_F(Placement, AMemoryMapWithSectionsNeedsNoPlacementFile) {
     EXPECT_EQ(placementOf(nullptr), QStringList({"-D__RAM_start=512", "-D__RAM_size=2048"}));
 }
 
-TEST_F(Placement, FilesThatCannotBeUsedStopTheLinkAsFailed) {
+TEST_F(Placement, FilesThatCannotBeUsedStopTheLinkAsFailed)
+{
     const struct {
         const char* placement;
         const char* map;
@@ -342,7 +381,8 @@ TEST_F(Placement, FilesThatCannotBeUsedStopTheLinkAsFailed) {
     }
 }
 
-TEST_F(Placement, ProjectFilesKeepTheCaseOfTheirNames) {
+TEST_F(Placement, ProjectFilesKeepTheCaseOfTheirNames)
+{
     // Names that differ from their lower-case forms: a lower-cased path would name no file here.
     put("app/Maps/Board.Xml", kMap);
     put("app/Maps/Place.XML", R"x(<!DOCTYPE Linker_Placement_File>
@@ -361,7 +401,8 @@ TEST_F(Placement, ProjectFilesKeepTheCaseOfTheirNames) {
     EXPECT_EQ(file, path("app/Maps/Board.Xml"));
 }
 
-TEST(LargestFreeRange, NeverUsedSpaceNorAnInvertedRange) {
+TEST(LargestFreeRange, NeverUsedSpaceNorAnInvertedRange)
+{
     using R = KBS::Range;
     const struct {
         QList<R> used;
@@ -392,7 +433,8 @@ TEST(LargestFreeRange, NeverUsedSpaceNorAnInvertedRange) {
 
 // ---- change checks and dependencies
 
-TEST_F(KVAXCommands, ProcessorAndToolChainPropertiesMakeTheirStepsDue) {
+TEST_F(KVAXCommands, ProcessorAndToolChainPropertiesMakeTheirStepsDue)
+{
     // The C++ file would be due at every build (nothing makes its object) and so relink every time.
     set(find(root, "x.cpp"), BP::build_exclude_from_build, "Common", "Yes");
     builder.clear();
@@ -404,12 +446,21 @@ TEST_F(KVAXCommands, ProcessorAndToolChainPropertiesMakeTheirStepsDue) {
         QStringList due;
         const char* message;
     } cases[] = {
-        {find(root, "a.s43"), BP::msp430_insn_set, "MSP430X", {"Compiling m.c", "Linking App.kvx"},
+        {find(root, "a.s43"),
+         BP::msp430_insn_set,
+         "MSP430X",
+         {"Compiling m.c", "Linking App.kvx"},
          "Instruction Set property has changed."},
-        {find(root, "p.bas"), BP::double_is_float, "No", {"Compiling m.c", "Compiling p.bas", "Linking App.kvx"},
+        {find(root, "p.bas"),
+         BP::double_is_float,
+         "No",
+         {"Compiling m.c", "Compiling p.bas", "Linking App.kvx"},
          "Treat 'double' as 'float' property has changed."},
         {project("App"), BP::linker_stack_size, "128", {"Linking App.kvx"}, "Stack Size property has changed."},
-        {project("App"), BP::link_msp430_workaround_CPU_6_bug, "Yes", {"Linking App.kvx"},
+        {project("App"),
+         BP::link_msp430_workaround_CPU_6_bug,
+         "Yes",
+         {"Linking App.kvx"},
          "Work Around CPU6 Bug property has changed."},
     };
     for (const auto& c : cases) {
@@ -422,7 +473,8 @@ TEST_F(KVAXCommands, ProcessorAndToolChainPropertiesMakeTheirStepsDue) {
     }
 }
 
-TEST(ObjectDependencies, ReadFromTheObjectsTheAssemblerWrote) {
+TEST(ObjectDependencies, ReadFromTheObjectsTheAssemblerWrote)
+{
     QTemporaryDir dir;
     const QString azmo = binaryDir() + "/bin/azmo";
     if (!QFileInfo::exists(azmo))

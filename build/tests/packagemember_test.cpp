@@ -17,7 +17,8 @@ struct Member {
 };
 
 // The members of a package, with their bytes.
-std::vector<Member> membersOf(const QString& package) {
+std::vector<Member> membersOf(const QString& package)
+{
     QTemporaryDir dir;
     const QString expanded = dir.path() + "/x";
     std::vector<Member> out;
@@ -34,7 +35,8 @@ std::vector<Member> membersOf(const QString& package) {
 
 class PackageMember : public BuildFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         BuildFixture::SetUp();
         package = path("pkg.kvq");
         put("a.txt", "alpha");
@@ -42,13 +44,15 @@ protected:
         setFileTime(path("a.txt"), 100);
         setFileTime(path("b.txt"), 200);
     }
-    QStringList archive(const QString& member, const QString& source, bool quiet, bool force) {
+    QStringList archive(const QString& member, const QString& source, bool quiet, bool force)
+    {
         RecordingBuilder b;
         builds->archive(&b, package, member, source, quiet, force);
         return b.lines;
     }
     // Files beside the package other than itself and the sources.
-    QStringList leftovers() const {
+    QStringList leftovers() const
+    {
         QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         for (const char* known : {"pkg.kvq", "a.txt", "b.txt", "settings.ini"})
             names.removeAll(known);
@@ -58,7 +62,8 @@ protected:
     QString package;
 };
 
-TEST_F(PackageMember, AddsKeepsAndReplacesMembers) {
+TEST_F(PackageMember, AddsKeepsAndReplacesMembers)
+{
     EXPECT_EQ(archive("docs/a.txt", path("a.txt"), false, false),
               QStringList({"message " + package + "(docs/a.txt) does not exist.",
                            "message adding " + path("a.txt") + " to " + package + "(docs/a.txt)."}));
@@ -86,7 +91,8 @@ TEST_F(PackageMember, AddsKeepsAndReplacesMembers) {
     EXPECT_EQ(leftovers(), QStringList());
 }
 
-TEST_F(PackageMember, ForcedQuietAndRemoval) {
+TEST_F(PackageMember, ForcedQuietAndRemoval)
+{
     archive("a", path("a.txt"), false, false);
     // Forced: rewritten without asking, and the adding message is given even when quiet.
     EXPECT_EQ(archive("a", path("a.txt"), true, true),
@@ -101,7 +107,8 @@ TEST_F(PackageMember, ForcedQuietAndRemoval) {
     EXPECT_EQ(leftovers(), QStringList());
 }
 
-TEST_F(PackageMember, AForeignPackageIsAnEmptyOne) {
+TEST_F(PackageMember, AForeignPackageIsAnEmptyOne)
+{
     put("pkg.kvq", "not a package");
     archive("a", path("a.txt"), false, false);
     ASSERT_EQ(membersOf(package).size(), 1u);
@@ -112,7 +119,8 @@ TEST_F(PackageMember, AForeignPackageIsAnEmptyOne) {
 // The package holds one incompressible member, so that its compressed form is larger than the
 // archive inside it: under a file size limit of the archive's size, a rewrite with a second member
 // fails writing the archive, and a rewrite of the same member fails only in compressing it.
-TEST_F(PackageMember, AFailedWriteIsReportedAndChangesNothing) {
+TEST_F(PackageMember, AFailedWriteIsReportedAndChangesNothing)
+{
     std::mt19937 random(7);
     QByteArray noise(4 << 20, 0);
     for (char& c : noise)
@@ -139,10 +147,10 @@ TEST_F(PackageMember, AFailedWriteIsReportedAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
         // A directory that an ordinary user cannot write to refuses the work files.
-        ASSERT_TRUE(QFile::setPermissions(dir.path(), c.unprivileged ? QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                                           QFileDevice::ReadOther | QFileDevice::ExeOther
-                                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                           QFileDevice::ExeOwner));
+        ASSERT_TRUE(QFile::setPermissions(
+            dir.path(), c.unprivileged ? QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther
+                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         const auto check = [&] {
             const QStringList lines = archive(c.member, path(c.source), true, true);
             const bool ok = builds->failed && lines.value(lines.size() - 1).startsWith(c.error);
@@ -156,7 +164,8 @@ TEST_F(PackageMember, AFailedWriteIsReportedAndChangesNothing) {
         EXPECT_EQ(readFile(package), before);
         EXPECT_EQ(leftovers(), QStringList());
     }
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 }  // namespace

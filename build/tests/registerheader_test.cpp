@@ -6,9 +6,9 @@
 
 #include <QProcess>
 
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
-#include <QRegularExpression>
 
 namespace {
 
@@ -34,52 +34,54 @@ const char* kMap = R"x(<!DOCTYPE Board_Memory_Definition_File>
 
 class RegisterHeader : public BuildFixture {
 protected:
-    QString generate(const QStringList& words) {
+    QString generate(const QStringList& words)
+    {
         QString error;
         EXPECT_TRUE(builds->runInternalCommand(dir.path(), words, error));
         return error;
     }
     // The lines after the guard, up to the closing #endif.
-    QStringList body(const QString& header) {
+    QStringList body(const QString& header)
+    {
         const QStringList lines = QString::fromUtf8(readFile(path(header))).split('\n');
         const qsizetype from = lines.indexOf(QRegularExpression("^#define \\w+_h$")) + 2;
         return lines.mid(from, lines.lastIndexOf("#endif") - 1 - from);
     }
 };
 
-TEST_F(RegisterHeader, LinesOfRegistersAndBitFields) {
+TEST_F(RegisterHeader, LinesOfRegistersAndBitFields)
+{
     put("map.xml", kMap);
     // The option may stand anywhere among the words.
     EXPECT_EQ(generate({"mkhdr", "-regbaseoffs", "map.xml", "dev.regs.h", "Board"}), "");
-    EXPECT_EQ(body("dev.regs.h"),
-              QStringList({"#define TA_BASE 0x160",
-                           "",
-                           "#define TACTL (*(volatile unsigned short *)0x160)",
-                           "#define TACTL_OFFSET 0x0",
-                           "#define TA0CTL TACTL",
-                           "#define TACTL_TAIFG_MASK 0x1",
-                           "#define TA0CTL_TAIFG_MASK TACTL_TAIFG_MASK",
-                           "#define TACTL_TAIFG 0x1",
-                           "#define TA0CTL_TAIFG TACTL_TAIFG",
-                           "#define TACTL_TAIFG_BIT 0",
-                           "#define TA0CTL_TAIFG_BIT TACTL_TAIFG_BIT",
-                           "#define TACTL_MC_MASK 0x30",
-                           "#define TA0CTL_MC_MASK TACTL_MC_MASK",
-                           "#define TACTL_MC_BIT 4",
-                           "#define TA0CTL_MC_BIT TACTL_MC_BIT",
-                           "",
-                           "#define P1OUT (*(volatile unsigned char *)0x21)",
-                           "#define P1OUT_OFFSET 0x21",
-                           "#define P1OUT_P0_MASK 0x1",
-                           "#define P1OUT_P0 0x1",
-                           "#define P1OUT_P0_BIT 0",
-                           "",
-                           "#define WIDE (*(volatile unsigned long *)0x1F0)",
-                           "#define WIDE_OFFSET 0x1F0",
-                           "",
-                           "#define TYPED (*(volatile unsigned *)0x100)",
-                           "#define TYPED_OFFSET 0x100",
-                           ""}));
+    EXPECT_EQ(body("dev.regs.h"), QStringList({"#define TA_BASE 0x160",
+                                               "",
+                                               "#define TACTL (*(volatile unsigned short *)0x160)",
+                                               "#define TACTL_OFFSET 0x0",
+                                               "#define TA0CTL TACTL",
+                                               "#define TACTL_TAIFG_MASK 0x1",
+                                               "#define TA0CTL_TAIFG_MASK TACTL_TAIFG_MASK",
+                                               "#define TACTL_TAIFG 0x1",
+                                               "#define TA0CTL_TAIFG TACTL_TAIFG",
+                                               "#define TACTL_TAIFG_BIT 0",
+                                               "#define TA0CTL_TAIFG_BIT TACTL_TAIFG_BIT",
+                                               "#define TACTL_MC_MASK 0x30",
+                                               "#define TA0CTL_MC_MASK TACTL_MC_MASK",
+                                               "#define TACTL_MC_BIT 4",
+                                               "#define TA0CTL_MC_BIT TACTL_MC_BIT",
+                                               "",
+                                               "#define P1OUT (*(volatile unsigned char *)0x21)",
+                                               "#define P1OUT_OFFSET 0x21",
+                                               "#define P1OUT_P0_MASK 0x1",
+                                               "#define P1OUT_P0 0x1",
+                                               "#define P1OUT_P0_BIT 0",
+                                               "",
+                                               "#define WIDE (*(volatile unsigned long *)0x1F0)",
+                                               "#define WIDE_OFFSET 0x1F0",
+                                               "",
+                                               "#define TYPED (*(volatile unsigned *)0x100)",
+                                               "#define TYPED_OFFSET 0x100",
+                                               ""}));
     const QString text = QString::fromUtf8(readFile(path("dev.regs.h")));
     EXPECT_TRUE(text.startsWith("// Board register and bit definitions.\n//\n// Copyright"));
     EXPECT_TRUE(text.contains("\n#ifndef dev_h\n#define dev_h\n\n"));
@@ -92,7 +94,8 @@ TEST_F(RegisterHeader, LinesOfRegistersAndBitFields) {
     EXPECT_TRUE(plain.startsWith("// Copyright"));
 }
 
-TEST_F(RegisterHeader, CompilesAndGivesTheAddressesAndMasks) {
+TEST_F(RegisterHeader, CompilesAndGivesTheAddressesAndMasks)
+{
     if (QProcess::execute("gcc", {"--version"}) != 0)
         GTEST_SKIP() << "gcc is not installed";
     put("map.xml", kMap);
@@ -123,7 +126,8 @@ void touch(void) { TA0CTL |= TACTL_MC_MASK; P1OUT = P1OUT_P0; (void)ADDRESS(WIDE
               "(*(volatile unsigned short *)0x160) (*(volatile unsigned long *)0x1F0) (*(volatile unsigned *)0x100)");
 }
 
-TEST_F(RegisterHeader, FailuresLeaveTheOldHeader) {
+TEST_F(RegisterHeader, FailuresLeaveTheOldHeader)
+{
     put("map.xml", kMap);
     put("bad.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root><Register name=\"R\" start=\"0xZZ\"/></Root>\n");
     put("old.h", "// old\n");
@@ -146,8 +150,7 @@ TEST_F(RegisterHeader, FailuresLeaveTheOldHeader) {
         else
             EXPECT_EQ(generate(words), c.error);
         EXPECT_EQ(readFile(path("old.h")), "// old\n");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList({"bad.xml", "map.xml", "old.h"}));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"bad.xml", "map.xml", "old.h"}));
     }
 }
 

@@ -11,7 +11,8 @@ using BP = BuildProperty;
 using SBS = StandardBuildSystem;
 
 // Stands in for the tools: writes what the command makes, and the map file a link names with -M.
-RecordingBuilder::Runner toolStandIn(RecordingBuilder& b) {
+RecordingBuilder::Runner toolStandIn(RecordingBuilder& b)
+{
     return [&b](const QStringList& command, const QStringList& outputs) {
         QStringList made = outputs;
         for (const QString& word : command)
@@ -43,7 +44,8 @@ const QByteArray kSolution = R"x(<solution Name="S" version="1">
 
 class StandardBuild : public BuildFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         BuildFixture::SetUp();
         for (const char* f : {"lib/l.s43", "app/a.s43", "app/src/b.s43", "app/skip.s43", "app/notes.txt"}) {
             put(f, " .text\n");
@@ -52,12 +54,14 @@ protected:
         root = open(kSolution);
         builder.run = toolStandIn(builder);
     }
-    int build(int flags = 0, const QString& configuration = "Debug") {
+    int build(int flags = 0, const QString& configuration = "Debug")
+    {
         builder.clear();
         return builds->build(root, configuration, &builder, flags, true, false);
     }
     // The programs each command of the last build ran, by file name.
-    QStringList programs() const {
+    QStringList programs() const
+    {
         QStringList out;
         for (const QStringList& c : builder.commands)
             out << QFileInfo(c.value(0)).fileName() + (c.size() > 1 ? u' ' + c.value(1) : QString());
@@ -68,7 +72,8 @@ protected:
     RecordingBuilder builder;
 };
 
-TEST_F(StandardBuild, KindsOfNodes) {
+TEST_F(StandardBuild, KindsOfNodes)
+{
     ProjectElement* r = open(R"x(<solution Name="K" version="1">
   <configuration Name="Debug"/>
   <project Name="Exe">
@@ -130,7 +135,8 @@ TEST_F(StandardBuild, KindsOfNodes) {
     EXPECT_FALSE(builds->isExecutable(find(r, "Lib"), "Debug"));
 }
 
-TEST_F(StandardBuild, OutputNames) {
+TEST_F(StandardBuild, OutputNames)
+{
     ProjectElement* a = find(root, "a.s43");
     EXPECT_EQ(builds->outputFile(a, "Debug", false), "Debug/a.kvo");
     EXPECT_EQ(builds->outputFile(a, "Release", true), path("app/Release/a.kvo"));
@@ -147,25 +153,26 @@ TEST_F(StandardBuild, OutputNames) {
     EXPECT_EQ(builds->outputFile(a, "Debug", true), "/abs/a.o");
 }
 
-TEST_F(StandardBuild, BuildsOnceThenEveryOutputIsUpToDate) {
+TEST_F(StandardBuild, BuildsOnceThenEveryOutputIsUpToDate)
+{
     EXPECT_EQ(build(), BuildSystem::BuildDone);
     EXPECT_EQ(programs(), QStringList({"azmo -D__ORVANTA", "bundo -c", "azmo -D__ORVANTA", "azmo -D__ORVANTA",
                                        "lenko Debug/a.kvo"}));
     EXPECT_EQ(builder.with("begin "), QStringList({"Assembling l.s43", "Archiving Lib.kva", "Assembling a.s43",
-                                                  "Assembling b.s43", "Linking App.kvx"}));
+                                                   "Assembling b.s43", "Linking App.kvx"}));
     // The link reads the objects of its own files and the library it depends on; the excluded file
     // and the file without a step take no part.
     EXPECT_EQ(builder.commands.last().mid(1, 3),
               QStringList({"Debug/a.kvo", "Debug/b.kvo", path("lib/Debug/Lib.kva")}));
-    EXPECT_EQ(builder.with("message "),
-              QStringList({"Debug/l.kvo does not exist.", "Debug/Lib.kva does not exist.", "Debug/a.kvo does not exist.",
-                           "Debug/b.kvo does not exist.", "Debug/App.kvx does not exist."}));
+    EXPECT_EQ(builder.with("message "), QStringList({"Debug/l.kvo does not exist.", "Debug/Lib.kva does not exist.",
+                                                     "Debug/a.kvo does not exist.", "Debug/b.kvo does not exist.",
+                                                     "Debug/App.kvx does not exist."}));
 
     EXPECT_EQ(build(), BuildSystem::BuildUpToDate);
     EXPECT_TRUE(builder.commands.isEmpty());
-    EXPECT_EQ(builder.with("success "),
-              QStringList({"'Debug/l.kvo' is up to date", "'Debug/Lib.kva' is up to date", "'Debug/a.kvo' is up to date",
-                           "'Debug/b.kvo' is up to date", "'Debug/App.kvx' is up to date"}));
+    EXPECT_EQ(builder.with("success "), QStringList({"'Debug/l.kvo' is up to date", "'Debug/Lib.kva' is up to date",
+                                                     "'Debug/a.kvo' is up to date", "'Debug/b.kvo' is up to date",
+                                                     "'Debug/App.kvx' is up to date"}));
 
     // Quiet: the same walk with no messages at all.
     EXPECT_EQ(build(BuildSystem::BuildQuiet), BuildSystem::BuildUpToDate);
@@ -173,7 +180,8 @@ TEST_F(StandardBuild, BuildsOnceThenEveryOutputIsUpToDate) {
     EXPECT_TRUE(builder.with("message ").isEmpty());
 }
 
-TEST_F(StandardBuild, ANewerSourceRebuildsItsObjectAndRelinks) {
+TEST_F(StandardBuild, ANewerSourceRebuildsItsObjectAndRelinks)
+{
     build();
     setFileTime(path("app/Debug/b.kvo"), -10);  // older than its source
     EXPECT_EQ(build(), BuildSystem::BuildDone);
@@ -186,7 +194,8 @@ TEST_F(StandardBuild, ANewerSourceRebuildsItsObjectAndRelinks) {
     EXPECT_EQ(builder.with("begin "), QStringList({"Assembling l.s43", "Archiving Lib.kva", "Linking App.kvx"}));
 }
 
-TEST_F(StandardBuild, AChangedPropertyMakesItsStepsDue) {
+TEST_F(StandardBuild, AChangedPropertyMakesItsStepsDue)
+{
     build();
     // Changed in this process: the edit time is later than the outputs.
     set(project("App"), BP::linker_additional_options, "Debug", "-Dx=1");
@@ -200,7 +209,8 @@ TEST_F(StandardBuild, AChangedPropertyMakesItsStepsDue) {
     EXPECT_EQ(build(), BuildSystem::BuildUpToDate);
 }
 
-TEST_F(StandardBuild, RecordedOptionsRebuildAfterARestart) {
+TEST_F(StandardBuild, RecordedOptionsRebuildAfterARestart)
+{
     build();
     // Another process (a later teskbuild, the IDE started again) knows no edit times: the options
     // recorded beside the outputs tell it what changed.
@@ -235,7 +245,8 @@ TEST_F(StandardBuild, RecordedOptionsRebuildAfterARestart) {
     EXPECT_EQ(builder.with("begin "), QStringList({"Linking App.kvx"}));
 }
 
-TEST_F(StandardBuild, ListingCommandsRecordsNothing) {
+TEST_F(StandardBuild, ListingCommandsRecordsNothing)
+{
     build();
     set(project("App"), BP::linker_additional_options, "Common", "-Dx=1");
     // A builder that only lists the commands writes no output: what the outputs were built with
@@ -251,7 +262,8 @@ TEST_F(StandardBuild, ListingCommandsRecordsNothing) {
     EXPECT_EQ(builder.with("begin "), QStringList({"Linking App.kvx"}));
 }
 
-TEST_F(StandardBuild, ACleanRemovesEveryOutputAndRunsNothing) {
+TEST_F(StandardBuild, ACleanRemovesEveryOutputAndRunsNothing)
+{
     build();
     const int clean = BuildSystem::BuildClean | BuildSystem::BuildForce | BuildSystem::BuildNoSteps;
     EXPECT_EQ(build(clean), BuildSystem::BuildDone);
@@ -274,7 +286,8 @@ TEST_F(StandardBuild, ACleanRemovesEveryOutputAndRunsNothing) {
     EXPECT_EQ(builder.commands.size(), 5);
 }
 
-TEST_F(StandardBuild, TheCheckBeforeDebuggingRunsNothingAndSaysNothing) {
+TEST_F(StandardBuild, TheCheckBeforeDebuggingRunsNothingAndSaysNothing)
+{
     const int check = BuildSystem::BuildNoSteps | BuildSystem::BuildQuiet;
     EXPECT_EQ(builds->build(root, "Debug", nullptr, check, true, false), BuildSystem::BuildDone);
     build();
@@ -289,7 +302,8 @@ TEST_F(StandardBuild, TheCheckBeforeDebuggingRunsNothingAndSaysNothing) {
     EXPECT_EQ(builder.with("message "), QStringList({path("app/Debug/App.map") + " does not exist."}));
 }
 
-TEST_F(StandardBuild, AFailedStepStopsTheWalk) {
+TEST_F(StandardBuild, AFailedStepStopsTheWalk)
+{
     builder.run = [this](const QStringList& command, const QStringList& outputs) {
         if (command.contains("a.s43"))
             builds->failed = true;
@@ -301,7 +315,8 @@ TEST_F(StandardBuild, AFailedStepStopsTheWalk) {
     EXPECT_EQ(builder.ends, builder.begins + 1);
 }
 
-TEST_F(StandardBuild, ExternallyBuiltExecutablesRunTheirOwnCommands) {
+TEST_F(StandardBuild, ExternallyBuiltExecutablesRunTheirOwnCommands)
+{
     ProjectElement* r = open(R"x(<solution Name="E" version="1">
   <configuration Name="Debug"/>
   <project Name="Ext">
@@ -319,27 +334,29 @@ TEST_F(StandardBuild, ExternallyBuiltExecutablesRunTheirOwnCommands) {
     EXPECT_EQ(b.with("out "), QStringList({path("ext/out/Debug.bin")}));
     b.clear();
     // The clean command runs also when nothing is to be built; the build command then does not.
-    builds->build(r, "Debug", &b, BuildSystem::BuildClean | BuildSystem::BuildForce | BuildSystem::BuildNoSteps,
-                  true, false);
+    builds->build(r, "Debug", &b, BuildSystem::BuildClean | BuildSystem::BuildForce | BuildSystem::BuildNoSteps, true,
+                  false);
     EXPECT_EQ(b.commands, QList<QStringList>({{"/bin/sh", "-c", "make clean"}}));
     EXPECT_EQ(b.with("begin "), QStringList({"Running Clean command Ext"}));
 }
 
-TEST_F(StandardBuild, PostBuildCommandsRunThroughTheShellWithTheirMacrosApart) {
+TEST_F(StandardBuild, PostBuildCommandsRunThroughTheShellWithTheirMacrosApart)
+{
     set(project("App"), BP::linker_post_build_command, "Common", "cp $(OutDir)/$(ProjectName).kvx \"$(Evil)\"");
     ProjectSystem::setPropertyValue(project("App"), projects->elementProperty(ProjectSystem::Macros), "Common",
                                     "Evil=$(rm -rf /)'\"\\;x");
     build();
     EXPECT_EQ(builder.with("begin ").last(), "Post build command ");
-    EXPECT_EQ(builder.commands.last(),
-              QStringList({"/bin/sh", "-c", "cp \"${1}\"/\"${2}\".kvx \"${3}\"", "sh", "Debug", "App", "$(rm -rf /)'\";x"}));
+    EXPECT_EQ(builder.commands.last(), QStringList({"/bin/sh", "-c", "cp \"${1}\"/\"${2}\".kvx \"${3}\"", "sh", "Debug",
+                                                    "App", "$(rm -rf /)'\";x"}));
     // Nothing is run after a failed link.
     builder.run = [this](const QStringList&, const QStringList&) { builds->failed = true; };
     build(BuildSystem::BuildForce);
     EXPECT_NE(builder.with("begin ").last(), "Post build command ");
 }
 
-TEST_F(StandardBuild, StagedFilesAreCopiedAndMadeReadOnlyWhenAsked) {
+TEST_F(StandardBuild, StagedFilesAreCopiedAndMadeReadOnlyWhenAsked)
+{
     ProjectElement* r = open(R"x(<solution Name="St" version="1">
   <configuration Name="Debug"/>
   <project Name="Stage">
@@ -373,7 +390,8 @@ TEST_F(StandardBuild, StagedFilesAreCopiedAndMadeReadOnlyWhenAsked) {
     EXPECT_EQ(b.commands.size(), 2);
 }
 
-TEST_F(StandardBuild, CombiningProjectsHandTheirFilesToTheirCommand) {
+TEST_F(StandardBuild, CombiningProjectsHandTheirFilesToTheirCommand)
+{
     ProjectElement* r = open(R"x(<solution Name="C" version="1">
   <configuration Name="Debug"/>
   <project Name="All">
@@ -394,7 +412,8 @@ TEST_F(StandardBuild, CombiningProjectsHandTheirFilesToTheirCommand) {
     EXPECT_EQ(b.with("begin "), QStringList({"Combining All"}));
 }
 
-TEST(SplitCommandLine, WordsQuotesAndBlanks) {
+TEST(SplitCommandLine, WordsQuotesAndBlanks)
+{
     const struct {
         const char* line;
         QStringList words;
@@ -409,7 +428,8 @@ TEST(SplitCommandLine, WordsQuotesAndBlanks) {
         EXPECT_EQ(StandardBuildSystem::splitCommandLine(c.line), c.words) << c.line;
 }
 
-TEST_F(StandardBuild, IncludeFilesAreSearchedInOrder) {
+TEST_F(StandardBuild, IncludeFilesAreSearchedInOrder)
+{
     ProjectElement* b = find(root, "b.s43");
     put("app/src/inc/here.h", "");
     put("app/inc/here.h", "");
@@ -424,7 +444,8 @@ TEST_F(StandardBuild, IncludeFilesAreSearchedInOrder) {
     EXPECT_EQ(builds->findFile(false, path("include/sys.h"), b, "Debug"), path("include/sys.h"));
 }
 
-TEST_F(StandardBuild, InputFilesOfTheSteps) {
+TEST_F(StandardBuild, InputFilesOfTheSteps)
+{
     build();
     QStringList list;
     builds->inputFiles(project("App"), "Debug", list);

@@ -9,7 +9,8 @@
 namespace {
 
 // The arguments that "printf '%s\n'" received, one per line.
-QStringList runArguments(const QStringList& words) {
+QStringList runArguments(const QStringList& words)
+{
     QProcess p;
     p.start(words.value(0), words.mid(1));
     EXPECT_TRUE(p.waitForFinished());
@@ -19,7 +20,8 @@ QStringList runArguments(const QStringList& words) {
     return lines;
 }
 
-TEST(UserShellCommand, ValuesNeverBecomeShellText) {
+TEST(UserShellCommand, ValuesNeverBecomeShellText)
+{
     const QString hostile = "a b'c\"d$(touch pwned)`x`\\;e*";
     const MacroTable macros{{"V", hostile}, {"Dir", "/o p/t"}, {"N", "name"}};
     const struct {
@@ -48,7 +50,8 @@ TEST(UserShellCommand, ValuesNeverBecomeShellText) {
     EXPECT_EQ(userShellCommand("make $(X)", nullptr), QStringList({"/bin/sh", "-c", "make $(X)"}));
 }
 
-TEST(ShellQuoted, OneWord) {
+TEST(ShellQuoted, OneWord)
+{
     EXPECT_EQ(shellQuoted("plain"), "'plain'");
     EXPECT_EQ(shellQuoted("it's"), "'it'\\''s'");
     EXPECT_EQ(shellQuoted(""), "''");

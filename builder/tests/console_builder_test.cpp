@@ -15,7 +15,8 @@ protected:
     std::ostringstream out;
 };
 
-TEST_F(ConsoleBuilder, LinesFollowTheGroups) {
+TEST_F(ConsoleBuilder, LinesFollowTheGroups)
+{
     TeskBuildBuilder b(false, false, out);
     b.endGroup(nullptr);  // none open: nothing changes
     b.message("top");
@@ -28,16 +29,18 @@ TEST_F(ConsoleBuilder, LinesFollowTheGroups) {
     b.endGroup(nullptr);
     b.endGroup(nullptr);
     b.message("after");
-    EXPECT_EQ(text(), "top\n"
-                      "  Building App in configuration Debug\n"
-                      "  'Debug/a.kvo' is up to date\n"
-                      "    Assemblinga.s43 t\n"
-                      "    badline\n"
-                      "  Remove /x\n"
-                      "after\n");
+    EXPECT_EQ(text(),
+              "top\n"
+              "  Building App in configuration Debug\n"
+              "  'Debug/a.kvo' is up to date\n"
+              "    Assemblinga.s43 t\n"
+              "    badline\n"
+              "  Remove /x\n"
+              "after\n");
 }
 
-TEST_F(ConsoleBuilder, RunsProgramsAndBuiltInCommands) {
+TEST_F(ConsoleBuilder, RunsProgramsAndBuiltInCommands)
+{
     TeskBuildBuilder b(true, false, out);
     b.reset();
     b.setWorkingDirectory(dir.path());
@@ -54,7 +57,8 @@ TEST_F(ConsoleBuilder, RunsProgramsAndBuiltInCommands) {
     EXPECT_EQ(text(), "/bin/sh -c echo ran > made/by/sh.txt\ncp src.txt copy.txt\n");
 }
 
-TEST_F(ConsoleBuilder, ShowRunsNothing) {
+TEST_F(ConsoleBuilder, ShowRunsNothing)
+{
     TeskBuildBuilder b(false, true, out);
     b.setWorkingDirectory(dir.path());
     b.setCommand({"/bin/sh", "-c", "touch ran"});
@@ -67,7 +71,8 @@ TEST_F(ConsoleBuilder, ShowRunsNothing) {
     EXPECT_EQ(text(), "/bin/sh -c touch ran\ncp src.txt copy.txt\n");
 }
 
-TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesTheOutputs) {
+TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesTheOutputs)
+{
     const struct {
         QStringList command;
         QString line;
@@ -94,7 +99,8 @@ TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesTheOutputs) {
     }
 }
 
-TEST_F(ConsoleBuilder, OnlyTheLastOutputsCount) {
+TEST_F(ConsoleBuilder, OnlyTheLastOutputsCount)
+{
     put("first.kvo", "keep");
     put("second.kvo", "partial");
     TeskBuildBuilder b(false, false, out);
@@ -110,7 +116,8 @@ TEST_F(ConsoleBuilder, OnlyTheLastOutputsCount) {
 
 // A post-build command or a change of permissions runs after the step that made the output and
 // names no outputs of its own: when it fails, the output it did not make stays.
-TEST_F(ConsoleBuilder, ACommandAfterTheStepKeepsTheStepsOutputs) {
+TEST_F(ConsoleBuilder, ACommandAfterTheStepKeepsTheStepsOutputs)
+{
     put("app.kvx", "linked");
     TeskBuildBuilder b(false, false, out);
     b.setWorkingDirectory(dir.path());

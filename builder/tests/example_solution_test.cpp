@@ -19,7 +19,8 @@ struct Variant {
 
 class ExampleSolution : public ::testing::TestWithParam<Variant> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const Variant v = GetParam();
         copyTree(sourceDir() + "/examples/solution", work());
         if (!v.library) {
@@ -36,7 +37,8 @@ protected:
             write(solution(), s.toUtf8());
         }
     }
-    static void write(const QString& path, const QByteArray& text) {
+    static void write(const QString& path, const QByteArray& text)
+    {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
@@ -44,10 +46,14 @@ protected:
     QString work() const { return dir.path() + "/solution"; }
     QString solution() const { return work() + "/counter.kvp"; }
     QString file(const QString& name) const { return work() + u'/' + name; }
-    TeskRun build(QStringList arguments) { return teskbuild(work(), dir.path() + "/config", arguments << "counter.kvp"); }
+    TeskRun build(QStringList arguments)
+    {
+        return teskbuild(work(), dir.path() + "/config", arguments << "counter.kvp");
+    }
 
     // The outputs of a Debug build, relative to the solution.
-    QStringList outputs() const {
+    QStringList outputs() const
+    {
         if (GetParam().library)
             return {"mathlib/Debug/triple.kvo", "mathlib/Debug/MathLib.kva", "counter/Debug/main.kvo",
                     "counter/Debug/values.kvo", "counter/Debug/Counter.kvx"};
@@ -55,14 +61,16 @@ protected:
                 "counter/Debug/Counter.hex"};
     }
     // The lines each output's up-to-date check gives.
-    QStringList upToDateLines() const {
+    QStringList upToDateLines() const
+    {
         QStringList lines;
         for (const QString& o : outputs())
             lines << "  '" + o.section(u'/', 1) + "' is up to date";
         return lines;
     }
     // The group titles of the steps that ran.
-    static QStringList steps(const TeskRun& r) {
+    static QStringList steps(const TeskRun& r)
+    {
         QStringList out;
         static const QRegularExpression step("^    (Assembling|Archiving|Linking) (\\S+)$");
         for (const QString& line : r.out.split('\n'))
@@ -71,7 +79,8 @@ protected:
         return out;
     }
     QString linkStep() const { return GetParam().library ? "Linking Counter.kvx" : "Linking Counter.hex"; }
-    QStringList allSteps() const {
+    QStringList allSteps() const
+    {
         if (GetParam().library)
             return {"Assembling triple.s43", "Archiving MathLib.kva", "Assembling main.s43", "Assembling values.s43",
                     linkStep()};
@@ -83,7 +92,8 @@ protected:
 };
 
 // The total the program leaves at 0x0200 when it reaches "done", as mspdebug's simulator runs it.
-QString simulatedTotal(const QString& directory, const QString& hex, const QString& map) {
+QString simulatedTotal(const QString& directory, const QString& hex, const QString& map)
+{
     static const QRegularExpression done("\\n\\s*([0-9a-f]+) CODE\\s+done\\s");
     const QRegularExpressionMatch m = done.match(QString::fromUtf8(readFile(map)));
     if (!m.hasMatch())
@@ -99,7 +109,8 @@ QString simulatedTotal(const QString& directory, const QString& hex, const QStri
     return bytes.hasMatch() ? bytes.captured(1) : out;
 }
 
-TEST_P(ExampleSolution, DebugBuildsToHexThatRunsInTheSimulator) {
+TEST_P(ExampleSolution, DebugBuildsToHexThatRunsInTheSimulator)
+{
     const TeskRun r = build({"-config", "Debug"});
     ASSERT_EQ(r.status, 0) << show(r);
     EXPECT_EQ(steps(r), allSteps());
@@ -114,13 +125,15 @@ TEST_P(ExampleSolution, DebugBuildsToHexThatRunsInTheSimulator) {
     ASSERT_EQ(build({"-config", "Release"}).status, 0);
     static const QRegularExpression start("\\n\\s*([0-9a-f]+) CODE\\s+start\\s");
     const QString debugStart = start.match(QString::fromUtf8(readFile(file("counter/Debug/Counter.map")))).captured(1);
-    const QString releaseStart = start.match(QString::fromUtf8(readFile(file("counter/Release/Counter.map")))).captured(1);
+    const QString releaseStart =
+        start.match(QString::fromUtf8(readFile(file("counter/Release/Counter.map")))).captured(1);
     EXPECT_EQ(debugStart, "1100");
     EXPECT_EQ(releaseStart, "c000");
     EXPECT_EQ(simulatedTotal(file("counter/Release"), "Counter.hex", file("counter/Release/Counter.map")), "4e 00");
 }
 
-TEST_P(ExampleSolution, ASecondRunBuildsNothing) {
+TEST_P(ExampleSolution, ASecondRunBuildsNothing)
+{
     ASSERT_EQ(build({"-config", "Debug"}).status, 0);
     const QDateTime before = QFileInfo(file(outputs().last())).lastModified();
     const TeskRun r = build({"-config", "Debug", "-verbose", "-echo"});
@@ -132,14 +145,14 @@ TEST_P(ExampleSolution, ASecondRunBuildsNothing) {
     EXPECT_EQ(QFileInfo(file(outputs().last())).lastModified(), before);
     // Quiet (no -verbose): the project titles only.
     const TeskRun quiet = build({"-config", "Debug"});
-    const QStringList titles = GetParam().library
-                                   ? QStringList{"  Building MathLib in configuration Debug",
-                                                 "  Building Counter in configuration Debug", ""}
-                                   : QStringList{"  Building Counter in configuration Debug", ""};
+    const QStringList titles = GetParam().library ? QStringList{"  Building MathLib in configuration Debug",
+                                                                "  Building Counter in configuration Debug", ""}
+                                                  : QStringList{"  Building Counter in configuration Debug", ""};
     EXPECT_EQ(quiet.out.split('\n'), titles);
 }
 
-TEST_P(ExampleSolution, ATouchedSourceRebuildsItsObjectAndRelinks) {
+TEST_P(ExampleSolution, ATouchedSourceRebuildsItsObjectAndRelinks)
+{
     ASSERT_EQ(build({"-config", "Debug"}).status, 0);
     touch("counter/values.s43");
     TeskRun r = build({"-config", "Debug", "-verbose"});
@@ -152,7 +165,8 @@ TEST_P(ExampleSolution, ATouchedSourceRebuildsItsObjectAndRelinks) {
     EXPECT_EQ(steps(r), QStringList({"Assembling main.s43", "Assembling values.s43", linkStep()}));
 }
 
-TEST_P(ExampleSolution, AChangedLinkerOptionRelinksOnly) {
+TEST_P(ExampleSolution, AChangedLinkerOptionRelinksOnly)
+{
     ASSERT_EQ(build({"-config", "Debug"}).status, 0);
     QString s = QString::fromUtf8(readFile(solution()));
     s.replace("project_directory=\"counter\"", "project_directory=\"counter\" linker_keep_symbols=\"values\"");
@@ -166,7 +180,8 @@ TEST_P(ExampleSolution, AChangedLinkerOptionRelinksOnly) {
     EXPECT_TRUE(steps(build({"-config", "Debug"})).isEmpty());
 }
 
-TEST_P(ExampleSolution, ShowPrintsTheCommandLinesAndRunsNothing) {
+TEST_P(ExampleSolution, ShowPrintsTheCommandLinesAndRunsNothing)
+{
     const TeskRun r = build({"-config", "Debug", "-show"});
     EXPECT_EQ(r.status, 0) << show(r);
     EXPECT_EQ(steps(r), allSteps());
@@ -178,7 +193,8 @@ TEST_P(ExampleSolution, ShowPrintsTheCommandLinesAndRunsNothing) {
         EXPECT_FALSE(QFileInfo::exists(file(o))) << o.toStdString();
 }
 
-TEST_P(ExampleSolution, CleanRemovesTheOutputsAndRebuildBuildsThemAll) {
+TEST_P(ExampleSolution, CleanRemovesTheOutputsAndRebuildBuildsThemAll)
+{
     ASSERT_EQ(build({"-config", "Debug"}).status, 0);
     TeskRun r = build({"-config", "Debug", "-clean", "-verbose"});
     EXPECT_EQ(r.status, 0) << show(r);
@@ -200,7 +216,8 @@ TEST_P(ExampleSolution, CleanRemovesTheOutputsAndRebuildBuildsThemAll) {
     EXPECT_EQ(steps(r), allSteps());
 }
 
-TEST_P(ExampleSolution, ASourceWithAnErrorFailsWithItsDiagnostic) {
+TEST_P(ExampleSolution, ASourceWithAnErrorFailsWithItsDiagnostic)
+{
     QString source = QString::fromUtf8(readFile(file("counter/main.s43")));
     source.replace("        CLR     &TOTAL", "        CLR     &TOTAL, R4, R5");
     write(file("counter/main.s43"), source.toUtf8());

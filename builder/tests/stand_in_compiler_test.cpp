@@ -27,7 +27,8 @@ exec "$(dirname "$0")/azmo" "$src" -o "$out"
 
 class StandInCompiler : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const QString root = dir.path() + "/tools";
         QDir().mkpath(root + "/bin");
         QFile script(root + "/bin/cmira");
@@ -45,8 +46,9 @@ protected:
         settings.defineOptions(binaryDir());
         settings.buildToolChainRootDirectory()->setValueText(root);
 
-        put("p/main.s43", " .text\n .PUBLIC start, done\n .EXTERN twice\nstart: MOV #0x400, SP\n MOV #21, R12\n"
-                          " CALL #twice\ndone: JMP done\n .vectors\n .KEEP\n .ORG 0x1E\n .DW start\n");
+        put("p/main.s43",
+            " .text\n .PUBLIC start, done\n .EXTERN twice\nstart: MOV #0x400, SP\n MOV #21, R12\n"
+            " CALL #twice\ndone: JMP done\n .vectors\n .KEEP\n .ORG 0x1E\n .DW start\n");
         put("p/util.c", " .text\n .PUBLIC twice\ntwice: ADD R12, R12\n RET\n");
         put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
 <solution Name="S" version="1">
@@ -59,20 +61,26 @@ protected:
 </solution>
 )x");
     }
-    void put(const QString& name, const QByteArray& text) {
+    void put(const QString& name, const QByteArray& text)
+    {
         const QString p = dir.path() + "/" + name;
         QDir().mkpath(QFileInfo(p).absolutePath());
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
     }
-    TeskRun build(QStringList arguments) {
-        return teskbuild(dir.path(), dir.path() + "/config", arguments << "-config" << "Debug" << "s.kvp");
+    TeskRun build(QStringList arguments)
+    {
+        return teskbuild(dir.path(), dir.path() + "/config",
+                         arguments << "-config"
+                                   << "Debug"
+                                   << "s.kvp");
     }
     QTemporaryDir dir;
 };
 
-TEST_F(StandInCompiler, BuildsWithItAndFailsWhenItIsKilled) {
+TEST_F(StandInCompiler, BuildsWithItAndFailsWhenItIsKilled)
+{
     TeskRun r = build({"-echo"});
     ASSERT_EQ(r.status, 0) << show(r);
     EXPECT_TRUE(r.out.contains("    Compiling util.c\n    " + dir.path() + "/tools/bin/cmira -D__ORVANTA -g -O-9 -Orl"))

@@ -7,7 +7,8 @@ namespace {
 class Options : public ::testing::Test {
 protected:
     TeskRun run(const QStringList& arguments) { return teskbuild(dir.path(), dir.path() + "/config", arguments); }
-    QString put(const QString& name, const QByteArray& text) {
+    QString put(const QString& name, const QByteArray& text)
+    {
         const QString p = dir.path() + "/" + name;
         QFile f(p);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -33,7 +34,8 @@ const char* const kUsage =
     "  -solution 'name' build/batch build 'name' solution\n"
     "  -verbose         show build information\n";
 
-TEST_F(Options, UsageAndHelp) {
+TEST_F(Options, UsageAndHelp)
+{
     for (const QStringList& arguments : {QStringList{}, QStringList{"-D", "A=1", "-help", "-bogus"}}) {
         const TeskRun r = run(arguments);
         EXPECT_EQ(r.status, 0) << show(r);
@@ -42,7 +44,8 @@ TEST_F(Options, UsageAndHelp) {
     }
 }
 
-TEST_F(Options, RulesInTheirOrder) {
+TEST_F(Options, RulesInTheirOrder)
+{
     const QString prefix = teskbuildPath() + ": ";
     const struct {
         QStringList arguments;
@@ -65,7 +68,8 @@ TEST_F(Options, RulesInTheirOrder) {
     }
 }
 
-TEST_F(Options, SolutionsThatCannotBeLoadedEndWithTheirError) {
+TEST_F(Options, SolutionsThatCannotBeLoadedEndWithTheirError)
+{
     TeskRun r = run({"-config", "Debug", "missing.kvp"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "load error: missing.kvp does not exist\n");
@@ -88,7 +92,8 @@ const QByteArray kSolution = R"x(<!DOCTYPE Kelvane_Project_File>
 </solution>
 )x";
 
-TEST_F(Options, WhatToBuildMustExist) {
+TEST_F(Options, WhatToBuildMustExist)
+{
     put("s.kvp", kSolution);
     const struct {
         QStringList arguments;
@@ -103,7 +108,8 @@ TEST_F(Options, WhatToBuildMustExist) {
     for (const auto& c : cases) {
         QStringList arguments = c.arguments;
         if (!arguments.contains("-config"))
-            arguments << "-config" << "Debug";
+            arguments << "-config"
+                      << "Debug";
         const TeskRun r = run(arguments << "s.kvp");
         EXPECT_EQ(r.status, 1) << show(r);
         EXPECT_EQ(r.out, c.listing);
@@ -118,7 +124,8 @@ TEST_F(Options, WhatToBuildMustExist) {
     EXPECT_EQ(r.status, 0) << show(r);
 }
 
-TEST_F(Options, BatchBuildsEachProjectsBatchConfigurations) {
+TEST_F(Options, BatchBuildsEachProjectsBatchConfigurations)
+{
     put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
 <solution Name="B" version="1">
   <configuration Name="Debug"/>
@@ -132,7 +139,8 @@ TEST_F(Options, BatchBuildsEachProjectsBatchConfigurations) {
     EXPECT_EQ(r.out, "  Building One in configuration Release\n  Building One in configuration Debug\n");
 }
 
-TEST_F(Options, MacrosFromTheCommandLine) {
+TEST_F(Options, MacrosFromTheCommandLine)
+{
     put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
 <solution Name="M" version="1">
   <configuration Name="Debug"/>
@@ -144,7 +152,7 @@ TEST_F(Options, MacrosFromTheCommandLine) {
 )x");
     // The program's own Platform and VarnelDir win over -D; the last -D of a name wins.
     const TeskRun r = run({"-D", "Where=one", "-D", "Where=two", "-D", "Platform=pdp11", "-D", "VarnelDir=/x", "-echo",
-                       "-config", "Debug", "s.kvp"});
+                           "-config", "Debug", "s.kvp"});
     EXPECT_EQ(r.status, 0) << show(r);
     EXPECT_TRUE(r.out.contains("/bin/sh -c true")) << show(r);
     EXPECT_TRUE(QFileInfo(dir.path() + "/two/msp430" + binaryDir()).isDir()) << show(r);

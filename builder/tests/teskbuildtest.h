@@ -15,7 +15,8 @@ struct TeskRun {
 inline QString teskbuildPath() { return binaryDir() + "/bin/teskbuild"; }
 
 // Runs teskbuild with the arguments in `directory`, with the settings of `configHome`.
-inline TeskRun teskbuild(const QString& directory, const QString& configHome, const QStringList& arguments) {
+inline TeskRun teskbuild(const QString& directory, const QString& configHome, const QStringList& arguments)
+{
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome);
@@ -31,6 +32,7 @@ inline TeskRun teskbuild(const QString& directory, const QString& configHome, co
     return r;
 }
 
-inline std::string show(const TeskRun& r) {
+inline std::string show(const TeskRun& r)
+{
     return ("status " + QString::number(r.status) + "\n-- out\n" + r.out + "-- err\n" + r.err).toStdString();
 }

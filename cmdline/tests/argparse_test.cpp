@@ -18,7 +18,8 @@ namespace {
 // Records what the parser did, in order, as short texts: "h:<option>=<value>", "f:<word>".
 class TestParser : public ArgParse {
 public:
-    explicit TestParser(ToolDiagnostics& d) : ArgParse(d) {
+    explicit TestParser(ToolDiagnostics& d) : ArgParse(d)
+    {
         addOption("-v", NoValue, &TestParser::onOption);
         addOption("-o", NextWord, &TestParser::onOption);
         addOption("-W", Joined, &TestParser::onOption);
@@ -28,7 +29,8 @@ public:
         addOption("-l", NextWord, &library, &libraryGiven);
     }
     void fileArgument(const char* word) override { log.push_back(std::string("f:") + word); }
-    void onOption(const char* option, const char* value) {
+    void onOption(const char* option, const char* value)
+    {
         log.push_back(std::string("h:") + option + "=" + (value ? value : "<null>"));
     }
 
@@ -39,7 +41,8 @@ public:
     bool quiet = false;
 };
 
-std::string joined(const std::vector<std::string>& v) {
+std::string joined(const std::vector<std::string>& v)
+{
     std::string s;
     for (const auto& e : v)
         s += (s.empty() ? "" : " ") + e;
@@ -48,22 +51,26 @@ std::string joined(const std::vector<std::string>& v) {
 
 class ArgParseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/argparse-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         std::filesystem::remove_all(dir);
         ArgParse::releaseIndirectWords();
     }
-    std::string file(const std::string& name, const std::string& content) {
+    std::string file(const std::string& name, const std::string& content)
+    {
         std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
     // The words stay alive with the fixture, as argv does in a program.
-    void parse(std::vector<std::string> words) {
+    void parse(std::vector<std::string> words)
+    {
         std::vector<const char*> argv;
         for (auto& w : words)
             argv.push_back(kept.emplace_back(w).c_str());
@@ -83,12 +90,13 @@ struct ParseCase {
     const char* errors;  // what reached the diagnostics stream
 };
 
-TEST_F(ArgParseTest, CommandLineWords) {
+TEST_F(ArgParseTest, CommandLineWords)
+{
     const ParseCase cases[] = {
         {{"-v", "a.s"}, "h:-v=<null> f:a.s", ""},
-        {{"-o", "-x"}, "h:-o=-x", ""},        // the next word is taken unchanged
+        {{"-o", "-x"}, "h:-o=-x", ""},  // the next word is taken unchanged
         {{"-o", "@f"}, "h:-o=@f", ""},
-        {{"-W"}, "h:-W=", ""},                // Joined given exactly: empty value
+        {{"-W"}, "h:-W=", ""},                        // Joined given exactly: empty value
         {{"-Wa,-x", "-Wb"}, "h:-Wa,=-x h:-W=b", ""},  // the longest Joined prefix wins
         {{"-vx"}, "", "tool: unrecognised option -vx\n"},
         {{"-", "b"}, "f:b", "tool: unrecognised option -\n"},
@@ -108,7 +116,8 @@ TEST_F(ArgParseTest, CommandLineWords) {
     }
 }
 
-TEST_F(ArgParseTest, TargetsAndReplacement) {
+TEST_F(ArgParseTest, TargetsAndReplacement)
+{
     parse({"-Iinc", "-q", "-l", "m"});
     EXPECT_STREQ(parser.include, "inc");
     EXPECT_TRUE(parser.quiet);
@@ -124,7 +133,8 @@ TEST_F(ArgParseTest, TargetsAndReplacement) {
     EXPECT_EQ(diagnostics.errorCount, 0);
 }
 
-TEST_F(ArgParseTest, IndirectFileLines) {
+TEST_F(ArgParseTest, IndirectFileLines)
+{
     const char* text =
         "a \"b c\" d\r\n"
         "# comment\n"
@@ -141,7 +151,8 @@ TEST_F(ArgParseTest, IndirectFileLines) {
     EXPECT_EQ(parser.depth, 0);
 }
 
-TEST_F(ArgParseTest, BadLinesGiveNoWords) {
+TEST_F(ArgParseTest, BadLinesGiveNoWords)
+{
     std::string many;
     for (int i = 0; i < ArgParseLimits::kMaxWordsPerLine; ++i)
         many += "w ";
@@ -155,23 +166,26 @@ TEST_F(ArgParseTest, BadLinesGiveNoWords) {
     EXPECT_EQ(diagnostics.errorCount, 2);
 }
 
-TEST_F(ArgParseTest, LongLineKeepsItsWords) {
+TEST_F(ArgParseTest, LongLineKeepsItsWords)
+{
     std::string longWord(3000, 'p');
     std::string path = file("long", "a " + longWord + " b\nc\n");
     parse({"@" + path});
     EXPECT_EQ(joined(parser.log), "f:a f:" + longWord + " f:b f:c");
 }
 
-TEST_F(ArgParseTest, OpenFailures) {
+TEST_F(ArgParseTest, OpenFailures)
+{
     parse({"@", "@" + dir + "/missing", "@" + dir});
     std::string noEntry = std::strerror(ENOENT);
-    EXPECT_EQ(err.str(), "tool: can't open indirect file : " + noEntry + "\n" +
-                             "tool: can't open indirect file " + dir + "/missing: " + noEntry + "\n" +
-                             "tool: can't open indirect file " + dir + ": " + std::strerror(EISDIR) + "\n");
+    EXPECT_EQ(err.str(), "tool: can't open indirect file : " + noEntry + "\n" + "tool: can't open indirect file " +
+                             dir + "/missing: " + noEntry + "\n" + "tool: can't open indirect file " + dir + ": " +
+                             std::strerror(EISDIR) + "\n");
     EXPECT_EQ(diagnostics.errorCount, 3);
 }
 
-TEST_F(ArgParseTest, SelfReferenceStopsAtDepthLimit) {
+TEST_F(ArgParseTest, SelfReferenceStopsAtDepthLimit)
+{
     std::string path = dir + "/self";
     file("self", "x @" + path + " y\n");
     parse({"@" + path});
@@ -183,7 +197,8 @@ TEST_F(ArgParseTest, SelfReferenceStopsAtDepthLimit) {
     EXPECT_EQ(parser.depth, 0);
 }
 
-TEST_F(ArgParseTest, FanOutIsBounded) {
+TEST_F(ArgParseTest, FanOutIsBounded)
+{
     // Two self references per file would otherwise open 2^100 files.
     std::string path = dir + "/fan";
     file("fan", "@" + path + "\n@" + path + "\n");
@@ -198,7 +213,8 @@ TEST_F(ArgParseTest, FanOutIsBounded) {
     EXPECT_EQ(parser.log.back(), "f:z");
 }
 
-TEST(ToolDiagnosticsTest, PrefixesAndCounts) {
+TEST(ToolDiagnosticsTest, PrefixesAndCounts)
+{
     std::ostringstream out;
     ToolDiagnostics d("bin/bundo", out);
     EXPECT_EQ(ToolDiagnostics::instance(), &d);

@@ -7,10 +7,10 @@ const char* productName();
 const char* productShortName();
 const char* productFamilyName();
 const char* companyName();
-const char* defaultAssemblerExtension(); // without its dot
+const char* defaultAssemblerExtension();  // without its dot
 const char* productVersion();
 const char* targetName();
-const char* addressFormat(); // printf format of a target address
+const char* addressFormat();  // printf format of a target address
 const char* codeSectionName();
 const char* constSectionName();
 const char* idataSectionName();

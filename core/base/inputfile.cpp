@@ -15,19 +15,16 @@ RunFiles* currentRun = nullptr;
 std::string InputError::reason() const
 {
     switch (status) {
-    case InputStatus::Ok:
-        return std::string();
+    case InputStatus::Ok: return std::string();
     case InputStatus::NotRegular:
         // A directory reads as the system says; anything else is simply not a file we read.
         return directory ? std::strerror(EISDIR) : "not a regular file";
-    case InputStatus::TooLarge:
-        return "larger than " + std::to_string(limit) + " bytes";
+    case InputStatus::TooLarge: return "larger than " + std::to_string(limit) + " bytes";
     case InputStatus::ReadFailed:
         if (code == 0)
             return "file shorter than when it was opened";
         break;
-    case InputStatus::CantOpen:
-        break;
+    case InputStatus::CantOpen: break;
     }
     return std::strerror(code);
 }

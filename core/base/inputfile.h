@@ -25,9 +25,9 @@ enum class InputStatus { Ok, CantOpen, NotRegular, TooLarge, ReadFailed };
 
 struct InputError {
     InputStatus status = InputStatus::Ok;
-    int code = 0;         // errno of CantOpen and ReadFailed (0: the file ended early)
+    int code = 0;            // errno of CantOpen and ReadFailed (0: the file ended early)
     bool directory = false;  // NotRegular: the file is a directory
-    uint64_t limit = 0;   // TooLarge: the bound it exceeds
+    uint64_t limit = 0;      // TooLarge: the bound it exceeds
 
     // The reason as a short text: the system's text for the error number, "not a regular file",
     // "larger than N bytes", "file shorter than when it was opened".

@@ -47,7 +47,7 @@ inline uint64_t hashBytes(const unsigned char* p, size_t n)
     if (n <= 8) {
         h ^= loadShort(p, n);
     } else {
-        const unsigned char* last = p + n - 8; // the last word may overlap the one before
+        const unsigned char* last = p + n - 8;  // the last word may overlap the one before
         for (; p < last; p += 8)
             h = (h ^ load64(p)) * k2, h ^= h >> 29;
         h ^= load64(last);
@@ -64,7 +64,7 @@ inline bool sameBytes(const char* a, const unsigned char* b, size_t n)
 {
     const auto* x = reinterpret_cast<const unsigned char*>(a);
     if (n <= 8)
-        return loadShort(x, n) == loadShort(b, n); // loadShort covers every byte of a short text
+        return loadShort(x, n) == loadShort(b, n);  // loadShort covers every byte of a short text
     for (size_t i = 0; i + 8 < n; i += 8)
         if (load64(x + i) != load64(b + i))
             return false;
@@ -122,15 +122,9 @@ constexpr uint64_t kAddressMask = (uint64_t(1) << kAddressBits) - 1;
 static_assert(sizeof(void*) == 8, "slots hold 48-bit entry addresses");
 
 // The 16 tag bits, from the part of the 64-bit hash that neither the entry's hash nor the slot number uses.
-inline uint64_t slotTag(uint64_t h)
-{
-    return h & ~kAddressMask;
-}
+inline uint64_t slotTag(uint64_t h) { return h & ~kAddressMask; }
 
-inline InternedString* slotEntry(Slot s)
-{
-    return reinterpret_cast<InternedString*>(s & kAddressMask);
-}
+inline InternedString* slotEntry(Slot s) { return reinterpret_cast<InternedString*>(s & kAddressMask); }
 
 // Slot arrays and pool arenas come in huge pages where the system has them: random probes over
 // megabytes then need few TLB entries.
@@ -156,10 +150,7 @@ void* newMemory(size_t bytes)
     return at;
 }
 
-Slot* newSlots(size_t count)
-{
-    return static_cast<Slot*>(newMemory(count * sizeof(Slot)));
-}
+Slot* newSlots(size_t count) { return static_cast<Slot*>(newMemory(count * sizeof(Slot))); }
 
 struct Table {
     Slot* slots = nullptr;
@@ -168,9 +159,9 @@ struct Table {
     long poolBlocks = 0;
     char* pool = nullptr;
     char* poolEnd = nullptr;
-    char* arena = nullptr; // pool blocks are carved from here, one after another
+    char* arena = nullptr;  // pool blocks are carved from here, one after another
     char* arenaEnd = nullptr;
-    void* memoryChain = nullptr; // every arena and own block, newest first
+    void* memoryChain = nullptr;  // every arena and own block, newest first
 
     // Memory for the pool that stays reachable from the table: the slots hold entry addresses with tag
     // bits, which a leak checker does not take for pointers. The link takes the first cache line.
@@ -292,7 +283,7 @@ struct Table {
 
 constinit Table table;
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -321,7 +312,7 @@ namespace {
     return table.intern(copy, length);
 }
 
-} // namespace
+}  // namespace
 
 const InternedString* internString(const char* text, int length, int mode)
 {
@@ -358,10 +349,7 @@ const InternedString* internString(int value)
     return internString(p, int(buffer + sizeof buffer - p), kInternExact);
 }
 
-std::ostream& operator<<(std::ostream& out, const InternedString& entry)
-{
-    return out << entry.text;
-}
+std::ostream& operator<<(std::ostream& out, const InternedString& entry) { return out << entry.text; }
 
 InternStats internStats()
 {
@@ -381,7 +369,4 @@ InternStats internStats()
     return s;
 }
 
-long internBucketOf(const InternedString* entry)
-{
-    return long(entry->hash & table.mask);
-}
+long internBucketOf(const InternedString* entry) { return long(entry->hash & table.mask); }

@@ -10,8 +10,8 @@
 // an entry touches one place, and small entries keep more of the names in use in the caches. The
 // table finds entries through its open-addressed index, so entries carry no chain link.
 struct InternedString {
-    uint32_t hash;  // full hash of the text; the home slot is its low bits
-    int32_t length; // bytes of the text without the NUL
+    uint32_t hash;   // full hash of the text; the home slot is its low bits
+    int32_t length;  // bytes of the text without the NUL
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -41,9 +41,9 @@ enum InternMode : int {
     kInternUpper = 0x00,
     kInternLower = 0x01,
     kInternExact = 0x02,
-    kInternKeepCase = 0x02,   // case bits "unchanged"; combined with a separator bit below
-    kInternToSlash = 0x10,    // every "\" becomes "/"
-    kInternToBackslash = 0x20, // every "/" becomes "\"
+    kInternKeepCase = 0x02,     // case bits "unchanged"; combined with a separator bit below
+    kInternToSlash = 0x10,      // every "\" becomes "/"
+    kInternToBackslash = 0x20,  // every "/" becomes "\"
     kInternFileName = kInternKeepCase | kInternToSlash,
 };
 
@@ -63,10 +63,10 @@ std::ostream& operator<<(std::ostream& out, const InternedString& entry);
 // Figures of the table, for tests and the benchmark.
 struct InternStats {
     long entries = 0;
-    long buckets = 0;      // slots of the index, at most seven eighths of them in use
-    long longestChain = 0; // the longest probe from an entry's home slot to it, in slots
+    long buckets = 0;       // slots of the index, at most seven eighths of them in use
+    long longestChain = 0;  // the longest probe from an entry's home slot to it, in slots
     long poolBlocks = 0;
-    long poolBytesLeft = 0; // free bytes in the current pool block
+    long poolBytesLeft = 0;  // free bytes in the current pool block
 };
 InternStats internStats();
 // The home slot of an entry (where its look-up starts), under the table's current size.
@@ -79,8 +79,8 @@ struct CharSource {
 
     unsigned char fromString = 1;
     union {
-        const char* cursor; // with fromString: the position in the string
-        ReadFn read;        // otherwise: returns the next character (0..255) or -1
+        const char* cursor;  // with fromString: the position in the string
+        ReadFn read;         // otherwise: returns the next character (0..255) or -1
     };
 
     static CharSource ofString(const char* text)

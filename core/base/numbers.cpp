@@ -1,11 +1,11 @@
 #include "core/base/numbers.h"
 
+#include <locale.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #include "core/base/baselimits.h"
 #include "core/base/hexception.h"
@@ -15,10 +15,7 @@ namespace {
 const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 const char kHexUpper[] = "0123456789ABCDEF";
 
-inline bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Blanks, one sign, then the radix prefix: "0x" 16, "0b" 2, other leading "0" 8 (the "0" taken),
 // else 10. Upper-case "0X"/"0B" are no prefixes. Returns the position after all that.
@@ -75,7 +72,7 @@ bool readBound(const char*& p, int limit)
     return value <= limit;
 }
 
-} // namespace
+}  // namespace
 
 int64_t parseInt64(const char* text)
 {
@@ -177,12 +174,9 @@ const char* formatMagnitude(uint64_t value, int radix, bool negative)
         *--p = '-';
     return p;
 }
-} // namespace
+}  // namespace
 
-const char* formatUInt64(uint64_t value, int radix)
-{
-    return formatMagnitude(value, radix, false);
-}
+const char* formatUInt64(uint64_t value, int radix) { return formatMagnitude(value, radix, false); }
 
 const char* formatInt64(int64_t value, int radix)
 {
@@ -263,7 +257,7 @@ int hexToBytes(const char* text, std::vector<unsigned char>* out, int length, in
     if (size == 0 || maxBytes == 0)
         return 0;
     int count = 0;
-    int pending = -1; // first nibble of a byte not yet complete
+    int pending = -1;  // first nibble of a byte not yet complete
     auto complete = [&](int byte) {
         if (out)
             out->push_back(static_cast<unsigned char>(byte));

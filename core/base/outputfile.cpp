@@ -162,8 +162,8 @@ void OutputFile::refused(const std::string& what, const std::string& name)
 {
     abandon();
     const std::string reason = "it is the same file as the " + what + " " + name;
-    throw OutputFileError(OutputFileError::Refused, path_, reason, "output " + path_ + " is the same file as the " +
-                                                                       what + " " + name);
+    throw OutputFileError(OutputFileError::Refused, path_, reason,
+                          "output " + path_ + " is the same file as the " + what + " " + name);
 }
 
 void OutputFile::resolveTarget()

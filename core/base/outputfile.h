@@ -39,7 +39,9 @@ public:
         WriteFailed,  // "error writing PATH: REASON"
     };
     OutputFileError(Kind kind, const std::string& path, const std::string& reason, const std::string& message)
-        : HException(message), kind(kind), path(path), reason(reason) {}
+        : HException(message), kind(kind), path(path), reason(reason)
+    {
+    }
 
     Kind kind;
     std::string path;    // as the caller named it
@@ -101,11 +103,11 @@ private:
     std::string directory_, baseName_;
     int dirFd_ = -1;
     int fd_ = -1;
-    int pendingSlot_ = -1;     // the signal handler's slot of the named temporary file
-    bool unnamed_ = false;     // an O_TMPFILE file, linked into the directory only at commit()
-    bool inPlace_ = false;     // an existing device, FIFO or descriptor: written at commit()
+    int pendingSlot_ = -1;  // the signal handler's slot of the named temporary file
+    bool unnamed_ = false;  // an O_TMPFILE file, linked into the directory only at commit()
+    bool inPlace_ = false;  // an existing device, FIFO or descriptor: written at commit()
     bool committed_ = false;
-    std::string tempName_;     // the named temporary file in the directory, when there is one
+    std::string tempName_;  // the named temporary file in the directory, when there is one
     std::optional<mode_t> existingMode_;
     std::optional<mode_t> mode_;
     uid_t existingOwner_ = 0;

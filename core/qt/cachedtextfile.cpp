@@ -5,17 +5,20 @@
 
 #include <QFile>
 
-void FileStamp::remember(const Path& p, const QString& k) {
+void FileStamp::remember(const Path& p, const QString& k)
+{
     path = p;
     modified = p.lastModified();
     key = k;
 }
 
-bool FileStamp::isCurrent(const Path& p, const QString& k) const {
+bool FileStamp::isCurrent(const Path& p, const QString& k) const
+{
     return !path.isEmpty() && p == path && p.lastModified() == modified && k == key;
 }
 
-QString CachedTextFile::text(const Path& p, const QString& k) {
+QString CachedTextFile::text(const Path& p, const QString& k)
+{
     if (isCurrent(p, k))
         return contents;
     QFile file(p.nativePath());

@@ -11,20 +11,20 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 extern char** environ;
 
@@ -44,13 +44,15 @@ FileWriteQuestions* currentQuestions = &defaultQuestions;
 
 }  // namespace
 
-void setFileWriteQuestions(FileWriteQuestions* questions) {
+void setFileWriteQuestions(FileWriteQuestions* questions)
+{
     currentQuestions = questions ? questions : &defaultQuestions;
 }
 
 FileWriteQuestions* fileWriteQuestions() { return currentQuestions; }
 
-bool confirmFileWrite(const QString& fileName, QIODevice::OpenMode mode) {
+bool confirmFileWrite(const QString& fileName, QIODevice::OpenMode mode)
+{
     if (!(mode & QIODevice::WriteOnly))
         return true;
     if (QFileInfo::exists(fileName) && !currentQuestions->confirmOverwrite(fileName))
@@ -66,7 +68,8 @@ bool confirmFileWrite(const QString& fileName, QIODevice::OpenMode mode) {
     return false;
 }
 
-bool makePath(QDir dir) {
+bool makePath(QDir dir)
+{
     if (dir.exists())
         return true;
     if (dir.isRoot())
@@ -79,7 +82,8 @@ bool makePath(QDir dir) {
     return QDir().mkdir(path);
 }
 
-bool QTx::QCheckedFile::open(OpenMode mode) {
+bool QTx::QCheckedFile::open(OpenMode mode)
+{
     if (!confirmFileWrite(fileName(), mode))
         return false;
     return QFile::open(mode);
@@ -93,7 +97,8 @@ std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdS
 
 }  // namespace
 
-bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination) {
+bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination)
+{
     // A read of zero bytes would look like the end of the source and give an empty copy.
     if (!source || !destination || !buffer || bufferSize <= 0)
         return false;
@@ -128,7 +133,8 @@ bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, co
     return true;
 }
 
-bool copyFile(const QString& source, const QString& destination) {
+bool copyFile(const QString& source, const QString& destination)
+{
     if (!QFileInfo::exists(source))
         return false;
     QString target = destination;
@@ -138,7 +144,8 @@ bool copyFile(const QString& source, const QString& destination) {
     return copyFileWithAttributes(bytesOf(source).c_str(), buffer, kCopyBufferSize, bytesOf(target).c_str());
 }
 
-bool removeFile(const QString& path) {
+bool removeFile(const QString& path)
+{
     // Deleting needs no write permission here, so nothing is changed before the unlink (and a
     // symbolic link is removed itself, never followed).
     const std::string p = bytesOf(path);
@@ -148,7 +155,8 @@ bool removeFile(const QString& path) {
     return ::unlink(p.c_str()) == 0;
 }
 
-bool setFileWritable(const QString& path, bool writable) {
+bool setFileWritable(const QString& path, bool writable)
+{
     const int fd = ::open(bytesOf(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -162,7 +170,8 @@ bool setFileWritable(const QString& path, bool writable) {
     return ok;
 }
 
-qint64 fileModificationTime(const QString& path) {
+qint64 fileModificationTime(const QString& path)
+{
     struct stat st;
     if (::stat(bytesOf(path).c_str(), &st) != 0)
         return 0;
@@ -174,7 +183,8 @@ qint64 fileModificationTime(const QString& path) {
     return static_cast<qint64>(::mktime(&utc));
 }
 
-FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason) {
+FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
+{
     try {
         OutputFile out(bytesOf(path));
         out.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -189,7 +199,8 @@ FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* 
     return FileWrite::Written;
 }
 
-bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time) {
+bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time)
+{
     if (length < 0 || (length > 0 && !data))
         return false;
     try {
@@ -216,7 +227,8 @@ namespace {
 const char kCompressedHeader[8] = {'\x7A', '\xF4', '\x31', '\xB2', '\x01', '\x00', '\x00', '\x00'};
 
 // Expands a zlib stream that must yield exactly `expected` bytes; nothing beyond them is allocated.
-QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected) {
+QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected)
+{
     QByteArray out(static_cast<qsizetype>(expected), Qt::Uninitialized);
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
@@ -233,14 +245,16 @@ QByteArray inflateBounded(const uchar* data, qsizetype size, quint32 expected) {
 
 }  // namespace
 
-bool isCompressedFile(const QString& path) {
+bool isCompressedFile(const QString& path)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.read(8) == QByteArray(kCompressedHeader, 8);
 }
 
-bool compressFile(const QString& source, const QString& destination) {
+bool compressFile(const QString& source, const QString& destination)
+{
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -254,7 +268,8 @@ bool compressFile(const QString& source, const QString& destination) {
     return writeWholeFile(destination, QByteArray(kCompressedHeader, 8) + qCompress(data)) == FileWrite::Written;
 }
 
-bool uncompressFile(const QString& source, const QString& destination) {
+bool uncompressFile(const QString& source, const QString& destination)
+{
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -282,7 +297,8 @@ bool uncompressFile(const QString& source, const QString& destination) {
 
 // ---- processes
 
-QString commandLineText(const QStringList& arguments) {
+QString commandLineText(const QStringList& arguments)
+{
     QStringList parts;
     for (QString a : arguments) {
         a.replace(u'"', QLatin1String("\\\""));
@@ -293,7 +309,8 @@ QString commandLineText(const QStringList& arguments) {
     return parts.join(u' ');
 }
 
-int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached) {
+int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached)
+{
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return -1;
     std::vector<std::string> storage;
@@ -354,7 +371,8 @@ int runProcess(const QStringList& arguments, bool wait, const QString& workingDi
     return -1;
 }
 
-QString mailToUrl(const QString& address, const QString& subject, const QString& body) {
+QString mailToUrl(const QString& address, const QString& subject, const QString& body)
+{
     if (address.isEmpty() || address.startsWith(u'-'))
         return QString();
     return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@")) +
@@ -362,14 +380,16 @@ QString mailToUrl(const QString& address, const QString& subject, const QString&
            QStringLiteral("&body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
 }
 
-bool openMailTo(const QString& address, const QString& subject, const QString& body) {
+bool openMailTo(const QString& address, const QString& subject, const QString& body)
+{
     const QString url = mailToUrl(address, subject, body);
     if (url.isEmpty())
         return false;
     return runProcess({QStringLiteral("xdg-open"), url}, false, QString(), true) == 0;
 }
 
-bool openWebBrowser(const QString& browser, const QString& address) {
+bool openWebBrowser(const QString& browser, const QString& address)
+{
     if (browser.isEmpty() || address.isEmpty() || address.startsWith(u'-'))
         return false;
     return runProcess({browser, address}, false, QString(), true) == 0;
@@ -381,39 +401,47 @@ QString applicationFilePath() { return QFile::decodeName(QByteArray::fromStdStri
 
 QString applicationDirPath() { return QFileInfo(applicationFilePath()).absolutePath(); }
 
-QString installDirectory() {
+QString installDirectory()
+{
     const QString program = applicationFilePath();
     const qsizetype bin = program.lastIndexOf(QLatin1String("/bin/"));
     return bin < 0 ? program : program.left(bin);
 }
 
-QString tempDirectory() {
+QString tempDirectory()
+{
     const QByteArray dir = qgetenv("TMPDIR");
     return dir.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(dir);
 }
 
-void sleepMilliseconds(int milliseconds) {
+void sleepMilliseconds(int milliseconds)
+{
     if (milliseconds <= 0)
         return;
-    struct timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    struct timespec t {
+        milliseconds / 1000, (milliseconds % 1000) * 1000000L
+    };
     while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
     }
 }
 
-void beep() {
+void beep()
+{
     if (::isatty(STDERR_FILENO)) {
         const char bell = '\a';
         [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, &bell, 1);
     }
 }
 
-void* loadLibrary(const QString& fileName) {
+void* loadLibrary(const QString& fileName)
+{
     if (!QFileInfo(fileName).isAbsolute())
         return nullptr;
     return ::dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* resolveSymbol(void* library, const QString& symbol) {
+void* resolveSymbol(void* library, const QString& symbol)
+{
     if (!library)
         return nullptr;
     return ::dlsym(library, symbol.toLatin1().constData());
@@ -423,7 +451,8 @@ bool unloadLibrary(void* library) { return library && ::dlclose(library) == 0; }
 
 // ---- small services
 
-QString decodeFileText(const QByteArray& bytes) {
+QString decodeFileText(const QByteArray& bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
@@ -431,8 +460,8 @@ QString decodeFileText(const QByteArray& bytes) {
     return text;
 }
 
-
-QString formatFileDateTime(const QDateTime& time) {
+QString formatFileDateTime(const QDateTime& time)
+{
     if (!time.isValid())
         return QStringLiteral("(not available)");
     const QDate d = time.date();
@@ -440,7 +469,8 @@ QString formatFileDateTime(const QDateTime& time) {
     return QString::asprintf("%02d/%02d/%02d %02d:%02d", d.day(), d.month(), d.year(), t.hour(), t.minute());
 }
 
-QString xmlDocTypeName(const QString& fileName) {
+QString xmlDocTypeName(const QString& fileName)
+{
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
@@ -454,7 +484,8 @@ QString xmlDocTypeName(const QString& fileName) {
     return r.hasError() ? QString() : name;
 }
 
-bool isAncestorOf(const QObject* object, const QObject* ancestor) {
+bool isAncestorOf(const QObject* object, const QObject* ancestor)
+{
     for (const QObject* o = object; o; o = o->parent())
         if (o == ancestor)
             return true;

@@ -6,9 +6,12 @@
 #include <QProcessEnvironment>
 
 JobQueue::JobQueue(QObject* parent, TextLogSink* log, bool showCommandLines)
-    : QObject(parent), log(log), showCommandLines(showCommandLines) {}
+    : QObject(parent), log(log), showCommandLines(showCommandLines)
+{
+}
 
-JobQueue::~JobQueue() {
+JobQueue::~JobQueue()
+{
     if (process) {
         process->disconnect(this);
         process->kill();
@@ -16,12 +19,14 @@ JobQueue::~JobQueue() {
     }
 }
 
-void JobQueue::write(const QString& text) {
+void JobQueue::write(const QString& text)
+{
     if (log)
         log->appendLine(text);
 }
 
-void JobQueue::start() {
+void JobQueue::start()
+{
     // A running job moves the queue on when it ends; a second process must not start beside it.
     if (process)
         return;
@@ -77,7 +82,8 @@ void JobQueue::start() {
     }
 }
 
-void JobQueue::kill() {
+void JobQueue::kill()
+{
     if (jobs.isEmpty() && !process)
         return;
     jobs.clear();
@@ -85,7 +91,8 @@ void JobQueue::kill() {
         process->kill();
 }
 
-bool JobQueue::writeLine(QProcess::ProcessChannel channel) {
+bool JobQueue::writeLine(QProcess::ProcessChannel channel)
+{
     process->setReadChannel(channel);
     if (!process->canReadLine())
         return false;
@@ -98,14 +105,16 @@ bool JobQueue::writeLine(QProcess::ProcessChannel channel) {
     return true;
 }
 
-void JobQueue::writeRest(QProcess::ProcessChannel channel) {
+void JobQueue::writeRest(QProcess::ProcessChannel channel)
+{
     process->setReadChannel(channel);
     const QByteArray rest = process->readAll();
     if (!rest.isEmpty())
         write(QString::fromLocal8Bit(rest) + u'\n');
 }
 
-void JobQueue::drain(QProcess::ProcessChannel channel) {
+void JobQueue::drain(QProcess::ProcessChannel channel)
+{
     if (!process)
         return;
     const bool blocked = process->blockSignals(true);
@@ -119,7 +128,8 @@ void JobQueue::readyReadStdout() { drain(QProcess::StandardOutput); }
 
 void JobQueue::readyReadStderr() { drain(QProcess::StandardError); }
 
-void JobQueue::processExited() {
+void JobQueue::processExited()
+{
     if (!process)
         return;
     QProcess* p = process;

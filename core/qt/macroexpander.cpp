@@ -6,12 +6,14 @@
 
 MacroExpander macroExpander;
 
-MacroExpander::MacroExpander() {
+MacroExpander::MacroExpander()
+{
     own.insert(QStringLiteral("Date"), QString());
     own.insert(QStringLiteral("Time"), QString());
 }
 
-bool MacroExpander::builtInValue(const QString& name, QString& out) {
+bool MacroExpander::builtInValue(const QString& name, QString& out)
+{
     if (name == QLatin1String("Date")) {
         out = QDate::currentDate().toString(QStringLiteral("d MMMM yyyy"));
         return true;
@@ -29,7 +31,8 @@ enum class Pass { Done, Nested, TooLong };
 
 // One left-to-right pass: Nested when a "$" stood inside some reference, TooLong when the text
 // built went past `limit` (the pass is then abandoned).
-Pass expandPass(const MacroTable& table, const QString& text, QString& result, qsizetype limit) {
+Pass expandPass(const MacroTable& table, const QString& text, QString& result, qsizetype limit)
+{
     result.clear();
     result.reserve(text.size() + 16);
     bool nested = false;
@@ -93,7 +96,8 @@ Pass expandPass(const MacroTable& table, const QString& text, QString& result, q
 
 }  // namespace
 
-QString MacroExpander::expand(const MacroTable& table, const QString& text) {
+QString MacroExpander::expand(const MacroTable& table, const QString& text)
+{
     if (text.isEmpty())
         return QString();
     const qsizetype limit = qMax(kMaxMacroTextLength, text.size());
@@ -110,7 +114,8 @@ QString MacroExpander::expand(const MacroTable& table, const QString& text) {
     return current;
 }
 
-MacroTable MacroExpander::parseDefinitions(const QStringList& lines) {
+MacroTable MacroExpander::parseDefinitions(const QStringList& lines)
+{
     MacroTable table;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');
@@ -122,27 +127,28 @@ MacroTable MacroExpander::parseDefinitions(const QStringList& lines) {
     return table;
 }
 
-QStringList MacroExpander::toDefinitions(const MacroTable& table) {
+QStringList MacroExpander::toDefinitions(const MacroTable& table)
+{
     QStringList lines;
     for (auto it = table.constBegin(); it != table.constEnd(); ++it)
         lines.append(it.key().trimmed() + u'=' + it.value());
     return lines;
 }
 
-MacroTable MacroExpander::merge(const MacroTable& base, const MacroTable& overriding) {
+MacroTable MacroExpander::merge(const MacroTable& base, const MacroTable& overriding)
+{
     MacroTable result = base;
     for (auto it = overriding.constBegin(); it != overriding.constEnd(); ++it)
         result.insert(it.key(), it.value());
     return result;
 }
 
-MacroTable MacroExpander::globalMacros(bool includeOwn) const {
+MacroTable MacroExpander::globalMacros(bool includeOwn) const
+{
     const MacroTable start = includeOwn ? own : MacroTable();
     if (!globalReader)
         return start;
     return merge(start, parseDefinitions(globalReader()));
 }
 
-QString MacroExpander::macroValue(const QString& name) const {
-    return globalMacros(true).value(name);
-}
+QString MacroExpander::macroValue(const QString& name) const { return globalMacros(true).value(name); }

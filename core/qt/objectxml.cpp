@@ -9,7 +9,8 @@
 #include <QObject>
 #include <QStringList>
 
-QString variantToText(const QVariant& value) {
+QString variantToText(const QVariant& value)
+{
     const QMetaType type = value.metaType();
     if (type.id() == QMetaType::QStringList)
         return value.toStringList().join(u'\n');
@@ -21,7 +22,8 @@ QString variantToText(const QVariant& value) {
     return value.toString();
 }
 
-QVariant variantFromText(const QString& text, QMetaType type) {
+QVariant variantFromText(const QString& text, QMetaType type)
+{
     if (type.id() == QMetaType::QStringList)
         return text.split(u'\n');
     if (type.id() == QMetaType::Bool)
@@ -36,7 +38,8 @@ QVariant variantFromText(const QString& text, QMetaType type) {
 namespace {
 
 void forEachStoredProperty(const QMetaObject* meta, const char* stopClass,
-                           const std::function<void(const QMetaProperty&)>& visit) {
+                           const std::function<void(const QMetaProperty&)>& visit)
+{
     for (; meta; meta = meta->superClass()) {
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty p = meta->property(i);
@@ -48,15 +51,16 @@ void forEachStoredProperty(const QMetaObject* meta, const char* stopClass,
     }
 }
 
-QDomDocument objectsDocument(const QString& docType, QDomElement& root) {
+QDomDocument objectsDocument(const QString& docType, QDomElement& root)
+{
     QDomDocument doc(docType);
     root = doc.createElement(QStringLiteral("objects"));
     doc.appendChild(root);
     return doc;
 }
 
-bool buildDocument(QDomDocument& doc, const QString& docType, const QList<QObject*>& objects,
-                   const char* requiredClass) {
+bool buildDocument(QDomDocument& doc, const QString& docType, const QList<QObject*>& objects, const char* requiredClass)
+{
     QDomElement root;
     doc = objectsDocument(docType, root);
     for (const QObject* o : objects)
@@ -66,14 +70,16 @@ bool buildDocument(QDomDocument& doc, const QString& docType, const QList<QObjec
 }
 
 // Parses, checks the document type, then makes the objects: every failure comes before any object.
-void readDocument(const QString& text, const QString& docType, const QString& typeError,
-                  const ObjectFactory& factory, QObject* parent, QList<QObject*>& objects, ObjectSource source) {
+void readDocument(const QString& text, const QString& docType, const QString& typeError, const ObjectFactory& factory,
+                  QObject* parent, QList<QObject*>& objects, ObjectSource source)
+{
     QDomDocument doc;
     QString msg;
     int line = 0, column = 0;
     if (!parseXmlKeepingText(doc, text, &msg, &line, &column))
         throw HException((msg + QStringLiteral(" line: ") + QString::number(line) + QStringLiteral(" column: ") +
-                          QString::number(column)).toStdString());
+                          QString::number(column))
+                             .toStdString());
     if (doc.doctype().name() != docType)
         throw HException(typeError.toStdString());
     const QDomElement root = doc.firstChildElement(QStringLiteral("objects"));
@@ -85,7 +91,8 @@ void readDocument(const QString& text, const QString& docType, const QString& ty
 }  // namespace
 
 bool writeObjectProperties(QDomDocument& document, QDomNode parent, const QObject* object, QDomElement& element,
-                           const char* stopClass) {
+                           const char* stopClass)
+{
     element = document.createElement(QString::fromLatin1(object->metaObject()->className()));
     parent.appendChild(element);
     forEachStoredProperty(object->metaObject(), stopClass, [&](const QMetaProperty& p) {
@@ -94,7 +101,8 @@ bool writeObjectProperties(QDomDocument& document, QDomNode parent, const QObjec
     return true;
 }
 
-bool isLocalProperty(const QMetaObject* meta, const char* propertyName) {
+bool isLocalProperty(const QMetaObject* meta, const char* propertyName)
+{
     const QByteArray name(propertyName);
     for (; meta; meta = meta->superClass())
         for (int i = meta->classInfoOffset(); i < meta->classInfoCount(); ++i) {
@@ -108,7 +116,8 @@ bool isLocalProperty(const QMetaObject* meta, const char* propertyName) {
     return false;
 }
 
-bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source) {
+bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source)
+{
     if (element.tagName() != QLatin1String(object->metaObject()->className()))
         return false;
     forEachStoredProperty(object->metaObject(), nullptr, [&](const QMetaProperty& p) {
@@ -122,7 +131,8 @@ bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSou
     return true;
 }
 
-bool writeObjectTree(QDomDocument& document, QDomNode parent, const QObject* object, const char* requiredClass) {
+bool writeObjectTree(QDomDocument& document, QDomNode parent, const QObject* object, const char* requiredClass)
+{
     if (!object || (requiredClass && !object->inherits(requiredClass)))
         return false;
     QDomElement element;
@@ -133,7 +143,8 @@ bool writeObjectTree(QDomDocument& document, QDomNode parent, const QObject* obj
 }
 
 QObject* readObjectTree(QDomDocument& document, const QDomElement& element, QObject* parent,
-                        const ObjectFactory& factory, ObjectSource source) {
+                        const ObjectFactory& factory, ObjectSource source)
+{
     if (!factory)
         return nullptr;
     QObject* object = factory(element.tagName().toLatin1(), parent);
@@ -146,36 +157,34 @@ QObject* readObjectTree(QDomDocument& document, const QDomElement& element, QObj
 }
 
 bool writeObjectFile(const QString& path, const QString& docType, const QList<QObject*>& objects,
-                     const char* requiredClass) {
+                     const char* requiredClass)
+{
     QDomDocument doc;
     if (!buildDocument(doc, docType, objects, requiredClass))
         return false;
     switch (writeWholeFile(path, doc.toString(1).toUtf8())) {
-    case FileWrite::Written:
-        break;
-    case FileWrite::CantCreate:
-        throw HException(("Cannot open " + path + " for writing").toStdString());
-    case FileWrite::WriteFailed:
-        throw HException(("Cannot write " + path).toStdString());
+    case FileWrite::Written: break;
+    case FileWrite::CantCreate: throw HException(("Cannot open " + path + " for writing").toStdString());
+    case FileWrite::WriteFailed: throw HException(("Cannot write " + path).toStdString());
     }
     return true;
 }
 
 bool readObjectFile(const QString& path, const QString& docType, const ObjectFactory& factory, QObject* parent,
-                    QList<QObject*>& objects) {
+                    QList<QObject*>& objects)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw HException(("Cannot open " + path + " for reading").toStdString());
     const QString text = decodeFileText(file.readAll());
     file.close();
-    readDocument(text, docType,
-                 "Cannot load " + path + ".<p>The document is not of type " + docType + ".", factory, parent,
-                 objects, ObjectSource::OwnFile);
+    readDocument(text, docType, "Cannot load " + path + ".<p>The document is not of type " + docType + ".", factory,
+                 parent, objects, ObjectSource::OwnFile);
     return true;
 }
 
-bool writeObjectXml(QString& text, const QString& docType, const QList<QObject*>& objects,
-                    const char* requiredClass) {
+bool writeObjectXml(QString& text, const QString& docType, const QList<QObject*>& objects, const char* requiredClass)
+{
     QDomDocument doc;
     if (!buildDocument(doc, docType, objects, requiredClass))
         return false;
@@ -184,7 +193,8 @@ bool writeObjectXml(QString& text, const QString& docType, const QList<QObject*>
 }
 
 bool readObjectXml(const QString& text, const QString& docType, const ObjectFactory& factory, QObject* parent,
-                   QList<QObject*>& objects) {
+                   QList<QObject*>& objects)
+{
     readDocument(text, docType, "The document is not of type " + docType + ".", factory, parent, objects,
                  ObjectSource::Outside);
     return true;

@@ -7,12 +7,9 @@
 
 namespace {
 
-inline bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
+inline bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
-} // namespace
+}  // namespace
 
 QString toNativeSeparators(const QString& path)
 {
@@ -23,10 +20,7 @@ QString toNativeSeparators(const QString& path)
     return out;
 }
 
-QString toCanonicalPath(const QString& path)
-{
-    return toNativeSeparators(path);
-}
+QString toCanonicalPath(const QString& path) { return toNativeSeparators(path); }
 
 void cleanPath(QString& text)
 {
@@ -53,7 +47,7 @@ void cleanPath(QString& text)
             continue;
         }
         if (text[dot + 1] != QLatin1Char('.') || !(dot + 2 == n || isSeparator(text[dot + 2]))) {
-            pos = dot + 1; // a name that merely begins with dots
+            pos = dot + 1;  // a name that merely begins with dots
             continue;
         }
         // ".." component: find the separator before the preceding name.
@@ -71,11 +65,11 @@ void cleanPath(QString& text)
                 pos = 1;
                 continue;
             }
-            pos = dot + 1; // a relative path's first component stays
+            pos = dot + 1;  // a relative path's first component stays
             continue;
         }
         if (QStringView(text).mid(start + 1, sepBefore - start - 1) == QLatin1String("..")) {
-            pos = dot + 1; // ".." never takes another ".." with it
+            pos = dot + 1;  // ".." never takes another ".." with it
             continue;
         }
         if (start == 0) {
@@ -155,20 +149,11 @@ struct Path::PathData {
 
 Path::Path() : d(new PathData) {}
 
-Path::Path(const QString& path) : d(new PathData)
-{
-    d->assign(path);
-}
+Path::Path(const QString& path) : d(new PathData) { d->assign(path); }
 
-Path::Path(const char* path) : d(new PathData)
-{
-    d->assign(path ? QFile::decodeName(path) : QString());
-}
+Path::Path(const char* path) : d(new PathData) { d->assign(path ? QFile::decodeName(path) : QString()); }
 
-Path::Path(const Path& other) : d(other.d)
-{
-    ++d->refCount;
-}
+Path::Path(const Path& other) : d(other.d) { ++d->refCount; }
 
 Path::~Path()
 {
@@ -199,20 +184,11 @@ void Path::setPath(const QString& path)
     d->assign(path);
 }
 
-bool Path::isEmpty() const
-{
-    return d->native.isEmpty();
-}
+bool Path::isEmpty() const { return d->native.isEmpty(); }
 
-QString Path::nativePath() const
-{
-    return d->nativeForm();
-}
+QString Path::nativePath() const { return d->nativeForm(); }
 
-QString Path::canonicalPath() const
-{
-    return d->canonicalForm();
-}
+QString Path::canonicalPath() const { return d->canonicalForm(); }
 
 const char* Path::nativeAscii() const
 {
@@ -232,25 +208,13 @@ const char* Path::canonicalAscii() const
     return d->canonicalBytes.constData();
 }
 
-QFileInfo* Path::fileInfo() const
-{
-    return d->fileInfo();
-}
+QFileInfo* Path::fileInfo() const { return d->fileInfo(); }
 
-bool Path::exists() const
-{
-    return !isEmpty() && fileInfo()->exists();
-}
+bool Path::exists() const { return !isEmpty() && fileInfo()->exists(); }
 
-bool Path::isWritable() const
-{
-    return !isEmpty() && fileInfo()->isWritable();
-}
+bool Path::isWritable() const { return !isEmpty() && fileInfo()->isWritable(); }
 
-bool Path::isReadable() const
-{
-    return !isEmpty() && fileInfo()->isReadable();
-}
+bool Path::isReadable() const { return !isEmpty() && fileInfo()->isReadable(); }
 
 QDateTime Path::lastModified() const
 {
@@ -286,17 +250,8 @@ bool Path::operator==(const Path& other) const
     return d == other.d || d->canonicalForm() == other.d->canonicalForm();
 }
 
-bool Path::operator!=(const Path& other) const
-{
-    return !(*this == other);
-}
+bool Path::operator!=(const Path& other) const { return !(*this == other); }
 
-bool Path::operator<(const Path& other) const
-{
-    return d != other.d && d->canonicalForm() < other.d->canonicalForm();
-}
+bool Path::operator<(const Path& other) const { return d != other.d && d->canonicalForm() < other.d->canonicalForm(); }
 
-size_t qHash(const Path& path, size_t seed)
-{
-    return qHash(path.canonicalPath(), seed);
-}
+size_t qHash(const Path& path, size_t seed) { return qHash(path.canonicalPath(), seed); }

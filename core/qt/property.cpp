@@ -6,8 +6,7 @@
 
 PropertyClass::PropertyClass(const QString& key, int type, const QString& category, const QString& name,
                              const QString& description, const QString& defaultValue)
-    : key_(key), category_(category), name_(name), description_(description), defaultValue_(defaultValue),
-      type_(type)
+    : key_(key), category_(category), name_(name), description_(description), defaultValue_(defaultValue), type_(type)
 {
     if (type == Boolean && defaultValue.isNull())
         defaultValue_ = QStringLiteral("No");
@@ -15,8 +14,14 @@ PropertyClass::PropertyClass(const QString& key, int type, const QString& catego
 
 PropertyClass::PropertyClass(const QString& key, int type, int minimum, int maximum, const QString& category,
                              const QString& name, const QString& description, int defaultValue)
-    : key_(key), category_(category), name_(name), description_(description),
-      defaultValue_(QString::number(defaultValue)), type_(type), minimum_(minimum), maximum_(maximum)
+    : key_(key),
+      category_(category),
+      name_(name),
+      description_(description),
+      defaultValue_(QString::number(defaultValue)),
+      type_(type),
+      minimum_(minimum),
+      maximum_(maximum)
 {
 }
 
@@ -33,8 +38,13 @@ PropertyClass::PropertyClass(const QString& key, const QString& category, const 
 
 PropertyClass::PropertyClass(const QString& key, int type, const QStringList& choices, const QString& category,
                              const QString& name, const QString& description, const QString& defaultValue)
-    : key_(key), category_(category), name_(name), description_(description), defaultValue_(defaultValue),
-      type_(type), choices_(choices)
+    : key_(key),
+      category_(category),
+      name_(name),
+      description_(description),
+      defaultValue_(defaultValue),
+      type_(type),
+      choices_(choices)
 {
 }
 
@@ -77,20 +87,11 @@ QString PropertyValue::textOrDefault() const
     return text;
 }
 
-void PropertyValue::setValue(const char* text)
-{
-    setValueText(QString::fromUtf8(text));
-}
+void PropertyValue::setValue(const char* text) { setValueText(QString::fromUtf8(text)); }
 
-void PropertyValue::setValue(const QString& text)
-{
-    setValueText(text);
-}
+void PropertyValue::setValue(const QString& text) { setValueText(text); }
 
-void PropertyValue::setValue(const QStringList& list)
-{
-    setValueText(joinEscapedList(list));
-}
+void PropertyValue::setValue(const QStringList& list) { setValueText(joinEscapedList(list)); }
 
 void PropertyValue::setValue(int value)
 {
@@ -108,12 +109,8 @@ void PropertyValue::setValue(int value)
         break;
     }
     case PropertyClass::Integer:
-    case PropertyClass::IntegerRange:
-        setValueText(QString::number(value));
-        break;
-    default:
-        qWarning("PropertyValue::setValue(int): Setting a non-integer property");
-        break;
+    case PropertyClass::IntegerRange: setValueText(QString::number(value)); break;
+    default: qWarning("PropertyValue::setValue(int): Setting a non-integer property"); break;
     }
 }
 
@@ -133,10 +130,7 @@ void PropertyValue::setValue(const QRect& rect)
                      .arg(rect.bottom() - rect.top() + 1));
 }
 
-QStringList PropertyValue::stringListValue() const
-{
-    return splitEscapedList(textOrDefault());
-}
+QStringList PropertyValue::stringListValue() const { return splitEscapedList(textOrDefault()); }
 
 int PropertyValue::intValue() const
 {

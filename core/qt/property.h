@@ -36,8 +36,8 @@ public:
     PropertyClass(const QString& key, int type, const QString& category, const QString& name,
                   const QString& description, const QString& defaultValue = QString());
     // Integer form (used with IntegerRange): the default is the decimal text of `defaultValue`.
-    PropertyClass(const QString& key, int type, int minimum, int maximum, const QString& category,
-                  const QString& name, const QString& description, int defaultValue);
+    PropertyClass(const QString& key, int type, int minimum, int maximum, const QString& category, const QString& name,
+                  const QString& description, int defaultValue);
     // Choice form: a Boolean whose default is the choice at `defaultPosition` (inside the list; an
     // out-of-range position gives an empty default and a warning).
     PropertyClass(const QString& key, const QString& category, const QString& name, const QString& description,
@@ -116,15 +116,15 @@ public:
     void setValue(int value);
     void setValue(bool value);
     void setValue(const QRect& rect);
-    void setValue(const QColor& color); // widgets library
-    void setValue(const QFont& font);   // widgets library
+    void setValue(const QColor& color);  // widgets library
+    void setValue(const QFont& font);    // widgets library
 
     QStringList stringListValue() const;
     int intValue() const;
     bool boolValue() const;
     QRect rectValue() const;
-    QColor colorValue() const;                    // widgets library
-    QFont fontValue(const QFont& fallback) const; // widgets library
+    QColor colorValue() const;                     // widgets library
+    QFont fontValue(const QFont& fallback) const;  // widgets library
 
 protected:
     // The value text, or the definition's default when the text is empty.

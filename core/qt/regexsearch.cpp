@@ -2,14 +2,16 @@
 
 namespace {
 
-bool isWordChar(QChar c) {
+bool isWordChar(QChar c)
+{
     const char16_t u = c.unicode();
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
 }  // namespace
 
-QString escapeRegExp(const QString& text) {
+QString escapeRegExp(const QString& text)
+{
     static const QString special = QStringLiteral("\\{}[]():?^$.+*,|");
     QString out;
     out.reserve(text.size() * 2);
@@ -21,7 +23,8 @@ QString escapeRegExp(const QString& text) {
     return out;
 }
 
-QRegularExpression makeRegExp(const QString& searchText, bool isRegExp, bool caseSensitive) {
+QRegularExpression makeRegExp(const QString& searchText, bool isRegExp, bool caseSensitive)
+{
     QRegularExpression re(isRegExp ? searchText : escapeRegExp(searchText));
     if (!caseSensitive)
         re.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
@@ -29,7 +32,8 @@ QRegularExpression makeRegExp(const QString& searchText, bool isRegExp, bool cas
 }
 
 int searchRegExp(const QRegularExpression& re, const QString& text, int start, bool forwards, bool wholeWords,
-                 QString& matched, QRegularExpressionMatch* matchOut) {
+                 QString& matched, QRegularExpressionMatch* matchOut)
+{
     if (!re.isValid())
         return -1;
     const int length = static_cast<int>(text.size());
@@ -44,8 +48,7 @@ int searchRegExp(const QRegularExpression& re, const QString& text, int start, b
             // The last match that starts at or before pos: anchored attempts at falling offsets,
             // so the cost follows the distance searched.
             for (int at = qMin(pos, length); at >= 0; --at) {
-                m = re.match(text, at, QRegularExpression::NormalMatch,
-                             QRegularExpression::AnchorAtOffsetMatchOption);
+                m = re.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
                 if (m.hasMatch())
                     break;
             }
@@ -68,7 +71,8 @@ int searchRegExp(const QRegularExpression& re, const QString& text, int start, b
     return -1;
 }
 
-void substituteCaptures(const QRegularExpressionMatch& match, QString& replacement) {
+void substituteCaptures(const QRegularExpressionMatch& match, QString& replacement)
+{
     QString out;
     out.reserve(replacement.size());
     for (qsizetype i = 0; i < replacement.size(); ++i) {

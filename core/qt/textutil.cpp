@@ -11,13 +11,15 @@ struct Entity {
 };
 // In the order of escaping: "&" first so that the entities written later stay as they are.
 const Entity kEntities[] = {
-    {u'&', "&amp;", true},  {u'>', "&gt;", true},   {u'<', "&lt;", true},     {u'"', "&quot;", true},
-    {u'\'', "&apos;", true}, {QChar(0x00B7), "&middot;", true}, {u' ', "&nbsp;", false},
+    {u'&', "&amp;", true},   {u'>', "&gt;", true},    {u'<', "&lt;", true},
+    {u'"', "&quot;", true},  {u'\'', "&apos;", true}, {QChar(0x00B7), "&middot;", true},
+    {u' ', "&nbsp;", false},
 };
 
 }  // namespace
 
-QString escapeHtml(const QString& text) {
+QString escapeHtml(const QString& text)
+{
     QString out = text;
     for (const Entity& e : kEntities)
         if (e.escaped)
@@ -25,7 +27,8 @@ QString escapeHtml(const QString& text) {
     return out;
 }
 
-QString unescapeHtml(const QString& text) {
+QString unescapeHtml(const QString& text)
+{
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -48,11 +51,13 @@ QString unescapeHtml(const QString& text) {
     return out;
 }
 
-QString formatThousands(quint32 number) {
+QString formatThousands(quint32 number)
+{
     return QString::fromStdString(formatThousands(static_cast<unsigned long long>(number)));
 }
 
-QString elidePath(const QString& path, unsigned maximum) {
+QString elidePath(const QString& path, unsigned maximum)
+{
     const qsizetype max = static_cast<qsizetype>(maximum);
     if (path.size() <= max)
         return path;
@@ -84,7 +89,8 @@ QString emDash() { return QString(QChar(0x2014)); }
 QString leftDoubleQuote() { return QString(QChar(0x201C)); }
 QString rightDoubleQuote() { return QString(QChar(0x201D)); }
 
-QString formatKilobytes(quint32 bytes) {
+QString formatKilobytes(quint32 bytes)
+{
     if (bytes < 1024)
         return QStringLiteral("%1 bytes").arg(bytes);
     const QString whole = formatThousands(bytes / 1024);
@@ -94,13 +100,15 @@ QString formatKilobytes(quint32 bytes) {
     return QStringLiteral("%1.%2 KB").arg(whole).arg(tenths);
 }
 
-QString formatKilobytesRoundedUp(quint32 bytes) {
+QString formatKilobytesRoundedUp(quint32 bytes)
+{
     if (bytes == 0)
         return QStringLiteral("0 KB");
     return QStringLiteral("%1 KB").arg(formatThousands(static_cast<quint32>((quint64(bytes) + 1024) / 1024)));
 }
 
-void prefixEach(QStringList& out, const QString& prefix, const QString& list) {
+void prefixEach(QStringList& out, const QString& prefix, const QString& list)
+{
     for (const QString& item : list.split(u';', Qt::SkipEmptyParts))
         out.append(prefix + item);
 }

@@ -15,7 +15,8 @@ char* copyString(const char* text) { return copyBytesToString(text, std::strlen(
 
 // ---- nodes
 
-XMLNode::~XMLNode() {
+XMLNode::~XMLNode()
+{
     // Destroy the subtree without recursion: each child hands its own children to the front of the
     // remaining chain before it goes, so deep trees cannot exhaust the stack.
     XMLNode* chain = firstChild;
@@ -35,7 +36,8 @@ XMLNode::~XMLNode() {
     }
 }
 
-void XMLNode::appendChild(XMLNode* child) {
+void XMLNode::appendChild(XMLNode* child)
+{
     child->parent = this;
     if (!firstChild) {
         firstChild = child;
@@ -47,13 +49,15 @@ void XMLNode::appendChild(XMLNode* child) {
     last->nextSibling = child;
 }
 
-void XMLNode::prependChild(XMLNode* child) {
+void XMLNode::prependChild(XMLNode* child)
+{
     child->nextSibling = firstChild;
     child->parent = this;
     firstChild = child;
 }
 
-void XMLNode::removeChild(XMLNode* child) {
+void XMLNode::removeChild(XMLNode* child)
+{
     XMLNode** link = &firstChild;
     while (*link && *link != child)
         link = &(*link)->nextSibling;
@@ -61,7 +65,8 @@ void XMLNode::removeChild(XMLNode* child) {
         *link = child->nextSibling;
 }
 
-void XMLNode::replaceChild(XMLNode* oldChild, XMLNode* newChild) {
+void XMLNode::replaceChild(XMLNode* oldChild, XMLNode* newChild)
+{
     XMLNode** link = &firstChild;
     while (*link && *link != oldChild)
         link = &(*link)->nextSibling;
@@ -72,7 +77,8 @@ void XMLNode::replaceChild(XMLNode* oldChild, XMLNode* newChild) {
     newChild->parent = oldChild->parent;
 }
 
-void XMLNode::insertChildrenAfter(XMLNode* after, XMLNode* first) {
+void XMLNode::insertChildrenAfter(XMLNode* after, XMLNode* first)
+{
     if (!first)
         return;
     XMLNode* last = first;
@@ -92,7 +98,8 @@ void XMLNode::insertChildrenAfter(XMLNode* after, XMLNode* first) {
     at->nextSibling = first;
 }
 
-XMLElement::~XMLElement() {
+XMLElement::~XMLElement()
+{
     delete[] tag;
     for (Attribute& a : attrs) {
         delete[] a.first;
@@ -100,7 +107,8 @@ XMLElement::~XMLElement() {
     }
 }
 
-void XMLElement::setAttribute(char* name, char* value) {
+void XMLElement::setAttribute(char* name, char* value)
+{
     for (Attribute& a : attrs) {
         if (a.first[0] == name[0] && std::strcmp(a.first, name) == 0) {
             delete[] a.second;
@@ -112,7 +120,8 @@ void XMLElement::setAttribute(char* name, char* value) {
     attrs.emplace_back(name, value);
 }
 
-void XMLElement::removeAttribute(const char* name) {
+void XMLElement::removeAttribute(const char* name)
+{
     for (auto it = attrs.begin(); it != attrs.end(); ++it) {
         if (std::strcmp(it->first, name) == 0) {
             delete[] it->first;
@@ -125,7 +134,8 @@ void XMLElement::removeAttribute(const char* name) {
 
 bool XMLElement::hasAttribute(const char* name) const { return attribute(name) != nullptr; }
 
-const char* XMLElement::attribute(const char* name) const {
+const char* XMLElement::attribute(const char* name) const
+{
     for (const Attribute& a : attrs)
         if (std::strcmp(a.first, name) == 0)
             return a.second;
@@ -136,12 +146,14 @@ const char* XMLElement::attribute(const char* name) const {
 
 XMLDocument::XMLDocument(bool keep) : keepTextAndComments(keep) {}
 
-XMLDocument::~XMLDocument() {
+XMLDocument::~XMLDocument()
+{
     delete root;
     delete[] doctypeName;
 }
 
-void XMLDocument::setError(const char* format, const char* arg) {
+void XMLDocument::setError(const char* format, const char* arg)
+{
     if (arg)
         std::snprintf(errorText, sizeof errorText, format, arg);
     else
@@ -154,7 +166,8 @@ namespace {
 enum : unsigned char { kSpace = 1, kNameStart = 2, kName = 4 };
 struct ByteClasses {
     unsigned char c[256] = {};
-    constexpr ByteClasses() {
+    constexpr ByteClasses()
+    {
         for (int i = '\t'; i <= '\r'; ++i)
             c[i] = kSpace;
         c[int(' ')] = kSpace;
@@ -172,7 +185,8 @@ inline bool is(char c, unsigned char cls) { return kClasses.c[static_cast<unsign
 
 // The UTF-8 bytes of a character reference "&#N;" or "&#xN;" at b (before e), or 0 when there is
 // none there or it names no character that a NUL-terminated text can hold.
-std::size_t decodeCharRef(const char* b, const char* e, char* out, std::size_t& used) {
+std::size_t decodeCharRef(const char* b, const char* e, char* out, std::size_t& used)
+{
     const char* q = b + 2;
     if (e - b < 4 || b[1] != '#')
         return 0;
@@ -182,10 +196,10 @@ std::size_t decodeCharRef(const char* b, const char* e, char* out, std::size_t& 
     unsigned long code = 0;
     const char* digits = q;
     for (; q < e && *q != ';'; ++q) {
-        const int d = *q >= '0' && *q <= '9' ? *q - '0'
+        const int d = *q >= '0' && *q <= '9'          ? *q - '0'
                       : hex && *q >= 'a' && *q <= 'f' ? *q - 'a' + 10
                       : hex && *q >= 'A' && *q <= 'F' ? *q - 'A' + 10
-                                                       : -1;
+                                                      : -1;
         if (d < 0 || q - digits >= 8)
             return 0;
         code = code * (hex ? 16 : 10) + static_cast<unsigned long>(d);
@@ -218,7 +232,8 @@ std::size_t decodeCharRef(const char* b, const char* e, char* out, std::size_t& 
 // Copies [b, e) decoding the five standard entities and character references; with dropCR, carriage
 // returns are left out. An "&" that begins neither stays as written. Sized once: decoding only
 // shrinks (a reference is never shorter than the bytes it stands for).
-char* copyDecoded(const char* b, const char* e, bool dropCR) {
+char* copyDecoded(const char* b, const char* e, bool dropCR)
+{
     const std::size_t n = static_cast<std::size_t>(e - b);
     const char* special = static_cast<const char*>(std::memchr(b, '&', n));
     if (dropCR) {
@@ -240,7 +255,11 @@ char* copyDecoded(const char* b, const char* e, bool dropCR) {
             continue;
         }
         if (c == '&') {
-            static const struct { const char* name; std::size_t len; char ch; } entities[] = {
+            static const struct {
+                const char* name;
+                std::size_t len;
+                char ch;
+            } entities[] = {
                 {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''}};
             bool done = false;
             for (const auto& ent : entities) {
@@ -277,7 +296,8 @@ struct Open {
 class Parser {
 public:
     Parser(XMLDocument& doc, const char* text) : doc(doc), text(text), p(text) {}
-    ~Parser() {
+    ~Parser()
+    {
         for (Open& o : stack)
             delete o.element;
         delete result;
@@ -286,7 +306,8 @@ public:
     const char* error = nullptr;
 
     XMLElement* run();
-    int line() const {
+    int line() const
+    {
         int n = 0;
         for (const char* c = text + 1; c <= p && *text; ++c)
             n += *c == '\n';
@@ -294,28 +315,33 @@ public:
     }
 
 private:
-    void advance() {
+    void advance()
+    {
         if (*p)
             ++p;
     }
     // The first byte at or after q that is `stop` or the end of the text.
     static const char* scanTo(const char* q, char stop) { return strchrnul(q, stop); }
-    void skipSpace() {
+    void skipSpace()
+    {
         while (is(*p, kSpace))
             ++p;
     }
-    void scanName() {
+    void scanName()
+    {
         start = p;
         while (is(*p, kName))
             ++p;
         end = p;
         skipSpace();
     }
-    bool nameIs(const char* s) const {
+    bool nameIs(const char* s) const
+    {
         const std::size_t n = std::strlen(s);
         return static_cast<std::size_t>(end - start) == n && std::memcmp(start, s, n) == 0;
     }
-    void attach(XMLNode* node) {
+    void attach(XMLNode* node)
+    {
         Open& top = stack.back();
         node->parent = top.element;
         if (top.lastChild)
@@ -324,7 +350,8 @@ private:
             top.element->firstChild = node;
         top.lastChild = node;
     }
-    void closeInnermost() {
+    void closeInnermost()
+    {
         XMLElement* e = stack.back().element;
         stack.pop_back();
         if (!stack.empty()) {
@@ -350,7 +377,8 @@ private:
     int lineCount = 1;
 };
 
-XMLElement* Parser::run() {
+XMLElement* Parser::run()
+{
     skipSpace();
     if (*p != '<')
         return nullptr;
@@ -405,7 +433,8 @@ XMLElement* Parser::run() {
     return r;
 }
 
-void Parser::comment(bool& toText) {
+void Parser::comment(bool& toText)
+{
     advance();  // the first "-"
     if (*p != '-') {
         toText = true;
@@ -432,7 +461,8 @@ void Parser::comment(bool& toText) {
         attach(new XMLComment(copyBytesToString(start, static_cast<std::size_t>(last - start))));
 }
 
-bool Parser::startTag() {
+bool Parser::startTag()
+{
     if (stack.size() >= static_cast<std::size_t>(kMaxXmlDepth)) {
         error = "elements nested too deeply";
         return false;
@@ -473,7 +503,8 @@ bool Parser::startTag() {
     return true;
 }
 
-bool Parser::tagEnd() {
+bool Parser::tagEnd()
+{
     if (*p == '>') {
         // Start tag done: the element stays open. Leave the position on ">" for the caller.
         return true;
@@ -498,7 +529,8 @@ bool Parser::tagEnd() {
 
 }  // namespace
 
-bool XMLDocument::parse(const char* text) {
+bool XMLDocument::parse(const char* text)
+{
     root = nullptr;
     Parser parser(*this, text);
     XMLElement* r = parser.run();
@@ -512,7 +544,8 @@ bool XMLDocument::parse(const char* text) {
     return true;
 }
 
-bool XMLDocument::load(const char* path) {
+bool XMLDocument::load(const char* path)
+{
     // Through the one reader of regular files: a FIFO or a device is refused, not read without end.
     std::string text;
     if (!readRegularFile(path, text)) {
@@ -531,7 +564,8 @@ void put(std::vector<char>& out, const char* s) { out.insert(out.end(), s, s + s
 void putSpaces(std::vector<char>& out, std::size_t n) { out.insert(out.end(), n, ' '); }
 // Attribute values also escape "'" and every control character, so that a value reads back exactly
 // (a reader normalises a raw line feed or tab in an attribute to a blank).
-void putEscaped(std::vector<char>& out, const char* s, bool attribute) {
+void putEscaped(std::vector<char>& out, const char* s, bool attribute)
+{
     for (; *s; ++s) {
         switch (*s) {
         case '&': put(out, "&amp;"); break;
@@ -553,7 +587,8 @@ void putEscaped(std::vector<char>& out, const char* s, bool attribute) {
 
 }  // namespace
 
-std::vector<char> XMLDocument::toBytes(unsigned indent) {
+std::vector<char> XMLDocument::toBytes(unsigned indent)
+{
     indentWidth = indent;
     std::vector<char> out;
     if (doctypeName) {
@@ -622,7 +657,8 @@ std::vector<char> XMLDocument::toBytes(unsigned indent) {
     return out;
 }
 
-bool XMLDocument::save(const char* path, unsigned indent) {
+bool XMLDocument::save(const char* path, unsigned indent)
+{
     const std::vector<char> bytes = toBytes(indent);
     if (writeWholeFile(QFile::decodeName(path), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))) !=
         FileWrite::Written) {

@@ -11,7 +11,8 @@
 #include <vector>
 
 // A new array of length + 1 characters: the bytes and a NUL.
-inline char* copyBytesToString(const char* bytes, std::size_t length) {
+inline char* copyBytesToString(const char* bytes, std::size_t length)
+{
     char* s = new char[length + 1];
     if (length)
         std::memcpy(s, bytes, length);
@@ -40,7 +41,8 @@ public:
 
 // Builds a child chain in order without walking it for every child: `last` is the child appended
 // before, null for the first (the parent has no children then).
-inline void appendAfterLast(XMLNode* parent, XMLNode*& last, XMLNode* child) {
+inline void appendAfterLast(XMLNode* parent, XMLNode*& last, XMLNode* child)
+{
     child->parent = parent;
     child->nextSibling = nullptr;
     if (last)
@@ -55,7 +57,11 @@ class XMLTextNode : public XMLNode {
 public:
     explicit XMLTextNode(char* text) : textData(text) {}
     ~XMLTextNode() override { delete[] textData; }
-    virtual void setText(char* text) { delete[] textData; textData = text; }
+    virtual void setText(char* text)
+    {
+        delete[] textData;
+        textData = text;
+    }
     virtual const char* text() const { return textData; }
 
 private:
@@ -80,7 +86,11 @@ public:
     explicit XMLElement(char* tagName) : tag(tagName) {}
     ~XMLElement() override;
 
-    virtual void setTagName(char* name) { delete[] tag; tag = name; }
+    virtual void setTagName(char* name)
+    {
+        delete[] tag;
+        tag = name;
+    }
     virtual const char* tagName() const { return tag; }
     virtual void setAttribute(char* name, char* value);
     virtual void removeAttribute(const char* name);

@@ -19,7 +19,8 @@ namespace xmlpp {
 
 namespace {
 
-bool mayHoldReference(QStringView value) {
+bool mayHoldReference(QStringView value)
+{
     const qsizetype dollar = value.indexOf(u'$');
     return dollar >= 0 && value.indexOf(u'(', dollar) >= 0;
 }
@@ -31,40 +32,38 @@ bool mayHoldReference(QStringView value) {
 // every repeat.
 class DomBuilder {
 public:
-    QDomNode leaf(QDomDocument& owner, const Token& t) {
+    QDomNode leaf(QDomDocument& owner, const Token& t)
+    {
         switch (t.kind) {
         case TokenKind::Text:
             return owner.createTextNode(t.space && t.text.size() <= kSharedLength ? spaces.get(t.text)
-                                                                                   : t.text.toString());
-        case TokenKind::CData:
-            return owner.createCDATASection(t.text.toString());
-        case TokenKind::Comment:
-            return owner.createComment(t.text.toString());
-        case TokenKind::Pi:
-            return owner.createProcessingInstruction(t.name.toString(), t.text.toString());
-        case TokenKind::EntityRef:
-            return owner.createEntityReference(t.name.toString());
-        default:
-            return QDomNode();  // the DTD is the document's own; End tokens make nothing
+                                                                                  : t.text.toString());
+        case TokenKind::CData: return owner.createCDATASection(t.text.toString());
+        case TokenKind::Comment: return owner.createComment(t.text.toString());
+        case TokenKind::Pi: return owner.createProcessingInstruction(t.name.toString(), t.text.toString());
+        case TokenKind::EntityRef: return owner.createEntityReference(t.name.toString());
+        default: return QDomNode();  // the DTD is the document's own; End tokens make nothing
         }
     }
 
     // Attributes in written order, expanded against `table` when one is given.
-    QDomElement element(QDomDocument& owner, const Tokens& src, const Token& t, const MacroTable* table) {
+    QDomElement element(QDomDocument& owner, const Tokens& src, const Token& t, const MacroTable* table)
+    {
         QDomElement e = owner.createElement(names.get(t.name));
         for (int i = t.attrBegin; i < t.attrBegin + t.attrCount; ++i) {
             const TokenAttr& a = src.attrs[i];
             if (table && mayHoldReference(a.value))
                 e.setAttribute(names.get(a.name), MacroExpander::expand(*table, a.value.toString()));
             else
-                e.setAttribute(names.get(a.name), a.value.size() <= kSharedLength ? values.get(a.value)
-                                                                                   : a.value.toString());
+                e.setAttribute(names.get(a.name),
+                               a.value.size() <= kSharedLength ? values.get(a.value) : a.value.toString());
         }
         return e;
     }
 
     // Tokens [begin, end) as they are, appended to `parent`.
-    void raw(QDomDocument& owner, const Tokens& src, int begin, int end, QDomNode parent) {
+    void raw(QDomDocument& owner, const Tokens& src, int begin, int end, QDomNode parent)
+    {
         for (int i = begin; i < end;) {
             const Token& t = src.tokens[i];
             if (t.kind == TokenKind::Start) {
@@ -83,7 +82,8 @@ public:
 private:
     class SharedStrings {
     public:
-        const QString& get(QStringView text) {
+        const QString& get(QStringView text)
+        {
             // Short texts only: a plain multiplicative hash is enough to spread them over the slots.
             std::size_t h = static_cast<std::size_t>(text.size());
             for (QChar c : text)
@@ -106,7 +106,8 @@ private:
 };
 
 // The document that the tokens' nodes belong to: typed when the text declares a DTD.
-QDomDocument newDocument(const Tokens& src) {
+QDomDocument newDocument(const Tokens& src)
+{
     if (src.dtd >= 0) {
         const Token& d = src.tokens[src.dtd];
         const TokenAttr& ids = src.attrs[d.attrBegin];
@@ -120,8 +121,8 @@ QDomDocument newDocument(const Tokens& src) {
 
 }  // namespace xmlpp
 
-bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg, int* errorLine,
-                         int* errorColumn) {
+bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg, int* errorLine, int* errorColumn)
+{
     Tokens src;
     if (!readTokens(text, src, errorMsg, errorLine, errorColumn))
         return false;
@@ -136,7 +137,8 @@ struct XmlPP::Walk {
     QStringList includeStack;  // include keys of the files being walked, outermost first
 };
 
-XmlPP::XmlPP() : includedDocuments(std::make_shared<QList<QDomDocument>>()) {
+XmlPP::XmlPP() : includedDocuments(std::make_shared<QList<QDomDocument>>())
+{
     definitions.insert(QStringLiteral("ide"), QString::fromLatin1(productShortName()));
     definitions.insert(QStringLiteral("platform"), QString::fromLatin1(targetName()));
     definitions.insert(QStringLiteral("release"), QString::fromLatin1(productVersion()));
@@ -147,13 +149,14 @@ XmlPP::XmlPP() : includedDocuments(std::make_shared<QList<QDomDocument>>()) {
 
 XmlPP::~XmlPP() = default;
 
-bool XmlPP::setContent(QDomDocument& target, const QString& text, QString* errorMsg, int* errorLine,
-                       int* errorColumn) {
+bool XmlPP::setContent(QDomDocument& target, const QString& text, QString* errorMsg, int* errorLine, int* errorColumn)
+{
     return parseXmlKeepingText(target, text, errorMsg, errorLine, errorColumn);
 }
 
 bool XmlPP::loadFile(const QString& fileName, const QString& macroList, bool expandMacros, QString* errorMsg,
-                     int* errorLine, int* errorColumn) {
+                     int* errorLine, int* errorColumn)
+{
     const MacroTable macros = escapedListMacros(macroList);
     // A class that reads its files in its own way gets them through setContent and the tree walk.
     if (typeid(*this) != typeid(XmlPP))
@@ -162,7 +165,8 @@ bool XmlPP::loadFile(const QString& fileName, const QString& macroList, bool exp
 }
 
 bool XmlPP::loadWalking(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
-                        int* errorLine, int* errorColumn) {
+                        int* errorLine, int* errorColumn)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -176,14 +180,15 @@ bool XmlPP::loadWalking(const QString& fileName, const MacroTable& macros, bool 
     return true;
 }
 
-void XmlPP::processConditionals(QDomNode first, const QString& fileName, const MacroTable& macros,
-                                bool expandMacros) {
+void XmlPP::processConditionals(QDomNode first, const QString& fileName, const MacroTable& macros, bool expandMacros)
+{
     Walk w;
     w.includeStack.append(includeKey(fileName));
     walk(first, fileName, macros, expandMacros, w, 0);
 }
 
-void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros) {
+void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros)
+{
     if (!node.isElement() || !node.hasAttributes())
         return;
     QDomNamedNodeMap attrs = node.attributes();
@@ -202,7 +207,8 @@ void XmlPP::expandAttributeMacros(QDomNode node, const MacroTable& macros) {
 namespace {
 
 // Moves R's children, in order, to stand after `node` in node's parent, then takes node out.
-void replaceByChildren(QDomNode node, QDomNode r) {
+void replaceByChildren(QDomNode node, QDomNode r)
+{
     QDomNode parent = node.parentNode();
     QDomNode after = node;
     while (!r.firstChild().isNull()) {
@@ -231,7 +237,8 @@ struct DomView {
     bool has(const char* name) const { return e.hasAttribute(QLatin1StringView(name)); }
     QString value(const char* name) const { return e.attribute(QLatin1StringView(name)); }
     template <class F>
-    void branches(F f) const {
+    void branches(F f) const
+    {
         for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
             const QString tag = c.tagName();
             const Branch b = tag == u"case" ? Branch::Case : tag == u"default" ? Branch::Default : Branch::Other;
@@ -245,8 +252,8 @@ void warn(const QString& message) { qWarning().noquote() << message; }
 
 }  // namespace
 
-void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w,
-                 int depth) {
+void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w, int depth)
+{
     if (depth > kMaxXmlWalkDepth) {
         warn(nestedTooDeeplyWarning(fileName));
         return;
@@ -282,12 +289,8 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
             }
         }
         switch (outcome) {
-        case Outcome::Keep:
-            walk(node.firstChild(), fileName, macros, expand, w, depth + 1);
-            break;
-        case Outcome::Remove:
-            node.parentNode().removeChild(node);
-            break;
+        case Outcome::Keep: walk(node.firstChild(), fileName, macros, expand, w, depth + 1); break;
+        case Outcome::Remove: node.parentNode().removeChild(node); break;
         case Outcome::Replace:
             walk(node.firstChild(), fileName, macros, expand, w, depth + 1);
             if (node.parentNode().isNull())
@@ -295,15 +298,15 @@ void XmlPP::walk(QDomNode node, const QString& fileName, const MacroTable& macro
             replaceByChildren(node, decision.chosen ? QDomNode(*decision.chosen) : node);
             break;
         case Outcome::Text:
-        case Outcome::Include:
-            break;
+        case Outcome::Include: break;
         }
         node = next;
     }
 }
 
 bool XmlPP::includeFile(QDomNode node, const QString& path, const MacroTable& macros, bool expand, Walk& w, int depth,
-                        Outcome& outcome) {
+                        Outcome& outcome)
+{
     const QDomElement e = node.toElement();
     outcome = Outcome::Keep;
     const QString key = includeKey(path);
@@ -334,11 +337,10 @@ bool XmlPP::includeFile(QDomNode node, const QString& path, const MacroTable& ma
         return false;
     }
     node.parentNode().replaceChild(incRoot, node);
-    const IncludedMacros inc =
-        includedMacros(expand, e.hasAttribute(QStringLiteral("expand_macros")),
-                       e.hasAttribute(QStringLiteral("macros")) ? std::optional(e.attribute(QStringLiteral("macros")))
-                                                                : std::nullopt,
-                       macros);
+    const IncludedMacros inc = includedMacros(
+        expand, e.hasAttribute(QStringLiteral("expand_macros")),
+        e.hasAttribute(QStringLiteral("macros")) ? std::optional(e.attribute(QStringLiteral("macros"))) : std::nullopt,
+        macros);
     if (inc.expand)
         expandAttributeMacros(incRoot, inc.table);
     w.includeStack.append(key);
@@ -362,7 +364,8 @@ struct XmlPP::Pass {
     Walk& w;
     DomBuilder& build;
 
-    QString value(const TokenAttr* a) const {
+    QString value(const TokenAttr* a) const
+    {
         if (!a)
             return QString();
         if (expand && mayHoldReference(a->value))
@@ -370,15 +373,22 @@ struct XmlPP::Pass {
         return a->value.toString();
     }
     template <class Name>
-    QString value(const Token& t, Name name) const { return value(src.attr(t, name)); }
+    QString value(const Token& t, Name name) const
+    {
+        return value(src.attr(t, name));
+    }
     template <class Name>
-    bool has(const Token& t, Name name) const { return src.attr(t, name) != nullptr; }
+    bool has(const Token& t, Name name) const
+    {
+        return src.attr(t, name) != nullptr;
+    }
 };
 
 namespace {
 
 // Whether walking the subtree at `at` can do anything besides building nodes: define, include, warn.
-bool hasEffects(const Tokens& src, int at, int depth) {
+bool hasEffects(const Tokens& src, int at, int depth)
+{
     if (depth + kMaxXmlDepth + 1 > kMaxXmlWalkDepth)
         return true;
     for (int i = at; i <= src.tokens[at].end; ++i)
@@ -402,7 +412,8 @@ struct XmlPP::StreamView {
     bool has(const char* name) const { return p.has(t, QLatin1StringView(name)); }
     QString value(const char* name) const { return p.value(t, QLatin1StringView(name)); }
     template <class F>
-    void branches(F f) const {
+    void branches(F f) const
+    {
         for (int k = at + 1; k < t.end; ++k) {
             const Token& c = p.src.tokens[k];
             if (c.kind != TokenKind::Start)
@@ -417,7 +428,8 @@ struct XmlPP::StreamView {
 };
 
 bool XmlPP::loadStreaming(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
-                          int* errorLine, int* errorColumn) {
+                          int* errorLine, int* errorColumn)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -434,7 +446,8 @@ bool XmlPP::loadStreaming(const QString& fileName, const MacroTable& macros, boo
     return true;
 }
 
-void XmlPP::streamChildren(Pass& p, int begin, int end, QDomNode parent, int depth) {
+void XmlPP::streamChildren(Pass& p, int begin, int end, QDomNode parent, int depth)
+{
     if (depth > kMaxXmlWalkDepth) {
         warn(nestedTooDeeplyWarning(p.fileName));
         p.build.raw(p.owner, p.src, begin, end, parent);
@@ -454,14 +467,16 @@ void XmlPP::streamChildren(Pass& p, int begin, int end, QDomNode parent, int dep
 }
 
 // The element stays, with its attributes expanded and its content walked.
-void XmlPP::streamKept(Pass& p, int at, QDomNode parent, int depth) {
+void XmlPP::streamKept(Pass& p, int at, QDomNode parent, int depth)
+{
     const Token& t = p.src.tokens[at];
     QDomElement e = p.build.element(p.owner, p.src, t, p.expand ? &p.macros : nullptr);
     parent.appendChild(e);
     streamChildren(p, at + 1, t.end, e, depth + 1);
 }
 
-void XmlPP::streamElement(Pass& p, int at, QDomNode parent, int depth) {
+void XmlPP::streamElement(Pass& p, int at, QDomNode parent, int depth)
+{
     const Token& t = p.src.tokens[at];
     const Directive directive = directiveOf(t.name);
     if (directive == Directive::None) {
@@ -471,20 +486,14 @@ void XmlPP::streamElement(Pass& p, int at, QDomNode parent, int depth) {
     Names names{definitions, p.macros};
     const auto decision = decide(directive, StreamView{p, t, at}, names, p.fileName, warn);
     switch (decision.outcome) {
-    case Outcome::Keep:
-        streamKept(p, at, parent, depth);
-        return;
-    case Outcome::Remove:
-        return;  // gone with all its content
+    case Outcome::Keep: streamKept(p, at, parent, depth); return;
+    case Outcome::Remove: return;  // gone with all its content
     case Outcome::Text:
         if (!decision.text.isEmpty())
             parent.appendChild(doc.createTextNode(decision.text));
         return;
-    case Outcome::Include:
-        streamInclude(p, at, decision.includePath, parent, depth);
-        return;
-    case Outcome::Replace:
-        break;
+    case Outcome::Include: streamInclude(p, at, decision.includePath, parent, depth); return;
+    case Outcome::Replace: break;
     }
     if (!decision.chosen) {
         streamChildren(p, at + 1, t.end, parent, depth + 1);
@@ -513,7 +522,8 @@ void XmlPP::streamElement(Pass& p, int at, QDomNode parent, int depth) {
     }
 }
 
-void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent, int depth) {
+void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent, int depth)
+{
     const Token& t = p.src.tokens[at];
     const auto keep = [&] { streamKept(p, at, parent, depth); };
     const auto replace = [&] { streamChildren(p, at + 1, t.end, parent, depth + 1); };
@@ -552,9 +562,9 @@ void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent,
             replace();
         return;
     }
-    const IncludedMacros macros =
-        includedMacros(p.expand, p.has(t, QStringView(u"expand_macros")),
-                       p.has(t, QStringView(u"macros")) ? std::optional(p.value(t, QStringView(u"macros"))) : std::nullopt, p.macros);
+    const IncludedMacros macros = includedMacros(
+        p.expand, p.has(t, QStringView(u"expand_macros")),
+        p.has(t, QStringView(u"macros")) ? std::optional(p.value(t, QStringView(u"macros"))) : std::nullopt, p.macros);
     const Token& root = inc.tokens[inc.root];
     Pass ip{inc, incDoc, path, macros.table, macros.expand, p.w, p.build};
     p.w.includeStack.append(key);

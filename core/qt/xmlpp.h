@@ -28,8 +28,8 @@ public:
     void define(const QString& name, const QString& value) { definitions.insert(name, value); }
     virtual bool setContent(QDomDocument& target, const QString& text, QString* errorMsg = nullptr,
                             int* errorLine = nullptr, int* errorColumn = nullptr);
-    bool loadFile(const QString& fileName, const QString& macroList, bool expandMacros,
-                  QString* errorMsg = nullptr, int* errorLine = nullptr, int* errorColumn = nullptr);
+    bool loadFile(const QString& fileName, const QString& macroList, bool expandMacros, QString* errorMsg = nullptr,
+                  int* errorLine = nullptr, int* errorColumn = nullptr);
     QDomDocument document() const { return doc; }
     void processConditionals(QDomNode first, const QString& fileName, const MacroTable& macros, bool expandMacros);
     static void expandAttributeMacros(QDomNode node, const MacroTable& macros);

@@ -15,7 +15,8 @@ struct XMLPP2::Walk {
 
 XMLPP2::~XMLPP2() { delete removed; }
 
-void XMLPP2::discard(XMLNode* node) {
+void XMLPP2::discard(XMLNode* node)
+{
     // Taken-out nodes are kept under one holder element so that the walk never frees a node it may
     // still hold a pointer to; they go with the document.
     if (!removed)
@@ -31,7 +32,8 @@ QString text8(const char* s) { return QString::fromLatin1(s ? s : ""); }
 QString attr(XMLElement* e, const char* name) { return text8(e->attribute(name)); }
 
 // Takes node out of its parent (or out of the document when it is the root).
-void unlink(XMLDocument& doc, XMLNode* node) {
+void unlink(XMLDocument& doc, XMLNode* node)
+{
     if (node->parent)
         node->parent->removeChild(node);
     else if (doc.root == node)
@@ -40,7 +42,8 @@ void unlink(XMLDocument& doc, XMLNode* node) {
 
 }  // namespace
 
-bool XMLPP2::load(const char* path, const char* macroList) {
+bool XMLPP2::load(const char* path, const char* macroList)
+{
     if (!XMLDocument::load(path))
         return false;
     MacroTable macros;
@@ -55,14 +58,15 @@ bool XMLPP2::load(const char* path, const char* macroList) {
     return true;
 }
 
-void XMLPP2::processConditionals(XMLNode* first, const QString& fileName, const MacroTable& macros,
-                                 bool expandMacros) {
+void XMLPP2::processConditionals(XMLNode* first, const QString& fileName, const MacroTable& macros, bool expandMacros)
+{
     Walk w;
     w.includeStack.append(includeKey(fileName));
     walk(first, fileName, macros, expandMacros, w, 0);
 }
 
-void XMLPP2::expandAttributeMacros(XMLElement* element, const MacroTable& macros) {
+void XMLPP2::expandAttributeMacros(XMLElement* element, const MacroTable& macros)
+{
     for (XMLElement::Attribute& a : element->attributes()) {
         if (!std::strchr(a.second, '$'))
             continue;
@@ -88,15 +92,16 @@ struct CompactView {
     bool has(const char* name) const { return e->hasAttribute(name); }
     QString value(const char* name) const { return attr(e, name); }
     template <class F>
-    void branches(F f) const {
+    void branches(F f) const
+    {
         for (XMLNode* c = e->firstChild; c; c = c->nextSibling) {
             auto* ce = dynamic_cast<XMLElement*>(c);
             if (!ce)
                 continue;
             const char* tag = ce->tagName();
-            const Branch b = !std::strcmp(tag, "case") ? Branch::Case
+            const Branch b = !std::strcmp(tag, "case")      ? Branch::Case
                              : !std::strcmp(tag, "default") ? Branch::Default
-                                                             : Branch::Other;
+                                                            : Branch::Other;
             if (!f(b, b == Branch::Case ? attr(ce, "value") : QString(), ce))
                 return;
         }
@@ -105,8 +110,8 @@ struct CompactView {
 
 }  // namespace
 
-void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w,
-                  int depth) {
+void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macros, bool expand, Walk& w, int depth)
+{
     if (depth > kMaxXmlWalkDepth) {
         warning(nestedTooDeeplyWarning(fileName));
         return;
@@ -135,9 +140,7 @@ void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macr
         switch (outcome) {
         case Outcome::Keep:
         case Outcome::Text:  // not made by this model
-        case Outcome::Include:
-            walk(e->firstChild, fileName, macros, expand, w, depth + 1);
-            break;
+        case Outcome::Include: walk(e->firstChild, fileName, macros, expand, w, depth + 1); break;
         case Outcome::Remove:
             unlink(*this, e);
             discard(e);
@@ -151,7 +154,8 @@ void XMLPP2::walk(XMLNode* node, const QString& fileName, const MacroTable& macr
     }
 }
 
-void XMLPP2::replaceByChildren(XMLElement* e, XMLNode* r) {
+void XMLPP2::replaceByChildren(XMLElement* e, XMLNode* r)
+{
     if (!e->parent) {
         // A directive as the root: its first element child becomes the root (nothing else can stand
         // at the top of the tree); the rest is dropped with the directive.
@@ -190,8 +194,9 @@ void XMLPP2::replaceByChildren(XMLElement* e, XMLNode* r) {
     discard(e);
 }
 
-bool XMLPP2::includeFile(XMLElement* e, const QString& path, const MacroTable& macros, bool expand, Walk& w,
-                         int depth, Outcome& outcome) {
+bool XMLPP2::includeFile(XMLElement* e, const QString& path, const MacroTable& macros, bool expand, Walk& w, int depth,
+                         Outcome& outcome)
+{
     const QString key = includeKey(path);
     const bool noRoot = e->hasAttribute("no_root");
     XMLElement* noted = root;
@@ -219,9 +224,9 @@ bool XMLPP2::includeFile(XMLElement* e, const QString& path, const MacroTable& m
         incRoot->nextSibling = nullptr;
     }
     discard(e);
-    const IncludedMacros inc = includedMacros(expand, e->hasAttribute("expand_macros"),
-                                              e->hasAttribute("macros") ? std::optional(attr(e, "macros")) : std::nullopt,
-                                              macros);
+    const IncludedMacros inc =
+        includedMacros(expand, e->hasAttribute("expand_macros"),
+                       e->hasAttribute("macros") ? std::optional(attr(e, "macros")) : std::nullopt, macros);
     if (inc.expand)
         expandAttributeMacros(incRoot, inc.table);
     w.includeStack.append(key);

@@ -2,8 +2,8 @@
 // The directive language of the XML preprocessor applied to the compact document model: the object
 // is itself the document, and included files are parsed into it and grafted into its tree.
 #include "core/qt/macroexpander.h"
-#include "core/qt/xmlpp_directives.h"
 #include "core/qt/xmlnode.h"
+#include "core/qt/xmlpp_directives.h"
 
 #include <QMap>
 #include <QString>

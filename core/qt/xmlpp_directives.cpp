@@ -17,21 +17,24 @@ struct Name {
     Directive directive;
 };
 constexpr Name kDirectives[] = {
-    {"if", Directive::If},         {"ifnot", Directive::IfNot},   {"ifdef", Directive::IfDef},
-    {"ifndef", Directive::IfNDef}, {"switch", Directive::Switch}, {"define", Directive::Define},
+    {"if", Directive::If},           {"ifnot", Directive::IfNot},
+    {"ifdef", Directive::IfDef},     {"ifndef", Directive::IfNDef},
+    {"switch", Directive::Switch},   {"define", Directive::Define},
     {"include", Directive::Include}, {"expand_definition", Directive::ExpandDefinition},
 };
 
 // Every directive begins with one of these letters: other elements are told apart at once.
 bool mayBeDirective(char16_t first) { return first == u'i' || first == u'd' || first == u's' || first == u'e'; }
 
-Directive allowed(Directive d, bool withExpandDefinition) {
+Directive allowed(Directive d, bool withExpandDefinition)
+{
     return d == Directive::ExpandDefinition && !withExpandDefinition ? Directive::None : d;
 }
 
 }  // namespace
 
-Directive directiveOf(QStringView tag, bool withExpandDefinition) {
+Directive directiveOf(QStringView tag, bool withExpandDefinition)
+{
     if (tag.isEmpty() || !mayBeDirective(tag.front().unicode()))
         return Directive::None;
     for (const Name& n : kDirectives)
@@ -40,7 +43,8 @@ Directive directiveOf(QStringView tag, bool withExpandDefinition) {
     return Directive::None;
 }
 
-Directive directiveOf(const char* tag, bool withExpandDefinition) {
+Directive directiveOf(const char* tag, bool withExpandDefinition)
+{
     if (!tag || !mayBeDirective(char16_t(static_cast<unsigned char>(tag[0]))))
         return Directive::None;
     for (const Name& n : kDirectives)
@@ -49,14 +53,16 @@ Directive directiveOf(const char* tag, bool withExpandDefinition) {
     return Directive::None;
 }
 
-QString Names::lookup(const QString& name) const {
+QString Names::lookup(const QString& name) const
+{
     const auto d = definitions.constFind(name);
     if (d != definitions.constEnd())
         return d.value();
     return macros.value(name);
 }
 
-QString Names::expandDefinition(const QString& name) {
+QString Names::expandDefinition(const QString& name)
+{
     auto d = definitions.find(name);
     if (d == definitions.end())
         d = definitions.insert(name, QString());
@@ -64,19 +70,22 @@ QString Names::expandDefinition(const QString& name) {
     return value.isEmpty() ? macros.value(name) : value;
 }
 
-MacroTable escapedListMacros(const QString& list) {
+MacroTable escapedListMacros(const QString& list)
+{
     if (list.isEmpty())
         return MacroTable();
     return MacroExpander::parseDefinitions(splitEscapedList(list));
 }
 
-MacroTable includeMacros(const QString& macrosText) {
+MacroTable includeMacros(const QString& macrosText)
+{
     QString text = macrosText;
     text.remove(u'\n');
     return escapedListMacros(text);
 }
 
-QString includePath(const QString& currentFile, const QString& filename) {
+QString includePath(const QString& currentFile, const QString& filename)
+{
     QString file = currentFile;
     file.replace(u'\\', u'/');
     const qsizetype slash = file.lastIndexOf(u'/');
@@ -91,7 +100,8 @@ QString includePath(const QString& currentFile, const QString& filename) {
 QString includeKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 std::optional<QString> includeRefusal(const QStringList& includeStack, const QString& key, const QString& path,
-                                      int depth) {
+                                      int depth)
+{
     if (includeStack.contains(key))
         return QStringLiteral("include cycle: ") + path + QStringLiteral(" is already being read");
     if (includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth)
@@ -100,7 +110,8 @@ std::optional<QString> includeRefusal(const QStringList& includeStack, const QSt
 }
 
 IncludedMacros includedMacros(bool expand, bool hasExpandMacros, std::optional<QString> macrosAttribute,
-                              const MacroTable& current) {
+                              const MacroTable& current)
+{
     // The include's own macros count only when expansion is on for it.
     if ((expand || hasExpandMacros) && macrosAttribute)
         return {MacroExpander::merge(current, includeMacros(*macrosAttribute)), true};
@@ -110,10 +121,12 @@ IncludedMacros includedMacros(bool expand, bool hasExpandMacros, std::optional<Q
 QString oneConditionWarning() { return kWarnPrefix + QStringLiteral("one condition required for <if[not]>"); }
 QString defineWarning() { return kWarnPrefix + QStringLiteral("missing name and/or value in <define>"); }
 QString missingFilenameWarning() { return kWarnPrefix + QStringLiteral("missing filename in <include>"); }
-QString cannotOpenWarning(const QString& path) {
+QString cannotOpenWarning(const QString& path)
+{
     return kWarnPrefix + QStringLiteral("couldn't open include file ") + path;
 }
-QString includeErrorWarning(const QString& message, const QString& path, int line, int column) {
+QString includeErrorWarning(const QString& message, const QString& path, int line, int column)
+{
     QString w = kWarnPrefix + QStringLiteral("error \"") + message + QStringLiteral("\" in include file ") + path +
                 QStringLiteral(" line:") + QString::number(line);
     if (column >= 0)
@@ -121,7 +134,8 @@ QString includeErrorWarning(const QString& message, const QString& path, int lin
     return w;
 }
 QString refusalWarning(const QString& reason) { return kWarnPrefix + reason; }
-QString nestedTooDeeplyWarning(const QString& fileName) {
+QString nestedTooDeeplyWarning(const QString& fileName)
+{
     return kWarnPrefix + QStringLiteral("elements nested too deeply in ") + fileName;
 }
 

@@ -57,7 +57,8 @@ struct Names {
 };
 
 // "," separated, empty items dropped, nothing trimmed.
-inline bool listContains(const QString& list, const QString& value) {
+inline bool listContains(const QString& list, const QString& value)
+{
     return list.split(u',', Qt::SkipEmptyParts).contains(value);
 }
 
@@ -107,21 +108,22 @@ QString nestedTooDeeplyWarning(const QString& fileName);
 
 template <class View, class Warn>
 auto decide(Directive d, const View& e, Names& names, const QString& fileName, Warn&& warn)
-    -> Decision<typename View::Handle> {
+    -> Decision<typename View::Handle>
+{
     using Handle = typename View::Handle;
     Decision<Handle> out;
     switch (d) {
-    case Directive::None:
-        break;
+    case Directive::None: break;
     case Directive::If:
     case Directive::IfNot:
         if (e.attributeCount() != 1) {
             warn(oneConditionWarning());
             break;
         }
-        out.outcome = listContains(e.firstAttributeValue(), names.lookup(e.firstAttributeName())) == (d == Directive::If)
-                          ? Outcome::Replace
-                          : Outcome::Remove;
+        out.outcome =
+            listContains(e.firstAttributeValue(), names.lookup(e.firstAttributeName())) == (d == Directive::If)
+                ? Outcome::Replace
+                : Outcome::Remove;
         break;
     case Directive::IfDef:
     case Directive::IfNDef:

@@ -14,17 +14,20 @@ bool nameStart(Ch c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '
 bool nameChar(Ch c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-'; }
 bool isSpace(Ch c) { return c == ' ' || c == '\t' || c == '\n'; }
 // Characters taken as they are; the rest (controls, carriage returns, surrogates) go to the full reader.
-bool plainChar(Ch c) {
+bool plainChar(Ch c)
+{
     if (c < 0x20)
         return c == '\t' || c == '\n';
     return c < 0x7F || (c >= 0xA0 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
 }
-bool validReference(char32_t v) {
+bool validReference(char32_t v)
+{
     return v == 0x9 || v == 0xA || v == 0xD || (v >= 0x20 && v < 0xD800) || (v >= 0xE000 && v <= 0xFFFD);
 }
 
 // The XML declaration as the processing instruction "xml" that the document keeps.
-void pushDeclaration(Tokens& out, QStringView version, QStringView encoding, bool standalone) {
+void pushDeclaration(Tokens& out, QStringView version, QStringView encoding, bool standalone)
+{
     QString data = QStringLiteral("version=\"%1\"").arg(version);
     if (!encoding.isEmpty())
         data += QStringLiteral(" encoding=\"%1\"").arg(encoding);
@@ -43,7 +46,8 @@ class Scanner {
 public:
     Scanner(QStringView text, Tokens& out) : p(text.utf16()), e(p + text.size()), out(out) {}
 
-    bool run() {
+    bool run()
+    {
         if (startsWith(u"<?xml") && e - p > 5 && isSpace(p[5]) && !declaration())
             return false;
         while (p < e) {
@@ -67,16 +71,16 @@ public:
     }
 
 private:
-    bool startsWith(QStringView lit) const {
-        return e - p >= lit.size() && QStringView(p, lit.size()) == lit;
-    }
-    bool skipSpace() {
+    bool startsWith(QStringView lit) const { return e - p >= lit.size() && QStringView(p, lit.size()) == lit; }
+    bool skipSpace()
+    {
         const Ch* from = p;
         while (p < e && isSpace(*p))
             ++p;
         return p != from;
     }
-    bool name(QStringView& out) {
+    bool name(QStringView& out)
+    {
         if (p >= e || !nameStart(*p))
             return false;
         const Ch* from = p++;
@@ -85,7 +89,8 @@ private:
         out = QStringView(from, p - from);
         return true;
     }
-    bool expect(Ch c) {
+    bool expect(Ch c)
+    {
         if (p >= e || *p != c)
             return false;
         ++p;
@@ -93,7 +98,8 @@ private:
     }
 
     // At "&": appends the referenced character.
-    bool reference(QString& into) {
+    bool reference(QString& into)
+    {
         ++p;
         if (p < e && *p == '#') {
             ++p;
@@ -134,7 +140,8 @@ private:
         return false;
     }
 
-    bool declaration() {
+    bool declaration()
+    {
         p += 5;
         auto pseudo = [this](QStringView key, QStringView& value) {
             if (!startsWith(key))
@@ -181,7 +188,8 @@ private:
         return true;
     }
 
-    bool text() {
+    bool text()
+    {
         const Ch* from = p;
         const Ch* run = p;
         bool space = true;
@@ -223,7 +231,8 @@ private:
     }
 
     // A comment or a CDATA section, up to `close`; "--" may not stand inside a comment.
-    bool section(qsizetype openLength, QStringView close, TokenKind kind) {
+    bool section(qsizetype openLength, QStringView close, TokenKind kind)
+    {
         p += openLength;
         const Ch* from = p;
         while (p < e) {
@@ -246,7 +255,8 @@ private:
         return false;
     }
 
-    bool startTag() {
+    bool startTag()
+    {
         ++p;
         Token t{TokenKind::Start};
         if (!name(t.name))
@@ -301,7 +311,8 @@ private:
     }
 
     // A quoted attribute value; tabs and line feeds written in it read as blanks.
-    bool value(QStringView& out_) {
+    bool value(QStringView& out_)
+    {
         if (p >= e || (*p != '"' && *p != '\''))
             return false;
         const Ch quote = *p++;
@@ -339,7 +350,8 @@ private:
         return true;
     }
 
-    bool endTag() {
+    bool endTag()
+    {
         p += 2;
         QStringView n;
         if (open.empty() || !name(n))
@@ -359,7 +371,8 @@ private:
     std::vector<int> open;
 };
 
-bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, int* errorLine, int* errorColumn) {
+bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, int* errorLine, int* errorColumn)
+{
     QXmlStreamReader r(text);
     r.setNamespaceProcessing(false);
     std::vector<int> open;
@@ -434,8 +447,7 @@ bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, i
             push(t);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (failure.isEmpty() && r.hasError())
@@ -454,7 +466,8 @@ bool readWithStreamReader(const QString& text, Tokens& out, QString* errorMsg, i
 
 }  // namespace
 
-bool readTokens(const QString& text, Tokens& out, QString* errorMsg, int* errorLine, int* errorColumn) {
+bool readTokens(const QString& text, Tokens& out, QString* errorMsg, int* errorLine, int* errorColumn)
+{
     out = Tokens();
     // Generous: pages never written cost nothing, and the lists are not copied as they grow.
     out.tokens.reserve(static_cast<std::size_t>(text.size() / 8 + 16));

@@ -38,12 +38,14 @@ struct Tokens {
     int dtd = -1;   // index of the DTD token, if any
     int root = -1;  // index of the root element's Start token
 
-    QStringView keep(QString s) {
+    QStringView keep(QString s)
+    {
         store.push_back(std::move(s));
         return store.back();
     }
     template <class Name>  // QStringView or QLatin1StringView
-    const TokenAttr* attr(const Token& t, Name name) const {
+    const TokenAttr* attr(const Token& t, Name name) const
+    {
         for (int i = t.attrBegin; i < t.attrBegin + t.attrCount; ++i)
             if (attrs[i].name == name)
                 return &attrs[i];

@@ -6,10 +6,10 @@
 
 #include <sys/stat.h>
 
-#include "core/settings/secret_store.h"
-#include "core/settings/settings_limits.h"
 #include "core/qt/identity.h"
 #include "core/qt/macroexpander.h"
+#include "core/settings/secret_store.h"
+#include "core/settings/settings_limits.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ std::unique_ptr<PropertyClass> makeDefinition(OptionId id)
         def = std::make_unique<PropertyClass>(key, category, name, description, quint8(row.defaultPosition),
                                               rowChoices(row));
     } else if (row.type == PropertyClass::Enumeration) {
-        def = std::make_unique<PropertyClass>(key, row.type, rowChoices(row), category, name, description,
-                                              defaultText);
+        def = std::make_unique<PropertyClass>(key, row.type, rowChoices(row), category, name, description, defaultText);
     } else if (row.hasRange()) {
         def = std::make_unique<PropertyClass>(key, row.type, row.minimum, row.maximum, category, name, description,
                                               defaultText.toInt());
@@ -81,10 +80,7 @@ FileStamp fileStamp(const QString& fileName)
     return {true, st.st_ino, st.st_mtim};
 }
 
-bool holdsSecrets(const PropertyClass* definition)
-{
-    return definition->type() == PropertyClass::SourceControlText;
-}
+bool holdsSecrets(const PropertyClass* definition) { return definition->type() == PropertyClass::SourceControlText; }
 
 }  // namespace
 
@@ -185,8 +181,10 @@ QSettings& EnvironmentSettings::store()
         // Only the user's own file: no company-wide or system-wide files mixed in.
         storeObject->setFallbacksEnabled(false);
         if (storeObject->status() == QSettings::FormatError)
-            qWarning("Settings file %s is malformed: its readable entries are used, and it is written anew "
-                     "on the next change", qPrintable(storeObject->fileName()));
+            qWarning(
+                "Settings file %s is malformed: its readable entries are used, and it is written anew "
+                "on the next change",
+                qPrintable(storeObject->fileName()));
         if (!secrets) {
             const QFileInfo ini(storeObject->fileName());
             secrets = std::make_unique<SecretStore>(ini.absolutePath() + QLatin1Char('/') + ini.completeBaseName() +
@@ -267,11 +265,8 @@ bool EnvironmentSettings::commit(const QString& key, bool removal)
     storeObject->sync();
     bool kept = false;
     switch (storeObject->status()) {
-    case QSettings::NoError:
-        kept = true;
-        break;
-    case QSettings::AccessError:
-        break;
+    case QSettings::NoError: kept = true; break;
+    case QSettings::AccessError: break;
     case QSettings::FormatError:
         // The file was malformed when read; QSettings keeps that status and would not show a failed
         // write, so look at the file itself: a kept change replaces it.
@@ -330,12 +325,9 @@ bool EnvironmentSettings::removeValue(const PropertyClass* definition)
 EnvironmentSettings::WindowOptions& EnvironmentSettings::dockVisibilities(int workspace)
 {
     switch (workspace) {
-    case DebugWorkspace:
-        return debugVisibilities;
-    case FullScreenWorkspace:
-        return fullScreenVisibilities;
-    default:
-        return editingVisibilities;
+    case DebugWorkspace: return debugVisibilities;
+    case FullScreenWorkspace: return fullScreenVisibilities;
+    default: return editingVisibilities;
     }
 }
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/settings/option_table.h"
 #include "core/qt/property.h"
+#include "core/settings/option_table.h"
 
 class QSettings;
 class EnvironmentSettings;
@@ -106,8 +106,8 @@ public:
     QList<QObject*> dockWindows() const { return dockOrder; }
 
     // What the editors' find and replace commands start from.
-    void findSettings(QString& findText, QString& replaceText, bool& matchWholeWord, bool& matchCase,
-                      bool& useRegExp, bool& searchUp);
+    void findSettings(QString& findText, QString& replaceText, bool& matchWholeWord, bool& matchCase, bool& useRegExp,
+                      bool& searchUp);
 
     // The program's settings object: the first one made, unless set otherwise.
     static EnvironmentSettings* instance();

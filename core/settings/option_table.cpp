@@ -5,8 +5,6 @@
 #include "core/qt/escapedlist.h"
 #include "core/qt/identity.h"
 
-
-
 namespace {
 
 struct CodeTemplate {
@@ -86,10 +84,7 @@ QString composedText(OptionId id, ComposedField field)
         if (field == ComposedField::Description)
             return QStringLiteral("Permit more than one ") + shortName + QStringLiteral(" to be run at the same time.");
         break;
-    default:
-        break;
+    default: break;
     }
     return {};
 }
-
-

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-
-
 // One row of the catalogue; null texts are composed at start-up (composedText below).
 struct OptionRow {
     int no;
@@ -62,5 +60,3 @@ QString composedText(OptionId id, ComposedField field);
 // The built-in code templates: abbreviation, description and body for each, three texts per
 // template; a body's lines are separated by "\n", and "|" marks where the caret goes.
 QStringList builtInCodeTemplates();
-
-

@@ -7,11 +7,11 @@
 #include <QtGui/qpagesize.h>
 
 inline constexpr QPageSize::PageSizeId kStoredPageSizes[] = {
-    QPageSize::A4,  QPageSize::B5,  QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::A0,
-    QPageSize::A1,  QPageSize::A2,  QPageSize::A3,     QPageSize::A5,    QPageSize::A6,        QPageSize::A7,
-    QPageSize::A8,  QPageSize::A9,  QPageSize::B0,     QPageSize::B1,    QPageSize::B10,       QPageSize::B2,
-    QPageSize::B3,  QPageSize::B4,  QPageSize::B6,     QPageSize::B7,    QPageSize::B8,        QPageSize::B9,
-    QPageSize::C5E, QPageSize::Comm10E, QPageSize::DLE, QPageSize::Folio, QPageSize::Ledger,   QPageSize::Tabloid,
+    QPageSize::A4,  QPageSize::B5,      QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::A0,
+    QPageSize::A1,  QPageSize::A2,      QPageSize::A3,     QPageSize::A5,    QPageSize::A6,        QPageSize::A7,
+    QPageSize::A8,  QPageSize::A9,      QPageSize::B0,     QPageSize::B1,    QPageSize::B10,       QPageSize::B2,
+    QPageSize::B3,  QPageSize::B4,      QPageSize::B6,     QPageSize::B7,    QPageSize::B8,        QPageSize::B9,
+    QPageSize::C5E, QPageSize::Comm10E, QPageSize::DLE,    QPageSize::Folio, QPageSize::Ledger,    QPageSize::Tabloid,
 };
 inline constexpr int kStoredPageSizeCount = int(sizeof kStoredPageSizes / sizeof kStoredPageSizes[0]);
 

@@ -2,7 +2,8 @@
 
 #include <QImage>
 
-QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth)
+{
     if (maxWidth <= 0)
         return QString();
     if (metrics.horizontalAdvance(text) <= maxWidth)
@@ -19,7 +20,8 @@ QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth
     return result;
 }
 
-QPixmap composePixmaps(const QPixmap& overlay, const QPixmap& base, int alignment) {
+QPixmap composePixmaps(const QPixmap& overlay, const QPixmap& base, int alignment)
+{
     const QImage b = base.toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage o = overlay.toImage().convertToFormat(QImage::Format_ARGB32);
     QImage result(qMax(b.width(), o.width()), qMax(b.height(), o.height()), QImage::Format_ARGB32);

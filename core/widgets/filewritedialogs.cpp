@@ -5,7 +5,8 @@
 
 namespace {
 
-QWidget* dialogParent() {
+QWidget* dialogParent()
+{
     QWidget* w = QApplication::activeWindow();
     return w ? w->window() : nullptr;
 }
@@ -14,14 +15,16 @@ QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 }  // namespace
 
-bool FileWriteDialogs::confirmOverwrite(const QString& fileName) {
+bool FileWriteDialogs::confirmOverwrite(const QString& fileName)
+{
     return QMessageBox::warning(dialogParent(), QStringLiteral("Warning"),
                                 QStringLiteral("The file ") + quoted(fileName) + QStringLiteral(" already exists.\n") +
                                     QStringLiteral("Do you want to overwrite ") + quoted(fileName) + u'?',
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool FileWriteDialogs::confirmCreateDirectory(const QString& directory) {
+bool FileWriteDialogs::confirmCreateDirectory(const QString& directory)
+{
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Directory does not exist"),
                     QStringLiteral("The directory ") + quoted(directory) +
                         QStringLiteral(" does not exist.  Do you want to create it?"),
@@ -31,7 +34,8 @@ bool FileWriteDialogs::confirmCreateDirectory(const QString& directory) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void FileWriteDialogs::reportCannotCreateDirectory(const QString& directory) {
+void FileWriteDialogs::reportCannotCreateDirectory(const QString& directory)
+{
     QMessageBox::critical(dialogParent(), QStringLiteral("Error"),
                           QStringLiteral("Cannot create directory \"") + directory + QStringLiteral(".\""),
                           QMessageBox::Ok, QMessageBox::Ok);

@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* const kButtonTexts[] = {"", QT_TRANSLATE_NOOP("VarnelMessageBox", "OK"),
+const char* const kButtonTexts[] = {"",
+                                    QT_TRANSLATE_NOOP("VarnelMessageBox", "OK"),
                                     QT_TRANSLATE_NOOP("VarnelMessageBox", "Cancel"),
                                     QT_TRANSLATE_NOOP("VarnelMessageBox", "&Yes"),
                                     QT_TRANSLATE_NOOP("VarnelMessageBox", "&No"),
@@ -25,7 +26,8 @@ constexpr int kLastButtonCode = 9;
 
 }  // namespace
 
-VarnelMessageBoxLabel::VarnelMessageBoxLabel(QWidget* parent) : QLabel(parent) {
+VarnelMessageBoxLabel::VarnelMessageBoxLabel(QWidget* parent) : QLabel(parent)
+{
     setObjectName(QStringLiteral("messageBoxText"));
     setAlignment(Qt::Alignment());
 }
@@ -35,7 +37,8 @@ VarnelMessageBox::VarnelMessageBox(const QString& caption, const QString& text, 
                                    Qt::WindowFlags flags)
     : QDialog(parent, flags | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      option(option) {
+      option(option)
+{
     if (name)
         setObjectName(QString::fromLatin1(name));
     setModal(modal);
@@ -104,7 +107,8 @@ VarnelMessageBox::VarnelMessageBox(const QString& caption, const QString& text, 
 }
 
 int VarnelMessageBox::warning(QWidget* parent, const QString& caption, const QString& text, int button0, int button1,
-                              int button2, PropertyValue* option) {
+                              int button2, PropertyValue* option)
+{
     if (option && option->boolValue()) {
         for (int b : {button0, button1, button2})
             if (b & SuppressedAnswer)
@@ -121,14 +125,16 @@ QString VarnelMessageBox::text() const { return label->text(); }
 
 void VarnelMessageBox::setText(const QString& text) { label->setText(text); }
 
-void VarnelMessageBox::setIcon(Icon icon) {
+void VarnelMessageBox::setIcon(Icon icon)
+{
     currentIcon = icon;
     iconLabel->setPixmap(standardIcon(icon, style()));
 }
 
 QPixmap VarnelMessageBox::iconPixmap() const { return iconLabel->pixmap(); }
 
-void VarnelMessageBox::setIconPixmap(const QPixmap& pixmap) {
+void VarnelMessageBox::setIconPixmap(const QPixmap& pixmap)
+{
     iconLabel->setPixmap(pixmap);
     currentIcon = NoIcon;
 }
@@ -137,7 +143,8 @@ Qt::TextFormat VarnelMessageBox::textFormat() const { return label->textFormat()
 
 void VarnelMessageBox::setTextFormat(Qt::TextFormat format) { label->setTextFormat(format); }
 
-QPixmap VarnelMessageBox::standardIcon(Icon icon, QStyle* style) {
+QPixmap VarnelMessageBox::standardIcon(Icon icon, QStyle* style)
+{
     QStyle::StandardPixmap kind;
     switch (icon) {
     case Information:
@@ -150,7 +157,8 @@ QPixmap VarnelMessageBox::standardIcon(Icon icon, QStyle* style) {
     return style->standardIcon(kind).pixmap(size, size);
 }
 
-void VarnelMessageBox::buttonClicked() {
+void VarnelMessageBox::buttonClicked()
+{
     int result = 0;
     for (int i = 0; i < 3; ++i)
         if (pushButton[i] && sender() == pushButton[i])
@@ -161,7 +169,8 @@ void VarnelMessageBox::buttonClicked() {
     done(result);
 }
 
-void VarnelMessageBox::computeButtonSize() {
+void VarnelMessageBox::computeButtonSize()
+{
     int w = 0, h = 0;
     for (QPushButton* b : pushButton) {
         if (!b)
@@ -176,7 +185,8 @@ void VarnelMessageBox::computeButtonSize() {
             b->resize(buttonSize);
 }
 
-VarnelMessageBox::Measures VarnelMessageBox::measures() {
+VarnelMessageBox::Measures VarnelMessageBox::measures()
+{
     if (!buttonSize.isValid())
         computeButtonSize();
     Measures m{buttonSize.width(), buttonSize.height(), 0, 7};
@@ -186,12 +196,14 @@ VarnelMessageBox::Measures VarnelMessageBox::measures() {
     return m;
 }
 
-int VarnelMessageBox::leftMargin(int border) const {
+int VarnelMessageBox::leftMargin(int border) const
+{
     const QPixmap pm = iconLabel->pixmap();
     return !pm.isNull() && pm.width() > 0 ? iconLabel->sizeHint().width() + border : 0;
 }
 
-void VarnelMessageBox::adjustSize() {
+void VarnelMessageBox::adjustSize()
+{
     ensurePolished();
     computeButtonSize();
     const Measures m = measures();
@@ -213,13 +225,15 @@ void VarnelMessageBox::adjustSize() {
     setMinimumSize(w, h);
 }
 
-void VarnelMessageBox::showEvent(QShowEvent* event) {
+void VarnelMessageBox::showEvent(QShowEvent* event)
+{
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
     QDialog::showEvent(event);
 }
 
-void VarnelMessageBox::resizeEvent(QResizeEvent* event) {
+void VarnelMessageBox::resizeEvent(QResizeEvent* event)
+{
     QDialog::resizeEvent(event);
     const Measures m = measures();
     const int W = width(), H = height();
@@ -241,7 +255,8 @@ void VarnelMessageBox::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void VarnelMessageBox::keyPressEvent(QKeyEvent* event) {
+void VarnelMessageBox::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Escape && escButton >= 0) {
         pushButton[escButton]->animateClick();
         event->accept();
@@ -264,7 +279,8 @@ void VarnelMessageBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void VarnelMessageBox::closeEvent(QCloseEvent* event) {
+void VarnelMessageBox::closeEvent(QCloseEvent* event)
+{
     // Closed without an answer: the escape button's code is the result (a plain dialog's would be 0).
     if (!answered && escButton >= 0 && isVisible()) {
         answered = true;

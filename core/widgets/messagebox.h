@@ -27,8 +27,18 @@ public:
     enum Icon { NoIcon = 0, Information = 1, Warning = 2, Critical = 3, Question = 4 };
     Q_ENUM(Icon)
     // Button codes (the low 8 bits of a specifier) and the flags above them.
-    enum Button { NoButton = 0, Ok = 1, Cancel = 2, Yes = 3, No = 4, Abort = 5, Retry = 6, Ignore = 7,
-                  YesAll = 8, NoAll = 9 };
+    enum Button {
+        NoButton = 0,
+        Ok = 1,
+        Cancel = 2,
+        Yes = 3,
+        No = 4,
+        Abort = 5,
+        Retry = 6,
+        Ignore = 7,
+        YesAll = 8,
+        NoAll = 9
+    };
     enum Flag { Default = 0x100, Escape = 0x200, SuppressedAnswer = 0x400 };
 
     VarnelMessageBox(const QString& caption, const QString& text, Icon icon, int button0, int button1, int button2,

@@ -19,20 +19,11 @@ QString colorToText(const QColor& color)
     return color.name(QColor::HexRgb).toLower();
 }
 
-void PropertyValue::setValue(const QColor& color)
-{
-    setValueText(colorToText(color));
-}
+void PropertyValue::setValue(const QColor& color) { setValueText(colorToText(color)); }
 
-void PropertyValue::setValue(const QFont& font)
-{
-    setValueText(font.toString());
-}
+void PropertyValue::setValue(const QFont& font) { setValueText(font.toString()); }
 
-QColor PropertyValue::colorValue() const
-{
-    return colorFromText(textOrDefault());
-}
+QColor PropertyValue::colorValue() const { return colorFromText(textOrDefault()); }
 
 QFont PropertyValue::fontValue(const QFont& fallback) const
 {
@@ -41,6 +32,6 @@ QFont PropertyValue::fontValue(const QFont& fallback) const
         return fallback;
     QFont font;
     if (!font.fromString(text))
-        return fallback; // a malformed description reads as the fallback
+        return fallback;  // a malformed description reads as the fallback
     return font;
 }

@@ -27,7 +27,8 @@ public:
     void setValue(int index, unsigned value) override;
     unsigned pc() const override { return values[msp430reg::PC]; }
     unsigned sp() const override { return values[msp430reg::SP]; }
-    void setPc(unsigned value) override {
+    void setPc(unsigned value) override
+    {
         values[msp430reg::PC] = value;
         dirtyMask |= 1u;
     }

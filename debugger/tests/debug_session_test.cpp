@@ -28,14 +28,14 @@ namespace {
 
 constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kCall1 = 0x4012, kStore1 = 0x4016, kCall2 = 0x401A,
                    kStore2 = 0x401E, kPrint = 0x4022, kCatch = 0x404E, kLevel1 = 0x4056, kKeep = 0x4058,
-                   kInner = 0x405A, kAdd = 0x405E, kLevel2 = 0x4064, kDouble = 0x4068, kLevel3 = 0x406C,
-                   kTotal = 0x204, kBlock = 0x206;
+                   kInner = 0x405A, kAdd = 0x405E, kLevel2 = 0x4064, kDouble = 0x4068, kLevel3 = 0x406C, kTotal = 0x204,
+                   kBlock = 0x206;
 
 // One stop: what led to it, and where and with what the program stands.
 struct Stop {
     const char* action;
     uint32_t pc;
-    const char* marker;   // the source line, or null for none
+    const char* marker;  // the source line, or null for none
     uint16_t r12;
     uint16_t sp;
 };
@@ -50,9 +50,8 @@ TEST_F(Session, BreakStepUnwindWatchChangeAndPrint)
     ASSERT_NE(debugger.setSourceBreakpoint(SymbolicDebuggerInterface::Source, QString(), file, lineOf("call1"), false,
                                            false, TargetBreakpoint::Stop, 0),
               nullptr);
-    DebuggerBreakpoint* atLevel3 =
-        debugger.setExpressionBreakpoint(nullptr, QStringLiteral("level3"), 0, false, true, 0, TargetBreakpoint::Stop, 0,
-                                         false, false);
+    DebuggerBreakpoint* atLevel3 = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("level3"), 0, false, true,
+                                                                    0, TargetBreakpoint::Stop, 0, false, false);
     ASSERT_NE(atLevel3, nullptr);
     EXPECT_EQ(atLevel3->addressText(), QStringLiteral("0x406c"));
     // The run-time library's catch loop is where the program waits for its requests.
@@ -134,7 +133,8 @@ TEST_F(Session, BreakStepUnwindWatchChangeAndPrint)
     context.frame = debugger.frameAt(0);
     RowBuilder globals;
     debugger.listGlobals(context.frame, &globals);
-    EXPECT_TRUE(globals.rows.contains(QStringLiteral("total = 24"))) << globals.rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(globals.rows.contains(QStringLiteral("total = 24")))
+        << globals.rows.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(globals.rows.contains(QStringLiteral("_dbgCntrlWord = 0")));
     DebugValue v;
     ASSERT_TRUE(debugger.evaluate(&context, QStringLiteral("total * 2 + fmt[0]"), &v));
@@ -186,7 +186,8 @@ TEST_F(Session, InstructionStepsInDisassemblyMode)
         bool over;
         uint32_t pc;
         uint16_t r12;
-    } rows[] = {{false, kMain + 4, 3}, {false, kCall1, 3}, {true, kStore1, 11}, {false, kCall2, 11}, {false, kLevel2, 11}};
+    } rows[] = {
+        {false, kMain + 4, 3}, {false, kCall1, 3}, {true, kStore1, 11}, {false, kCall2, 11}, {false, kLevel2, 11}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pc);
         ASSERT_TRUE(r.over ? debugger.stepOver(SymbolicDebuggerInterface::Disassembly)

@@ -21,7 +21,7 @@ TEST_F(Session, ExpressionBreakpointsTakeTheirKindFromWhatTheyName)
     // Session layout: total (DATA) at 0x204, block WORD[2] at 0x206, fmt CHAR[8] (CONST) at 0x4070.
     const struct {
         const char* expression;
-        unsigned length;    // asked for; 0 lets the expression decide
+        unsigned length;  // asked for; 0 lets the expression decide
         bool automatic;
         int trigger;
         uint32_t address;
@@ -41,9 +41,9 @@ TEST_F(Session, ExpressionBreakpointsTakeTheirKindFromWhatTheyName)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.expression);
-        DebuggerBreakpoint* b = debugger.setExpressionBreakpoint(nullptr, QString::fromLatin1(r.expression), r.length,
-                                                                 false, r.automatic, r.trigger,
-                                                                 TargetBreakpoint::Stop, 0, false, false);
+        DebuggerBreakpoint* b =
+            debugger.setExpressionBreakpoint(nullptr, QString::fromLatin1(r.expression), r.length, false, r.automatic,
+                                             r.trigger, TargetBreakpoint::Stop, 0, false, false);
         TargetBreakpoint* t = recordOf(b);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->address, r.address);

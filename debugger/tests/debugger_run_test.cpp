@@ -23,7 +23,7 @@ protected:
         Session::SetUp();
         if (HasFatalFailure())
             return;
-        const uint8_t code[] = {0x15, 0x42, 0x00, 0x0A, 0x03, 0x43, 0x03, 0x43};   // MOV &0x0a00, R5; NOP; NOP
+        const uint8_t code[] = {0x15, 0x42, 0x00, 0x0A, 0x03, 0x43, 0x03, 0x43};  // MOV &0x0a00, R5; NOP; NOP
         target->memory()->write(0x5000, sizeof code, code);
         target->registers()->setPc(0x5000);
         target->registers()->setValue(1, 0x9F0);
@@ -90,7 +90,7 @@ TEST_F(Session, AFailingPollWarnsOnceAndNestedTicksReturn)
         {
             sessiontest::Host::warning(title, text);
             ++*nested;
-            debugger->timeout();   // the box's event loop ticks the timer again
+            debugger->timeout();  // the box's event loop ticks the timer again
         }
     } reentrant;
     reentrant.target = target.get();
@@ -117,7 +117,7 @@ namespace {
 // and the global interrupt enable written to the live registers.
 TEST_F(RunControl, RegistersListWithTheStatusFlagsAndInterruptsToggle)
 {
-    target->registers()->setValue(2, 0x0105);   // C, N, V
+    target->registers()->setValue(2, 0x0105);  // C, N, V
     target->registers()->setValue(12, 0xBEEF);
     debugger.refreshContext();
     EXPECT_EQ(debugger.registerGroups(), QStringList{QStringLiteral("CPU Registers")});
@@ -130,7 +130,8 @@ TEST_F(RunControl, RegistersListWithTheStatusFlagsAndInterruptsToggle)
     const struct {
         const char* name;
         int value;
-    } flags[] = {{"C", 1}, {"Z", 0}, {"N", 1}, {"GIE", 0}, {"CPUoff", 0}, {"OSCoff", 0}, {"SCG0", 0}, {"SCG1", 0}, {"V", 1}};
+    } flags[] = {{"C", 1},      {"Z", 0},    {"N", 1},    {"GIE", 0}, {"CPUoff", 0},
+                 {"OSCoff", 0}, {"SCG0", 0}, {"SCG1", 0}, {"V", 1}};
     for (int i = 0; i < 9; ++i) {
         const QString row = b.rows.value(sr + 1 + i);
         EXPECT_TRUE(row.startsWith(QLatin1String(flags[i].name) + QStringLiteral(" [")) &&
@@ -203,8 +204,8 @@ TEST_F(Session, StepStopsWhereControlLeavesTheRange)
         {"a loop on itself gives up where it stands", {0x3FFF}, 0x5000, 0x5000, 1, false, 0, 0x5000},
         {"a jump within the line counts as falling through", {0x3FFF}, 0x5000, 0x5000, 2, false, 0, 0x5002},
     };
-    target->memory()->writeUint16(0x900, 0x4444);   // return address at SP
-    target->memory()->writeUint16(0x902, 0x5555);   // RETI's program counter above the status word
+    target->memory()->writeUint16(0x900, 0x4444);  // return address at SP
+    target->memory()->writeUint16(0x902, 0x5555);  // RETI's program counter above the status word
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         std::vector<uint8_t> bytes;
@@ -274,8 +275,9 @@ TEST_F(Session, AStepEndsInItsRangeOnlyWhenStoppedOrRefused)
     target->connectTarget();
     host.target = target.get();
     // Taken on again, so that the program's debug I/O words are cleared on the new target.
-    debugger.loadProgram(FilePath(directory->filePath(QLatin1String(sessiontest::SessionProgram::kFile))), loadFile.get());
-    const uint8_t code[] = {0x03, 0x43, 0x03, 0x43, 0x03, 0x43, 0xFF, 0x3F};   // NOP; NOP; NOP; JMP $
+    debugger.loadProgram(FilePath(directory->filePath(QLatin1String(sessiontest::SessionProgram::kFile))),
+                         loadFile.get());
+    const uint8_t code[] = {0x03, 0x43, 0x03, 0x43, 0x03, 0x43, 0xFF, 0x3F};  // NOP; NOP; NOP; JMP $
     target->memory()->write(0x5000, sizeof code, code);
     target->registers()->setValue(1, 0x9F0);
 

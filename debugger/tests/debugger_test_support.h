@@ -86,7 +86,8 @@ public:
     {
         try {
             const DebugValue v = value(text, context);
-            QString s = v.toString(10) + QLatin1Char(' ') + v.toString(16) + QLatin1Char(' ') + QLatin1String(v.typeName());
+            QString s =
+                v.toString(10) + QLatin1Char(' ') + v.toString(16) + QLatin1Char(' ') + QLatin1String(v.typeName());
             return s;
         } catch (const ParserException& e) {
             return QStringLiteral("error: ") + e.text();

@@ -125,9 +125,8 @@ TEST_F(Variables, LocalsHideGlobalsAndGlobalsListInNameOrder)
     EXPECT_TRUE(names.contains(QStringLiteral("count")));
     EXPECT_TRUE(names.contains(QStringLiteral("origin")));
     QStringList sorted = names;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return a.toStdString() < b.toStdString();
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.toStdString() < b.toStdString(); });
     EXPECT_EQ(names, sorted);
     EXPECT_TRUE(globals.rows.contains(QStringLiteral("count = 7")));
 
@@ -152,7 +151,7 @@ TEST_F(Variables, ParametersListInTheirOrder)
     ASSERT_NE(count, nullptr);
     ASSERT_NE(origin, nullptr);
     ASSERT_NE(table, nullptr);
-    auto* type = new KVAXFunctionType;   // the type stays in the module's pool
+    auto* type = new KVAXFunctionType;  // the type stays in the module's pool
     type->addInParam(count);
     type->addInParam(origin);
     type->addOutParam(table);
@@ -181,7 +180,7 @@ TEST_F(Variables, WatchesEvaluateAndAssign)
     EXPECT_EQ(v.toUnsigned(), 104u);
     debugger.assignValue(&context, QStringLiteral("table[2]"), DebugValue(77, 2));
     EXPECT_EQ(target->memory()->readUint16(kTable + 4), 77u);
-    debugger.assignValue(&context, QStringLiteral("7"), DebugValue(1, 2));   // no location: nothing
+    debugger.assignValue(&context, QStringLiteral("7"), DebugValue(1, 2));  // no location: nothing
     EXPECT_THROW(debugger.evaluate(&context, QStringLiteral("nosuch + 1"), &v), ParserException);
     RowBuilder b;
     EXPECT_EQ(rowsOf(QStringLiteral("count * 2"), b), (QStringList{"count * 2 = 84"}));

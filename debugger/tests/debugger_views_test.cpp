@@ -106,8 +106,9 @@ TEST_F(Session, AddressesWithoutSourceGetDisassemblyBlocks)
     ASSERT_TRUE(debugger.sourceText(SymbolicDebuggerInterface::Disassembly, QStringLiteral("0x4f00-0x5200"), &lines));
     EXPECT_EQ(lines.size(), 0x300 / 2);
     EXPECT_EQ(lines.value(2), QStringLiteral("\u00a0\t 0343                      NOP"));
-    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Disassembly, QString(), QStringLiteral("0x4f00-0x5200"), 3),
-              0x4F04);
+    EXPECT_EQ(
+        debugger.addressOfLine(SymbolicDebuggerInterface::Disassembly, QString(), QStringLiteral("0x4f00-0x5200"), 3),
+        0x4F04);
     for (unsigned a : {0x5000u, 0x5100u}) {
         ASSERT_TRUE(debugger.disassemblyLineOf(a, &name, &line));
         EXPECT_EQ(name, QStringLiteral("0x4f00-0x5200")) << "the older blocks inside it are gone";
@@ -126,7 +127,8 @@ TEST_F(Session, AddressesWithoutSourceGetDisassemblyBlocks)
     QString windows = file;
     windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
     EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Source, QString(), windows, lineOf("catch")), 0x404E);
-    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Source, QString(), file.toUpper(), lineOf("catch")), -1);
+    EXPECT_EQ(debugger.addressOfLine(SymbolicDebuggerInterface::Source, QString(), file.toUpper(), lineOf("catch")),
+              -1);
 }
 
 // The two disassembly settings: source lines (with up to four lines before the first) over the
@@ -141,7 +143,7 @@ TEST_F(Session, DisassemblyShowsSourceOrLabelsAsSet)
     struct Restore {
         ~Restore() { EnvironmentSettings::setInstance(nullptr); }
     } restore;
-    const QString block = QStringLiteral("0x400a-0x4016");   // main: MOV #3, R12; MOV #0x1111, R10; CALL #level1
+    const QString block = QStringLiteral("0x400a-0x4016");  // main: MOV #3, R12; MOV #0x1111, R10; CALL #level1
     auto linesOf = [&](bool source, bool labels) {
         settings.debuggerDisassemblyShowSource()->setValue(source);
         settings.debuggerDisassemblyShowLabels()->setValue(labels);
@@ -214,8 +216,13 @@ TEST_F(Session, DisassemblyAgreesWithMspdebug)
 
     // mspdebug names the emulated instructions; these are the forms we print instead.
     const std::map<std::string, std::string> emulated = {
-        {"CLR R13", "MOV #0, R13"}, {"RLA R12", "ADD R12, R12"}, {"INC R12", "ADD #1, R12"},
-        {"TST &0x200", "CMP #0, &0x200"}, {"BR", "MOV"}, {"JNE", "JNZ"}, {"JEQ", "JZ"},
+        {"CLR R13", "MOV #0, R13"},
+        {"RLA R12", "ADD R12, R12"},
+        {"INC R12", "ADD #1, R12"},
+        {"TST &0x200", "CMP #0, &0x200"},
+        {"BR", "MOV"},
+        {"JNE", "JNZ"},
+        {"JEQ", "JZ"},
     };
     std::map<uint32_t, std::string> ours;
     for (uint32_t a = kCodeStart; a < kCodeEnd;) {
@@ -265,9 +272,18 @@ TEST_F(Session, DisassemblerMarksWordsWithoutAnInstruction)
     const struct {
         uint16_t word;
         const char* text;
-    } rows[] = {{0x0FFF, ""}, {0x1400, ""}, {0x10C5, "???????? R5"}, {0x11C0, "???????? PC"}, {0x12C0, "???????? PC"},
-                {0x1300, "RETI "}, {0x4130, "RET"}, {0x4135, "POP.W R5"}, {0x4175, "POP.B R5"}, {0xC232, "DINT"},
-                {0x3FFF, "JMP 0x1100"}, {0x2000, "JNZ 0x1102"}};
+    } rows[] = {{0x0FFF, ""},
+                {0x1400, ""},
+                {0x10C5, "???????? R5"},
+                {0x11C0, "???????? PC"},
+                {0x12C0, "???????? PC"},
+                {0x1300, "RETI "},
+                {0x4130, "RET"},
+                {0x4135, "POP.W R5"},
+                {0x4175, "POP.B R5"},
+                {0xC232, "DINT"},
+                {0x3FFF, "JMP 0x1100"},
+                {0x2000, "JNZ 0x1102"}};
     for (const auto& r : rows) {
         target->memory()->writeUint16(0x1100, r.word);
         int length = 0;
@@ -299,8 +315,8 @@ TEST_F(Session, BreakpointsSharingAnAddressCanEachBeCleared)
     EXPECT_EQ(found, first);
 
     // An expression breakpoint at the same address is a handle of its own with its own trigger.
-    DebuggerBreakpoint* counted = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("0x401a"), 0, false, false, 0,
-                                                                   TargetBreakpoint::Stop, 2, false, false);
+    DebuggerBreakpoint* counted = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("0x401a"), 0, false, false,
+                                                                   0, TargetBreakpoint::Stop, 2, false, false);
     ASSERT_NE(counted, nullptr);
     EXPECT_NE(counted, first);
     EXPECT_EQ(target->breakpointCount(), 2);
@@ -312,7 +328,7 @@ TEST_F(Session, BreakpointsSharingAnAddressCanEachBeCleared)
     EXPECT_EQ(target->breakpointCount(), 1);
     debugger.deleteBreakpoint(counted);
     EXPECT_EQ(target->breakpointCount(), 0) << "no trigger is left that the debugger cannot remove";
-    debugger.deleteBreakpoint(counted);   // deleted already: nothing happens
+    debugger.deleteBreakpoint(counted);  // deleted already: nothing happens
     EXPECT_EQ(debugger.breakpointCountIn(false), 0);
 
     EXPECT_THROW(debugger.setSourceBreakpoint(SymbolicDebuggerInterface::Source, QString(), file, 2, false, false,
@@ -359,7 +375,7 @@ TEST_F(Session, UnwindingRestoresSavedRegistersFrameByFrame)
     if (debugger.frameCount() > 4) {
         EXPECT_EQ(debugger.frameAt(4)->registers->value(10), 0x1111u) << "restored frame by frame";
     }
-    level1->type = was;   // the type stays in the module's pool
+    level1->type = was;  // the type stays in the module's pool
 }
 
 }  // namespace

@@ -62,11 +62,11 @@ TEST(DebugValueConversion, SizeDecidesHowThePayloadReads)
         {U(255, 1), -1, 255, 255.0},
         {S(0x18000, 2), -32768, 0x8000, -32768.0},
         {U(0x1FFFFFFFF, 4), -1, 0xFFFFFFFF, 4294967295.0},
-        {U(0x123, 3), 0x123, 0x123, 291.0},   // other sizes use all 64 bits
+        {U(0x123, 3), 0x123, 0x123, 291.0},  // other sizes use all 64 bits
         {U(UINT64_MAX, 8), -1, UINT64_MAX, 18446744073709551616.0},
         {B(true), 1, 1, 1.0},
         {F(-2.75), -2, (uint64_t)-2, -2.75},
-        {F(1e300), INT64_MAX, UINT64_MAX, 1e300},   // saturates, no undefined conversion
+        {F(1e300), INT64_MAX, UINT64_MAX, 1e300},  // saturates, no undefined conversion
         {F(-1e300), INT64_MIN, (uint64_t)INT64_MIN, -1e300},
         {F(std::nan("")), 0, 0, std::nan("")},
         {Str("12"), 0, 0, 0.0},
@@ -105,19 +105,19 @@ TEST(DebugValueDisplay, RadixSizeAndBitSizeGiveTheDigits)
         {U(0xFFFF, 2), 8, false, "0177777"},
         {U(31, 2, 5), 16, false, "0x1f"},
         {U(1, 2, 1), 2, false, "0b1"},
-        {U(0x10000, 2), 10, false, "0"},   // shown by its size, kept whole
+        {U(0x10000, 2), 10, false, "0"},  // shown by its size, kept whole
         {U(0xABCDEF, 3), 16, false, "0xabcdef"},
         {U(5, 3), 2, false, "0b000000000000000000000101"},
-        {U(5, 3), 8, false, "05"},   // no digit count: no padding
+        {U(5, 3), 8, false, "05"},  // no digit count: no padding
         {S(-5, 8), 16, false, "0xfffffffffffffffb"},
         {F(1.0, 4), 10, false, "1"},
         {F(1.0, 4), 16, false, "0x3f800000"},
         {F(1.0, 8), 16, false, "0x3ff0000000000000"},
-        {F(0.5, 8), 10, true, "0.5"},   // floating point radix 10 is always the format's text
+        {F(0.5, 8), 10, true, "0.5"},  // floating point radix 10 is always the format's text
         {B(true), 16, false, "true"},
         {B(false), 2, false, "false"},
         {Str("text"), 16, false, "text"},
-        {U(7, 2), 3, false, "7"},   // an unknown radix counts as 10
+        {U(7, 2), 3, false, "7"},  // an unknown radix counts as 10
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -126,7 +126,7 @@ TEST(DebugValueDisplay, RadixSizeAndBitSizeGiveTheDigits)
     EXPECT_EQ(text(F(std::nan("")), 10), "NaN");
     EXPECT_EQ(text(F(-INFINITY), 10), "Inf");
     EXPECT_EQ(text(F(2.5), 10, false, false, "%e"), "2.500000e+00");
-    EXPECT_EQ(text(F(1e300, 4), 16), "0x7f800000");   // beyond float: the infinity's pattern
+    EXPECT_EQ(text(F(1e300, 4), 16), "0x7f800000");  // beyond float: the infinity's pattern
 }
 
 TEST(DebugValueDisplay, CharactersOutsidePrintableAsciiShowTheirCode)
@@ -134,7 +134,8 @@ TEST(DebugValueDisplay, CharactersOutsidePrintableAsciiShowTheirCode)
     const struct {
         uint64_t code;
         const char* expected;
-    } cases[] = {{65, "A"}, {32, " "}, {126, "~"}, {10, "\\u000a"}, {127, "\\u007f"}, {0x20AC, "\\u20ac"}, {0x10041, "A"}};
+    } cases[] = {{65, "A"},        {32, " "},           {126, "~"},    {10, "\\u000a"},
+                 {127, "\\u007f"}, {0x20AC, "\\u20ac"}, {0x10041, "A"}};
     for (const auto& c : cases)
         EXPECT_EQ(text(U(c.code, 2), 16, false, true), c.expected);
 }
@@ -155,10 +156,20 @@ TEST(DebugValueType, NamesByKindAndSize)
     const struct {
         DebugValue v;
         const char* name;
-    } cases[] = {{B(true), "boolean"}, {S(1, 1), "char"}, {S(1, 2), "short"}, {S(1, 4), "int"},
-                 {S(1, 8), "long long"}, {U(1, 1), "unsigned char"}, {U(1, 2), "unsigned short"},
-                 {U(1, 4), "unsigned int"}, {U(1, 8), "unsigned long long"}, {Str("x"), "string"},
-                 {F(1, 4), "float"}, {F(1, 8), "double"}, {S(1, 3), "unknown"}, {U(1, 0), "unknown"}};
+    } cases[] = {{B(true), "boolean"},
+                 {S(1, 1), "char"},
+                 {S(1, 2), "short"},
+                 {S(1, 4), "int"},
+                 {S(1, 8), "long long"},
+                 {U(1, 1), "unsigned char"},
+                 {U(1, 2), "unsigned short"},
+                 {U(1, 4), "unsigned int"},
+                 {U(1, 8), "unsigned long long"},
+                 {Str("x"), "string"},
+                 {F(1, 4), "float"},
+                 {F(1, 8), "double"},
+                 {S(1, 3), "unknown"},
+                 {U(1, 0), "unknown"}};
     for (const auto& c : cases)
         EXPECT_STREQ(c.v.typeName(), c.name);
     EXPECT_STREQ(S(1, 1).typeName(true), "byte");
@@ -179,10 +190,10 @@ TEST(DebugValueConstruction, CStringsFromText)
         const char* text;
         const char* expected;
     } cases[] = {
-        {S(0, 2), "0x10", "16"}, {S(0, 2), "-0b101", "-5"}, {S(0, 2), "017", "15"},
-        {U(0, 1), "300", "44"},   // kept whole, shown by the size
-        {F(0, 8), "2.5e1", "25"}, {B(false), "true", "true"}, {B(true), "false", "false"},
-        {B(true), "maybe", "true"},   // neither word: like's truth stays
+        {S(0, 2), "0x10", "16"},     {S(0, 2), "-0b101", "-5"},
+        {S(0, 2), "017", "15"},      {U(0, 1), "300", "44"},  // kept whole, shown by the size
+        {F(0, 8), "2.5e1", "25"},    {B(false), "true", "true"},
+        {B(true), "false", "false"}, {B(true), "maybe", "true"},  // neither word: like's truth stays
         {Str("old"), "new", "new"},
     };
     for (const auto& c : cases) {
@@ -199,7 +210,7 @@ TEST(DebugValueIdentity, ComparesKindSizeAndRawPayload)
     EXPECT_TRUE(U(5, 2) == U(5, 2));
     EXPECT_FALSE(U(5, 2) == U(5, 4));
     EXPECT_FALSE(U(5, 2) == S(5, 2));
-    EXPECT_FALSE(U(0x10000, 2) == U(0, 2));   // the same display, another payload
+    EXPECT_FALSE(U(0x10000, 2) == U(0, 2));  // the same display, another payload
     EXPECT_TRUE(B(true) == B(true));
     EXPECT_TRUE(Str("a") == Str("a"));
     EXPECT_FALSE(Str("a") == Str("b"));
@@ -217,21 +228,21 @@ TEST(DebugValueMarker, SharedReferenceIsFreedOnceAndNeverTheMarker)
             DebugValue b = a;
             DebugValue c;
             c = b;
-            c = c;   // self-assignment keeps the reference
+            c = c;  // self-assignment keeps the reference
             EXPECT_TRUE(a == c);
             EXPECT_EQ(b.marker(), &marker);
             EXPECT_EQ(a.toString(10).toStdString(), "@here");
             EXPECT_STREQ(a.typeName(), "marker");
-            a = U(1, 2);   // overwriting releases one share
+            a = U(1, 2);  // overwriting releases one share
             EXPECT_EQ(a.marker(), nullptr);
-            DebugValue d(b, "R5");   // a reference of its own to the same marker
+            DebugValue d(b, "R5");  // a reference of its own to the same marker
             EXPECT_EQ(d.marker(), &marker);
             EXPECT_EQ(marker.lastText, "R5");
             c.resolveMarker();
             EXPECT_EQ(c.kind(), DebugValue::Unsigned);
             EXPECT_EQ(c.toUnsigned(), 42u);
         }
-        EXPECT_EQ(alive, 1);   // the values are gone, the marker is not
+        EXPECT_EQ(alive, 1);  // the values are gone, the marker is not
     }
     EXPECT_EQ(alive, 0);
 }
@@ -245,7 +256,7 @@ struct BinaryCase {
     DebugValue left;
     Binary op;
     DebugValue right;
-    DebugValue expected;   // compared by identity (kind, size and payload)
+    DebugValue expected;  // compared by identity (kind, size and payload)
 };
 
 TEST(DebugValueOperators, ArithmeticFollowsTheLeftOperand)
@@ -255,7 +266,7 @@ TEST(DebugValueOperators, ArithmeticFollowsTheLeftOperand)
         {"-7/2", S(-7), &DebugValue::divide, S(2), S(-3)},
         {"-7%2", S(-7), &DebugValue::remainder, S(2), S(-1)},
         {"7%-2", S(7), &DebugValue::remainder, S(-2), S(1)},
-        {"u 7/-2", U(7, 2), &DebugValue::divide, S(-2), U(0, 2)},   // -2 is all one bits
+        {"u 7/-2", U(7, 2), &DebugValue::divide, S(-2), U(0, 2)},  // -2 is all one bits
         {"u 0xFFFF+1", U(0xFFFF, 2), &DebugValue::add, S(1), U(0x10000, 2)},
         {"u 0-1", U(0, 1), &DebugValue::subtract, S(1), U(UINT64_MAX, 1)},
         {"s mul wraps", S(INT64_MAX), &DebugValue::multiply, S(2), S(-2)},
@@ -291,7 +302,7 @@ TEST(DebugValueOperators, ComparisonsShiftsAndBits)
         {"127+1 == -128", S(127, 1).add(S(1)), &DebugValue::equal, S(-128), B(false)},
         {"u 0xFFFF+1 == 0x10000", U(0xFFFF, 2).add(S(1)), &DebugValue::equal, S(0x10000), B(true)},
         {"signed <", S(-1), &DebugValue::less, S(0), B(true)},
-        {"unsigned <", U(1), &DebugValue::less, S(-1), B(true)},   // -1 is all one bits
+        {"unsigned <", U(1), &DebugValue::less, S(-1), B(true)},  // -1 is all one bits
         {"<=", S(2), &DebugValue::lessEqual, S(2), B(true)},
         {">", S(3), &DebugValue::greater, S(2), B(true)},
         {">=", S(1), &DebugValue::greaterEqual, S(2), B(false)},
@@ -359,7 +370,7 @@ TEST(DebugValueOperators, RefusalsAndTheirOrder)
         {"bool/false", B(true), &DebugValue::divide, B(false), "divide by zero"},
         {"float/0", F(1.0), &DebugValue::divide, S(0), "divide by zero"},
         {"float/0.0", F(1.0), &DebugValue::divide, F(0.0), "divide by zero"},
-        {"s/0.5", S(5), &DebugValue::divide, F(0.5), "divide by zero"},   // converted to 0
+        {"s/0.5", S(5), &DebugValue::divide, F(0.5), "divide by zero"},  // converted to 0
         {"bool/256", B(true), &DebugValue::divide, S(256), "divide by zero"},
         {"u2/0x10000", S(5), &DebugValue::divide, U(0x10000, 2), "divide by zero"},
         {"/string", S(5), &DebugValue::divide, Str("2"), "unsupported binary numeric operation"},

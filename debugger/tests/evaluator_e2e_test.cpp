@@ -49,9 +49,9 @@ protected:
         // The executable's bytes where lenko placed them.
         evaluator.memory.loadSections(**module);
         std::copy(std::begin(kRecordBytes), std::end(kRecordBytes), evaluator.memory.image.begin() + kRecs);
-        registers.values[0] = kStart;   // PC, outside every procedure
-        registers.values[1] = 0x9F0;    // SP
-        registers.values[2] = 0x0105;   // SR: C, N and V set
+        registers.values[0] = kStart;  // PC, outside every procedure
+        registers.values[1] = 0x9F0;   // SP
+        registers.values[2] = 0x0105;  // SR: C, N and V set
         registers.values[4] = kTable;
         registers.values[5] = 2;
         registers.values[12] = 0xFFFE;
@@ -166,7 +166,7 @@ TEST_F(FixtureProgram, EveryOperator)
         {"(count + 1) * 2", "16 0x0010 unsigned short"},
         {"origin.x * origin.y == 12", "true true boolean"},
         {"recs[0].flags & 0x80", "128 0x80 unsigned char"},
-        {"7 - count - 1", "-1 0xffffffffffffffff long long"},   // the left operand decides
+        {"7 - count - 1", "-1 0xffffffffffffffff long long"},  // the left operand decides
         {"1 << 3 + 1", "16 0x0000000000000010 long long"},
         {"-0x8000 / -1", "32768 0x0000000000008000 long long"},
         {"count == 7 && table[0] == 10", "true true boolean"},
@@ -193,9 +193,9 @@ TEST_F(FixtureProgram, EveryCast)
         {"(double)dbits", "2.5 0x4004000000000000 double"},
         {"(float)3", "3 0x40400000 float"},
         {"(double)(count + 1)", "8 0x4020000000000000 double"},
-        {"(int)((float)fbits * 2)", "-28128 0x9220 short"},   // (float) takes fbits * 2
+        {"(int)((float)fbits * 2)", "-28128 0x9220 short"},  // (float) takes fbits * 2
         {"(int)(((float)fbits) * 2)", "6 0x0006 short"},
-        {"(unsigned char)count", "7 0x07 unsigned char"},   // a location is reinterpreted
+        {"(unsigned char)count", "7 0x07 unsigned char"},  // a location is reinterpreted
         {"((unsigned char[2])table[3])[1]", "255 0xff unsigned char"},
         {"((char*)&name)[4]", "111 0x6f char"},
         {"(char*)pr", "550 0x0226 unsigned short"},
@@ -257,16 +257,16 @@ TEST_F(FixtureProgram, ScopesRegistersAndLocalsHidingGlobals)
         {&inMain, "table[0] + count", "109 0x006d unsigned short"},
         {&inMainWithFrame, "idx", "2 0x0002 unsigned short"},
         {&inMainWithFrame, "table[idx]", "30 0x001e unsigned short"},
-        {&inMain, "idx", "0 0x0000 unsigned short"},   // no frame: no register values
+        {&inMain, "idx", "0 0x0000 unsigned short"},  // no frame: no register values
         {&frameInInner, "@SR", "261 0x0105 unsigned short"},
         {&frameInInner, "@r4", "516 0x0204 unsigned short"},
         {&frameInInner, "@pc", "16410 0x401a unsigned short"},
-        {&frameInInner, "PC", "16410 0x401a unsigned short"},   // azmo names the registers too
+        {&frameInInner, "PC", "16410 0x401a unsigned short"},  // azmo names the registers too
         {&frameInInner, "((unsigned short*)@R4)[2]", "30 0x001e unsigned short"},
         {&frameInInner, "@R4 + 2 == &table[1]", "true true boolean"},
         {&frameInInner, "@R16", "error: no such register"},
         {&frameInInner, "@", "error: no such register"},
-        {&none, "@SR", "error: no such register"},   // without a frame this evaluator knows none
+        {&none, "@SR", "error: no such register"},  // without a frame this evaluator knows none
         {&frameInInner, "&@SR", "error: can't take address of register/constant"},
     };
     for (const auto& r : rows)
@@ -304,7 +304,7 @@ TEST_F(FixtureProgram, AssignmentsWriteTheTargetAndReadBack)
         {&live, "count--", "247 0x00f7 unsigned short"},
         {&live, "++count", "248 0x00f8 unsigned short"},
         {&live, "count = table[1]", "20 0x0014 unsigned short"},
-        {&live, "count = count + 0x10000", "20 0x0014 unsigned short"},   // stored in its size
+        {&live, "count = count + 0x10000", "20 0x0014 unsigned short"},  // stored in its size
         // A cast takes the rest of the expression: this one casts the assignment's result.
         {&live, "(unsigned char)count = 0x1FF", "255 0xff unsigned char"},
         {&live, "count", "511 0x01ff unsigned short"},
@@ -328,7 +328,7 @@ TEST_F(FixtureProgram, AssignmentsWriteTheTargetAndReadBack)
     };
     for (const auto& r : rows)
         EXPECT_EQ(evaluator.shown(r.expression, r.context).toStdString(), r.shown) << r.expression;
-    EXPECT_EQ(evaluator.memory.word(kCount), 1);   // the chained assignment's first part stays written
+    EXPECT_EQ(evaluator.memory.word(kCount), 1);  // the chained assignment's first part stays written
     EXPECT_EQ(evaluator.memory.word(kFbits + 2), 0x40B0);
     EXPECT_EQ(evaluator.memory.word(kRecs + 2), 101);
     EXPECT_EQ(evaluator.memory.word(kRecs + 10), 0xCAFE);
@@ -378,11 +378,13 @@ TEST_F(FixtureProgram, EvaluatingAgainAndAgainDoesNotGrow)
 {
     // Markers of every kind, pointer types made by "&" and a cast, and a structure type made by one.
     const DebugContext live{&innerFrame, QStringLiteral("main.s43"), kLineInMain};
-    const QString text = QStringLiteral("(&recs[1])->link->x + ((struct {unsigned lo:4;})recs[0].u).lo + "
-                                        "((int)*pr[1].link) + ((char)count) + idx + *(char*)&@R4");
+    const QString text = QStringLiteral(
+        "(&recs[1])->link->x + ((struct {unsigned lo:4;})recs[0].u).lo + "
+        "((int)*pr[1].link) + ((char)count) + idx + *(char*)&@R4");
     EXPECT_EQ(evaluator.shown(text, &live).toStdString(), "error: can't take address of register/constant");
-    const QString good = QStringLiteral("(&recs[1])->link->x + ((struct {unsigned lo:4;})recs[0].u).lo + "
-                                        "((int)*pr[1].link) + ((char)count) + idx + *(unsigned char*)@R4");
+    const QString good = QStringLiteral(
+        "(&recs[1])->link->x + ((struct {unsigned lo:4;})recs[0].u).lo + "
+        "((int)*pr[1].link) + ((char)count) + idx + *(unsigned char*)@R4");
     EXPECT_EQ(evaluator.shown(good, &live).toStdString(), "312 0x0138 unsigned short");
     const size_t afterOne = evaluator.markerCount();
     EXPECT_GT(afterOne, 0u);

@@ -118,7 +118,7 @@ TEST(ExpressionTree, LocationsStayLocationsUntilAnOperatorReadsThem)
     EXPECT_TRUE(sum == DebugValue(int64_t(8), 2));
     EXPECT_EQ(p.log, (Log{"lookup b", "lookup a"}));
     EXPECT_TRUE(p.run("a - b * 2") == DebugValue(int64_t(-1), 2));
-    EXPECT_TRUE(p.run("@SR") .kind() == DebugValue::Marker);
+    EXPECT_TRUE(p.run("@SR").kind() == DebugValue::Marker);
     EXPECT_EQ(p.log, Log{"register SR"});
     EXPECT_TRUE(p.run("::a").kind() == DebugValue::Marker);
     EXPECT_EQ(p.log, Log{"scoped a"});
@@ -152,7 +152,7 @@ TEST(ExpressionTree, IndexMemberAddressSizeAndCast)
     p.store["i"] = DebugValue(int64_t(3), 2);
     p.run("a[i]");
     EXPECT_EQ(p.log, (Log{"lookup a", "lookup i", "valueOf i", "index a 3"}));
-    p.run("a[0x1FFFFFFFF]");   // the index's low 32 bits
+    p.run("a[0x1FFFFFFFF]");  // the index's low 32 bits
     EXPECT_EQ(p.log, (Log{"lookup a", "index a -1"}));
     p.run("*a");
     EXPECT_EQ(p.log, (Log{"lookup a", "index a 0"}));
@@ -224,9 +224,12 @@ TEST(ExpressionTree, TextsOfTheNodes)
         {"sizeof(x)", "sizeof(Identifier(x))"},
         {"&a[1]", "&LeftSquareBracket(Identifier(a),Constant(1))"},
         {"\"abc\"", "Constant(abc)"},
-        {"!a && ~b || -c", "LogicalOrExpression(LogicalAndExpression(LogicalNotExpression(Identifier(a)),"
-                           "BitNotExpression(Identifier(b))),NegateExpression(Identifier(c)))"},
-        {"a ^ b | c & d", "BitOrExpression(BitXorExpression(Identifier(a),Identifier(b)),BitAndExpression(Identifier(c),Identifier(d)))"},
+        {"!a && ~b || -c",
+         "LogicalOrExpression(LogicalAndExpression(LogicalNotExpression(Identifier(a)),"
+         "BitNotExpression(Identifier(b))),NegateExpression(Identifier(c)))"},
+        {"a ^ b | c & d",
+         "BitOrExpression(BitXorExpression(Identifier(a),Identifier(b)),BitAndExpression(Identifier(c),Identifier(d))"
+         ")"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(p.parse(c.text)->text().toStdString(), c.expected);

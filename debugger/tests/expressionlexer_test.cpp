@@ -39,20 +39,61 @@ TEST(ExpressionLexer, EveryOperatorReadsAsItsLongestForm)
 {
     // Each text is one token of the kind and precedence given.
     const Token cases[] = {
-        {L::TokSemicolon, ";", 10}, {L::TokScope, "::", 10}, {L::TokColon, ":", 10}, {L::TokLParen, "(", 10},
-        {L::TokRParen, ")", 10}, {L::TokLBracket, "[", 10}, {L::TokRBracket, "]", 10}, {L::TokLBrace, "{", 10},
-        {L::TokRBrace, "}", 10}, {L::TokDot, ".", 10}, {L::TokArrow, "->", 10}, {L::TokIncrement, "++", 10},
-        {L::TokDecrement, "--", 10}, {L::TokNe, "!=", 5}, {L::TokNot, "!", 10}, {L::TokTilde, "~", 10},
-        {L::TokStarAssign, "*=", -3}, {L::TokStar, "*", 9}, {L::TokSlashAssign, "/=", -3}, {L::TokSlash, "/", 9},
-        {L::TokPercentAssign, "%=", -3}, {L::TokPercent, "%", 9}, {L::TokPlusAssign, "+=", -3}, {L::TokPlus, "+", 8},
-        {L::TokMinusAssign, "-=", -3}, {L::TokMinus, "-", 8}, {L::TokShlAssign, "<<=", -3}, {L::TokShl, "<<", 7},
-        {L::TokUshrAssign, ">>>=", -3}, {L::TokUshr, ">>>", 7}, {L::TokShrAssign, ">>=", -3}, {L::TokShr, ">>", 7},
-        {L::TokLe, "<=", 6}, {L::TokLt, "<", 6}, {L::TokGe, ">=", 6}, {L::TokGt, ">", 6}, {L::TokEq, "==", 5},
-        {L::TokCaretAssign, "^=", -3}, {L::TokCaret, "^", 3}, {L::TokAndAnd, "&&", 1}, {L::TokAmpAssign, "&=", -3},
-        {L::TokAmp, "&", 4}, {L::TokOrOr, "||", 0}, {L::TokBarAssign, "|=", -3}, {L::TokBar, "|", 2},
-        {L::TokQuestion, "?", -1}, {L::TokAssign, "=", -2}, {L::TokComma, ",", -4}, {L::TokRegister, "@R4", 10},
-        {L::TokRegister, "@", 10}, {L::TokIdent, "_a1", 10}, {L::TokDecimal, "017", 10}, {L::TokHex, "0x1F", 10},
-        {L::TokHex, "0x", 10}, {L::TokString, "\" a\nb \"", 10},
+        {L::TokSemicolon, ";", 10},
+        {L::TokScope, "::", 10},
+        {L::TokColon, ":", 10},
+        {L::TokLParen, "(", 10},
+        {L::TokRParen, ")", 10},
+        {L::TokLBracket, "[", 10},
+        {L::TokRBracket, "]", 10},
+        {L::TokLBrace, "{", 10},
+        {L::TokRBrace, "}", 10},
+        {L::TokDot, ".", 10},
+        {L::TokArrow, "->", 10},
+        {L::TokIncrement, "++", 10},
+        {L::TokDecrement, "--", 10},
+        {L::TokNe, "!=", 5},
+        {L::TokNot, "!", 10},
+        {L::TokTilde, "~", 10},
+        {L::TokStarAssign, "*=", -3},
+        {L::TokStar, "*", 9},
+        {L::TokSlashAssign, "/=", -3},
+        {L::TokSlash, "/", 9},
+        {L::TokPercentAssign, "%=", -3},
+        {L::TokPercent, "%", 9},
+        {L::TokPlusAssign, "+=", -3},
+        {L::TokPlus, "+", 8},
+        {L::TokMinusAssign, "-=", -3},
+        {L::TokMinus, "-", 8},
+        {L::TokShlAssign, "<<=", -3},
+        {L::TokShl, "<<", 7},
+        {L::TokUshrAssign, ">>>=", -3},
+        {L::TokUshr, ">>>", 7},
+        {L::TokShrAssign, ">>=", -3},
+        {L::TokShr, ">>", 7},
+        {L::TokLe, "<=", 6},
+        {L::TokLt, "<", 6},
+        {L::TokGe, ">=", 6},
+        {L::TokGt, ">", 6},
+        {L::TokEq, "==", 5},
+        {L::TokCaretAssign, "^=", -3},
+        {L::TokCaret, "^", 3},
+        {L::TokAndAnd, "&&", 1},
+        {L::TokAmpAssign, "&=", -3},
+        {L::TokAmp, "&", 4},
+        {L::TokOrOr, "||", 0},
+        {L::TokBarAssign, "|=", -3},
+        {L::TokBar, "|", 2},
+        {L::TokQuestion, "?", -1},
+        {L::TokAssign, "=", -2},
+        {L::TokComma, ",", -4},
+        {L::TokRegister, "@R4", 10},
+        {L::TokRegister, "@", 10},
+        {L::TokIdent, "_a1", 10},
+        {L::TokDecimal, "017", 10},
+        {L::TokHex, "0x1F", 10},
+        {L::TokHex, "0x", 10},
+        {L::TokString, "\" a\nb \"", 10},
     };
     for (const Token& c : cases)
         EXPECT_EQ(tokens(c.text.c_str()), std::vector<Token>{c}) << c.text;
@@ -122,10 +163,19 @@ TEST(ExpressionLexer, NumberValues)
         int64_t decimal;
         uint64_t hex;
     } cases[] = {
-        {"10", 10, 0}, {"010", 8, 0}, {"017", 15, 0}, {"09", 9, 0}, {"0", 0, 0},
-        {"18446744073709551617", 1, 0},   // wraps, as every decimal reading here
-        {"0x", 0, 0}, {"0x10", 0, 16}, {"0xffffffff", 0, 0xFFFFFFFF}, {"0x100000000", 0, 0xFFFFFFFF},
-        {"0x123456789", 0, 0xFFFFFFFF}, {"0x00000000000000001", 0, 1}, {"0xFFFFFFFFFFFFFFFFFFFF", 0, 0xFFFFFFFF},
+        {"10", 10, 0},
+        {"010", 8, 0},
+        {"017", 15, 0},
+        {"09", 9, 0},
+        {"0", 0, 0},
+        {"18446744073709551617", 1, 0},  // wraps, as every decimal reading here
+        {"0x", 0, 0},
+        {"0x10", 0, 16},
+        {"0xffffffff", 0, 0xFFFFFFFF},
+        {"0x100000000", 0, 0xFFFFFFFF},
+        {"0x123456789", 0, 0xFFFFFFFF},
+        {"0x00000000000000001", 0, 1},
+        {"0xFFFFFFFFFFFFFFFFFFFF", 0, 0xFFFFFFFF},
     };
     for (const auto& c : cases) {
         ExpressionLexer lexer;
@@ -142,8 +192,8 @@ TEST(ExpressionLexer, UnrecognisedCharactersNameTheRestOfTheText)
     const struct {
         const char* text;
         const char* rest;
-    } cases[] = {{"a # b", "# b"}, {"$", "$"}, {"'a'", "'a'"}, {"x\\y", "\\y"}, {"\"open", "\"open"},
-                 {"é", "é"}, {"1 + ٣", "٣"}};
+    } cases[] = {{"a # b", "# b"},     {"$", "$"}, {"'a'", "'a'"}, {"x\\y", "\\y"},
+                 {"\"open", "\"open"}, {"é", "é"}, {"1 + ٣", "٣"}};
     for (const auto& c : cases) {
         ExpressionLexer lexer;
         try {
@@ -161,8 +211,8 @@ TEST(ExpressionLexer, RulesAddedLaterComeLastAndAnyPatternWorks)
 {
     ExpressionLexer lexer;
     lexer.addRule("#", 90, 10);
-    lexer.addRule("[$]{2}", 91, 10);   // a form the hand matcher leaves to a regular expression
-    lexer.addRule("x*", 92, 10);       // never matches empty: "+" stays unknown
+    lexer.addRule("[$]{2}", 91, 10);  // a form the hand matcher leaves to a regular expression
+    lexer.addRule("x*", 92, 10);      // never matches empty: "+" stays unknown
     lexer.setInput("# $$ # a");
     std::vector<int> kinds;
     while (lexer.kind() != L::TokEnd) {

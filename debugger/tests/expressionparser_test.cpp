@@ -50,13 +50,16 @@ TEST(ExpressionParser, TreesShowPrecedenceAndAssociativity)
         {"a < b == c", "EqExpression(LtExpression(Identifier(a),Identifier(b)),Identifier(c))"},
         {"a << 1 + 2", "LshiftExpression(Identifier(a),PlusExpression(Constant(1),Constant(2)))"},
         {"a >> b < c", "LtExpression(RshiftExpression(Identifier(a),Identifier(b)),Identifier(c))"},
-        {"a <= b != c >= d", "NeExpression(LeExpression(Identifier(a),Identifier(b)),GeExpression(Identifier(c),Identifier(d)))"},
+        {"a <= b != c >= d",
+         "NeExpression(LeExpression(Identifier(a),Identifier(b)),GeExpression(Identifier(c),Identifier(d)))"},
         {"a > b", "GtExpression(Identifier(a),Identifier(b))"},
         {"a & b == c", "BitAndExpression(Identifier(a),EqExpression(Identifier(b),Identifier(c)))"},
         {"a | b ^ c & d",
-         "BitOrExpression(Identifier(a),BitXorExpression(Identifier(b),BitAndExpression(Identifier(c),Identifier(d))))"},
+         "BitOrExpression(Identifier(a),BitXorExpression(Identifier(b),BitAndExpression(Identifier(c),Identifier(d)))"
+         ")"},
         {"a || b && c | d",
-         "LogicalOrExpression(Identifier(a),LogicalAndExpression(Identifier(b),BitOrExpression(Identifier(c),Identifier(d))))"},
+         "LogicalOrExpression(Identifier(a),LogicalAndExpression(Identifier(b),BitOrExpression(Identifier(c),"
+         "Identifier(d))))"},
         {"a = b || c", "=(Identifier(a),LogicalOrExpression(Identifier(b),Identifier(c)))"},
         // Every level is left-associative, the assignments too.
         {"a = b = c", "=(=(Identifier(a),Identifier(b)),Identifier(c))"},
@@ -70,7 +73,8 @@ TEST(ExpressionParser, TreesShowPrecedenceAndAssociativity)
         {"a &= 1", "=(Identifier(a),BitAndExpression(Identifier(a),Constant(1)))"},
         {"a ^= 1", "=(Identifier(a),BitXorExpression(Identifier(a),Constant(1)))"},
         {"a |= 1", "=(Identifier(a),BitOrExpression(Identifier(a),Constant(1)))"},
-        {"a = b += c", "=(=(Identifier(a),Identifier(b)),PlusExpression(=(Identifier(a),Identifier(b)),Identifier(c)))"},
+        {"a = b += c",
+         "=(=(Identifier(a),Identifier(b)),PlusExpression(=(Identifier(a),Identifier(b)),Identifier(c)))"},
         {"x++", "=(Identifier(x),PlusExpression(Identifier(x),Constant(1)))"},
         {"++x", "=(Identifier(x),PlusExpression(Identifier(x),Constant(1)))"},
         {"x--", "=(Identifier(x),MinusExpression(Identifier(x),Constant(1)))"},
@@ -105,7 +109,7 @@ TEST(ExpressionParser, TreesShowPrecedenceAndAssociativity)
         {"10 + 010 + 0x10", "PlusExpression(PlusExpression(Constant(10),Constant(8)),Constant(16))"},
         {"0x123456789", "Constant(4294967295)"},
         {"sizeof(x)", "sizeof(Identifier(x))"},
-        {"sizeof(int)", "sizeof(Identifier(int))"},   // a type name in sizeof is a variable's name
+        {"sizeof(int)", "sizeof(Identifier(int))"},  // a type name in sizeof is a variable's name
         {"sizeof(x) * 2", "MultiplyExpression(sizeof(Identifier(x)),Constant(2))"},
         // Casts take the whole rest of the expression.
         {"(int)a + b", "(int)PlusExpression(Identifier(a),Identifier(b))"},
@@ -137,12 +141,24 @@ TEST(ExpressionParser, BaseTypeWordsReadAsTheirCTypes)
         const char* type;
         const char* text;
     } cases[] = {
-        {"int", "int"}, {"unsigned", "unsigned int"}, {"unsigned char", "unsigned char"}, {"signed char", "char"},
-        {"const int", "int"}, {"volatile unsigned", "unsigned int"}, {"long", "long"}, {"long long", "long long"},
-        {"unsigned long", "unsigned long"}, {"unsigned long long", "unsigned long long"}, {"short", "short"},
-        {"unsigned short", "unsigned short"}, {"signed", "int"}, {"char", "char"},
+        {"int", "int"},
+        {"unsigned", "unsigned int"},
+        {"unsigned char", "unsigned char"},
+        {"signed char", "char"},
+        {"const int", "int"},
+        {"volatile unsigned", "unsigned int"},
+        {"long", "long"},
+        {"long long", "long long"},
+        {"unsigned long", "unsigned long"},
+        {"unsigned long long", "unsigned long long"},
+        {"short", "short"},
+        {"unsigned short", "unsigned short"},
+        {"signed", "int"},
+        {"char", "char"},
         // The combinations C allows with "int".
-        {"short int", "short"}, {"long int", "long"}, {"long long int", "long long"},
+        {"short int", "short"},
+        {"long int", "long"},
+        {"long long int", "long long"},
         {"unsigned long int", "unsigned long"},
     };
     TypeNamesParser p;
@@ -164,7 +180,7 @@ TEST(ExpressionParser, RefusalsNameWhatIsWrong)
         {"a , b", "operator not supported"},
         {"a >>> 2", "operator not supported"},
         {"a >>>= 2", "operator not supported"},
-        {"a ? (b", "')' expected"},   // the right operand's error comes first
+        {"a ? (b", "')' expected"},  // the right operand's error comes first
         {"(x", "')' expected"},
         {"(int x", "')' expected"},
         {"(short short)x", "')' expected"},
@@ -207,7 +223,7 @@ TEST(ExpressionParser, AnEndPositionAsksForAPrefix)
     std::unique_ptr<Expression> e = p.parse("a + 1 rest", &end);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->text(), "PlusExpression(Identifier(a),Constant(1))");
-    EXPECT_EQ(end, 10);   // just behind the look-ahead token "rest"
+    EXPECT_EQ(end, 10);  // just behind the look-ahead token "rest"
     e = p.parse("a", &end);
     EXPECT_EQ(end, 1);
 }

@@ -93,15 +93,14 @@ twice .PROC
 )";
 
 // Where the fixture's symbols lie.
-inline constexpr uint32_t kOrigin = 0x200, kTable = 0x204, kGrid = 0x20C, kName = 0x212, kCount = 0x218,
-                          kFbits = 0x21A, kDbits = 0x21E, kRecs = 0x226, kPr = 0x242, kPp = 0x244,
-                          kHelperCount = 0x246, kRecSize = 14;
+inline constexpr uint32_t kOrigin = 0x200, kTable = 0x204, kGrid = 0x20C, kName = 0x212, kCount = 0x218, kFbits = 0x21A,
+                          kDbits = 0x21E, kRecs = 0x226, kPr = 0x242, kPp = 0x244, kHelperCount = 0x246, kRecSize = 14;
 inline constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kAgain = 0x4010, kInner = 0x401A, kTwice = 0x401E;
 // The two records, which azmo leaves zeroed: tag, flags, pos {x, y}, u, link, wide. recs[0] links
 // to origin, recs[1] to recs[0].pos.
 inline constexpr uint8_t kRecordBytes[2 * kRecSize] = {
-    'A', 0x81, 100, 0, 200, 0, 0x34, 0x12, 0x00, 0x02, 0x78, 0x56, 0x34, 0x12,
-    'B', 0x02, 0xFF, 0xFF, 7, 0, 0xCD, 0xAB, 0x28, 0x02, 0, 0, 0, 0x80,
+    'A', 0x81, 100,  0,    200, 0, 0x34, 0x12, 0x00, 0x02, 0x78, 0x56, 0x34, 0x12,
+    'B', 0x02, 0xFF, 0xFF, 7,   0, 0xCD, 0xAB, 0x28, 0x02, 0,    0,    0,    0x80,
 };
 // Source lines of main.s43: an instruction inside main, one inside inner, one outside both.
 inline constexpr int kLineInMain = 47, kLineInInner = 56, kLineOutside = 39;
@@ -117,7 +116,7 @@ inline QString toolDirectory(const QString& binDir)
 }
 
 struct Source {
-    const char* name;   // without ".s43"
+    const char* name;  // without ".s43"
     const char* text;
 };
 
@@ -144,16 +143,16 @@ inline QString buildProgram(const QString& binDir, const QString& dir, std::init
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(source.text) != (qint64)qstrlen(source.text))
             return QStringLiteral("cannot write the sources into ") + dir;
         f.close();
-        if (QString e = run(QStringLiteral("azmo"), {QStringLiteral("-g"), s + QStringLiteral(".s43"), QStringLiteral("-o"),
-                                                     s + QStringLiteral(".kvo")});
+        if (QString e = run(QStringLiteral("azmo"), {QStringLiteral("-g"), s + QStringLiteral(".s43"),
+                                                     QStringLiteral("-o"), s + QStringLiteral(".kvo")});
             !e.isEmpty())
             return e;
         objects << s + QStringLiteral(".kvo");
     }
-    return run(QStringLiteral("lenko"),
-               QStringList{QStringLiteral("-g"), QStringLiteral("-TCODE,CONST=4000-FFDF"), QStringLiteral("-TIDATA0,UDATA0=0200"),
-                           QStringLiteral("-GCODE=RXL"), QStringLiteral("-GCONST=RL")} +
-                   objects + QStringList{QStringLiteral("-o"), output});
+    return run(QStringLiteral("lenko"), QStringList{QStringLiteral("-g"), QStringLiteral("-TCODE,CONST=4000-FFDF"),
+                                                    QStringLiteral("-TIDATA0,UDATA0=0200"),
+                                                    QStringLiteral("-GCODE=RXL"), QStringLiteral("-GCONST=RL")} +
+                                            objects + QStringList{QStringLiteral("-o"), output});
 }
 
 // Builds dir/fixture.kvx from the fixture's two modules.

@@ -52,19 +52,20 @@ protected:
         KVAXScope* scope = b.scope(nullptr, 0x4000, 0x4010, SCOPE_FUNCTION);
         scope->functionSymbol = fn;
         b.label(data, "v", 0x342, u16, scope);
-        b.symbol("loc", new KVAXBinaryExpr(OP_PAIR, new KVAXRegisterExpr(1), KVAXConstExpr::create(4)), scope)->type = i16;
+        b.symbol("loc", new KVAXBinaryExpr(OP_PAIR, new KVAXRegisterExpr(1), KVAXConstExpr::create(4)), scope)->type =
+            i16;
         b.symbol("rl", new KVAXRegisterExpr(12), scope)->type = u16;
         b.absolute("LIMIT", 300);
         evaluator.setProgram(getKVAXModuleIndex(QStringLiteral("compiled"), b.shared()));
 
         MemoryDouble& m = evaluator.memory;
         m.setWord(0x300, 0xFFFE);
-        m.set(0x304, {0x00, 0x00, 0xC0, 0x3F});                           // 1.5f
-        m.set(0x308, {0, 0, 0, 0, 0, 0, 0xD0, 0xBF});                     // -0.25
+        m.set(0x304, {0x00, 0x00, 0xC0, 0x3F});        // 1.5f
+        m.set(0x308, {0, 0, 0, 0, 0, 0, 0xD0, 0xBF});  // -0.25
         m.setWord(0x310, 0x1111);
         m.setWord(0x312, 0xE2A5);
         m.setWord(0x32A, 0x6300);
-        m.setWord(0x330, 0x0180);                                         // words: 0x300
+        m.setWord(0x330, 0x0180);  // words: 0x300
         m.setWord(0x332, 0x0310);
         m.setWord(0x340, 1);
         m.setWord(0x342, 2);
@@ -107,8 +108,8 @@ TEST_F(CompiledProgram, TypesTheAssemblerCannotWrite)
         {"fval * 2", "3 0x40400000 float"},
         {"-fval", "-1.5 0xbfc00000 float"},
         {"!fval", "false false boolean"},
-        {"(int)fval", "0 0x0000 short"},   // a cast reinterprets a location
-        {"(int)(fval + 0)", "1 0x0001 short"},   // and converts a value
+        {"(int)fval", "0 0x0000 short"},        // a cast reinterprets a location
+        {"(int)(fval + 0)", "1 0x0001 short"},  // and converts a value
         {"fval < 2", "error: unsupported comparison operation"},
         {"fval % 2", "error: unsupported binary numeric operation"},
         {"fval / 0", "error: divide by zero"},
@@ -119,10 +120,10 @@ TEST_F(CompiledProgram, TypesTheAssemblerCannotWrite)
         {"s.flags.lo", "226 0xe2 unsigned char"},
         {"arr[2].flags.a", "3 0x3 unsigned short"},
         {"arr[2].flags.b", "3 0x3 unsigned short"},
-        {"(char)s.flags.a", "7 0x07 char"},   // a bit field cast is its value cast
+        {"(char)s.flags.a", "7 0x07 char"},  // a bit field cast is its value cast
         {"&arr[1]", "804 0x0324 unsigned short"},
         {"arr[1].flags", "error: can't decode non simple type"},
-        {"*wp", "-2 0xfffe short"},   // a word pointer counts words
+        {"*wp", "-2 0xfffe short"},  // a word pointer counts words
         {"wp[1]", "0 0x0000 short"},
         {"sp->flags.b", "2 0x2 unsigned short"},
         {"sp->id", "4369 0x1111 unsigned short"},
@@ -188,20 +189,20 @@ TEST_F(CompiledProgram, BitFieldLocationsKeepTheirUnitsOffset)
     EXPECT_FALSE(a == b);
     EXPECT_EQ(evaluator.shown("s.flags.b = 6", &context).toStdString(), "6 0x6 unsigned short");
     EXPECT_EQ(evaluator.memory.word(0x312), 0xE6A5);
-    EXPECT_EQ(evaluator.shown("s.flags.a = 9", &context).toStdString(), "1 0x1 unsigned short");   // 3 bits kept
+    EXPECT_EQ(evaluator.shown("s.flags.a = 9", &context).toStdString(), "1 0x1 unsigned short");  // 3 bits kept
     EXPECT_EQ(evaluator.memory.word(0x312), 0x26A5);
 }
 
 TEST_F(CompiledProgram, LocalsOfTheFrameAndTheirStackAdjustment)
 {
     const DebugContext context{&frame, QString(), 0};
-    EXPECT_EQ(evaluator.shown("v", &context).toStdString(), "2 0x0002 unsigned short");   // the local hides the global
+    EXPECT_EQ(evaluator.shown("v", &context).toStdString(), "2 0x0002 unsigned short");  // the local hides the global
     EXPECT_EQ(evaluator.shown("loc", &context).toStdString(), "7 0x0007 short");
     EXPECT_EQ(evaluator.shown("rl", &context).toStdString(), "43981 0xabcd unsigned short");
-    registers.values[0] = 0x4004;   // where the code has pushed two bytes
+    registers.values[0] = 0x4004;  // where the code has pushed two bytes
     EXPECT_EQ(evaluator.shown("loc", &context).toStdString(), "9 0x0009 short");
     EXPECT_EQ(evaluator.shown("&loc", &context).toStdString(), "2546 0x09f2 unsigned short");
-    registers.values[0] = 0x4020;   // outside the function
+    registers.values[0] = 0x4020;  // outside the function
     EXPECT_EQ(evaluator.shown("v", &context).toStdString(), "1 0x0001 unsigned short");
     EXPECT_EQ(evaluator.shown("v", nullptr).toStdString(), "1 0x0001 unsigned short");
     EXPECT_EQ(evaluator.shown("rl = 5", &context).toStdString(), "5 0x0005 unsigned short");
@@ -235,7 +236,7 @@ TEST_F(CompiledProgram, RegistersWiderThanAWordFollowEachOther)
     EXPECT_EQ(evaluator.shown("((unsigned long)@R4) = 0x11223344", &context).toStdString(),
               "287454020 0x11223344 unsigned int");
     EXPECT_EQ(wide.values[4], 0x223344u);
-    EXPECT_EQ(wide.values[5], 0x12311u);   // the last register keeps what lies beyond
+    EXPECT_EQ(wide.values[5], 0x12311u);  // the last register keeps what lies beyond
     EXPECT_EQ(evaluator.shown("@SR", &context).toStdString(), "0 0x0000 unsigned short");
 }
 

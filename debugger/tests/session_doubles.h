@@ -16,7 +16,10 @@ class Host : public DebuggerHost {
 public:
     TargetInterface* targetInterface() override { return target; }
     TargetIOServer* ioServer() override { return server; }
-    void warning(const QString& title, const QString& text) override { warnings << title + QStringLiteral(": ") + text; }
+    void warning(const QString& title, const QString& text) override
+    {
+        warnings << title + QStringLiteral(": ") + text;
+    }
     QString activeProjectDirectory() override { return project; }
 
     TargetInterface* target = nullptr;

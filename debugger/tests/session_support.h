@@ -37,7 +37,8 @@ public:
     }
     int arrayExpansion(const QString& path, const QString&, int* count) override { return answer(path, 1, count); }
     int structExpansion(const QString& path, const QString&) override { return answer(path, 1, nullptr); }
-    void addValue(const QString& name, const QString& path, const DebugValue& value, const QString&, MarkerType*) override
+    void addValue(const QString& name, const QString& path, const DebugValue& value, const QString&,
+                  MarkerType*) override
     {
         rows << row(name, path) + QStringLiteral(" = ") + value.toString(10);
     }
@@ -83,14 +84,17 @@ private:
 struct SessionProgram {
     static QString build(const QString& dir)
     {
-        return debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), dir, {{"session", sessionprogram::kSource}},
-                                             QStringLiteral("session.kvx"));
+        return debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), dir,
+                                             {{"session", sessionprogram::kSource}}, QStringLiteral("session.kvx"));
     }
     static constexpr const char* kFile = "session.kvx";
     static constexpr const char* kSource = "session.s43";
 };
 struct FixtureProgram {
-    static QString build(const QString& dir) { return debuggerfixture::buildFixture(QStringLiteral(KV_BINARY_DIR "/bin"), dir); }
+    static QString build(const QString& dir)
+    {
+        return debuggerfixture::buildFixture(QStringLiteral(KV_BINARY_DIR "/bin"), dir);
+    }
     static constexpr const char* kFile = "fixture.kvx";
     static constexpr const char* kSource = "main.s43";
 };

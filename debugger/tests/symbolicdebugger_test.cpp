@@ -2,8 +2,8 @@
 // target without execution counts or trace, and frames that own their register copies.
 #include <gtest/gtest.h>
 
-#include "debugger/symbolicdebugger.h"
 #include "debugger/registers/msp430registers.h"
+#include "debugger/symbolicdebugger.h"
 #include "debugger_test_support.h"
 
 namespace {
@@ -25,16 +25,26 @@ public:
     QStringList sourceFiles() override { return {}; }
     void endSession() override {}
     DebuggerBreakpoint* setDataValuedBreakpoint(const DebugContext*, const QString&, unsigned, uint64_t, uint64_t, bool,
-                                                int, int, int, int) override { return nullptr; }
-    DebuggerBreakpoint* setExpressionBreakpoint(const DebugContext*, const QString&, unsigned, bool, bool, int, int, int,
-                                                bool, bool) override { return nullptr; }
-    DebuggerBreakpoint* setSourceBreakpoint(debugMode, const QString&, const QString&, int, bool, bool, int, int) override
+                                                int, int, int, int) override
+    {
+        return nullptr;
+    }
+    DebuggerBreakpoint* setExpressionBreakpoint(const DebugContext*, const QString&, unsigned, bool, bool, int, int,
+                                                int, bool, bool) override
+    {
+        return nullptr;
+    }
+    DebuggerBreakpoint* setSourceBreakpoint(debugMode, const QString&, const QString&, int, bool, bool, int,
+                                            int) override
     {
         return nullptr;
     }
     void deleteBreakpoint(DebuggerBreakpoint*) override {}
     void chainBreakpoint(DebuggerBreakpoint*, DebuggerBreakpoint*) override {}
-    bool userBreakpointAtLine(debugMode, const QString&, const QString&, int, DebuggerBreakpoint**) override { return false; }
+    bool userBreakpointAtLine(debugMode, const QString&, const QString&, int, DebuggerBreakpoint**) override
+    {
+        return false;
+    }
     int addressOfLine(debugMode, const QString&, const QString&, int) override { return -1; }
     int lineOfAddress(debugMode, unsigned, int, QString*) override { return -1; }
     DebuggerBreakpoint* stopBreakpoint() override { return nullptr; }
@@ -54,7 +64,10 @@ public:
     QStringList registerGroups() override { return {}; }
     void listRegisters(int, DebugFrame*, int, VariableListBuilder*) override {}
     bool evaluate(const DebugContext*, const QString&, DebugValue*) override { return false; }
-    bool evaluateInto(const DebugContext*, const QString&, const QString&, VariableListBuilder*) override { return false; }
+    bool evaluateInto(const DebugContext*, const QString&, const QString&, VariableListBuilder*) override
+    {
+        return false;
+    }
     void assignValue(const DebugContext*, const QString&, const DebugValue&) override {}
     QStringList memorySpaceNames() override { return {}; }
     unsigned bytesAvailable(const QString&, unsigned) override { return 0; }
@@ -123,7 +136,7 @@ TEST(DebugFrame, OwnsACopyAndNeverTheTargetsRegisters)
     {
         DebugFrame frame(&live, true);
     }
-    live.setValue(4, 9);   // still there
+    live.setValue(4, 9);  // still there
     EXPECT_EQ(live.value(4), 9u);
     // Under the sanitizer, a copy that is not freed shows as a leak.
     DebugFrame copy(new MSP430Registers(false), false);

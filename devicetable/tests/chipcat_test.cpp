@@ -19,7 +19,8 @@ namespace {
 
 class Chipcat : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const std::string path = std::string(KV_BINARY_DIR) + "/lib/libchipcat.so";
         library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
@@ -30,13 +31,15 @@ protected:
         ASSERT_NE(table, nullptr);
         table->clearSelection();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (table)
             release(table);
         if (library)
             dlclose(library);
     }
-    int recordNamed(const char* name) {
+    int recordNamed(const char* name)
+    {
         for (int i = 0; i < table->deviceCount(); ++i)
             if (std::strcmp(table->deviceName(i), name) == 0)
                 return i;
@@ -49,18 +52,21 @@ protected:
     DeviceTable* table = nullptr;
 };
 
-TEST_F(Chipcat, ExportsOnlyItsTwoFunctions) {
+TEST_F(Chipcat, ExportsOnlyItsTwoFunctions)
+{
     EXPECT_EQ(dlsym(library, "_ZN12_GLOBAL__N_17Chipcat11deviceCountEv"), nullptr);
     EXPECT_EQ(dlsym(library, "selectedRecord"), nullptr);
 }
 
-TEST_F(Chipcat, CountsTheFirstAndLastRecordsToo) {
+TEST_F(Chipcat, CountsTheFirstAndLastRecordsToo)
+{
     ASSERT_EQ(table->deviceCount(), 59);
     EXPECT_STREQ(table->deviceName(0), "Device_unknown");
     EXPECT_STREQ(table->deviceName(58), "End_of_devices");
 }
 
-TEST_F(Chipcat, IdentificationFieldsKeepTheirSign) {
+TEST_F(Chipcat, IdentificationFieldsKeepTheirSign)
+{
     int fields[9];
     table->deviceIdentification(3, fields);
     const int expected[9] = {0xF1, 0x49, -1, -1, -1, -1, -1, 0x05, 0x0F};
@@ -83,16 +89,25 @@ struct TypeCase {
     bool setsPc, extraReset, clockOnStop, viaFetch, extended;
 };
 
-TEST_F(Chipcat, SelectionAnswersForTheRecordsType) {
+TEST_F(Chipcat, SelectionAnswersForTheRecordsType)
+{
     const TypeCase cases[] = {
-        {1, "Prototype_MSP430F11x1", 0xF000, 0xFFFF, 0xEF00, 0xEFFF, 0x200, 0x2FF, 0, 0, 2, 0, 0, false, true, false, false, false},
-        {8, "Preliminary_MSP430F413", 0xE000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x2FF, 0, 0, 2, 1, 1, true, false, false, true, false},
-        {13, "MSP430F43x", 0x8000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x5FF, 0, 0, 8, 3, 2, false, false, true, false, false},
-        {32, "MSP430F4230", 0xE000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x2FF, 0, 0, 2, 1, 1, false, false, true, true, false},
-        {42, "MSP430F1611", 0x4000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x9FF, 0x1100, 0x38FF, 8, 3, 2, false, false, false, false, false},
-        {44, "MSP430F169", 0x1100, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x9FF, 0, 0, 8, 3, 2, false, false, false, false, false},
-        {46, "MSP430FG4619", 0x2100, 0x1FFFF, 0x1000, 0x10FF, 0x200, 0x9FF, 0x1100, 0x20FF, 8, 3, 2, false, false, false, false, true},
-        {49, "TMS430FCAS003", 0xC000, 0xFFFF, 0x1000, 0x107F, 0x500, 0x7FF, 0, 0, 0, 0, 0, false, false, false, false, false},
+        {1, "Prototype_MSP430F11x1", 0xF000, 0xFFFF, 0xEF00, 0xEFFF, 0x200, 0x2FF, 0, 0, 2, 0, 0, false, true, false,
+         false, false},
+        {8, "Preliminary_MSP430F413", 0xE000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x2FF, 0, 0, 2, 1, 1, true, false, false,
+         true, false},
+        {13, "MSP430F43x", 0x8000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x5FF, 0, 0, 8, 3, 2, false, false, true, false,
+         false},
+        {32, "MSP430F4230", 0xE000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x2FF, 0, 0, 2, 1, 1, false, false, true, true,
+         false},
+        {42, "MSP430F1611", 0x4000, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x9FF, 0x1100, 0x38FF, 8, 3, 2, false, false, false,
+         false, false},
+        {44, "MSP430F169", 0x1100, 0xFFFF, 0x1000, 0x10FF, 0x200, 0x9FF, 0, 0, 8, 3, 2, false, false, false, false,
+         false},
+        {46, "MSP430FG4619", 0x2100, 0x1FFFF, 0x1000, 0x10FF, 0x200, 0x9FF, 0x1100, 0x20FF, 8, 3, 2, false, false,
+         false, false, true},
+        {49, "TMS430FCAS003", 0xC000, 0xFFFF, 0x1000, 0x107F, 0x500, 0x7FF, 0, 0, 0, 0, 0, false, false, false, false,
+         false},
         {58, "End_of_devices", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, false, false, false, false},
     };
     for (const TypeCase& c : cases) {
@@ -118,7 +133,8 @@ TEST_F(Chipcat, SelectionAnswersForTheRecordsType) {
     }
 }
 
-TEST_F(Chipcat, ClearSelectionAnswersForTypeZero) {
+TEST_F(Chipcat, ClearSelectionAnswersForTypeZero)
+{
     table->selectDevice(46);
     table->clearSelection();
     EXPECT_STREQ(table->selectedDeviceName(), "Device_unknown");
@@ -132,18 +148,28 @@ TEST_F(Chipcat, ClearSelectionAnswersForTypeZero) {
     EXPECT_FALSE(table->isExtendedCpu());
 }
 
-TEST_F(Chipcat, ClockModuleNamesBySet) {
+TEST_F(Chipcat, ClockModuleNamesBySet)
+{
     EXPECT_EQ(table->clockModuleCount(), 32);
     struct NameCase {
         const char* device;
         int index;
         const char* name;
     } cases[] = {
-        {"MSP430F169", 9, "USART1"},     {"MSP430F155", 9, ""},        {"MSP430F155", 8, "USART0"},
-        {"MSP430F44x", 9, "USART1"},     {"MSP430F44x", 4, "Basic Timer"}, {"MSP430FG4619", 9, "USCI1"},
-        {"MSP430F43x", 9, ""},           {"MSP430F43x", 5, "LCD Frequency"}, {"End_of_devices", 6, "ADC10"},
-        {"End_of_devices", 7, ""},       {"MSP430F149", 0, ""},         {"MSP430F169", 31, ""},
-        {"MSP430F169", 14, "MCLK (Pin)"}, {"MSP430F169", 3, ""},
+        {"MSP430F169", 9, "USART1"},
+        {"MSP430F155", 9, ""},
+        {"MSP430F155", 8, "USART0"},
+        {"MSP430F44x", 9, "USART1"},
+        {"MSP430F44x", 4, "Basic Timer"},
+        {"MSP430FG4619", 9, "USCI1"},
+        {"MSP430F43x", 9, ""},
+        {"MSP430F43x", 5, "LCD Frequency"},
+        {"End_of_devices", 6, "ADC10"},
+        {"End_of_devices", 7, ""},
+        {"MSP430F149", 0, ""},
+        {"MSP430F169", 31, ""},
+        {"MSP430F169", 14, "MCLK (Pin)"},
+        {"MSP430F169", 3, ""},
     };
     for (const NameCase& c : cases) {
         table->selectDevice(recordNamed(c.device));
@@ -153,7 +179,8 @@ TEST_F(Chipcat, ClockModuleNamesBySet) {
     EXPECT_EQ(table->clockModuleName(-1), nullptr);
 }
 
-TEST_F(Chipcat, SelectionIsSharedByEveryObject) {
+TEST_F(Chipcat, SelectionIsSharedByEveryObject)
+{
     DeviceTable* other = allocate();
     ASSERT_NE(other, nullptr);
     other->selectDevice(13);
@@ -171,22 +198,23 @@ struct Region {
     uint32_t last() const { return origin + length - 1; }
 };
 
-std::map<std::string, Region> linkerScriptRegions(const std::string& path) {
+std::map<std::string, Region> linkerScriptRegions(const std::string& path)
+{
     std::map<std::string, Region> regions;
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         char name[32];
         unsigned origin, length;
-        if (std::sscanf(line.c_str(), " %31[a-z_0-9] %*[^:]: ORIGIN = %x, LENGTH = %x", name, &origin,
-                        &length) == 3 ||
+        if (std::sscanf(line.c_str(), " %31[a-z_0-9] %*[^:]: ORIGIN = %x, LENGTH = %x", name, &origin, &length) == 3 ||
             std::sscanf(line.c_str(), " %31[a-z_0-9] : ORIGIN = %x, LENGTH = %x", name, &origin, &length) == 3)
             regions[name] = Region{origin, length};
     }
     return regions;
 }
 
-TEST_F(Chipcat, MemoryRangesAgreeWithTheMcuPackagesLinkerScripts) {
+TEST_F(Chipcat, MemoryRangesAgreeWithTheMcuPackagesLinkerScripts)
+{
     const std::string scripts = "/usr/msp430/lib/ldscripts/";
     if (access(scripts.c_str(), R_OK) != 0)
         GTEST_SKIP() << "msp430mcu is not installed";

@@ -55,8 +55,7 @@ int intern(int argc, char** argv)
                 continue;
             }
             qsizetype end = at;
-            while (end < text.size()
-                   && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
                 ++end;
             ++uses[internString(text.constData() + at, int(end - at), kInternExact)];
             ++words;
@@ -87,8 +86,8 @@ int numbers(int argc, char** argv)
         std::string error;
         const int64_t lenient = parseInt64(argv[i]);
         if (tryParseInt64(argv[i], value, &error)) {
-            const std::string thousands = value < 0 ? "-" + formatThousands(0 - uint64_t(value))
-                                                    : formatThousands(uint64_t(value));
+            const std::string thousands =
+                value < 0 ? "-" + formatThousands(0 - uint64_t(value)) : formatThousands(uint64_t(value));
             const std::string hex = formatUInt64(uint64_t(value), 16);
             std::printf("%-22s = %s = 0x%s (%s)", argv[i], formatInt64(value, 10), hex.c_str(), thousands.c_str());
             if (value >= 0 && value <= 0xFFFFF) {
@@ -135,7 +134,7 @@ int list(int argc, char** argv)
     return back == nonEmpty ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

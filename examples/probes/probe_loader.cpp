@@ -18,7 +18,8 @@
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     unsigned address = 0, words = 0;
     if (argc < 2 || std::sscanf(argv[1], "%x:%u", &address, &words) != 2) {
         std::fprintf(stderr, "usage: probe_loader ADDRESS:WORDS [teskload arguments...]\n");

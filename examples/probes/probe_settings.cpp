@@ -96,9 +96,8 @@ int main(int argc, char** argv)
                                    [&](const QString& k, const QString& why) {
                                        heard << QStringLiteral("settingWriteFailed(\"%1\": %2)").arg(k, why);
                                    });
-        auto c3 = QObject::connect(v, &EnvironmentPropertyValue::changed, [&](EnvironmentPropertyValue*) {
-            heard << QStringLiteral("changed");
-        });
+        auto c3 = QObject::connect(v, &EnvironmentPropertyValue::changed,
+                                   [&](EnvironmentPropertyValue*) { heard << QStringLiteral("changed"); });
         const QString before = shown(v);
         v->setValueText(value);
         QObject::disconnect(c1);

@@ -22,15 +22,18 @@ public:
     void warning(const QString& message) override { std::fprintf(stderr, "warning: %s\n", qPrintable(message)); }
 };
 
-int usage() {
-    std::fprintf(stderr, "usage: probe_xmlpp pp|map <file> [macros] | expand <text> [macros] | "
-                         "pack <source> <package> | unpack <package> <destination>\n");
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: probe_xmlpp pp|map <file> [macros] | expand <text> [macros] | "
+                 "pack <source> <package> | unpack <package> <destination>\n");
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 3)
         return usage();
     const QString arg = QString::fromLocal8Bit(argv[2]);
@@ -58,8 +61,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!std::strcmp(argv[1], "expand")) {
-        const MacroTable table = MacroExpander::merge(macroExpander.macros(),
-                                                      MacroExpander::parseDefinitions(macros.split(u';')));
+        const MacroTable table =
+            MacroExpander::merge(macroExpander.macros(), MacroExpander::parseDefinitions(macros.split(u';')));
         std::printf("%s\n", qPrintable(MacroExpander::expand(table, arg)));
         return 0;
     }

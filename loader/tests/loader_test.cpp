@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "core/base/hexception.h"
+#include "core/qt/tests/qtprint.h"
 #include "debugger/registers/targetregisterinterface.h"
 #include "loader/loader.h"
-#include "core/qt/tests/qtprint.h"
 #include "loadertest.h"
 #include "objformat/loadfile/loadfile.h"
 #include "target/targetinterface.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-std::string failure(const std::function<void()>& step) {
+std::string failure(const std::function<void()>& step)
+{
     try {
         step();
     } catch (const HException& e) {
@@ -26,15 +27,18 @@ std::string failure(const std::function<void()>& step) {
 
 class LoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         loadertest::ensureApplication();
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (loader.hasTarget() && loader.currentTarget()->isConnected())
             loader.disconnectTarget();
     }
-    QString sumHex() {
+    QString sumHex()
+    {
         if (!work.toolsBuilt())
             return QString();
         return work.build("sum.hex", loadertest::sumProgram());
@@ -44,7 +48,8 @@ protected:
     Loader loader;
 };
 
-TEST_F(LoaderTest, TargetsByClassNameOrShortNameAndAMistypedNameKeepsTheTarget) {
+TEST_F(LoaderTest, TargetsByClassNameOrShortNameAndAMistypedNameKeepsTheTarget)
+{
     ASSERT_TRUE(loader.setTarget(QStringLiteral("sim")));
     TargetInterface* sim = loader.currentTarget();
     EXPECT_STREQ(sim->metaObject()->className(), "MSP430Monitor");
@@ -52,8 +57,7 @@ TEST_F(LoaderTest, TargetsByClassNameOrShortNameAndAMistypedNameKeepsTheTarget) 
     for (const char* wrong : {"SIM", "msp430monitor", "sim ", "", "MSP430Monitor2"}) {
         SCOPED_TRACE(wrong);
         const std::string text = failure([&] { loader.setTarget(QString::fromLatin1(wrong)); });
-        EXPECT_EQ(text, "unknown target \"" + std::string(wrong) + "\"\n\n" +
-                            Loader::targetListing().toStdString());
+        EXPECT_EQ(text, "unknown target \"" + std::string(wrong) + "\"\n\n" + Loader::targetListing().toStdString());
         // Checked before the target in hand was given up: still there, still connected.
         EXPECT_EQ(loader.currentTarget(), sim);
         EXPECT_TRUE(sim->isConnected());
@@ -68,7 +72,8 @@ TEST_F(LoaderTest, TargetsByClassNameOrShortNameAndAMistypedNameKeepsTheTarget) 
     EXPECT_STREQ(loader.currentTarget()->metaObject()->className(), "MSP430Monitor");
 }
 
-TEST_F(LoaderTest, EachStepChecksWhatItNeedsFirst) {
+TEST_F(LoaderTest, EachStepChecksWhatItNeedsFirst)
+{
     const struct {
         const char* step;
         std::function<void()> run;
@@ -97,14 +102,15 @@ TEST_F(LoaderTest, EachStepChecksWhatItNeedsFirst) {
     EXPECT_EQ(failure([&] { loader.currentLoadFile(); }), "No load file selected");
 }
 
-TEST_F(LoaderTest, LoadFilesByTypeAndAddress) {
+TEST_F(LoaderTest, LoadFilesByTypeAndAddress)
+{
     work.write("image.bin", QByteArray("\x03\x43\xff\x3f", 4));
     work.write("notes.xyz", "nothing");
     work.write("broken.hex", ":10440000zz\n");
     const struct {
         const char* file;
-        const char* type;      // -filetype, or none
-        int address;           // -loadaddress, or -1
+        const char* type;  // -filetype, or none
+        int address;       // -loadaddress, or -1
         const char* outcome;
     } cases[] = {
         {"missing.hex", "", -1, "The file \"missing.hex\" does not exist"},
@@ -139,16 +145,18 @@ TEST_F(LoaderTest, LoadFilesByTypeAndAddress) {
     }
 }
 
-TEST_F(LoaderTest, ConsoleOutputFollowsQuietVerboseAndTheKindOfOutput) {
+TEST_F(LoaderTest, ConsoleOutputFollowsQuietVerboseAndTheKindOfOutput)
+{
     const struct {
         bool quiet, verbose, terminal;
         bool progress, messages;
     } cases[] = {
-        {false, false, true, true, false}, {false, true, true, true, true},   {false, false, false, false, false},
+        {false, false, true, true, false}, {false, true, true, true, true},  {false, false, false, false, false},
         {false, true, false, true, true},  {true, true, true, false, false}, {true, false, false, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "quiet " << c.quiet << " verbose " << c.verbose << " terminal " << c.terminal);
+        SCOPED_TRACE(testing::Message() << "quiet " << c.quiet << " verbose " << c.verbose << " terminal "
+                                        << c.terminal);
         Loader l;
         l.setQuiet(c.quiet);
         l.setVerbose(c.verbose);
@@ -163,7 +171,8 @@ TEST_F(LoaderTest, ConsoleOutputFollowsQuietVerboseAndTheKindOfOutput) {
     }
 }
 
-TEST_F(LoaderTest, AFreeRunInTheSimulatorEndsWhenTheProgramRests) {
+TEST_F(LoaderTest, AFreeRunInTheSimulatorEndsWhenTheProgramRests)
+{
     const QString hex = sumHex();
     if (hex.isEmpty())
         GTEST_SKIP() << "azmo, lenko or teskload has not been built";
@@ -181,7 +190,8 @@ TEST_F(LoaderTest, AFreeRunInTheSimulatorEndsWhenTheProgramRests) {
     EXPECT_EQ(sim->memory()->readUint16(sim->registers()->pc()), 0x3FFF);
 }
 
-TEST_F(LoaderTest, AProgramThatNeverRestsIsStoppedAfterTheRunLimit) {
+TEST_F(LoaderTest, AProgramThatNeverRestsIsStoppedAfterTheRunLimit)
+{
     if (!work.toolsBuilt())
         GTEST_SKIP() << "azmo, lenko or teskload has not been built";
     // Interrupts on and a loop of two jumps: never at rest.

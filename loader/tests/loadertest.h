@@ -24,7 +24,8 @@ namespace loadertest {
 
 inline const QString kBin = QStringLiteral(KV_BINARY_DIR "/bin/");
 
-inline void ensureApplication() {
+inline void ensureApplication()
+{
     static QTemporaryDir settings;
     static int argc = 1;
     static char name[] = "loader_tests";
@@ -42,7 +43,8 @@ public:
     Captured() : file(std::tmpfile()) {}
     ~Captured() { std::fclose(file); }
     std::FILE* stream() const { return file; }
-    std::string text() const {
+    std::string text() const
+    {
         std::fflush(file);
         std::rewind(file);
         std::string s;
@@ -63,7 +65,8 @@ struct ProgramRun {
     QString err;
 };
 
-inline ProgramRun runProgram(const QString& program, const QStringList& args, const QString& directory) {
+inline ProgramRun runProgram(const QString& program, const QStringList& args, const QString& directory)
+{
     QProcess p;
     p.setWorkingDirectory(directory);
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -83,7 +86,8 @@ class Workshop : public FileTree {
 public:
     Workshop() : FileTree({}) { ensureApplication(); }
 
-    static bool toolsBuilt() {
+    static bool toolsBuilt()
+    {
         for (const char* tool : {"azmo", "lenko", "teskload"})
             if (!QFileInfo(kBin + tool).isExecutable())
                 return false;
@@ -91,7 +95,8 @@ public:
     }
     // Assembles and links one source into `output` (its format by extension: .hex, .bin, .kvx);
     // the code at 0x4400, constants at 0x5000, the vectors at 0xFFE0. Returns the output's path.
-    QString build(const QString& output, const QByteArray& source) {
+    QString build(const QString& output, const QByteArray& source)
+    {
         const QString base = QFileInfo(output).completeBaseName();
         write(base + ".s43", source);
         const ProgramRun a = runProgram(kBin + "azmo", {base + ".s43", "-o", base + ".kvo"}, dir.path());
@@ -112,7 +117,8 @@ public:
 
 // Walks the table up to its end mark: the total goes to the word at 0x0200 and the largest value to
 // 0x0202; then the program comes to rest in "JMP $" with interrupts off.
-inline QByteArray sumProgram(const char* values = "3, 5, 7, 11") {
+inline QByteArray sumProgram(const char* values = "3, 5, 7, 11")
+{
     return QByteArray(R"(
         .text
         .PUBLIC main
@@ -132,7 +138,8 @@ store:  MOV     R5, &0x0200
         MOV     R7, &0x0202
 done:   JMP     done
         .rodata
-table   .DW     )") + values + R"(, 0xFFFF
+table   .DW     )") +
+           values + R"(, 0xFFFF
         .vectors
         .KEEP
         .ORG    0x1E
@@ -143,7 +150,8 @@ table   .DW     )") + values + R"(, 0xFFFF
 // The loader's System in this process, on its own settings, systems and diagnostics.
 class InProcess {
 public:
-    InProcess() {
+    InProcess()
+    {
         ensureApplication();
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
         diagnostics = std::make_unique<ToolDiagnostics>("teskload", errors);
@@ -152,12 +160,14 @@ public:
         // The in-process runs print no progress, as a program whose output is no terminal.
         system->loader.setOutputIsTerminal(false);
     }
-    ~InProcess() {
+    ~InProcess()
+    {
         system.reset();
         environment.reset();
         diagnostics.reset();
     }
-    int run(const QStringList& args) {
+    int run(const QStringList& args)
+    {
         words.clear();
         words.push_back("teskload");
         for (const QString& a : args)
@@ -169,7 +179,8 @@ public:
         return system->run(int(words.size()), argv.data());
     }
     // The text of the failure of a run that must fail.
-    std::string failure(const QStringList& args) {
+    std::string failure(const QStringList& args)
+    {
         try {
             run(args);
         } catch (const HException& e) {

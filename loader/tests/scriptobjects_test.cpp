@@ -38,7 +38,8 @@ public:
 
 class Scripts : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         loadertest::ensureApplication();
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
         probe.registerScriptObject(system.context());
@@ -46,7 +47,8 @@ protected:
         loader.registerScriptObject(system.context());
     }
     // The failure's text, or "ok" when the script completed.
-    std::string outcome(const char* script) {
+    std::string outcome(const char* script)
+    {
         try {
             EXPECT_TRUE(system.run(QString::fromUtf8(script), QString()));
             return "ok";
@@ -61,7 +63,8 @@ protected:
     Loader loader;
 };
 
-TEST_F(Scripts, FailuresReachTheLoaderWithTheirText) {
+TEST_F(Scripts, FailuresReachTheLoaderWithTheirText)
+{
     const struct {
         const char* script;
         const char* outcome;
@@ -88,15 +91,17 @@ TEST_F(Scripts, FailuresReachTheLoaderWithTheirText) {
     EXPECT_EQ(outcome("var = ;").rfind("line 1: ", 0), 0u);
 }
 
-TEST_F(Scripts, ConsoleWritesALineOnStandardOutput) {
+TEST_F(Scripts, ConsoleWritesALineOnStandardOutput)
+{
     testing::internal::CaptureStdout();
     EXPECT_EQ(outcome("Console.WriteLine(12); Console.WriteLine('two words')"), "ok");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "12\ntwo words\n");
 }
 
-TEST_F(Scripts, PropertiesConvertByTheirKind) {
+TEST_F(Scripts, PropertiesConvertByTheirKind)
+{
     const struct {
-        const char* set;      // the value expression given to SetProperty
+        const char* set;  // the value expression given to SetProperty
         const char* name;
         const char* outcome;  // of the SetProperty
         const char* get;      // what GetProperty then gives, as the script compares it
@@ -131,8 +136,10 @@ TEST_F(Scripts, PropertiesConvertByTheirKind) {
     EXPECT_EQ(probe.names, QStringList({"a", "b", "c"}));
 }
 
-TEST_F(Scripts, LoaderMethodsAndProperties) {
-    EXPECT_EQ(outcome("var a = Loader.GetArguments(); if (a.join != Array.prototype.join || a.length != 0) throw 1"), "ok");
+TEST_F(Scripts, LoaderMethodsAndProperties)
+{
+    EXPECT_EQ(outcome("var a = Loader.GetArguments(); if (a.join != Array.prototype.join || a.length != 0) throw 1"),
+              "ok");
     EXPECT_EQ(outcome("Loader.SetProperty('loadAddress', 4352)"), "ok");
     EXPECT_EQ(loader.loadAddress(), 4352u);
     EXPECT_TRUE(loader.loadAddressGiven());
@@ -140,7 +147,9 @@ TEST_F(Scripts, LoaderMethodsAndProperties) {
     EXPECT_EQ(outcome("Loader.SetTargetProperty('traceBufferSize', 16)"), "No target selected");
     EXPECT_EQ(outcome("Loader.SetTarget('sim'); Loader.SetTargetProperty('traceBufferSize', 16)"), "ok");
     EXPECT_EQ(loader.currentTarget()->property("traceBufferSize").toInt(), 16);
-    EXPECT_EQ(outcome("var e = Loader.GetTargetProperty('enablePeripheralFile'); if (typeof e != 'boolean' || e) throw 1"), "ok");
+    EXPECT_EQ(
+        outcome("var e = Loader.GetTargetProperty('enablePeripheralFile'); if (typeof e != 'boolean' || e) throw 1"),
+        "ok");
     EXPECT_EQ(outcome("Loader.SetTargetProperty('enablePeripheralFile', 'yes')"),
               "invalid value \"yes\"\n\nThe only valid values for \"enablePeripheralFile\" are \"true\" or \"false\"");
     EXPECT_FALSE(loader.currentTarget()->property("enablePeripheralFile").toBool());
@@ -151,14 +160,16 @@ TEST_F(Scripts, LoaderMethodsAndProperties) {
     EXPECT_EQ(outcome("Loader.DisconnectTarget(); Loader.DisconnectTarget()"), "Target is not connected");
 }
 
-TEST_F(Scripts, VerifyAnswersABooleanAndTheTargetObjectFollowsANewTarget) {
+TEST_F(Scripts, VerifyAnswersABooleanAndTheTargetObjectFollowsANewTarget)
+{
     loadertest::Workshop work;
     if (!work.toolsBuilt())
         GTEST_SKIP() << "azmo, lenko or teskload has not been built";
     const QString hex = work.build("sum.hex", loadertest::sumProgram());
     loader.setTarget(QStringLiteral("sim"));
     loader.registerTargetScriptObject(system.context());
-    const std::string script = "Loader.SetLoadFile('" + hex.toStdString() + "'); Loader.ConnectTarget();"
+    const std::string script = "Loader.SetLoadFile('" + hex.toStdString() +
+                               "'); Loader.ConnectTarget();"
                                "var v = Loader.Verify(); if (typeof v != 'boolean' || v) throw 1;"
                                "Loader.Download(); if (Loader.Verify() != true) throw 2;"
                                "TargetInterface.pokeUint16(0x4400, 0x4303);"

@@ -1,8 +1,8 @@
 // A target's properties on the command line: the listing by title with descriptions and values,
 // and setting one by its title, with the value checked against the property's kind.
+#include "loader/targetproperties.h"
 #include "core/base/hexception.h"
 #include "core/qt/tests/qtprint.h"
-#include "loader/targetproperties.h"
 #include "loadertest.h"
 #include "target/targetinterface.h"
 
@@ -22,7 +22,8 @@ public:
     enum ClockControl { None, Standard, Extended_Mode };
     Q_ENUM(ClockControl)
 
-    PanelTarget() : TargetInterface(0, nullptr, "Panel") {
+    PanelTarget() : TargetInterface(0, nullptr, "Panel")
+    {
         const char* const rows[][3] = {
             {"clockControl", "Clock Control", "How the clocks run while stopped."},
             {"searchPaths", "Search Paths", "Where the driver looks."},
@@ -32,8 +33,9 @@ public:
             {"serial", "Serial Number", "The adapter's serial number."},
         };
         for (const auto& r : rows)
-            declareProperty(QString::fromLatin1(r[0]),
-                            {QStringLiteral("Connection"), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]), {}, 0});
+            declareProperty(
+                QString::fromLatin1(r[0]),
+                {QStringLiteral("Connection"), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]), {}, 0});
     }
     QString serial() const { return QStringLiteral("L1234"); }
 
@@ -56,38 +58,41 @@ public:
     QString undocumented;
 };
 
-TEST(TargetProperties, ListedByTitleFromTheBaseClassDown) {
+TEST(TargetProperties, ListedByTitleFromTheBaseClassDown)
+{
     PanelTarget target;
-    EXPECT_EQ(targetPropertyListing(target, "panel"),
-              QStringLiteral("\"panel\" Properties:\n\n"
-                             "  Name:        Erase All\n"
-                             "  Description: Erase all erasable memory rather than individual segments when downloading.\n"
-                             "  Value      : No\n\n"
-                             "  Name:        Clock Control\n"
-                             "  Description: How the clocks run while stopped.\n"
-                             "  Value      : Extended Mode\n\n"
-                             "  Name:        Search Paths\n"
-                             "  Description: Where the driver looks.\n"
-                             "  Value      : /opt/a;b\\;c\n\n"
-                             "  Name:        Speed\n"
-                             "  Description: The link's speed.\n"
-                             "  Value      : 3\n\n"
-                             "  Name:        Retries\n"
-                             "  Description: How often a packet is sent again.\n"
-                             "  Value      : 2\n\n"
-                             "  Name:        Label\n"
-                             "  Description: A name of the user's.\n"
-                             "  Value      : \n\n"));
+    EXPECT_EQ(
+        targetPropertyListing(target, "panel"),
+        QStringLiteral("\"panel\" Properties:\n\n"
+                       "  Name:        Erase All\n"
+                       "  Description: Erase all erasable memory rather than individual segments when downloading.\n"
+                       "  Value      : No\n\n"
+                       "  Name:        Clock Control\n"
+                       "  Description: How the clocks run while stopped.\n"
+                       "  Value      : Extended Mode\n\n"
+                       "  Name:        Search Paths\n"
+                       "  Description: Where the driver looks.\n"
+                       "  Value      : /opt/a;b\\;c\n\n"
+                       "  Name:        Speed\n"
+                       "  Description: The link's speed.\n"
+                       "  Value      : 3\n\n"
+                       "  Name:        Retries\n"
+                       "  Description: How often a packet is sent again.\n"
+                       "  Value      : 2\n\n"
+                       "  Name:        Label\n"
+                       "  Description: A name of the user's.\n"
+                       "  Value      : \n\n"));
 }
 
-TEST(TargetProperties, SetByTitleWithTheValueCheckedAgainstTheKind) {
+TEST(TargetProperties, SetByTitleWithTheValueCheckedAgainstTheKind)
+{
     const QString yesNo = QStringLiteral("\"\n\nThe only valid values for \"Erase All\" are \"Yes\" or \"No\"");
     const QString format = QStringLiteral("format for option should be \"-setprop PROPERTY=VALUE\"");
     const struct {
         const char* assignment;
         QString outcome;  // empty: set
         const char* property;
-        QVariant value;   // what the property holds afterwards
+        QVariant value;  // what the property holds afterwards
     } cases[] = {
         {"Erase All=yes", {}, "loaderEraseAll", true},
         {"Erase All=NO", {}, "loaderEraseAll", false},

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "core/base/hexception.h"
-#include "debugger/registers/targetregisterinterface.h"
 #include "core/qt/tests/qtprint.h"
+#include "debugger/registers/targetregisterinterface.h"
 #include "loadertest.h"
 #include "script/scriptsystem.h"
 #include "target/targetfactory.h"
@@ -20,7 +20,8 @@ const QString kNoTarget = QStringLiteral("error: no target interface specified (
 // A solution of two projects: Sum, whose reset script by default calls the target script file's
 // Reset, which prints the total the last run left; and Other, with blanks in its name. The device
 // group file selects an MSP430FG4619 for the Debug configuration of Sum.
-QByteArray solution(const QString& resetScript = QStringLiteral("Reset()")) {
+QByteArray solution(const QString& resetScript = QStringLiteral("Reset()"))
+{
     return QStringLiteral(R"(<!DOCTYPE Kelvane_Project_File>
 <solution Name="Tests" version="1">
   <configuration Name="Debug"/>
@@ -43,7 +44,8 @@ QByteArray solution(const QString& resetScript = QStringLiteral("Reset()")) {
         .toUtf8();
 }
 
-const char* const kTargetScript = "function Reset() { Console.WriteLine('total ' + TargetInterface.peekUint16(0x0200)) }\n";
+const char* const kTargetScript =
+    "function Reset() { Console.WriteLine('total ' + TargetInterface.peekUint16(0x0200)) }\n";
 
 const char* const kDeviceGroups = R"(<groups>
   <group name="Target" group="Target" short="Target Processor" long="The device." default="MSP430FG4619">
@@ -55,7 +57,8 @@ const char* const kDeviceGroups = R"(<groups>
 
 class Teskload : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (!work.toolsBuilt())
             GTEST_SKIP() << "azmo, lenko or teskload has not been built";
         hex = work.build("sum.hex", loadertest::sumProgram());
@@ -68,12 +71,15 @@ protected:
     QString hex;
 };
 
-TEST_F(Teskload, UsageAndListings) {
+TEST_F(Teskload, UsageAndListings)
+{
     const ProgramRun none = teskload({});
     EXPECT_EQ(none.status, 0);
-    EXPECT_TRUE(none.out.startsWith("Orvanta for MSP430 Loader - Release 1.4\n\nUsage: teskload [options] [files...]\n"));
-    EXPECT_TRUE(none.out.endsWith("  Download MyApp.hex using target interface \"sim\":\n\n"
-                                  "    teskload -target sim MyApp.hex\n\n"));
+    EXPECT_TRUE(
+        none.out.startsWith("Orvanta for MSP430 Loader - Release 1.4\n\nUsage: teskload [options] [files...]\n"));
+    EXPECT_TRUE(
+        none.out.endsWith("  Download MyApp.hex using target interface \"sim\":\n\n"
+                          "    teskload -target sim MyApp.hex\n\n"));
     EXPECT_EQ(teskload({"-verbose", "-help"}).out, none.out);
     // Every option before and after -help acts: an unknown target fails.
     const ProgramRun help = teskload({"-help", "-target", "nosuch"});
@@ -89,17 +95,19 @@ TEST_F(Teskload, UsageAndListings) {
     EXPECT_EQ(targets.err, kNoTarget);
     const ProgramRun types = teskload({"-listfiletypes"});
     EXPECT_EQ(types.status, 1);
-    EXPECT_EQ(types.out, "File Types:\n\n"
-                         "  kvx                   Orvanta Executable File\n"
-                         "  bin                   Binary File\n"
-                         "  ihex                  Intel Hex File\n"
-                         "  hex                   Hex File\n"
-                         "  tihex                 TI Hex File\n"
-                         "  srec                  Motorola S-Record File\n\n");
+    EXPECT_EQ(types.out,
+              "File Types:\n\n"
+              "  kvx                   Orvanta Executable File\n"
+              "  bin                   Binary File\n"
+              "  ihex                  Intel Hex File\n"
+              "  hex                   Hex File\n"
+              "  tihex                 TI Hex File\n"
+              "  srec                  Motorola S-Record File\n\n");
     EXPECT_EQ(types.err, kNoTarget);
 }
 
-TEST_F(Teskload, ListsEveryTargetOfTheFactoryAndTakesEachByItsName) {
+TEST_F(Teskload, ListsEveryTargetOfTheFactoryAndTakesEachByItsName)
+{
     const auto& entries = MSP430TargetInterfaceFactory::instance()->entries();
     ASSERT_FALSE(entries.empty());
     const ProgramRun list = teskload({"-target", "sim", "-listtargets"});
@@ -114,7 +122,8 @@ TEST_F(Teskload, ListsEveryTargetOfTheFactoryAndTakesEachByItsName) {
     // The simulator and the hardware targets, whatever else a build carries.
     for (const char* name : {"sim", "fet", "usb", "msp430_dll"})
         EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^  %1 +\\S").arg(QLatin1String(name)))).size(), 1)
-            << name << "\n" << list.out.toStdString();
+            << name << "\n"
+            << list.out.toStdString();
     for (size_t i = 0; i < entries.size(); ++i) {
         const QString name = QString::fromLatin1(entries[i].key ? entries[i].key : entries[i].className);
         SCOPED_TRACE(name.toStdString());
@@ -127,27 +136,32 @@ TEST_F(Teskload, ListsEveryTargetOfTheFactoryAndTakesEachByItsName) {
     }
 }
 
-TEST_F(Teskload, TargetPropertiesNeedATargetFirst) {
+TEST_F(Teskload, TargetPropertiesNeedATargetFirst)
+{
     for (const char* option : {"-listprops", "-setprop"}) {
         QStringList args = {option};
         if (QLatin1String(option) == QLatin1String("-setprop"))
             args << "Erase All=yes";
-        const ProgramRun r = teskload(args << "-target" << "sim");
+        const ProgramRun r = teskload(args << "-target"
+                                           << "sim");
         EXPECT_EQ(r.status, 1) << option;
         EXPECT_EQ(r.err, "error: No target selected\n\n") << option;
     }
     const ProgramRun list = teskload({"-target", "MSP430Monitor", "-setprop", "Erase All=YES", "-listprops"});
     EXPECT_EQ(list.status, 0) << list.err.toStdString();
-    EXPECT_TRUE(list.out.startsWith("\"MSP430Monitor\" Properties:\n\n  Name:        Erase All\n"
-                                    "  Description: Erase all erasable memory rather than individual segments when "
-                                    "downloading.\n  Value      : Yes\n\n"));
+    EXPECT_TRUE(
+        list.out.startsWith("\"MSP430Monitor\" Properties:\n\n  Name:        Erase All\n"
+                            "  Description: Erase all erasable memory rather than individual segments when "
+                            "downloading.\n  Value      : Yes\n\n"));
     const ProgramRun bad = teskload({"-target", "sim", "-setprop", "Erase All=maybe", hex});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "error: invalid value \"maybe\"\n\nThe only valid values for \"Erase All\" are \"Yes\" or "
-                       "\"No\"\n\n");
+    EXPECT_EQ(bad.err,
+              "error: invalid value \"maybe\"\n\nThe only valid values for \"Erase All\" are \"Yes\" or "
+              "\"No\"\n\n");
 }
 
-TEST_F(Teskload, LoadsVerifiesAndRunsAProgram) {
+TEST_F(Teskload, LoadsVerifiesAndRunsAProgram)
+{
     const ProgramRun quietPipe = teskload({"-target", "sim", "sum.hex"});
     EXPECT_EQ(quietPipe.status, 0) << quietPipe.err.toStdString();
     // Not a terminal and not asked: nothing on the output.
@@ -166,7 +180,8 @@ TEST_F(Teskload, LoadsVerifiesAndRunsAProgram) {
     EXPECT_EQ(nothing.out, "");
 }
 
-TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
+TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo)
+{
 #ifndef KV_STANDINS
     GTEST_SKIP() << "this build carries no stand-ins of the hardware";
 #else
@@ -184,7 +199,8 @@ TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo) {
 #endif
 }
 
-TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
+TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne)
+{
     work.write("image.bin", QByteArray("\xff\x3f", 2));
     // Programs that fail in the simulator: a write past the end of RAM, a word written at an odd address.
     for (const auto& [name, store] : {std::pair{"wild.hex", "0x0A00"}, std::pair{"odd.hex", "0x0201"}})
@@ -192,7 +208,8 @@ TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne) {
         .text
         .PUBLIC main
 main:   MOV     #0x0400, SP
-        MOV     #1, &)") + store + R"(
+        MOV     #1, &)") + store +
+                             R"(
 done:   JMP     done
         .vectors
         .KEEP
@@ -236,7 +253,8 @@ done:   JMP     done
     }
 }
 
-TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
+TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution)
+{
     work.write("tests.kvp", solution());
     const QString projects = QStringLiteral("\n\nProjects in \"tests.kvp\":\n\n  Other  Project \n  Sum\n\n");
     const QString configurations = QStringLiteral("\n\nBuild configurations for \"Sum\":\n\n  Debug\n  Release\n\n");
@@ -254,7 +272,8 @@ TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
         {{"-project", "Other Project", "-config", "Release", "sum.hex"}, {}},
         {{"-project", "Sum", "-config", "Release", "sum.hex"}, {}},
         // Debug's device has its RAM at 0x1100: the program's store fails in the simulator.
-        {{"-project", "Sum", "-config", "Debug", "sum.hex"}, "error: Address outside memory range on write (0x0200)\n\n"},
+        {{"-project", "Sum", "-config", "Debug", "sum.hex"},
+         "error: Address outside memory range on write (0x0200)\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -264,12 +283,13 @@ TEST_F(Teskload, ChoosesAProjectAndItsConfigurationFromASolution) {
     }
 }
 
-TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects) {
+TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects)
+{
     work.write("tests.kvp", solution());
     // Twice: the second reset reads what the first run left at 0x0200 (3 + 5 + 7 + 11). Release
     // selects a device whose RAM holds 0x0200.
-    const ProgramRun r = teskload({"-target", "sim", "-solution", "tests.kvp", "-project", "Sum", "-config", "Release",
-                            "sum.hex", "sum.hex"});
+    const ProgramRun r = teskload(
+        {"-target", "sim", "-solution", "tests.kvp", "-project", "Sum", "-config", "Release", "sum.hex", "sum.hex"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith("total 26\n")) << r.out.toStdString();
     EXPECT_EQ(r.out.count("total "), 2);
@@ -285,8 +305,8 @@ TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects) {
     for (const auto& f : failing) {
         SCOPED_TRACE(f.script);
         work.write("tests.kvp", solution(QString::fromUtf8(f.script)));
-        const ProgramRun s = teskload({"-target", "sim", "-solution", "tests.kvp", "-project", "Sum", "-config", "Debug",
-                                "sum.hex"});
+        const ProgramRun s =
+            teskload({"-target", "sim", "-solution", "tests.kvp", "-project", "Sum", "-config", "Debug", "sum.hex"});
         EXPECT_EQ(s.status, 1);
         EXPECT_EQ(s.err, f.error);
     }
@@ -300,7 +320,8 @@ protected:
     TargetInterface* target() { return loader.system->loader.currentTarget(); }
 };
 
-TEST_F(InProcess, TheProgramsResultIsReadBack) {
+TEST_F(InProcess, TheProgramsResultIsReadBack)
+{
     ASSERT_EQ(loader.run({"-target", "sim", "-nodisconnect", hex}), 0);
     ASSERT_TRUE(target()->isConnected());
     EXPECT_EQ(target()->memory()->readUint16(0x0200), 26);
@@ -313,19 +334,20 @@ TEST_F(InProcess, TheProgramsResultIsReadBack) {
     EXPECT_TRUE(loader.system->loader.verify());
 }
 
-TEST_F(InProcess, TheExampleSolutionBuiltByTeskbuildRunsAndLeavesItsTotal) {
+TEST_F(InProcess, TheExampleSolutionBuiltByTeskbuildRunsAndLeavesItsTotal)
+{
     if (!QFileInfo(loadertest::kBin + "teskbuild").isExecutable())
         GTEST_SKIP() << "teskbuild has not been built";
     copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), work.dir.path());
-    const ProgramRun build = loadertest::runProgram(loadertest::kBin + "teskbuild", {"-config", "Debug", "counter.kvp"},
-                                                    work.dir.path());
+    const ProgramRun build =
+        loadertest::runProgram(loadertest::kBin + "teskbuild", {"-config", "Debug", "counter.kvp"}, work.dir.path());
     ASSERT_EQ(build.status, 0) << build.out.toStdString() << build.err.toStdString();
     const QStringList project = {"-solution", work.path("counter.kvp"), "-project", "Counter", "-config", "Debug"};
     // The Intel hex named, and the project's own output (its executable): 3 * (3 + 5 + 7 + 11) at
     // 0x0200 either way.
     const QString hexFile = work.path("counter/Debug/Counter.hex");
-    for (const auto& [file, loaded] : {std::pair{QStringList{hexFile}, hexFile},
-                                       std::pair{QStringList{}, work.path("counter/Debug/Counter.kvx")}}) {
+    for (const auto& [file, loaded] :
+         {std::pair{QStringList{hexFile}, hexFile}, std::pair{QStringList{}, work.path("counter/Debug/Counter.kvx")}}) {
         SCOPED_TRACE(loaded.toStdString());
         loadertest::InProcess p;
         ASSERT_EQ(p.run(QStringList{"-target", "sim", "-nodisconnect", "-quiet"} + project + file), 0);
@@ -337,7 +359,8 @@ TEST_F(InProcess, TheExampleSolutionBuiltByTeskbuildRunsAndLeavesItsTotal) {
     }
 }
 
-TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
+TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes)
+{
     QByteArray kvp = solution();
     kvp.replace(R"(project_type="Executable" target_reset_script)",
                 R"(project_type="Executable" linker_output_format="None" )"
@@ -352,7 +375,8 @@ TEST_F(InProcess, AProjectWithoutFilesLoadsWhatItsBuildMakes) {
     loader.system->loader.disconnectTarget();
 }
 
-TEST_F(InProcess, TheProjectSelectsTheDevice) {
+TEST_F(InProcess, TheProjectSelectsTheDevice)
+{
     work.write("tests.kvp", solution());
     // The device's memory map with it: the MSP430FG4619 has no RAM at 0x0200, where the program stores.
     const struct {
@@ -366,8 +390,9 @@ TEST_F(InProcess, TheProjectSelectsTheDevice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configuration);
         loadertest::InProcess p;
-        const QStringList args = {"-target", "sim", "-solution", work.path("tests.kvp"), "-project", "Sum", "-config",
-                                  c.configuration, "-nodisconnect", "-quiet", hex};
+        const QStringList args = {"-target",       "sim",    "-solution", work.path("tests.kvp"),
+                                  "-project",      "Sum",    "-config",   c.configuration,
+                                  "-nodisconnect", "-quiet", hex};
         if (c.failure)
             EXPECT_EQ(p.failure(args), c.failure);
         else
@@ -377,8 +402,10 @@ TEST_F(InProcess, TheProjectSelectsTheDevice) {
     }
 }
 
-TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget) {
-    EXPECT_EQ(loader.failure({"-target", "sim", hex, work.path("missing.hex")}), "The file \"missing.hex\" does not exist");
+TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget)
+{
+    EXPECT_EQ(loader.failure({"-target", "sim", hex, work.path("missing.hex")}),
+              "The file \"missing.hex\" does not exist");
     EXPECT_FALSE(target()->isConnected());
     loadertest::InProcess kept;
     EXPECT_EQ(kept.failure({"-target", "sim", "-nodisconnect", hex, work.path("missing.hex")}),
@@ -396,7 +423,8 @@ public:
     void requestStop() override {}
 };
 
-TEST_F(InProcess, AResetThatFailsEndsTheLoadBeforeTheDownload) {
+TEST_F(InProcess, AResetThatFailsEndsTheLoadBeforeTheDownload)
+{
     work.write("tests.kvp", solution());
     // The message names the target as the command line did.
     for (const char* name : {"sim", "MSP430Monitor"}) {
@@ -415,7 +443,8 @@ TEST_F(InProcess, AResetThatFailsEndsTheLoadBeforeTheDownload) {
     }
 }
 
-TEST_F(InProcess, WithoutDownloadAndVerifyEachFileIsStillResetAndStarted) {
+TEST_F(InProcess, WithoutDownloadAndVerifyEachFileIsStillResetAndStarted)
+{
     // The reset script puts "JMP $" at 0x4400 and points the reset vector at it: the start goes there.
     work.write("tests.kvp", solution(QStringLiteral("TargetInterface.pokeUint16(0xFFFE, 0x4400);"
                                                     "TargetInterface.pokeUint16(0x4400, 0x3FFF)")));
@@ -426,7 +455,8 @@ TEST_F(InProcess, WithoutDownloadAndVerifyEachFileIsStillResetAndStarted) {
     EXPECT_NE(target()->memory()->readUint16(0x4402), 0x4004) << "the file was not downloaded";
 }
 
-TEST_F(InProcess, LoadAddressesInCNotation) {
+TEST_F(InProcess, LoadAddressesInCNotation)
+{
     for (const char* text : {"0x1100", "4352", "010400"}) {
         loadertest::InProcess p;
         EXPECT_EQ(p.failure({"-loadaddress", text}), "no target interface specified (use -target)");

@@ -8,7 +8,10 @@ namespace {
 using loadertest::Captured;
 
 struct Bar {
-    explicit Bar(int width) : bar(width, captured.stream()) { bar.setClock([this] { return now; }); }
+    explicit Bar(int width) : bar(width, captured.stream())
+    {
+        bar.setClock([this] { return now; });
+    }
     Captured captured;
     TextProgressBar bar;
     double now = 0;
@@ -19,7 +22,8 @@ std::string shown(const std::string& text) { return text.substr(text.rfind('\r')
 
 std::string cells(int stars, int dots) { return "[" + std::string(stars, '*') + std::string(dots, '.') + "]"; }
 
-TEST(TextProgressBar, DrawsTheBarInPlace) {
+TEST(TextProgressBar, DrawsTheBarInPlace)
+{
     const struct {
         int width;
         const char* task;
@@ -45,7 +49,8 @@ TEST(TextProgressBar, DrawsTheBarInPlace) {
     }
 }
 
-TEST(TextProgressBar, CompletionLineGivesTheTimeAndTheRate) {
+TEST(TextProgressBar, CompletionLineGivesTheTimeAndTheRate)
+{
     const struct {
         double milliseconds;
         const char* units;
@@ -71,7 +76,8 @@ TEST(TextProgressBar, CompletionLineGivesTheTimeAndTheRate) {
     }
 }
 
-TEST(TextProgressBar, UnchangedPartsStayAndAFinishedTaskDrawsNoMore) {
+TEST(TextProgressBar, UnchangedPartsStayAndAFinishedTaskDrawsNoMore)
+{
     Bar b(40);
     b.bar.progress(0, 200, "Erasing", "bytes");
     b.bar.progress(50, -1, nullptr, nullptr);  // the total stays 200
@@ -86,7 +92,8 @@ TEST(TextProgressBar, UnchangedPartsStayAndAFinishedTaskDrawsNoMore) {
     EXPECT_EQ(b.captured.text().substr(done.size()), "\r" + std::string(39, ' ') + "\rProgramming 24 bytes\n");
 }
 
-TEST(TextProgressBar, MessageGoesAboveTheRunningBar) {
+TEST(TextProgressBar, MessageGoesAboveTheRunningBar)
+{
     Bar b(40);
     b.bar.progress(0, 10, "Verifying", nullptr);
     b.bar.progress(5, -1, nullptr, nullptr);
@@ -94,7 +101,8 @@ TEST(TextProgressBar, MessageGoesAboveTheRunningBar) {
     b.bar.message("Verifying 10 bytes of addresses 4400 - 4409");
     EXPECT_EQ(b.captured.text().substr(before), "\r" + std::string(39, ' ') +
                                                     "\rVerifying 10 bytes of addresses 4400 - 4409\n"
-                                                    "\rVerifying " + cells(10, 11) + "  50% ");
+                                                    "\rVerifying " +
+                                                    cells(10, 11) + "  50% ");
 }
 
 }  // namespace

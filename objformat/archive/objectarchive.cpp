@@ -10,26 +10,27 @@
 
 namespace {
 
-void put32(unsigned char* p, std::uint32_t v) {
+void put32(unsigned char* p, std::uint32_t v)
+{
     p[0] = v & 0xff;
     p[1] = (v >> 8) & 0xff;
     p[2] = (v >> 16) & 0xff;
     p[3] = (v >> 24) & 0xff;
 }
 
-std::uint32_t get32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
+std::uint32_t get32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 
 // The name as it reads back from a row: up to its first NUL, at most the field's width.
-std::string_view fieldName(std::string_view name, std::size_t width) {
+std::string_view fieldName(std::string_view name, std::size_t width)
+{
     name = name.substr(0, std::min(width, name.size()));
     return name.substr(0, name.find('\0'));
 }
 
 }  // namespace
 
-void ArchiveEntry::encode(Form form, std::uint32_t rowOffset, unsigned char* row) const {
+void ArchiveEntry::encode(Form form, std::uint32_t rowOffset, unsigned char* row) const
+{
     std::size_t width = nameSize(form);
     std::memset(row, 0, rowSize(form));
     std::string_view n = fieldName(name, width);
@@ -42,7 +43,8 @@ void ArchiveEntry::encode(Form form, std::uint32_t rowOffset, unsigned char* row
     }
 }
 
-ArchiveEntry ArchiveEntry::decode(Form form, const unsigned char* row) {
+ArchiveEntry ArchiveEntry::decode(Form form, const unsigned char* row)
+{
     std::size_t width = nameSize(form);
     ArchiveEntry e;
     // The field need not hold a terminator: copy by its width, never past it.
@@ -60,7 +62,8 @@ ObjectArchive::ObjectArchive(ArchiveEntry::Form form) : rowForm(form) {}
 
 ObjectArchive::~ObjectArchive() { close(); }
 
-int ObjectArchive::open(const std::string& path) {
+int ObjectArchive::open(const std::string& path)
+{
     close();
     archivePath = path;
     count = 0;
@@ -90,7 +93,8 @@ int ObjectArchive::open(const std::string& path) {
 }
 
 void ObjectArchive::addMember(const std::string& source, std::string_view name, std::uint32_t offset,
-                              std::uint32_t size, bool writable, std::uint32_t time) {
+                              std::uint32_t size, bool writable, std::uint32_t time)
+{
     ArchiveEntry e;
     e.name = fieldName(name, ArchiveEntry::nameSize(rowForm));
     e.offset = offset;
@@ -101,7 +105,8 @@ void ObjectArchive::addMember(const std::string& source, std::string_view name, 
     ++count;
 }
 
-int ObjectArchive::fail(const char* format, const std::string& name) {
+int ObjectArchive::fail(const char* format, const std::string& name)
+{
     int n = std::snprintf(nullptr, 0, format, name.c_str());
     error.assign(std::size_t(std::max(n, 0)) + 1, '\0');
     std::snprintf(error.data(), error.size(), format, name.c_str());
@@ -109,7 +114,8 @@ int ObjectArchive::fail(const char* format, const std::string& name) {
     return IoError;
 }
 
-int ObjectArchive::write(const std::string& path) {
+int ObjectArchive::write(const std::string& path)
+{
     close();
     archivePath = path;
     error.clear();
@@ -169,19 +175,22 @@ int ObjectArchive::write(const std::string& path) {
     return Ok;
 }
 
-int ObjectArchive::close() {
+int ObjectArchive::close()
+{
     input.close();
     return 0;
 }
 
-void ObjectArchive::discard() {
+void ObjectArchive::discard()
+{
     close();
     if (!archivePath.empty())
         ::unlink(archivePath.c_str());
     archivePath.clear();
 }
 
-std::optional<std::string> memberRelativePath(std::string_view name) {
+std::optional<std::string> memberRelativePath(std::string_view name)
+{
     if (name.empty() || name.front() == '/' || name.front() == '\\')
         return std::nullopt;
     if (name.size() >= 2 && name[1] == ':')

@@ -28,8 +28,8 @@ struct ArchiveEntry {
     std::string name;
     std::uint32_t offset = 0;  // where the bytes lie in the member's source
     std::uint32_t size = 0;
-    bool writable = false;     // package rows only
-    std::uint32_t time = 0;    // package rows only: seconds since 1970-01-01 00:00 UTC
+    bool writable = false;   // package rows only
+    std::uint32_t time = 0;  // package rows only: seconds since 1970-01-01 00:00 UTC
 };
 
 // A member: its row and the file its bytes come from (an archive read, or a file added).

@@ -13,10 +13,7 @@
 #include "core/base/inputfile.h"
 #include "objformat/kvax/kvax_limits.h"
 
-HByteStream::HByteStream(uint32_t cap, uint32_t step) : growthStep(step)
-{
-    grow(cap);
-}
+HByteStream::HByteStream(uint32_t cap, uint32_t step) : growthStep(step) { grow(cap); }
 
 namespace {
 
@@ -64,10 +61,7 @@ uint8_t* reallocate(uint8_t* old, std::size_t oldCapacity, std::size_t used, std
 
 }  // namespace
 
-HByteStream::~HByteStream()
-{
-    release(start, capacity());
-}
+HByteStream::~HByteStream() { release(start, capacity()); }
 
 void HByteStream::grow(std::size_t newCapacity)
 {

@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string defaultRegisterName(int32_t n)
-{
-    return "R" + std::to_string(n);
-}
+std::string defaultRegisterName(int32_t n) { return "R" + std::to_string(n); }
 
 // Counts nested evaluations, so that a chain of definitions from a file ends with an invalid value.
 class EvaluationDepth {
@@ -43,9 +40,8 @@ const char* KVAXBinaryExpr::fault(int32_t op, int64_t right)
 
 const char* kvaxOperatorText(int32_t op)
 {
-    static const char* const texts[] = {" + ",  " - ",  " * ",  " / ",  " % ",  " & ",  " | ",
-                                        " ^ ",  " << ", " >> ", " == ", " != ", " > ",  " < ",
-                                        " >= ", " <= ", " && ", " || "};
+    static const char* const texts[] = {" + ",  " - ",  " * ",  " / ", " % ", " & ",  " | ",  " ^ ",  " << ",
+                                        " >> ", " == ", " != ", " > ", " < ", " >= ", " <= ", " && ", " || "};
     if (op >= OP_ADD && op <= OP_LOR)
         return texts[op - OP_ADD];
     if (op == OP_ASHR)
@@ -99,10 +95,7 @@ KVAXValue KVAXSymbolExpr::evaluate()
     return v;
 }
 
-std::string KVAXSymbolExpr::text()
-{
-    return kvaxText(symbol->name());
-}
+std::string KVAXSymbolExpr::text() { return kvaxText(symbol->name()); }
 
 // ---- marker references
 
@@ -130,15 +123,11 @@ KVAXValue KVAXMarkerExpr::evaluate()
     return KVAXValue::error(message);
 }
 
-std::string KVAXMarkerExpr::text()
-{
-    return marker->listingText();
-}
+std::string KVAXMarkerExpr::text() { return marker->listingText(); }
 
 // ---- operators
 
-KVAXBinaryExpr::KVAXBinaryExpr(int32_t op, KVAXExpr* left, KVAXExpr* right)
-    : op(op), left(left), right(right)
+KVAXBinaryExpr::KVAXBinaryExpr(int32_t op, KVAXExpr* left, KVAXExpr* right) : op(op), left(left), right(right)
 {
     objectKind = KVAXKind::BinaryExpr;
     uint32_t l = depthOf(left), r = depthOf(right);
@@ -170,12 +159,14 @@ KVAXExpr* KVAXBinaryExpr::create(int32_t op, KVAXExpr* left, KVAXExpr* right)
     };
     if (left->isConstant())
         if (KVAXBinaryExpr* r = asAddition(right))
-            return new KVAXBinaryExpr(OP_ADD, r->left,
-                                      KVAXConstExpr::create((int64_t)((uint64_t)constantOf(left) + (uint64_t)constantOf(r->right))));
+            return new KVAXBinaryExpr(
+                OP_ADD, r->left,
+                KVAXConstExpr::create((int64_t)((uint64_t)constantOf(left) + (uint64_t)constantOf(r->right))));
     if (right->isConstant())
         if (KVAXBinaryExpr* l = asAddition(left))
-            return new KVAXBinaryExpr(OP_ADD, l->left,
-                                      KVAXConstExpr::create((int64_t)((uint64_t)constantOf(l->right) + (uint64_t)constantOf(right))));
+            return new KVAXBinaryExpr(
+                OP_ADD, l->left,
+                KVAXConstExpr::create((int64_t)((uint64_t)constantOf(l->right) + (uint64_t)constantOf(right))));
     return node;
 }
 
@@ -236,7 +227,7 @@ KVAXValue KVAXBinaryExpr::evaluate()
     case OP_DIV:
     case OP_MOD:
         if (a == INT64_MIN && b == -1)
-            v = op == OP_DIV ? INT64_MIN : 0;   // the one quotient that does not fit wraps
+            v = op == OP_DIV ? INT64_MIN : 0;  // the one quotient that does not fit wraps
         else
             v = op == OP_DIV ? a / b : a % b;
         break;
@@ -258,7 +249,7 @@ KVAXValue KVAXBinaryExpr::evaluate()
         v = a >> 1;
         section = L.section;
         break;
-    default:   // the pair and unknown operators keep the left value
+    default:  // the pair and unknown operators keep the left value
         section = L.section;
         break;
     }

@@ -13,7 +13,7 @@ struct KVAXValue {
     bool patchable = false;
     bool patched = false;
     std::string message;
-    KVAXSection* section = nullptr;   // null: absolute
+    KVAXSection* section = nullptr;  // null: absolute
 
     static KVAXValue of(int64_t v, KVAXSection* section = nullptr)
     {
@@ -33,10 +33,27 @@ struct KVAXValue {
 
 // Operator numbers; also their opcodes in a file.
 enum KVAXOperator : int32_t {
-    OP_ADD = 11, OP_SUB = 12, OP_MUL = 13, OP_DIV = 14, OP_MOD = 15,
-    OP_AND = 16, OP_OR = 17, OP_XOR = 18, OP_SHL = 19, OP_SHR = 20,
-    OP_EQ = 21, OP_NE = 22, OP_GT = 23, OP_LT = 24, OP_GE = 25, OP_LE = 26,
-    OP_LAND = 27, OP_LOR = 28, OP_ASHR = 85, OP_PAIR = 94, OP_WORD_ADDRESS = 105,
+    OP_ADD = 11,
+    OP_SUB = 12,
+    OP_MUL = 13,
+    OP_DIV = 14,
+    OP_MOD = 15,
+    OP_AND = 16,
+    OP_OR = 17,
+    OP_XOR = 18,
+    OP_SHL = 19,
+    OP_SHR = 20,
+    OP_EQ = 21,
+    OP_NE = 22,
+    OP_GT = 23,
+    OP_LT = 24,
+    OP_GE = 25,
+    OP_LE = 26,
+    OP_LAND = 27,
+    OP_LOR = 28,
+    OP_ASHR = 85,
+    OP_PAIR = 94,
+    OP_WORD_ADDRESS = 105,
 };
 
 class KVAXExpr : public KVAXObject {

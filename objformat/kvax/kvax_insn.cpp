@@ -12,10 +12,7 @@ namespace {
 // Process-wide numbers of unnamed markers, given when first printed.
 int32_t nextListingNumber = 0;
 
-std::string textOf(KVAXExpr* e)
-{
-    return e ? e->text() : std::string();
-}
+std::string textOf(KVAXExpr* e) { return e ? e->text() : std::string(); }
 
 std::string format(const char* fmt, long long a)
 {
@@ -38,10 +35,7 @@ void KVAXInsn::setMark(bool flag)
             kvaxMark(e, flag);
 }
 
-std::string KVAXInsn::addressText()
-{
-    return format("%04X", (unsigned)address);
-}
+std::string KVAXInsn::addressText() { return format("%04X", (unsigned)address); }
 
 std::string KVAXInsn::bytesText()
 {
@@ -57,10 +51,7 @@ std::string KVAXInsn::bytesText()
     return s;
 }
 
-uint8_t KVAXInsn::byteAt(int32_t i)
-{
-    return i >= 0 && i < byteCount ? bytes[i] : 0;
-}
+uint8_t KVAXInsn::byteAt(int32_t i) { return i >= 0 && i < byteCount ? bytes[i] : 0; }
 
 void KVAXInsn::appendByte(uint8_t b)
 {
@@ -114,10 +105,7 @@ std::string KVAXInsn::listingLine()
 
 // ---- data and placement items
 
-KVAXDefBytesInsn::KVAXDefBytesInsn(KVAXExpr* value, int32_t width) : width(width)
-{
-    operand1 = value;
-}
+KVAXDefBytesInsn::KVAXDefBytesInsn(KVAXExpr* value, int32_t width) : width(width) { operand1 = value; }
 
 void KVAXDefBytesInsn::encode()
 {
@@ -145,10 +133,7 @@ std::string KVAXDefBytesInsn::listingText()
     }
 }
 
-KVAXDefAddrInsn::KVAXDefAddrInsn(KVAXExpr* value)
-{
-    operand1 = value;
-}
+KVAXDefAddrInsn::KVAXDefAddrInsn(KVAXExpr* value) { operand1 = value; }
 
 void KVAXDefAddrInsn::encode()
 {
@@ -157,10 +142,7 @@ void KVAXDefAddrInsn::encode()
     appendValue(v.value & kvaxTargetAddressMask, targetAddressSize);
 }
 
-std::string KVAXDefAddrInsn::listingText()
-{
-    return "\tDA\t" + textOf(operand1);
-}
+std::string KVAXDefAddrInsn::listingText() { return "\tDA\t" + textOf(operand1); }
 
 int32_t KVAXAlignInsn::size()
 {
@@ -172,15 +154,9 @@ int32_t KVAXAlignInsn::size()
     return r ? (int32_t)(a - r) : 0;
 }
 
-std::string KVAXAlignInsn::listingText()
-{
-    return "\t.ALIGN\t" + format("BYTE[%d]", alignment);
-}
+std::string KVAXAlignInsn::listingText() { return "\t.ALIGN\t" + format("BYTE[%d]", alignment); }
 
-std::string KVAXOriginInsn::listingText()
-{
-    return "\tORG\t" + format("%d", origin);
-}
+std::string KVAXOriginInsn::listingText() { return "\tORG\t" + format("%d", origin); }
 
 std::string KVAXFillInsn::listingText()
 {
@@ -210,20 +186,11 @@ void KVAXFillInsn::encode() { reportNegativeSize(count); }
 
 void KVAXSpaceInsn::encode() { reportNegativeSize(size()); }
 
-int32_t KVAXSpaceInsn::size()
-{
-    return operand1 ? (int32_t)operand1->evaluate().value : 0;
-}
+int32_t KVAXSpaceInsn::size() { return operand1 ? (int32_t)operand1->evaluate().value : 0; }
 
-std::string KVAXSpaceInsn::listingText()
-{
-    return "\t.SPACE\t" + textOf(operand1);
-}
+std::string KVAXSpaceInsn::listingText() { return "\t.SPACE\t" + textOf(operand1); }
 
-std::string KVAXLinkIf::listingText()
-{
-    return "\tLINKIF\t" + textOf(operand1);
-}
+std::string KVAXLinkIf::listingText() { return "\tLINKIF\t" + textOf(operand1); }
 
 // ---- section copies
 
@@ -302,10 +269,7 @@ uint8_t KVAXInitInsn::placedByteAt(int32_t i)
     return byte;
 }
 
-std::string KVAXInitInsn::listingText()
-{
-    return "\t.INIT\t\"" + kvaxText(sectionName) + "\"";
-}
+std::string KVAXInitInsn::listingText() { return "\t.INIT\t\"" + kvaxText(sectionName) + "\""; }
 
 std::string KVAXLocalInsn::listingText()
 {

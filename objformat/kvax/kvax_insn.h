@@ -16,8 +16,8 @@ public:
     // Marks the fragment and the operand expressions present.
     void setMark(bool flag) override;
     virtual std::string listingText() = 0;
-    virtual std::string addressText();    // "%04X"
-    virtual std::string bytesText();      // "%02X" per byte, a tab after fewer than 4 bytes
+    virtual std::string addressText();  // "%04X"
+    virtual std::string bytesText();    // "%02X" per byte, a tab after fewer than 4 bytes
     virtual int32_t size() = 0;
     virtual int32_t relaxedSize() { return size(); }
     virtual uint8_t byteAt(int32_t i);
@@ -42,7 +42,7 @@ public:
     // subclass's own first field after them) share as few cache lines as they can.
     KVAXFragment* fragment = nullptr;
     KVAXLocus* locus = nullptr;
-    uint8_t* bytes;   // starts as the 8 zero bytes held in the item itself (pool memory like the item)
+    uint8_t* bytes;  // starts as the 8 zero bytes held in the item itself (pool memory like the item)
     KVAXExpr* operand3 = nullptr;
     KVAXExpr* operand4 = nullptr;
 
@@ -62,10 +62,10 @@ public:
 
 // insnFlags bits (see the optimiser for 16 and 17).
 namespace KVAXInsnFlags {
-inline constexpr uint32_t LeavesFrame = 0x1;     // a call or push that leaves the caller's frame alone
-inline constexpr uint32_t NoOptimise1 = 0x4;     // set by the assembler while no-optimise is on
+inline constexpr uint32_t LeavesFrame = 0x1;  // a call or push that leaves the caller's frame alone
+inline constexpr uint32_t NoOptimise1 = 0x4;  // set by the assembler while no-optimise is on
 inline constexpr uint32_t NoOptimise2 = 0x8;
-inline constexpr uint32_t FileMask = 0xFFFF;     // the bits an instruction writes to a file
+inline constexpr uint32_t FileMask = 0xFFFF;  // the bits an instruction writes to a file
 }  // namespace KVAXInsnFlags
 
 // The processor instruction base: the processor library supplies text, size, encoding and record.
@@ -194,7 +194,7 @@ public:
 private:
     KVAXSection* findSection();
     uint8_t placedByteAt(int32_t i);
-    bool sizing = false;   // a section that copies itself has no size of its own
+    bool sizing = false;  // a section that copies itself has no size of its own
     // A section too large to copy is read through its placed items instead (pool storage).
     KVAXInsn** placed = nullptr;
     int32_t placedCount = 0;
@@ -253,7 +253,7 @@ public:
 
     int32_t line;
     KVAXFilename* filename;
-    int32_t recordKind;   // 53: an item (LOCUS); 101: a symbol's declaration (SYMBOL_LOCUS)
+    int32_t recordKind;  // 53: an item (LOCUS); 101: a symbol's declaration (SYMBOL_LOCUS)
 };
 
 class KVAXResetLocusInsn : public KVAXInsn {

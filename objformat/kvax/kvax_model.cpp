@@ -13,10 +13,7 @@ KVAXLocus* currentMarkLocus = nullptr;
 
 // ---- KVAXObject
 
-KVAXName KVAXObject::name()
-{
-    return name_;
-}
+KVAXName KVAXObject::name() { return name_; }
 
 void KVAXObject::setScope(KVAXScope* s)
 {
@@ -43,7 +40,7 @@ void KVAXObject::destroyWithPool()
 namespace {
 struct PendingMark {
     KVAXObject* object;
-    KVAXLocus* locus;   // the locus in effect where the reference was met
+    KVAXLocus* locus;  // the locus in effect where the reference was met
     bool flag;
 };
 uint32_t markDepth = 0;
@@ -95,8 +92,7 @@ KVAXScope::KVAXScope()
     destroyWithPool();
 }
 
-KVAXScope::KVAXScope(KVAXScope* parent, KVAXMarkerExpr* start, KVAXMarkerExpr* end)
-    : KVAXScope()
+KVAXScope::KVAXScope(KVAXScope* parent, KVAXMarkerExpr* start, KVAXMarkerExpr* end) : KVAXScope()
 {
     startMarker = start;
     endMarker = end;
@@ -134,10 +130,7 @@ KVAXModule::KVAXModule() : pool(new ObjectPool)
     scopeKind = SCOPE_MODULE;
 }
 
-KVAXModule::~KVAXModule()
-{
-    releasePool();
-}
+KVAXModule::~KVAXModule() { releasePool(); }
 
 KVAXSection* KVAXModule::newSection(KVAXName sectionName)
 {
@@ -146,25 +139,13 @@ KVAXSection* KVAXModule::newSection(KVAXName sectionName)
     return s;
 }
 
-void KVAXModule::addObject(KVAXSymbol* symbol)
-{
-    publics.set(symbol->name(), symbol);
-}
+void KVAXModule::addObject(KVAXSymbol* symbol) { publics.set(symbol->name(), symbol); }
 
-void KVAXModule::addSymbol(KVAXSymbol* symbol)
-{
-    symbols.push_back(symbol);
-}
+void KVAXModule::addSymbol(KVAXSymbol* symbol) { symbols.push_back(symbol); }
 
-void KVAXModule::addLibrary(KVAXName libraryName)
-{
-    libraries.insert(libraryName);
-}
+void KVAXModule::addLibrary(KVAXName libraryName) { libraries.insert(libraryName); }
 
-void KVAXModule::setAttribute(KVAXName attributeName, KVAXName value)
-{
-    attributes.set(attributeName, value);
-}
+void KVAXModule::setAttribute(KVAXName attributeName, KVAXName value) { attributes.set(attributeName, value); }
 
 void KVAXModule::releasePool()
 {

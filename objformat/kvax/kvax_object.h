@@ -34,13 +34,30 @@ inline KVAXName kvaxName(const std::string& text) { return internString(text.dat
 enum class KVAXKind : uint8_t {
     Other,
     // expressions
-    ConstExpr, SymbolExpr, MarkerExpr, RegisterExpr, BinaryExpr, Expr,
+    ConstExpr,
+    SymbolExpr,
+    MarkerExpr,
+    RegisterExpr,
+    BinaryExpr,
+    Expr,
     // containers and names
-    Symbol, String, Section, Fragment, Scope, Module,
+    Symbol,
+    String,
+    Section,
+    Fragment,
+    Scope,
+    Module,
     // types and fields
-    Type, PtrType, StrucType, FunctionType, Field,
+    Type,
+    PtrType,
+    StrucType,
+    FunctionType,
+    Field,
     // items
-    Insn, Marker, Filename, Locus,
+    Insn,
+    Marker,
+    Filename,
+    Locus,
 };
 
 class KVAXObject : public PoolObject {
@@ -81,7 +98,7 @@ private:
 
 public:
     KVAXType* type = nullptr;
-    KVAXName name_ = nullptr;   // the stored name; name() may derive one (types)
+    KVAXName name_ = nullptr;  // the stored name; name() may derive one (types)
     KVAXScope* scope = nullptr;
 
 protected:
@@ -145,7 +162,10 @@ private:
     static constexpr std::size_t kLinearEntries = 8;
     static constexpr std::size_t kAbsent = ~(std::size_t)0;
 
-    static std::size_t hashOf(KVAXName key) { return (std::size_t)(((uint64_t)(uintptr_t)key * 0x9E3779B97F4A7C15ull) >> 29); }
+    static std::size_t hashOf(KVAXName key)
+    {
+        return (std::size_t)(((uint64_t)(uintptr_t)key * 0x9E3779B97F4A7C15ull) >> 29);
+    }
 
     std::size_t find(KVAXName key) const
     {

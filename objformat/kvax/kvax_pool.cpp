@@ -19,7 +19,8 @@ std::unique_ptr<ObjectPool> defaultPool;
 // Chunks of abandoned pools, chained through their headers; never freed.
 void* abandonedChunks = nullptr;
 
-constexpr std::size_t kHeader = (2 * sizeof(void*) + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
+constexpr std::size_t kHeader =
+    (2 * sizeof(void*) + KVAXLimits::kPoolAlignment - 1) & ~(std::size_t)(KVAXLimits::kPoolAlignment - 1);
 
 }  // namespace
 
@@ -126,12 +127,6 @@ ObjectPool* setCurrentPool(ObjectPool* pool)
     return previous;
 }
 
-ObjectPool* currentPool()
-{
-    return current;
-}
+ObjectPool* currentPool() { return current; }
 
-ObjectPool* PoolObject::poolOf(const void* self)
-{
-    return current && current->owns(self) ? current : nullptr;
-}
+ObjectPool* PoolObject::poolOf(const void* self) { return current && current->owns(self) ? current : nullptr; }

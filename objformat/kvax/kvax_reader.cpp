@@ -24,8 +24,7 @@ const char* kvaxOpcodeName(uint8_t opcode)
         return traceName;
 #include "objformat/kvax/kvax_opcodes.def"
 #undef KVAX_OPCODE
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -33,10 +32,7 @@ namespace {
 
 const char* const kPrefix = "bad object file: ";
 
-bool isNamedInsnRecord(uint8_t op)
-{
-    return op == OP_SETPC || op == OP_ADJUST_STACK;
-}
+bool isNamedInsnRecord(uint8_t op) { return op == OP_SETPC || op == OP_ADJUST_STACK; }
 
 }  // namespace
 
@@ -45,10 +41,7 @@ KVAXReader::KVAXReader(HByteStream& s, bool keep)
 {
 }
 
-void KVAXReader::fail(const char* message)
-{
-    throw HException(std::string(kPrefix) + message);
-}
+void KVAXReader::fail(const char* message) { throw HException(std::string(kPrefix) + message); }
 
 // ---- operand access
 
@@ -88,8 +81,8 @@ KVAXSymbol* KVAXReader::popSymbol()
 
 KVAXType* KVAXReader::popType()
 {
-    return static_cast<KVAXType*>(popChecked([](const KVAXObject* o) { return o->isType(); },
-                                             "operand type error (type expected)", false));
+    return static_cast<KVAXType*>(
+        popChecked([](const KVAXObject* o) { return o->isType(); }, "operand type error (type expected)", false));
 }
 
 KVAXSection* KVAXReader::popSection()
@@ -106,8 +99,8 @@ KVAXString* KVAXReader::popString()
 
 KVAXScope* KVAXReader::popScope(bool allowNull)
 {
-    return static_cast<KVAXScope*>(popChecked([](const KVAXObject* o) { return o->isScope(); },
-                                              "operand type error (scope expected)", allowNull));
+    return static_cast<KVAXScope*>(
+        popChecked([](const KVAXObject* o) { return o->isScope(); }, "operand type error (scope expected)", allowNull));
 }
 
 KVAXExpr* KVAXReader::popExpr(bool allowNull)
@@ -147,10 +140,7 @@ uint64_t KVAXReader::readLitx()
     return v;
 }
 
-void KVAXReader::prematureEnd()
-{
-    throw HException("premature end of KVAX file");
-}
+void KVAXReader::prematureEnd() { throw HException("premature end of KVAX file"); }
 
 // ---- helpers of the records
 
@@ -229,7 +219,7 @@ void KVAXReader::pushSymbol(KVAXName name)
 
 KVAXExpr* KVAXReader::makeBinary(int32_t op)
 {
-    KVAXExpr* right = popExpr(true);   // the word address may come without right operand
+    KVAXExpr* right = popExpr(true);  // the word address may come without right operand
     KVAXExpr* left = popExpr(false);
     uint32_t d = KVAXBinaryExpr::depthOf(left);
     uint32_t r = KVAXBinaryExpr::depthOf(right);
@@ -282,15 +272,9 @@ void KVAXReader::checkComplete()
                 fail(("truncated: the public label " + kvaxText(name) + " has no place in any section").c_str());
 }
 
-KVAXModule* KVAXReader::read(bool trace)
-{
-    return readModule(trace, false);
-}
+KVAXModule* KVAXReader::read(bool trace) { return readModule(trace, false); }
 
-KVAXModule* KVAXReader::readHeader(bool trace)
-{
-    return readModule(trace, true);
-}
+KVAXModule* KVAXReader::readHeader(bool trace) { return readModule(trace, true); }
 
 KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
 {
@@ -411,22 +395,14 @@ void KVAXReader::perform(uint8_t op)
         return;
     }
     switch (op) {
-    case OP_LITX:
-        pushConstant((int64_t)readLitx());
-        break;
-    case OP_NULL:
-        push(nullptr);
-        break;
+    case OP_LITX: pushConstant((int64_t)readLitx()); break;
+    case OP_NULL: push(nullptr); break;
     case OP_NULL_NULL:
         push(nullptr);
         push(nullptr);
         break;
-    case OP_MKSYMBOL:
-        pushSymbol(popString()->text);
-        break;
-    case OP_SYMBOLVAL:
-        push(new KVAXSymbolExpr(popSymbol()));
-        break;
+    case OP_MKSYMBOL: pushSymbol(popString()->text); break;
+    case OP_SYMBOLVAL: push(new KVAXSymbolExpr(popSymbol())); break;
     case OP_ALIAS: {
         int64_t n = popConstant();
         if (n < 0 || (uint64_t)n >= aliases.size() || !aliases[(std::size_t)n])
@@ -495,9 +471,7 @@ void KVAXReader::perform(uint8_t op)
         placeItem(m, false);
         break;
     }
-    case OP_MARKERREF:
-        push(new KVAXMarkerExpr(markerFor(popConstant())));
-        break;
+    case OP_MARKERREF: push(new KVAXMarkerExpr(markerFor(popConstant()))); break;
     case OP_STRINGPOOL: {
         uint32_t length = popConstantInRange(0, KVAXLimits::kMaxStringPool);
         if ((std::size_t)(end - pos) < length) {
@@ -576,9 +550,7 @@ void KVAXReader::perform(uint8_t op)
         placeItem(new KVAXOriginInsn(o), true);
         break;
     }
-    case OP_BREAK:
-        needSection()->newFragment();
-        break;
+    case OP_BREAK: needSection()->newFragment(); break;
     case OP_PUBLIC: {
         KVAXSymbol* s = popSymbol();
         needModule()->addObject(s);
@@ -598,12 +570,8 @@ void KVAXReader::perform(uint8_t op)
         section->addInsn(l);
         break;
     }
-    case OP_MKFILENAME:
-        push(new KVAXFilename(popString()->text));
-        break;
-    case OP_SETPC:
-        currentAddress = (int32_t)popConstant();
-        break;
+    case OP_MKFILENAME: push(new KVAXFilename(popString()->text)); break;
+    case OP_SETPC: currentAddress = (int32_t)popConstant(); break;
     case OP_SETBYTES: {
         KVAXString* s = popString();
         setItemBytes(reinterpret_cast<const uint8_t*>(s->text->text), (uint32_t)s->length);
@@ -611,12 +579,8 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_CHAR:
     case OP_INT:
-    case OP_UNSIGNED:
-        push(new KVAXSimpleType(op, (int32_t)popConstant()));
-        break;
-    case OP_STRUC_OLD:
-        push(new KVAXStrucType(nullptr, 0));
-        break;
+    case OP_UNSIGNED: push(new KVAXSimpleType(op, (int32_t)popConstant())); break;
+    case OP_STRUC_OLD: push(new KVAXStrucType(nullptr, 0)); break;
     case OP_ARRAY: {
         int32_t count = (int32_t)popConstant();
         push(new KVAXArrayType(popType(), count));
@@ -638,12 +602,8 @@ void KVAXReader::perform(uint8_t op)
         lastPointer->pointee = pointee;
         break;
     }
-    case OP_UNTYPED:
-        push(new KVAXUntypedType((int32_t)popConstant()));
-        break;
-    case OP_FLOAT:
-        push(new KVAXFloatType((int32_t)popConstant()));
-        break;
+    case OP_UNTYPED: push(new KVAXUntypedType((int32_t)popConstant())); break;
+    case OP_FLOAT: push(new KVAXFloatType((int32_t)popConstant())); break;
     case OP_FUNCTION: {
         auto* f = new KVAXFunctionType;
         f->frameC = (int32_t)popConstant();
@@ -652,9 +612,7 @@ void KVAXReader::perform(uint8_t op)
         push(f);
         break;
     }
-    case OP_MEMBER:
-        push(new KVAXMemberFunctionType(popType()));
-        break;
+    case OP_MEMBER: push(new KVAXMemberFunctionType(popType())); break;
     case OP_STATIC_FIELD:
     case OP_DYNAMIC_FIELD: {
         KVAXType* t = popType();
@@ -705,18 +663,14 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_SCOPE_MODULE:
     case OP_SCOPE_FUNCTION:
-    case OP_SCOPE_BLOCK:
-        makeScope(op);
-        break;
+    case OP_SCOPE_BLOCK: makeScope(op); break;
     case OP_DUP: {
         KVAXObject* o = pop();
         push(o);
         push(o);
         break;
     }
-    case OP_DROP:
-        pop();
-        break;
+    case OP_DROP: pop(); break;
     case OP_SPACE: {
         KVAXExpr* e = popExpr(false);
         needSection();
@@ -729,11 +683,8 @@ void KVAXReader::perform(uint8_t op)
         needModule()->setAttribute(key->text, value->text);
         break;
     }
-    case OP_FORWARDTYPE:
-        push(new KVAXPtrType(nullptr, (int32_t)popConstant()));
-        break;
-    case OP_NOP:
-        break;
+    case OP_FORWARDTYPE: push(new KVAXPtrType(nullptr, (int32_t)popConstant())); break;
+    case OP_NOP: break;
     case OP_CODELET:
     case OP_PATCHABLE:
     case OP_PATCHED: {
@@ -752,9 +703,7 @@ void KVAXReader::perform(uint8_t op)
         push(sym);
         break;
     }
-    case OP_STRUC:
-        push(new KVAXStrucType(nullptr, (int32_t)popConstant()));
-        break;
+    case OP_STRUC: push(new KVAXStrucType(nullptr, (int32_t)popConstant())); break;
     case OP_LINK_ORDER_PRIORITY: {
         int32_t p = (int32_t)popConstant();
         needModule()->linkOrderPriority = p;
@@ -765,9 +714,7 @@ void KVAXReader::perform(uint8_t op)
         needLastItem()->instrumentation = v;
         break;
     }
-    case OP_REGISTER:
-        push(new KVAXRegisterExpr((int32_t)popConstant()));
-        break;
+    case OP_REGISTER: push(new KVAXRegisterExpr((int32_t)popConstant())); break;
     case OP_LOCAL_INSN: {
         KVAXExpr* e = popExpr(false);
         needSection();
@@ -794,9 +741,7 @@ void KVAXReader::perform(uint8_t op)
         popScope(false)->functionSymbol = sym;
         break;
     }
-    case OP_ADJUST_STACK:
-        currentStackAdjust = (int32_t)popConstant();
-        break;
+    case OP_ADJUST_STACK: currentStackAdjust = (int32_t)popConstant(); break;
     case OP_INIT: {
         KVAXString* s = popString();
         needSection();
@@ -816,8 +761,7 @@ void KVAXReader::perform(uint8_t op)
         push(sym);
         break;
     }
-    case OP_END_OF_INFO:
-        break;
+    case OP_END_OF_INFO: break;
     case OP_SET_INSN_FLAGS: {
         uint32_t flags = (uint32_t)popConstant();
         needLastItem()->insnFlags = flags;
@@ -832,9 +776,7 @@ void KVAXReader::perform(uint8_t op)
     case OP_MEMSPACE0:
     case OP_MEMSPACE1:
     case OP_MEMSPACE2:
-    case OP_MEMSPACE3:
-        push(new KVAXQualifiedType(popType(), op));
-        break;
+    case OP_MEMSPACE3: push(new KVAXQualifiedType(popType(), op)); break;
     case OP_PTR_REP0:
     case OP_PTR_REP1:
         if (!lastPointer)
@@ -851,7 +793,6 @@ void KVAXReader::perform(uint8_t op)
         needSection();
         placeItem(new KVAXEndLinkIf, true);
         break;
-    default:
-        fail("unknown tag");
+    default: fail("unknown tag");
     }
 }

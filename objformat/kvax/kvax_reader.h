@@ -111,8 +111,8 @@ private:
     // State of one reading.
     const uint8_t* pool = nullptr;
     uint32_t poolLength = 0;
-    uint64_t poolUsed = 0;   // the end of the pool's strings used so far
-    std::size_t sectionsSelected = 0;   // sections selected while still empty
+    uint64_t poolUsed = 0;             // the end of the pool's strings used so far
+    std::size_t sectionsSelected = 0;  // sections selected while still empty
     // Item bytes still allowed: a valid file holds each item's bytes in its pool once, so together
     // they never exceed the input; SETBYTES records naming one pool string again and again must not
     // make the model far larger than the file.

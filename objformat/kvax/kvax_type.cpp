@@ -49,35 +49,23 @@ std::string KVAXSimpleType::derivedName()
     return (simpleKind == KVAX_INT ? "INT(" : "UNSIGNED(") + std::to_string(size) + ")";
 }
 
-std::string KVAXFloatType::derivedName()
-{
-    return "FLOAT(" + std::to_string(size) + ")";
-}
+std::string KVAXFloatType::derivedName() { return "FLOAT(" + std::to_string(size) + ")"; }
 
-std::string KVAXPtrType::derivedName()
-{
-    return typeName(pointee) + "*";
-}
+std::string KVAXPtrType::derivedName() { return typeName(pointee) + "*"; }
 
 KVAXArrayType::KVAXArrayType(KVAXType* element, int32_t count)
     : KVAXType(element ? (int32_t)((int64_t)count * element->size) : 0), element(element), count(count)
 {
 }
 
-std::string KVAXArrayType::derivedName()
-{
-    return typeName(element) + "[" + std::to_string(count) + "]";
-}
+std::string KVAXArrayType::derivedName() { return typeName(element) + "[" + std::to_string(count) + "]"; }
 
 KVAXCountedArrayType::KVAXCountedArrayType(KVAXType* countType, int32_t count, KVAXType* element)
     : KVAXType(countType ? countType->size : 0), element(element), countType(countType), count(count)
 {
 }
 
-std::string KVAXCountedArrayType::derivedName()
-{
-    return typeName(element) + "::[" + typeName(countType) + "]";
-}
+std::string KVAXCountedArrayType::derivedName() { return typeName(element) + "::[" + typeName(countType) + "]"; }
 
 KVAXQualifiedType::KVAXQualifiedType(KVAXType* base, int32_t memorySpace)
     : KVAXType(base ? base->size : 0), base(base), memorySpace(memorySpace)
@@ -86,10 +74,7 @@ KVAXQualifiedType::KVAXQualifiedType(KVAXType* base, int32_t memorySpace)
         name_ = base->name();
 }
 
-std::string KVAXQualifiedType::derivedName()
-{
-    return typeName(base);
-}
+std::string KVAXQualifiedType::derivedName() { return typeName(base); }
 
 KVAXStrucType::KVAXStrucType(KVAXName strucName, int32_t size) : KVAXType(size)
 {
@@ -178,20 +163,11 @@ void KVAXType::writeReference(KVAXWriter& w, KVAXType* t)
     }
 }
 
-void KVAXSimpleType::write(KVAXWriter& w)
-{
-    writeSized(w, (uint8_t)simpleKind);
-}
+void KVAXSimpleType::write(KVAXWriter& w) { writeSized(w, (uint8_t)simpleKind); }
 
-void KVAXFloatType::write(KVAXWriter& w)
-{
-    writeSized(w, OP_FLOAT);
-}
+void KVAXFloatType::write(KVAXWriter& w) { writeSized(w, OP_FLOAT); }
 
-void KVAXUntypedType::write(KVAXWriter& w)
-{
-    writeSized(w, OP_UNTYPED);
-}
+void KVAXUntypedType::write(KVAXWriter& w) { writeSized(w, OP_UNTYPED); }
 
 void KVAXPtrType::write(KVAXWriter& w)
 {

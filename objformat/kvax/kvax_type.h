@@ -34,7 +34,7 @@ public:
 
 protected:
     virtual std::string derivedName() = 0;
-    bool deriving = false;   // a type met again while its own name is made (a recursive type)
+    bool deriving = false;  // a type met again while its own name is made (a recursive type)
     // SETNAME of the stored name, when there is one.
     void writeName(KVAXWriter& writer);
     // The whole record of a type made from its size alone (simple, float, untyped).
@@ -48,7 +48,7 @@ public:
     KVAXSimpleType(int32_t kind, int32_t size) : KVAXType(size), simpleKind(kind) {}
     bool isSimple() override { return true; }
     void write(KVAXWriter& writer) override;
-    int32_t simpleKind;   // 57 CHAR, 58 INT, 59 UNSIGNED
+    int32_t simpleKind;  // 57 CHAR, 58 INT, 59 UNSIGNED
 
 protected:
     std::string derivedName() override;
@@ -76,10 +76,7 @@ protected:
 class KVAXPtrType : public KVAXType {
 public:
     // pointee may be null: a forward type that a PTR record completes.
-    KVAXPtrType(KVAXType* pointee, int32_t size) : KVAXType(size), pointee(pointee)
-    {
-        objectKind = KVAXKind::PtrType;
-    }
+    KVAXPtrType(KVAXType* pointee, int32_t size) : KVAXType(size), pointee(pointee) { objectKind = KVAXKind::PtrType; }
     bool isPointer() override { return true; }
     void write(KVAXWriter& writer) override;
 
@@ -126,7 +123,7 @@ public:
     void write(KVAXWriter& writer) override;
 
     KVAXType* base;
-    int32_t memorySpace;   // 106 to 109
+    int32_t memorySpace;  // 106 to 109
 
 protected:
     std::string derivedName() override;
@@ -157,8 +154,8 @@ public:
     std::vector<KVAXSymbol*> inParams;
     std::vector<KVAXSymbol*> outParams;
     int32_t frameA = 0;
-    int32_t frameB = 0;   // stack offset where the saved registers start
-    int32_t frameC = 0;   // mask of saved registers
+    int32_t frameB = 0;  // stack offset where the saved registers start
+    int32_t frameC = 0;  // mask of saved registers
 
 protected:
     std::string derivedName() override;

@@ -174,7 +174,7 @@ void KVAXWriter::finish()
     // The pool record goes in front of the code inside the code's own buffer, which grows in place,
     // so that a large image does not need a second buffer as large as itself.
     auto header = std::make_unique<HByteStream>(KVAXLimits::kImageSpare, KVAXLimits::kImageGrowth);
-    std::swap(code, header);   // writeConstant writes into `code`
+    std::swap(code, header);  // writeConstant writes into `code`
     writeConstant(stringPool->size());
     writeOpcode(OP_STRINGPOOL);
     std::swap(code, header);
@@ -200,11 +200,7 @@ void writeExprOrNull(KVAXWriter& w, KVAXExpr* e)
 }
 }  // namespace
 
-
-void KVAXConstExpr::write(KVAXWriter& w)
-{
-    w.writeConstant((uint64_t)value);
-}
+void KVAXConstExpr::write(KVAXWriter& w) { w.writeConstant((uint64_t)value); }
 
 void KVAXSymbolExpr::write(KVAXWriter& w)
 {
@@ -261,7 +257,6 @@ void KVAXInsn::writeInstrumentation(KVAXWriter& w)
     }
 }
 
-
 void KVAXDefBytesInsn::write(KVAXWriter& w)
 {
     writeLocation(w);
@@ -311,7 +306,7 @@ void KVAXSpaceInsn::write(KVAXWriter& w)
 {
     writeLocation(w);
     if (operand1 && operand1->isConstant())
-        w.writeSigned((int32_t)static_cast<KVAXConstExpr*>(operand1)->value);
+        w.writeSigned((int32_t) static_cast<KVAXConstExpr*>(operand1)->value);
     else
         writeExprOrNull(w, operand1);
     w.writeOpcode(OP_SPACE);
@@ -379,10 +374,7 @@ void KVAXLocus::write(KVAXWriter& w)
     w.writeOpcode((uint8_t)recordKind);
 }
 
-void KVAXResetLocusInsn::write(KVAXWriter& w)
-{
-    w.writeOpcode(OP_RESET_LOCUS);
-}
+void KVAXResetLocusInsn::write(KVAXWriter& w) { w.writeOpcode(OP_RESET_LOCUS); }
 
 // ---- symbols, scopes, sections, module
 

@@ -5,13 +5,15 @@
 
 namespace {
 
-std::string baseName(const std::string& path) {
+std::string baseName(const std::string& path)
+{
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Hex digits needed for a number, at least one.
-int digitsOf(uint32_t value) {
+int digitsOf(uint32_t value)
+{
     int n = 1;
     while (n < 8 && (value >> (4 * n)) != 0)
         ++n;
@@ -21,7 +23,8 @@ int digitsOf(uint32_t value) {
 // "00".."FF": the writers turn every byte of a load file into two of these characters.
 struct HexPairs {
     char text[512];
-    constexpr HexPairs() : text() {
+    constexpr HexPairs() : text()
+    {
         const char* digits = "0123456789ABCDEF";
         for (int i = 0; i < 256; ++i) {
             text[2 * i] = digits[i >> 4];
@@ -32,14 +35,16 @@ struct HexPairs {
 constexpr HexPairs kHexPairs;
 
 // The low n bytes of a number, big-endian, into out.
-void bigEndian(uint32_t value, int n, uint8_t* out) {
+void bigEndian(uint32_t value, int n, uint8_t* out)
+{
     for (int i = 0; i < n; ++i)
         out[i] = uint8_t(value >> (8 * (n - 1 - i)));
 }
 
 }  // namespace
 
-void RecordCodeBuffer::hexBytes(const uint8_t* bytes, size_t n, bool separate) {
+void RecordCodeBuffer::hexBytes(const uint8_t* bytes, size_t n, bool separate)
+{
     if (n == 0)
         return;
     std::string& b = out_.buffer();
@@ -51,46 +56,53 @@ void RecordCodeBuffer::hexBytes(const uint8_t* bytes, size_t n, bool separate) {
         std::memcpy(p, kHexPairs.text + 2 * bytes[i], 2);
 }
 
-void RecordCodeBuffer::hexDigits(uint32_t value, int digits) {
+void RecordCodeBuffer::hexDigits(uint32_t value, int digits)
+{
     static const char kDigits[] = "0123456789ABCDEF";
     std::string& b = out_.buffer();
     for (int i = digits - 1; i >= 0; --i)
         b.push_back(kDigits[(value >> (4 * i)) & 15]);
 }
 
-void RecordCodeBuffer::endLine() {
+void RecordCodeBuffer::endLine()
+{
     out_.buffer().push_back('\n');
     out_.written();
 }
 
-void RecordCodeBuffer::setAddress(uint32_t address) {
+void RecordCodeBuffer::setAddress(uint32_t address)
+{
     if (address == address_)
         return;
     flushRecord();
     address_ = recordStart_ = address;
 }
 
-void RecordCodeBuffer::putByte(uint8_t byte) {
+void RecordCodeBuffer::putByte(uint8_t byte)
+{
     record_[count_++] = byte;
     ++address_;
     if (count_ == loadfile_limits::kRecordBytes)
         flushRecord();
 }
 
-void RecordCodeBuffer::flushRecord() {
+void RecordCodeBuffer::flushRecord()
+{
     if (count_)
         writeRecord(recordStart_, record_, count_);
     count_ = 0;
     recordStart_ = address_;
 }
 
-void RecordCodeBuffer::finish(uint32_t entry) {
+void RecordCodeBuffer::finish(uint32_t entry)
+{
     flushRecord();
     writeEnd(entry);
     commit();
 }
 
-void HexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+void HexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n)
+{
     uint8_t address[4];
     bigEndian(start, 4, address);
     hexBytes(address, 4);
@@ -99,14 +111,16 @@ void HexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
     endLine();
 }
 
-void IntelHexBuffer::putByte(uint8_t byte) {
+void IntelHexBuffer::putByte(uint8_t byte)
+{
     RecordCodeBuffer::putByte(byte);
     // A record never crosses a 64 KB boundary: its upper address bits come from the last type 04.
     if ((address_ & 0xFFFF) == 0)
         flushRecord();
 }
 
-void IntelHexBuffer::writeIntelRecord(uint8_t type, uint16_t address, const uint8_t* bytes, size_t n) {
+void IntelHexBuffer::writeIntelRecord(uint8_t type, uint16_t address, const uint8_t* bytes, size_t n)
+{
     uint8_t record[5 + loadfile_limits::kRecordBytes] = {uint8_t(n), uint8_t(address >> 8), uint8_t(address), type};
     std::copy(bytes, bytes + n, record + 4);
     uint8_t sum = 0;
@@ -118,7 +132,8 @@ void IntelHexBuffer::writeIntelRecord(uint8_t type, uint16_t address, const uint
     endLine();
 }
 
-void IntelHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+void IntelHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n)
+{
     if ((start >> 16) != upper_) {
         upper_ = start >> 16;
         uint8_t linear[2] = {uint8_t(upper_ >> 8), uint8_t(upper_)};
@@ -131,7 +146,8 @@ void IntelHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n)
 // before, so the entry address is not written.
 void IntelHexBuffer::writeEnd(uint32_t) { writeIntelRecord(1, 0, nullptr, 0); }
 
-void TIHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+void TIHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n)
+{
     if (!haveNext_ || start != next_) {
         // The whole address, in an even number of digits (at least four) so that readers which
         // take the address as digit pairs agree.
@@ -148,17 +164,20 @@ void TIHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
     haveNext_ = true;
 }
 
-void TIHexBuffer::writeEnd(uint32_t) {
+void TIHexBuffer::writeEnd(uint32_t)
+{
     text("q");
     endLine();
 }
 
-SRecordBuffer::SRecordBuffer(const std::string& path) : RecordCodeBuffer(path) {
+SRecordBuffer::SRecordBuffer(const std::string& path) : RecordCodeBuffer(path)
+{
     std::string name = baseName(path).substr(0, loadfile_limits::kMaxHeaderName);
     writeSRecord('0', 0, 2, reinterpret_cast<const uint8_t*>(name.data()), name.size());
 }
 
-void SRecordBuffer::writeSRecord(char type, uint32_t address, int addressBytes, const uint8_t* bytes, size_t n) {
+void SRecordBuffer::writeSRecord(char type, uint32_t address, int addressBytes, const uint8_t* bytes, size_t n)
+{
     uint8_t record[6 + loadfile_limits::kMaxHeaderName];
     size_t length = 1 + size_t(addressBytes) + n;
     record[0] = uint8_t(length);
@@ -174,7 +193,8 @@ void SRecordBuffer::writeSRecord(char type, uint32_t address, int addressBytes, 
     endLine();
 }
 
-void SRecordBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
+void SRecordBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n)
+{
     if (start <= 0xFFFF)
         writeSRecord('1', start, 2, bytes, n);
     else if (start <= 0xFFFFFE)
@@ -184,7 +204,8 @@ void SRecordBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) 
 }
 
 // The end record is as wide as the entry address needs.
-void SRecordBuffer::writeEnd(uint32_t entry) {
+void SRecordBuffer::writeEnd(uint32_t entry)
+{
     if (entry <= 0xFFFF)
         writeSRecord('9', entry, 2, nullptr, 0);
     else if (entry <= 0xFFFFFF)
@@ -193,7 +214,8 @@ void SRecordBuffer::writeEnd(uint32_t entry) {
         writeSRecord('7', entry, 4, nullptr, 0);
 }
 
-void TekHexBuffer::writeTekRecord(int type, uint32_t address, const uint8_t* bytes, size_t n) {
+void TekHexBuffer::writeTekRecord(int type, uint32_t address, const uint8_t* bytes, size_t n)
+{
     int addressDigits = digitsOf(address);
     unsigned length = unsigned(6 + addressDigits + 2 * int(n));
     // The checksum adds the value of every digit of the record but its own two.
@@ -216,7 +238,8 @@ void TekHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
 
 void TekHexBuffer::writeEnd(uint32_t entry) { writeTekRecord(8, entry, nullptr, 0); }
 
-void BinaryBuffer::putByte(uint8_t byte) {
+void BinaryBuffer::putByte(uint8_t byte)
+{
     uint32_t index = address_ / loadfile_limits::kBinaryPageSize;
     if (!lastPage_ || index != lastIndex_) {
         auto& page = pages_[index];
@@ -232,7 +255,8 @@ void BinaryBuffer::putByte(uint8_t byte) {
     ++address_;
 }
 
-void BinaryBuffer::finish(uint32_t) {
+void BinaryBuffer::finish(uint32_t)
+{
     static const Page zeros{};
     const uint32_t pageSize = loadfile_limits::kBinaryPageSize;
     uint32_t lastIndex = highest_ / pageSize;
@@ -248,11 +272,13 @@ void BinaryBuffer::finish(uint32_t) {
 }
 
 template <typename Writer>
-static std::unique_ptr<CodeBuffer> makeWriter(const std::string& path) {
+static std::unique_ptr<CodeBuffer> makeWriter(const std::string& path)
+{
     return std::make_unique<Writer>(path);
 }
 
-std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string& key, const std::string& path) {
+std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string& key, const std::string& path)
+{
     static const struct {
         const char* key;
         std::unique_ptr<CodeBuffer> (*make)(const std::string&);

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "objformat/loadfile/loadfile_limits.h"
 #include "core/base/outputfile.h"
+#include "objformat/loadfile/loadfile_limits.h"
 
 class CodeBuffer {
 public:

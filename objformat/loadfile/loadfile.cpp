@@ -11,11 +11,14 @@
 #include "objformat/loadfile/loadfile_text.h"
 
 ExpandingLoadFileSection::ExpandingLoadFileSection(std::string name, uint32_t address)
-    : StandardLoadFileSection(std::move(name), address, 0, nullptr) {}
+    : StandardLoadFileSection(std::move(name), address, 0, nullptr)
+{
+}
 
 ExpandingLoadFileSection::~ExpandingLoadFileSection() { std::free(block_); }
 
-unsigned char* ExpandingLoadFileSection::grow(size_t n) {
+unsigned char* ExpandingLoadFileSection::grow(size_t n)
+{
     if (size_ + n > capacity_) {
         // Doubling keeps appending one record at a time linear in the file size.
         size_t capacity = std::max<size_t>({capacity_ * 2, size_ + n, 256});
@@ -32,11 +35,13 @@ unsigned char* ExpandingLoadFileSection::grow(size_t n) {
 }
 
 UploadLoadFileSection::UploadLoadFileSection(std::string name, uint32_t address, size_t size)
-    : StandardLoadFileSection(std::move(name), address, size, nullptr), bytes_(new unsigned char[size]()) {
+    : StandardLoadFileSection(std::move(name), address, size, nullptr), bytes_(new unsigned char[size]())
+{
     data_ = bytes_.get();
 }
 
-static uint64_t sumSizes(const LoadFileSections::List& list) {
+static uint64_t sumSizes(const LoadFileSections::List& list)
+{
     uint64_t total = 0;
     for (const auto& s : list)
         total += s->size();
@@ -46,7 +51,8 @@ static uint64_t sumSizes(const LoadFileSections::List& list) {
 uint64_t LoadFileSections::totalSize() const { return sumSizes(first_); }
 uint64_t LoadFileSections::totalSize2() const { return sumSizes(second_); }
 
-LoadFileSectionInterface* LoadFileSections::findSection(uint32_t address, size_t length) const {
+LoadFileSectionInterface* LoadFileSections::findSection(uint32_t address, size_t length) const
+{
     for (const auto& s : first_) {
         if (s->address() <= address && uint64_t(s->address()) + s->size() >= uint64_t(address) + length)
             return s.get();
@@ -56,7 +62,8 @@ LoadFileSectionInterface* LoadFileSections::findSection(uint32_t address, size_t
 
 LoadFileInterface::~LoadFileInterface() = default;
 
-LoadFileSections& LoadFileInterface::sections() {
+LoadFileSections& LoadFileInterface::sections()
+{
     if (!sectionsRead_) {
         if (!readSections())
             throw HException("cannot read sections from load file");
@@ -65,7 +72,8 @@ LoadFileSections& LoadFileInterface::sections() {
     return sections_;
 }
 
-void LoadFileInterface::mergeSections(unsigned char fill) {
+void LoadFileInterface::mergeSections(unsigned char fill)
+{
     auto& list = sections_.first();
     if (list.empty())
         return;
@@ -86,12 +94,12 @@ void LoadFileInterface::mergeSections(unsigned char fill) {
             std::memcpy(block.get() + (s->address() - lowest), s->data(), s->size());
     }
     sections_.clear();
-    sections_.add(std::make_unique<StandardLoadFileSection>("Contiguous section", uint32_t(lowest), span,
-                                                            block.get()));
+    sections_.add(std::make_unique<StandardLoadFileSection>("Contiguous section", uint32_t(lowest), span, block.get()));
     mergedBlocks_.push_back(std::move(block));
 }
 
-void LoadFileInterface::sortSections() {
+void LoadFileInterface::sortSections()
+{
     auto byAddress = [](const auto& a, const auto& b) { return a->address() < b->address(); };
     std::sort(sections_.first().begin(), sections_.first().end(), byAddress);
     std::sort(sections_.second().begin(), sections_.second().end(), byAddress);
@@ -99,7 +107,8 @@ void LoadFileInterface::sortSections() {
 
 BinaryLoadFile::BinaryLoadFile(const std::string& path) { loadfile_text::readLoadFile(path, bytes_); }
 
-void BinaryLoadFile::setLoadAddress(uint32_t address) {
+void BinaryLoadFile::setLoadAddress(uint32_t address)
+{
     if (address == loadAddress_)
         return;
     sections_.clear();
@@ -107,7 +116,8 @@ void BinaryLoadFile::setLoadAddress(uint32_t address) {
     loadAddress_ = address;
 }
 
-bool BinaryLoadFile::readSections() {
+bool BinaryLoadFile::readSections()
+{
     sections_.add(std::make_unique<StandardLoadFileSection>("data", loadAddress_, bytes_.size(), bytes_.data()));
     return true;
 }
@@ -117,14 +127,18 @@ LoadFileFactory::LoadFileFactory()
             {"ihex", "*.hex", "Intel Hex"},
             {"hex", "*.lst", "Hex"},
             {"tihex", "*.txt", "TI Hex"},
-            {"srec", "*.s19 *.srec", "Motorola S-Record"}} {}
+            {"srec", "*.s19 *.srec", "Motorola S-Record"}}
+{
+}
 
 template <typename Reader>
-static std::unique_ptr<LoadFileInterface> makeReader(const std::string& path) {
+static std::unique_ptr<LoadFileInterface> makeReader(const std::string& path)
+{
     return std::make_unique<Reader>(path);
 }
 
-std::unique_ptr<LoadFileInterface> LoadFileFactory::create(const std::string& path, const std::string& key) {
+std::unique_ptr<LoadFileInterface> LoadFileFactory::create(const std::string& path, const std::string& key)
+{
     static const struct {
         const char* key;
         std::unique_ptr<LoadFileInterface> (*make)(const std::string&);
@@ -139,14 +153,14 @@ std::unique_ptr<LoadFileInterface> LoadFileFactory::create(const std::string& pa
     return nullptr;
 }
 
-std::string LoadFileFactory::typeOfFile(const std::string& path) const {
+std::string LoadFileFactory::typeOfFile(const std::string& path) const
+{
     static const struct {
         const char* suffix;
         const char* key;
-    } suffixes[] = {{".bin", "bin"},   {".BIN", "bin"},   {".rom", "bin"},    {".ROM", "bin"},
-                    {".hex", "ihex"},  {".HEX", "ihex"},  {".lst", "hex"},    {".LST", "hex"},
-                    {".txt", "tihex"}, {".TXT", "tihex"}, {".srec", "srec"},  {".SREC", "srec"},
-                    {".s19", "srec"},  {".S19", "srec"}};
+    } suffixes[] = {{".bin", "bin"},   {".BIN", "bin"},   {".rom", "bin"},  {".ROM", "bin"},   {".hex", "ihex"},
+                    {".HEX", "ihex"},  {".lst", "hex"},   {".LST", "hex"},  {".txt", "tihex"}, {".TXT", "tihex"},
+                    {".srec", "srec"}, {".SREC", "srec"}, {".s19", "srec"}, {".S19", "srec"}};
     for (const auto& s : suffixes) {
         size_t n = std::strlen(s.suffix);
         if (path.size() >= n && path.compare(path.size() - n, n, s.suffix) == 0)

@@ -23,7 +23,9 @@ public:
 class StandardLoadFileSection : public LoadFileSectionInterface {
 public:
     StandardLoadFileSection(std::string name, uint32_t address, size_t size, const unsigned char* data)
-        : name_(std::move(name)), address_(address), size_(size), data_(data) {}
+        : name_(std::move(name)), address_(address), size_(size), data_(data)
+    {
+    }
     const char* name() const override { return name_.c_str(); }
     uint32_t address() const override { return address_; }
     size_t size() const override { return size_; }

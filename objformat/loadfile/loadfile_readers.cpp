@@ -5,8 +5,8 @@
 
 namespace loadfile_text {
 
-
-unsigned char* SectionBuilder::append(uint32_t address, size_t n) {
+unsigned char* SectionBuilder::append(uint32_t address, size_t n)
+{
     if (n == 0)
         return nullptr;  // an empty record starts no section
     if (!current_ || uint64_t(current_->address()) + current_->size() != address) {
@@ -23,7 +23,8 @@ TextFile::TextFile(const std::string& path) { readLoadFile(path, text_); }
 
 using namespace loadfile_text;
 
-IntelHexLoadFile::IntelHexLoadFile(const std::string& path) {
+IntelHexLoadFile::IntelHexLoadFile(const std::string& path)
+{
     TextFile file(path);
     SectionBuilder builder(sections_);
     uint32_t segmentBase = 0, linearBase = 0;
@@ -44,21 +45,15 @@ IntelHexLoadFile::IntelHexLoadFile(const std::string& path) {
                     out[i] = in.byte();
                 break;
             }
-            case 1:
-                break;
-            case 2:
-                segmentBase = in.number(2);
-                break;
+            case 1: break;
+            case 2: segmentBase = in.number(2); break;
             case 3:  // four bytes big-endian, as srec_cat writes it, like type 5
             case 5:
                 entry_ = in.number(4);
                 entryKnown_ = true;
                 break;
-            case 4:
-                linearBase = in.number(2);
-                break;
-            default:
-                break;
+            case 4: linearBase = in.number(2); break;
+            default: break;
             }
             in.byte();
             if (in.sum != 0)
@@ -68,7 +63,8 @@ IntelHexLoadFile::IntelHexLoadFile(const std::string& path) {
         [] { throw HException("invalid end of file in hex file"); });
 }
 
-SRecordLoadFile::SRecordLoadFile(const std::string& path) {
+SRecordLoadFile::SRecordLoadFile(const std::string& path)
+{
     TextFile file(path);
     SectionBuilder builder(sections_);
     uint32_t dataRecords = 0;
@@ -115,8 +111,7 @@ SRecordLoadFile::SRecordLoadFile(const std::string& path) {
                 entry_ = in.number('9' - type + 2);
                 entryKnown_ = true;
                 break;
-            default:
-                break;
+            default: break;
             }
             uint8_t sum = in.sum;
             if (in.byte() != uint8_t(~sum))
@@ -126,7 +121,8 @@ SRecordLoadFile::SRecordLoadFile(const std::string& path) {
         [] {});
 }
 
-TIHexLoadFile::TIHexLoadFile(const std::string& path) {
+TIHexLoadFile::TIHexLoadFile(const std::string& path)
+{
     TextFile file(path);
     SectionBuilder builder(sections_);
     uint32_t address = 0;
@@ -180,7 +176,8 @@ TIHexLoadFile::TIHexLoadFile(const std::string& path) {
         [] { throw HException("unexpected end of file"); });
 }
 
-HexLoadFile::HexLoadFile(const std::string& path) {
+HexLoadFile::HexLoadFile(const std::string& path)
+{
     TextFile file(path);
     SectionBuilder builder(sections_);
     file.run(

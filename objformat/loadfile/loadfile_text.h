@@ -16,7 +16,8 @@ namespace loadfile_text {
 // cannot be opened or is not a regular file, "cannot read PATH" when reading it fails (with why,
 // for a file beyond the readers' bound).
 template <typename Bytes>
-void readLoadFile(const std::string& path, Bytes& bytes) {
+void readLoadFile(const std::string& path, Bytes& bytes)
+{
     InputFile file;
     if (!file.open(path)) {
         if (file.error().status == InputStatus::TooLarge)
@@ -30,7 +31,8 @@ void readLoadFile(const std::string& path, Bytes& bytes) {
 // Hex digit values by character, taken once from digitValue: the readers look up every character.
 struct DigitTable {
     signed char value[256];
-    DigitTable() {
+    DigitTable()
+    {
         for (int c = 0; c < 256; ++c)
             value[c] = static_cast<signed char>(::digitValue(c, 16));
     }
@@ -45,7 +47,8 @@ class HexCursor {
 public:
     explicit HexCursor(std::string_view line, size_t pos = 0) : line_(line), pos_(pos) {}
 
-    uint8_t byte() {
+    uint8_t byte()
+    {
         int hi = pos_ < line_.size() ? hexDigit(line_[pos_]) : -1;
         int lo = pos_ + 1 < line_.size() ? hexDigit(line_[pos_ + 1]) : -1;
         if ((hi | lo) < 0)
@@ -56,7 +59,8 @@ public:
         return b;
     }
     // Big-endian number of n bytes.
-    uint32_t number(int n) {
+    uint32_t number(int n)
+    {
         uint32_t v = 0;
         for (int i = 0; i < n; ++i)
             v = v << 8 | byte();
@@ -94,7 +98,8 @@ public:
     // Calls handle(line) for each line until it returns false; at the end of the file calls
     // atEnd() (which may throw). Exceptions get the line number appended.
     template <typename Handle, typename AtEnd>
-    void run(Handle&& handle, AtEnd&& atEnd) {
+    void run(Handle&& handle, AtEnd&& atEnd)
+    {
         int lineNo = 1;
         try {
             size_t pos = 0;

@@ -35,8 +35,7 @@ std::optional<std::string> textOf(KVAXExpr* expr)
 
 std::string msp430RegisterName(int32_t number) { return msp430::registerName(unsigned(number) % 16); }
 
-KVAXMSP430Insn::KVAXMSP430Insn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination,
-                               bool useConstantGenerator)
+KVAXMSP430Insn::KVAXMSP430Insn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination, bool useConstantGenerator)
     : KVAXProcessorInsn(opcode)
 {
     (void)kRegisterNamesInstalled;

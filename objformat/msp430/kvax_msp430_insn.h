@@ -16,14 +16,13 @@ class KVAXMSP430Insn : public KVAXProcessorInsn {
 public:
     // With useConstantGenerator, an absolute immediate source that R2/R3 can supply is folded into
     // the opcode and dropped.
-    KVAXMSP430Insn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination,
-                   bool useConstantGenerator);
+    KVAXMSP430Insn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination, bool useConstantGenerator);
 
     KVAXExpr* source() const { return operand1; }
     KVAXExpr* destination() const { return operand2; }
 
     std::string listingText() override;
-    std::string addressText() override;   // "%06X"
+    std::string addressText() override;  // "%06X"
     int32_t size() override;
     int32_t relaxedSize() override;
     bool relax() override;

@@ -6,12 +6,14 @@ namespace msp430 {
 
 namespace {
 
-bool isPlainFormatII(uint16_t word) {
+bool isPlainFormatII(uint16_t word)
+{
     // RRC, SWPB, RRA, SXT, PUSH, CALL: RETI, CALLA and PUSHM/POPM lie above.
     return word >= kFormatIIFirst && word < RETI;
 }
 
-uint32_t operandMask(uint32_t opcode) {
+uint32_t operandMask(uint32_t opcode)
+{
     const bool byteOp = (opcode & kByteFlag) != 0;
     if (opcode < kExtendedBase)
         return byteOp ? 0xFF : 0xFFFF;
@@ -30,22 +32,26 @@ struct Bytes {
     uint8_t& operator[](size_t i) { return data[i]; }
 };
 
-void putWord(Bytes& out, uint32_t w) {
+void putWord(Bytes& out, uint32_t w)
+{
     out.push_back(uint8_t(w & 0xFF));
     out.push_back(uint8_t((w >> 8) & 0xFF));
 }
 
-void orWord(Bytes& out, size_t at, uint32_t bits) {
+void orWord(Bytes& out, size_t at, uint32_t bits)
+{
     out[at] = uint8_t(out[at] | (bits & 0xFF));
     out[at + 1] = uint8_t(out[at + 1] | ((bits >> 8) & 0xFF));
 }
 
 // The value that goes into an operand word: PC-relative operands count from that word.
-int64_t operandWord(int64_t value, bool pcRelative, uint32_t address, size_t offset) {
+int64_t operandWord(int64_t value, bool pcRelative, uint32_t address, size_t offset)
+{
     return pcRelative ? value - (int64_t(address) + int64_t(offset)) : value;
 }
 
-uint16_t invertCondition(uint16_t condition) {
+uint16_t invertCondition(uint16_t condition)
+{
     switch (condition) {
     case JNZ: return JZ;
     case JZ: return JNZ;
@@ -58,7 +64,8 @@ uint16_t invertCondition(uint16_t condition) {
 }
 
 // The branch that ends a long jump: a 16-bit BR, or BRA when the target lies above 64 KB.
-void putBranch(Bytes& out, int64_t target) {
+void putBranch(Bytes& out, int64_t target)
+{
     const uint32_t t = uint32_t(target);
     if ((t & kAddressMask) > 0xFFFF) {
         putWord(out, kBranchAWord | ((t >> 8) & 0x0F00));
@@ -71,8 +78,8 @@ void putBranch(Bytes& out, int64_t target) {
 // Appends the operand words of a Format I or Format II word (plain or extended) and returns the
 // extension bits that their bits 19-16 give: the Format I source in bits 10-7, the destination and
 // the Format II operand in bits 3-0.
-uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_t start,
-                     Bytes& out) {
+uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_t start, Bytes& out)
+{
     uint32_t ext = 0;
     auto put = [&](int64_t value, bool pcRelative, unsigned shift) {
         const uint32_t x = uint32_t(operandWord(value, pcRelative, address, out.size() - start));
@@ -91,11 +98,15 @@ uint32_t putOperands(uint16_t w, uint32_t address, const OperandValues& v, size_
     return ext;
 }
 
-void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops, size_t start,
-                       Bytes& out) {
+void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops, size_t start, Bytes& out)
+{
     const int64_t v = ops.destination ? *ops.destination : ops.source.value_or(0);
     switch (word & kAddressFormMask) {
-    case MovaAbsolute: case MOVA: case CMPA: case ADDA: case SUBA:
+    case MovaAbsolute:
+    case MOVA:
+    case CMPA:
+    case ADDA:
+    case SUBA:
         // &abs20 or #imm20 source: bits 19-16 in the source-register field.
         putWord(out, word | ((uint32_t(v) >> 8) & 0x0F00));
         putWord(out, uint32_t(v) & 0xFFFF);
@@ -105,7 +116,8 @@ void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops
         putWord(out, word | ((uint32_t(v) >> 16) & 0x000F));
         putWord(out, uint32_t(v) & 0xFFFF);
         return;
-    case MovaIndexed: case MovaToIndexed: {
+    case MovaIndexed:
+    case MovaToIndexed: {
         // x(Rn): a 16-bit sign-extended index; with PC it is the offset from the index word.
         const unsigned indexReg =
             (word & kAddressFormMask) == MovaIndexed ? sourceRegister(word) : destinationRegister(word);
@@ -130,7 +142,8 @@ void encodeAddressInsn(uint16_t word, uint32_t address, const OperandValues& ops
 
 bool isLowOpcode(uint32_t opcode) { return opcodeWord(opcode) < kExtensionWord; }
 
-std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value) {
+std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value)
+{
     const uint16_t w = opcodeWord(opcode);
     const uint32_t high = opcode & 0xFFFF0000u;
     const uint32_t mask = operandMask(opcode);
@@ -173,7 +186,8 @@ std::optional<uint32_t> constantGenerator(uint32_t opcode, int64_t value) {
     return std::nullopt;
 }
 
-uint16_t jumpDisplacement(int64_t target, int64_t address) {
+uint16_t jumpDisplacement(int64_t target, int64_t address)
+{
     // Wrapping subtraction: a target read from a file may be any 64-bit value.
     const int64_t bytes = int64_t(uint64_t(target) - uint64_t(address) - 2);
     return uint16_t(bytes / 2);
@@ -181,8 +195,8 @@ uint16_t jumpDisplacement(int64_t target, int64_t address) {
 
 bool jumpInRange(uint16_t d) { return d <= kJumpForwardMax || d >= kJumpBackwardMin; }
 
-int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> source,
-                int64_t address) {
+int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> source, int64_t address)
+{
     if (!isShortJump(opcode))
         return size(opcode, source.has_value(), hasDestination);
     if (!source || jumpInRange(jumpDisplacement(*source, address)))
@@ -195,7 +209,8 @@ int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> sou
     return kLongJumpSize;
 }
 
-std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, int64_t address) {
+std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, int64_t address)
+{
     if (!isShortJump(opcode) || !target || jumpInRange(jumpDisplacement(*target, address)))
         return std::nullopt;
     const uint16_t condition = opcodeWord(opcode) & kJumpMask;
@@ -206,7 +221,8 @@ std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, in
     return opcode + kLongJumpBase;
 }
 
-bool jumpsToOddAddress(uint32_t opcode, std::optional<int64_t> target) {
+bool jumpsToOddAddress(uint32_t opcode, std::optional<int64_t> target)
+{
     if (!target || !(*target & 1))
         return false;
     switch (classify(opcode)) {
@@ -221,7 +237,8 @@ bool jumpsToOddAddress(uint32_t opcode, std::optional<int64_t> target) {
 
 namespace {
 
-void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Bytes& out) {
+void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Bytes& out)
+{
     const size_t start = out.size();
     const uint16_t w = opcodeWord(opcode);
     auto here = [&] { return out.size() - start; };
@@ -265,8 +282,7 @@ void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Byt
         else
             putWord(out, w);
         return;
-    case InsnClass::Plain:
-        break;
+    case InsnClass::Plain: break;
     }
 
     const uint16_t calla = w & kCallaFormMask;
@@ -288,20 +304,23 @@ void encodeInto(uint32_t opcode, uint32_t address, const OperandValues& ops, Byt
 
 }  // namespace
 
-int encode(uint32_t opcode, uint32_t address, const OperandValues& operands, uint8_t (&out)[kMaxInsnBytes]) {
+int encode(uint32_t opcode, uint32_t address, const OperandValues& operands, uint8_t (&out)[kMaxInsnBytes])
+{
     Bytes bytes{out};
     encodeInto(opcode, address, operands, bytes);
     return int(bytes.size());
 }
 
-void encode(uint32_t opcode, uint32_t address, const OperandValues& operands, std::vector<uint8_t>& out) {
+void encode(uint32_t opcode, uint32_t address, const OperandValues& operands, std::vector<uint8_t>& out)
+{
     uint8_t bytes[kMaxInsnBytes];
     const int n = encode(opcode, address, operands, bytes);
     out.insert(out.end(), bytes, bytes + n);
 }
 
-const char* registerName(unsigned number) {
-    static const char* const names[16] = {"PC", "SP", "SR", "R3", "R4", "R5", "R6", "R7",
+const char* registerName(unsigned number)
+{
+    static const char* const names[16] = {"PC", "SP", "SR",  "R3",  "R4",  "R5",  "R6",  "R7",
                                           "R8", "R9", "R10", "R11", "R12", "R13", "R14", "R15"};
     return names[number % 16];
 }

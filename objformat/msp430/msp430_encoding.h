@@ -13,8 +13,8 @@ namespace msp430 {
 
 // Opcode value ranges that decide the class of an instruction: at or above kExtendedBase the
 // extension word is in bits 16-31.
-constexpr uint32_t kLongJNBase = 0x20000;       // long JN mark (JN word + 0x20000)
-constexpr uint32_t kLongJumpBase = 0x10000;     // long conditional jump mark (word + 0x10000)
+constexpr uint32_t kLongJNBase = 0x20000;    // long JN mark (JN word + 0x20000)
+constexpr uint32_t kLongJumpBase = 0x10000;  // long conditional jump mark (word + 0x10000)
 
 // Jump displacements are signed 10-bit word counts: -512 ... 511.
 constexpr uint16_t kJumpForwardMax = 0x01FF;
@@ -41,12 +41,14 @@ enum class InsnClass {
 
 // Inline: placement asks every instruction's class and size several times per pass.
 inline uint16_t opcodeWord(uint32_t opcode) { return uint16_t(opcode & 0xFFFF); }
-inline bool isJump(uint32_t opcode) {
+inline bool isJump(uint32_t opcode)
+{
     const uint16_t w = opcodeWord(opcode);
     return w >= kJumpFirst && w <= kJumpLast;
 }
 inline bool isShortJump(uint32_t opcode) { return opcode <= 0xFFFF && isJump(opcode); }
-inline InsnClass classify(uint32_t opcode) {
+inline InsnClass classify(uint32_t opcode)
+{
     if (opcode >= kExtendedBase)
         return InsnClass::Extended;
     if (opcode >= kLongJNBase)
@@ -60,7 +62,8 @@ inline InsnClass classify(uint32_t opcode) {
 bool isLowOpcode(uint32_t opcode);
 
 // Bytes by class; the operand flags say which operand expressions the instruction carries.
-inline int size(uint32_t opcode, bool hasSource, bool hasDestination) {
+inline int size(uint32_t opcode, bool hasSource, bool hasDestination)
+{
     const int operands = (hasSource ? 2 : 0) + (hasDestination ? 2 : 0);
     switch (classify(opcode)) {
     case InsnClass::Extended: return 4 + operands;
@@ -82,8 +85,7 @@ bool jumpInRange(uint16_t displacement);
 
 // Bytes the instruction needs at its placement: a short jump (source = its target, absent: the
 // short form) grows when out of range; everything else keeps its size.
-int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> source,
-                int64_t address);
+int relaxedSize(uint32_t opcode, bool hasDestination, std::optional<int64_t> source, int64_t address);
 // The long form of an out-of-range short jump, or nothing when it stays as it is.
 std::optional<uint32_t> relax(uint32_t opcode, std::optional<int64_t> target, int64_t address);
 
@@ -100,13 +102,11 @@ struct OperandValues {
 // Appends the machine words, little-endian, of the instruction placed at address. Offsets of
 // symbolic operands are taken from the word that holds them. Throws HException for a long jump
 // that has no long form and for a MOVA index that does not fit its 16 bits.
-void encode(uint32_t opcode, uint32_t address, const OperandValues& operands,
-            std::vector<uint8_t>& out);
+void encode(uint32_t opcode, uint32_t address, const OperandValues& operands, std::vector<uint8_t>& out);
 // The longest instruction: a relaxed JN, or an extension word with two operand words.
 constexpr int kMaxInsnBytes = 8;
 // The same into a fixed buffer; returns the byte count.
-int encode(uint32_t opcode, uint32_t address, const OperandValues& operands,
-           uint8_t (&out)[kMaxInsnBytes]);
+int encode(uint32_t opcode, uint32_t address, const OperandValues& operands, uint8_t (&out)[kMaxInsnBytes]);
 
 // Register names: "PC", "SP", "SR", "R3" ... "R15" (number modulo 16).
 const char* registerName(unsigned number);

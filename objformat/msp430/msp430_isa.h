@@ -44,7 +44,7 @@ inline constexpr uint32_t StatusV = 0x100;
 // Format II: opcode 15-7 | B/W 6 | As 5-4 | register 3-0
 // Jump:      001 | condition 12-10 | signed word offset 9-0
 // Below 0x1000 the MSP430X address instructions: source register 11-8 | form 7-4 | destination 3-0.
-inline constexpr uint16_t kByteFlag = 0x0040;  // B/W
+inline constexpr uint16_t kByteFlag = 0x0040;           // B/W
 inline constexpr uint16_t kRegisterFieldMask = 0x000F;  // the destination, or Format II's register
 inline constexpr uint16_t kFormatIFirst = 0x4000;
 inline constexpr uint16_t kFormatIIFirst = 0x1000;
@@ -63,15 +63,15 @@ constexpr unsigned formatIOperation(uint16_t w) { return w >> 12; }  // 4 MOV ..
 constexpr uint16_t sourceFields(unsigned reg, unsigned mode) { return uint16_t(reg << 8 | mode << 4); }
 constexpr uint16_t destinationFields(unsigned reg, unsigned mode) { return uint16_t(mode << 7 | reg); }
 constexpr uint16_t operandFields(unsigned reg, unsigned mode) { return uint16_t(mode << 4 | reg); }
-inline constexpr uint16_t kSourceFieldsMask = sourceFields(0xF, 3);         // 0x0F30
+inline constexpr uint16_t kSourceFieldsMask = sourceFields(0xF, 3);            // 0x0F30
 inline constexpr uint16_t kDestinationFieldsMask = destinationFields(0xF, 1);  // 0x008F
-inline constexpr uint16_t kOperandFieldsMask = operandFields(0xF, 3);       // 0x003F
+inline constexpr uint16_t kOperandFieldsMask = operandFields(0xF, 3);          // 0x003F
 
-inline constexpr uint16_t kImmediateSource = sourceFields(PC, IncrementMode);             // #x
-inline constexpr uint16_t kSymbolicSource = sourceFields(PC, IndexedMode);                // x
-inline constexpr uint16_t kSymbolicDestination = destinationFields(PC, IndexedMode);      // x
-inline constexpr uint16_t kImmediateOperand = operandFields(PC, IncrementMode);           // #x
-inline constexpr uint16_t kSymbolicOperand = operandFields(PC, IndexedMode);              // x
+inline constexpr uint16_t kImmediateSource = sourceFields(PC, IncrementMode);         // #x
+inline constexpr uint16_t kSymbolicSource = sourceFields(PC, IndexedMode);            // x
+inline constexpr uint16_t kSymbolicDestination = destinationFields(PC, IndexedMode);  // x
+inline constexpr uint16_t kImmediateOperand = operandFields(PC, IncrementMode);       // #x
+inline constexpr uint16_t kSymbolicOperand = operandFields(PC, IndexedMode);          // x
 
 // ---- opcodes: the words with every operand field zero
 #define MSP430_FORMAT_I(name, opcode) inline constexpr uint16_t name = opcode;
@@ -95,7 +95,7 @@ inline constexpr uint16_t kBranchForm = MOV;
 inline constexpr uint16_t kPopSource = sourceFields(SP, IncrementMode);
 
 // ---- jumps
-inline constexpr uint16_t kJumpMask = 0x3C00;    // 001 and the condition: one of the MSP430_JUMP opcodes
+inline constexpr uint16_t kJumpMask = 0x3C00;  // 001 and the condition: one of the MSP430_JUMP opcodes
 inline constexpr uint16_t kJumpOffsetMask = 0x03FF;
 constexpr unsigned jumpCondition(uint16_t w) { return (w >> 10) & 7; }  // 0 JNZ ... 7 JMP
 

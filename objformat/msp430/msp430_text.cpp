@@ -17,21 +17,22 @@ struct Names {
     const char* formatI[16] = {};
     const char* jumps[8] = {};
     const char* formatII[(CallaAbsolute - kFormatIIFirst) >> 6] = {};  // by word bits 6-15 from 0x1000
-    const char* address[4] = {};             // MOVA, CMPA, ADDA, SUBA by form bits 4-5
+    const char* address[4] = {};                                       // MOVA, CMPA, ADDA, SUBA by form bits 4-5
 };
 
-const Names& names() {
+const Names& names()
+{
     static const Names n = [] {
         Names t;
 #define MSP430_FORMAT_I(name, opcode) t.formatI[opcode >> 12] = #name;
 #define MSP430_JUMP(name, opcode) t.jumps[jumpCondition(opcode)] = #name;
 #define MSP430X_ADDRESS(name, opcode) t.address[(opcode >> 4) & 3] = #name;
-#define MSP430_FORMAT_II(name, opcode, sizes)                   \
-    if (sizes == WordByte) {                                  \
-        t.formatII[(opcode >> 6) - kFormatIIBase] = #name ".W";        \
+#define MSP430_FORMAT_II(name, opcode, sizes)                                 \
+    if (sizes == WordByte) {                                                  \
+        t.formatII[(opcode >> 6) - kFormatIIBase] = #name ".W";               \
         t.formatII[((opcode | kByteFlag) >> 6) - kFormatIIBase] = #name ".B"; \
-    } else {                                                  \
-        t.formatII[(opcode >> 6) - kFormatIIBase] = #name;             \
+    } else {                                                                  \
+        t.formatII[(opcode >> 6) - kFormatIIBase] = #name;                    \
     }
 #include "objformat/msp430/msp430_mnemonics.def"
         t.formatII[(CallaRegister >> 6) - kFormatIIBase] = "CALLA";  // the register-based forms
@@ -47,7 +48,8 @@ struct Fixed {
 
 // Whole words with a text of their own: the instructions without operand, the status-bit ones as
 // the constant generator makes them.
-const std::vector<Fixed>& fixedTexts() {
+const std::vector<Fixed>& fixedTexts()
+{
     static const std::vector<Fixed> table = [] {
         std::vector<Fixed> t;
 #define MSP430_INHERENT(name, opcode) t.push_back({opcode, #name});
@@ -55,8 +57,7 @@ const std::vector<Fixed>& fixedTexts() {
 #define MSP430_FORMAT_II(name, opcode, sizes) \
     if (sizes == NoOperand)                   \
         t.push_back({opcode, #name});
-#define MSP430_STATUS(name, opcode, bit) \
-    t.push_back({*constantGenerator(opcode | kImmediateSource | SR, bit), #name});
+#define MSP430_STATUS(name, opcode, bit) t.push_back({*constantGenerator(opcode | kImmediateSource | SR, bit), #name});
 #include "objformat/msp430/msp430_mnemonics.def"
         return t;
     }();
@@ -64,7 +65,8 @@ const std::vector<Fixed>& fixedTexts() {
 }
 
 // Format II mnemonics by word bits 6-15 (words 0x1000 to 0x137F).
-const char* formatIIName(uint16_t word) {
+const char* formatIIName(uint16_t word)
+{
     const unsigned i = (word >> 6) - kFormatIIBase;
     const char* name = i < std::size(names().formatII) ? names().formatII[i] : nullptr;
     return name ? name : "???";
@@ -72,17 +74,18 @@ const char* formatIIName(uint16_t word) {
 
 std::string reg(unsigned n) { return registerName(n); }
 
-const std::string& textOf(const std::optional<std::string>& t) {
+const std::string& textOf(const std::optional<std::string>& t)
+{
     static const std::string empty;
     return t ? *t : empty;
 }
 
 // A source-kind operand, with its leading tab.
-std::string sourceOperand(unsigned as, unsigned r, const std::optional<std::string>& src) {
+std::string sourceOperand(unsigned as, unsigned r, const std::optional<std::string>& src)
+{
     const std::string s = textOf(src);
     switch (as) {
-    case RegisterMode:
-        return r == CG ? "\t#0" : "\t" + reg(r);
+    case RegisterMode: return r == CG ? "\t#0" : "\t" + reg(r);
     case IndexedMode:
         if (r == CG)
             return "\t#1";
@@ -107,7 +110,8 @@ std::string sourceOperand(unsigned as, unsigned r, const std::optional<std::stri
 }
 
 // A Format I destination operand, without the ", " in front.
-std::string destinationOperand(uint16_t word, const std::optional<std::string>& dst) {
+std::string destinationOperand(uint16_t word, const std::optional<std::string>& dst)
+{
     const unsigned r = destinationRegister(word);
     if (destinationMode(word) == RegisterMode)
         return reg(r);
@@ -116,14 +120,16 @@ std::string destinationOperand(uint16_t word, const std::optional<std::string>& 
     return (dst ? *dst : std::string("???")) + "(" + reg(r) + ")";
 }
 
-std::string formatIOperands(uint16_t word, const OperandTexts& ops, bool branch) {
+std::string formatIOperands(uint16_t word, const OperandTexts& ops, bool branch)
+{
     std::string t = sourceOperand(sourceMode(word), sourceRegister(word), ops.source);
     if (!branch)
         t += ", " + destinationOperand(word, ops.destination);
     return t;
 }
 
-std::string addressInsn(uint16_t word, const OperandTexts& ops) {
+std::string addressInsn(uint16_t word, const OperandTexts& ops)
+{
     const std::string s = reg(sourceRegister(word)), d = reg(destinationRegister(word));
     const std::string& src = textOf(ops.source);
     const std::string& dst = textOf(ops.destination);
@@ -144,7 +150,8 @@ std::string addressInsn(uint16_t word, const OperandTexts& ops) {
     return name + "#" + src + ", " + d;
 }
 
-std::string extendedFormatI(uint32_t opcode, const OperandTexts& ops) {
+std::string extendedFormatI(uint32_t opcode, const OperandTexts& ops)
+{
     const uint16_t w = opcodeWord(opcode);
     const char* base = names().formatI[formatIOperation(w)];
     std::string t = base ? std::string("\t") + base + "X" : std::string("\t???");
@@ -160,20 +167,25 @@ std::string extendedFormatI(uint32_t opcode, const OperandTexts& ops) {
     return t + formatIOperands(w, ops, branch);
 }
 
-std::string longJump(uint32_t opcode, const OperandTexts& ops) {
+std::string longJump(uint32_t opcode, const OperandTexts& ops)
+{
     const char* name = nullptr;
     switch (opcode & kJumpMask) {
     case JN: throw HException("JN has no long equivalent");
     case JMP: throw HException("JMP should not be cross-jumping");
-    case JNZ: case JZ: case JNC: case JC: case JGE: case JL:
-        name = names().jumps[jumpCondition(uint16_t(opcode))];
-        break;
+    case JNZ:
+    case JZ:
+    case JNC:
+    case JC:
+    case JGE:
+    case JL: name = names().jumps[jumpCondition(uint16_t(opcode))]; break;
     default: throw HException("problem in insn");
     }
     return std::string("\tL") + name + "\t" + textOf(ops.source);
 }
 
-std::string jump(uint16_t w, const OperandTexts& ops) {
+std::string jump(uint16_t w, const OperandTexts& ops)
+{
     std::string t = std::string("\t") + names().jumps[jumpCondition(w)];
     if (!ops.source)
         return t;
@@ -186,7 +198,8 @@ std::string jump(uint16_t w, const OperandTexts& ops) {
     return t;
 }
 
-std::string formatII(uint16_t w, const OperandTexts& ops) {
+std::string formatII(uint16_t w, const OperandTexts& ops)
+{
     switch (w & kCallaFormMask) {
     case CallaAbsolute: return "\tCALLA\t&" + textOf(ops.source);
     case CallaSymbolic: return "\tCALLA\t" + textOf(ops.source) + "(PC)";
@@ -202,18 +215,21 @@ const char* formatIMnemonic(uint16_t word) { return word >= kFormatIFirst ? name
 
 const char* jumpMnemonic(uint16_t word) { return names().jumps[jumpCondition(word)]; }
 
-const char* formatIIMnemonic(uint16_t word) {
+const char* formatIIMnemonic(uint16_t word)
+{
     return word >= kFormatIIFirst && word < CallaRegister ? formatIIName(word) : nullptr;
 }
 
-const char* fixedMnemonic(uint32_t opcode) {
+const char* fixedMnemonic(uint32_t opcode)
+{
     for (const Fixed& f : fixedTexts())
         if (opcode == f.opcode)
             return f.text;
     return nullptr;
 }
 
-std::string listingText(uint32_t opcode, const OperandTexts& ops) {
+std::string listingText(uint32_t opcode, const OperandTexts& ops)
+{
     if (opcode >= kExtendedBase)
         return extendedFormatI(opcode, ops);
     if (opcode >= kLongJNBase)
@@ -233,16 +249,15 @@ std::string listingText(uint32_t opcode, const OperandTexts& ops) {
         static const char* const multiple[4] = {"PUSHM.A", "PUSHM.W", "POPM.A", "POPM.W"};
         const unsigned n = (w >> 4) & 0xF;  // the count less one
         const unsigned r = w >= PopmA ? (destinationRegister(w) + n) % 16 : destinationRegister(w);
-        return std::string("\t") + multiple[(w - PushmA) >> 8] + "\t#" + std::to_string(n + 1) + ", " +
-               reg(r);
+        return std::string("\t") + multiple[(w - PushmA) >> 8] + "\t#" + std::to_string(n + 1) + ", " + reg(r);
     }
     if (w < kFormatIIFirst)
         return addressInsn(w, ops);
     if (w >= kFormatIFirst) {
         const bool branch = (w & kBranchMask) == kBranchForm;
-        std::string t = branch ? std::string("\tBR")
-                               : std::string("\t") + names().formatI[formatIOperation(w)] +
-                                     ((w & kByteFlag) ? ".B" : ".W");
+        std::string t =
+            branch ? std::string("\tBR")
+                   : std::string("\t") + names().formatI[formatIOperation(w)] + ((w & kByteFlag) ? ".B" : ".W");
         return t + formatIOperands(w, ops, branch);
     }
     if (w >= kFormatIIFirst && w <= kFormatIILast)

@@ -64,5 +64,5 @@ private:
     std::size_t count = 0;
     uint32_t base = 0;
     unsigned shift = 0;
-    std::vector<uint32_t> starts;   // per bucket its first entry; one more at the end
+    std::vector<uint32_t> starts;  // per bucket its first entry; one more at the end
 };

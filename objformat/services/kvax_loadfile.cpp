@@ -9,15 +9,9 @@
 
 namespace {
 
-uint32_t kindOf(const KVAXSection* section)
-{
-    return section->flags & KVAXSectionFlags::KindMask;
-}
+uint32_t kindOf(const KVAXSection* section) { return section->flags & KVAXSectionFlags::KindMask; }
 
-bool loadable(const KVAXSection* section)
-{
-    return (section->flags & KVAXSectionFlags::Load) != 0;
-}
+bool loadable(const KVAXSection* section) { return (section->flags & KVAXSectionFlags::Load) != 0; }
 
 // Items that go into the image: placed, with bytes. An unplaced item has nowhere to go.
 bool imaged(KVAXInsn* item, int32_t& size)
@@ -117,10 +111,7 @@ bool KVAXLoadFile::readSections()
     return true;
 }
 
-KVAXLoadFileFactory::KVAXLoadFileFactory()
-{
-    rows_.insert(rows_.begin(), Row{"kvx", "*.kvx", "Orvanta Executable"});
-}
+KVAXLoadFileFactory::KVAXLoadFileFactory() { rows_.insert(rows_.begin(), Row{"kvx", "*.kvx", "Orvanta Executable"}); }
 
 KVAXLoadFileFactory& KVAXLoadFileFactory::instance()
 {

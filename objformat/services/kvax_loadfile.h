@@ -30,7 +30,7 @@ public:
 
 private:
     std::shared_ptr<KVAXModule> module_;
-    std::unique_ptr<unsigned char[]> image_;   // the bytes every section points into
+    std::unique_ptr<unsigned char[]> image_;  // the bytes every section points into
 };
 
 // The load-file factory with KVAX executables in front: type key "kvx", filter "*.kvx", display name

@@ -18,7 +18,7 @@ namespace {
 struct CacheEntry {
     std::shared_ptr<KVAXModule> module;
     QDateTime modified;
-    std::shared_ptr<KVAXModuleIndex> index;   // made on first request
+    std::shared_ptr<KVAXModuleIndex> index;  // made on first request
 };
 
 // By absolute path, as the file system gives it (case kept).
@@ -79,7 +79,7 @@ std::shared_ptr<KVAXModule> loadKVAXModule(const FilePath& path)
     if (it != cache.end()) {
         if (it->second.modified == info.lastModified())
             return it->second.module;
-        cache.erase(it);   // stale: holders keep their module and index
+        cache.erase(it);  // stale: holders keep their module and index
     }
     std::shared_ptr<KVAXModule> module;
     {
@@ -108,11 +108,8 @@ std::shared_ptr<KVAXModuleIndex> getKVAXModuleIndex(const QString& pathText, KVA
     if (live != liveModules().end())
         if (std::shared_ptr<KVAXModule> shared = live->second.lock())
             return getKVAXModuleIndex(pathText, shared);
-    return std::make_shared<KVAXModuleIndex>(pathText, std::shared_ptr<KVAXModule>(std::shared_ptr<KVAXModule>(), module),
-                                             &openFiles());
+    return std::make_shared<KVAXModuleIndex>(
+        pathText, std::shared_ptr<KVAXModule>(std::shared_ptr<KVAXModule>(), module), &openFiles());
 }
 
-void resetKVAXModuleCache()
-{
-    moduleCache().clear();
-}
+void resetKVAXModuleCache() { moduleCache().clear(); }

@@ -25,10 +25,7 @@ bool lociBefore(KVAXName fileA, int32_t lineA, KVAXName fileB, int32_t lineB)
     return lineA < lineB;
 }
 
-bool isFunctionSymbol(KVAXSymbol* symbol)
-{
-    return symbol->type && symbol->type->isFunction();
-}
+bool isFunctionSymbol(KVAXSymbol* symbol) { return symbol->type && symbol->type->isFunction(); }
 
 KVAXSymbol* asSymbol(KVAXObject* object)
 {
@@ -43,14 +40,12 @@ KVAXSymbol* symbolInScope(KVAXScope* scope, KVAXName name, KVAXName underscored)
     return asSymbol(scope->names.get(underscored));
 }
 
-KVAXName underscored(const QString& name)
-{
-    return kvaxLookupName(QLatin1Char('_') + name);
-}
+KVAXName underscored(const QString& name) { return kvaxLookupName(QLatin1Char('_') + name); }
 
 bool sameText(KVAXName name, const QByteArray& text)
 {
-    return name && name->length == text.size() && std::memcmp(name->text, text.constData(), (std::size_t)text.size()) == 0;
+    return name && name->length == text.size() &&
+           std::memcmp(name->text, text.constData(), (std::size_t)text.size()) == 0;
 }
 
 }  // namespace
@@ -67,8 +62,11 @@ KVAXName kvaxFileName(const QString& file)
     return internString(bytes.constData(), (int)bytes.size(), kInternExact);
 }
 
-KVAXModuleIndex::KVAXModuleIndex(const QString& label, std::shared_ptr<KVAXModule> module, OpenFileInterface* sourceText)
-    : label_(label), module_(std::move(module)), sourceText_(sourceText),
+KVAXModuleIndex::KVAXModuleIndex(const QString& label, std::shared_ptr<KVAXModule> module,
+                                 OpenFileInterface* sourceText)
+    : label_(label),
+      module_(std::move(module)),
+      sourceText_(sourceText),
       sourceMapping_(std::make_unique<SourceAddressMapping>(*this))
 {
     if (!module_)
@@ -102,7 +100,7 @@ void KVAXModuleIndex::indexItems()
                     loci.push_back({file, locus->line, i, locus});
                     if (file)
                         sourceMapping_->addSourceFile(file);
-                    continue;   // a locus has no size
+                    continue;  // a locus has no size
                 }
                 if (item->size() == 0)
                     continue;
@@ -118,7 +116,9 @@ void KVAXModuleIndex::indexItems()
     if (!std::is_sorted(items.begin(), items.end(), byAddress))
         std::stable_sort(items.begin(), items.end(), byAddress);
     itemBuckets.build(items, [](const ItemPosition& p) { return p.address; });
-    auto byLine = [](const LocusPosition& a, const LocusPosition& b) { return lociBefore(a.file, a.line, b.file, b.line); };
+    auto byLine = [](const LocusPosition& a, const LocusPosition& b) {
+        return lociBefore(a.file, a.line, b.file, b.line);
+    };
     if (!std::is_sorted(loci.begin(), loci.end(), byLine))
         std::stable_sort(loci.begin(), loci.end(), byLine);
 }
@@ -306,8 +306,8 @@ InterlistingMapping& KVAXModuleIndex::interlistingMapping()
     return *interlistingMapping_;
 }
 
-std::pair<const KVAXModuleIndex::LocusPosition*, const KVAXModuleIndex::LocusPosition*>
-KVAXModuleIndex::lociOfLine(KVAXName file, int32_t line) const
+std::pair<const KVAXModuleIndex::LocusPosition*, const KVAXModuleIndex::LocusPosition*> KVAXModuleIndex::lociOfLine(
+    KVAXName file, int32_t line) const
 {
     auto first = std::lower_bound(loci.begin(), loci.end(), std::make_pair(file, line),
                                   [](const LocusPosition& p, const std::pair<KVAXName, int32_t>& key) {

@@ -28,7 +28,7 @@ public:
         uint32_t index;
         KVAXInsn* item;
         int32_t line;
-        uint32_t file;   // 1 + the number of the file's text (fileText)
+        uint32_t file;  // 1 + the number of the file's text (fileText)
     };
     struct LocusPosition {
         KVAXName file;
@@ -96,10 +96,10 @@ private:
     QString label_;
     std::shared_ptr<KVAXModule> module_;
     OpenFileInterface* sourceText_;
-    std::vector<ItemPosition> items;   // by address
+    std::vector<ItemPosition> items;  // by address
     AddressBuckets itemBuckets;
     std::vector<LocusPosition> loci;
-    std::vector<SymbolAddress> symbolAddresses;   // by address
+    std::vector<SymbolAddress> symbolAddresses;  // by address
     AddressBuckets symbolBuckets;
     std::vector<QString> fileTexts;
     std::map<KVAXName, uint32_t> fileNumbers;

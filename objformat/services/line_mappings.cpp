@@ -18,10 +18,7 @@ bool isBlank(const QString& line)
 
 }  // namespace
 
-QByteArray LineAddressMapping::fileNameText(const QString& file)
-{
-    return QFile::encodeName(file);
-}
+QByteArray LineAddressMapping::fileNameText(const QString& file) { return QFile::encodeName(file); }
 
 // ---- SourceAddressMapping
 
@@ -110,7 +107,7 @@ const AddressedLines& InterlistingMapping::interlistedText(const QString& file)
     auto text = std::make_unique<AddressedLines>();
     const QStringList source = index.sourceMapping().lineTable(file);
     const KVAXName name = kvaxFileName(file);
-    uint32_t next = 1;   // the number of the next line added
+    uint32_t next = 1;  // the number of the next line added
     int sourceLine = 1;
     for (const QString& line : source) {
         if (!isBlank(line)) {

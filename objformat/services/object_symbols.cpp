@@ -12,10 +12,7 @@
 
 namespace {
 
-QString textOf(KVAXName name)
-{
-    return name ? QString::fromUtf8(name->text, name->length) : QString();
-}
+QString textOf(KVAXName name) { return name ? QString::fromUtf8(name->text, name->length) : QString(); }
 
 // Variables held in registers have no address.
 bool inRegister(KVAXExpr* definition)
@@ -25,10 +22,7 @@ bool inRegister(KVAXExpr* definition)
     return definition->kind() == KVAXKind::BinaryExpr && static_cast<KVAXBinaryExpr*>(definition)->op == OP_PAIR;
 }
 
-uint32_t kindOf(KVAXSection* section)
-{
-    return section->flags & KVAXSectionFlags::KindMask;
-}
+uint32_t kindOf(KVAXSection* section) { return section->flags & KVAXSectionFlags::KindMask; }
 
 // Every scope of the tree, each before its children, the children in order.
 std::vector<KVAXScope*> scopesInOrder(KVAXScope* root)
@@ -44,10 +38,7 @@ std::vector<KVAXScope*> scopesInOrder(KVAXScope* root)
     return order;
 }
 
-bool endsWith(const QString& text, const char* suffix)
-{
-    return text.endsWith(QLatin1String(suffix));
-}
+bool endsWith(const QString& text, const char* suffix) { return text.endsWith(QLatin1String(suffix)); }
 
 }  // namespace
 
@@ -56,30 +47,26 @@ bool endsWith(const QString& text, const char* suffix)
 SymbolInformation::SymbolInformation(SymbolKind kind, const QString& name, uint32_t address, uint32_t size,
                                      const QString& typeText, const QString& sectionName, const QString& fileName,
                                      int line, bool local)
-    : kind_(kind), name_(name), address_(address), size_(size), end_(address + size - 1), typeText_(typeText),
-      sectionName_(sectionName), fileName_(fileName), line_(line), local_(local)
+    : kind_(kind),
+      name_(name),
+      address_(address),
+      size_(size),
+      end_(address + size - 1),
+      typeText_(typeText),
+      sectionName_(sectionName),
+      fileName_(fileName),
+      line_(line),
+      local_(local)
 {
 }
 
-QString SymbolInformation::hexAddressText() const
-{
-    return QString::asprintf("%08x", address_);
-}
+QString SymbolInformation::hexAddressText() const { return QString::asprintf("%08x", address_); }
 
-QString SymbolInformation::sizeText() const
-{
-    return size_ ? formatThousands(size_) : QString();
-}
+QString SymbolInformation::sizeText() const { return size_ ? formatThousands(size_) : QString(); }
 
-QString SymbolInformation::startText() const
-{
-    return QString::asprintf(addressFormat(), address_);
-}
+QString SymbolInformation::startText() const { return QString::asprintf(addressFormat(), address_); }
 
-QString SymbolInformation::endText() const
-{
-    return size_ ? QString::asprintf(addressFormat(), end_) : QString();
-}
+QString SymbolInformation::endText() const { return size_ ? QString::asprintf(addressFormat(), end_) : QString(); }
 
 QString SymbolInformation::rangeText() const
 {
@@ -126,7 +113,7 @@ void KVAXObjectFileInterface::load()
         module = loadKVAXModule(path);
         for (KVAXScope* scope : scopesInOrder(module.get()))
             if (scope->functionSymbol)
-                functionScopes.emplace(scope->functionSymbol, scope);   // the first in tree order
+                functionScopes.emplace(scope->functionSymbol, scope);  // the first in tree order
         for (const auto& [name, section] : module->sections) {
             if (!section->extentComputed)
                 section->computeExtent();
@@ -175,7 +162,7 @@ void KVAXObjectFileInterface::addSymbol(KVAXSymbol* symbol, bool isPublic)
         return;
     KVAXName name = symbol->name();
     if (!name || std::memchr(name->text, '$', (std::size_t)name->length))
-        return;   // the tools' own names
+        return;  // the tools' own names
     if (!symbol->definition)
         return;
     const KVAXValue value = symbol->definition->evaluate();

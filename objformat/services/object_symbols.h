@@ -17,10 +17,10 @@ class KVAXScope;
 class KVAXSymbol;
 
 enum SymbolKind : int {
-    SymbolVariable = 0x1001,   // in a section, typed, not a function
+    SymbolVariable = 0x1001,  // in a section, typed, not a function
     SymbolSection = 0x1002,
-    SymbolLabel = 0x1003,      // in a section, without a type
-    SymbolAbsolute = 0x1004,   // in no section
+    SymbolLabel = 0x1003,     // in a section, without a type
+    SymbolAbsolute = 0x1004,  // in no section
     SymbolFunction = 0x1005,
 };
 
@@ -31,16 +31,16 @@ public:
     virtual ~SymbolInformation() = default;
 
     virtual uint32_t address() const { return address_; }
-    virtual uint32_t endAddress() const { return end_; }   // address + size - 1
+    virtual uint32_t endAddress() const { return end_; }  // address + size - 1
     virtual uint32_t size() const { return size_; }
     virtual int line() const { return line_; }
     virtual SymbolKind kind() const { return kind_; }
     // Taken from a scope (not a public, not a section).
     virtual bool isLocal() const { return local_; }
-    virtual QString hexAddressText() const;   // "%08x"
-    virtual QString sizeText() const;         // "1,234"; empty for size 0
-    virtual QString startText() const;        // the target address format
-    virtual QString endText() const;          // empty for size 0
+    virtual QString hexAddressText() const;  // "%08x"
+    virtual QString sizeText() const;        // "1,234"; empty for size 0
+    virtual QString startText() const;       // the target address format
+    virtual QString endText() const;         // empty for size 0
     virtual QString rangeText() const;
     virtual QString fileName() const { return fileName_; }
     virtual QString name() const { return name_; }

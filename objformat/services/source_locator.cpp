@@ -6,10 +6,7 @@ namespace {
 
 SourceFileLocator* installed = nullptr;
 
-bool isRegularFile(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
+bool isRegularFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 }  // namespace
 
@@ -30,10 +27,7 @@ FilePath SearchPathSourceLocator::locateSourceFile(const FilePath& path)
     return FilePath();
 }
 
-void setSourceFileLocator(SourceFileLocator* locator)
-{
-    installed = locator;
-}
+void setSourceFileLocator(SourceFileLocator* locator) { installed = locator; }
 
 SourceFileLocator& sourceFileLocator()
 {

@@ -56,7 +56,4 @@ OpenFiles& openFiles()
     return cache;
 }
 
-void clearOpenFiles()
-{
-    openFiles().clear();
-}
+void clearOpenFiles() { openFiles().clear(); }

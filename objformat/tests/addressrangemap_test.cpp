@@ -6,14 +6,16 @@
 
 namespace {
 
-std::optional<std::uint32_t> valueAt(const AddressRangeMap& m, std::uint32_t address) {
+std::optional<std::uint32_t> valueAt(const AddressRangeMap& m, std::uint32_t address)
+{
     std::uint32_t v = 0;
     if (!m.valueAt(address, v))
         return std::nullopt;
     return v;
 }
 
-TEST(AddressRangeMapTest, LookupsBothWays) {
+TEST(AddressRangeMapTest, LookupsBothWays)
+{
     AddressRangeMap m;
     // Lines of a disassembly, entered out of address order; line 3 shows no instruction bytes.
     m.add(2, 0xF004, 2);
@@ -24,9 +26,18 @@ TEST(AddressRangeMapTest, LookupsBothWays) {
     m.sort();
 
     const std::pair<std::uint32_t, std::optional<std::uint32_t>> cases[] = {
-        {0xEFFF, std::nullopt}, {0xF000, 1}, {0xF002, 1}, {0xF003, 1}, {0xF004, 2},
-        {0xF005, 2},            {0xF006, 4}, {0xF00B, 4}, {0xF00C, std::nullopt},
-        {0xFFFF, 5},            {0x10000, std::nullopt},  {0xFFFFFFFF, std::nullopt},
+        {0xEFFF, std::nullopt},
+        {0xF000, 1},
+        {0xF002, 1},
+        {0xF003, 1},
+        {0xF004, 2},
+        {0xF005, 2},
+        {0xF006, 4},
+        {0xF00B, 4},
+        {0xF00C, std::nullopt},
+        {0xFFFF, 5},
+        {0x10000, std::nullopt},
+        {0xFFFFFFFF, std::nullopt},
     };
     for (auto [address, value] : cases)
         EXPECT_EQ(valueAt(m, address), value) << std::hex << address;
@@ -41,7 +52,8 @@ TEST(AddressRangeMapTest, LookupsBothWays) {
     EXPECT_FALSE(m.rangeOfValue(0, start, size));
 }
 
-TEST(AddressRangeMapTest, EdgeCases) {
+TEST(AddressRangeMapTest, EdgeCases)
+{
     AddressRangeMap empty;
     std::uint32_t v = 0, start = 0, size = 0;
     EXPECT_FALSE(empty.valueAt(0, v));
@@ -50,7 +62,7 @@ TEST(AddressRangeMapTest, EdgeCases) {
     AddressRangeMap m;
     m.add(7, 0x100, 0);  // size 0 is never found
     m.add(9, 0x200, 2);
-    m.add(9, 0x300, 4);  // one value, two ranges
+    m.add(9, 0x300, 4);       // one value, two ranges
     m.add(8, 0x000, 0x1000);  // encloses everything above
     // No sort(): the first lookup sorts.
     EXPECT_EQ(valueAt(m, 0x100), 8u);
@@ -62,7 +74,8 @@ TEST(AddressRangeMapTest, EdgeCases) {
     EXPECT_EQ(start, 0x100u);
 }
 
-TEST(AddressRangeMapTest, ManyRanges) {
+TEST(AddressRangeMapTest, ManyRanges)
+{
     AddressRangeMap m;
     const std::uint32_t n = 200000;
     for (std::uint32_t i = n; i-- > 0;)

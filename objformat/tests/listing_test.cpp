@@ -76,7 +76,7 @@ TEST(Listing, SectionHeadersFragmentsAndTheKindWords)
     };
     for (const auto& c : cases) {
         ModuleBuilder b;
-        b.section("S", c.flags);   // one fragment, no items
+        b.section("S", c.flags);  // one fragment, no items
         Collect out;
         out.writeSectionTable(b.module, nullptr, false, false);
         EXPECT_EQ(out.texts(), (std::vector<std::string>{"", c.header, ""})) << c.header;
@@ -92,7 +92,7 @@ TEST(Listing, SectionHeadersFragmentsAndTheKindWords)
     Collect out;
     out.writeSectionTable(b.module, nullptr, false, false);
     EXPECT_EQ(out.texts(), (std::vector<std::string>{"", "SECTION EMPTY [LOAD=NO]", "", "CODE SECTION CODE [LOAD=NO]",
-                                                      "", nopLine("001100"), "", nopLine("001102")}));
+                                                     "", nopLine("001100"), "", nopLine("001102")}));
 }
 
 TEST(Listing, ItemColumnsAndWhatEachLineStandsFor)
@@ -101,8 +101,8 @@ TEST(Listing, ItemColumnsAndWhatEachLineStandsFor)
     KVAXSection* code = b.section("CODE", KVAXSectionFlags::Code);
     KVAXSection* data = b.section("DATA", KVAXSectionFlags::Data);
     b.insn(code, 0x1100, 0x4303);
-    b.bytes(code, -1, 3, 0x11);          // unplaced
-    b.bytes(code, 0x1FFFFFF, 8, 0x22);   // the address masked to 24 bits, a full byte column
+    b.bytes(code, -1, 3, 0x11);         // unplaced
+    b.bytes(code, 0x1FFFFFF, 8, 0x22);  // the address masked to 24 bits, a full byte column
     b.bytes(data, 0x200, 2, 0x33);
     Collect out;
     out.writeSectionTable(b.module, nullptr, false, false);
@@ -185,7 +185,7 @@ TEST(Listing, SourceLinesBetweenRunsOfItems)
     b.locus(code, "main.s43", 2, 0x1100);
     b.insn(code, 0x1100, 0x4303);
     b.locus(code, "main.s43", 3, 0x1102);
-    b.locus(code, "main.s43", 9, 0x1102);      // beyond the end of the file
+    b.locus(code, "main.s43", 9, 0x1102);  // beyond the end of the file
     b.locus(code, "missing.s43", 120, 0x1102);
     b.insn(code, 0x1102, 0x4303);
 
@@ -193,10 +193,10 @@ TEST(Listing, SourceLinesBetweenRunsOfItems)
     source.searchDirectories.push_back(nm(dir.dir));
     Collect out;
     out.writeSectionTable(b.module, &source, false, false);
-    EXPECT_EQ(out.texts(), (std::vector<std::string>{"", "CODE SECTION CODE [LOAD=NO]", "", "",
-                                                      "     2:         MOV     R4, R5", "", nopLine("001100"), "",
-                                                      "     3: third", "     9: File main.s43 line 9",
-                                                      "   120: File missing.s43 line 120", "", nopLine("001102")}));
+    EXPECT_EQ(out.texts(),
+              (std::vector<std::string>{"", "CODE SECTION CODE [LOAD=NO]", "", "", "     2:         MOV     R4, R5", "",
+                                        nopLine("001100"), "", "     3: third", "     9: File main.s43 line 9",
+                                        "   120: File missing.s43 line 120", "", nopLine("001102")}));
     // A source line in a CODE section stands for its position, with no bytes.
     EXPECT_EQ(out.lines[4].address, 0x1100);
     EXPECT_EQ(out.lines[4].size, 0);
@@ -218,11 +218,7 @@ TEST(Listing, SourceFilesAreSplitAtLineFeedsAndReadOnce)
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a\n", {"a", ""}},
-        {"a\r\nb\r\n", {"a", "b", ""}},
-        {"a\rb\n\n", {"a\rb", "", ""}},
+        {"", {""}}, {"a", {"a"}}, {"a\n", {"a", ""}}, {"a\r\nb\r\n", {"a", "b", ""}}, {"a\rb\n\n", {"a\rb", "", ""}},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -70,7 +70,10 @@ public:
     // Where a symbol is declared (in no section).
     KVAXLocus* declaration(const std::string& file, int line) { return new KVAXLocus(filename(file), line, 101); }
     // n bytes of the value at the address (unplaced with -1).
-    KVAXInsn* bytes(KVAXSection* s, int32_t address, int32_t n, int fill = 0xAB) { return add(s, new KVAXFillInsn(fill, n), address); }
+    KVAXInsn* bytes(KVAXSection* s, int32_t address, int32_t n, int fill = 0xAB)
+    {
+        return add(s, new KVAXFillInsn(fill, n), address);
+    }
     // One MSP430 instruction with its machine bytes.
     KVAXInsn* insn(KVAXSection* s, int32_t address, uint32_t opcode)
     {
@@ -79,7 +82,10 @@ public:
         i->encode();
         return i;
     }
-    KVAXMarker* marker(KVAXSection* s, int32_t address) { return static_cast<KVAXMarker*>(add(s, new KVAXMarker, address)); }
+    KVAXMarker* marker(KVAXSection* s, int32_t address)
+    {
+        return static_cast<KVAXMarker*>(add(s, new KVAXMarker, address));
+    }
     // A label (a marker and its symbol) in the section, entered in the scope (the module when null).
     KVAXSymbol* label(KVAXSection* s, const std::string& name, int32_t address, KVAXType* type = nullptr,
                       KVAXScope* scope = nullptr)
@@ -113,7 +119,8 @@ public:
     void write(const std::string& path)
     {
         const std::vector<uint8_t> image = writeModule(module);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), (std::streamsize)image.size());
     }
 
     KVAXModule* module;

@@ -16,13 +16,19 @@ bool FileTypeHandler::actionBit6(FileType*, const QString&, bool) { return false
 
 FileType::FileType(const QString& name, bool binary, int capabilities, int defaultActions, bool recent,
                    FileTypeHandler* handler, const QPixmap* icon)
-    : typeName(name), binary(binary), capabilities(capabilities), defaults(defaultActions), recent(recent),
-      typeHandler(handler) {
+    : typeName(name),
+      binary(binary),
+      capabilities(capabilities),
+      defaults(defaultActions),
+      recent(recent),
+      typeHandler(handler)
+{
     if (icon)
         pixmap = *icon;
 }
 
-QPixmap FileType::icon() const {
+QPixmap FileType::icon() const
+{
     if (!pixmap || pixmap->isNull()) {
         pixmap = QPixmap(16, 16);
         pixmap->fill(Qt::transparent);
@@ -30,7 +36,8 @@ QPixmap FileType::icon() const {
     return *pixmap;
 }
 
-bool FileType::openDefault(const QString& path, bool flag) {
+bool FileType::openDefault(const QString& path, bool flag)
+{
     const int offered = capabilities & defaults;
     if (offered & Disassemble)
         return disassemble(path, flag);
@@ -49,24 +56,29 @@ bool FileType::openDefault(const QString& path, bool flag) {
     return false;
 }
 
-bool FileType::disassemble(const QString& path, bool flag) {
+bool FileType::disassemble(const QString& path, bool flag)
+{
     return typeHandler && typeHandler->disassemble(this, path, flag);
 }
-bool FileType::unflaggedAction(const QString& path, bool flag) {
+bool FileType::unflaggedAction(const QString& path, bool flag)
+{
     return typeHandler && typeHandler->unflaggedAction(this, path, flag);
 }
 bool FileType::view(const QString& path, bool flag) { return typeHandler && typeHandler->view(this, path, flag); }
 bool FileType::edit(const QString& path, bool flag) { return typeHandler && typeHandler->edit(this, path, flag); }
 bool FileType::load(const QString& path, bool flag) { return typeHandler && typeHandler->load(this, path, flag); }
 bool FileType::run(const QString& path, bool flag) { return typeHandler && typeHandler->run(this, path, flag); }
-bool FileType::actionBit5(const QString& path, bool flag) {
+bool FileType::actionBit5(const QString& path, bool flag)
+{
     return typeHandler && typeHandler->actionBit5(this, path, flag);
 }
-bool FileType::actionBit6(const QString& path, bool flag) {
+bool FileType::actionBit6(const QString& path, bool flag)
+{
     return typeHandler && typeHandler->actionBit6(this, path, flag);
 }
 
-FileType* fileTypeOfPath(const FileTypeRegistry& registry, const QString& path) {
+FileType* fileTypeOfPath(const FileTypeRegistry& registry, const QString& path)
+{
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("xml")) {
         const QString docType = xmlDocTypeName(path);

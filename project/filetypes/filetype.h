@@ -28,8 +28,15 @@ public:
 
 class FileType {
 public:
-    enum Action { View = 0x01, Disassemble = 0x02, Edit = 0x04, Load = 0x08, Run = 0x10, Action5 = 0x20,
-                  Action6 = 0x40 };
+    enum Action {
+        View = 0x01,
+        Disassemble = 0x02,
+        Edit = 0x04,
+        Load = 0x08,
+        Run = 0x10,
+        Action5 = 0x20,
+        Action6 = 0x40
+    };
 
     // Without an icon the type shows the default one.
     FileType(const QString& name, bool binary, int capabilities, int defaultActions, bool recent,

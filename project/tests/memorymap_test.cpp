@@ -4,14 +4,15 @@
 
 #include "project/memorymap.h"
 
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
 // Tag, attributes in their order, address; children one level deeper.
-QString dump(const MemoryMapElement* e, int depth = 0) {
+QString dump(const MemoryMapElement* e, int depth = 0)
+{
     QString line = QString(depth * 2, u' ') + QString::fromUtf8(e->tagName());
     for (const auto& a : const_cast<MemoryMapElement*>(e)->attributes())
         line += QString(" %1=%2").arg(QString::fromUtf8(a.first), QString::fromUtf8(a.second));
@@ -23,21 +24,24 @@ QString dump(const MemoryMapElement* e, int depth = 0) {
 
 class Maps : public ::testing::Test {
 protected:
-    QString copy(const QString& name) {
+    QString copy(const QString& name)
+    {
         const QString to = dir.path() + "/" + name;
         QFile::copy(dataPath(name), to);
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return to;
     }
     QString write(const QString& name, const QByteArray& text) { return files.put(name, text); }
-    MemoryMapElement* find(MemoryMap& map, const char* name, int type) {
+    MemoryMapElement* find(MemoryMap& map, const char* name, int type)
+    {
         return map.findElement(map.root(), name, type);
     }
     TestFiles files;
     QTemporaryDir& dir = files.dir;
 };
 
-TEST_F(Maps, LoadedQueriedSavedAndLoadedAgainUnchanged) {
+TEST_F(Maps, LoadedQueriedSavedAndLoadedAgainUnchanged)
+{
     const QString board = copy("board.xml");
     copy("registers.xml");
     MemoryMap map;
@@ -104,8 +108,9 @@ TEST_F(Maps, LoadedQueriedSavedAndLoadedAgainUnchanged) {
     EXPECT_EQ(dump(map.root()), tree);  // the imported tree is back in place after the write
     const QByteArray text = readAll(saved);
     EXPECT_TRUE(text.startsWith("<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"MSP430F149\">\n"));
-    EXPECT_TRUE(text.contains("\n  <Import filename=\"registers.xml\">\n    <Note name=\"kept with the import\"/>\n"
-                              "  </Import>\n"));
+    EXPECT_TRUE(
+        text.contains("\n  <Import filename=\"registers.xml\">\n    <Note name=\"kept with the import\"/>\n"
+                      "  </Import>\n"));
     EXPECT_FALSE(text.contains("IE1"));
     EXPECT_FALSE(text.contains("comment"));
 
@@ -117,27 +122,29 @@ TEST_F(Maps, LoadedQueriedSavedAndLoadedAgainUnchanged) {
     EXPECT_EQ(readAll(resaved), text);
 }
 
-TEST_F(Maps, StartFormsAndNumberSyntax) {
+TEST_F(Maps, StartFormsAndNumberSyntax)
+{
     MemoryMap map;
-    ASSERT_TRUE(map.load("<Root>"
-                         "<MemorySegment name=\"s\" start=\"0x100\">"
-                         "  <RegisterGroup name=\"g\" start=\"+0x10\"><Register name=\"r\" start=\"+2\"/></RegisterGroup>"
-                         "  <Register name=\"abs\" start=\"0x100+0x20\"/>"
-                         "  <Register name=\"plus\" start=\"0x40+\"/>"
-                         "  <Register name=\"oct\" start=\"010\"/>"
-                         "  <Register name=\"bin\" start=\"0b101\"/>"
-                         "  <Register name=\"neg\" start=\"-1\"/>"
-                         "  <Register name=\"none\"/>"
-                         "</MemorySegment>"
-                         "<MemorySegment name=\"empty\" start=\"\"><Register name=\"e\" start=\"+4\"/></MemorySegment>"
-                         "<Processor name=\"p\" start=\"5\"><Register name=\"q\" start=\"+1\"/></Processor>"
-                         "</Root>"))
+    ASSERT_TRUE(
+        map.load("<Root>"
+                 "<MemorySegment name=\"s\" start=\"0x100\">"
+                 "  <RegisterGroup name=\"g\" start=\"+0x10\"><Register name=\"r\" start=\"+2\"/></RegisterGroup>"
+                 "  <Register name=\"abs\" start=\"0x100+0x20\"/>"
+                 "  <Register name=\"plus\" start=\"0x40+\"/>"
+                 "  <Register name=\"oct\" start=\"010\"/>"
+                 "  <Register name=\"bin\" start=\"0b101\"/>"
+                 "  <Register name=\"neg\" start=\"-1\"/>"
+                 "  <Register name=\"none\"/>"
+                 "</MemorySegment>"
+                 "<MemorySegment name=\"empty\" start=\"\"><Register name=\"e\" start=\"+4\"/></MemorySegment>"
+                 "<Processor name=\"p\" start=\"5\"><Register name=\"q\" start=\"+1\"/></Processor>"
+                 "</Root>"))
         << map.errorMessage().toStdString();
     const struct {
         const char* name;
         quint32 address;
-    } cases[] = {{"r", 0x112}, {"abs", 0x120}, {"plus", 0x40}, {"oct", 8},  {"bin", 5},
-                 {"neg", 0xFFFFFFFF}, {"none", 0}, {"e", 4},  {"q", 1}};
+    } cases[] = {{"r", 0x112},        {"abs", 0x120}, {"plus", 0x40}, {"oct", 8}, {"bin", 5},
+                 {"neg", 0xFFFFFFFF}, {"none", 0},    {"e", 4},       {"q", 1}};
     for (const auto& c : cases) {
         MemoryMapElement* e = map.findElement(map.root(), c.name, MemoryMapElement::Register);
         ASSERT_TRUE(e) << c.name;
@@ -146,26 +153,32 @@ TEST_F(Maps, StartFormsAndNumberSyntax) {
     EXPECT_EQ(map.fileName(), "");
 }
 
-TEST_F(Maps, MalformedNumbersAreRejectedWithFileAndLine) {
+TEST_F(Maps, MalformedNumbersAreRejectedWithFileAndLine)
+{
     const struct {
         const char* body;
         const char* error;
     } cases[] = {
-        {"<MemorySegment name=\"s\"\n start=\"0X10\"/>", ":2: error: start of MemorySegment \"s\": \"0X10\" is not a valid number"},
-        {"<MemorySegment name=\"s\" start=\"0x1G\"/>", ":2: error: start of MemorySegment \"s\": \"0x1G\" is not a valid number"},
+        {"<MemorySegment name=\"s\"\n start=\"0X10\"/>",
+         ":2: error: start of MemorySegment \"s\": \"0X10\" is not a valid number"},
+        {"<MemorySegment name=\"s\" start=\"0x1G\"/>",
+         ":2: error: start of MemorySegment \"s\": \"0x1G\" is not a valid number"},
         {"<MemorySegment name=\"s\" start=\"09\"/>", ":2: error: start of MemorySegment \"s\""},
         {"<MemorySegment name=\"s\" start=\"0x10+z\"/>", ":2: error: start of MemorySegment \"s\""},
         {"<MemorySegment name=\"s\" start=\" +4\"/>", ":2: error: start of MemorySegment \"s\""},
         {"<MemorySegment name=\"s\" start=\"@PORT\"/>", ":2: error: start of MemorySegment \"s\""},
-        {"<MemorySegment name=\"s\" size=\"12k\"/>", ":2: error: size of MemorySegment \"s\": \"12k\" is not a valid number"},
+        {"<MemorySegment name=\"s\" size=\"12k\"/>",
+         ":2: error: size of MemorySegment \"s\": \"12k\" is not a valid number"},
         {"<MemorySegment name=\"s\" size=\"0x10000000000000000\"/>", ":2: error: size of MemorySegment \"s\""},
         {"<MemorySegment name=\"s\">\n\n<ProgramSection name=\"c\" alignment=\"two\"/></MemorySegment>",
          ":4: error: alignment of ProgramSection \"c\""},
-        {"<RegisterGroup name=\"g\"><Register name=\"r\" start=\"0x\"/></RegisterGroup>", ":2: error: start of Register \"r\""},
+        {"<RegisterGroup name=\"g\"><Register name=\"r\" start=\"0x\"/></RegisterGroup>",
+         ":2: error: start of Register \"r\""},
         {"<Register name=\"r\"><BitField name=\"b\" start=\"1.5\"/></Register>", ":2: error: start of BitField \"b\""},
     };
     for (const auto& c : cases) {
-        const QString path = write("bad.xml", QByteArray("<!DOCTYPE Board_Memory_Definition_File>\n<Root>") + c.body + "</Root>\n");
+        const QString path =
+            write("bad.xml", QByteArray("<!DOCTYPE Board_Memory_Definition_File>\n<Root>") + c.body + "</Root>\n");
         MemoryMap map;
         EXPECT_FALSE(map.open(path, "")) << c.body;
         EXPECT_TRUE(map.errorMessage().startsWith(path + c.error)) << map.errorMessage().toStdString();
@@ -179,13 +192,15 @@ TEST_F(Maps, MalformedNumbersAreRejectedWithFileAndLine) {
     EXPECT_TRUE(map.errorMessage().startsWith(dir.path() + "/inc.xml:2: error: start of Register \"r\""))
         << map.errorMessage().toStdString();
     // Elements the model does not interpret are not checked; sizes that are names are kept.
-    const QString fine = write("fine.xml", "<Root start=\"x\"><Other start=\"x\"/><Processor start=\"y\"/>"
-                                           "<MemorySegment name=\"s\" size=\"SIZE\"/></Root>");
+    const QString fine = write("fine.xml",
+                               "<Root start=\"x\"><Other start=\"x\"/><Processor start=\"y\"/>"
+                               "<MemorySegment name=\"s\" size=\"SIZE\"/></Root>");
     EXPECT_TRUE(map.open(fine, "")) << map.errorMessage().toStdString();
     EXPECT_EQ(map.findSegment("s")->size(), "SIZE");
 }
 
-TEST_F(Maps, ReadErrorsLeaveAnEmptyDocument) {
+TEST_F(Maps, ReadErrorsLeaveAnEmptyDocument)
+{
     MemoryMap map;
     EXPECT_FALSE(map.open(dir.path() + "/missing.xml", ""));
     EXPECT_TRUE(map.errorMessage().startsWith("couldn't read ")) << map.errorMessage().toStdString();
@@ -200,9 +215,11 @@ TEST_F(Maps, ReadErrorsLeaveAnEmptyDocument) {
     EXPECT_FALSE(map.errorMessage().isEmpty());
 }
 
-TEST_F(Maps, ElementSetters) {
+TEST_F(Maps, ElementSetters)
+{
     MemoryMap map;
-    ASSERT_TRUE(map.load("<Root><MemorySegment name=\"s\" start=\"0x100\"><Register name=\"r\"/></MemorySegment></Root>"));
+    ASSERT_TRUE(
+        map.load("<Root><MemorySegment name=\"s\" start=\"0x100\"><Register name=\"r\"/></MemorySegment></Root>"));
     MemoryMapElement* r = map.findElement(map.root(), "r", MemoryMapElement::Register);
     EXPECT_TRUE(r->setStart(QString("+0x10")));
     EXPECT_EQ(r->address(), 0x110u);
@@ -245,7 +262,8 @@ TEST_F(Maps, ElementSetters) {
     EXPECT_EQ(MemoryMapElement::typeName(9), "");
 }
 
-TEST_F(Maps, TheSharedDocumentIsReloadedWhenAFileChanges) {
+TEST_F(Maps, TheSharedDocumentIsReloadedWhenAFileChanges)
+{
     const QString board = copy("board.xml");
     const QString registers = copy("registers.xml");
     auto touch = [](const QString& path, const QDateTime& time) {

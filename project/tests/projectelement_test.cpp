@@ -3,18 +3,20 @@
 
 #include "project/projectsystem.h"
 
-#include <QThread>
 #include <gtest/gtest.h>
+#include <QThread>
 
 namespace {
 
-ProjectElement* add(ProjectElement* parent, ProjectElement::Kind kind, const QString& name) {
+ProjectElement* add(ProjectElement* parent, ProjectElement::Kind kind, const QString& name)
+{
     auto* e = new ProjectElement(kind, name);
     parent->appendChild(e);
     return e;
 }
 
-TEST(ProjectElement, KindsAndTags) {
+TEST(ProjectElement, KindsAndTags)
+{
     const struct {
         const char* tag;
         ProjectElement::Kind kind;
@@ -30,7 +32,8 @@ TEST(ProjectElement, KindsAndTags) {
     EXPECT_TRUE(ProjectElement::tagOfKind(5).isNull());
 }
 
-TEST(ProjectElement, EditTransactionCommitsStampsAndCancelsWithoutTrace) {
+TEST(ProjectElement, EditTransactionCommitsStampsAndCancelsWithoutTrace)
+{
     ProjectElement node(ProjectElement::File);
     node.properties.insert("keep", "1");
     node.properties.insert("gone", "2");
@@ -68,7 +71,8 @@ TEST(ProjectElement, EditTransactionCommitsStampsAndCancelsWithoutTrace) {
     EXPECT_EQ(keepTime, goneTime);
 }
 
-TEST(ProjectElement, EditReachesDescendantsAndNewConfigurations) {
+TEST(ProjectElement, EditReachesDescendantsAndNewConfigurations)
+{
     ProjectElement project(ProjectElement::Project, "p");
     ProjectElement* common = add(&project, ProjectElement::Configuration, "Common");
     project.modified = common->modified = false;
@@ -83,7 +87,8 @@ TEST(ProjectElement, EditReachesDescendantsAndNewConfigurations) {
     EXPECT_FALSE(project.configuration("Debug")->hasProperty("k"));
 }
 
-TEST(ProjectElement, OutsideAnEditEveryChangeMarksAndStamps) {
+TEST(ProjectElement, OutsideAnEditEveryChangeMarksAndStamps)
+{
     ProjectElement node(ProjectElement::Folder, "f");
     node.setProperty("k", "v");
     node.modified = false;
@@ -101,7 +106,8 @@ TEST(ProjectElement, OutsideAnEditEveryChangeMarksAndStamps) {
     EXPECT_TRUE(node.modificationTime("absent", first));
 }
 
-TEST(ProjectElement, LookupAccumulates) {
+TEST(ProjectElement, LookupAccumulates)
+{
     ProjectElement node(ProjectElement::File, "f");
     ProjectElement* debug = add(&node, ProjectElement::Configuration, "Debug");
     debug->properties.insert("k", "y");
@@ -111,8 +117,11 @@ TEST(ProjectElement, LookupAccumulates) {
         QString start;
         bool hit;
         QString result;
-    } cases[] = {{"k", QString(), true, "y"},     {"k", "x", true, "x;y"},      {"empty", "x", true, "x;"},
-                 {"missing", "x", false, "x"},    {"empty", QString(), true, ""}};
+    } cases[] = {{"k", QString(), true, "y"},
+                 {"k", "x", true, "x;y"},
+                 {"empty", "x", true, "x;"},
+                 {"missing", "x", false, "x"},
+                 {"empty", QString(), true, ""}};
     for (const auto& c : cases) {
         QString accumulator = c.start;
         EXPECT_EQ(node.lookupProperty("Debug", c.key, accumulator), c.hit) << c.key;
@@ -123,7 +132,8 @@ TEST(ProjectElement, LookupAccumulates) {
     EXPECT_FALSE(node.lookupProperty("Release", "k", accumulator));
 }
 
-TEST(ProjectElement, ChangesCountOnlySinceLoading) {
+TEST(ProjectElement, ChangesCountOnlySinceLoading)
+{
     ProjectElement node(ProjectElement::File, "f");
     ProjectElement* debug = add(&node, ProjectElement::Configuration, "Debug");
     debug->properties.insert("loaded", "1");  // as the reader stores it: no time
@@ -140,7 +150,8 @@ TEST(ProjectElement, ChangesCountOnlySinceLoading) {
     EXPECT_TRUE(node.changedInConfiguration("Debug", "set", since, newer));
 }
 
-TEST(ProjectElement, ConfigurationRenamedInPlaceKeepsItsOldRegistration) {
+TEST(ProjectElement, ConfigurationRenamedInPlaceKeepsItsOldRegistration)
+{
     ProjectElement node(ProjectElement::Project, "p");
     ProjectElement* debug = add(&node, ProjectElement::Configuration, "Debug");
     debug->setName("Test");
@@ -152,7 +163,8 @@ TEST(ProjectElement, ConfigurationRenamedInPlaceKeepsItsOldRegistration) {
     EXPECT_EQ(node.configuration("Debug"), nullptr);
 }
 
-TEST(ProjectElement, CloneCopiesKindsPropertiesAndOrderOnly) {
+TEST(ProjectElement, CloneCopiesKindsPropertiesAndOrderOnly)
+{
     ProjectElement project(ProjectElement::Project, "p");
     ProjectElement* common = add(&project, ProjectElement::Configuration, "Common");
     common->setProperty("project_directory", "/somewhere");
@@ -168,7 +180,8 @@ TEST(ProjectElement, CloneCopiesKindsPropertiesAndOrderOnly) {
     EXPECT_EQ(copy->configuration("Common"), copy->firstChild);
 }
 
-TEST(ProjectElement, ModifiedFlagsStopAtNestedSolutionsUnlessAsked) {
+TEST(ProjectElement, ModifiedFlagsStopAtNestedSolutionsUnlessAsked)
+{
     ProjectElement root(ProjectElement::Solution, "r");
     ProjectElement* nested = add(&root, ProjectElement::Solution, "n");
     ProjectElement* file = add(add(nested, ProjectElement::Project, "p"), ProjectElement::File, "f");
@@ -185,7 +198,8 @@ TEST(ProjectElement, ModifiedFlagsStopAtNestedSolutionsUnlessAsked) {
     EXPECT_FALSE(file->modificationTime("k", t));
 }
 
-TEST(ProjectElement, UpdateInheritanceSplitsOnce) {
+TEST(ProjectElement, UpdateInheritanceSplitsOnce)
+{
     ProjectElement root(ProjectElement::Solution, "r");
     add(&root, ProjectElement::Configuration, "Debug")->properties.insert("inherited_configurations", "A;;B");
     add(&root, ProjectElement::Configuration, "Release");
@@ -194,7 +208,8 @@ TEST(ProjectElement, UpdateInheritanceSplitsOnce) {
     EXPECT_FALSE(root.inheritedConfigurations.contains("Release"));
 }
 
-TEST(ProjectElementPaths, RelativeAbsoluteMacroAndBackslashForms) {
+TEST(ProjectElementPaths, RelativeAbsoluteMacroAndBackslashForms)
+{
     SystemFixture f("/opt/kv");
     ProjectElement* root = f.ps().newSolution("S", QDir::tempPath() + "/kv-paths-test");
     ProjectElement* project = f.ps().newProject(root, "P", QDir::tempPath() + "/kv-paths-test/Proj", "Executable");

@@ -3,8 +3,8 @@
 
 #include "project/buildproperties.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -12,7 +12,8 @@ class Structure : public ::testing::Test {
 protected:
     Structure() { root = f.ps().newSolution("Demo", dir.path()); }
 
-    ProjectElement* configuration(ProjectElement* node, const QString& name) {
+    ProjectElement* configuration(ProjectElement* node, const QString& name)
+    {
         ProjectElement* c = node->configuration(name);
         return c ? c : ProjectSystem::addConfiguration(node, name);
     }
@@ -22,7 +23,8 @@ protected:
     ProjectElement* root;
 };
 
-TEST_F(Structure, NewSolutionAndProject) {
+TEST_F(Structure, NewSolutionAndProject)
+{
     EXPECT_EQ(root->name(), "Demo");
     EXPECT_EQ(root->property("version"), "1");
     EXPECT_EQ(f.ps().solutionFilePath(), dir.path() + "/Demo.kvp");
@@ -37,26 +39,25 @@ TEST_F(Structure, NewSolutionAndProject) {
     EXPECT_EQ(f.ps().projectNames(), (QStringList{"App", "Away", "Here"}));
 }
 
-TEST_F(Structure, RelativeDirectories) {
+TEST_F(Structure, RelativeDirectories)
+{
     const struct {
         const char* base;
         const char* directory;
         bool exists;
         const char* form;
     } cases[] = {
-        {"/a/b", "/a/c", true, "../c"},
-        {"/a", "/a/b/c", true, "b/c"},
-        {"/a/b", "/a/b", true, ""},
-        {"/a/b/", "/a/b/./x/..", true, ""},
-        {"/a", "/x", false, ""},        // nothing but the root in common
-        {"/A/b", "/a/b", false, ""},    // names keep their case
-        {"/a\\b", "/a/c", true, "../c"}, // "\" separates too
-        {"/a/b", ".", true, ""},
-        {"/", "/", true, ""},
+        {"/a/b", "/a/c", true, "../c"},  {"/a", "/a/b/c", true, "b/c"},
+        {"/a/b", "/a/b", true, ""},      {"/a/b/", "/a/b/./x/..", true, ""},
+        {"/a", "/x", false, ""},          // nothing but the root in common
+        {"/A/b", "/a/b", false, ""},      // names keep their case
+        {"/a\\b", "/a/c", true, "../c"},  // "\" separates too
+        {"/a/b", ".", true, ""},         {"/", "/", true, ""},
     };
     for (const auto& c : cases) {
         QString form = "unset";
-        EXPECT_EQ(ProjectSystem::relativeDirectory(c.base, c.directory, form), c.exists) << c.base << " " << c.directory;
+        EXPECT_EQ(ProjectSystem::relativeDirectory(c.base, c.directory, form), c.exists)
+            << c.base << " " << c.directory;
         if (c.exists) {
             EXPECT_EQ(form, c.form) << c.base << " " << c.directory;
         }
@@ -66,7 +67,8 @@ TEST_F(Structure, RelativeDirectories) {
     EXPECT_EQ(ProjectSystem::relativeFilePath("/a/b", "/x/f.c"), "/x/f.c");
 }
 
-TEST_F(Structure, FilesGoToTheFolderThatFiltersThem) {
+TEST_F(Structure, FilesGoToTheFolderThatFiltersThem)
+{
     ProjectElement* app = f.ps().newProject(root, "App", dir.path() + "/app", "Executable");
     ProjectElement* src = f.ps().addFolder(app, "Source", "c;h");
     ProjectElement* docs = f.ps().addFolder(app, "Docs", "");
@@ -94,7 +96,8 @@ TEST_F(Structure, FilesGoToTheFolderThatFiltersThem) {
     EXPECT_EQ(macro->name(), "crt0.s43");
 }
 
-TEST_F(Structure, IndexesOfNestedSolutions) {
+TEST_F(Structure, IndexesOfNestedSolutions)
+{
     ProjectElement* app = f.ps().newProject(root, "App", dir.path(), "Executable");
     auto* nested = new ProjectElement(ProjectElement::Solution, "Nested");
     root->appendChild(nested);
@@ -116,7 +119,8 @@ TEST_F(Structure, IndexesOfNestedSolutions) {
     EXPECT_EQ(f.ps().projectNames(), QStringList{"App"});
 }
 
-TEST_F(Structure, DependencyOrderSurvivesCycles) {
+TEST_F(Structure, DependencyOrderSurvivesCycles)
+{
     ProjectElement* a = f.ps().newProject(root, "A", dir.path(), "Executable");
     ProjectElement* b = f.ps().newProject(root, "B", dir.path(), "Library");
     ProjectElement* c = f.ps().newProject(root, "C", dir.path(), "Library");
@@ -133,7 +137,8 @@ TEST_F(Structure, DependencyOrderSurvivesCycles) {
     EXPECT_TRUE(f.ps().buildOrder(configuration(root, "Debug"), "Debug").isEmpty());
 }
 
-TEST_F(Structure, BatchBuildConfigurations) {
+TEST_F(Structure, BatchBuildConfigurations)
+{
     configuration(root, "Debug");
     configuration(root, "Release");
     ProjectElement* app = f.ps().newProject(root, "App", dir.path(), "Executable");
@@ -143,7 +148,8 @@ TEST_F(Structure, BatchBuildConfigurations) {
     EXPECT_EQ(f.ps().batchBuildConfigurationNames(app, "Debug"), QStringList{"Common"});
 }
 
-TEST_F(Structure, SavingWritesOnlyWhatChanged) {
+TEST_F(Structure, SavingWritesOnlyWhatChanged)
+{
     ProjectElement* app = f.ps().newProject(root, "App", dir.path(), "Executable");
     f.ps().saveSolution();
     EXPECT_FALSE(f.ps().isModified());
@@ -168,7 +174,8 @@ TEST_F(Structure, SavingWritesOnlyWhatChanged) {
     EXPECT_TRUE(f.ps().isModified());
 }
 
-TEST_F(Structure, Queries) {
+TEST_F(Structure, Queries)
+{
     ProjectElement* app = f.ps().newProject(root, "App", dir.path() + "/app", "Executable");
     ProjectElement* first = f.ps().addFileByFilter(app, dir.path() + "/app/first.c");
     ProjectElement* src = f.ps().addFolder(app, "src", "");
@@ -196,7 +203,8 @@ TEST_F(Structure, Queries) {
     EXPECT_EQ(f.ps().projectIndex(src).keys(), (QStringList{"App", "Lib"}));
 }
 
-TEST_F(Structure, ElementPropertyLists) {
+TEST_F(Structure, ElementPropertyLists)
+{
     ProjectElement* app = f.ps().newProject(root, "App", dir.path() + "/app", "Executable");
     ProjectElement* src = f.ps().addFolder(app, "src", "c;h");
     const auto keysOf = [](PropertyValueList* list) {
@@ -212,7 +220,8 @@ TEST_F(Structure, ElementPropertyLists) {
     EXPECT_EQ(filter->valueText(), "c;h");  // shown as stored in "Common"
     EXPECT_FALSE(filter->isReadOnly());
     const QStringList project = keysOf(f.ps().elementProperties(app, "Debug"));
-    for (const char* key : {"(Name)", "platform", "project_type", "project_directory", "full_project_directory", "macros"})
+    for (const char* key :
+         {"(Name)", "platform", "project_type", "project_directory", "full_project_directory", "macros"})
         EXPECT_TRUE(project.contains(key)) << key;
     std::unique_ptr<PropertyValueList> values(f.ps().elementProperties(app, "Debug"));
     EXPECT_EQ(values->findByDefinition(f.ps().elementProperty(ProjectSystem::Platform))->valueText(), "MSP430");

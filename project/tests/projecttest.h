@@ -9,12 +9,13 @@
 
 #include "core/qt/macroexpander.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 #include <memory>
 
 // Tag, properties in key order, then the children one level deeper.
-inline QString dumpTree(const ProjectElement* e, int depth = 0) {
+inline QString dumpTree(const ProjectElement* e, int depth = 0)
+{
     QString line = QString(depth * 2, u' ') + e->kindName();
     if (e->kind == ProjectElement::Solution && e->imported && depth > 0)
         line += " (imported)";
@@ -28,7 +29,8 @@ inline QString dumpTree(const ProjectElement* e, int depth = 0) {
 
 inline QString dataPath(const QString& name) { return QStringLiteral(KV_SOURCE_DIR "/project/tests/data/") + name; }
 
-inline QByteArray readAll(const QString& path) {
+inline QByteArray readAll(const QString& path)
+{
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
@@ -38,14 +40,16 @@ inline QByteArray readAll(const QString& path) {
 class TestFiles : public FileTree {
 public:
     TestFiles() : FileTree({}) {}
-    QString put(const QString& name, const QByteArray& text) {
+    QString put(const QString& name, const QByteArray& text)
+    {
         write(name, text);
         return path(name);
     }
 };
 
 // The error of an open that must fail (a test failure when it opens).
-inline SolutionLoadError openFailure(ProjectSystem& system, const QString& path) {
+inline SolutionLoadError openFailure(ProjectSystem& system, const QString& path)
+{
     try {
         system.openSolution(path);
     } catch (const SolutionLoadError& e) {
@@ -58,12 +62,14 @@ inline SolutionLoadError openFailure(ProjectSystem& system, const QString& path)
 // A fresh MSP430 project system, with $(VarnelDir) pointing where the test says.
 class SystemFixture {
 public:
-    explicit SystemFixture(const QString& varnelDir = QStringLiteral("/opt/kelvane")) {
+    explicit SystemFixture(const QString& varnelDir = QStringLiteral("/opt/kelvane"))
+    {
         saved = macroExpander.macros().value("VarnelDir");
         macroExpander.setMacro("VarnelDir", varnelDir);
         system = std::make_unique<MSP430ProjectSystem>();
     }
-    ~SystemFixture() {
+    ~SystemFixture()
+    {
         system.reset();
         macroExpander.setMacro("VarnelDir", saved);
     }

@@ -17,12 +17,14 @@ protected:
     Properties() { root = new ProjectElement(ProjectElement::Solution, "S"); }
     ~Properties() override { delete root; }
 
-    ProjectElement* add(ProjectElement* parent, ProjectElement::Kind kind, const QString& name) {
+    ProjectElement* add(ProjectElement* parent, ProjectElement::Kind kind, const QString& name)
+    {
         auto* e = new ProjectElement(kind, name);
         parent->appendChild(e);
         return e;
     }
-    ProjectElement* configuration(ProjectElement* node, const QString& name) {
+    ProjectElement* configuration(ProjectElement* node, const QString& name)
+    {
         ProjectElement* c = node->configuration(name);
         return c ? c : add(node, ProjectElement::Configuration, name);
     }
@@ -46,7 +48,8 @@ struct RecordingBuilder : Builder {
     QStringList messages;
 };
 
-TEST_F(Properties, ValuesShownAndEditedPerConfiguration) {
+TEST_F(Properties, ValuesShownAndEditedPerConfiguration)
+{
     ProjectElement* project = add(root, ProjectElement::Project, "P");
     ProjectElement* file = add(project, ProjectElement::File, "f.c");
     configuration(root, "Common")->properties.insert("default_code_section", "A");
@@ -83,11 +86,12 @@ TEST_F(Properties, ValuesShownAndEditedPerConfiguration) {
     PropertyClass* type = f.ps().elementProperty(ProjectSystem::ProjectType);
     EXPECT_TRUE(ProjectPropertyValue(type, "Debug", project).isReadOnly());
     EXPECT_FALSE(ProjectPropertyValue(type, "Common", project).isReadOnly());
-    EXPECT_TRUE(ProjectPropertyValue(f.ps().elementProperty(ProjectSystem::ProjectDirectory), "Common", project)
-                    .isReadOnly());
+    EXPECT_TRUE(
+        ProjectPropertyValue(f.ps().elementProperty(ProjectSystem::ProjectDirectory), "Common", project).isReadOnly());
 }
 
-TEST_F(Properties, InheritedConfigurationsAndTheNearestList) {
+TEST_F(Properties, InheritedConfigurationsAndTheNearestList)
+{
     ProjectElement* project = add(root, ProjectElement::Project, "P");
     PropertyClass* section = buildProperty(BP::default_code_section);
     ProjectSystem::setInheritedConfigurations(project, "Debug", {"Shared", "Base"});
@@ -118,7 +122,8 @@ TEST_F(Properties, InheritedConfigurationsAndTheNearestList) {
     EXPECT_EQ(ProjectSystem::propertyValue(inner, section, "Debug"), "QS");
 }
 
-TEST_F(Properties, ConfigurationNames) {
+TEST_F(Properties, ConfigurationNames)
+{
     EXPECT_EQ(f.ps().configurationNames(root, false, false), QStringList{"Common"});
     configuration(root, "Release");
     configuration(root, "Debug");
@@ -132,7 +137,8 @@ TEST_F(Properties, ConfigurationNames) {
     EXPECT_EQ(f.ps().configurationNames(root, false, false), (QStringList{"Debug", "Release", "alpha"}));
 }
 
-TEST_F(Properties, ChangeTestFollowsTheConfigurationThatSuppliesTheValue) {
+TEST_F(Properties, ChangeTestFollowsTheConfigurationThatSuppliesTheValue)
+{
     ProjectElement* project = add(root, ProjectElement::Project, "P");
     ProjectElement* file = add(project, ProjectElement::File, "f.c");
     configuration(root, "Debug");

@@ -1,13 +1,14 @@
 #include "project/projectelement.h"
 #include "project/projectsystem.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 namespace {
 
 // The tree as text: kind letter and name, children in brackets.
-QString dump(const ProjectElement* e) {
+QString dump(const ProjectElement* e)
+{
     static const char kinds[] = "SCPDF";
     QString s = QChar(kinds[e->kind]) + e->name();
     if (e->firstChild) {
@@ -19,14 +20,16 @@ QString dump(const ProjectElement* e) {
     return s;
 }
 
-ProjectElement* add(ProjectElement* parent, ProjectElement::Kind kind, const QString& name) {
+ProjectElement* add(ProjectElement* parent, ProjectElement::Kind kind, const QString& name)
+{
     auto* e = new ProjectElement(kind, name);
     parent->appendChild(e);
     return e;
 }
 
 struct Solution {
-    Solution() : root(ProjectElement::Solution, "sol") {
+    Solution() : root(ProjectElement::Solution, "sol")
+    {
         add(&root, ProjectElement::Configuration, "Debug");
         add(&root, ProjectElement::Configuration, "Release");
         ProjectElement* p = add(&root, ProjectElement::Project, "app");
@@ -44,7 +47,8 @@ struct Solution {
     ProjectElement root;
 };
 
-TEST(RemoveConfiguration, RemovesEveryElementOfThatNameAndNothingElse) {
+TEST(RemoveConfiguration, RemovesEveryElementOfThatNameAndNothingElse)
+{
     Solution s;
     ProjectSystem::removeConfiguration(&s.root, "Debug");
     EXPECT_EQ(dump(&s.root), "Ssol[CRelease Papp[Dsrc[Fmain.c[Cdebug]]] Plib[CRelease]]");
@@ -54,7 +58,8 @@ TEST(RemoveConfiguration, RemovesEveryElementOfThatNameAndNothingElse) {
     EXPECT_FALSE(s.root.firstChild->nextSibling->nextSibling->modified);  // "lib" had none to lose
 }
 
-TEST(RemoveConfiguration, UnknownNameChangesNothing) {
+TEST(RemoveConfiguration, UnknownNameChangesNothing)
+{
     Solution s;
     const QString before = dump(&s.root);
     ProjectSystem::removeConfiguration(&s.root, "Profile");

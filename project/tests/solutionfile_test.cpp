@@ -4,10 +4,10 @@
 
 #include "project/buildproperties.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +24,8 @@ protected:
     SolutionLoadError openFails(const QString& path) { return openFailure(f.ps(), path); }
 };
 
-TEST_F(SolutionFile, PropertiesResolveNodeByNodeAndConfigurationByConfiguration) {
+TEST_F(SolutionFile, PropertiesResolveNodeByNodeAndConfigurationByConfiguration)
+{
     int loaded = 0;
     QObject::connect(&f.ps(), &ProjectSystem::solutionLoaded, [&] { ++loaded; });
     f.ps().openSolution(dataPath("demo.kvp"));
@@ -37,14 +38,14 @@ TEST_F(SolutionFile, PropertiesResolveNodeByNodeAndConfigurationByConfiguration)
         const char* value;
     } table[] = {
         // scalars: own configuration, inherited configurations, "Common", then the same on each ancestor
-        {"main.c", "Debug", BP::build_quietly, "No"},          // App's Debug
-        {"main.c", "Release", BP::build_quietly, "No"},        // the file's own Release
-        {"util.c", "Debug", BP::build_quietly, "Yes"},         // the solution's Common
-        {"App", "Release", BP::build_quietly, "Yes"},          // ditto
-        {"App", "Common", BP::build_quietly, "Yes"},           // "Common" asks only "Common"
-        {"util.c", "Debug", BP::default_code_section, "LIB_CODE"},    // Debug inherits Shared, on Lib
-        {"main.c", "Debug", BP::default_code_section, "SHARED_CODE"}, // ... on the solution
-        {"main.c", "Release", BP::default_code_section, "CODE"},      // held nowhere: the default
+        {"main.c", "Debug", BP::build_quietly, "No"},                  // App's Debug
+        {"main.c", "Release", BP::build_quietly, "No"},                // the file's own Release
+        {"util.c", "Debug", BP::build_quietly, "Yes"},                 // the solution's Common
+        {"App", "Release", BP::build_quietly, "Yes"},                  // ditto
+        {"App", "Common", BP::build_quietly, "Yes"},                   // "Common" asks only "Common"
+        {"util.c", "Debug", BP::default_code_section, "LIB_CODE"},     // Debug inherits Shared, on Lib
+        {"main.c", "Debug", BP::default_code_section, "SHARED_CODE"},  // ... on the solution
+        {"main.c", "Release", BP::default_code_section, "CODE"},       // held nowhere: the default
         {"main.c", "Common", BP::default_code_section, "CODE"},
         {"App", "Debug", BP::build_debug_information, "Yes"},
         {"App", "Release", BP::build_debug_information, "No"},
@@ -63,10 +64,12 @@ TEST_F(SolutionFile, PropertiesResolveNodeByNodeAndConfigurationByConfiguration)
             << row.node << " in " << row.configuration << ": " << buildProperty(row.property)->key().toStdString();
     }
     EXPECT_EQ(f.ps().configurationNames(nullptr, false, false), (QStringList{"Debug", "Release"}));
-    EXPECT_EQ(f.ps().configurationNames(node("main.c"), true, true), (QStringList{"Common", "Debug", "Release", "Shared"}));
+    EXPECT_EQ(f.ps().configurationNames(node("main.c"), true, true),
+              (QStringList{"Common", "Debug", "Release", "Shared"}));
 }
 
-TEST_F(SolutionFile, ProjectsDirectoriesAndDependencies) {
+TEST_F(SolutionFile, ProjectsDirectoriesAndDependencies)
+{
     f.ps().openSolution(dataPath("demo.kvp"));
     ProjectElement* app = node("App");
     ProjectElement* lib = node("Lib");
@@ -81,7 +84,8 @@ TEST_F(SolutionFile, ProjectsDirectoriesAndDependencies) {
     EXPECT_EQ(f.ps().fileType(node("startup.s43")), "Assembly");
 }
 
-TEST_F(SolutionFile, SaveAndReloadGiveTheSameTreeAndAnOutsideReaderAcceptsIt) {
+TEST_F(SolutionFile, SaveAndReloadGiveTheSameTreeAndAnOutsideReaderAcceptsIt)
+{
     f.ps().openSolution(dataPath("demo.kvp"));
     EXPECT_FALSE(f.ps().isModified());
     const QString before = dumpTree(f.ps().root());
@@ -102,7 +106,8 @@ TEST_F(SolutionFile, SaveAndReloadGiveTheSameTreeAndAnOutsideReaderAcceptsIt) {
     EXPECT_EQ(QProcess::execute(xmllint, {"--noout", copy}), 0);
 }
 
-TEST_F(SolutionFile, ValuesWithMarkupQuotesAndControlCharactersReadBackExactly) {
+TEST_F(SolutionFile, ValuesWithMarkupQuotesAndControlCharactersReadBackExactly)
+{
     ProjectElement* root = f.ps().newSolution("Chars", dir.path());
     ProjectElement* project = f.ps().newProject(root, "P", dir.path(), "Executable");
     const QString tricky = QString::fromUtf8("a\"b<c>d&e'f\ng\th\r i \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 &amp;");
@@ -133,7 +138,8 @@ TEST_F(SolutionFile, ValuesWithMarkupQuotesAndControlCharactersReadBackExactly) 
     EXPECT_EQ(readAll(path), written);
 }
 
-TEST_F(SolutionFile, AFailedSaveIsReportedAndLeavesNothingBehind) {
+TEST_F(SolutionFile, AFailedSaveIsReportedAndLeavesNothingBehind)
+{
     ProjectElement* root = f.ps().newSolution("S", dir.path());
     f.ps().newProject(root, "P", dir.path(), "Library");
     root->setFilePath(dir.path() + "/no/such/dir/S.kvp");
@@ -149,7 +155,8 @@ TEST_F(SolutionFile, AFailedSaveIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
-TEST_F(SolutionFile, OldFilesAreConverted) {
+TEST_F(SolutionFile, OldFilesAreConverted)
+{
     f.ps().openSolution(dataPath("old_version.kvp"));
     EXPECT_EQ(dumpTree(f.ps().root()),
               "solution Name=Old version=1\n"
@@ -169,11 +176,13 @@ TEST_F(SolutionFile, OldFilesAreConverted) {
     EXPECT_EQ(f.ps().identifierMap().value("{B}"), "App");
 }
 
-TEST_F(SolutionFile, ReadingErrors) {
+TEST_F(SolutionFile, ReadingErrors)
+{
     const QString other = write("other.kvp", "<!DOCTYPE Other_File>\n<solution Name=\"x\" version=\"1\"/>\n");
     const QString none = write("none.kvp", "<solution Name=\"x\" version=\"1\"/>\n");
     const QString project = write("project.kvp", "<!DOCTYPE Kelvane_Project_File>\n<project Name=\"x\"/>\n");
-    const QString broken = write("broken.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"x\">\n  <project>\n</solution>\n");
+    const QString broken =
+        write("broken.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"x\">\n  <project>\n</solution>\n");
     QDir(dir.path()).mkdir("folder.kvp");
     const struct {
         QString path;
@@ -202,11 +211,14 @@ TEST_F(SolutionFile, ReadingErrors) {
     EXPECT_FALSE(e.message.isEmpty());
 }
 
-TEST_F(SolutionFile, ImportsResolveBesideTheImportingFileAndCyclesStop) {
-    write("sub/B.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
-                       "  <project Name=\"App\"/>\n</solution>\n");
-    const QString a = write("A.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"A\" version=\"1\">\n"
-                                     "  <project Name=\"App\"/>\n  <import file_name=\"sub\\B.kvp\"/>\n</solution>\n");
+TEST_F(SolutionFile, ImportsResolveBesideTheImportingFileAndCyclesStop)
+{
+    write("sub/B.kvp",
+          "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
+          "  <project Name=\"App\"/>\n</solution>\n");
+    const QString a = write("A.kvp",
+                            "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"A\" version=\"1\">\n"
+                            "  <project Name=\"App\"/>\n  <import file_name=\"sub\\B.kvp\"/>\n</solution>\n");
     // A file of the same name in the working directory must not be taken instead.
     const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir.path() + "/sub");
@@ -235,20 +247,23 @@ TEST_F(SolutionFile, ImportsResolveBesideTheImportingFileAndCyclesStop) {
     EXPECT_TRUE(readAll(a).contains("<import file_name=\"sub\\B.kvp\"/>"));
 
     // A imports B imports A: the inner import fails, naming A.
-    write("sub/B.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
-                       "  <import file_name=\"../A.kvp\"/>\n</solution>\n");
+    write("sub/B.kvp",
+          "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
+          "  <import file_name=\"../A.kvp\"/>\n</solution>\n");
     const SolutionLoadError e = openFails(a);
     EXPECT_EQ(e.message, " solution already loaded");
     EXPECT_EQ(QFileInfo(e.fileName).canonicalFilePath(), QFileInfo(a).canonicalFilePath());
 
     // A symbolic link to A is still A.
     QFile::link(a, dir.path() + "/link.kvp");
-    write("sub/B.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
-                       "  <import file_name=\"../link.kvp\"/>\n</solution>\n");
+    write("sub/B.kvp",
+          "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
+          "  <import file_name=\"../link.kvp\"/>\n</solution>\n");
     EXPECT_EQ(openFails(a).message, " solution already loaded");
 }
 
-TEST_F(SolutionFile, DeepChainsOfImportsStop) {
+TEST_F(SolutionFile, DeepChainsOfImportsStop)
+{
     // Each file nests 250 levels (within what the XML reader takes) and imports the next at the bottom.
     for (int i = 0; i < 6; ++i) {
         QByteArray text = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S" + QByteArray::number(i) +
@@ -262,9 +277,11 @@ TEST_F(SolutionFile, DeepChainsOfImportsStop) {
     EXPECT_EQ(f.ps().root(), nullptr);
 }
 
-TEST_F(SolutionFile, ImportingBelowTheOpenSolution) {
-    const QString b = write("lib/B.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
-                                         "  <project Name=\"Core\"/>\n</solution>\n");
+TEST_F(SolutionFile, ImportingBelowTheOpenSolution)
+{
+    const QString b = write("lib/B.kvp",
+                            "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"B\" version=\"1\">\n"
+                            "  <project Name=\"Core\"/>\n</solution>\n");
     ProjectElement* root = f.ps().newSolution("A", dir.path());
     f.ps().saveSolution();
     ProjectElement* imported = f.ps().importSolution(root, b);

@@ -4,8 +4,8 @@
 
 #include "project/buildproperties.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,7 +34,8 @@ const char* const kGroups = R"(<!DOCTYPE PropertyGroups>
 
 class Standard : public ::testing::Test {
 protected:
-    Standard() {
+    Standard()
+    {
         groupsFile = write("groups.xml", kGroups);
         root = f.ps().newSolution("S", dir.path());
         configure(root, "Common")->setProperty("property_groups_file_path", groupsFile);
@@ -42,24 +43,28 @@ protected:
         lib = f.ps().newProject(root, "Lib", dir.path(), "Library");
     }
     QString write(const QString& name, const QByteArray& text) { return files.put(name, text); }
-    ProjectElement* configure(ProjectElement* node, const QString& name) {
+    ProjectElement* configure(ProjectElement* node, const QString& name)
+    {
         ProjectElement* c = node->configuration(name);
         return c ? c : ProjectSystem::addConfiguration(node, name);
     }
-    ProjectElement* file(ProjectElement* parent, const QString& name) {
+    ProjectElement* file(ProjectElement* parent, const QString& name)
+    {
         auto* e = new ProjectElement(ProjectElement::File, name);
         e->properties.insert("file_name", name);
         parent->appendChild(e);
         return e;
     }
-    QStringList keys(ProjectElement* node, const QString& configuration = "Debug") {
+    QStringList keys(ProjectElement* node, const QString& configuration = "Debug")
+    {
         std::unique_ptr<PropertyValueList> list(f.ps().propertyValues(node, configuration));
         QStringList out;
         for (PropertyValue* v : std::as_const(*list))
             out.append(v->definition()->key());
         return out;
     }
-    static QStringList keysOf(std::initializer_list<BuildProperty> ids) {
+    static QStringList keysOf(std::initializer_list<BuildProperty> ids)
+    {
         QStringList out;
         for (BuildProperty id : ids)
             out.append(buildProperty(id)->key());
@@ -75,7 +80,8 @@ protected:
     ProjectElement* lib;
 };
 
-TEST_F(Standard, FileTypesFromExtensionsDocumentTypesAndProperties) {
+TEST_F(Standard, FileTypesFromExtensionsDocumentTypesAndProperties)
+{
     write("board.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"b\"/>\n");
     write("place.xml", "<!DOCTYPE Linker_Placement_File>\n<Root name=\"p\"/>\n");
     write("target.xml", "<!DOCTYPE Kelvane_Target_Definition_File>\n<Root/>\n");
@@ -83,13 +89,26 @@ TEST_F(Standard, FileTypesFromExtensionsDocumentTypesAndProperties) {
     const struct {
         const char* name;
         const char* type;
-    } cases[] = {{"main.C", "C"},           {"x.cpp", "C++"},          {"x.CC", "C++"},
-                 {"x.4", "Forth"},          {"x.fth", "Forth"},        {"x.bas", "Basic"},
-                 {"x.S43", "Assembly"},     {"x.s", "Assembly"},       {"x.asm", "Assembly"},
-                 {"lib.kva", "Library"},    {"prog.kvx", "Executable"}, {"mod.kvo", "Object file"},
-                 {"board.xml", "Memory Map"}, {"place.xml", "Section Placement"},
-                 {"target.xml", "Target Definitions"}, {"other.xml", ""}, {"missing.xml", ""},
-                 {"README", ""},            {"dir.c/notes", ""},       {"a.c.bak", ""}};
+    } cases[] = {{"main.C", "C"},
+                 {"x.cpp", "C++"},
+                 {"x.CC", "C++"},
+                 {"x.4", "Forth"},
+                 {"x.fth", "Forth"},
+                 {"x.bas", "Basic"},
+                 {"x.S43", "Assembly"},
+                 {"x.s", "Assembly"},
+                 {"x.asm", "Assembly"},
+                 {"lib.kva", "Library"},
+                 {"prog.kvx", "Executable"},
+                 {"mod.kvo", "Object file"},
+                 {"board.xml", "Memory Map"},
+                 {"place.xml", "Section Placement"},
+                 {"target.xml", "Target Definitions"},
+                 {"other.xml", ""},
+                 {"missing.xml", ""},
+                 {"README", ""},
+                 {"dir.c/notes", ""},
+                 {"a.c.bak", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(f.ps().fileType(file(exe, c.name)), c.type) << c.name;
 
@@ -107,23 +126,23 @@ TEST_F(Standard, FileTypesFromExtensionsDocumentTypesAndProperties) {
     EXPECT_EQ(f.ps().fileType(file(exe, "board.xml")), "Section Placement");
 }
 
-TEST_F(Standard, ListsOfEachKindOfElement) {
-    const QStringList common = keysOf({BP::c_preprocessor_definitions, BP::c_preprocessor_undefinitions,
-                                       BP::c_user_include_directories, BP::c_system_include_directories,
-                                       BP::c_undefine_all_preprocessor_definitions, BP::c_ignore_includes,
-                                       BP::build_treat_warnings_as_errors, BP::build_suppress_warnings,
-                                       BP::build_debug_information, BP::build_quietly, BP::default_code_section,
-                                       BP::default_data_section, BP::default_zeroed_section,
-                                       BP::default_const_section, BP::default_vector_section});
+TEST_F(Standard, ListsOfEachKindOfElement)
+{
+    const QStringList common =
+        keysOf({BP::c_preprocessor_definitions, BP::c_preprocessor_undefinitions, BP::c_user_include_directories,
+                BP::c_system_include_directories, BP::c_undefine_all_preprocessor_definitions, BP::c_ignore_includes,
+                BP::build_treat_warnings_as_errors, BP::build_suppress_warnings, BP::build_debug_information,
+                BP::build_quietly, BP::default_code_section, BP::default_data_section, BP::default_zeroed_section,
+                BP::default_const_section, BP::default_vector_section});
     EXPECT_EQ(keys(file(exe, "main.c")),
               QStringList{"file_type"} + keysOf({BP::c_additional_options, BP::c_enforce_ansi_checking}) + common +
                   keysOf({BP::compiler_optimization_strategy, BP::optimize_register_allocation,
                           BP::build_object_file_name, BP::build_exclude_from_build}));
     EXPECT_EQ(keys(file(exe, "start.s43")), QStringList{"file_type"} + keysOf({BP::asm_additional_options}) + common +
-                                                 keysOf({BP::build_object_file_name, BP::build_exclude_from_build}));
-    EXPECT_EQ(keys(file(exe, "x.fth")), QStringList{"file_type"} + keysOf({BP::build_debug_information, BP::build_quietly,
-                                                                          BP::build_object_file_name,
-                                                                          BP::build_exclude_from_build}));
+                                                keysOf({BP::build_object_file_name, BP::build_exclude_from_build}));
+    EXPECT_EQ(keys(file(exe, "x.fth")),
+              QStringList{"file_type"} + keysOf({BP::build_debug_information, BP::build_quietly,
+                                                 BP::build_object_file_name, BP::build_exclude_from_build}));
     EXPECT_EQ(keys(file(exe, "notes.txt")), (QStringList{"file_type", "build_exclude_from_build"}));
     // C++ options only where a file is C++.
     EXPECT_FALSE(keys(exe).contains("cpp_enable_rtti"));
@@ -157,7 +176,8 @@ TEST_F(Standard, ListsOfEachKindOfElement) {
     EXPECT_EQ(unique.removeDuplicates(), 0);
 }
 
-TEST_F(Standard, GroupValuesOnSolutionsAndExecutables) {
+TEST_F(Standard, GroupValuesOnSolutionsAndExecutables)
+{
     const QStringList solutionKeys = keys(root);
     EXPECT_EQ(solutionKeys.mid(solutionKeys.size() - 2), (QStringList{"Target", "Board"}));
     EXPECT_EQ(keys(exe).mid(keys(exe).size() - 2), (QStringList{"Target", "Board"}));
@@ -169,7 +189,8 @@ TEST_F(Standard, GroupValuesOnSolutionsAndExecutables) {
     EXPECT_TRUE(f.ps().propertyGroups().groupNames().isEmpty());
 }
 
-TEST_F(Standard, ChoosingAGroupEntrySetsItsProperties) {
+TEST_F(Standard, ChoosingAGroupEntrySetsItsProperties)
+{
     PropertyGroupTable& table = f.ps().propertyGroups();
     table.load(groupsFile);
     PropertyGroupDefinition* target = table.groupValue("Target");
@@ -204,10 +225,12 @@ TEST_F(Standard, ChoosingAGroupEntrySetsItsProperties) {
     EXPECT_EQ(table.newGroupValue(lib, "Common", "Nope"), nullptr);
 }
 
-TEST_F(Standard, GroupFilesAreCachedAndNoneMeansNoGroups) {
+TEST_F(Standard, GroupFilesAreCachedAndNoneMeansNoGroups)
+{
     PropertyGroupTable& table = f.ps().propertyGroups();
-    const QString other = write("other.xml", "<g><group name=\"Only\" default=\"a\"><groupEntry name=\"a\"/></group>"
-                                             "<group name=\"Only\" default=\"b\"><groupEntry name=\"b\"/></group></g>");
+    const QString other = write("other.xml",
+                                "<g><group name=\"Only\" default=\"a\"><groupEntry name=\"a\"/></group>"
+                                "<group name=\"Only\" default=\"b\"><groupEntry name=\"b\"/></group></g>");
     table.load(groupsFile);
     PropertyGroupDefinition* first = table.groupValue("Target");
     table.load(other);
@@ -232,7 +255,8 @@ TEST_F(Standard, GroupFilesAreCachedAndNoneMeansNoGroups) {
     EXPECT_EQ(keys(root).count("Only"), 1);
 }
 
-TEST(BuildProperties, OneDefinitionPerPropertyAndTheNameTable) {
+TEST(BuildProperties, OneDefinitionPerPropertyAndTheNameTable)
+{
     BuildProperties& table = BuildProperties::instance();
     EXPECT_EQ(table.find("build_action"), nullptr);
     EXPECT_EQ(table.find("build_output_file_name"), buildProperty(BP::build_output_file_name_library));

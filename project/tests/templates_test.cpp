@@ -3,35 +3,37 @@
 
 #include "project/projecttemplates.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 
-TEST(Templates, AProjectMadeFromATemplateHasItsFilesAndProperties) {
+TEST(Templates, AProjectMadeFromATemplateHasItsFilesAndProperties)
+{
     SystemFixture f(dataPath("installation"));
     f.ps().openSolution(dataPath("templated.kvp"));
-    EXPECT_EQ(dumpTree(f.ps().root()),
-              "solution Name=Templated version=1\n"
-              "  configuration Name=Debug build_debug_information=No inherited_configurations=Common Settings\n"
-              "  project Name=Blinky\n"
-              "    configuration Name=Common Target=F2 build_quietly=Yes "
-              "linker_memory_map_file=$(VarnelDir)/targets/F2.xml linker_post_build_command=echo Blinky "
-              "msp430_insn_set=MSP430X project_directory=blinky project_type=Executable\n"
-              "    folder Name=Source Files\n"
-              "      configuration Name=Common filter=c;h;s43\n"
-              "      file Name=crt0.s43 file_name=$(VarnelDir)/src/crt0.s43\n"
-              "        configuration Name=Common build_exclude_from_build=No\n"
-              "      file Name=keep.c file_name=$(Literal)/keep.c\n"
-              "    folder Name=System Files\n"
-              "      configuration Name=Common filter=keep\n"
-              "    configuration Name=Debug build_debug_information=Yes c_preprocessor_definitions=$(ProjectName)_DEFS\n"
-              "  project Name=Util\n"
-              "    configuration Name=Common project_type=Library\n"
-              "    configuration Name=Debug build_debug_information=Yes\n"
-              "  configuration Name=Common Settings c_user_include_directories=$(VarnelDir)/include\n"
-              "  configuration Name=Release build_debug_information=No\n"
-              "  configuration Name=Inner inner_key=inner\n");
+    EXPECT_EQ(
+        dumpTree(f.ps().root()),
+        "solution Name=Templated version=1\n"
+        "  configuration Name=Debug build_debug_information=No inherited_configurations=Common Settings\n"
+        "  project Name=Blinky\n"
+        "    configuration Name=Common Target=F2 build_quietly=Yes "
+        "linker_memory_map_file=$(VarnelDir)/targets/F2.xml linker_post_build_command=echo Blinky "
+        "msp430_insn_set=MSP430X project_directory=blinky project_type=Executable\n"
+        "    folder Name=Source Files\n"
+        "      configuration Name=Common filter=c;h;s43\n"
+        "      file Name=crt0.s43 file_name=$(VarnelDir)/src/crt0.s43\n"
+        "        configuration Name=Common build_exclude_from_build=No\n"
+        "      file Name=keep.c file_name=$(Literal)/keep.c\n"
+        "    folder Name=System Files\n"
+        "      configuration Name=Common filter=keep\n"
+        "    configuration Name=Debug build_debug_information=Yes c_preprocessor_definitions=$(ProjectName)_DEFS\n"
+        "  project Name=Util\n"
+        "    configuration Name=Common project_type=Library\n"
+        "    configuration Name=Debug build_debug_information=Yes\n"
+        "  configuration Name=Common Settings c_user_include_directories=$(VarnelDir)/include\n"
+        "  configuration Name=Release build_debug_information=No\n"
+        "  configuration Name=Inner inner_key=inner\n");
     // Completed, indexed and as unmodified as any freshly read solution.
     EXPECT_FALSE(f.ps().isModified());
     EXPECT_EQ(f.ps().projectNames(), (QStringList{"Blinky", "Util"}));
@@ -47,10 +49,12 @@ protected:
     QTemporaryDir& dir = files.dir;
 };
 
-TEST_F(TemplateErrors, AMissingTemplateFailsTheOpen) {
+TEST_F(TemplateErrors, AMissingTemplateFailsTheOpen)
+{
     SystemFixture f(dataPath("installation"));
-    const QString path = write("s.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
-                                        "  <project Name=\"P\" template_name=\"NOPE\"/>\n</solution>\n");
+    const QString path = write("s.kvp",
+                               "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
+                               "  <project Name=\"P\" template_name=\"NOPE\"/>\n</solution>\n");
     const SolutionLoadError missing = openFailure(f.ps(), path);
     EXPECT_EQ(missing.fileName, "NOPE");
     EXPECT_EQ(missing.message, " project template not found");
@@ -60,21 +64,24 @@ TEST_F(TemplateErrors, AMissingTemplateFailsTheOpen) {
     EXPECT_EQ(openFailure(without.ps(), dataPath("templated.kvp")).fileName, "MSP430_EXE");
 }
 
-TEST_F(TemplateErrors, ConfigurationsThatInheritEachOtherStop) {
+TEST_F(TemplateErrors, ConfigurationsThatInheritEachOtherStop)
+{
     SystemFixture f(dir.path());
     write("targets/project_templates.xml",
           "<t><project template_name=\"X\" type=\"Executable\"><configuration name=\"A\"/></project>"
           "<configurations><c name=\"A\"><p name=\"inherited_configurations\" value=\"B\"/></c>"
           "<c name=\"B\"><p name=\"inherited_configurations\" value=\"C;A\"/></c><c name=\"C\"/></configurations></t>");
-    const QString path = write("s.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
-                                        "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
+    const QString path = write("s.kvp",
+                               "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
+                               "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
     const SolutionLoadError cycle = openFailure(f.ps(), path);
     EXPECT_EQ(cycle.fileName, dir.path() + "/targets/project_templates.xml");
     EXPECT_EQ(cycle.message, " configuration \"A\" inherits itself (through A, B)");
     EXPECT_EQ(f.ps().root(), nullptr);
 }
 
-TEST_F(TemplateErrors, TheSameConfigurationReachedTwiceIsNoCycle) {
+TEST_F(TemplateErrors, TheSameConfigurationReachedTwiceIsNoCycle)
+{
     SystemFixture f(dir.path());
     write("targets/project_templates.xml",
           "<t><project template_name=\"X\" type=\"Executable\"><configuration name=\"A\"/></project>"
@@ -82,8 +89,9 @@ TEST_F(TemplateErrors, TheSameConfigurationReachedTwiceIsNoCycle) {
           "<c name=\"B\"><p name=\"inherited_configurations\" value=\"D\"/></c>"
           "<c name=\"C\"><p name=\"inherited_configurations\" value=\"D\"/></c>"
           "<c name=\"D\"><p name=\"k\" value=\"d\"/></c></configurations></t>");
-    const QString path = write("s.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
-                                        "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
+    const QString path = write("s.kvp",
+                               "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
+                               "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
     f.ps().openSolution(path);
     EXPECT_EQ(ProjectSystem::findConfiguration(f.ps().root(), "D")->property("k"), "d");
 }

@@ -23,7 +23,8 @@ std::map<QString, QString> nodeOutputs(const QStringList& files)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     node.setProcessEnvironment(env);
-    node.start(QStringLiteral("node"), QStringList{QStringLiteral(KV_SOURCE_DIR "/script/tests/node_driver.js")} + files);
+    node.start(QStringLiteral("node"),
+               QStringList{QStringLiteral(KV_SOURCE_DIR "/script/tests/node_driver.js")} + files);
     if (!node.waitForFinished(300000))
         return result;
     const QStringList lines = QString::fromUtf8(node.readAllStandardOutput()).split(u'\n');

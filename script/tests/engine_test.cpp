@@ -9,8 +9,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include <clocale>
 #include <unistd.h>
+#include <clocale>
 
 namespace {
 
@@ -47,8 +47,7 @@ public:
                 c->addRoot(stored);
             args[0] = ESValue();
             return;
-        default:
-            c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin call"));
+        default: c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin call"));
         }
     }
     ESObject* proto = nullptr;
@@ -74,17 +73,21 @@ TEST(ScriptBinding, ErrorsAndObjectIdentity)
     probe.install(run.context.get());
     EXPECT_EQ(run.run("var r; try { new Probe.two(1); } catch (e) { r = e.name + ' ' + e.message; } r"),
               "TypeError line 1: new must be given a constructor object");
-    EXPECT_EQ(run.run("var m; try { Probe.bad(); } catch (e) { m = e.message; } m"), "line 1: bad signature in builtin call");
+    EXPECT_EQ(run.run("var m; try { Probe.bad(); } catch (e) { m = e.message; } m"),
+              "line 1: bad signature in builtin call");
     EXPECT_EQ(run.run("Probe.extra = 5; Alias.extra"), "5");
-    EXPECT_EQ(run.run("function P() {} P.prototype.v = 1; var p = new P(); p.v = 2; [p.v, P.prototype.v, p.hasOwnProperty('v')]"),
-              "2,1,true");
+    EXPECT_EQ(
+        run.run(
+            "function P() {} P.prototype.v = 1; var p = new P(); p.v = 2; [p.v, P.prototype.v, p.hasOwnProperty('v')]"),
+        "2,1,true");
 }
 
 TEST(ScriptBinding, NativeCallbacksAndRegistersAfterAnException)
 {
     ScriptRun run;
     ESContext* c = run.context.get();
-    ASSERT_EQ(run.run("function add(a, b) { return a + b; } function fail() { with ({}) { throw new Error('no'); } }"), "undefined");
+    ASSERT_EQ(run.run("function add(a, b) { return a + b; } function fail() { with ({}) { throw new Error('no'); } }"),
+              "undefined");
     ESValue add, fail;
     c->lookupName(ESAtom::intern("add"), add);
     c->lookupName(ESAtom::intern("fail"), fail);
@@ -121,7 +124,8 @@ TEST(ScriptBinding, RootedCallbackSurvivesCollections)
 TEST(ScriptMemory, UnreachableObjectsAndStringsAreFreed)
 {
     ScriptRun run;
-    EXPECT_EQ(run.run("var keep = []; for (var i = 0; i < 300000; i++) { var o = {x: i, y: 'v' + i}; if (i % 1000 == 0) keep.push(o); } keep.length"),
+    EXPECT_EQ(run.run("var keep = []; for (var i = 0; i < 300000; i++) { var o = {x: i, y: 'v' + i}; if (i % 1000 == "
+                      "0) keep.push(o); } keep.length"),
               "300");
     run.context->collect();
     const ESContext::Statistics s = run.context->statistics();
@@ -133,7 +137,8 @@ TEST(ScriptMemory, UnreachableObjectsAndStringsAreFreed)
 TEST(ScriptMemory, RepeatedConcatenationIsLinear)
 {
     ScriptRun run;
-    EXPECT_EQ(run.run("var s = ''; for (var i = 0; i < 200000; i++) s = s + 'ab'; var t = s; s += 'x'; [s.length, t.length, s.charAt(400000), s.substring(2, 6)]"),
+    EXPECT_EQ(run.run("var s = ''; for (var i = 0; i < 200000; i++) s = s + 'ab'; var t = s; s += 'x'; [s.length, "
+                      "t.length, s.charAt(400000), s.substring(2, 6)]"),
               "400001,400000,x,abab");
 }
 
@@ -195,7 +200,10 @@ TEST(ScriptLimits, DeepStructuresGiveStackOverflow)
         chain += QStringLiteral("+1");
     EXPECT_EQ(run.run(chain), "uncaught SyntaxError: line 1: stack overflow");
     EXPECT_EQ(run.run("var o = {}; for (var i = 0; i < 100; i++) o = {next: o}; 'fine'"), "fine");
-    EXPECT_EQ(run.run("function r(n) { return [1, 2, 3, r(n + 1)]; } var name; try { r(0); } catch (e) { name = e.name; } name"), "RangeError");
+    EXPECT_EQ(
+        run.run(
+            "function r(n) { return [1, 2, 3, r(n + 1)]; } var name; try { r(0); } catch (e) { name = e.name; } name"),
+        "RangeError");
 }
 
 TEST(ScriptText, NumbersIgnoreTheLocale)

@@ -23,8 +23,8 @@ using debugio_limits::kNumberBuffer;
 struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
-    int precision = -1;   // -1: none
-    int length = 0;       // 0 int, 1 l, 2 ll, -1 h, -2 hh
+    int precision = -1;  // -1: none
+    int length = 0;      // 0 int, 1 l, 2 ll, -1 h, -2 hh
 };
 
 void repeat(OutputSink* sink, char c, int64_t n)
@@ -118,7 +118,11 @@ void formatInteger(OutputSink* sink, const Conversion& s, char conv, TargetIOCal
         else if (s.space)
             std::strcpy(prefix, " ");
     } else {
-        const int bits = s.length == 2 ? 64 : s.length == 1 ? 32 : s.length == -1 ? 16 : s.length == -2 ? 8 : cb->intBits;
+        const int bits = s.length == 2    ? 64
+                         : s.length == 1  ? 32
+                         : s.length == -1 ? 16
+                         : s.length == -2 ? 8
+                                          : cb->intBits;
         magnitude = uint64_t(raw) & maskOf(bits);
         radix = conv == 'o' ? 8 : conv == 'u' ? 10 : 16;
         upper = conv == 'X';
@@ -506,7 +510,7 @@ int scanTargetInput(ScanSource* source, const char* format, TargetIOCallbacks* c
             if (tooWide)
                 break;
         }
-        int length = 0;   // 0 plain, 1 l, 2 ll, 3 L, -1 h, -2 hh
+        int length = 0;  // 0 plain, 1 l, 2 ll, 3 L, -1 h, -2 hh
         if (f[0] == 'l' && f[1] == 'l') {
             length = 2;
             f += 2;
@@ -527,11 +531,11 @@ int scanTargetInput(ScanSource* source, const char* format, TargetIOCallbacks* c
         if (conv == '\0')
             break;
         ++f;
-        const int size = length == -2 ? TargetIOCallbacks::Byte
+        const int size = length == -2   ? TargetIOCallbacks::Byte
                          : length == -1 ? TargetIOCallbacks::Short
-                         : length == 1 ? TargetIOCallbacks::Long
-                         : length == 2 ? TargetIOCallbacks::LongLong
-                                       : TargetIOCallbacks::Int;
+                         : length == 1  ? TargetIOCallbacks::Long
+                         : length == 2  ? TargetIOCallbacks::LongLong
+                                        : TargetIOCallbacks::Int;
         int64_t left = width < 0 ? INT64_MAX : width;
         bool stop = false;
         switch (conv) {

@@ -62,7 +62,7 @@ struct TargetIOServer::Call {
     uint32_t commWord;
     uint32_t cursor = 0;
     int pointerSize;
-    bool floats = false;     // 4-byte floats in place of 8-byte doubles
+    bool floats = false;  // 4-byte floats in place of 8-byte doubles
     std::deque<QByteArray> strings;
     TargetIOCallbacks callbacks;
 
@@ -76,7 +76,9 @@ struct TargetIOServer::Call {
         callbacks.nextLongLong = [](TargetIOCallbacks* c) { return (int64_t)self(c).nextBytes(8); };
         callbacks.nextDouble = [](TargetIOCallbacks* c) { return self(c).nextDouble(); };
         callbacks.nextPointer = [](TargetIOCallbacks* c) { return self(c).nextPointer(); };
-        callbacks.nextString = [](TargetIOCallbacks* c) { return self(c).string(self(c).data, (uint32_t)self(c).nextPointer()).constData(); };
+        callbacks.nextString = [](TargetIOCallbacks* c) {
+            return self(c).string(self(c).data, (uint32_t)self(c).nextPointer()).constData();
+        };
         // A print count goes to the address its argument slot holds.
         auto count = [](TargetIOCallbacks* c, int64_t n) {
             Call& call = self(c);
@@ -87,11 +89,21 @@ struct TargetIOServer::Call {
             call.data->writeInteger((uint32_t)call.nextPointer(), 4, (uint64_t)n);
         };
         callbacks.storeCount = count;
-        auto byte = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { self(c).data->writeUint8((uint32_t)a, (uint8_t)v); };
-        auto shortValue = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { self(c).data->writeInteger((uint32_t)a, 2, v); };
-        auto intValue = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { self(c).data->writePointer((uint32_t)a, v); };
-        auto longValue = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { self(c).data->writeInteger((uint32_t)a, 4, v); };
-        auto longLong = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { self(c).data->writeInteger((uint32_t)a, 8, v); };
+        auto byte = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) {
+            self(c).data->writeUint8((uint32_t)a, (uint8_t)v);
+        };
+        auto shortValue = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) {
+            self(c).data->writeInteger((uint32_t)a, 2, v);
+        };
+        auto intValue = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) {
+            self(c).data->writePointer((uint32_t)a, v);
+        };
+        auto longValue = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) {
+            self(c).data->writeInteger((uint32_t)a, 4, v);
+        };
+        auto longLong = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) {
+            self(c).data->writeInteger((uint32_t)a, 8, v);
+        };
         void (*stores[5])(TargetIOCallbacks*, uint64_t, uint64_t) = {byte, shortValue, intValue, longValue, longLong};
         for (int i = 0; i < 5; ++i)
             callbacks.store[i] = callbacks.storeConverted[i] = stores[i];
@@ -158,7 +170,8 @@ struct TargetIOServer::Call {
             memory->read(address, n, piece);
             const uint8_t* end = static_cast<const uint8_t*>(std::memchr(piece, 0, n));
             const uint32_t used = end ? uint32_t(end - piece) : n;
-            text.append(reinterpret_cast<const char*>(piece), std::min<qsizetype>(used, kMaxTargetString - text.size()));
+            text.append(reinterpret_cast<const char*>(piece),
+                        std::min<qsizetype>(used, kMaxTargetString - text.size()));
             if (end)
                 break;
             address += n;
@@ -196,7 +209,10 @@ struct TargetIOServer::Call {
             return 0;
         return (uint32_t)std::min<uint64_t>(uint64_t(r->high) - address + 1, kMaxTransfer);
     }
-    uint32_t clampedTransfer(uint32_t address, uint64_t wanted) { return (uint32_t)std::min<uint64_t>(wanted, room(data, address)); }
+    uint32_t clampedTransfer(uint32_t address, uint64_t wanted)
+    {
+        return (uint32_t)std::min<uint64_t>(wanted, room(data, address));
+    }
     void writeBytes(uint32_t address, const QByteArray& bytes)
     {
         const uint32_t n = clampedTransfer(address, (uint64_t)bytes.size());

@@ -17,25 +17,29 @@ struct Transport {
 
 Transport& transport(Msp430dOps* o) { return *static_cast<Transport*>(o->transport); }
 
-void call(Msp430dOps* o, uint32_t code, const void* in, int inLength, void* out, int outLength) {
+void call(Msp430dOps* o, uint32_t code, const void* in, int inLength, void* out, int outLength)
+{
     FetDriver* d = transport(o).device.get();
     int error = 0;
     if (d)
         d->control(code, in, inLength, out, outLength, &error);
 }
 
-void level(Msp430dOps* o, uint32_t code, int l) {
+void level(Msp430dOps* o, uint32_t code, int l)
+{
     const int32_t v = l;
     call(o, code, &v, 4, nullptr, 0);
 }
 
-int32_t query(Msp430dOps* o, uint32_t code) {
+int32_t query(Msp430dOps* o, uint32_t code)
+{
     int32_t v = 0;
     call(o, code, nullptr, 0, &v, 4);
     return v;
 }
 
-int open(Msp430dOps* o, const void* where, int option, uint32_t* address) {
+int open(Msp430dOps* o, const void* where, int option, uint32_t* address)
+{
     Transport& t = transport(o);
     t.device = t.provider ? t.provider->open(kFetDeviceName) : nullptr;
     if (!t.device) {
@@ -69,7 +73,8 @@ int open(Msp430dOps* o, const void* where, int option, uint32_t* address) {
 
 }  // namespace
 
-Msp430dOps* initParallelFetOps(Msp430dOps* o, FetDriverProvider* provider) {
+Msp430dOps* initParallelFetOps(Msp430dOps* o, FetDriverProvider* provider)
+{
     initGenericOps(o);
     delete static_cast<Transport*>(o->transport);
     o->transport = new Transport{provider, nullptr};
@@ -116,7 +121,8 @@ Msp430dOps* initParallelFetOps(Msp430dOps* o, FetDriverProvider* provider) {
     return o;
 }
 
-void releaseParallelFetOps(Msp430dOps* o) {
+void releaseParallelFetOps(Msp430dOps* o)
+{
     delete static_cast<Transport*>(o->transport);
     o->transport = nullptr;
 }

@@ -46,23 +46,27 @@ struct J {
     uint16_t DR16c(uint16_t v) { return o->shiftDR16Capture(o, v); }
     void DR8(uint8_t v) { o->shiftDR8(o, v); }
     void tclk(int level) { o->setTCLK(o, level); }
-    void clock() {
+    void clock()
+    {
         tclk(0);
         tclk(1);
     }
-    void W(uint16_t a, uint16_t v) {
+    void W(uint16_t a, uint16_t v)
+    {
         IR(kAddress);
         DR16(a);
         IR(kDataToAddress);
         DR16(v);
     }
-    void feed(uint16_t word) {
+    void feed(uint16_t word)
+    {
         IR(kDataBus);
         tclk(1);
         DR16(word);
         clock();
     }
-    void parkPc() {
+    void parkPc()
+    {
         if (o->deviceFlags & msp430d_flags::kSetsPcBeforeAccess)
             o->writeRegister(o, 0, kPcPark);
     }
@@ -77,7 +81,8 @@ int stubRead(Msp430dOps*) { notImplemented(); }
 
 // ---- TAP
 
-void tck(Msp430dOps* o) {
+void tck(Msp430dOps* o)
+{
     o->setTCK(o, 0);
     o->setTCK(o, 1);
 }
@@ -85,7 +90,8 @@ void tck(Msp430dOps* o) {
 // Walks Run-Test/Idle to the shift state (two selects for the IR, one for a DR), shifts `bits`
 // bits (LSB first for the IR, MSB first for a DR), and returns to Run-Test/Idle with TDI back at
 // the TCLK level. The capture assembles TDO first bit as most significant.
-uint32_t shift(Msp430dOps* o, bool ir, uint32_t value, int bits, bool capture) {
+uint32_t shift(Msp430dOps* o, bool ir, uint32_t value, int bits, bool capture)
+{
     o->setTMS(o, 1);
     tck(o);
     if (ir)
@@ -119,7 +125,8 @@ uint16_t shiftDR16Capture(Msp430dOps* o, uint16_t v) { return uint16_t(shift(o, 
 void shiftDR8(Msp430dOps* o, uint8_t v) { shift(o, false, v, 8, false); }
 uint8_t shiftDR8Capture(Msp430dOps* o, uint8_t v) { return uint8_t(shift(o, false, v, 8, true)); }
 
-void resetTAP(Msp430dOps* o) {
+void resetTAP(Msp430dOps* o)
+{
     o->setTMS(o, 1);
     o->setTCK(o, 1);
     for (int level : {0, 1, 0, 1})
@@ -131,7 +138,8 @@ void resetTAP(Msp430dOps* o) {
     o->setTCK(o, 1);
 }
 
-int isFuseBlown(Msp430dOps* o) {
+int isFuseBlown(Msp430dOps* o)
+{
     J j{o};
     for (int i = 0; i < 3; ++i) {
         j.IR(kCntrlCapture);
@@ -143,7 +151,8 @@ int isFuseBlown(Msp430dOps* o) {
 
 // ---- CPU control
 
-int setInstructionFetch(Msp430dOps* o) {
+int setInstructionFetch(Msp430dOps* o)
+{
     J j{o};
     j.IR(kCntrlCapture);
     for (int i = 0; i < kFetchTries; ++i) {
@@ -154,7 +163,8 @@ int setInstructionFetch(Msp430dOps* o) {
     return 0;
 }
 
-int haltCPU(Msp430dOps* o) {
+int haltCPU(Msp430dOps* o)
+{
     if (!o->setInstructionFetch(o))
         return 0;
     J j{o};
@@ -171,7 +181,8 @@ int haltCPU(Msp430dOps* o) {
     return 1;
 }
 
-int releaseCPU(Msp430dOps* o) {
+int releaseCPU(Msp430dOps* o)
+{
     J j{o};
     j.tclk(0);
     j.IR(kCntrlLow);
@@ -180,7 +191,8 @@ int releaseCPU(Msp430dOps* o) {
     return 1;
 }
 
-int executeInstructions(Msp430dOps* o, int count, const uint16_t* words) {
+int executeInstructions(Msp430dOps* o, int count, const uint16_t* words)
+{
     if (!o->setInstructionFetch(o))
         return 0;
     J j{o};
@@ -199,14 +211,16 @@ int executeInstructions(Msp430dOps* o, int count, const uint16_t* words) {
     return 1;
 }
 
-int writeRegister(Msp430dOps* o, int r, uint16_t v) {
+int writeRegister(Msp430dOps* o, int r, uint16_t v)
+{
     // A move of the immediate to Rr; for any register but the PC a jump back three words leaves
     // the PC where it was.
     const uint16_t words[3] = {uint16_t(0x4030 | (r & 0xF)), v, 0x3FFD};
     return o->executeInstructions(o, r == 0 ? 2 : 3, words);
 }
 
-uint16_t readRegister(Msp430dOps* o, int r) {
+uint16_t readRegister(Msp430dOps* o, int r)
+{
     J j{o};
     o->setInstructionFetch(o);
     j.IR(kCntrlHigh);
@@ -232,7 +246,8 @@ uint16_t readRegister(Msp430dOps* o, int r) {
     return value;
 }
 
-int readRegisters(Msp430dOps* o, CPUContext* ctx) {
+int readRegisters(Msp430dOps* o, CPUContext* ctx)
+{
     J{o}.parkPc();
     ctx->r[2] = readRegister(o, 2);
     ctx->r[1] = readRegister(o, 1);
@@ -241,7 +256,8 @@ int readRegisters(Msp430dOps* o, CPUContext* ctx) {
     return 0;
 }
 
-int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask) {
+int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask)
+{
     for (int r = 15; r >= 4; --r)
         if (mask & (1u << r))
             o->writeRegister(o, r, uint16_t(ctx->r[r]));
@@ -251,7 +267,8 @@ int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask) {
     return 0;
 }
 
-int executePOR(Msp430dOps* o, uint16_t* pc, uint16_t* wdt) {
+int executePOR(Msp430dOps* o, uint16_t* pc, uint16_t* wdt)
+{
     J j{o};
     j.IR(kCntrl);
     j.tclk(0);
@@ -278,7 +295,8 @@ int executePOR(Msp430dOps* o, uint16_t* pc, uint16_t* wdt) {
     return id == 0x89;
 }
 
-int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt) {
+int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
+{
     J j{o};
     j.tclk(1);
     j.IR(kCntrlCapture);
@@ -367,7 +385,8 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt) {
     return 1;
 }
 
-int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt) {
+int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt)
+{
     if (wdt)
         o->writeWord(o, kWdtctl, uint16_t(0x5A00 | wdt[0]));
     o->writeRegisters(o, ctx, all ? 0xFFFF : 0x0001);
@@ -378,7 +397,8 @@ int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt) {
 
 // ---- memory
 
-int writeWord(Msp430dOps* o, uint16_t a, uint16_t v) {
+int writeWord(Msp430dOps* o, uint16_t a, uint16_t v)
+{
     if (!o->haltCPU(o))
         return 0;
     J j{o};
@@ -391,7 +411,8 @@ int writeWord(Msp430dOps* o, uint16_t a, uint16_t v) {
     return 1;
 }
 
-int readWord(Msp430dOps* o, uint16_t a, uint16_t* out) {
+int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
+{
     if (!o->haltCPU(o))
         return 0;
     J j{o};
@@ -411,7 +432,8 @@ int readWord(Msp430dOps* o, uint16_t a, uint16_t* out) {
 }
 
 int writeUnits(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t control, int step, const uint16_t* words,
-               const uint8_t* bytes) {
+               const uint8_t* bytes)
+{
     if (!o->haltCPU(o))
         return 0;
     J j{o};
@@ -429,15 +451,18 @@ int writeUnits(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t control, int step
     return 1;
 }
 
-int writeWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w) {
+int writeWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
+{
     return writeUnits(o, a, n, 0x2408, 2, w, nullptr);
 }
 
-int writeBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b) {
+int writeBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
+{
     return writeUnits(o, a, n, 0x2418, 1, nullptr, b);
 }
 
-int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w) {
+int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w)
+{
     if (!o->haltCPU(o))
         return 0;
     J j{o};
@@ -458,7 +483,8 @@ int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w) {
     return 1;
 }
 
-int readBytes(Msp430dOps* o, uint16_t a, uint16_t n, uint8_t* b) {
+int readBytes(Msp430dOps* o, uint16_t a, uint16_t n, uint8_t* b)
+{
     if (n == 0)
         return 1;
     if (!o->haltCPU(o))
@@ -489,7 +515,8 @@ int readBytes(Msp430dOps* o, uint16_t a, uint16_t n, uint8_t* b) {
 
 // ---- EEM
 
-int readEEMRegisters(Msp430dOps* o, int a, int n, int* v) {
+int readEEMRegisters(Msp430dOps* o, int a, int n, int* v)
+{
     J j{o};
     j.IR(kEemData);
     for (int i = 0; i < n; ++i) {
@@ -499,7 +526,8 @@ int readEEMRegisters(Msp430dOps* o, int a, int n, int* v) {
     return 0;
 }
 
-int writeEEMRegisters(Msp430dOps* o, int a, int n, const int* v) {
+int writeEEMRegisters(Msp430dOps* o, int a, int n, const int* v)
+{
     J j{o};
     j.IR(kEemData);
     for (int i = 0; i < n; ++i) {
@@ -509,7 +537,8 @@ int writeEEMRegisters(Msp430dOps* o, int a, int n, const int* v) {
     return 0;
 }
 
-int modifyEEMRegister(Msp430dOps* o, int a, int keep, int set) {
+int modifyEEMRegister(Msp430dOps* o, int a, int keep, int set)
+{
     J j{o};
     j.IR(kEemData);
     j.DR16(uint16_t(a | 1));
@@ -521,7 +550,8 @@ int modifyEEMRegister(Msp430dOps* o, int a, int keep, int set) {
 
 // ---- flash, clocked by TCLK
 
-int beginFlashBlockWrite(Msp430dOps* o) {
+int beginFlashBlockWrite(Msp430dOps* o)
+{
     if (!o->haltCPU(o))
         return 0;
     o->writeRegister(o, 0, kPcPark);
@@ -537,7 +567,8 @@ int beginFlashBlockWrite(Msp430dOps* o) {
     return 1;
 }
 
-int endFlashBlockWrite(Msp430dOps* o) {
+int endFlashBlockWrite(Msp430dOps* o)
+{
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
@@ -548,7 +579,8 @@ int endFlashBlockWrite(Msp430dOps* o) {
     return 1;
 }
 
-int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k) {
+int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k)
+{
     J j{o};
     for (uint16_t block = 0; block < k; ++block) {
         j.tclk(0);
@@ -588,7 +620,8 @@ int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k) {
     return 1;
 }
 
-int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w) {
+int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
+{
     if (!o->haltCPU(o))
         return 0;
     J j{o};
@@ -636,7 +669,8 @@ int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w) {
     return 1;
 }
 
-int writeFlash(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w, int block) {
+int writeFlash(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w, int block)
+{
     if (!block)
         return o->writeFlashWords(o, a, n, w);
     const uint16_t head = uint16_t((64 - (a & 0x3F)) / 2);
@@ -660,7 +694,8 @@ int writeFlash(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w, int blo
     return n == 0 ? 1 : o->writeFlashWords(o, a, n, w);
 }
 
-int writeFlashBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b, int block) {
+int writeFlashBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b, int block)
+{
     if (n == 0)
         return 1;
     if (a & 1) {
@@ -703,7 +738,8 @@ int writeFlashBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b, int
     return 1;
 }
 
-int eraseFlash(Msp430dOps* o, uint16_t mode, uint16_t a, int cycles) {
+int eraseFlash(Msp430dOps* o, uint16_t mode, uint16_t a, int cycles)
+{
     if (!o->haltCPU(o))
         return 0;
     J j{o};
@@ -739,7 +775,8 @@ int massErase(Msp430dOps* o) { return o->eraseFlash(o, 0xA506, 0x1000, 201400); 
 // ---- verification
 
 // One walk of the TAP through the data-register states between two PSA words.
-void psaWalk(Msp430dOps* o) {
+void psaWalk(Msp430dOps* o)
+{
     enum { K0, K1, M0, M1 };
     static const int kSteps[] = {K0, M1, K1, K0, M0, K1, K0, K1, K0, M1, K1, K0, K1, M0, K0, K1};
     for (int s : kSteps) {
@@ -750,14 +787,16 @@ void psaWalk(Msp430dOps* o) {
     }
 }
 
-int verifyPSA(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w) {
+int verifyPSA(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
+{
     return targetPsa(o, a, n) == expectedPsa(a, n, w);
 }
 
 void indicateState(Msp430dOps*, int) {}
 void setDeviceFlags(Msp430dOps* o, uint16_t flags) { o->deviceFlags = flags; }
 
-const char* takeError(Msp430dOps* o) {
+const char* takeError(Msp430dOps* o)
+{
     const char* text = o->errorText;
     o->errorText = nullptr;
     return text;
@@ -765,7 +804,8 @@ const char* takeError(Msp430dOps* o) {
 
 }  // namespace
 
-uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n) {
+uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n)
+{
     o->executePOR(o, nullptr, nullptr);
     J j{o};
     j.IR(kCntrl);
@@ -796,7 +836,8 @@ uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n) {
 
 namespace {
 
-int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b) {
+int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
+{
     if (n == 0)
         return 1;
     if (a & 1) {
@@ -840,7 +881,8 @@ int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b) {
 
 }  // namespace
 
-uint16_t expectedPsa(uint16_t address, uint16_t n, const uint16_t* words) {
+uint16_t expectedPsa(uint16_t address, uint16_t n, const uint16_t* words)
+{
     uint16_t p = uint16_t(address - 2);
     for (uint16_t i = 0; i < n; ++i) {
         if (p & 0x8000)
@@ -852,7 +894,8 @@ uint16_t expectedPsa(uint16_t address, uint16_t n, const uint16_t* words) {
     return p;
 }
 
-Msp430dOps* initGenericOps(Msp430dOps* o) {
+Msp430dOps* initGenericOps(Msp430dOps* o)
+{
     o->errorText = nullptr;
     o->open = stubOpen;
     o->close = stubClose;

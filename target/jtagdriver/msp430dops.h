@@ -51,8 +51,7 @@ struct Msp430dOps {
     int (*writeFlashBlocks)(Msp430dOps*, uint16_t address, const uint16_t* words, uint16_t blockCount);
     int (*writeFlashWords)(Msp430dOps*, uint16_t address, uint16_t wordCount, const uint16_t* words);
     int (*writeFlash)(Msp430dOps*, uint16_t address, uint16_t wordCount, const uint16_t* words, int useBlockWrite);
-    int (*writeFlashBytes)(Msp430dOps*, uint16_t address, uint16_t byteCount, const uint8_t* bytes,
-                           int useBlockWrite);
+    int (*writeFlashBytes)(Msp430dOps*, uint16_t address, uint16_t byteCount, const uint8_t* bytes, int useBlockWrite);
     int (*eraseFlash)(Msp430dOps*, uint16_t fctl1Mode, uint16_t address, int tclkCycles);
     int (*eraseSegment)(Msp430dOps*, uint16_t address);
     int (*massErase)(Msp430dOps*);

@@ -28,7 +28,8 @@ const char* const kNoMore = "No more breakpoints available";
 
 [[noreturn]] void refuse(const char* text) { throw TargetBreakpointFailure{QString::fromLatin1(text)}; }
 
-int comparisonCode(int comparison) {
+int comparisonCode(int comparison)
+{
     switch (comparison) {
     case TargetBreakpoint::NotEqual: return 0x18;
     case TargetBreakpoint::LessOrEqual: return 0x10;
@@ -48,7 +49,8 @@ PropertyClass releaseDefinition(
                    "Debugging\"."),
     QStringLiteral("No"));
 
-PropertyClass& readOnly(PropertyClass& p) {
+PropertyClass& readOnly(PropertyClass& p)
+{
     p.setReadOnly(true);
     return p;
 }
@@ -66,7 +68,8 @@ PropertyClass clockDefinition(
                    "Control."),
     QStringLiteral("Extended"));
 
-QStringList identificationNames(const QString& device) {
+QStringList identificationNames(const QString& device)
+{
     return targetServices()
         .deviceProperty(device, QStringLiteral("msp430_identify_string"), QString())
         .split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -75,7 +78,8 @@ QStringList identificationNames(const QString& device) {
 }  // namespace
 
 MSP430JTAGMonitorInterface::MSP430JTAGMonitorInterface(QObject* parent, const char* name)
-    : HMonitor(kCapabilities, parent, name), TargetMemoryInterface(false, 2, true) {
+    : HMonitor(kCapabilities, parent, name), TargetMemoryInterface(false, 2, true)
+{
     PropertyClass* definitions[4] = {&identifyDefinition, &releaseDefinition, &readOnly(emulationDefinition),
                                      &readOnly(clockDefinition)};
     for (int i = 0; i < 4; ++i)
@@ -84,14 +88,16 @@ MSP430JTAGMonitorInterface::MSP430JTAGMonitorInterface(QObject* parent, const ch
 
 MSP430JTAGMonitorInterface::~MSP430JTAGMonitorInterface() = default;
 
-VarnelObjectPropertyValue* MSP430JTAGMonitorInterface::propertyValue(const QMetaProperty* property) {
+VarnelObjectPropertyValue* MSP430JTAGMonitorInterface::propertyValue(const QMetaProperty* property)
+{
     for (auto& v : values)
         if (v->definition()->key() == QLatin1String(property->name()))
             return v.get();
     return HMonitor::propertyValue(property);
 }
 
-QString MSP430JTAGMonitorInterface::emulationText() const {
+QString MSP430JTAGMonitorInterface::emulationText() const
+{
     switch (emulationLevel()) {
     case 1: return QStringLiteral("Low");
     case 2: return QStringLiteral("Medium");
@@ -100,7 +106,8 @@ QString MSP430JTAGMonitorInterface::emulationText() const {
     }
 }
 
-QString MSP430JTAGMonitorInterface::clockControlText() const {
+QString MSP430JTAGMonitorInterface::clockControlText() const
+{
     switch (clockControlLevel()) {
     case 0: return QStringLiteral("None");
     case 1: return QStringLiteral("Standard");
@@ -111,7 +118,8 @@ QString MSP430JTAGMonitorInterface::clockControlText() const {
 
 // ---- the project's device
 
-QString MSP430JTAGMonitorInterface::identificationName() const {
+QString MSP430JTAGMonitorInterface::identificationName() const
+{
     TargetServices& services = targetServices();
     if (!services.hasDeviceGroup())
         return QString();
@@ -119,7 +127,8 @@ QString MSP430JTAGMonitorInterface::identificationName() const {
     return names.isEmpty() ? QString() : names.first();
 }
 
-bool MSP430JTAGMonitorInterface::matchesDevice(const QString& deviceName) const {
+bool MSP430JTAGMonitorInterface::matchesDevice(const QString& deviceName) const
+{
     if (!targetServices().hasDeviceGroup())
         return false;
     return identificationNames(deviceName).contains(connectedDeviceId());
@@ -127,7 +136,8 @@ bool MSP430JTAGMonitorInterface::matchesDevice(const QString& deviceName) const 
 
 // ---- connection bookkeeping
 
-void MSP430JTAGMonitorInterface::onConnected(const QString& deviceName) {
+void MSP430JTAGMonitorInterface::onConnected(const QString& deviceName)
+{
     deviceId = deviceName;
     ranges_.clear();
     ranges_.add(0, mainFlashEnd(), true, 1);
@@ -142,7 +152,8 @@ void MSP430JTAGMonitorInterface::onConnected(const QString& deviceName) {
     Q_EMIT stateChanged(Connected);
 }
 
-void MSP430JTAGMonitorInterface::onDisconnected() {
+void MSP430JTAGMonitorInterface::onDisconnected()
+{
     connected = false;
     state = Disconnected;
     registers_.reset();
@@ -150,7 +161,8 @@ void MSP430JTAGMonitorInterface::onDisconnected() {
     Q_EMIT stateChanged(Disconnected);
 }
 
-void MSP430JTAGMonitorInterface::clearBreakpointTables() {
+void MSP430JTAGMonitorInterface::clearBreakpointTables()
+{
     std::fill(triggerOwners.begin(), triggerOwners.end(), nullptr);
     std::fill(registerTriggerOwners.begin(), registerTriggerOwners.end(), nullptr);
     steppedRangeBreakpoint = nullptr;
@@ -160,7 +172,8 @@ void MSP430JTAGMonitorInterface::clearBreakpointTables() {
 
 void MSP430JTAGMonitorInterface::deleteRamWatch() { ramWatchBreakpoint.reset(); }
 
-TargetBreakpoint* MSP430JTAGMonitorInterface::breakpointAt(uint32_t address) {
+TargetBreakpoint* MSP430JTAGMonitorInterface::breakpointAt(uint32_t address)
+{
     lastHitBreakpoint = nullptr;
     for (TargetBreakpoint* bp : triggerOwners)
         if (bp && bp->address == address) {
@@ -170,12 +183,14 @@ TargetBreakpoint* MSP430JTAGMonitorInterface::breakpointAt(uint32_t address) {
     return lastHitBreakpoint;
 }
 
-bool MSP430JTAGMonitorInterface::isInSteppedRange(uint32_t address) const {
+bool MSP430JTAGMonitorInterface::isInSteppedRange(uint32_t address) const
+{
     const TargetBreakpoint* bp = steppedRangeBreakpoint;
     return bp && address >= bp->address && uint64_t(address) < uint64_t(bp->address) + bp->length;
 }
 
-bool MSP430JTAGMonitorInterface::settleStopAt(uint32_t pc) {
+bool MSP430JTAGMonitorInterface::settleStopAt(uint32_t pc)
+{
     TargetBreakpoint* b = breakpointAt(pc);
     if (b && b->count >= 2) {
         --b->count;
@@ -194,7 +209,8 @@ bool MSP430JTAGMonitorInterface::settleStopAt(uint32_t pc) {
     return true;
 }
 
-bool MSP430JTAGMonitorInterface::pollForState(int wanted, int timeoutMs, const std::function<void(int)>& sleep) {
+bool MSP430JTAGMonitorInterface::pollForState(int wanted, int timeoutMs, const std::function<void(int)>& sleep)
+{
     QElapsedTimer clock;
     clock.start();
     while (!isProcessorInState(wanted)) {
@@ -206,27 +222,31 @@ bool MSP430JTAGMonitorInterface::pollForState(int wanted, int timeoutMs, const s
     return true;
 }
 
-bool MSP430JTAGMonitorInterface::isFlashAddress(unsigned a) const {
+bool MSP430JTAGMonitorInterface::isFlashAddress(unsigned a) const
+{
     return (a >= infoFlashStart() && a <= infoFlashEnd()) || (a >= mainFlashStart() && a <= mainFlashEnd());
 }
 
 // ---- breakpoints
 
-int MSP430JTAGMonitorInterface::breakpointCount() const {
+int MSP430JTAGMonitorInterface::breakpointCount() const
+{
     int n = 0;
     for (const TargetBreakpoint* bp : triggerOwners)
         n += bp != nullptr;
     return n + (steppedRangeBreakpoint ? 1 : 0);
 }
 
-int MSP430JTAGMonitorInterface::freeTrigger(int after) const {
+int MSP430JTAGMonitorInterface::freeTrigger(int after) const
+{
     for (int i = after + 1; i < int(triggerOwners.size()); ++i)
         if (!triggerOwners[size_t(i)])
             return i;
     return -1;
 }
 
-void MSP430JTAGMonitorInterface::program(int t, uint32_t address, int action, int control, TargetBreakpoint* bp) {
+void MSP430JTAGMonitorInterface::program(int t, uint32_t address, int action, int control, TargetBreakpoint* bp)
+{
     setTrigger(t, int(address), action);
     writeEemRegister(8 * t + 2, control);
     triggerOwners[size_t(t)] = bp;
@@ -234,7 +254,8 @@ void MSP430JTAGMonitorInterface::program(int t, uint32_t address, int action, in
 
 void MSP430JTAGMonitorInterface::combine(int t, int bits) { writeEemRegister(8 * t + 6, bits); }
 
-bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp) {
+bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp)
+{
     const int t = freeTrigger(-1);
     const int u = t < 0 ? -1 : freeTrigger(t);
     const int level = emulationLevel();
@@ -342,7 +363,8 @@ bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp) {
     return true;
 }
 
-bool MSP430JTAGMonitorInterface::clearBreakpoint(TargetBreakpoint* bp) {
+bool MSP430JTAGMonitorInterface::clearBreakpoint(TargetBreakpoint* bp)
+{
     if (bp == steppedRangeBreakpoint) {
         steppedRangeBreakpoint = nullptr;
         return true;
@@ -360,7 +382,8 @@ bool MSP430JTAGMonitorInterface::clearBreakpoint(TargetBreakpoint* bp) {
     return true;
 }
 
-void MSP430JTAGMonitorInterface::setStopOnError(const char*, bool on) {
+void MSP430JTAGMonitorInterface::setStopOnError(const char*, bool on)
+{
     if (!on) {
         if (ramWatchBreakpoint)
             clearBreakpoint(ramWatchBreakpoint.get());
@@ -388,7 +411,8 @@ void MSP430JTAGMonitorInterface::setStopOnError(const char*, bool on) {
 
 // ---- stop polling, timers, clock control
 
-bool MSP430JTAGMonitorInterface::hasStopped() {
+bool MSP430JTAGMonitorInterface::hasStopped()
+{
     if (state == Stopped)
         return true;
     if (!isProcessorInState(Stopped) || !acceptStop())
@@ -418,7 +442,8 @@ bool MSP430JTAGMonitorInterface::hasStopped() {
     return true;
 }
 
-void MSP430JTAGMonitorInterface::restoreHeldTimers() {
+void MSP430JTAGMonitorInterface::restoreHeldTimers()
+{
     if (basicTimerHeld)
         writeUint8(kBtctl, uint8_t(savedBasicTimerControl));
     if (timerAHeld)
@@ -427,7 +452,8 @@ void MSP430JTAGMonitorInterface::restoreHeldTimers() {
         writePointer(kTbctl, uint64_t(savedTimerBControl));
 }
 
-void MSP430JTAGMonitorInterface::applyClockControl() {
+void MSP430JTAGMonitorInterface::applyClockControl()
+{
     switch (clockControlLevel()) {
     case 1: writeEemRegister(kGeneralClock, generalClockControl & ~0x08); break;
     case 2:
@@ -440,33 +466,40 @@ void MSP430JTAGMonitorInterface::applyClockControl() {
 
 // ---- state storage
 
-void MSP430JTAGMonitorInterface::setTraceEnabled(bool on) {
+void MSP430JTAGMonitorInterface::setTraceEnabled(bool on)
+{
     const int v = readEemRegister(kStorageControlRead);
     writeEemRegister(kStorageControl, on ? v | 1 : v & ~1);
 }
 
-bool MSP430JTAGMonitorInterface::traceEnabled() const {
+bool MSP430JTAGMonitorInterface::traceEnabled() const
+{
     return const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & 1;
 }
 
-void MSP430JTAGMonitorInterface::clearTrace() {
+void MSP430JTAGMonitorInterface::clearTrace()
+{
     writeEemRegister(kStorageControl, readEemRegister(kStorageControlRead) | 0x40);
 }
 
-void MSP430JTAGMonitorInterface::setTraceWrap(bool wrap) {
+void MSP430JTAGMonitorInterface::setTraceWrap(bool wrap)
+{
     const int v = readEemRegister(kStorageControlRead);
     writeEemRegister(kStorageControl, wrap ? v & ~0x08 : v | 0x08);
 }
 
-bool MSP430JTAGMonitorInterface::traceWraps() const {
+bool MSP430JTAGMonitorInterface::traceWraps() const
+{
     return !(const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & 0x08);
 }
 
-int MSP430JTAGMonitorInterface::traceModes() const {
+int MSP430JTAGMonitorInterface::traceModes() const
+{
     return emulationLevel() == 3 ? trace_mode::kInstructions | trace_mode::kBreakpoints | trace_mode::kCycles : 0;
 }
 
-void MSP430JTAGMonitorInterface::setTraceMode(int mode) {
+void MSP430JTAGMonitorInterface::setTraceMode(int mode)
+{
     const int v = readEemRegister(kStorageControlRead) & ~6;
     switch (mode) {
     case trace_mode::kInstructions: writeEemRegister(kStorageControl, v | 2); break;
@@ -476,7 +509,8 @@ void MSP430JTAGMonitorInterface::setTraceMode(int mode) {
     }
 }
 
-int MSP430JTAGMonitorInterface::traceMode() const {
+int MSP430JTAGMonitorInterface::traceMode() const
+{
     switch (const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & 6) {
     case 2: return trace_mode::kInstructions;
     case 0: return trace_mode::kBreakpoints;
@@ -485,7 +519,8 @@ int MSP430JTAGMonitorInterface::traceMode() const {
     }
 }
 
-void MSP430JTAGMonitorInterface::rewindTrace() {
+void MSP430JTAGMonitorInterface::rewindTrace()
+{
     const int flags = readEemRegister(kStorageControlRead);
     if (!(flags & 0x100)) {
         traceRemaining = 0;
@@ -501,7 +536,8 @@ void MSP430JTAGMonitorInterface::rewindTrace() {
     }
 }
 
-bool MSP430JTAGMonitorInterface::nextTraceEntry(uint32_t* address, uint32_t* value, uint32_t* cycles) {
+bool MSP430JTAGMonitorInterface::nextTraceEntry(uint32_t* address, uint32_t* value, uint32_t* cycles)
+{
     *cycles = 0;
     if (traceRemaining <= 0)
         return false;
@@ -516,7 +552,8 @@ bool MSP430JTAGMonitorInterface::nextTraceEntry(uint32_t* address, uint32_t* val
 
 // ---- erase during a download
 
-void MSP430JTAGMonitorInterface::beginErase() {
+void MSP430JTAGMonitorInterface::beginErase()
+{
     // Main segments lie on 512-byte boundaries; a part whose flash starts inside one erases that
     // segment from its first flash byte. They count up to the real end, above 64 KB on the larger
     // parts.
@@ -529,8 +566,8 @@ void MSP430JTAGMonitorInterface::beginErase() {
     erasedCount = 0;
 }
 
-void MSP430JTAGMonitorInterface::erase(uint32_t address, uint32_t length, uint32_t* erasedStart,
-                                       uint32_t* erasedLength) {
+void MSP430JTAGMonitorInterface::erase(uint32_t address, uint32_t length, uint32_t* erasedStart, uint32_t* erasedLength)
+{
     if (length && eraseSets[0])
         for (auto& set : eraseSets)
             erasedCount += set->markRange(address, length);
@@ -540,7 +577,8 @@ void MSP430JTAGMonitorInterface::erase(uint32_t address, uint32_t length, uint32
         *erasedLength = length;
 }
 
-void MSP430JTAGMonitorInterface::endErase() {
+void MSP430JTAGMonitorInterface::endErase()
+{
     if (!eraseSets[0])
         return;
     std::unique_ptr<FlashSegmentMap> sets[3];

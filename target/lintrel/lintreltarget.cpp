@@ -5,7 +5,8 @@
 
 namespace {
 
-void declare(ObjectTreeObject& o, const char* key, const char* title, const char* text) {
+void declare(ObjectTreeObject& o, const char* key, const char* title, const char* text)
+{
     o.declareProperty(QString::fromLatin1(key), {QStringLiteral("Connection"), QString::fromLatin1(title),
                                                  QString::fromLatin1(text), QVariant(), 0});
 }
@@ -13,18 +14,21 @@ void declare(ObjectTreeObject& o, const char* key, const char* title, const char
 }  // namespace
 
 MSP430USBLintrelTargetInterface::MSP430USBLintrelTargetInterface(QObject* parent)
-    : MSP430TargetInterface2(parent, kTypeName) {
+    : MSP430TargetInterface2(parent, kTypeName)
+{
     declare(*this, "operatingVoltage", "Operating Voltage", "Returns the operating voltage of the target.");
     declare(*this, "connectToSerialNumber", "Use Serial Number",
             "Allows you to specify the serial number of Lintrel to use if more than one is currently connected.");
     declare(*this, "connectedSerialNumber", "Serial Number", "The serial number of the currently connected Lintrel.");
 }
 
-const QPixmap* MSP430USBLintrelTargetInterface::pixmap(bool) const {
+const QPixmap* MSP430USBLintrelTargetInterface::pixmap(bool) const
+{
     return objectIcon(connected ? "usb-connected" : "usb-disconnected");
 }
 
-QString MSP430USBLintrelTargetInterface::operatingVoltageText() const {
+QString MSP430USBLintrelTargetInterface::operatingVoltageText() const
+{
     if (!connected)
         return QString();
     if (operatingVoltage < 0)
@@ -32,7 +36,8 @@ QString MSP430USBLintrelTargetInterface::operatingVoltageText() const {
     return QString::number(operatingVoltage * 0.01, 'g', 6) + QStringLiteral("V");
 }
 
-void MSP430USBLintrelTargetInterface::connectTarget() {
+void MSP430USBLintrelTargetInterface::connectTarget()
+{
     if (connected)
         throw HException("Target interface already connected.");
     USBDeviceList devices = selectUSBDevices(enumerateUSBDevices(usb), kVendor, -1);
@@ -63,12 +68,14 @@ void MSP430USBLintrelTargetInterface::connectTarget() {
     throw HException("No USB Lintrels are connected.");
 }
 
-void MSP430USBLintrelTargetInterface::disconnectTarget() {
+void MSP430USBLintrelTargetInterface::disconnectTarget()
+{
     connectedSerialNumber_ = QString();
     MSP430TargetInterface2::disconnectTarget();
 }
 
-void MSP430USBLintrelTargetInterface::reconnect() {
+void MSP430USBLintrelTargetInterface::reconnect()
+{
     if (!ops->open(ops.get(), &connectedDevice, 0, nullptr))
         raiseError("Cannot reconnect to target interface.");
 }

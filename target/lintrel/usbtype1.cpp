@@ -19,7 +19,8 @@ constexpr int kWordsInPacket = 29, kEemReads = 32;
 struct Packet {
     uint8_t b[kPacket] = {};
     explicit Packet(uint8_t code) { b[0] = code; }
-    void be16(int at, uint16_t v) {
+    void be16(int at, uint16_t v)
+    {
         b[at] = uint8_t(v >> 8);
         b[at + 1] = uint8_t(v);
     }
@@ -27,7 +28,8 @@ struct Packet {
 
 uint16_t be(const uint8_t* r, int at) { return uint16_t(r[at] << 8 | r[at + 1]); }
 
-BufferedPipeLink& link(Msp430dOps* o) {
+BufferedPipeLink& link(Msp430dOps* o)
+{
     if (!o->transport)
         throw HException("target interface not open");
     return *static_cast<BufferedPipeLink*>(o->transport);
@@ -35,7 +37,8 @@ BufferedPipeLink& link(Msp430dOps* o) {
 
 void send(Msp430dOps* o, const Packet& p) { link(o).send(p.b, kPacket); }
 
-void ask(Msp430dOps* o, const Packet& p, uint8_t* reply) {
+void ask(Msp430dOps* o, const Packet& p, uint8_t* reply)
+{
     BufferedPipeLink& l = link(o);
     l.send(p.b, kPacket);
     l.flush();
@@ -43,7 +46,8 @@ void ask(Msp430dOps* o, const Packet& p, uint8_t* reply) {
 }
 
 // Data after a header packet, padded with zeros to whole packets.
-void sendData(Msp430dOps* o, const uint8_t* data, int n) {
+void sendData(Msp430dOps* o, const uint8_t* data, int n)
+{
     for (int at = 0; at < n; at += kPacket) {
         uint8_t chunk[kPacket] = {};
         std::memcpy(chunk, data + at, size_t(std::min(kPacket, n - at)));
@@ -51,7 +55,8 @@ void sendData(Msp430dOps* o, const uint8_t* data, int n) {
     }
 }
 
-void sendWords(Msp430dOps* o, const uint16_t* words, int n) {
+void sendWords(Msp430dOps* o, const uint16_t* words, int n)
+{
     std::string bytes(size_t(2 * n), '\0');
     for (int i = 0; i < n; ++i) {
         bytes[size_t(2 * i)] = char(words[i] >> 8);
@@ -60,7 +65,8 @@ void sendWords(Msp430dOps* o, const uint16_t* words, int n) {
     sendData(o, reinterpret_cast<const uint8_t*>(bytes.data()), 2 * n);
 }
 
-void header(Msp430dOps* o, uint8_t code, uint16_t count, uint16_t address) {
+void header(Msp430dOps* o, uint8_t code, uint16_t count, uint16_t address)
+{
     Packet p(code);
     p.be16(1, count);
     p.be16(3, address);
@@ -69,25 +75,29 @@ void header(Msp430dOps* o, uint8_t code, uint16_t count, uint16_t address) {
 
 // ---- pins: command 13 sets one line and leaves the others (0xFF)
 
-void setLine(Msp430dOps* o, int index, int level) {
+void setLine(Msp430dOps* o, int index, int level)
+{
     Packet p(13);
     std::memset(p.b + 3, 0xFF, 6);
     p.b[index] = level ? 1 : 0;
     send(o, p);
 }
 
-uint16_t askWord(Msp430dOps* o, Packet p) {
+uint16_t askWord(Msp430dOps* o, Packet p)
+{
     uint8_t r[kPacket];
     ask(o, p, r);
     return be(r, 0);
 }
 
-std::string& openError() {
+std::string& openError()
+{
     static std::string text;
     return text;
 }
 
-int open(Msp430dOps* o, const void* where, int, uint32_t*) {
+int open(Msp430dOps* o, const void* where, int, uint32_t*)
+{
     try {
         o->transport = new BufferedPipeLink(*static_cast<const USBDevice*>(where));
     } catch (const HException& e) {
@@ -103,7 +113,8 @@ int open(Msp430dOps* o, const void* where, int, uint32_t*) {
     return 1;
 }
 
-int close(Msp430dOps* o) {
+int close(Msp430dOps* o)
+{
     try {
         Packet stop(9);
         stop.b[3] = 1;
@@ -120,7 +131,8 @@ int close(Msp430dOps* o) {
     return 1;
 }
 
-uint8_t reversed(uint8_t v) {
+uint8_t reversed(uint8_t v)
+{
     uint8_t r = 0;
     for (int i = 0; i < 8; ++i)
         if (v & (1u << i))
@@ -128,7 +140,8 @@ uint8_t reversed(uint8_t v) {
     return r;
 }
 
-int readChunks(Msp430dOps* o, uint8_t code, uint16_t a, int bytes, uint8_t* out) {
+int readChunks(Msp430dOps* o, uint8_t code, uint16_t a, int bytes, uint8_t* out)
+{
     for (int at = 0; at < bytes; at += kPacket) {
         const int n = std::min(kPacket, bytes - at);
         Packet p(code);
@@ -141,7 +154,8 @@ int readChunks(Msp430dOps* o, uint8_t code, uint16_t a, int bytes, uint8_t* out)
     return 1;
 }
 
-int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask) {
+int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask)
+{
     Packet p(25);
     p.be16(4, mask);
     for (int r = 0; r < 16; ++r)
@@ -152,7 +166,8 @@ int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask) {
 
 }  // namespace
 
-int usbType1Indicator(int state) {
+int usbType1Indicator(int state)
+{
     switch (state) {
     case 0: return 3;
     case 1: return 7;
@@ -163,7 +178,8 @@ int usbType1Indicator(int state) {
     }
 }
 
-Msp430dOps* initUsbType1Ops(Msp430dOps* o) {
+Msp430dOps* initUsbType1Ops(Msp430dOps* o)
+{
     initGenericOps(o);
     o->transport = nullptr;
     o->open = open;

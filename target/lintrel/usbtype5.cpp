@@ -16,7 +16,8 @@ constexpr int kWordsPerWrite = 256;
 struct Out {
     std::vector<uint8_t> b;
     explicit Out(uint8_t code) { b.push_back(code); }
-    Out& u8(int v) {
+    Out& u8(int v)
+    {
         b.push_back(uint8_t(v));
         return *this;
     }
@@ -24,20 +25,23 @@ struct Out {
     Out& w32(uint32_t v) { return w16(v & 0xFFFF).w16(v >> 16); }
 };
 
-Ftd2xxDataLink& link(Msp430dOps* o) {
+Ftd2xxDataLink& link(Msp430dOps* o)
+{
     if (!o->transport)
         throw HException("target interface not open");
     return *static_cast<Ftd2xxDataLink*>(o->transport);
 }
 
-void put(Msp430dOps* o, const uint8_t* data, int n) {
+void put(Msp430dOps* o, const uint8_t* data, int n)
+{
     if (link(o).write(data, n) != n)
         throw HException("write timed out");
 }
 
 void send(Msp430dOps* o, const Out& p) { put(o, p.b.data(), int(p.b.size())); }
 
-std::vector<uint8_t> receive(Msp430dOps* o, int n) {
+std::vector<uint8_t> receive(Msp430dOps* o, int n)
+{
     std::vector<uint8_t> r(static_cast<size_t>(n));
     if (n && link(o).read(r.data(), n) != n)
         throw HException("read timed out");
@@ -46,12 +50,14 @@ std::vector<uint8_t> receive(Msp430dOps* o, int n) {
 
 uint16_t le(const std::vector<uint8_t>& r, size_t at) { return uint16_t(r[at] | (r[at + 1] << 8)); }
 
-std::vector<uint8_t> ask(Msp430dOps* o, const Out& p, int n) {
+std::vector<uint8_t> ask(Msp430dOps* o, const Out& p, int n)
+{
     send(o, p);
     return receive(o, n);
 }
 
-void putWords(Msp430dOps* o, const uint16_t* w, int n) {
+void putWords(Msp430dOps* o, const uint16_t* w, int n)
+{
     for (int at = 0; at < n; at += kWordsPerWrite) {
         const int k = std::min(kWordsPerWrite, n - at);
         std::vector<uint8_t> bytes(size_t(2 * k));
@@ -63,14 +69,16 @@ void putWords(Msp430dOps* o, const uint16_t* w, int n) {
     }
 }
 
-std::string& openError() {
+std::string& openError()
+{
     static std::string text;
     return text;
 }
 
 void level(Msp430dOps* o, uint8_t code, int l) { send(o, Out(code).u8(l ? 1 : 0)); }
 
-int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask) {
+int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask)
+{
     Out p(0x2E);
     p.w16(mask);
     for (int r = 0; r < 16; ++r) {
@@ -85,7 +93,8 @@ int writeRegisters(Msp430dOps* o, const CPUContext* ctx, uint16_t mask) {
 
 }  // namespace
 
-Msp430dOps* initUsbType5Ops(Msp430dOps* o) {
+Msp430dOps* initUsbType5Ops(Msp430dOps* o)
+{
     initGenericOps(o);
     o->transport = nullptr;
     o->open = [](Msp430dOps* p, const void* where, int, uint32_t*) {

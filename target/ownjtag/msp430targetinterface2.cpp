@@ -23,7 +23,8 @@ const char* const kConnectFailed =
 const char* const kNoContact =
     "Can't communicate with target MSP430. Please check you have the target device connected correctly.";
 
-void declare(ObjectTreeObject& o, const char* key, const char* group, const char* title, const char* text) {
+void declare(ObjectTreeObject& o, const char* key, const char* group, const char* title, const char* text)
+{
     o.declareProperty(QString::fromLatin1(key), {QString::fromLatin1(group), QString::fromLatin1(title),
                                                  QString::fromLatin1(text), QVariant(), 0});
 }
@@ -31,7 +32,8 @@ void declare(ObjectTreeObject& o, const char* key, const char* group, const char
 }  // namespace
 
 MSP430TargetInterface2::MSP430TargetInterface2(QObject* parent, const char* name)
-    : MSP430JTAGMonitorInterface(parent, name), pause(sleepMilliseconds), deviceTable(acquireDeviceTable()) {
+    : MSP430JTAGMonitorInterface(parent, name), pause(sleepMilliseconds), deviceTable(acquireDeviceTable())
+{
     declare(*this, "verifyWrites", "Loader", "Verify FLASH Writes", "Verify all writes to FLASH.");
     declare(*this, "verifyErase", "Loader", "Verify FLASH Erase", "Verify FLASH erasure.");
     declare(*this, "blockWrite", "Loader", "FLASH Block Write Enabled", "Use block mode FLASH programming.");
@@ -39,7 +41,8 @@ MSP430TargetInterface2::MSP430TargetInterface2(QObject* parent, const char* name
             "Specifies whether the regulator is enabled when the target is connected.");
 }
 
-MSP430TargetInterface2::~MSP430TargetInterface2() {
+MSP430TargetInterface2::~MSP430TargetInterface2()
+{
     // A transport still open gives its link back; the adapter is not told anything else.
     if (ops && ops->transport && connected) {
         try {
@@ -53,7 +56,8 @@ MSP430TargetInterface2::~MSP430TargetInterface2() {
 
 // ---- errors
 
-void MSP430TargetInterface2::raiseError(const char* text) {
+void MSP430TargetInterface2::raiseError(const char* text)
+{
     std::string message = text;
     if (ops) {
         ops->indicateState(ops.get(), 5);
@@ -63,14 +67,16 @@ void MSP430TargetInterface2::raiseError(const char* text) {
     throw HException(message);
 }
 
-void MSP430TargetInterface2::raiseRangeError(const char* text, uint32_t start, uint32_t length) {
+void MSP430TargetInterface2::raiseRangeError(const char* text, uint32_t start, uint32_t length)
+{
     const QByteArray full =
-        QByteArray(text) + QString::asprintf(" in range 0x%04X - 0x%04X", start & 0xFFFF, (start + length - 1) & 0xFFFF)
-                               .toLatin1();
+        QByteArray(text) +
+        QString::asprintf(" in range 0x%04X - 0x%04X", start & 0xFFFF, (start + length - 1) & 0xFFFF).toLatin1();
     raiseError(full.constData());
 }
 
-void MSP430TargetInterface2::reopenIfReleased() {
+void MSP430TargetInterface2::reopenIfReleased()
+{
     if (!jtagReleased)
         return;
     reconnect();
@@ -78,23 +84,27 @@ void MSP430TargetInterface2::reopenIfReleased() {
     jtagReleased = false;
 }
 
-void MSP430TargetInterface2::closeTransport() {
+void MSP430TargetInterface2::closeTransport()
+{
     if (ops)
         ops->close(ops.get());
 }
 
 // The driver addresses 64 KB; an access beyond it would wrap onto other memory.
-void MSP430TargetInterface2::checkReach(const char* text, uint32_t address, uint64_t length) {
+void MSP430TargetInterface2::checkReach(const char* text, uint32_t address, uint64_t length)
+{
     if (uint64_t(address) + length > 0x10000)
         raiseRangeError(text, address, uint32_t(length));
 }
 
 // ---- geometry
 
-uint16_t MSP430TargetInterface2::ramStart() const {
+uint16_t MSP430TargetInterface2::ramStart() const
+{
     return deviceTable->ram2Start() ? deviceTable->ram2Start() : deviceTable->ramStart();
 }
-uint16_t MSP430TargetInterface2::ramEnd() const {
+uint16_t MSP430TargetInterface2::ramEnd() const
+{
     return deviceTable->ram2End() ? deviceTable->ram2End() : deviceTable->ramEnd();
 }
 uint16_t MSP430TargetInterface2::mainFlashStart() const { return deviceTable->mainStart(); }
@@ -108,25 +118,29 @@ int MSP430TargetInterface2::clockControlLevel() const { return deviceTable->cloc
 int MSP430TargetInterface2::clockModuleCount() const { return deviceTable->clockModuleCount(); }
 const char* MSP430TargetInterface2::clockModuleName(int j) { return deviceTable->clockModuleName(j); }
 
-int MSP430TargetInterface2::readEemRegister(int address) {
+int MSP430TargetInterface2::readEemRegister(int address)
+{
     int v = 0;
     ops->readEEMRegisters(ops.get(), address, 1, &v);
     return v;
 }
 
-void MSP430TargetInterface2::writeEemRegister(int address, int value) {
+void MSP430TargetInterface2::writeEemRegister(int address, int value)
+{
     ops->writeEEMRegisters(ops.get(), address, 1, &value);
 }
 
 void MSP430TargetInterface2::setOperatingVoltage(int) {}
 
-bool MSP430TargetInterface2::isInRange(uint32_t address, uint32_t length) const {
+bool MSP430TargetInterface2::isInRange(uint32_t address, uint32_t length) const
+{
     return length && ranges_.find(address, address + length - 1) != nullptr;
 }
 
 // ---- connection
 
-void MSP430TargetInterface2::connectTarget() {
+void MSP430TargetInterface2::connectTarget()
+{
     Msp430dOps* o = ops.get();
     const QString type = targetServices().activeProjectProperty(QStringLiteral("msp430_debug_interface"));
     if (type == QLatin1String("SPY_BI_WIRE"))
@@ -204,7 +218,8 @@ void MSP430TargetInterface2::connectTarget() {
     onConnected(name);
 }
 
-void MSP430TargetInterface2::powerCycle() {
+void MSP430TargetInterface2::powerCycle()
+{
     Msp430dOps* o = ops.get();
     Q_EMIT progress(0, 10, "Power cycling target", nullptr);
     o->setPower(o, 0);
@@ -216,7 +231,8 @@ void MSP430TargetInterface2::powerCycle() {
     }
 }
 
-MSP430TargetInterface2::Identified MSP430TargetInterface2::identifyDevice(int* index) {
+MSP430TargetInterface2::Identified MSP430TargetInterface2::identifyDevice(int* index)
+{
     Msp430dOps* o = ops.get();
     uint8_t id[16];
     if (!o->readBytes(o, kIdBytes, 16, id))
@@ -245,7 +261,8 @@ MSP430TargetInterface2::Identified MSP430TargetInterface2::identifyDevice(int* i
     return Identified::NoMatch;
 }
 
-void MSP430TargetInterface2::resetEem() {
+void MSP430TargetInterface2::resetEem()
+{
     Msp430dOps* o = ops.get();
     const int zeros[4] = {};
     for (int n = 0; n < triggerCount(); ++n)
@@ -255,7 +272,8 @@ void MSP430TargetInterface2::resetEem() {
     o->executePOR(o, nullptr, nullptr);
 }
 
-void MSP430TargetInterface2::disconnectTarget() {
+void MSP430TargetInterface2::disconnectTarget()
+{
     reopenIfReleased();
     if (!connected)
         raiseError("Target interface not connected");
@@ -281,13 +299,15 @@ void MSP430TargetInterface2::disconnectTarget() {
 
 // ---- memory
 
-void MSP430TargetInterface2::enterDebugState(CPUContext& context, bool readAll) {
+void MSP430TargetInterface2::enterDebugState(CPUContext& context, bool readAll)
+{
     if (!ops->stopTarget(ops.get(), &context, readAll, &watchdogControl))
         raiseError("Cannot enter debug state");
     inDebugState = true;
 }
 
-void MSP430TargetInterface2::enterDebugStateWithCache(bool readAll) {
+void MSP430TargetInterface2::enterDebugStateWithCache(bool readAll)
+{
     CPUContext context;
     for (int r = 0; r < 16; ++r)
         context.r[r] = registers_ ? registers_->values[r] : 0;
@@ -301,7 +321,8 @@ void MSP430TargetInterface2::enterDebugStateWithCache(bool readAll) {
                 registers_->values[r] = context.r[r];
 }
 
-void MSP430TargetInterface2::startFromCache(bool all) {
+void MSP430TargetInterface2::startFromCache(bool all)
+{
     CPUContext context;
     for (int r = 0; r < 16; ++r)
         context.r[r] = registers_ ? registers_->values[r] : 0;
@@ -309,7 +330,8 @@ void MSP430TargetInterface2::startFromCache(bool all) {
     inDebugState = false;
 }
 
-void MSP430TargetInterface2::prepareAccess() {
+void MSP430TargetInterface2::prepareAccess()
+{
     reopenIfReleased();
     if (!inDebugState) {
         enterDebugStateWithCache(true);
@@ -317,7 +339,8 @@ void MSP430TargetInterface2::prepareAccess() {
     }
 }
 
-void MSP430TargetInterface2::resumeAfterAccess() {
+void MSP430TargetInterface2::resumeAfterAccess()
+{
     if (!haltedForAccess)
         return;
     if (!breakpointAt(registers_ ? registers_->values[0] : 0))
@@ -325,7 +348,8 @@ void MSP430TargetInterface2::resumeAfterAccess() {
     haltedForAccess = false;
 }
 
-void MSP430TargetInterface2::readByteRange(uint32_t address, uint32_t length, uint8_t* data) {
+void MSP430TargetInterface2::readByteRange(uint32_t address, uint32_t length, uint8_t* data)
+{
     if (length == 0)
         return;
     checkReach("Memory read failed", address, length);
@@ -335,7 +359,8 @@ void MSP430TargetInterface2::readByteRange(uint32_t address, uint32_t length, ui
     resumeAfterAccess();
 }
 
-void MSP430TargetInterface2::writeByteRange(uint32_t address, uint32_t length, const uint8_t* data) {
+void MSP430TargetInterface2::writeByteRange(uint32_t address, uint32_t length, const uint8_t* data)
+{
     if (length == 0)
         return;
     checkReach("Memory write failed", address, length);
@@ -345,7 +370,8 @@ void MSP430TargetInterface2::writeByteRange(uint32_t address, uint32_t length, c
     resumeAfterAccess();
 }
 
-void MSP430TargetInterface2::readUint16s(uint32_t address, uint32_t count, uint16_t* words) {
+void MSP430TargetInterface2::readUint16s(uint32_t address, uint32_t count, uint16_t* words)
+{
     if (count == 0)
         return;
     checkReach("Memory read failed", address, uint64_t(count) * 2);
@@ -361,7 +387,8 @@ void MSP430TargetInterface2::readUint16s(uint32_t address, uint32_t count, uint1
         words[(kWdtctl - address) / 2] = watchdogControl;
 }
 
-void MSP430TargetInterface2::writeUint16s(uint32_t address, uint32_t count, const uint16_t* words) {
+void MSP430TargetInterface2::writeUint16s(uint32_t address, uint32_t count, const uint16_t* words)
+{
     if (count == 0)
         return;
     checkReach("Memory write failed", address, uint64_t(count) * 2);
@@ -394,7 +421,8 @@ namespace {
 // An access as the part takes it: byte by byte below 0x100 and at odd ends, words between.
 // bytes(address, n, offset) and words(address, count, offset) each carry out one piece.
 template <typename Bytes, typename Words>
-void splitAccess(uint32_t address, uint32_t length, Bytes bytes, Words words) {
+void splitAccess(uint32_t address, uint32_t length, Bytes bytes, Words words)
+{
     uint32_t offset = 0;
     if (address < 0x100 || (address & 1)) {
         const uint32_t n = address < 0x100 ? std::min(length, 0x100 - address) : 1;
@@ -412,7 +440,8 @@ void splitAccess(uint32_t address, uint32_t length, Bytes bytes, Words words) {
 
 }  // namespace
 
-void MSP430TargetInterface2::read(uint32_t address, uint32_t length, uint8_t* data) {
+void MSP430TargetInterface2::read(uint32_t address, uint32_t length, uint8_t* data)
+{
     if (length == 0)
         return;
     splitAccess(
@@ -425,7 +454,8 @@ void MSP430TargetInterface2::read(uint32_t address, uint32_t length, uint8_t* da
         });
 }
 
-void MSP430TargetInterface2::write(uint32_t address, uint32_t length, const uint8_t* data) {
+void MSP430TargetInterface2::write(uint32_t address, uint32_t length, const uint8_t* data)
+{
     if (length == 0)
         return;
     splitAccess(
@@ -438,7 +468,8 @@ void MSP430TargetInterface2::write(uint32_t address, uint32_t length, const uint
         });
 }
 
-void MSP430TargetInterface2::writeBytes(uint32_t address, uint32_t length, const uint8_t* data) {
+void MSP430TargetInterface2::writeBytes(uint32_t address, uint32_t length, const uint8_t* data)
+{
     if (length == 0)
         return;
     if (!isFlashAddress(address) && !isFlashAddress(address + length - 1)) {
@@ -463,7 +494,8 @@ void MSP430TargetInterface2::writeBytes(uint32_t address, uint32_t length, const
     resumeAfterAccess();
 }
 
-bool MSP430TargetInterface2::verify(uint32_t address, uint32_t length, const uint8_t* data) {
+bool MSP430TargetInterface2::verify(uint32_t address, uint32_t length, const uint8_t* data)
+{
     reopenIfReleased();
     if (uint64_t(address) + length > 0x10000)
         return false;
@@ -478,13 +510,15 @@ bool MSP430TargetInterface2::verify(uint32_t address, uint32_t length, const uin
 
 // ---- run control
 
-void MSP430TargetInterface2::armStepTrigger() {
+void MSP430TargetInterface2::armStepTrigger()
+{
     const int anyFetch[4] = {0, 0, 0xFFFF, 1};
     ops->writeEEMRegisters(ops.get(), 0, 4, anyFetch);
     ops->modifyEEMRegister(ops.get(), 0x80, 0xFFFF, 1);
 }
 
-void MSP430TargetInterface2::restoreStepTrigger() {
+void MSP430TargetInterface2::restoreStepTrigger()
+{
     if (!stepArmed)
         return;
     ops->writeEEMRegisters(ops.get(), 0, 4, savedStepTrigger);
@@ -492,7 +526,8 @@ void MSP430TargetInterface2::restoreStepTrigger() {
     stepArmed = false;
 }
 
-void MSP430TargetInterface2::run(bool singleStep) {
+void MSP430TargetInterface2::run(bool singleStep)
+{
     Q_EMIT stateChanged(Running);
     state = Running;
     if (singleStep) {
@@ -504,7 +539,8 @@ void MSP430TargetInterface2::run(bool singleStep) {
     startFromCache(true);
 }
 
-void MSP430TargetInterface2::go() {
+void MSP430TargetInterface2::go()
+{
     restoreHeldTimers();
     if (isInSteppedRange(registers_ ? registers_->values[0] : 0)) {
         run(true);
@@ -518,7 +554,8 @@ void MSP430TargetInterface2::go() {
 
 void MSP430TargetInterface2::step() { run(true); }
 
-void MSP430TargetInterface2::goFrom(uint32_t, bool freeRun) {
+void MSP430TargetInterface2::goFrom(uint32_t, bool freeRun)
+{
     if (freeRun) {
         startFromCache(false);
         if (releaseJTAG()) {
@@ -535,7 +572,8 @@ void MSP430TargetInterface2::goFrom(uint32_t, bool freeRun) {
     go();
 }
 
-void MSP430TargetInterface2::stop() {
+void MSP430TargetInterface2::stop()
+{
     if (state == Stopped)
         return;
     CPUContext context;
@@ -548,7 +586,8 @@ void MSP430TargetInterface2::stop() {
     inDebugState = false;
 }
 
-bool MSP430TargetInterface2::reset(bool stayStopped) {
+bool MSP430TargetInterface2::reset(bool stayStopped)
+{
     reopenIfReleased();
     uint16_t pc = 0;
     ops->executePOR(ops.get(), &pc, &watchdogControl);
@@ -570,7 +609,8 @@ bool MSP430TargetInterface2::reset(bool stayStopped) {
     return ok;
 }
 
-void MSP430TargetInterface2::clearDebugState() {
+void MSP430TargetInterface2::clearDebugState()
+{
     reopenIfReleased();
     if (!hasStopped())
         stop();
@@ -590,7 +630,8 @@ void MSP430TargetInterface2::clearDebugState() {
     }
 }
 
-void MSP430TargetInterface2::beginOperation() {
+void MSP430TargetInterface2::beginOperation()
+{
     reopenIfReleased();
     ops->indicateState(ops.get(), 3);
     // A running CPU stays halted for the whole download or verify: between two blocks it would
@@ -605,7 +646,8 @@ void MSP430TargetInterface2::beginOperation() {
     haltedForAccess = false;
 }
 
-void MSP430TargetInterface2::endOperation() {
+void MSP430TargetInterface2::endOperation()
+{
     reopenIfReleased();
     if (heldForOperation) {
         heldForOperation = false;
@@ -615,14 +657,16 @@ void MSP430TargetInterface2::endOperation() {
     ops->indicateState(ops.get(), 2);
 }
 
-uint16_t MSP430TargetInterface2::addressBusValue() {
+uint16_t MSP430TargetInterface2::addressBusValue()
+{
     ops->shiftIR(ops.get(), 0x84);
     return ops->shiftDR16Capture(ops.get(), 0);
 }
 
 // ---- stop detection
 
-bool MSP430TargetInterface2::isProcessorInState(int) {
+bool MSP430TargetInterface2::isProcessorInState(int)
+{
     reopenIfReleased();
     if (heldForOperation)
         return false;  // halted only for the download, the program runs on afterwards
@@ -635,7 +679,8 @@ bool MSP430TargetInterface2::isProcessorInState(int) {
     return true;
 }
 
-bool MSP430TargetInterface2::acceptStop() {
+bool MSP430TargetInterface2::acceptStop()
+{
     const uint32_t pc = registers_ ? registers_->values[0] : 0;
     if (!settleStopAt(pc))
         return false;
@@ -645,14 +690,16 @@ bool MSP430TargetInterface2::acceptStop() {
     return true;
 }
 
-bool MSP430TargetInterface2::waitForStop(int wanted, int timeoutMs, int) {
+bool MSP430TargetInterface2::waitForStop(int wanted, int timeoutMs, int)
+{
     reopenIfReleased();
     return pollForState(wanted, timeoutMs, pause);
 }
 
 // ---- triggers
 
-void MSP430TargetInterface2::setTrigger(int index, int address, int action) {
+void MSP430TargetInterface2::setTrigger(int index, int address, int action)
+{
     reopenIfReleased();
     Msp430dOps* o = ops.get();
     o->writeEEMRegisters(o, 8 * index, 1, &address);
@@ -666,7 +713,8 @@ void MSP430TargetInterface2::setTrigger(int index, int address, int action) {
     o->modifyEEMRegister(o, 0x9E, ~6, action == 2 ? 0x51 : action == 3 ? 0x61 : 0x41);
 }
 
-void MSP430TargetInterface2::clearTrigger(int index, int action) {
+void MSP430TargetInterface2::clearTrigger(int index, int action)
+{
     reopenIfReleased();
     Msp430dOps* o = ops.get();
     const int zeros[4] = {};
@@ -682,7 +730,8 @@ void MSP430TargetInterface2::clearTrigger(int index, int action) {
 
 // ---- flash erase
 
-bool MSP430TargetInterface2::eraseFlashSegment(int address, int length) {
+bool MSP430TargetInterface2::eraseFlashSegment(int address, int length)
+{
     reopenIfReleased();
     if (!isFlashAddress(unsigned(address)))
         return false;
@@ -700,7 +749,8 @@ bool MSP430TargetInterface2::eraseFlashSegment(int address, int length) {
     return true;
 }
 
-void MSP430TargetInterface2::eraseAll() {
+void MSP430TargetInterface2::eraseAll()
+{
     reopenIfReleased();
     if (!ops->massErase(ops.get()))
         raiseError("FLASH erase all failed");

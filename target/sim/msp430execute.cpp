@@ -24,7 +24,7 @@ struct MSP430Monitor::Operand {
     bool isRegister = false;
     bool isConstant = false;  // constant generator or immediate: reads the value, writes go nowhere
     int reg = 0;
-    int mode = 0;             // addressing class for the cycle tables; constants count as 0
+    int mode = 0;  // addressing class for the cycle tables; constants count as 0
     uint32_t value = 0;
     uint32_t address = 0;
 };
@@ -41,7 +41,8 @@ constexpr uint32_t signExtend16(uint32_t x) { return uint32_t(int32_t(int16_t(ui
 uint32_t nz(uint32_t r, Width w) { return ((r & signOf(w)) ? kN : 0) | ((r & maskOf(w)) == 0 ? kZ : 0); }
 
 // Flags of r = a + b (+ carry) over the width, with V of an addition.
-uint32_t addFlags(uint32_t a, uint32_t b, uint32_t r, Width w) {
+uint32_t addFlags(uint32_t a, uint32_t b, uint32_t r, Width w)
+{
     uint32_t f = nz(r, w) | (((r >> bitsOf(w)) & 1) ? kC : 0);
     if ((a ^ r) & (b ^ r) & signOf(w))
         f |= kV;
@@ -49,7 +50,8 @@ uint32_t addFlags(uint32_t a, uint32_t b, uint32_t r, Width w) {
 }
 
 // Flags of r = dst + ~src + carry: V when the operands' signs differ and r's differs from dst's.
-uint32_t subFlags(uint32_t src, uint32_t dst, uint32_t r, Width w) {
+uint32_t subFlags(uint32_t src, uint32_t dst, uint32_t r, Width w)
+{
     uint32_t f = nz(r, w) | (((r >> bitsOf(w)) & 1) ? kC : 0);
     if ((src ^ dst) & (dst ^ r) & signOf(w))
         f |= kV;
@@ -57,7 +59,8 @@ uint32_t subFlags(uint32_t src, uint32_t dst, uint32_t r, Width w) {
 }
 
 // Decimal addition digit by digit, as the CPU does it; digits above 9 give what it gives.
-uint32_t decimalAdd(uint32_t src, uint32_t dst, uint32_t carry, Width w, uint32_t& carryOut) {
+uint32_t decimalAdd(uint32_t src, uint32_t dst, uint32_t carry, Width w, uint32_t& carryOut)
+{
     const int digits = bitsOf(w) / 4;
     uint32_t r = 0;
     for (int i = 0; i < digits; ++i) {
@@ -84,13 +87,15 @@ int addressingClass(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : 2; }
 
 // ---- accessors
 
-KV_HOT uint16_t MSP430Monitor::fetch() {
+KV_HOT uint16_t MSP430Monitor::fetch()
+{
     const uint32_t pc = readRegister(PC);
     writeRegister(PC, (pc + 2) & pcMask);
     return mem->cpuReadWord(pc);
 }
 
-KV_HOT uint32_t MSP430Monitor::readMemory(uint32_t address, Width w) {
+KV_HOT uint32_t MSP430Monitor::readMemory(uint32_t address, Width w)
+{
     switch (w) {
     case Width::Byte: return mem->cpuReadByte(address);
     case Width::Word: return mem->cpuReadWord(address);
@@ -99,7 +104,8 @@ KV_HOT uint32_t MSP430Monitor::readMemory(uint32_t address, Width w) {
     return mem->cpuRead20(address);
 }
 
-KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value) {
+KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value)
+{
     switch (w) {
     case Width::Byte: mem->cpuWriteByte(address, uint8_t(value)); return;
     case Width::Word: mem->cpuWriteWord(address, uint16_t(value)); return;
@@ -107,19 +113,22 @@ KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value
     }
 }
 
-KV_HOT void MSP430Monitor::writeRegisterResult(int reg, uint32_t value) {
+KV_HOT void MSP430Monitor::writeRegisterResult(int reg, uint32_t value)
+{
     if (reg == PC)
         writePc(value);
     else if (reg != CG)  // the constant generator keeps reading its constants
         writeRegister(reg, value & pcMask);
 }
 
-KV_HOT void MSP430Monitor::setFlags(uint32_t flags, uint32_t affected) {
+KV_HOT void MSP430Monitor::setFlags(uint32_t flags, uint32_t affected)
+{
     const uint32_t sr = readRegister(SR);
     writeRegister(SR, (sr & ~affected) | (flags & affected));
 }
 
-void MSP430Monitor::pushCall(uint32_t target) {
+void MSP430Monitor::pushCall(uint32_t target)
+{
     const uint32_t sp = (readRegister(SP) - 4) & pcMask;
     writeRegister(SP, sp);
     mem->cpuWrite20(sp, readRegister(PC));
@@ -129,7 +138,8 @@ void MSP430Monitor::pushCall(uint32_t target) {
 // ---- operands
 
 KV_HOT void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh,
-                                   bool isExtended, Operand& op) {
+                                          bool isExtended, Operand& op)
+{
     if (reg == SR) {  // absolute
         op.address = isExtended ? (extHigh << 16) | x : x;
         return;
@@ -143,7 +153,8 @@ KV_HOT void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWor
         op.address = (base + signExtend16(x)) & MSP430Memory::kAddressMask;
 }
 
-KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool isExtended, Operand& op) {
+KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool isExtended, Operand& op)
+{
     op.reg = reg;
     op.mode = mode;
     if (isGeneratedConstant(unsigned(reg), unsigned(mode))) {
@@ -161,8 +172,7 @@ KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t ex
         return;
     }
     case IndirectMode: op.address = readRegister(reg) & pcMask; return;
-    default:
-        break;
+    default: break;
     }
     if (reg == PC) {  // immediate
         const uint32_t x = fetch();
@@ -176,7 +186,8 @@ KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t ex
     writeRegister(reg, (a + step) & pcMask);
 }
 
-KV_HOT uint32_t MSP430Monitor::readOperand(const Operand& op, Width w) {
+KV_HOT uint32_t MSP430Monitor::readOperand(const Operand& op, Width w)
+{
     if (op.isConstant)
         return op.value;
     if (op.isRegister)
@@ -184,7 +195,8 @@ KV_HOT uint32_t MSP430Monitor::readOperand(const Operand& op, Width w) {
     return readMemory(op.address, w);
 }
 
-KV_HOT void MSP430Monitor::writeOperand(const Operand& op, Width w, uint32_t value) {
+KV_HOT void MSP430Monitor::writeOperand(const Operand& op, Width w, uint32_t value)
+{
     value &= maskOf(w);
     if (op.isConstant)
         return;
@@ -194,16 +206,17 @@ KV_HOT void MSP430Monitor::writeOperand(const Operand& op, Width w, uint32_t val
         writeMemory(op.address, w, value);
 }
 
-int MSP430Monitor::unsupported(uint16_t w) {
+int MSP430Monitor::unsupported(uint16_t w)
+{
     raiseError(kUnsupportedOpcode, w);
     return 0;
 }
 
-
 // Plain (not extended) Format I when no breakpoint watches a register: the same semantics as
 // executeFormatI without its general operand records, for the instructions programs run most.
 template <bool Byte>
-int MSP430Monitor::executeFormatIPlain(uint16_t w) {
+int MSP430Monitor::executeFormatIPlain(uint16_t w)
+{
     constexpr Width width = Byte ? Width::Byte : Width::Word;
     constexpr uint32_t mask = maskOf(width);
     const int opcode = operation(w);
@@ -243,11 +256,23 @@ int MSP430Monitor::executeFormatIPlain(uint16_t w) {
     uint32_t& sr = R[SR];
     switch (opcode) {
     case operation(MOV): r = s; break;
-    case operation(ADD): r = s + d; sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
-    case operation(ADDC): r = s + d + (sr & kC); sr = (sr & ~kArithmetic) | addFlags(s, d, r, width); break;
-    case operation(SUBC): r = d + (~s & mask) + (sr & kC); sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
+    case operation(ADD):
+        r = s + d;
+        sr = (sr & ~kArithmetic) | addFlags(s, d, r, width);
+        break;
+    case operation(ADDC):
+        r = s + d + (sr & kC);
+        sr = (sr & ~kArithmetic) | addFlags(s, d, r, width);
+        break;
+    case operation(SUBC):
+        r = d + (~s & mask) + (sr & kC);
+        sr = (sr & ~kArithmetic) | subFlags(s, d, r, width);
+        break;
     case operation(SUB):
-    case operation(CMP): r = d + (~s & mask) + 1; sr = (sr & ~kArithmetic) | subFlags(s, d, r, width); break;
+    case operation(CMP):
+        r = d + (~s & mask) + 1;
+        sr = (sr & ~kArithmetic) | subFlags(s, d, r, width);
+        break;
     case operation(DADD): {
         uint32_t carryOut;
         r = decimalAdd(s, d, sr & kC, width, carryOut);
@@ -282,7 +307,8 @@ int MSP430Monitor::executeFormatIPlain(uint16_t w) {
 
 // ---- the instruction
 
-void MSP430Monitor::executeInstruction() {
+void MSP430Monitor::executeInstruction()
+{
     uint16_t w = fetch();
     int c;
     if (w >= kFormatIFirst) {
@@ -312,7 +338,8 @@ void MSP430Monitor::executeInstruction() {
 }
 
 // Operand size of an instruction: B/W alone, or with an extension word its A/L bit with B/W.
-static bool widthOf(uint16_t w, uint32_t ext, Width& width) {
+static bool widthOf(uint16_t w, uint32_t ext, Width& width)
+{
     const bool byte = (w & kByteFlag) != 0;
     if (!ext) {
         width = byte ? Width::Byte : Width::Word;
@@ -328,11 +355,13 @@ static bool widthOf(uint16_t w, uint32_t ext, Width& width) {
 
 // Repetitions of an extended register-mode instruction: the count in the extension word, or taken
 // from a register.
-static int repetitions(uint32_t ext, const uint32_t* R) {
+static int repetitions(uint32_t ext, const uint32_t* R)
+{
     return int(((ext & kExtensionRepeatRegister) ? R[ext & 0xF] : ext) & 0xF) + 1;
 }
 
-int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
+int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext)
+{
     const int opcode = operation(w);
     const int srcReg = int(sourceRegister(w)), as = int(sourceMode(w)), ad = int(destinationMode(w));
     const int dstReg = int(destinationRegister(w));
@@ -374,11 +403,23 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
         uint32_t r;
         switch (opcode) {
         case operation(MOV): r = s; break;
-        case operation(ADD): r = s + d; setFlags(addFlags(s, d, r, width), kArithmetic); break;
-        case operation(ADDC): r = s + d + carry; setFlags(addFlags(s, d, r, width), kArithmetic); break;
-        case operation(SUBC): r = d + (~s & mask) + carry; setFlags(subFlags(s, d, r, width), kArithmetic); break;
+        case operation(ADD):
+            r = s + d;
+            setFlags(addFlags(s, d, r, width), kArithmetic);
+            break;
+        case operation(ADDC):
+            r = s + d + carry;
+            setFlags(addFlags(s, d, r, width), kArithmetic);
+            break;
+        case operation(SUBC):
+            r = d + (~s & mask) + carry;
+            setFlags(subFlags(s, d, r, width), kArithmetic);
+            break;
         case operation(SUB):
-        case operation(CMP): r = d + (~s & mask) + 1; setFlags(subFlags(s, d, r, width), kArithmetic); break;
+        case operation(CMP):
+            r = d + (~s & mask) + 1;
+            setFlags(subFlags(s, d, r, width), kArithmetic);
+            break;
         case operation(DADD): {
             uint32_t carryOut;
             r = decimalAdd(s, d, carry, width, carryOut);
@@ -416,7 +457,8 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext) {
     return cycles;
 }
 
-int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext) {
+int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
+{
     const int kind = kindOf(w), reg = int(destinationRegister(w)), mode = int(sourceMode(w));
     switch (kind) {
     case kindOf(CALL): {
@@ -512,7 +554,8 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext) {
     return cyclesTaken;
 }
 
-int MSP430Monitor::executeReti() {
+int MSP430Monitor::executeReti()
+{
     const uint32_t sp = readRegister(SP);
     const uint32_t srWord = mem->cpuReadWord(sp);
     const uint32_t pcLow = mem->cpuReadWord((sp + 2) & pcMask);
@@ -528,16 +571,26 @@ int MSP430Monitor::executeReti() {
     return 5;
 }
 
-int MSP430Monitor::executeCalla(uint16_t w) {
+int MSP430Monitor::executeCalla(uint16_t w)
+{
     const int mode = int(sourceMode(w)), reg = int(destinationRegister(w));
     uint32_t target;
     int cyclesTaken;
     if (kindOf(w) == kindOf(CallaRegister)) {
         const uint32_t r = readRegister(reg);
         switch (mode) {
-        case RegisterMode: target = r; cyclesTaken = 4; break;
-        case IndexedMode: target = mem->cpuRead20((r + signExtend16(fetch())) & MSP430Memory::kAddressMask); cyclesTaken = 6; break;
-        case IndirectMode: target = mem->cpuRead20(r & MSP430Memory::kAddressMask); cyclesTaken = 5; break;
+        case RegisterMode:
+            target = r;
+            cyclesTaken = 4;
+            break;
+        case IndexedMode:
+            target = mem->cpuRead20((r + signExtend16(fetch())) & MSP430Memory::kAddressMask);
+            cyclesTaken = 6;
+            break;
+        case IndirectMode:
+            target = mem->cpuRead20(r & MSP430Memory::kAddressMask);
+            cyclesTaken = 5;
+            break;
         default:
             target = mem->cpuRead20(r & MSP430Memory::kAddressMask);
             writeRegister(reg, (r + 4) & pcMask);
@@ -547,7 +600,10 @@ int MSP430Monitor::executeCalla(uint16_t w) {
     } else {
         const uint32_t high = uint32_t(reg) << 16;
         switch (w & kCallaFormMask) {
-        case CallaAbsolute: target = mem->cpuRead20(high | fetch()); cyclesTaken = 6; break;
+        case CallaAbsolute:
+            target = mem->cpuRead20(high | fetch());
+            cyclesTaken = 6;
+            break;
         case CallaSymbolic: {
             // The 20-bit offset counts from the index word, as for every PC-relative operand.
             const uint32_t at = R[PC];
@@ -556,7 +612,10 @@ int MSP430Monitor::executeCalla(uint16_t w) {
             cyclesTaken = 6;
             break;
         }
-        case CallaImmediate: target = high | fetch(); cyclesTaken = 4; break;
+        case CallaImmediate:
+            target = high | fetch();
+            cyclesTaken = 4;
+            break;
         default: return unsupported(w);
         }
     }
@@ -564,7 +623,8 @@ int MSP430Monitor::executeCalla(uint16_t w) {
     return cyclesTaken;
 }
 
-int MSP430Monitor::executeJump(uint16_t w) {
+int MSP430Monitor::executeJump(uint16_t w)
+{
     const uint32_t sr = readRegister(SR);
     const bool n = sr & kN, z = sr & kZ, c = sr & kC, v = sr & kV;
     bool taken;
@@ -585,7 +645,8 @@ int MSP430Monitor::executeJump(uint16_t w) {
     return 2;
 }
 
-int MSP430Monitor::executePushPopMultiple(uint16_t w) {
+int MSP430Monitor::executePushPopMultiple(uint16_t w)
+{
     const int n = ((w >> 4) & 0xF) + 1;
     const uint16_t form = w & 0xFF00;
     int r = int(destinationRegister(w));
@@ -612,7 +673,8 @@ int MSP430Monitor::executePushPopMultiple(uint16_t w) {
     return 2 + (address ? 2 * n : n);
 }
 
-int MSP430Monitor::executeRotateMultiple(uint16_t w) {
+int MSP430Monitor::executeRotateMultiple(uint16_t w)
+{
     const int d = int(destinationRegister(w)), n = ((w >> 10) & 3) + 1, op = (w >> 8) & 3;
     const Width width = (w & kAddressFormMask) == RotateW ? Width::Word : Width::Addr;
     const uint32_t mask = maskOf(width), top = signOf(width);
@@ -627,9 +689,18 @@ int MSP430Monitor::executeRotateMultiple(uint16_t w) {
             v = (v >> 1) | (oldCarry ? top : 0);
             break;
         }
-        case 1: carry = v & 1; v = (v >> 1) | sign; break;           // RRAM
-        case 2: carry = (v & top) ? 1 : 0; v = (v << 1) & mask; break;  // RLAM
-        default: carry = v & 1; v >>= 1; break;                      // RRUM
+        case 1:
+            carry = v & 1;
+            v = (v >> 1) | sign;
+            break;  // RRAM
+        case 2:
+            carry = (v & top) ? 1 : 0;
+            v = (v << 1) & mask;
+            break;  // RLAM
+        default:
+            carry = v & 1;
+            v >>= 1;
+            break;  // RRUM
         }
         setFlags(carry ? kC : 0, kC);
     }
@@ -638,7 +709,8 @@ int MSP430Monitor::executeRotateMultiple(uint16_t w) {
     return n;
 }
 
-int MSP430Monitor::executeAddress(uint16_t w) {
+int MSP430Monitor::executeAddress(uint16_t w)
+{
     const int s = int(sourceRegister(w)), d = int(destinationRegister(w));
     constexpr uint32_t kMask = MSP430Memory::kAddressMask;
     auto index = [&](int reg) {

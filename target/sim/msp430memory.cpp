@@ -14,11 +14,15 @@ constexpr uint32_t kMpy = 0x130, kMpys = 0x132, kMac = 0x134, kMacs = 0x136, kOp
                    kResHi = 0x13C, kSumExt = 0x13E;
 }
 
-bool HardwareMultiplier::load(uint32_t address, uint16_t& value) {
+bool HardwareMultiplier::load(uint32_t address, uint16_t& value)
+{
     if (address < kMpy || address > 0x13F)
         return false;
     switch (address) {
-    case kMpy: case kMpys: case kMac: case kMacs: value = op1; break;
+    case kMpy:
+    case kMpys:
+    case kMac:
+    case kMacs: value = op1; break;
     case kOp2: value = op2; break;
     case kResLo: value = uint16_t(result); break;
     case kResHi: value = uint16_t(result >> 16); break;
@@ -28,15 +32,31 @@ bool HardwareMultiplier::load(uint32_t address, uint16_t& value) {
     return true;
 }
 
-bool HardwareMultiplier::store(uint32_t address, uint16_t value) {
+bool HardwareMultiplier::store(uint32_t address, uint16_t value)
+{
     if (address < kMpy || address > 0x13F)
         return false;
     switch (address) {
-    case kMpy: op1 = value; mode = 0; break;
-    case kMpys: op1 = value; mode = 1; break;
-    case kMac: op1 = value; mode = 2; break;
-    case kMacs: op1 = value; mode = 3; break;
-    case kOp2: op2 = value; compute(); break;
+    case kMpy:
+        op1 = value;
+        mode = 0;
+        break;
+    case kMpys:
+        op1 = value;
+        mode = 1;
+        break;
+    case kMac:
+        op1 = value;
+        mode = 2;
+        break;
+    case kMacs:
+        op1 = value;
+        mode = 3;
+        break;
+    case kOp2:
+        op2 = value;
+        compute();
+        break;
     case kResLo: result = (result & 0xFFFF0000u) | value; break;
     case kResHi: result = (result & 0xFFFFu) | (uint32_t(value) << 16); break;
     case kSumExt: sumext = value; break;
@@ -45,7 +65,8 @@ bool HardwareMultiplier::store(uint32_t address, uint16_t value) {
     return true;
 }
 
-void HardwareMultiplier::compute() {
+void HardwareMultiplier::compute()
+{
     const uint32_t unsignedProduct = uint32_t(op1) * op2;
     const uint32_t signedProduct = uint32_t(int32_t(int16_t(op1)) * int32_t(int16_t(op2)));
     switch (mode) {
@@ -74,8 +95,11 @@ void HardwareMultiplier::compute() {
 
 MSP430Memory::MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t ramHigh, uint32_t flashLow,
                            uint32_t flashHigh, uint32_t infoLow, uint32_t infoHigh, bool hardwareMultiplier)
-    : TargetMemoryInterface(false, 2, true), monitor(monitor), image(new uint8_t[kAddressSpace]),
-      flags(new uint8_t[kBlocks]) {
+    : TargetMemoryInterface(false, 2, true),
+      monitor(monitor),
+      image(new uint8_t[kAddressSpace]),
+      flags(new uint8_t[kBlocks])
+{
     ranges_.add(0, kPeripheralEnd - 1, true);
     ranges_.add(ramLow, ramHigh, true);
     ranges_.add(infoLow, infoHigh, true);
@@ -92,11 +116,13 @@ MSP430Memory::~MSP430Memory() = default;
 
 void MSP430Memory::addPeripheral(MSP430Peripheral* peripheral) { bus.push_back(peripheral); }
 
-void MSP430Memory::removePeripheral(MSP430Peripheral* peripheral) {
+void MSP430Memory::removePeripheral(MSP430Peripheral* peripheral)
+{
     bus.erase(std::remove(bus.begin(), bus.end(), peripheral), bus.end());
 }
 
-void MSP430Memory::markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t, uint32_t>>& watched) {
+void MSP430Memory::markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t, uint32_t>>& watched)
+{
     for (const auto& [low, high] : watched) {
         if (low >= kAddressSpace)
             continue;
@@ -109,7 +135,8 @@ void MSP430Memory::markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t
 }
 
 void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32_t>>& reads,
-                                    const std::vector<std::pair<uint32_t, uint32_t>>& writes) {
+                                    const std::vector<std::pair<uint32_t, uint32_t>>& writes)
+{
     std::vector<std::pair<uint32_t, uint32_t>> map;
     map.reserve(size_t(ranges_.count()));
     for (int i = 0; i < ranges_.count(); ++i)
@@ -134,12 +161,14 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
     markBlocks(kWriteWatched, writes);
 }
 
-bool MSP430Memory::isValid(uint32_t address, int size) const {
+bool MSP430Memory::isValid(uint32_t address, int size) const
+{
     const uint32_t last = (address + uint32_t(size) - 1) & coreMask;
     return last >= address ? ranges_.find(address, last) != nullptr : ranges_.find(address) && ranges_.find(last);
 }
 
-uint16_t MSP430Memory::peripheralRead(uint32_t address, int size) {
+uint16_t MSP430Memory::peripheralRead(uint32_t address, int size)
+{
     uint16_t value;
     if (multiplier_ && multiplier_->load(address, value))
         return value;
@@ -151,7 +180,8 @@ uint16_t MSP430Memory::peripheralRead(uint32_t address, int size) {
     return uint16_t(image[address] | (image[(address + 1) & kAddressMask] << 8));
 }
 
-void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value) {
+void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value)
+{
     if (multiplier_ && multiplier_->store(address, value))
         return;
     for (MSP430Peripheral* p : bus)
@@ -162,7 +192,8 @@ void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value) {
         image[(address + 1) & kAddressMask] = uint8_t(value >> 8);
 }
 
-uint32_t MSP430Memory::slowRead(uint32_t address, int size) {
+uint32_t MSP430Memory::slowRead(uint32_t address, int size)
+{
     // The alignment is checked before the access, which checks the range.
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedRead, address);
@@ -182,7 +213,8 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size) {
     return value;
 }
 
-void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value) {
+void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
+{
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
     if (!isValid(address, size))
@@ -197,12 +229,14 @@ void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value) {
     monitor->checkMemoryAccess(address, size, value, false);
 }
 
-static void checkRawRange(uint32_t address, uint32_t length) {
+static void checkRawRange(uint32_t address, uint32_t length)
+{
     if (uint64_t(address) + length > kAddressSpace)
         throw HException("address outside the simulated memory");
 }
 
-void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data) {
+void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data)
+{
     checkRawRange(address, length);
     while (length) {
         if (address < kWordPeripheralStart) {
@@ -224,7 +258,8 @@ void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data) {
     }
 }
 
-void MSP430Memory::write(uint32_t address, uint32_t length, const uint8_t* data) {
+void MSP430Memory::write(uint32_t address, uint32_t length, const uint8_t* data)
+{
     checkRawRange(address, length);
     while (length) {
         if (address < kWordPeripheralStart) {

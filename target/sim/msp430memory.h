@@ -39,8 +39,8 @@ private:
 
 class MSP430Memory : public TargetMemoryInterface {
 public:
-    MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t ramHigh, uint32_t flashLow,
-                 uint32_t flashHigh, uint32_t infoLow, uint32_t infoHigh, bool hardwareMultiplier);
+    MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t ramHigh, uint32_t flashLow, uint32_t flashHigh,
+                 uint32_t infoLow, uint32_t infoHigh, bool hardwareMultiplier);
     ~MSP430Memory() override;
 
     // Raw accesses; addresses past the 1 MB space are refused with HException.
@@ -48,29 +48,34 @@ public:
     void read(uint32_t address, uint32_t length, uint8_t* data) override;
 
     // The CPU's accesses (addresses within the 1 MB space).
-    uint8_t cpuReadByte(uint32_t address) {
+    uint8_t cpuReadByte(uint32_t address)
+    {
         if ((flags[address >> kBlockShift] & kReadSlow) == 0)
             return image[address];
         return uint8_t(slowRead(address, 1));
     }
-    uint16_t cpuReadWord(uint32_t address) {
+    uint16_t cpuReadWord(uint32_t address)
+    {
         if ((flags[address >> kBlockShift] & kReadSlow) == 0 && (address & 1) == 0)
             return uint16_t(image[address] | (image[address + 1] << 8));
         return uint16_t(slowRead(address, 2));
     }
-    uint32_t cpuRead20(uint32_t address) {
+    uint32_t cpuRead20(uint32_t address)
+    {
         const uint32_t low = cpuReadWord(address);
         const uint32_t high = cpuReadWord((address + 2) & coreMask);
         return low | ((high & 0xF) << 16);
     }
-    void cpuWriteByte(uint32_t address, uint8_t value) {
+    void cpuWriteByte(uint32_t address, uint8_t value)
+    {
         if ((flags[address >> kBlockShift] & kWriteSlow) == 0) {
             image[address] = value;
             return;
         }
         slowWrite(address, 1, value);
     }
-    void cpuWriteWord(uint32_t address, uint16_t value) {
+    void cpuWriteWord(uint32_t address, uint16_t value)
+    {
         if ((flags[address >> kBlockShift] & kWriteSlow) == 0 && (address & 1) == 0) {
             image[address] = uint8_t(value);
             image[address + 1] = uint8_t(value >> 8);
@@ -78,7 +83,8 @@ public:
         }
         slowWrite(address, 2, value);
     }
-    void cpuWrite20(uint32_t address, uint32_t value) {
+    void cpuWrite20(uint32_t address, uint32_t value)
+    {
         cpuWriteWord(address, uint16_t(value));
         cpuWriteWord((address + 2) & coreMask, uint16_t((value >> 16) & 0xF));
     }

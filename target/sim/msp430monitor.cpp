@@ -43,11 +43,13 @@ const InterruptSource kSources[MSP430Monitor::kInterruptSources] = {
 class ScriptedPeripherals final : public MSP430Peripheral {
 public:
     explicit ScriptedPeripherals(PeripheralSimulator& script) : script(script) {}
-    bool load(uint32_t address, uint16_t& value) override {
+    bool load(uint32_t address, uint16_t& value) override
+    {
         value = uint16_t(script.loadPeripheral(address));
         return true;
     }
-    bool store(uint32_t address, uint16_t value) override {
+    bool store(uint32_t address, uint16_t value) override
+    {
         script.storePeripheral(address, value);
         return true;
     }
@@ -59,15 +61,18 @@ private:
 }  // namespace
 
 MSP430Monitor::MSP430Monitor(QObject* parent)
-    : SimulatedHMonitor(parent, kTypeName, true), pollInterval(target_limits::kDefaultPollInterval),
-      deviceTable(acquireDeviceTable()) {
+    : SimulatedHMonitor(parent, kTypeName, true),
+      pollInterval(target_limits::kDefaultPollInterval),
+      deviceTable(acquireDeviceTable())
+{
     declareProperty(QStringLiteral("interruptPollInterval"),
                     {QStringLiteral("Peripherals"), QStringLiteral("Interrupt poll interval"),
                      QStringLiteral("Poll for interrupts every N cycles."), QVariant(), 0});
     setPeripheralFile(QStringLiteral("$(VarnelDir)/targets/msp430peripherals.js"));
 }
 
-MSP430Monitor::~MSP430Monitor() {
+MSP430Monitor::~MSP430Monitor()
+{
     memory_.reset();
     scriptBus.reset();
     releaseDeviceTable();
@@ -75,7 +80,8 @@ MSP430Monitor::~MSP430Monitor() {
 
 bool MSP430Monitor::isExtendedCpu() const { return deviceTable && deviceTable->isExtendedCpu(); }
 
-void MSP430Monitor::interruptName(int n, int* vectorIndex, QString* name, QString* description) const {
+void MSP430Monitor::interruptName(int n, int* vectorIndex, QString* name, QString* description) const
+{
     if (n < 0 || n >= kInterruptSources)
         return;
     if (vectorIndex)
@@ -86,20 +92,21 @@ void MSP430Monitor::interruptName(int n, int* vectorIndex, QString* name, QStrin
         *description = QString::fromLatin1(kSources[n].description);
 }
 
-void MSP430Monitor::raiseInterrupt(int n) {
+void MSP430Monitor::raiseInterrupt(int n)
+{
     if (n >= 0 && n < kInterruptSources)
         pendingInterrupts |= 1u << n;
 }
 
 // ---- connection
 
-void MSP430Monitor::connectTarget() {
+void MSP430Monitor::connectTarget()
+{
     TargetServices& services = targetServices();
     QStringList names = deviceNames;
     if (names.isEmpty() && services.hasDeviceGroup()) {
         deviceId = services.selectedDevice();
-        const QString identify =
-            services.deviceProperty(deviceId, QStringLiteral("msp430_identify_string"), QString());
+        const QString identify = services.deviceProperty(deviceId, QStringLiteral("msp430_identify_string"), QString());
         names = identify.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
     for (int i = 0; !names.isEmpty() && i < deviceTable->deviceCount(); ++i) {
@@ -148,7 +155,8 @@ void MSP430Monitor::connectTarget() {
     setExecutionCountRange(0, target_limits::kAddressSpace);
 }
 
-void MSP430Monitor::disconnectTarget() {
+void MSP430Monitor::disconnectTarget()
+{
     memory_.reset();
     scriptBus.reset();
     registers_.reset();
@@ -157,14 +165,16 @@ void MSP430Monitor::disconnectTarget() {
     SimulatedHMonitor::disconnectTarget();
 }
 
-void MSP430Monitor::breakpointsChanged() {
+void MSP430Monitor::breakpointsChanged()
+{
     if (memory_)
         memory_->setWatchedRanges(watchedRanges(TargetBreakpoint::Read), watchedRanges(TargetBreakpoint::Write));
 }
 
 // ---- reset and interrupts
 
-void MSP430Monitor::resetProcessor() {
+void MSP430Monitor::resetProcessor()
+{
     lastPollCycles = 0;
     pendingInterrupts = 0;
     SimulatedHMonitor::resetProcessor();  // cycles 0, a reset due, the script's reset
@@ -173,7 +183,8 @@ void MSP430Monitor::resetProcessor() {
         serviceDue();
 }
 
-void MSP430Monitor::serviceDue() {
+void MSP430Monitor::serviceDue()
+{
     if (pendingReset) {
         pendingReset = false;
         writeRegister(2, 0);
@@ -186,7 +197,8 @@ void MSP430Monitor::serviceDue() {
         enterInterrupt(n);
 }
 
-int MSP430Monitor::pollInterrupts() {
+int MSP430Monitor::pollInterrupts()
+{
     if (cycles - lastPollCycles < uint32_t(pollInterval))
         return -1;
     const uint32_t sr = readRegister(2);
@@ -206,7 +218,8 @@ int MSP430Monitor::pollInterrupts() {
 
 // The return address goes first, then the status register (on an MSP430X core with bits 19-16 of
 // the return address in its top four bits); the status register is cleared but for SCG0.
-void MSP430Monitor::enterInterrupt(int n) {
+void MSP430Monitor::enterInterrupt(int n)
+{
     const uint32_t pc = readRegister(0);
     const uint32_t sr = readRegister(2);
     uint32_t sp = (readRegister(1) - 2) & pcMask;

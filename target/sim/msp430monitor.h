@@ -36,13 +36,15 @@ public:
 
     void resetProcessor() override;
     // Before every instruction: a due reset, or an interrupt poll once the interval has passed.
-    void serviceInterrupts() override {
+    void serviceInterrupts() override
+    {
         if (pendingReset || cycles - lastPollCycles >= uint32_t(pollInterval))
             serviceDue();
     }
     void executeInstruction() override;
     uint32_t programCounter() const override { return registers_ ? registers_->values[0] : 0; }
-    void setProgramCounter(uint32_t address) override {
+    void setProgramCounter(uint32_t address) override
+    {
         if (registers_)
             registers_->setPc(address & pcMask);
     }
@@ -77,15 +79,16 @@ public:
     struct Operand;
 
 private:
-
     // Checked register and memory accesses.
-    uint32_t readRegister(int n) {
+    uint32_t readRegister(int n)
+    {
         const uint32_t v = R[n];
         if (registerReadWatch() & (1u << n))
             checkRegisterAccess(n, 2, v, true);
         return v;
     }
-    void writeRegister(int n, uint32_t v) {
+    void writeRegister(int n, uint32_t v)
+    {
         R[n] = v;
         if (registerWriteWatch() & (1u << n))
             checkRegisterAccess(n, 2, v, false);
@@ -94,7 +97,8 @@ private:
     uint32_t readMemory(uint32_t address, Width w);
     void writeMemory(uint32_t address, Width w, uint32_t value);
     // The processor keeps the program counter even.
-    void writePc(uint32_t value) {
+    void writePc(uint32_t value)
+    {
         traceJump();
         writeRegister(0, value & pcMask & ~1u);
     }
@@ -115,8 +119,7 @@ private:
     int unsupported(uint16_t w);
     // Operand decoding shared by the two formats.
     void sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool extended, Operand& op);
-    void indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh, bool extended,
-                        Operand& op);
+    void indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh, bool extended, Operand& op);
     uint32_t readOperand(const Operand& op, Width w);
     void writeOperand(const Operand& op, Width w, uint32_t value);
     void writeRegisterResult(int reg, uint32_t value);

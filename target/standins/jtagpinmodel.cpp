@@ -6,7 +6,8 @@ namespace {
 
 constexpr uint8_t kJtagId = 0x89;
 
-uint8_t reversed(uint8_t v) {
+uint8_t reversed(uint8_t v)
+{
     uint8_t r = 0;
     for (int i = 0; i < 8; ++i)
         if (v & (1u << i))
@@ -16,7 +17,8 @@ uint8_t reversed(uint8_t v) {
 
 }  // namespace
 
-void JtagPinModel::operation() {
+void JtagPinModel::operation()
+{
     ++operations;
     // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
     // it was released at.
@@ -26,12 +28,14 @@ void JtagPinModel::operation() {
     }
 }
 
-void JtagPinModel::setTMS(int level) {
+void JtagPinModel::setTMS(int level)
+{
     operation();
     tms = level ? 1 : 0;
 }
 
-void JtagPinModel::setTDI(int level) {
+void JtagPinModel::setTDI(int level)
+{
     operation();
     const int old = tdi;
     tdi = level ? 1 : 0;
@@ -39,7 +43,8 @@ void JtagPinModel::setTDI(int level) {
         tclkRising();
 }
 
-void JtagPinModel::pulseTCLK(int count) {
+void JtagPinModel::pulseTCLK(int count)
+{
     const int level = tdi;
     for (int i = 0; i < count; ++i) {
         setTDI(!level);
@@ -47,17 +52,20 @@ void JtagPinModel::pulseTCLK(int count) {
     }
 }
 
-int JtagPinModel::readTDO() {
+int JtagPinModel::readTDO()
+{
     operation();
     return silent || !powered ? 1 : tdo;
 }
 
-int JtagPinModel::getTCLK() {
+int JtagPinModel::getTCLK()
+{
     operation();
     return tdi;
 }
 
-void JtagPinModel::setPower(int on) {
+void JtagPinModel::setPower(int on)
+{
     operation();
     if (powered && !on)
         ++powerCycles;
@@ -69,7 +77,8 @@ void JtagPinModel::setPower(int on) {
     powered = on != 0;
 }
 
-void JtagPinModel::setRST(int level) {
+void JtagPinModel::setRST(int level)
+{
     operation();
     if (rst == 0 && level) {
         ++resetPulses;
@@ -78,7 +87,8 @@ void JtagPinModel::setRST(int level) {
     rst = level ? 1 : 0;
 }
 
-void JtagPinModel::setTCK(int level) {
+void JtagPinModel::setTCK(int level)
+{
     operation();
     const int old = tck;
     tck = level ? 1 : 0;
@@ -94,18 +104,31 @@ void JtagPinModel::setTCK(int level) {
     }
 }
 
-int JtagPinModel::drWidth() const {
+int JtagPinModel::drWidth() const
+{
     if (fuseBlown)
         return 1;
     switch (ir) {
-    case 0x11: case 0x12: case 0x29: case 0x82: return 8;
-    case 0x09: case 0x13: case 0x14: case 0x19: case 0x41: case 0x42: case 0x46: case 0x83: case 0x84: case 0x85:
-        return 16;
+    case 0x11:
+    case 0x12:
+    case 0x29:
+    case 0x82: return 8;
+    case 0x09:
+    case 0x13:
+    case 0x14:
+    case 0x19:
+    case 0x41:
+    case 0x42:
+    case 0x46:
+    case 0x83:
+    case 0x84:
+    case 0x85: return 16;
     default: return 1;
     }
 }
 
-void JtagPinModel::rising() {
+void JtagPinModel::rising()
+{
     switch (state) {
     case CaptureIR: irShift = reversed(kJtagId); break;
     case ShiftIR:
@@ -124,17 +147,30 @@ void JtagPinModel::rising() {
     default: break;
     }
     static const State kNext[16][2] = {
-        {RunTestIdle, TestLogicReset}, {RunTestIdle, SelectDR}, {CaptureDR, SelectIR}, {ShiftDR, Exit1DR},
-        {ShiftDR, Exit1DR},            {PauseDR, UpdateDR},     {PauseDR, Exit2DR},    {ShiftDR, UpdateDR},
-        {RunTestIdle, SelectDR},       {CaptureIR, TestLogicReset}, {ShiftIR, Exit1IR}, {ShiftIR, Exit1IR},
-        {PauseIR, UpdateIR},           {PauseIR, Exit2IR},      {ShiftIR, UpdateIR},   {RunTestIdle, SelectDR},
+        {RunTestIdle, TestLogicReset},
+        {RunTestIdle, SelectDR},
+        {CaptureDR, SelectIR},
+        {ShiftDR, Exit1DR},
+        {ShiftDR, Exit1DR},
+        {PauseDR, UpdateDR},
+        {PauseDR, Exit2DR},
+        {ShiftDR, UpdateDR},
+        {RunTestIdle, SelectDR},
+        {CaptureIR, TestLogicReset},
+        {ShiftIR, Exit1IR},
+        {ShiftIR, Exit1IR},
+        {PauseIR, UpdateIR},
+        {PauseIR, Exit2IR},
+        {ShiftIR, UpdateIR},
+        {RunTestIdle, SelectDR},
     };
     state = kNext[state][tms];
     if (state == TestLogicReset)
         ir = 0xFF;
 }
 
-uint16_t JtagPinModel::controlCapture() const {
+uint16_t JtagPinModel::controlCapture() const
+{
     uint16_t v = uint16_t(cntrl & ~(0x0200 | 0x0080 | 0x0020 | 0x0002));
     if (tce)
         v |= 0x0200;
@@ -145,18 +181,21 @@ uint16_t JtagPinModel::controlCapture() const {
     return v;
 }
 
-void JtagPinModel::captureDR() {
+void JtagPinModel::captureDR()
+{
     if (fuseBlown) {
         drShift = 0;
         return;
     }
     switch (ir) {
     case 0x09: drShift = (eemAddress >= 0 && eemRead) ? m->eem.read(eemAddress) : 0; break;
-    case 0x13: case 0x14: drShift = controlCapture(); break;
+    case 0x13:
+    case 0x14: drShift = controlCapture(); break;
     case 0x11: drShift = cntrl >> 8; break;
     case 0x12: drShift = cntrl & 0xFF; break;
     case 0x29: drShift = m->fuses; break;
-    case 0x41: case 0x42: drShift = dataBus; break;
+    case 0x41:
+    case 0x42: drShift = dataBus; break;
     case 0x46: drShift = psa; break;
     case 0x83: drShift = mab; break;
     case 0x84: drShift = uint16_t(m->R()[0]); break;
@@ -165,7 +204,8 @@ void JtagPinModel::captureDR() {
     }
 }
 
-void JtagPinModel::writeControl(uint16_t v) {
+void JtagPinModel::writeControl(uint16_t v)
+{
     const bool wasPor = porAsserted;
     cntrl = v;
     if (v & 0x0400)
@@ -179,7 +219,8 @@ void JtagPinModel::writeControl(uint16_t v) {
     }
 }
 
-void JtagPinModel::updateDR() {
+void JtagPinModel::updateDR()
+{
     if (fuseBlown)
         return;
     const uint16_t v = uint16_t(drShift);
@@ -211,7 +252,8 @@ void JtagPinModel::updateDR() {
     }
 }
 
-void JtagPinModel::updateIR() {
+void JtagPinModel::updateIR()
+{
     ir = irShift;
     eemAddress = -1;
     if (ir == 0x44) {
@@ -225,7 +267,8 @@ void JtagPinModel::updateIR() {
     }
 }
 
-void JtagPinModel::tclkRising() {
+void JtagPinModel::tclkRising()
+{
     if (!tce || !powered)
         return;
     m->flashClock();
@@ -275,7 +318,8 @@ JtagPinModel& model(Msp430dOps* o) { return *static_cast<JtagPinModel*>(o->trans
 
 }  // namespace
 
-Msp430dOps* initPinModelOps(Msp430dOps* o, JtagPinModel* pins) {
+Msp430dOps* initPinModelOps(Msp430dOps* o, JtagPinModel* pins)
+{
     initGenericOps(o);
     o->transport = pins;
     o->open = [](Msp430dOps*, const void*, int, uint32_t*) { return 1; };

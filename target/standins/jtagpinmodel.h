@@ -41,8 +41,22 @@ public:
 
 private:
     enum State {
-        TestLogicReset, RunTestIdle, SelectDR, CaptureDR, ShiftDR, Exit1DR, PauseDR, Exit2DR, UpdateDR,
-        SelectIR, CaptureIR, ShiftIR, Exit1IR, PauseIR, Exit2IR, UpdateIR
+        TestLogicReset,
+        RunTestIdle,
+        SelectDR,
+        CaptureDR,
+        ShiftDR,
+        Exit1DR,
+        PauseDR,
+        Exit2DR,
+        UpdateDR,
+        SelectIR,
+        CaptureIR,
+        ShiftIR,
+        Exit1IR,
+        PauseIR,
+        Exit2IR,
+        UpdateIR
     };
     void operation();
     void rising();

@@ -13,7 +13,8 @@ constexpr uint32_t kMaxWords = 4096;
 uint16_t be(const uint8_t* p, int at) { return uint16_t(p[at] << 8 | p[at + 1]); }
 uint16_t le(const uint8_t* p, size_t at) { return uint16_t(p[at] | p[at + 1] << 8); }
 
-uint8_t reversed(uint8_t v) {
+uint8_t reversed(uint8_t v)
+{
     uint8_t r = 0;
     for (int i = 0; i < 8; ++i)
         if (v & (1u << i))
@@ -24,7 +25,8 @@ uint8_t reversed(uint8_t v) {
 class FetDevice final : public FetDriver {
 public:
     explicit FetDevice(FetDriverStandIn& s) : s(s) {}
-    bool control(uint32_t code, const void* input, int, void* output, int, int* error) override {
+    bool control(uint32_t code, const void* input, int, void* output, int, int* error) override
+    {
         ++s.calls;
         JtagPinModel& p = s.board.pins;
         auto in32 = [&] {
@@ -85,7 +87,8 @@ public:
     explicit LoopbackPipes(LoopbackAdapter& a) : a(a) { a.open = true; }
     ~LoopbackPipes() override { a.open = false; }
     int read(void* buffer, int count, int) override { return a.deliver(static_cast<uint8_t*>(buffer), count); }
-    int write(const void* buffer, int count, int) override {
+    int write(const void* buffer, int count, int) override
+    {
         a.writes.push_back(count);
         a.receive(static_cast<const uint8_t*>(buffer), count);
         return count;
@@ -98,17 +101,17 @@ private:
 
 }  // namespace
 
-StandInBoard::StandInBoard(const char* device) : machine(device), pins(machine) {
-    initPinModelOps(&firmware, &pins);
-}
+StandInBoard::StandInBoard(const char* device) : machine(device), pins(machine) { initPinModelOps(&firmware, &pins); }
 
-void StandInBoard::restart() {
+void StandInBoard::restart()
+{
     machine.restart();
     pins = JtagPinModel(machine);
     initPinModelOps(&firmware, &pins);
 }
 
-std::unique_ptr<FetDriver> FetDriverStandIn::open(const char* name) {
+std::unique_ptr<FetDriver> FetDriverStandIn::open(const char* name)
+{
     if (std::strcmp(name, kFetDeviceName) != 0)
         return nullptr;
     return std::make_unique<FetDevice>(*this);
@@ -116,7 +119,8 @@ std::unique_ptr<FetDriver> FetDriverStandIn::open(const char* name) {
 
 // ---- loopback adapters
 
-void LoopbackAdapter::reply(std::vector<uint8_t> bytes) {
+void LoopbackAdapter::reply(std::vector<uint8_t> bytes)
+{
     if (dropReplies > 0) {
         --dropReplies;
         return;
@@ -128,7 +132,8 @@ void LoopbackAdapter::reply(std::vector<uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-int LoopbackAdapter::deliver(uint8_t* data, int count) {
+int LoopbackAdapter::deliver(uint8_t* data, int count)
+{
     if (type == 1) {
         const int n = std::min<int>(count, int(out.size()));
         for (int i = 0; i < n; ++i) {
@@ -149,7 +154,8 @@ int LoopbackAdapter::deliver(uint8_t* data, int count) {
     return 2 + n;
 }
 
-void LoopbackAdapter::receive(const uint8_t* data, int count) {
+void LoopbackAdapter::receive(const uint8_t* data, int count)
+{
     in.insert(in.end(), data, data + count);
     if (type == 1) {
         size_t at = 0;
@@ -176,7 +182,8 @@ void LoopbackAdapter::receive(const uint8_t* data, int count) {
 }
 
 // A header of command 3, 7, 32 or 33 waits for its data, whole packets.
-void LoopbackAdapter::type1(const uint8_t* p) {
+void LoopbackAdapter::type1(const uint8_t* p)
+{
     Msp430dOps* fw = &board.firmware;
     const int code = p[0];
     const bool takesData = code == 3 || code == 7 || code == 32 || code == 33;
@@ -225,26 +232,49 @@ void LoopbackAdapter::type1(const uint8_t* p) {
         fw->writeFlashBlocks(fw, address, w.data(), uint16_t(count / 64));
         break;
     }
-    case 10: put16(4, uint16_t(fw->readVoltage(fw))); reply(r); break;
+    case 10:
+        put16(4, uint16_t(fw->readVoltage(fw)));
+        reply(r);
+        break;
     case 11: board.pins.setPower(1); break;
     case 12: board.pins.setPower(0); break;
     case 13: {
         JtagPinModel& pins = board.pins;
-        if (p[3] != 0xFF) pins.setTMS(p[3]);
-        if (p[4] != 0xFF) pins.setTCK(p[4]);
-        if (p[5] != 0xFF) pins.setTDI(p[5]);
-        if (p[7] != 0xFF) pins.setRST(p[7]);
-        if (p[8] != 0xFF) pins.setTCLK(p[8]);
+        if (p[3] != 0xFF)
+            pins.setTMS(p[3]);
+        if (p[4] != 0xFF)
+            pins.setTCK(p[4]);
+        if (p[5] != 0xFF)
+            pins.setTDI(p[5]);
+        if (p[7] != 0xFF)
+            pins.setRST(p[7]);
+        if (p[8] != 0xFF)
+            pins.setTCLK(p[8]);
         break;
     }
-    case 14: put16(0, uint16_t(board.pins.readTDO())); reply(r); break;
-    case 15: put16(0, uint16_t(board.pins.getTCLK())); reply(r); break;
+    case 14:
+        put16(0, uint16_t(board.pins.readTDO()));
+        reply(r);
+        break;
+    case 15:
+        put16(0, uint16_t(board.pins.getTCLK()));
+        reply(r);
+        break;
     case 16: board.pins.pulseTCLK(be(p, 4)); break;
     case 17: fw->resetTAP(fw); break;
-    case 18: put16(0, uint16_t(fw->isFuseBlown(fw))); reply(r); break;
-    case 19: r[1] = uint8_t(fw->haltCPU(fw)); reply(r); break;
+    case 18:
+        put16(0, uint16_t(fw->isFuseBlown(fw)));
+        reply(r);
+        break;
+    case 19:
+        r[1] = uint8_t(fw->haltCPU(fw));
+        reply(r);
+        break;
     case 20: fw->releaseCPU(fw); break;
-    case 21: r[1] = uint8_t(fw->setInstructionFetch(fw)); reply(r); break;
+    case 21:
+        r[1] = uint8_t(fw->setInstructionFetch(fw));
+        reply(r);
+        break;
     case 22: {
         int v[32];
         const int n = std::min<int>(p[4], 32);
@@ -278,11 +308,20 @@ void LoopbackAdapter::type1(const uint8_t* p) {
         break;
     }
     case 26: fw->shiftIR(fw, reversed(p[4])); break;
-    case 27: put16(0, fw->shiftIRCapture(fw, reversed(p[4]))); reply(r); break;
+    case 27:
+        put16(0, fw->shiftIRCapture(fw, reversed(p[4])));
+        reply(r);
+        break;
     case 28: fw->shiftDR16(fw, be(p, 4)); break;
-    case 29: put16(0, fw->shiftDR16Capture(fw, be(p, 4))); reply(r); break;
+    case 29:
+        put16(0, fw->shiftDR16Capture(fw, be(p, 4)));
+        reply(r);
+        break;
     case 30: fw->shiftDR8(fw, p[4]); break;
-    case 31: r[1] = fw->shiftDR8Capture(fw, p[4]); reply(r); break;
+    case 31:
+        r[1] = fw->shiftDR8Capture(fw, p[4]);
+        reply(r);
+        break;
     case 32: fw->writeBytes(fw, address, uint16_t(std::min<size_t>(count, data.size())), data.data()); break;
     case 33: {
         const auto w = words(count / 2);
@@ -335,15 +374,16 @@ void LoopbackAdapter::type1(const uint8_t* p) {
 }
 
 // Type 5: the command's length is known from its code (and its counts); data follow in the stream.
-bool LoopbackAdapter::type5() {
+bool LoopbackAdapter::type5()
+{
     Msp430dOps* fw = &board.firmware;
     const uint8_t code = in[0];
     static const int kLength[0x3E] = {
         // 0x00-0x0F: none
         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-        0, 0, -1, 2, 1, 1, 1, 1, -1, 0, 0, -1, 1, 1, 4, -1,   // 0x10-0x1F
-        0, 0, 1, 1, 1, 1, 2, 2, 0, 2, 0, 0, 2, 0, 66, 4,      // 0x20-0x2F
-        4, 6, 2, 4, 4, 4, 4, 4, 8, 4, 4, 0, 4, 0,             // 0x30-0x3D
+        0,  0,  -1, 2,  1,  1,  1,  1,  -1, 0,  0,  -1, 1,  1,  4,  -1,  // 0x10-0x1F
+        0,  0,  1,  1,  1,  1,  2,  2,  0,  2,  0,  0,  2,  0,  66, 4,   // 0x20-0x2F
+        4,  6,  2,  4,  4,  4,  4,  4,  8,  4,  4,  0,  4,  0,           // 0x30-0x3D
     };
     const int fixed = code < 0x3E ? kLength[code] : -1;
     if (fixed < 0) {
@@ -376,8 +416,8 @@ bool LoopbackAdapter::type5() {
             w[i] = le(from, 2 * i);
         return w;
     };
-    const bool tooMany = count > kMaxWords && (code == 0x34 || code == 0x35 || code == 0x36 || code == 0x37 ||
-                                               code == 0x39 || code == 0x3A);
+    const bool tooMany = count > kMaxWords &&
+                         (code == 0x34 || code == 0x35 || code == 0x36 || code == 0x37 || code == 0x39 || code == 0x3A);
     JtagPinModel& pins = board.pins;
     switch (tooMany || pins.operations >= operationBudget ? 0 : code) {
     case 0x13: fw->setDeviceFlags(fw, le(p, 0)); break;
@@ -503,7 +543,8 @@ bool LoopbackAdapter::type5() {
 
 // ---- the backend
 
-LoopbackAdapter& LoopbackBackend::add(int type, const QString& serial, StandInBoard& board, uint16_t vendor) {
+LoopbackAdapter& LoopbackBackend::add(int type, const QString& serial, StandInBoard& board, uint16_t vendor)
+{
     adapters.push_back(std::make_unique<LoopbackAdapter>(type, board));
     USBDevice d = parseUsbInstanceId(QStringLiteral("USB\\VID_%1&PID_%2\\%3")
                                          .arg(vendor, 4, 16, QLatin1Char('0'))
@@ -517,7 +558,8 @@ LoopbackAdapter& LoopbackBackend::add(int type, const QString& serial, StandInBo
 
 USBDeviceList LoopbackBackend::devices() { return USBDeviceList(records.begin(), records.end()); }
 
-std::unique_ptr<UsbPipes> LoopbackBackend::open(const QString& path, bool* inUse) {
+std::unique_ptr<UsbPipes> LoopbackBackend::open(const QString& path, bool* inUse)
+{
     *inUse = false;
     const size_t i = path.mid(int(std::strlen("loopback:"))).toULong();
     if (!path.startsWith(QLatin1String("loopback:")) || i >= adapters.size())

@@ -45,11 +45,11 @@ public:
 
     const int type;
     StandInBoard& board;
-    uint64_t packets = 0;      // type 1 packets received
-    int dropReplies = 0;       // replies to swallow
-    int shortenReply = -1;     // bytes the next reply keeps (-1: all)
-    std::vector<int> commands; // codes received, in order
-    std::vector<int> writes;   // sizes of the host's writes, in order
+    uint64_t packets = 0;                          // type 1 packets received
+    int dropReplies = 0;                           // replies to swallow
+    int shortenReply = -1;                         // bytes the next reply keeps (-1: all)
+    std::vector<int> commands;                     // codes received, in order
+    std::vector<int> writes;                       // sizes of the host's writes, in order
     std::vector<std::vector<uint8_t>> rawPackets;  // type 1 packets, when recording
     bool recordPackets = false;
     bool open = false;
@@ -77,4 +77,3 @@ public:
     std::vector<std::unique_ptr<LoopbackAdapter>> adapters;
     std::vector<USBDevice> records;
 };
-

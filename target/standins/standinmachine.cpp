@@ -24,7 +24,8 @@ constexpr int kSegmentErase = 4819, kMassErase = 10593;
 constexpr uint16_t kReadWhileBusy = 0x3FFF;
 
 // Words an instruction takes, from its first word: enough for the instructions a JTAG driver feeds.
-int instructionWords(uint16_t w) {
+int instructionWords(uint16_t w)
+{
     if (w >= 0x4000) {
         const int src = (w >> 8) & 0xF, as = (w >> 4) & 3, ad = (w >> 7) & 1;
         int n = 1;
@@ -45,7 +46,8 @@ int instructionWords(uint16_t w) {
 
 // ---- EEM
 
-uint16_t StandInEem::read(int a) const {
+uint16_t StandInEem::read(int a) const
+{
     if (a < 0 || a >= 0xA0)
         return 0;
     if (!(a & 1))
@@ -62,7 +64,8 @@ uint16_t StandInEem::read(int a) const {
     }
 }
 
-void StandInEem::write(int a, uint16_t v) {
+void StandInEem::write(int a, uint16_t v)
+{
     if (a < 0 || a >= 0xA0)
         return;
     a &= ~1;
@@ -77,13 +80,15 @@ void StandInEem::write(int a, uint16_t v) {
     reg[a] = v;
 }
 
-void StandInEem::clear() {
+void StandInEem::clear()
+{
     std::memset(reg, 0, sizeof reg);
     written = position = 0;
     wrapped = false;
 }
 
-bool StandInEem::matches(int n, uint32_t address) const {
+bool StandInEem::matches(int n, uint32_t address) const
+{
     const uint16_t control = reg[8 * n + 2];
     if ((control & 0x27) != 0)  // data accesses and data-bus compares never match a fetch
         return false;
@@ -97,7 +102,8 @@ bool StandInEem::matches(int n, uint32_t address) const {
     }
 }
 
-bool StandInEem::react(uint32_t firing, uint32_t address) {
+bool StandInEem::react(uint32_t firing, uint32_t address)
+{
     bool halt = false;
     for (int n = 0; n < triggers; ++n) {
         const uint16_t combination = reg[8 * n + 6];
@@ -113,7 +119,8 @@ bool StandInEem::react(uint32_t firing, uint32_t address) {
     return halt;
 }
 
-bool StandInEem::fetch(uint32_t address) {
+bool StandInEem::fetch(uint32_t address)
+{
     uint32_t firing = 0;
     for (int n = 0; n < triggers; ++n)
         if (matches(n, address))
@@ -121,7 +128,8 @@ bool StandInEem::fetch(uint32_t address) {
     return firing && react(firing, address);
 }
 
-bool StandInEem::registers(const uint32_t* before, const uint32_t* after) {
+bool StandInEem::registers(const uint32_t* before, const uint32_t* after)
+{
     uint32_t firing = 0;
     for (int r = 0; r < 2; ++r) {
         const uint16_t control = reg[0x40 + 8 * r + 2];
@@ -132,8 +140,9 @@ bool StandInEem::registers(const uint32_t* before, const uint32_t* after) {
         if (!any)
             continue;
         // The PC counts as written when it enters a new place, not when it steps on.
-        const bool written = n == 0 ? (after[0] != before[0] && (after[0] <= reg[0x40 + 8 * r] || before[0] > reg[0x40 + 8 * r]))
-                                    : after[n] != before[n];
+        const bool written =
+            n == 0 ? (after[0] != before[0] && (after[0] <= reg[0x40 + 8 * r] || before[0] > reg[0x40 + 8 * r]))
+                   : after[n] != before[n];
         if (!written)
             continue;
         const uint32_t mask = reg[0x40 + 8 * r + 4];
@@ -151,7 +160,8 @@ bool StandInEem::registers(const uint32_t* before, const uint32_t* after) {
     return firing && react(firing, after[0]);
 }
 
-void StandInEem::store(uint32_t address, uint16_t value) {
+void StandInEem::store(uint32_t address, uint16_t value)
+{
     if (written >= 8 && (reg[0x9E] & 0x08))
         return;  // stop when full
     storage[position] = {uint16_t(address), value};
@@ -165,7 +175,8 @@ void StandInEem::store(uint32_t address, uint16_t value) {
 class StandInMachine::Peripherals final : public MSP430Peripheral {
 public:
     explicit Peripherals(StandInMachine& m) : m(m) {}
-    bool load(uint32_t address, uint16_t& value) override {
+    bool load(uint32_t address, uint16_t& value) override
+    {
         const uint32_t word = address & ~1u;
         uint16_t v;
         switch (word) {
@@ -178,7 +189,8 @@ public:
         value = (address & 1) ? uint16_t(v >> 8) : v;
         return true;
     }
-    bool store(uint32_t address, uint16_t value) override {
+    bool store(uint32_t address, uint16_t value) override
+    {
         switch (address) {
         case kWdtctl:
             if ((value >> 8) != 0x5A) {
@@ -215,8 +227,7 @@ public:
                 m.fctl3 = uint16_t(0x9600 | (value & 0xFE));
             }
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -226,7 +237,8 @@ private:
 
 // ---- the machine
 
-StandInMachine::StandInMachine(const char* name) : eem(0), core(new MSP430Monitor(&owner)) {
+StandInMachine::StandInMachine(const char* name) : eem(0), core(new MSP430Monitor(&owner))
+{
     DeviceTable* table = acquireDeviceTable();
     int index = -1;
     for (int i = 0; i < table->deviceCount(); ++i)
@@ -265,7 +277,8 @@ StandInMachine::StandInMachine(const char* name) : eem(0), core(new MSP430Monito
     restart();
 }
 
-void StandInMachine::restart() {
+void StandInMachine::restart()
+{
     // Memory and peripherals as the simulator makes them (writing the watchdog and the flash
     // controller without their keys resets the part, which the reset below does anyway), erased
     // flash, and the part's identification bytes.
@@ -283,15 +296,14 @@ void StandInMachine::restart() {
     accessViolations = resets = 0;
 }
 
-StandInMachine::~StandInMachine() {
-    core->simulatedMemory()->removePeripheral(peripherals.get());
-}
+StandInMachine::~StandInMachine() { core->simulatedMemory()->removePeripheral(peripherals.get()); }
 
 uint32_t* StandInMachine::R() { return core->registerSet()->values; }
 
 bool StandInMachine::cpuOff() const { return (core->registerSet()->values[2] & 0x10) != 0; }
 
-void StandInMachine::reset() {
+void StandInMachine::reset()
+{
     core->resetProcessor();
     wdtctl = 0;
     wdtCount = 0;
@@ -302,12 +314,14 @@ void StandInMachine::reset() {
     pending = {};
 }
 
-void StandInMachine::puc() {
+void StandInMachine::puc()
+{
     ++resets;
     reset();
 }
 
-void StandInMachine::watchdogTick(int cycles) {
+void StandInMachine::watchdogTick(int cycles)
+{
     if (wdtctl & (kWdtHold | kWdtTmsel))
         return;
     static const int kIntervals[4] = {32768, 8192, 512, 64};
@@ -316,7 +330,8 @@ void StandInMachine::watchdogTick(int cycles) {
         puc();
 }
 
-bool StandInMachine::step(bool checkTriggers) {
+bool StandInMachine::step(bool checkTriggers)
+{
     uint32_t* r = R();
     if (r[2] & 0x10)
         return true;  // CPUOFF: the CPU waits
@@ -331,7 +346,8 @@ bool StandInMachine::step(bool checkTriggers) {
     return !(checkTriggers && eem.registers(before, R()));
 }
 
-int StandInMachine::run(int n, bool checkTriggers, bool skipFirst, bool* halted) {
+int StandInMachine::run(int n, bool checkTriggers, bool skipFirst, bool* halted)
+{
     *halted = false;
     int done = 0;
     for (; done < n; ++done) {
@@ -345,7 +361,8 @@ int StandInMachine::run(int n, bool checkTriggers, bool skipFirst, bool* halted)
     return done;
 }
 
-void StandInMachine::executeFed(const uint16_t* words, int count) {
+void StandInMachine::executeFed(const uint16_t* words, int count)
+{
     uint32_t* r = R();
     // The words sit where the CPU fetches them, wrapping within its address space.
     const uint32_t mask = extended ? 0xFFFFF : 0xFFFF;
@@ -367,11 +384,13 @@ int standInInstructionWords(uint16_t first) { return instructionWords(first); }
 
 // ---- memory
 
-bool StandInMachine::isFlash(uint32_t a) const {
+bool StandInMachine::isFlash(uint32_t a) const
+{
     return (a >= mainStart && a <= mainEnd) || (a >= infoStart && a <= infoEnd);
 }
 
-uint32_t StandInMachine::segmentStart(uint32_t a) const {
+uint32_t StandInMachine::segmentStart(uint32_t a) const
+{
     if (a >= infoStart && a <= infoEnd)
         return a & ~127u;
     if (mainStart == 0x1100 && a < 0x1200)
@@ -379,7 +398,8 @@ uint32_t StandInMachine::segmentStart(uint32_t a) const {
     return std::max<uint32_t>(a & ~511u, mainStart);
 }
 
-uint32_t StandInMachine::segmentSize(uint32_t a) const {
+uint32_t StandInMachine::segmentSize(uint32_t a) const
+{
     if (a >= infoStart && a <= infoEnd)
         return 128;
     if (mainStart == 0x1100 && a < 0x1200)
@@ -390,7 +410,8 @@ uint32_t StandInMachine::segmentSize(uint32_t a) const {
 void StandInMachine::readRaw(uint32_t a, uint32_t n, uint8_t* d) { core->simulatedMemory()->read(a, n, d); }
 void StandInMachine::writeRaw(uint32_t a, uint32_t n, const uint8_t* d) { core->simulatedMemory()->write(a, n, d); }
 
-void StandInMachine::program(uint32_t a, uint32_t n, const uint8_t* d) {
+void StandInMachine::program(uint32_t a, uint32_t n, const uint8_t* d)
+{
     for (uint32_t i = 0; i < n; ++i) {
         uint8_t v = d[i];
         if (isFlash(a + i)) {
@@ -402,13 +423,15 @@ void StandInMachine::program(uint32_t a, uint32_t n, const uint8_t* d) {
     }
 }
 
-void StandInMachine::eraseSegment(uint32_t a) {
+void StandInMachine::eraseSegment(uint32_t a)
+{
     const uint32_t start = segmentStart(a);
     std::vector<uint8_t> ff(segmentSize(a), 0xFF);
     writeRaw(start, uint32_t(ff.size()), ff.data());
 }
 
-void StandInMachine::eraseMain(bool withInfo) {
+void StandInMachine::eraseMain(bool withInfo)
+{
     std::vector<uint8_t> ff(mainEnd - mainStart + 1, 0xFF);
     writeRaw(mainStart, uint32_t(ff.size()), ff.data());
     if (withInfo) {
@@ -417,7 +440,8 @@ void StandInMachine::eraseMain(bool withInfo) {
     }
 }
 
-uint16_t StandInMachine::busRead(uint32_t a, bool byte) {
+uint16_t StandInMachine::busRead(uint32_t a, bool byte)
+{
     if (isFlash(a) && flashBusy)
         return kReadWhileBusy;
     uint8_t b[2] = {};
@@ -429,7 +453,8 @@ uint16_t StandInMachine::busRead(uint32_t a, bool byte) {
     return uint16_t(b[0] | (b[1] << 8));
 }
 
-void StandInMachine::busWrite(uint32_t a, uint16_t v, bool byte) {
+void StandInMachine::busWrite(uint32_t a, uint16_t v, bool byte)
+{
     if (!isFlash(a)) {
         if (byte) {
             const uint8_t b = uint8_t(v);
@@ -443,7 +468,8 @@ void StandInMachine::busWrite(uint32_t a, uint16_t v, bool byte) {
     startFlash(a, v, byte);
 }
 
-void StandInMachine::startFlash(uint32_t a, uint16_t v, bool byte) {
+void StandInMachine::startFlash(uint32_t a, uint16_t v, bool byte)
+{
     if ((fctl3 & kLock) || flashBusy || !(fctl1 & (kErase | kMeras | kWrt))) {
         ++accessViolations;
         fctl3 |= kAccvifg;
@@ -468,12 +494,14 @@ void StandInMachine::startFlash(uint32_t a, uint16_t v, bool byte) {
     }
 }
 
-void StandInMachine::flashClock() {
+void StandInMachine::flashClock()
+{
     if (flashBusy > 0 && --flashBusy == 0)
         finishFlash();
 }
 
-void StandInMachine::finishFlash() {
+void StandInMachine::finishFlash()
+{
     switch (pending.kind) {
     case 1: {
         const uint8_t b[2] = {uint8_t(pending.value), uint8_t(pending.value >> 8)};

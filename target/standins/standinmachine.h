@@ -67,7 +67,7 @@ public:
 
     // The CPU.
     uint32_t* R();
-    void reset();                   // power-on: registers cleared, PC from the reset vector
+    void reset();  // power-on: registers cleared, PC from the reset vector
     bool cpuOff() const;
     // One instruction (none while CPUOFF): false when a trigger halted the CPU at this fetch.
     bool step(bool checkTriggers);

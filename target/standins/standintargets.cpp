@@ -21,22 +21,27 @@ public:
 }  // namespace
 
 PinModelTarget::PinModelTarget(JtagPinModel& pins, QObject* parent)
-    : MSP430TargetInterface2(parent, "Pin model"), pins(pins) {}
+    : MSP430TargetInterface2(parent, "Pin model"), pins(pins)
+{
+}
 
-void PinModelTarget::connectTarget() {
+void PinModelTarget::connectTarget()
+{
     ops = std::make_unique<Msp430dOps>();
     initPinModelOps(ops.get(), &pins);
     MSP430TargetInterface2::connectTarget();
 }
 
-TargetInterface* makeStandInTiTarget(QObject* parent) {
+TargetInterface* makeStandInTiTarget(QObject* parent)
+{
     auto* t = new (std::nothrow) MSP430TargetInterface(parent);
     if (t)
         t->setTargetDllPath(QStringLiteral("$(VarnelDir)/lib/libmsp430standin.so"));
     return t;
 }
 
-TargetInterface* makeStandInUsbTarget(QObject* parent, int type) {
+TargetInterface* makeStandInUsbTarget(QObject* parent, int type)
+{
     auto* t = new (std::nothrow) MSP430USBLintrelTargetInterface(parent);
     if (!t)
         return nullptr;
@@ -46,7 +51,8 @@ TargetInterface* makeStandInUsbTarget(QObject* parent, int type) {
     return t;
 }
 
-TargetInterface* makeStandInFetTarget(QObject* parent) {
+TargetInterface* makeStandInFetTarget(QObject* parent)
+{
     auto* t = new (std::nothrow) MSP430ParallelPortFETTargetInterface(parent);
     if (!t)
         return nullptr;

@@ -26,14 +26,13 @@ TargetInterface* makeStandInTiTarget(QObject* parent);
 TargetInterface* makeStandInUsbTarget(QObject* parent, int deviceType);
 TargetInterface* makeStandInFetTarget(QObject* parent);
 
-#define KV_STANDIN_TARGET_KINDS                                                                              \
-    {{"StandInMSP430TargetInterface", "standin_dll", "TI MSP430.dll Interface (stand-in library)", 0},       \
-     makeStandInTiTarget},                                                                                  \
-    {{"StandInUSBLintrelTargetInterface", "standin_usb", "MSP430 USB Lintrel (loopback, device type 1)", 0}, \
-     [](QObject* p) { return makeStandInUsbTarget(p, 1); }},                                                \
-    {{"StandInUSBLintrel5TargetInterface", "standin_usb5", "MSP430 USB Lintrel (loopback, device type 5)",  \
-      0},                                                                                                    \
-     [](QObject* p) { return makeStandInUsbTarget(p, 5); }},                                                \
-    {{"StandInParallelPortFETTargetInterface", "standin_fet",                                               \
-      "Flash Emulation Tool (MSP-FET430PIF) (stand-in driver)", 0},                                         \
-     makeStandInFetTarget},
+#define KV_STANDIN_TARGET_KINDS                                                                                    \
+    {{"StandInMSP430TargetInterface", "standin_dll", "TI MSP430.dll Interface (stand-in library)", 0},             \
+     makeStandInTiTarget},                                                                                         \
+        {{"StandInUSBLintrelTargetInterface", "standin_usb", "MSP430 USB Lintrel (loopback, device type 1)", 0},   \
+         [](QObject* p) { return makeStandInUsbTarget(p, 1); }},                                                   \
+        {{"StandInUSBLintrel5TargetInterface", "standin_usb5", "MSP430 USB Lintrel (loopback, device type 5)", 0}, \
+         [](QObject* p) { return makeStandInUsbTarget(p, 5); }},                                                   \
+        {{"StandInParallelPortFETTargetInterface", "standin_fet",                                                  \
+          "Flash Emulation Tool (MSP-FET430PIF) (stand-in driver)", 0},                                            \
+         makeStandInFetTarget},

@@ -31,11 +31,11 @@ public:
         std::memcpy(data, image.data() + address, length);
     }
     // A text with its zero byte.
-    void text(uint32_t address, const std::string& s)
+    void text(uint32_t address, const std::string& s) { std::memcpy(image.data() + address, s.c_str(), s.size() + 1); }
+    std::string textAt(uint32_t address) const
     {
-        std::memcpy(image.data() + address, s.c_str(), s.size() + 1);
+        return std::string(reinterpret_cast<const char*>(image.data() + address));
     }
-    std::string textAt(uint32_t address) const { return std::string(reinterpret_cast<const char*>(image.data() + address)); }
     void word(uint32_t address, uint16_t v)
     {
         image[address] = uint8_t(v);
@@ -53,7 +53,7 @@ public:
     }
 
     std::vector<uint8_t> image;
-    int outside = 0;   // accesses that left the 64 KB
+    int outside = 0;  // accesses that left the 64 KB
 
 private:
     void check(uint32_t address, uint32_t length)

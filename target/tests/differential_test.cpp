@@ -51,7 +51,8 @@ class Generator {
 public:
     explicit Generator(uint32_t seed) : rng(seed) {}
 
-    Block block() {
+    Block block()
+    {
         Block b;
         for (int r = 4; r <= 15; ++r)
             b.registers[r] = pick(0x10000);
@@ -77,7 +78,8 @@ public:
 
 private:
     uint32_t pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); }
-    std::string hex(uint32_t v) {
+    std::string hex(uint32_t v)
+    {
         char t[16];
         std::snprintf(t, sizeof t, "0x%X", v);
         return t;
@@ -85,7 +87,8 @@ private:
     std::string dataReg() { return "R" + std::to_string(8 + pick(8)); }
 
     // A source or destination operand; words keep to even addresses.
-    std::string operand(bool byte, bool destination) {
+    std::string operand(bool byte, bool destination)
+    {
         const uint32_t kind = pick(destination ? 5 : 8);
         const uint32_t offset = byte ? pick(32) : 2 * pick(16);
         switch (kind) {
@@ -103,7 +106,8 @@ private:
         }
     }
 
-    void instruction(Block& b, int& pushes) {
+    void instruction(Block& b, int& pushes)
+    {
         static const char* const formatI[] = {"MOV", "ADD", "ADDC", "SUBC", "SUB", "CMP",
                                               "BIT", "BIC", "BIS",  "XOR",  "AND"};
         static const bool setsV[] = {false, true, true, true, true, true, true, false, false, true, true};
@@ -125,8 +129,8 @@ private:
             // DADD on valid BCD: load the destination first.
             const std::string r = dataReg();
             b.lines.push_back("MOV #" + hex(bcd()) + ", " + r);
-            b.lines.push_back(std::string(byte ? "DADD.B #" : "DADD #") + hex(bcd() & (byte ? 0xFF : 0xFFFF)) +
-                              ", " + r);
+            b.lines.push_back(std::string(byte ? "DADD.B #" : "DADD #") + hex(bcd() & (byte ? 0xFF : 0xFFFF)) + ", " +
+                              r);
             ++b.instructions;
             b.vUndefined = true;
         } else if (what == 16 && pushes < 8) {
@@ -144,7 +148,8 @@ private:
         }
     }
 
-    uint32_t bcd() {
+    uint32_t bcd()
+    {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
             v |= pick(10) << (4 * i);
@@ -154,7 +159,8 @@ private:
     std::mt19937 rng;
 };
 
-std::string hexBytes(const std::vector<uint8_t>& bytes) {
+std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
     std::string s;
     char t[8];
     for (uint8_t b : bytes) {
@@ -166,7 +172,8 @@ std::string hexBytes(const std::vector<uint8_t>& bytes) {
 
 // Runs the blocks in one mspdebug process and parses each block's registers and RAM.
 std::vector<Result> runInMspdebug(const std::vector<Block>& blocks,
-                                  const std::vector<std::map<uint32_t, uint8_t>>& images) {
+                                  const std::vector<std::map<uint32_t, uint8_t>>& images)
+{
     std::vector<std::string> commands;
     for (size_t i = 0; i < blocks.size(); ++i) {
         std::vector<uint8_t> code;
@@ -219,7 +226,8 @@ std::vector<Result> runInMspdebug(const std::vector<Block>& blocks,
 
 class Differential : public simtest::Simulator {
 protected:
-    void compare(int blockCount, uint32_t seed) {
+    void compare(int blockCount, uint32_t seed)
+    {
         if (!table::haveProgram("mspdebug"))
             GTEST_SKIP() << "mspdebug is not installed";
         connect();
@@ -248,7 +256,8 @@ protected:
         EXPECT_EQ(compared, blockCount);
     }
 
-    Result runHere(const Block& b, const std::map<uint32_t, uint8_t>& image, bool watched) {
+    Result runHere(const Block& b, const std::map<uint32_t, uint8_t>& image, bool watched)
+    {
         for (const auto& [a, v] : image)
             sim->memory()->writeUint8(a, v);
         sim->memory()->writeBytes(kData, kDataSize, b.data.data());
@@ -281,7 +290,8 @@ protected:
         return r;
     }
 
-    int check(const Block& b, const Result& ours, const Result& theirs, int index) {
+    int check(const Block& b, const Result& ours, const Result& theirs, int index)
+    {
         std::string program;
         for (const auto& l : b.lines)
             program += "\n  " + l;
@@ -303,7 +313,8 @@ protected:
 TEST_F(Differential, AgainstMspdebugsSimulator) { compare(300, 20); }
 
 // The full set runs with KV_LONG_TESTS set (ctest -L long).
-TEST_F(Differential, AgainstMspdebugsSimulatorLong) {
+TEST_F(Differential, AgainstMspdebugsSimulatorLong)
+{
     if (!std::getenv("KV_LONG_TESTS"))
         GTEST_SKIP() << "set KV_LONG_TESTS for the full differential";
     compare(10000, 1);

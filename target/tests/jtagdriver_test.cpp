@@ -12,7 +12,8 @@ using namespace hwtest;
 
 class JtagDriver : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         simtest::useBuiltDeviceTable();
         part = std::make_unique<Part>();
         initPinModelOps(&ops, &part->pins);
@@ -25,7 +26,8 @@ protected:
     Msp430dOps ops;
 };
 
-TEST_F(JtagDriver, WordsAndBytesGoThroughTheAddressAndDataRegisters) {
+TEST_F(JtagDriver, WordsAndBytesGoThroughTheAddressAndDataRegisters)
+{
     const uint16_t words[3] = {0x1234, 0xABCD, 0x0F0F};
     ASSERT_EQ(o()->writeWords(o(), 0x0200, 3, words), 1);
     EXPECT_EQ(part->word(0x0202), 0xABCD);
@@ -43,7 +45,8 @@ TEST_F(JtagDriver, WordsAndBytesGoThroughTheAddressAndDataRegisters) {
     EXPECT_EQ(part->pins.operations, before);  // a count of 0 asks nothing
 }
 
-TEST_F(JtagDriver, FlashClearsBitsUntilErasedAndNeedsItsCycles) {
+TEST_F(JtagDriver, FlashClearsBitsUntilErasedAndNeedsItsCycles)
+{
     const uint16_t first[2] = {0x00FF, 0x1234};
     ASSERT_EQ(o()->writeFlashWords(o(), 0x1100, 2, first), 1);
     EXPECT_EQ(part->word(0x1102), 0x1234);
@@ -59,7 +62,8 @@ TEST_F(JtagDriver, FlashClearsBitsUntilErasedAndNeedsItsCycles) {
     EXPECT_GT(part->machine.accessViolations, 0);
 }
 
-TEST_F(JtagDriver, BlockWritesTakeWholeAlignedBlocksOnly) {
+TEST_F(JtagDriver, BlockWritesTakeWholeAlignedBlocksOnly)
+{
     std::vector<uint16_t> words(65);
     for (size_t i = 0; i < words.size(); ++i)
         words[i] = uint16_t(0x1000 + i);
@@ -92,7 +96,8 @@ TEST_F(JtagDriver, BlockWritesTakeWholeAlignedBlocksOnly) {
     EXPECT_EQ(part->word(0x147E), words[63]);
 }
 
-TEST_F(JtagDriver, OddFlashBytesKeepTheirNeighbours) {
+TEST_F(JtagDriver, OddFlashBytesKeepTheirNeighbours)
+{
     const uint8_t bytes[3] = {0x11, 0x22, 0x33};
     ASSERT_EQ(o()->writeFlashBytes(o(), 0x1301, 3, bytes, 0), 1);
     EXPECT_EQ(part->word(0x1300), 0x11FF);
@@ -100,7 +105,8 @@ TEST_F(JtagDriver, OddFlashBytesKeepTheirNeighbours) {
     EXPECT_EQ(o()->writeFlashBytes(o(), 0x1301, 0, bytes, 0), 1);
 }
 
-TEST_F(JtagDriver, PsaComparesWithoutReadingBack) {
+TEST_F(JtagDriver, PsaComparesWithoutReadingBack)
+{
     const uint16_t words[4] = {1, 2, 3, 4};
     EXPECT_EQ(o()->verifyPSA(o(), 0x1200, 4, nullptr), 1);  // erased
     o()->writeFlashWords(o(), 0x1200, 4, words);
@@ -112,7 +118,8 @@ TEST_F(JtagDriver, PsaComparesWithoutReadingBack) {
     EXPECT_EQ(o()->verifyBytes(o(), 0x11FF, 5, bytes), 1);
 }
 
-TEST_F(JtagDriver, RegistersAndTheFedWords) {
+TEST_F(JtagDriver, RegistersAndTheFedWords)
+{
     static int fed = 0;
     static int (*generic)(Msp430dOps*, int, const uint16_t*);
     generic = o()->executeInstructions;
@@ -132,7 +139,8 @@ TEST_F(JtagDriver, RegistersAndTheFedWords) {
     EXPECT_EQ(ctx.r[9], 0xBEEFu);
 }
 
-TEST_F(JtagDriver, StopTargetReportsLowPowerModeInSr) {
+TEST_F(JtagDriver, StopTargetReportsLowPowerModeInSr)
+{
     // BIS #CPUOFF, SR at 0x1100, then a NOP.
     part->load(simtest::assemble({"MOV #0x5A80, &0x0120", "BIS #0x10, SR", "NOP"}));
     CPUContext ctx;
@@ -149,7 +157,8 @@ TEST_F(JtagDriver, StopTargetReportsLowPowerModeInSr) {
 }
 
 // A restarted part is the part as it was made: memory, flash, EEM, pins.
-TEST(StandInParts, ARestartMakesThePartAfresh) {
+TEST(StandInParts, ARestartMakesThePartAfresh)
+{
     simtest::useBuiltDeviceTable();
     StandInBoard fresh, used;
     Msp430dOps* o = &used.firmware;
@@ -170,7 +179,8 @@ TEST(StandInParts, ARestartMakesThePartAfresh) {
     EXPECT_EQ(o->shiftIRCapture(o, 0x14), 0x89);  // the pins answer again from their first state
 }
 
-TEST(JtagDriverCells, AnUnfilledPrimitiveThrows) {
+TEST(JtagDriverCells, AnUnfilledPrimitiveThrows)
+{
     Msp430dOps o;
     initGenericOps(&o);
     try {

@@ -20,7 +20,8 @@ struct Case {
 
 class Execute : public Simulator {
 protected:
-    void run(const std::vector<Case>& cases) {
+    void run(const std::vector<Case>& cases)
+    {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             if (sim && sim->isConnected()) {
@@ -43,7 +44,8 @@ protected:
     }
 };
 
-TEST_F(Execute, FormatIResultsFlagsAndCycles) {
+TEST_F(Execute, FormatIResultsFlagsAndCycles)
+{
     run({
         {"mov immediate", {"MOV #0x1234, R5"}, {}, {{5, 0x1234}}, 1, 2},
         {"mov constant is register-fast", {"MOV #1, R5"}, {}, {{5, 1}}, 1, 1},
@@ -55,8 +57,11 @@ TEST_F(Execute, FormatIResultsFlagsAndCycles) {
         {"bit sets C when not zero", {"BIT.B #0x80, R5"}, {{5, 0x80}}, {{2, C | N}}},
         {"xor of negatives sets V", {"XOR R5, R6"}, {{5, 0x8001}, {6, 0x8000}}, {{6, 1}, {2, V | C}}},
         {"and clears V", {"AND R5, R6"}, {{5, 0x00F0}, {6, 0x0FF0}, {2, V}}, {{6, 0xF0}, {2, C}}},
-        {"bic and bis leave flags", {"BIC R5, R6", "BIS R7, R6"}, {{5, 0xF}, {6, 0xFF}, {7, 0x100}, {2, Z}},
-         {{6, 0x1F0}, {2, Z}}, 2},
+        {"bic and bis leave flags",
+         {"BIC R5, R6", "BIS R7, R6"},
+         {{5, 0xF}, {6, 0xFF}, {7, 0x100}, {2, Z}},
+         {{6, 0x1F0}, {2, Z}},
+         2},
         {"dadd word carry and zero", {"DADD #1, R5"}, {{5, 0x9999}, {2, 0}}, {{5, 0}, {2, C | Z}}},
         {"dadd byte", {"DADD.B #0x01, R5"}, {{5, 0x1299}, {2, 0}}, {{5, 0}, {2, C | Z}}},
         {"dadd with carry in", {"DADD R5, R6"}, {{5, 0x0158}, {6, 0x0275}, {2, C}}, {{6, 0x0434}, {2, 0}}},
@@ -70,7 +75,8 @@ TEST_F(Execute, FormatIResultsFlagsAndCycles) {
     });
 }
 
-TEST_F(Execute, MovDoesNotReadItsDestination) {
+TEST_F(Execute, MovDoesNotReadItsDestination)
+{
     load({"MOV #0x1234, &0x0A00", "JMP $"});
     EXPECT_EQ(runForError(), "Address outside memory range on write");
     // The read check would have stopped it with a read error first.
@@ -105,7 +111,8 @@ TEST_F(Execute, MovDoesNotReadItsDestination) {
     }
 }
 
-TEST_F(Execute, FormatIIResultsFlagsAndCycles) {
+TEST_F(Execute, FormatIIResultsFlagsAndCycles)
+{
     run({
         {"rrc with carry", {"RRC R5"}, {{5, 1}, {2, C}}, {{5, 0x8000}, {2, C | N | V}}, 1, 1},
         {"rrc.b clears the upper byte", {"RRC.B R5"}, {{5, 0x1202}, {2, 0}}, {{5, 0x01}, {2, 0}}},
@@ -121,7 +128,8 @@ TEST_F(Execute, FormatIIResultsFlagsAndCycles) {
     });
 }
 
-TEST_F(Execute, StackContents) {
+TEST_F(Execute, StackContents)
+{
     load({"PUSH.B R5", "CALL #0x1200"});
     reg(1) = 0x400;
     reg(5) = 0xABCD;
@@ -132,7 +140,8 @@ TEST_F(Execute, StackContents) {
     EXPECT_EQ(word(0x3FC), 0x1106);  // the return address after CALL #imm
 }
 
-TEST_F(Execute, JumpsAndTheirCycles) {
+TEST_F(Execute, JumpsAndTheirCycles)
+{
     run({
         {"jmp $ loops", {"JMP $"}, {}, {{0, 0x1100}}, 3, 6},
         {"jne not taken", {"JNE $+0x20"}, {{2, Z}}, {{0, 0x1102}}, 1, 2},
@@ -143,7 +152,8 @@ TEST_F(Execute, JumpsAndTheirCycles) {
     });
 }
 
-TEST_F(Execute, UnsupportedCodesRaiseTheirError) {
+TEST_F(Execute, UnsupportedCodesRaiseTheirError)
+{
     for (uint16_t code : {0x10C0, 0x11C0, 0x12C0, 0x13C0, 0x13A0}) {
         SCOPED_TRACE(code);
         if (sim)
@@ -158,7 +168,8 @@ TEST_F(Execute, UnsupportedCodesRaiseTheirError) {
     }
 }
 
-TEST_F(Execute, OddWordAccessAndOutsideMemory) {
+TEST_F(Execute, OddWordAccessAndOutsideMemory)
+{
     load({"MOV &0x0201, R5", "JMP $"});
     sim->memory()->writeUint8(0x201, 0x34);
     sim->memory()->writeUint8(0x202, 0x12);
@@ -174,14 +185,25 @@ TEST_F(Execute, OddWordAccessAndOutsideMemory) {
 
 // ---- MSP430X
 
-TEST_F(Execute, AddressInstructions) {
+TEST_F(Execute, AddressInstructions)
+{
     run({
         {"mova immediate", {"MOVA #0x12345, R6"}, {}, {{6, 0x12345}}, 1, 2, "MSP430FG4619"},
         {"mova register", {"MOVA R6, R7"}, {{6, 0x12345}}, {{7, 0x12345}}, 1, 1, "MSP430FG4619"},
-        {"adda carries over 20 bits", {"ADDA R6, R7"}, {{6, 0x80000}, {7, 0x80000}, {2, 0}}, {{7, 0}, {2, C | Z | V}},
-         1, 1, "MSP430FG4619"},
+        {"adda carries over 20 bits",
+         {"ADDA R6, R7"},
+         {{6, 0x80000}, {7, 0x80000}, {2, 0}},
+         {{7, 0}, {2, C | Z | V}},
+         1,
+         1,
+         "MSP430FG4619"},
         {"suba borrow", {"SUBA #1, R7"}, {{7, 0}, {2, 0}}, {{7, 0xFFFFF}, {2, N}}, 1, 2, "MSP430FG4619"},
-        {"cmpa no borrow", {"CMPA R6, R7"}, {{6, 0x10000}, {7, 0x10000}}, {{7, 0x10000}, {2, Z | C}}, 1, 1,
+        {"cmpa no borrow",
+         {"CMPA R6, R7"},
+         {{6, 0x10000}, {7, 0x10000}},
+         {{7, 0x10000}, {2, Z | C}},
+         1,
+         1,
          "MSP430FG4619"},
         {"bra", {"MOVA #0x12344, PC"}, {}, {{0, 0x12344}}, 1, 2, "MSP430FG4619"},
         {"rlam.w", {"=0x0655"}, {{5, 0xC001}}, {{5, 0x0004}, {2, C}}, 1, 2, "MSP430FG4619"},
@@ -191,10 +213,10 @@ TEST_F(Execute, AddressInstructions) {
     });
 }
 
-TEST_F(Execute, TwentyBitMemoryMoves) {
+TEST_F(Execute, TwentyBitMemoryMoves)
+{
     connect("MSP430FG4619");
-    load({"MOVA R6, &0x12346", "MOVA &0x12346, R7", "MOVA R6, 8(R8)", "MOVA 8(R8), R9", "MOVA @R8+, R10",
-          "JMP $"},
+    load({"MOVA R6, &0x12346", "MOVA &0x12346, R7", "MOVA R6, 8(R8)", "MOVA 8(R8), R9", "MOVA @R8+, R10", "JMP $"},
          0x3000);
     reg(6) = 0xABCDE;
     reg(8) = 0x1F000;
@@ -208,7 +230,8 @@ TEST_F(Execute, TwentyBitMemoryMoves) {
     EXPECT_EQ(reg(8), 0x1F004u);
 }
 
-TEST_F(Execute, CallaAndReta) {
+TEST_F(Execute, CallaAndReta)
+{
     connect("MSP430FG4619");
     load({"CALLA #0x12340", "JMP $", "@0x12340", "MOV #7, R5", "RETA"}, 0x3000);
     reg(1) = 0x2000;
@@ -227,7 +250,8 @@ TEST_F(Execute, CallaAndReta) {
 // every PC-relative operand. The bytes are written by hand, so that the encoder cannot agree with a
 // wrong simulator; the word two bytes before the pointer holds a decoy that an offset counted from the
 // opcode word would read.
-TEST_F(Execute, CallaSymbolicCountsFromTheIndexWord) {
+TEST_F(Execute, CallaSymbolicCountsFromTheIndexWord)
+{
     connect("MSP430FG4619");
     load({"JMP $"}, 0x3000);
     const uint8_t program[] = {0x90, 0x13, 0x0E, 0x00};  // CALLA x(PC), x = 0x0E, index word at 0x3002
@@ -246,7 +270,8 @@ TEST_F(Execute, CallaSymbolicCountsFromTheIndexWord) {
     EXPECT_EQ(word(0x1FFC), 0x3004);  // the return address after the index word
 }
 
-TEST_F(Execute, PushmAndPopm) {
+TEST_F(Execute, PushmAndPopm)
+{
     connect("MSP430FG4619");
     load({"PUSHM.W #3, R10", "POPM.W #3, R10", "PUSHM.A #2, R5", "POPM.A #2, R5"}, 0x3000);
     reg(1) = 0x2000;
@@ -273,7 +298,8 @@ TEST_F(Execute, PushmAndPopm) {
     EXPECT_EQ(reg(5), 0x9ABCDu);
 }
 
-TEST_F(Execute, ExtendedFormatsAndRepeats) {
+TEST_F(Execute, ExtendedFormatsAndRepeats)
+{
     run({
         // ADDX.A R6, R7: extension word with A/L 0, then ADD.B's word (B/W 1 with A/L 0: 20 bits)
         {"addx.a", {"=0x1800 0x5647"}, {{6, 0x0FFFF}, {7, 0x00001}}, {{7, 0x10000}, {2, 0}}, 1, 2, "MSP430FG4619"},
@@ -282,8 +308,13 @@ TEST_F(Execute, ExtendedFormatsAndRepeats) {
         // RPT #3 RLAX.A R5 (ADDX.A R5, R5 three times)
         {"repeated rlax.a", {"=0x1802 0x5545"}, {{5, 0x00011}}, {{5, 0x00088}}, 1, 4, "MSP430FG4619"},
         // RPT R9 (R9 = 2: three steps) RRUX.W R5: ZC makes the carry shifted in 0
-        {"repeat count from a register, zero carry", {"=0x19C9 0x1005"}, {{5, 0x0010}, {9, 2}, {2, C}},
-         {{5, 0x0002}, {2, 0}}, 1, 4, "MSP430FG4619"},
+        {"repeat count from a register, zero carry",
+         {"=0x19C9 0x1005"},
+         {{5, 0x0010}, {9, 2}, {2, C}},
+         {{5, 0x0002}, {2, 0}},
+         1,
+         4,
+         "MSP430FG4619"},
         // PUSHX.A R5
         {"pushx.a", {"=0x1800 0x1245"}, {{1, 0x2000}, {5, 0x98765}}, {{1, 0x1FFC}}, 1, 4, "MSP430FG4619"},
         // SXTX.A R5
@@ -291,7 +322,8 @@ TEST_F(Execute, ExtendedFormatsAndRepeats) {
     });
 }
 
-TEST_F(Execute, ExtendedOperandsReachAbove64KB) {
+TEST_F(Execute, ExtendedOperandsReachAbove64KB)
+{
     connect("MSP430FG4619");
     // MOVX.W #0x1234, &0x12346; ADDX.W #1, 0x10000(R6); MOVX.A &0x12346, R5
     load({"=0x1841 0x40B2 0x1234 0x2346", "=0x1841 0x5396 0x0000", "=0x1880 0x4255 0x2346", "JMP $"}, 0x3000);
@@ -302,7 +334,8 @@ TEST_F(Execute, ExtendedOperandsReachAbove64KB) {
     EXPECT_EQ(reg(5), 0x51235u);
 }
 
-TEST_F(Execute, ReturnFromInterrupt) {
+TEST_F(Execute, ReturnFromInterrupt)
+{
     load({"RETI"});
     reg(1) = 0x3FC;
     sim->memory()->writeUint16(0x3FC, 0x0009);
@@ -315,7 +348,8 @@ TEST_F(Execute, ReturnFromInterrupt) {
     EXPECT_EQ(sim->cycleCount() - start, 5u);
 }
 
-TEST_F(Execute, ReservedExtensionCombination) {
+TEST_F(Execute, ReservedExtensionCombination)
+{
     connect("MSP430FG4619");
     load({"=0x1800 0x4506", "JMP $"}, 0x3000);  // A/L 0 with a word operation
     uint32_t where = 0;
@@ -323,7 +357,8 @@ TEST_F(Execute, ReservedExtensionCombination) {
     EXPECT_EQ(where, 0x4506u);
 }
 
-TEST_F(Execute, IndexedAddressesOfPlainInstructionsOnTheExtendedCore) {
+TEST_F(Execute, IndexedAddressesOfPlainInstructionsOnTheExtendedCore)
+{
     connect("MSP430FG4619");
     // Below 64 KB the sum wraps within the lower 64 KB; above it the index is signed.
     load({"MOV 4(R5), R6", "MOV -2(R7), R8", "JMP $"}, 0x3000);

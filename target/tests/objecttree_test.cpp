@@ -44,11 +44,13 @@ private:
     QString file_;
 };
 
-QMetaProperty property(const QObject& o, const char* name) {
+QMetaProperty property(const QObject& o, const char* name)
+{
     return o.metaObject()->property(o.metaObject()->indexOfProperty(name));
 }
 
-TEST(ObjectTreeObject, TheSecondDeclarationHolds) {
+TEST(ObjectTreeObject, TheSecondDeclarationHolds)
+{
     Sample s;
     EXPECT_EQ(s.objectName(), QStringLiteral("Sample"));
     s.declareProperty(QStringLiteral("count"), {QStringLiteral("A"), QStringLiteral("First"), QString(), {}, 0});
@@ -61,7 +63,8 @@ TEST(ObjectTreeObject, TheSecondDeclarationHolds) {
     EXPECT_EQ(info.category, QStringLiteral("Kept"));  // an empty category leaves the caller's
 }
 
-TEST(VarnelObjectPropertyValue, TextsByPropertyType) {
+TEST(VarnelObjectPropertyValue, TextsByPropertyType)
+{
     Sample s;
     auto value = [&](const char* name, int flags = 0) {
         const QMetaProperty p = property(s, name);
@@ -99,7 +102,8 @@ TEST(VarnelObjectPropertyValue, TextsByPropertyType) {
     EXPECT_TRUE(value("fixed")->isReadOnly());  // no setter
 }
 
-TEST(VarnelObjectPropertyValue, SharedDefinitions) {
+TEST(VarnelObjectPropertyValue, SharedDefinitions)
+{
     EXPECT_EQ(loaderEraseAllPropertyDefinition.defaultValue(), QStringLiteral("No"));
     EXPECT_EQ(targetDllPathPropertyDefinition.defaultValue(), QStringLiteral("$(VarnelDir)/lib/libmsp430.so"));
     EXPECT_EQ(deviceIdPropertyDefinition.category(), QStringLiteral("Current"));
@@ -121,7 +125,8 @@ TEST(VarnelObjectPropertyValue, SharedDefinitions) {
 
 // The library a target loads and the script a simulator runs come only from the user's own
 // definitions: a definition dropped or pasted from elsewhere keeps its other settings only.
-TEST(TargetDefinitions, PastedOnesCarryNoLibraryPathOrPeripheralFile) {
+TEST(TargetDefinitions, PastedOnesCarryNoLibraryPathOrPeripheralFile)
+{
     simtest::useBuiltDeviceTable();
     const ObjectFactory make = [](const QByteArray& className, QObject* parent) -> QObject* {
         return MSP430TargetInterfaceFactory::instance()->createTargetInterface(className.constData(), parent);

@@ -12,13 +12,15 @@ using namespace hwtest;
 
 class OwnJtag : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         simtest::useBuiltDeviceTable();
         setTargetServices(&services);
         part = std::make_unique<Part>();
         target = std::make_unique<PinTarget>(part->pins);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         target.reset();
         setTargetServices(nullptr);
     }
@@ -31,7 +33,8 @@ protected:
     std::unique_ptr<PinTarget> target;
 };
 
-TEST_F(OwnJtag, IdentifiesTheF149FromItsBytesAndFuses) {
+TEST_F(OwnJtag, IdentifiesTheF149FromItsBytesAndFuses)
+{
     ASSERT_EQ(connectError(), "connected");
     EXPECT_EQ(target->connectedDeviceId(), QStringLiteral("MSP430F149"));
     EXPECT_EQ(target->emulationText(), QStringLiteral("Medium"));
@@ -46,7 +49,8 @@ TEST_F(OwnJtag, IdentifiesTheF149FromItsBytesAndFuses) {
     EXPECT_EQ(target->connectedDeviceId(), QStringLiteral("MSP430F147"));
 }
 
-TEST_F(OwnJtag, DownloadErasesTouchedSegmentsVerifiesRunsAndStops) {
+TEST_F(OwnJtag, DownloadErasesTouchedSegmentsVerifiesRunsAndStops)
+{
     ASSERT_EQ(connectError(), "connected");
     Log log(*target);
     const auto program = countingProgram();
@@ -92,7 +96,8 @@ TEST_F(OwnJtag, DownloadErasesTouchedSegmentsVerifiesRunsAndStops) {
     EXPECT_EQ(part->machine.eem.reg[0x80] & 1, 0);
 }
 
-TEST_F(OwnJtag, ConnectRetriesThenPowerCyclesOrGivesUp) {
+TEST_F(OwnJtag, ConnectRetriesThenPowerCyclesOrGivesUp)
+{
     const std::string refused =
         "Cannot connect to target. Check that the target is powered, the JTAG cable is connected and that the JTAG "
         "fuse has not blown.";
@@ -113,7 +118,8 @@ TEST_F(OwnJtag, ConnectRetriesThenPowerCyclesOrGivesUp) {
     }
 }
 
-TEST_F(OwnJtag, UnknownPartsAndProjectDevices) {
+TEST_F(OwnJtag, UnknownPartsAndProjectDevices)
+{
     const uint8_t other[2] = {0x55, 0x66};
     part->machine.writeRaw(0x0FF0, 2, other);
     EXPECT_EQ(connectError(), "Unknown MSP430 device");
@@ -126,7 +132,8 @@ TEST_F(OwnJtag, UnknownPartsAndProjectDevices) {
     EXPECT_FALSE(target->matchesDevice(QStringLiteral("MSP430F148")));
 }
 
-TEST_F(OwnJtag, TheWatchdogWordStaysWithTheTargetWhileHeld) {
+TEST_F(OwnJtag, TheWatchdogWordStaysWithTheTargetWhileHeld)
+{
     ASSERT_EQ(connectError(), "connected");
     target->reset(true);
     const uint16_t words[3] = {0x1111, 0x5A88, 0x2222};
@@ -144,7 +151,8 @@ TEST_F(OwnJtag, TheWatchdogWordStaysWithTheTargetWhileHeld) {
     EXPECT_EQ(four[1], 0x34);
 }
 
-TEST_F(OwnJtag, AFreeRunReleasesTheTransportUntilTheNextAccess) {
+TEST_F(OwnJtag, AFreeRunReleasesTheTransportUntilTheNextAccess)
+{
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
     target->reset(true);
@@ -155,7 +163,8 @@ TEST_F(OwnJtag, AFreeRunReleasesTheTransportUntilTheNextAccess) {
     EXPECT_EQ(target->reconnects, 1);
 }
 
-TEST_F(OwnJtag, ALostLinkWhilePollingIsReported) {
+TEST_F(OwnJtag, ALostLinkWhilePollingIsReported)
+{
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
     target->reset(true);
@@ -173,7 +182,8 @@ TEST_F(OwnJtag, ALostLinkWhilePollingIsReported) {
 
 // A running program is halted once for a whole download, not for every segment and section, and
 // runs on after it.
-TEST_F(OwnJtag, ADownloadHoldsARunningProgramOnceUntilItEnds) {
+TEST_F(OwnJtag, ADownloadHoldsARunningProgramOnceUntilItEnds)
+{
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
     target->reset(true);
@@ -197,7 +207,8 @@ TEST_F(OwnJtag, ADownloadHoldsARunningProgramOnceUntilItEnds) {
     EXPECT_EQ(halts, 1);
 }
 
-TEST_F(OwnJtag, DriverErrorsCarryTheRangeAndText) {
+TEST_F(OwnJtag, DriverErrorsCarryTheRangeAndText)
+{
     ASSERT_EQ(connectError(), "connected");
     target->driver()->eraseSegment = [](Msp430dOps* o, uint16_t) {
         o->errorText = "adapter busy";

@@ -11,7 +11,8 @@ namespace {
 class Peripherals : public simtest::Simulator {
 protected:
     // Connects a simulator whose peripheral file holds the text.
-    void connectWith(const std::string& script) {
+    void connectWith(const std::string& script)
+    {
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("peripherals.js"));
         std::ofstream(path.toStdString()) << script;
@@ -21,7 +22,8 @@ protected:
         sim->setPeripheralFile(path);
         sim->connectTarget();
     }
-    std::string failure(const std::vector<std::string>& program) {
+    std::string failure(const std::vector<std::string>& program)
+    {
         load(program);
         try {
             runToEnd();
@@ -33,7 +35,8 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Peripherals, ReadsAndWritesReachTheScript) {
+TEST_F(Peripherals, ReadsAndWritesReachTheScript)
+{
     connectWith(R"(
         var stored = [];
         function reset() {}
@@ -61,7 +64,8 @@ TEST_F(Peripherals, ReadsAndWritesReachTheScript) {
     EXPECT_EQ(script->evaluate(QStringLiteral("typeof WScript == \"object\" ? 1 : 0")), 1);
 }
 
-TEST_F(Peripherals, ATimerScriptRaisesItsInterruptAndTheHandlerRuns) {
+TEST_F(Peripherals, ATimerScriptRaisesItsInterruptAndTheHandlerRuns)
+{
     // Timer A: counts cycles; every 500 it raises source 6 until the program acknowledges.
     connectWith(R"(
         var elapsed = 0, pending = false;
@@ -74,8 +78,8 @@ TEST_F(Peripherals, ATimerScriptRaisesItsInterruptAndTheHandlerRuns) {
         function loadPeripheral(address) { return pending ? 1 : 0; }
         function storePeripheral(address, value) { if (address == 0x160) pending = false; }
     )");
-    load({"MOV #0x0A00, SP", "CLR R5", "CLR R6", "EINT", "INC R5", "CMP #3, R6", "JNE $-6", "JMP $",
-          "@0x1200", "INC R6", "MOV #0, &0x0160", "RETI"});
+    load({"MOV #0x0A00, SP", "CLR R5", "CLR R6", "EINT", "INC R5", "CMP #3, R6", "JNE $-6", "JMP $", "@0x1200",
+          "INC R6", "MOV #0, &0x0160", "RETI"});
     sim->memory()->writeUint16(0xFFEC, 0x1200);  // source 6: Timer A3 (CCIFG0)
     sim->setInterruptPollInterval(50);
     TargetBreakpoint end;
@@ -83,12 +87,13 @@ TEST_F(Peripherals, ATimerScriptRaisesItsInterruptAndTheHandlerRuns) {
     sim->setBreakpoint(&end);
     sim->go();
     EXPECT_EQ(sim->hitBreakpoint(), &end);
-    EXPECT_EQ(reg(6), 3u);     // three interrupts served
-    EXPECT_GT(reg(5), 100u);   // the main loop ran between them
-    EXPECT_EQ(reg(1), 0xA00u); // every handler returned
+    EXPECT_EQ(reg(6), 3u);      // three interrupts served
+    EXPECT_GT(reg(5), 100u);    // the main loop ran between them
+    EXPECT_EQ(reg(1), 0xA00u);  // every handler returned
 }
 
-TEST_F(Peripherals, PollResultsOutsideTheSourcesRaiseNothing) {
+TEST_F(Peripherals, PollResultsOutsideTheSourcesRaiseNothing)
+{
     connectWith(R"(
         var n = 0;
         function reset() {}
@@ -111,7 +116,8 @@ TEST_F(Peripherals, PollResultsOutsideTheSourcesRaiseNothing) {
     EXPECT_GT(sim->peripherals()->evaluate(QStringLiteral("n")), 10);
 }
 
-TEST_F(Peripherals, ScriptErrorsEndTheAccess) {
+TEST_F(Peripherals, ScriptErrorsEndTheAccess)
+{
     connectWith(R"(
         function reset() {}
         function pollForInterrupts(c) { return -1; }
@@ -123,12 +129,14 @@ TEST_F(Peripherals, ScriptErrorsEndTheAccess) {
     EXPECT_NE(failure({"MOV.B R5, &0x0022", "JMP $"}), "");
 }
 
-TEST_F(Peripherals, ASyntaxErrorFailsTheConnect) {
+TEST_F(Peripherals, ASyntaxErrorFailsTheConnect)
+{
     EXPECT_THROW(connectWith("function reset( {\n"), HException);
     EXPECT_FALSE(sim->isConnected());
 }
 
-TEST_F(Peripherals, ResetRunsTheScriptsReset) {
+TEST_F(Peripherals, ResetRunsTheScriptsReset)
+{
     connectWith(R"(
         var resets = 0;
         function reset() { ++resets; }

@@ -20,7 +20,8 @@ const std::string kBin = std::string(KV_BINARY_DIR) + "/bin/";
 
 class Programs : public simtest::Simulator {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Simulator::SetUp();
         for (const char* tool : {"azmo", "lenko", "simrun"})
             if (access((kBin + tool).c_str(), X_OK) != 0)
@@ -29,14 +30,16 @@ protected:
         ASSERT_TRUE(mkdtemp(templ));
         dir = templ;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (!dir.empty())
             fs::remove_all(dir);
         Simulator::TearDown();
     }
     // Assembles and links the source into the given format; returns the output's path.
     std::string build(const std::string& source, const std::string& format, const std::string& extension,
-                      const std::vector<std::string>& placement) {
+                      const std::vector<std::string>& placement)
+    {
         std::ofstream(dir + "/prog.s43") << source;
         std::string out = table::run({kBin + "azmo", dir + "/prog.s43", "-o", dir + "/prog.o"}, dir + "/azmo.txt");
         EXPECT_TRUE(fs::exists(dir + "/prog.o")) << out;
@@ -88,27 +91,26 @@ sub:    MOVA    #0x12345, R13
 table   .DW     1, 2, 0x7FFF, 0x8001
 )";
 
-TEST_F(Programs, ExtendedProgramEndsWithTheGuidesResults) {
+TEST_F(Programs, ExtendedProgramEndsWithTheGuidesResults)
+{
     const std::string hex = build(kExtendedProgram, "hex", "hex", {"-TCODE=0x3000", "-TCONST=0x10000"});
-    const std::string out = table::run({kBin + "simrun", "-device", "MSP430FG4619", "-pc", "0x3000", "-steps", "80",
-                                        "-dump", "0x10100:4", hex},
-                                       dir + "/simrun.txt");
+    const std::string out = table::run(
+        {kBin + "simrun", "-device", "MSP430FG4619", "-pc", "0x3000", "-steps", "80", "-dump", "0x10100:4", hex},
+        dir + "/simrun.txt");
     std::map<std::string, unsigned> regs;
     const std::regex reg(R"((\w+)=([0-9a-f]+))");
     for (std::sregex_iterator it(out.begin(), out.end(), reg), end; it != end; ++it)
         regs[(*it)[1]] = unsigned(std::stoul((*it)[2], nullptr, 16));
     const std::pair<const char*, unsigned> expected[] = {
-        {"R4", 0x10008},  // the pointer walked past 64 KB by four words
-        {"R5", 0x0003},   // 1 + 2 + 0x7FFF + 0x8001 as a word: ADDX.W clears the register above bit 15
-        {"R7", 0x10008},
-        {"R8", 0x1111},   // POPM restored what PUSHM saved
-        {"R9", 0x2222},
-        {"R10", 0x0003},  // read back from above 64 KB
-        {"R11", 0xE0000}, // RRAM.A #2 keeps the sign bit 19
-        {"R12", 0x0100},  // RPT #3 RRAX.W
-        {"R13", 0x12345}, // set in the subroutine CALLA reached
-        {"R14", 0x12345}, // PUSHX.A and POPX.A keep all 20 bits
-        {"SP", 0x2000},   // RETA took back what CALLA pushed
+        {"R4", 0x10008},                   // the pointer walked past 64 KB by four words
+        {"R5", 0x0003},                    // 1 + 2 + 0x7FFF + 0x8001 as a word: ADDX.W clears the register above bit 15
+        {"R7", 0x10008},  {"R8", 0x1111},  // POPM restored what PUSHM saved
+        {"R9", 0x2222},   {"R10", 0x0003},  // read back from above 64 KB
+        {"R11", 0xE0000},                   // RRAM.A #2 keeps the sign bit 19
+        {"R12", 0x0100},                    // RPT #3 RRAX.W
+        {"R13", 0x12345},                   // set in the subroutine CALLA reached
+        {"R14", 0x12345},                   // PUSHX.A and POPX.A keep all 20 bits
+        {"SP", 0x2000},                     // RETA took back what CALLA pushed
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(regs[name], value) << name << "\n" << out;
@@ -135,7 +137,8 @@ values  .DW     3, 5, 7, 11
         .DW     main
 )";
 
-TEST_F(Programs, DownloadVerifyRunAndReadBackFromEveryFormat) {
+TEST_F(Programs, DownloadVerifyRunAndReadBackFromEveryFormat)
+{
     const struct {
         const char* format;
         const char* extension;

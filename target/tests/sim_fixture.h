@@ -18,7 +18,8 @@
 
 namespace simtest {
 
-inline void useBuiltDeviceTable() {
+inline void useBuiltDeviceTable()
+{
     macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
 }
 
@@ -31,23 +32,27 @@ public:
     std::vector<QString> scripts;
     bool scriptResult = true;
 
-    QString activeProjectProperty(const QString& key) const override {
+    QString activeProjectProperty(const QString& key) const override
+    {
         auto it = properties.find(key);
         return it == properties.end() ? QString() : it->second;
     }
     QString targetScriptFile() const override { return scriptFile; }
     bool hasDeviceGroup() const override { return !device.isEmpty(); }
     QString selectedDevice() const override { return device; }
-    QString deviceProperty(const QString& d, const QString& property, const QString& def) const override {
+    QString deviceProperty(const QString& d, const QString& property, const QString& def) const override
+    {
         return property == QLatin1String("msp430_identify_string") ? d : def;
     }
-    bool runScript(const QString& text) override {
+    bool runScript(const QString& text) override
+    {
         scripts.push_back(text);
         return scriptResult;
     }
 };
 
-inline std::map<uint32_t, uint8_t> assemble(const std::vector<std::string>& lines, uint32_t start = 0x1100) {
+inline std::map<uint32_t, uint8_t> assemble(const std::vector<std::string>& lines, uint32_t start = 0x1100)
+{
     std::map<uint32_t, uint8_t> image;
     uint32_t address = start;
     for (const std::string& line : lines) {
@@ -79,23 +84,27 @@ inline std::map<uint32_t, uint8_t> assemble(const std::vector<std::string>& line
 
 class Simulator : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         useBuiltDeviceTable();
         setTargetServices(&services);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (sim && sim->isConnected())
             sim->disconnectTarget();
         sim.reset();
         setTargetServices(nullptr);
     }
     // Connects with the project's device (none: the default map of a plain MSP430).
-    void connect(const QString& device = QString()) {
+    void connect(const QString& device = QString())
+    {
         services.device = device;
         sim = std::make_unique<MSP430Monitor>();
         sim->connectTarget();
     }
-    void load(const std::vector<std::string>& lines, uint32_t start = 0x1100) {
+    void load(const std::vector<std::string>& lines, uint32_t start = 0x1100)
+    {
         if (!sim)
             connect();
         for (const auto& [a, b] : assemble(lines, start))
@@ -104,12 +113,14 @@ protected:
     }
     uint32_t& reg(int n) { return sim->registerSet()->values[n]; }
     uint32_t sr() { return reg(2); }
-    void steps(int n) {
+    void steps(int n)
+    {
         for (int i = 0; i < n; ++i)
             sim->step();
     }
     // Runs until the program reaches "JMP $" (at most limit instructions).
-    void runToEnd(int limit = 100000) {
+    void runToEnd(int limit = 100000)
+    {
         for (int i = 0; i < limit; ++i) {
             const uint32_t pc = reg(0);
             if (sim->memory()->readUint16(pc) == 0x3FFF)
@@ -122,7 +133,8 @@ protected:
     uint8_t byte(uint32_t a) { return sim->memory()->readUint8(a); }
     // Runs the program with every error kind stopping the run; the text of the error that stopped
     // it, empty when the run reached "JMP $" (where a breakpoint waits).
-    std::string runForError(uint32_t* where = nullptr) {
+    std::string runForError(uint32_t* where = nullptr)
+    {
         for (int kind : {0, 1, 2, 5, 6})
             sim->setStopOnError(sim->errorKindName(kind), true);
         sim->go();

@@ -12,7 +12,8 @@ using simtest::Simulator;
 const std::vector<std::string> kLoop = {"MOV #0x0A00, SP", "INC R5", "JMP $-2"};
 constexpr uint32_t kInc = 0x1104;
 
-TEST_F(Simulator, CountedBreakpointStopsAtItsHitAndEveryOneAfter) {
+TEST_F(Simulator, CountedBreakpointStopsAtItsHitAndEveryOneAfter)
+{
     load(kLoop);
     TargetBreakpoint bp;
     bp.address = kInc;
@@ -27,7 +28,8 @@ TEST_F(Simulator, CountedBreakpointStopsAtItsHitAndEveryOneAfter) {
     EXPECT_EQ(reg(5), 2u);
 }
 
-TEST_F(Simulator, ChainedBreakpointArmsOnItsPredecessor) {
+TEST_F(Simulator, ChainedBreakpointArmsOnItsPredecessor)
+{
     load({"MOV #0x0A00, SP", "MOV #1, R6", "INC R5", "JMP $-2"});
     TargetBreakpoint a, b;
     a.address = 0x1104;  // MOV #1, R6: passed once
@@ -43,7 +45,8 @@ TEST_F(Simulator, ChainedBreakpointArmsOnItsPredecessor) {
     EXPECT_EQ(reg(5), 0u);
 }
 
-TEST_F(Simulator, InverseRangeStopsOutsideIt) {
+TEST_F(Simulator, InverseRangeStopsOutsideIt)
+{
     load({"MOV #0x0A00, SP", "BR #0x1300", "@0x1300", "INC R5", "JMP $"});
     TargetBreakpoint bp;
     bp.address = 0x1100;
@@ -55,9 +58,9 @@ TEST_F(Simulator, InverseRangeStopsOutsideIt) {
     EXPECT_EQ(reg(5), 0u);
 }
 
-TEST_F(Simulator, DataComparedWriteBreakpoint) {
-    load({"MOV #0x12AB, &0x0200", "MOV #0x13AB, &0x0200", "MOV.B #0x12, &0x0200", "MOV #0x12CD, &0x0200",
-          "JMP $"});
+TEST_F(Simulator, DataComparedWriteBreakpoint)
+{
+    load({"MOV #0x12AB, &0x0200", "MOV #0x13AB, &0x0200", "MOV.B #0x12, &0x0200", "MOV #0x12CD, &0x0200", "JMP $"});
     TargetBreakpoint bp;
     bp.accessKind = TargetBreakpoint::Write;
     bp.address = 0x200;
@@ -72,7 +75,8 @@ TEST_F(Simulator, DataComparedWriteBreakpoint) {
     EXPECT_EQ(reg(0), 0x1118u);  // 0x13AB and the byte write pass; 0x12CD fires
 }
 
-TEST_F(Simulator, ReadBreakpointFiresOnTheFetch) {
+TEST_F(Simulator, ReadBreakpointFiresOnTheFetch)
+{
     load(kLoop);
     TargetBreakpoint bp;
     bp.accessKind = TargetBreakpoint::Read;
@@ -84,7 +88,8 @@ TEST_F(Simulator, ReadBreakpointFiresOnTheFetch) {
     EXPECT_EQ(reg(0), kInc + 2);  // stopped after the instruction that fetched it
 }
 
-TEST_F(Simulator, RegisterWriteBreakpoint) {
+TEST_F(Simulator, RegisterWriteBreakpoint)
+{
     load({"MOV #0x0A00, SP", "MOV #5, R9", "MOV #7, R9", "JMP $"});
     TargetBreakpoint bp;
     bp.isRegister = 1;
@@ -99,7 +104,8 @@ TEST_F(Simulator, RegisterWriteBreakpoint) {
     EXPECT_EQ(sim->hitBreakpoint(), &bp);
 }
 
-TEST_F(Simulator, TraceBufferWithAndWithoutWrap) {
+TEST_F(Simulator, TraceBufferWithAndWithoutWrap)
+{
     load(kLoop);
     TargetBreakpoint bp;
     bp.address = kInc;
@@ -127,7 +133,8 @@ TEST_F(Simulator, TraceBufferWithAndWithoutWrap) {
     EXPECT_EQ(seen.back(), 0x1106u);  // the newest kept, the oldest gone
 }
 
-TEST_F(Simulator, JumpTraceListsTheJumps) {
+TEST_F(Simulator, JumpTraceListsTheJumps)
+{
     load(kLoop);
     TargetBreakpoint bp;
     bp.address = kInc;
@@ -146,7 +153,8 @@ TEST_F(Simulator, JumpTraceListsTheJumps) {
     EXPECT_EQ(n, 2);
 }
 
-TEST_F(Simulator, ExecutionCountsOnlyExecutedAddresses) {
+TEST_F(Simulator, ExecutionCountsOnlyExecutedAddresses)
+{
     load(kLoop);
     TargetBreakpoint bp;
     bp.address = kInc;
@@ -161,7 +169,8 @@ TEST_F(Simulator, ExecutionCountsOnlyExecutedAddresses) {
     EXPECT_EQ(counts, (std::vector<std::pair<uint32_t, uint32_t>>{{0x1100, 1}, {0x1104, 3}, {0x1106, 3}}));
 }
 
-TEST_F(Simulator, StopErrorsByName) {
+TEST_F(Simulator, StopErrorsByName)
+{
     load({"MOV &0x0A00, R5", "JMP $"});
     sim->setStopOnError("No such error", true);
     EXPECT_TRUE(sim->stopsOnError("Misc error"));
@@ -175,7 +184,8 @@ TEST_F(Simulator, StopErrorsByName) {
     EXPECT_EQ(sim->featureMask(), 7);
 }
 
-TEST_F(Simulator, ResetLoadsTheVectorAtOnce) {
+TEST_F(Simulator, ResetLoadsTheVectorAtOnce)
+{
     connect();
     sim->memory()->writeUint16(0xFFFE, 0x1234);
     reg(2) = 0x1F;
@@ -193,7 +203,8 @@ TEST_F(Simulator, ResetLoadsTheVectorAtOnce) {
     EXPECT_EQ(reg(5), 9u);
 }
 
-TEST_F(Simulator, InterruptsEnterWithTheirFrameAndCycles) {
+TEST_F(Simulator, InterruptsEnterWithTheirFrameAndCycles)
+{
     load({"MOV #0x0A00, SP", "EINT", "INC R5", "JMP $-2", "@0x1200", "INC R6", "RETI"});
     sim->memory()->writeUint16(0xFFE0 + 2 * 9, 0x1200);
     sim->memory()->writeUint16(0xFFE0 + 2 * 2, 0x1200);
@@ -219,7 +230,8 @@ TEST_F(Simulator, InterruptsEnterWithTheirFrameAndCycles) {
     EXPECT_GE(sim->cycleCount() - before, 10u);
 }
 
-TEST_F(Simulator, InterruptEntryCountsSixCycles) {
+TEST_F(Simulator, InterruptEntryCountsSixCycles)
+{
     load({"JMP $"});
     sim->memory()->writeUint16(0xFFE0 + 2 * 3, 0x1200);
     sim->memory()->writeUint16(0x1200, 0x3FFF);
@@ -239,10 +251,10 @@ TEST_F(Simulator, InterruptEntryCountsSixCycles) {
     EXPECT_EQ(word(0x3FE), 0x1100);
 }
 
-TEST_F(Simulator, HardwareMultiplier) {
+TEST_F(Simulator, HardwareMultiplier)
+{
     load({"MOV #-1, &0x0132", "MOV #2, &0x0138", "MOV &0x013A, R5", "MOV &0x013C, R6", "MOV &0x013E, R7",
-          "MOV #-1, &0x0130", "MOV #2, &0x0138", "MOV &0x013A, R8", "MOV &0x013C, R9", "MOV &0x013E, R10",
-          "JMP $"});
+          "MOV #-1, &0x0130", "MOV #2, &0x0138", "MOV &0x013A, R8", "MOV &0x013C, R9", "MOV &0x013E, R10", "JMP $"});
     runToEnd();
     EXPECT_EQ(reg(5), 0xFFFEu);
     EXPECT_EQ(reg(6), 0xFFFFu);
@@ -250,15 +262,16 @@ TEST_F(Simulator, HardwareMultiplier) {
     EXPECT_EQ(reg(8), 0xFFFEu);
     EXPECT_EQ(reg(9), 0x0001u);
     EXPECT_EQ(reg(10), 0u);
-    load({"MOV #0, &0x013A", "MOV #0xC000, &0x013C", "MOV #0x8000, &0x0134", "MOV #0x8000, &0x0138",
-          "MOV &0x013A, R5", "MOV &0x013C, R6", "MOV &0x013E, R7", "JMP $"});
+    load({"MOV #0, &0x013A", "MOV #0xC000, &0x013C", "MOV #0x8000, &0x0134", "MOV #0x8000, &0x0138", "MOV &0x013A, R5",
+          "MOV &0x013C, R6", "MOV &0x013E, R7", "JMP $"});
     runToEnd();
     EXPECT_EQ(reg(5), 0u);
     EXPECT_EQ(reg(6), 0u);
     EXPECT_EQ(reg(7), 1u);
 }
 
-TEST_F(Simulator, DefaultMemoryMap) {
+TEST_F(Simulator, DefaultMemoryMap)
+{
     connect();
     EXPECT_EQ(word(0x0300), 0xCDCD);
     EXPECT_EQ(sim->ramStart(), 0x200);
@@ -278,7 +291,8 @@ TEST_F(Simulator, DefaultMemoryMap) {
     EXPECT_EQ(description, QStringLiteral("NMI, Oscillator Fault, FLASH AV\tPriority 14 - FFFC"));
 }
 
-TEST_F(Simulator, TheProjectsDeviceGivesTheMap) {
+TEST_F(Simulator, TheProjectsDeviceGivesTheMap)
+{
     connect(QStringLiteral("MSP430FG4619"));
     EXPECT_EQ(sim->ramStart(), 0x1100);
     EXPECT_EQ(sim->mainFlashEnd(), 0x1FFFFu);
@@ -292,7 +306,8 @@ TEST_F(Simulator, TheProjectsDeviceGivesTheMap) {
     EXPECT_EQ(sim->ramStart(), 0x200);          // (a fresh target: the default map)
 }
 
-TEST_F(Simulator, PeripheralFileThatCannotBeOpenedIsAnError) {
+TEST_F(Simulator, PeripheralFileThatCannotBeOpenedIsAnError)
+{
     sim = std::make_unique<MSP430Monitor>();
     sim->setEnablePeripheralFile(true);
     sim->setPeripheralFile(QStringLiteral("/no/such/peripherals.js"));
@@ -305,7 +320,8 @@ TEST_F(Simulator, PeripheralFileThatCannotBeOpenedIsAnError) {
     EXPECT_FALSE(sim->isConnected());
 }
 
-TEST(DeviceTableAccess, LoadsOnceAndUnloadsAfterTheLastRelease) {
+TEST(DeviceTableAccess, LoadsOnceAndUnloadsAfterTheLastRelease)
+{
     simtest::useBuiltDeviceTable();
     DeviceTable* a = acquireDeviceTable();
     DeviceTable* b = acquireDeviceTable();

@@ -25,18 +25,20 @@ public:
         size_t zeroFill = 0;
     };
     explicit FixedLoadFile(std::vector<Section> list, std::vector<Section> second = {})
-        : list(std::move(list)), second(std::move(second)) {}
+        : list(std::move(list)), second(std::move(second))
+    {
+    }
     bool entryPointKnown() const override { return false; }
     void setEntryPoint(uint32_t) override {}
     uint32_t entryPoint() const override { return 0; }
     bool holdsAddresses() const override { return true; }
     void setLoadAddress(uint32_t) override {}
     KVAXModule* kvaxModule() const override { return nullptr; }
-    bool readSections() override {
+    bool readSections() override
+    {
         auto make = [](const Section& s) {
-            return std::make_unique<StandardLoadFileSection>(s.name, s.address,
-                                                             s.zeroFill ? s.zeroFill : s.bytes.size(),
-                                                             s.zeroFill ? nullptr : s.bytes.data());
+            return std::make_unique<StandardLoadFileSection>(
+                s.name, s.address, s.zeroFill ? s.zeroFill : s.bytes.size(), s.zeroFill ? nullptr : s.bytes.data());
         };
         for (const auto& s : list)
             sections_.add(make(s));
@@ -49,24 +51,29 @@ public:
 
 class Log : public QObject {
 public:
-    explicit Log(TargetInterface& t) {
+    explicit Log(TargetInterface& t)
+    {
         QObject::connect(&t, qOverload<const QString&>(&TargetInterface::message), this,
                          [this](const QString& s) { lines.push_back(s.toStdString()); });
-        QObject::connect(&t, qOverload<const QString&, int>(&TargetInterface::message), this,
-                         [this](const QString& s, int f) { lines.push_back(s.toStdString() + " #" + std::to_string(f)); });
-        QObject::connect(&t, &TargetInterface::beginGroup, this,
-                         [this](const QString& s, int) { lines.push_back("[ " + s.toStdString()); ++opened; });
+        QObject::connect(
+            &t, qOverload<const QString&, int>(&TargetInterface::message), this,
+            [this](const QString& s, int f) { lines.push_back(s.toStdString() + " #" + std::to_string(f)); });
+        QObject::connect(&t, &TargetInterface::beginGroup, this, [this](const QString& s, int) {
+            lines.push_back("[ " + s.toStdString());
+            ++opened;
+        });
         QObject::connect(&t, &TargetInterface::endGroup, this, [this](const QString&) {
             lines.push_back("]");
             ++closed;
         });
-        QObject::connect(&t, &TargetInterface::progress, this, [this](int done, int total, const char* task, const char*) {
-            if (task)
-                tasks.push_back(task);
-            lastDone = done;
-            if (total >= 0)
-                totals.push_back(total);
-        });
+        QObject::connect(&t, &TargetInterface::progress, this,
+                         [this](int done, int total, const char* task, const char*) {
+                             if (task)
+                                 tasks.push_back(task);
+                             lastDone = done;
+                             if (total >= 0)
+                                 totals.push_back(total);
+                         });
     }
     bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     std::vector<std::string> lines, tasks;
@@ -75,7 +82,8 @@ public:
 };
 
 // The bytes of an assembled image as one section per contiguous run.
-inline FixedLoadFile* imageFile(const std::map<uint32_t, uint8_t>& image) {
+inline FixedLoadFile* imageFile(const std::map<uint32_t, uint8_t>& image)
+{
     std::vector<FixedLoadFile::Section> list;
     for (const auto& [a, b] : image) {
         if (list.empty() || list.back().address + list.back().bytes.size() != a)

@@ -20,8 +20,8 @@ struct Arguments {
     std::vector<double> doubles;
     std::vector<std::string> strings;
     size_t nextInteger = 0, nextDouble = 0, nextString = 0;
-    std::vector<std::pair<uint64_t, uint64_t>> stores;   // address, value
-    std::map<uint64_t, std::vector<uint8_t>> bytes;      // address of a destination: its bytes
+    std::vector<std::pair<uint64_t, uint64_t>> stores;  // address, value
+    std::map<uint64_t, std::vector<uint8_t>> bytes;     // address of a destination: its bytes
     TargetIOCallbacks callbacks;
 
     Arguments()
@@ -43,11 +43,16 @@ struct Arguments {
             self(c).stores.emplace_back(self(c).integer(), (uint64_t)n);
         };
         // Stores go into the destination's bytes, little-endian as the host is; a long is 4 bytes.
-        callbacks.store[0] = callbacks.storeConverted[0] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 1); };
-        callbacks.store[1] = callbacks.storeConverted[1] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 2); };
-        callbacks.store[2] = callbacks.storeConverted[2] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 4); };
-        callbacks.store[3] = callbacks.storeConverted[3] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 4); };
-        callbacks.store[4] = callbacks.storeConverted[4] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 8); };
+        callbacks.store[0] =
+            callbacks.storeConverted[0] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 1); };
+        callbacks.store[1] =
+            callbacks.storeConverted[1] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 2); };
+        callbacks.store[2] =
+            callbacks.storeConverted[2] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 4); };
+        callbacks.store[3] =
+            callbacks.storeConverted[3] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 4); };
+        callbacks.store[4] =
+            callbacks.storeConverted[4] = [](TargetIOCallbacks* c, uint64_t a, uint64_t v) { storeOf(c, a, v, 8); };
         callbacks.storeFloat = [](TargetIOCallbacks* c, uint64_t a, float v) {
             uint32_t b;
             std::memcpy(&b, &v, 4);
@@ -88,9 +93,9 @@ enum Kind { None, Int, Long, LongLong, Double, String, Pointer };
 struct PrintRow {
     const char* format;
     Kind kind;
-    double value;          // the number (integers as well)
-    const char* text;      // the string argument
-    const char* ours;      // where the engine differs on purpose: its text
+    double value;      // the number (integers as well)
+    const char* text;  // the string argument
+    const char* ours;  // where the engine differs on purpose: its text
 };
 
 std::string glibc(const PrintRow& r)
@@ -247,8 +252,8 @@ TEST(PrintEngine, SixteenBitIntsConvertAsTheTargetHoldsThem)
         const char* format;
         int64_t value;
         const char* shown;
-    } rows[] = {{"%x", -1, "ffff"}, {"%u", -25536, "40000"}, {"%d", -25536, "-25536"}, {"%o", -1, "177777"},
-                {"%lx", -1, "ffffffff"}, {"%hhx", -1, "ff"}};
+    } rows[] = {{"%x", -1, "ffff"},   {"%u", -25536, "40000"}, {"%d", -25536, "-25536"},
+                {"%o", -1, "177777"}, {"%lx", -1, "ffffffff"}, {"%hhx", -1, "ff"}};
     for (const auto& r : rows) {
         Arguments a;
         a.integers = {r.value};
@@ -259,10 +264,10 @@ TEST(PrintEngine, SixteenBitIntsConvertAsTheTargetHoldsThem)
 TEST(PrintEngine, ArgumentsComeInFormatOrderAndCountsGoToTheirSlots)
 {
     Arguments left;
-    left.integers = {-6, 3, 42};   // width, precision, value
+    left.integers = {-6, 3, 42};  // width, precision, value
     EXPECT_EQ(print("[%*.*d]", left), "[042   ]");
     Arguments counted;
-    counted.integers = {6, -1, 42, 0x300};   // width, no precision, value, %n's destination
+    counted.integers = {6, -1, 42, 0x300};  // width, no precision, value, %n's destination
     EXPECT_EQ(print("[%*.*d]%n", counted), "[    42]");
     ASSERT_EQ(counted.stores.size(), 1u);
     EXPECT_EQ(counted.stores[0], std::make_pair(uint64_t(0x300), uint64_t(8)));
@@ -299,8 +304,13 @@ TEST(PrintEngine, HugeFieldsAndValuesStayBounded)
         const char* format;
         double value;
         int64_t integer;
-    } rows[] = {{"%.2147483647f", 1e308, 0}, {"%2147483647f", -1e308, 0}, {"%f", 1.7976931348623157e308, 0},
-                {"%e", 4.9e-324, 0}, {"%.9999e", 1.0, 0}, {"%*d", 0, 2147483647}, {"%99999999999999999999d", 0, 1}};
+    } rows[] = {{"%.2147483647f", 1e308, 0},
+                {"%2147483647f", -1e308, 0},
+                {"%f", 1.7976931348623157e308, 0},
+                {"%e", 4.9e-324, 0},
+                {"%.9999e", 1.0, 0},
+                {"%*d", 0, 2147483647},
+                {"%99999999999999999999d", 0, 1}};
     for (const auto& r : rows) {
         Arguments a;
         a.doubles = {r.value};
@@ -324,9 +334,9 @@ TEST(PrintEngine, HugeFieldsAndValuesStayBounded)
 struct ScanRow {
     const char* input;
     const char* format;
-    int destinations;   // each gets 64 bytes
-    int sizes[3];       // bytes of each destination to compare
-    const char* why;    // a deliberate difference: the engine's result differs
+    int destinations;  // each gets 64 bytes
+    int sizes[3];      // bytes of each destination to compare
+    const char* why;   // a deliberate difference: the engine's result differs
     int oursResult;
 };
 
@@ -373,7 +383,7 @@ TEST(ScanEngine, AgreesWithGlibcOutsideItsDeliberateDifferences)
         uint8_t theirs[3][64] = {};
         const int expected = std::sscanf(r.input, r.format, theirs[0], theirs[1], theirs[2]);
         Arguments a;
-        a.integers = {0x1000, 0x2000, 0x3000};   // the destinations' addresses
+        a.integers = {0x1000, 0x2000, 0x3000};  // the destinations' addresses
         ScanSource source = ScanSource::ofText(r.input);
         const int result = scanTargetInput(&source, r.format, &a.callbacks);
         if (r.why) {

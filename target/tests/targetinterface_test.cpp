@@ -10,29 +10,32 @@
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/tests/module_builder.h"
 #include "sim_fixture.h"
-#include "target_fixture.h"
 #include "target/hmonitor.h"
 #include "target/targetfactory.h"
 #include "target/targetinterface.h"
 #include "target/targetmemory.h"
+#include "target_fixture.h"
 
 namespace {
 
 class FlashMemory : public TargetMemoryInterface {
 public:
     FlashMemory() : TargetMemoryInterface(false, 2, true), bytes(0x10000, 0xFF) { ranges_.add(0, 0xFFFF, true); }
-    void write(uint32_t a, uint32_t n, const uint8_t* d) override {
+    void write(uint32_t a, uint32_t n, const uint8_t* d) override
+    {
         if (failWrites)
             throw HException("write failed");
         std::memcpy(bytes.data() + a, d, n);
     }
     void read(uint32_t a, uint32_t n, uint8_t* d) override { std::memcpy(d, bytes.data() + a, n); }
-    void writeBlock(uint32_t a, uint32_t n, const uint8_t* d, bool last) override {
+    void writeBlock(uint32_t a, uint32_t n, const uint8_t* d, bool last) override
+    {
         blocks.push_back({a, n, last});
         TargetMemoryInterface::writeBlock(a, n, d, last);
     }
     // Whole 512-byte segments.
-    void erase(uint32_t a, uint32_t n, uint32_t* start, uint32_t* length) override {
+    void erase(uint32_t a, uint32_t n, uint32_t* start, uint32_t* length) override
+    {
         const uint32_t first = a & ~511u, end = (a + n + 511) & ~511u;
         erases.emplace_back(first, end - first);
         *start = first;
@@ -71,14 +74,16 @@ public:
     FlashMemory flash;
 };
 
-std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
+std::vector<uint8_t> pattern(size_t n, uint8_t seed)
+{
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i)
         v[i] = uint8_t(seed + i * 7);
     return v;
 }
 
-TEST(TargetDownload, ProgramsVerifiesAndLogs) {
+TEST(TargetDownload, ProgramsVerifiesAndLogs)
+{
     FakeTarget t;
     Log log(t);
     FixedLoadFile file({{".text", 0x1100, pattern(1536, 1)}, {"", 0x200, pattern(256, 9)}});
@@ -102,14 +107,16 @@ TEST(TargetDownload, ProgramsVerifiesAndLogs) {
     EXPECT_EQ(log.opened, log.closed);
 }
 
-TEST(TargetDownload, ASegmentIsErasedOnce) {
+TEST(TargetDownload, ASegmentIsErasedOnce)
+{
     FakeTarget t;
     FixedLoadFile file({{"a", 0x1100, pattern(16, 1)}, {"b", 0x1180, pattern(16, 2)}, {"c", 0x1300, pattern(2, 3)}});
     t.download(&file, "x", false);
     EXPECT_EQ(t.flash.erases, (std::vector<std::pair<uint32_t, uint32_t>>{{0x1000, 512}, {0x1200, 512}}));
 }
 
-TEST(TargetDownload, EraseAllErasesOnceAndNoSegments) {
+TEST(TargetDownload, EraseAllErasesOnceAndNoSegments)
+{
     FakeTarget t;
     Log log(t);
     t.setLoaderEraseAll(true);
@@ -120,7 +127,8 @@ TEST(TargetDownload, EraseAllErasesOnceAndNoSegments) {
     EXPECT_EQ(log.tasks.front(), "Erasing entire FLASH memory");
 }
 
-TEST(TargetDownload, ZeroFillSectionsAndTheSecondList) {
+TEST(TargetDownload, ZeroFillSectionsAndTheSecondList)
+{
     FakeTarget t;
     FixedLoadFile file({{".bss", 0x300, {}, 40}}, {{"eeprom", 0x400, pattern(8, 1)}});
     t.download(&file, "x", false);
@@ -133,7 +141,8 @@ TEST(TargetDownload, ZeroFillSectionsAndTheSecondList) {
     EXPECT_TRUE(t.verify(&file, "x"));
 }
 
-TEST(TargetDownload, ABlockLimitOfZeroStillMovesOn) {
+TEST(TargetDownload, ABlockLimitOfZeroStillMovesOn)
+{
     FakeTarget t;
     t.flash.writeLimit = 0;
     FixedLoadFile file({{"a", 0x1100, pattern(5, 1)}});
@@ -142,7 +151,8 @@ TEST(TargetDownload, ABlockLimitOfZeroStillMovesOn) {
     EXPECT_EQ(t.flash.bytes[0x1104], pattern(5, 1)[4]);
 }
 
-TEST(TargetDownload, FitCheckFailsBeforeTheGroupOpens) {
+TEST(TargetDownload, FitCheckFailsBeforeTheGroupOpens)
+{
     FakeTarget t;
     Log log(t);
     t.flash.memoryRanges()->clear();
@@ -159,7 +169,8 @@ TEST(TargetDownload, FitCheckFailsBeforeTheGroupOpens) {
     EXPECT_TRUE(log.has("Download failed #260"));
 }
 
-TEST(TargetDownload, AWriteFailureClosesTheGroupAndGoesOn) {
+TEST(TargetDownload, AWriteFailureClosesTheGroupAndGoesOn)
+{
     FakeTarget t;
     Log log(t);
     t.flash.failWrites = true;
@@ -173,7 +184,8 @@ TEST(TargetDownload, AWriteFailureClosesTheGroupAndGoesOn) {
 // A KVAX executable downloaded by the monitor base, section by section, into the simulator.
 class MonitorDownload : public simtest::Simulator {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Simulator::SetUp();
         connect();
         // What was there before: every byte the download leaves alone stays 0xEE.
@@ -183,12 +195,13 @@ protected:
     kvaxtest::ModuleBuilder b;
 };
 
-TEST_F(MonitorDownload, WritesThePlacedBytesOfLoadedSectionsOnly) {
+TEST_F(MonitorDownload, WritesThePlacedBytesOfLoadedSectionsOnly)
+{
     KVAXSection* code = b.section("CODE", kvaxtest::kCode);
     b.insn(code, 0x1100, 0x4303);  // NOP
     auto* space = new KVAXSpaceInsn(KVAXConstExpr::create(4));
     space->address = 0x1102;
-    code->addInsn(space);  // zeros, not what the memory held
+    code->addInsn(space);        // zeros, not what the memory held
     b.bytes(code, -1, 2, 0x99);  // unplaced: nowhere
     b.bytes(code, 0x1200, 3, 0x22);
     // Nine items of 1000 bytes that follow on: more than one buffer of the monitor.
@@ -214,7 +227,8 @@ TEST_F(MonitorDownload, WritesThePlacedBytesOfLoadedSectionsOnly) {
     EXPECT_EQ(log.lastDone, 9000);
 }
 
-TEST_F(MonitorDownload, AFailingWriteEndsItWithTheErrorInTheLog) {
+TEST_F(MonitorDownload, AFailingWriteEndsItWithTheErrorInTheLog)
+{
     KVAXSection* high = b.section("FAR", kvaxtest::kCode);
     b.bytes(high, 0xFFFF8, 16, 0x55);
     KVAXSection* after = b.section("LATER", kvaxtest::kCode);
@@ -225,7 +239,8 @@ TEST_F(MonitorDownload, AFailingWriteEndsItWithTheErrorInTheLog) {
     EXPECT_EQ(byte(0x1100), 0xEE) << "a section after the failure was written";
 }
 
-TEST(TargetUpload, ReadsTheLayoutsRanges) {
+TEST(TargetUpload, ReadsTheLayoutsRanges)
+{
     FakeTarget t;
     Log log(t);
     std::memcpy(t.flash.bytes.data() + 0x1100, "hello", 5);
@@ -239,7 +254,8 @@ TEST(TargetUpload, ReadsTheLayoutsRanges) {
     EXPECT_TRUE(log.has("Upload complete #256"));
 }
 
-TEST(TargetScripts, ResetAndAttachScriptsThroughTheServices) {
+TEST(TargetScripts, ResetAndAttachScriptsThroughTheServices)
+{
     QTemporaryDir dir;
     const QString scriptFile = dir.filePath(QStringLiteral("board.js"));
     {
@@ -277,7 +293,8 @@ public:
     std::map<int, std::vector<uint32_t>> arrays;
     uint32_t toUint32(int i) const override { return i < int(numbers.size()) ? numbers[i] : 0; }
     QString toString(int i) const override { return i < int(texts.size()) ? texts[i] : QString(); }
-    std::optional<std::vector<uint32_t>> toArray(int i) const override {
+    std::optional<std::vector<uint32_t>> toArray(int i) const override
+    {
         auto it = arrays.find(i);
         if (it == arrays.end())
             return std::nullopt;
@@ -285,7 +302,8 @@ public:
     }
 };
 
-TEST(TargetScriptMethods, PeekPokeAndFiles) {
+TEST(TargetScriptMethods, PeekPokeAndFiles)
+{
     FakeTarget t;
     Log log(t);
     Args a;
@@ -336,7 +354,8 @@ TEST(TargetScriptMethods, PeekPokeAndFiles) {
     EXPECT_EQ(kTargetScriptMethods[6].number, 7);
 }
 
-TEST(TargetProperties, EraseAllOfferedByCapability) {
+TEST(TargetProperties, EraseAllOfferedByCapability)
+{
     FakeTarget t;
     const QMetaObject* meta = t.metaObject();
     const QMetaProperty eraseAll = meta->property(meta->indexOfProperty("loaderEraseAll"));
@@ -354,7 +373,8 @@ TEST(TargetProperties, EraseAllOfferedByCapability) {
     EXPECT_FALSE(sim->isPropertyEnabled(&eraseAll));  // 0x2BF lacks 0x100
 }
 
-TEST(TargetFactory, ByClassNameAndKey) {
+TEST(TargetFactory, ByClassNameAndKey)
+{
     simtest::useBuiltDeviceTable();
     MSP430TargetInterfaceFactory* f = MSP430TargetInterfaceFactory::instance();
     EXPECT_EQ(f, MSP430TargetInterfaceFactory::instance());

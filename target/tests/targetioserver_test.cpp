@@ -62,11 +62,11 @@ TEST_F(DebugIO, FormattedOutputGoesToTheTerminalAndCountsItsLength)
 
     // A 4-byte float argument for the float variants, an 8-byte double otherwise.
     memory.text(kText, "%.2f");
-    memory.block(kBlock, {kText, 0x0000, 0x4020});   // 2.5f
+    memory.block(kBlock, {kText, 0x0000, 0x4020});  // 2.5f
     terminal.output.clear();
     EXPECT_EQ(serve(TargetIOServer::PrintfFloat, kBlock), 4);
     EXPECT_EQ(terminal.output, QStringLiteral("2.50"));
-    memory.block(kBlock, {kText, 0, 0, 0, 0x4004});   // 2.5
+    memory.block(kBlock, {kText, 0, 0, 0, 0x4004});  // 2.5
     terminal.output.clear();
     EXPECT_EQ(serve(TargetIOServer::Printf, kBlock), 4);
     EXPECT_EQ(terminal.output, QStringLiteral("2.50"));
@@ -303,7 +303,8 @@ TEST_F(DebugIO, ProgramEventsAreSignalledAndLeaveTheWordAlone)
     QStringList errors;
     QList<int> exits;
     int breaks = 0;
-    QObject::connect(&server, &TargetIOServer::errorOccurred, [&](const char* text) { errors << QString::fromLatin1(text); });
+    QObject::connect(&server, &TargetIOServer::errorOccurred,
+                     [&](const char* text) { errors << QString::fromLatin1(text); });
     QObject::connect(&server, &TargetIOServer::exitOccurred, [&](int status) { exits << status; });
     QObject::connect(&server, &TargetIOServer::debugBreakOccurred, [&] { ++breaks; });
     EXPECT_EQ(serve(TargetIOServer::DivideByZero, 0x1234), 0x1234);

@@ -12,11 +12,13 @@ namespace {
 class FakeMemory : public TargetMemoryInterface {
 public:
     explicit FakeMemory(bool bigEndian = false) : TargetMemoryInterface(bigEndian, 2, false), bytes(0x10000, 0) {}
-    void write(uint32_t a, uint32_t n, const uint8_t* d) override {
+    void write(uint32_t a, uint32_t n, const uint8_t* d) override
+    {
         writes.emplace_back(a, n);
         std::memcpy(bytes.data() + a, d, n);
     }
-    void read(uint32_t a, uint32_t n, uint8_t* d) override {
+    void read(uint32_t a, uint32_t n, uint8_t* d) override
+    {
         reads.emplace_back(a, n);
         std::memcpy(d, bytes.data() + a, n);
     }
@@ -26,7 +28,8 @@ public:
 
 using Calls = std::vector<std::pair<uint32_t, uint32_t>>;
 
-TEST(TargetMemory, FillWritesInChunksOf256) {
+TEST(TargetMemory, FillWritesInChunksOf256)
+{
     FakeMemory m;
     m.fill(0x200, 600, 0xAA);
     EXPECT_EQ(m.writes, (Calls{{0x200, 256}, {0x300, 256}, {0x400, 88}}));
@@ -34,7 +37,8 @@ TEST(TargetMemory, FillWritesInChunksOf256) {
     EXPECT_EQ(m.bytes[0x200 + 600], 0);
 }
 
-TEST(TargetMemory, VerifyReadsInChunksAndStopsAtTheFirstDifference) {
+TEST(TargetMemory, VerifyReadsInChunksAndStopsAtTheFirstDifference)
+{
     FakeMemory m;
     std::vector<uint8_t> image(2500, 0);
     EXPECT_TRUE(m.verify(0x1000, 2500, image.data()));
@@ -48,7 +52,8 @@ TEST(TargetMemory, VerifyReadsInChunksAndStopsAtTheFirstDifference) {
     EXPECT_TRUE(m.reads.empty());
 }
 
-TEST(TargetMemory, TypedAccessesInTargetOrder) {
+TEST(TargetMemory, TypedAccessesInTargetOrder)
+{
     FakeMemory little, big(true);
     const uint16_t v = 0x1234;
     little.writeUint16s(0x10, 1, &v);
@@ -66,7 +71,8 @@ TEST(TargetMemory, TypedAccessesInTargetOrder) {
     EXPECT_EQ(big.bytes[0x30], 0x01);
 }
 
-TEST(TargetMemory, ArraysGoThroughChunksOf256Bytes) {
+TEST(TargetMemory, ArraysGoThroughChunksOf256Bytes)
+{
     FakeMemory m;
     std::vector<uint16_t> values(300);
     for (size_t i = 0; i < values.size(); ++i)
@@ -83,7 +89,8 @@ TEST(TargetMemory, ArraysGoThroughChunksOf256Bytes) {
     EXPECT_EQ(wordsBack, words);
 }
 
-TEST(TargetMemory, FillsKeepEveryByteOfTheirValue) {
+TEST(TargetMemory, FillsKeepEveryByteOfTheirValue)
+{
     FakeMemory m;
     m.fillUint16s(0x100, 200, 0xBEEF);
     EXPECT_EQ(m.readUint16(0x100), 0xBEEF);
@@ -94,7 +101,8 @@ TEST(TargetMemory, FillsKeepEveryByteOfTheirValue) {
     EXPECT_EQ(m.readUint32(0x1000 + 4 * 70), 0u);
 }
 
-TEST(TargetValueCodec, IntegersAndBitFields) {
+TEST(TargetValueCodec, IntegersAndBitFields)
+{
     const uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04};
     EXPECT_EQ(readTargetInteger(bytes, 0, 3, true), 0x010203u);
     EXPECT_EQ(readTargetInteger(bytes, 0, 3, false), 0x030201u);
@@ -112,7 +120,8 @@ TEST(TargetValueCodec, IntegersAndBitFields) {
     EXPECT_EQ(word[1], 0x3C);
 }
 
-TEST(MemoryRangeSet, MergingInsertions) {
+TEST(MemoryRangeSet, MergingInsertions)
+{
     MemoryRangeSet s;
     s.add(0x9FF, 0x200, true);
     s.add(0xA00, 0xAFF, true);
@@ -136,7 +145,8 @@ TEST(MemoryRangeSet, MergingInsertions) {
     EXPECT_EQ(top.count(), 2);  // no wrap from the top to 0
 }
 
-TEST(TargetMemory, IsInRange) {
+TEST(TargetMemory, IsInRange)
+{
     FakeMemory m;
     m.memoryRanges()->add(0x200, 0x9FF, true);
     EXPECT_FALSE(m.isInRange(0x9FE, 4));
@@ -144,7 +154,8 @@ TEST(TargetMemory, IsInRange) {
     EXPECT_FALSE(m.isInRange(0x1FF, 1));
 }
 
-TEST(FlashSegmentMap, MarksEachSegmentOnce) {
+TEST(FlashSegmentMap, MarksEachSegmentOnce)
+{
     FlashSegmentMap map(0x1100, 512, 120);
     EXPECT_EQ(map.markRange(0x1100, 0x300), 2);
     EXPECT_EQ(map.markRange(0x1200, 0x10), 0);
@@ -154,7 +165,8 @@ TEST(FlashSegmentMap, MarksEachSegmentOnce) {
     EXPECT_EQ(map.markRange(0x2000, 0), 0);
 }
 
-TEST(BlockChunk, NeverEmpty) {
+TEST(BlockChunk, NeverEmpty)
+{
     EXPECT_EQ(blockChunk(10, 0), 1u);
     EXPECT_EQ(blockChunk(10, 4), 4u);
     EXPECT_EQ(blockChunk(3, 4), 3u);

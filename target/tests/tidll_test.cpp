@@ -19,13 +19,15 @@ namespace {
 
 using namespace hwtest;
 
-std::string library(const char* variant = "") {
+std::string library(const char* variant = "")
+{
     return std::string(KV_BINARY_DIR) + "/lib/libmsp430standin" + variant + ".so";
 }
 
 // The stand-in's own controls, reached by name as a test would reach a lab instrument.
 struct Controls {
-    explicit Controls(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    explicit Controls(const std::string& path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
         log = reinterpret_cast<const char* (*)()>(dlsym(handle, "StandIn_CallLog"));
         clear = reinterpret_cast<void (*)()>(dlsym(handle, "StandIn_ClearLog"));
         failNext = reinterpret_cast<void (*)(const char*, long)>(dlsym(handle, "StandIn_FailNext"));
@@ -33,11 +35,13 @@ struct Controls {
         setVersion = reinterpret_cast<void (*)(long)>(dlsym(handle, "StandIn_SetVersion"));
         setRecord = reinterpret_cast<void (*)(const unsigned char*)>(dlsym(handle, "StandIn_SetRecord"));
         readMemory = reinterpret_cast<long (*)(long, long, unsigned char*)>(dlsym(handle, "StandIn_ReadMemory"));
-        writeMemory = reinterpret_cast<long (*)(long, long, const unsigned char*)>(dlsym(handle, "StandIn_WriteMemory"));
+        writeMemory =
+            reinterpret_cast<long (*)(long, long, const unsigned char*)>(dlsym(handle, "StandIn_WriteMemory"));
     }
     // The library is built to stay loaded (the leak checker looks into it at exit).
     // The entry points called since the last clear, without their arguments unless asked.
-    std::vector<std::string> calls(bool withArguments = false) const {
+    std::vector<std::string> calls(bool withArguments = false) const
+    {
         std::vector<std::string> out;
         std::istringstream in(log());
         std::string line;
@@ -45,13 +49,15 @@ struct Controls {
             out.push_back(withArguments ? line : line.substr(0, line.find('(')));
         return out;
     }
-    int count(const std::string& call) const {
+    int count(const std::string& call) const
+    {
         int n = 0;
         for (const auto& c : calls(true))
             n += c == call;
         return n;
     }
-    uint8_t byte(long a) const {
+    uint8_t byte(long a) const
+    {
         unsigned char b = 0;
         readMemory(a, 1, &b);
         return b;
@@ -69,7 +75,8 @@ struct Controls {
 
 class TiLibrary : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         simtest::useBuiltDeviceTable();
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         setTargetServices(&services);
@@ -82,7 +89,8 @@ protected:
         target = std::make_unique<MSP430TargetInterface>();
         target->setTargetDllPath(QString::fromStdString(library()));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (target && target->isConnected())
             target->disconnectTarget();
         target.reset();
@@ -99,7 +107,8 @@ protected:
     std::unique_ptr<MSP430TargetInterface> target;
 };
 
-TEST_F(TiLibrary, ConnectsDownloadsRunsToABreakpointInTheLibrarysOrder) {
+TEST_F(TiLibrary, ConnectsDownloadsRunsToABreakpointInTheLibrarysOrder)
+{
     ASSERT_EQ(connectError(), "connected");
     EXPECT_EQ(target->connectedDeviceId(), QStringLiteral("MSP430F149"));
     EXPECT_EQ(target->version(), QStringLiteral("300"));
@@ -129,13 +138,14 @@ TEST_F(TiLibrary, ConnectsDownloadsRunsToABreakpointInTheLibrarysOrder) {
     // Clock control before the run, the run to the breakpoint, polling, the stop read.
     const auto calls = controls->calls();
     const std::vector<std::string> head(calls.begin(), calls.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string>{"EEM_Write_Register", "Reset", "EEM_Write_Register",
-                                              "EEM_Write_Register", "Run", "State"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"EEM_Write_Register", "Reset", "EEM_Write_Register", "EEM_Write_Register",
+                                              "Run", "State"}));
     EXPECT_EQ(calls[calls.size() - 2], "Registers");
     EXPECT_EQ(calls.back(), "Registers");
 }
 
-TEST_F(TiLibrary, AHitCountOfThreeResumesTwice) {
+TEST_F(TiLibrary, AHitCountOfThreeResumesTwice)
+{
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
     target->reset(true);
@@ -151,18 +161,20 @@ TEST_F(TiLibrary, AHitCountOfThreeResumesTwice) {
     EXPECT_EQ(target->registers()->pc(), 0x110Au);
 }
 
-TEST_F(TiLibrary, AReadWhileRunningHaltsAndResumes) {
+TEST_F(TiLibrary, AReadWhileRunningHaltsAndResumes)
+{
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
     target->reset(true);
     target->goFrom(0x1100, false);
     controls->clear();
     EXPECT_EQ(target->readUint16(0x1100), 0x40B2);
-    EXPECT_EQ(controls->calls(true), (std::vector<std::string>{"State(0)", "State(1)", "Memory(0x1100,2,r)",
-                                                               "Registers(0x1,r)", "Run(3,0)"}));
+    EXPECT_EQ(controls->calls(true),
+              (std::vector<std::string>{"State(0)", "State(1)", "Memory(0x1100,2,r)", "Registers(0x1,r)", "Run(3,0)"}));
 }
 
-TEST_F(TiLibrary, AReadThatHaltsTheCpuOnABreakpointLeavesItHalted) {
+TEST_F(TiLibrary, AReadThatHaltsTheCpuOnABreakpointLeavesItHalted)
+{
     ASSERT_EQ(connectError(), "connected");
     auto image = simtest::assemble({"MOV #0x5A80, &0x0120", "JMP $"});  // the jump at 0x1106
     image[0xFFFE] = 0x00;
@@ -176,17 +188,18 @@ TEST_F(TiLibrary, AReadThatHaltsTheCpuOnABreakpointLeavesItHalted) {
     target->goFrom(0x1100, false);
     controls->clear();
     EXPECT_EQ(target->readUint16(0x1106), 0x3FFF);
-    EXPECT_EQ(controls->calls(true), (std::vector<std::string>{"State(0)", "State(1)", "Memory(0x1106,2,r)",
-                                                               "Registers(0x1,r)"}));
+    EXPECT_EQ(controls->calls(true),
+              (std::vector<std::string>{"State(0)", "State(1)", "Memory(0x1106,2,r)", "Registers(0x1,r)"}));
 }
 
-TEST_F(TiLibrary, FlashTakesAlignedWordsRamOneCall) {
+TEST_F(TiLibrary, FlashTakesAlignedWordsRamOneCall)
+{
     ASSERT_EQ(connectError(), "connected");
     controls->clear();
     const uint8_t three[3] = {0x11, 0x22, 0x33};
     target->write(0x1301, 3, three);
-    EXPECT_EQ(controls->calls(true), (std::vector<std::string>{"State(0)", "Memory(0x1300,1,r)", "Memory(0x1300,2,w)",
-                                                               "Memory(0x1302,2,w)"}));
+    EXPECT_EQ(controls->calls(true),
+              (std::vector<std::string>{"State(0)", "Memory(0x1300,1,r)", "Memory(0x1300,2,w)", "Memory(0x1302,2,w)"}));
     EXPECT_EQ(controls->byte(0x1300), 0xFF);
     EXPECT_EQ(controls->byte(0x1303), 0x33);
     controls->clear();
@@ -198,7 +211,8 @@ TEST_F(TiLibrary, FlashTakesAlignedWordsRamOneCall) {
     EXPECT_EQ(controls->calls(true), (std::vector<std::string>{"State(0)", "Memory(0x201,3,w)"}));
 }
 
-TEST_F(TiLibrary, FailuresCarryTheLibrarysText) {
+TEST_F(TiLibrary, FailuresCarryTheLibrarysText)
+{
     controls->failNext("Initialize", 5);
     EXPECT_EQ(connectError(), "Can't connect to target: Injected failure");
     controls->setVersion(-1);
@@ -227,7 +241,8 @@ TEST_F(TiLibrary, FailuresCarryTheLibrarysText) {
     EXPECT_EQ(connectError(), "target interface already connected");
 }
 
-TEST_F(TiLibrary, LibraryPathsAndBinding) {
+TEST_F(TiLibrary, LibraryPathsAndBinding)
+{
     target->setTargetDllPath(QString());
     EXPECT_EQ(connectError(), "MSP430 target driver DLL not installed or path not specified");
     target->setTargetDllPath(QStringLiteral("/nowhere/libmsp430.so"));
@@ -249,7 +264,8 @@ TEST_F(TiLibrary, LibraryPathsAndBinding) {
     EXPECT_EQ(connectError(), "Unsupported interface type SPY_BI_WIRE");
 }
 
-TEST_F(TiLibrary, ClockModulesFromTheLibraryOrBuiltIn) {
+TEST_F(TiLibrary, ClockModulesFromTheLibraryOrBuiltIn)
+{
     ASSERT_EQ(connectError(), "connected");
     EXPECT_STREQ(target->clockModuleName(15), "Watchdog Timer");
     EXPECT_STREQ(target->clockModuleName(16), "Comparator");
@@ -262,7 +278,8 @@ TEST_F(TiLibrary, ClockModulesFromTheLibraryOrBuiltIn) {
     EXPECT_STREQ(target->clockModuleName(20), "");
 }
 
-TEST_F(TiLibrary, ErasingCoversFlashAbove64K) {
+TEST_F(TiLibrary, ErasingCoversFlashAbove64K)
+{
     controls->setDevice("MSP430FG4619");
     ASSERT_EQ(connectError(), "connected");
     EXPECT_TRUE(target->isExtendedCpu());
@@ -278,7 +295,8 @@ TEST_F(TiLibrary, ErasingCoversFlashAbove64K) {
     EXPECT_EQ(controls->byte(0x1FF05), 0x05);
 }
 
-TEST_F(TiLibrary, TheBasicTimerIsHeldWhileStopped) {
+TEST_F(TiLibrary, TheBasicTimerIsHeldWhileStopped)
+{
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
     target->reset(true);
@@ -296,7 +314,8 @@ TEST_F(TiLibrary, TheBasicTimerIsHeldWhileStopped) {
 }
 
 // Breakpoint kinds at each emulation level, with the refusal or the triggers they take.
-TEST_F(TiLibrary, BreakpointsTakeTriggersByKindAndLevel) {
+TEST_F(TiLibrary, BreakpointsTakeTriggersByKindAndLevel)
+{
     struct Case {
         const char* device;
         int kind;
@@ -344,7 +363,8 @@ TEST_F(TiLibrary, BreakpointsTakeTriggersByKindAndLevel) {
     }
 }
 
-TEST_F(TiLibrary, TwoTriggersFillAtLowLevel) {
+TEST_F(TiLibrary, TwoTriggersFillAtLowLevel)
+{
     controls->setDevice("MSP430F11x1");
     ASSERT_EQ(connectError(), "connected");
     TargetBreakpoint a, b, c;
@@ -364,7 +384,8 @@ TEST_F(TiLibrary, TwoTriggersFillAtLowLevel) {
     EXPECT_EQ(controls->count("Breakpoint(0,0x1104)"), 1);  // the freed trigger
 }
 
-TEST_F(TiLibrary, ARangeTakesTwoTriggersCombined) {
+TEST_F(TiLibrary, ARangeTakesTwoTriggersCombined)
+{
     ASSERT_EQ(connectError(), "connected");
     TargetBreakpoint bp;
     bp.address = 0x1200;
@@ -382,7 +403,8 @@ TEST_F(TiLibrary, ARangeTakesTwoTriggersCombined) {
                                         "EEM_Write_Register(0xe,0x3)"}));
 }
 
-TEST_F(TiLibrary, AWrappedTraceGivesEightEntries) {
+TEST_F(TiLibrary, AWrappedTraceGivesEightEntries)
+{
     controls->setDevice("MSP430F44x");
     ASSERT_EQ(connectError(), "connected");
     download(countingProgram());
@@ -407,7 +429,8 @@ TEST_F(TiLibrary, AWrappedTraceGivesEightEntries) {
     EXPECT_EQ(n, 8);
 }
 
-TEST(TiDeviceRecord, FieldsAndImpossibleParts) {
+TEST(TiDeviceRecord, FieldsAndImpossibleParts)
+{
     Msp430DeviceRecord r = {};
     r.deviceId = 0x1234;
     std::strcpy(r.name, "MSP430F1611");
@@ -441,14 +464,14 @@ TEST(TiDeviceRecord, FieldsAndImpossibleParts) {
         uint32_t value;
         bool accepted;
     } cases[] = {
-        {66, 4, 0xFFFFF, true},  {66, 4, 0x100000, false},  // main flash end within 1 MB
-        {66, 4, 0x4000, true},   {66, 4, 0x3FFF, false},    // ... and not before its start
-        {64, 2, 0x1000, true},   {64, 2, 0x0FFF, false},    // information flash end
-        {40, 2, 0x1100, true},   {40, 2, 0x10FF, false},    // RAM end
+        {66, 4, 0xFFFFF, true}, {66, 4, 0x100000, false},  // main flash end within 1 MB
+        {66, 4, 0x4000, true},  {66, 4, 0x3FFF, false},    // ... and not before its start
+        {64, 2, 0x1000, true},  {64, 2, 0x0FFF, false},    // information flash end
+        {40, 2, 0x1100, true},  {40, 2, 0x10FF, false},    // RAM end
         {62, 2, 0x1F00, false},                            // a second RAM ending before it starts
-        {42, 2, 8, true},        {42, 2, 9, false},         // triggers
-        {44, 2, 3, true},        {44, 2, 4, false},         // emulation level
-        {46, 2, 2, true},        {46, 2, 3, false},         // clock control level
+        {42, 2, 8, true},       {42, 2, 9, false},         // triggers
+        {44, 2, 3, true},       {44, 2, 4, false},         // emulation level
+        {46, 2, 2, true},       {46, 2, 3, false},         // clock control level
     };
     for (const Case& c : cases) {
         uint8_t b[80];

@@ -14,7 +14,8 @@
 
 namespace {
 
-TEST(UsbInstanceId, IdentifiersAndSerial) {
+TEST(UsbInstanceId, IdentifiersAndSerial)
+{
     const USBDevice d = parseUsbInstanceId(QStringLiteral("USB\\VID_131B&PID_0005\\ABC123"));
     EXPECT_EQ(d.vendorId, 0x131B);
     EXPECT_EQ(d.productId, 5);
@@ -25,11 +26,13 @@ TEST(UsbInstanceId, IdentifiersAndSerial) {
 
 class Usb : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         simtest::useBuiltDeviceTable();
         board = std::make_unique<StandInBoard>();
     }
-    Msp430dOps* open(int type) {
+    Msp430dOps* open(int type)
+    {
         LoopbackAdapter& a = backend.add(type, QStringLiteral("S%1").arg(type), *board);
         adapter = &a;
         if (type == 1)
@@ -40,7 +43,8 @@ protected:
         EXPECT_EQ(ops.open(&ops, &d, 0, nullptr), 1);
         return &ops;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (ops.transport)
             ops.close(&ops);
     }
@@ -50,7 +54,8 @@ protected:
     Msp430dOps ops;
 };
 
-TEST_F(Usb, Type1PacketsAndTheirEdges) {
+TEST_F(Usb, Type1PacketsAndTheirEdges)
+{
     Msp430dOps* o = open(1);
     adapter->recordPackets = true;
     o->resetTAP(o);
@@ -87,7 +92,8 @@ TEST_F(Usb, Type1PacketsAndTheirEdges) {
     EXPECT_EQ(p[h + 2][0], 38);
 }
 
-TEST_F(Usb, Type1TimeoutIsTheLinksError) {
+TEST_F(Usb, Type1TimeoutIsTheLinksError)
+{
     Msp430dOps* o = open(1);
     adapter->dropReplies = 1;
     try {
@@ -98,7 +104,8 @@ TEST_F(Usb, Type1TimeoutIsTheLinksError) {
     }
 }
 
-TEST_F(Usb, Type5PacketsAndTimeout) {
+TEST_F(Usb, Type5PacketsAndTimeout)
+{
     Msp430dOps* o = open(5);
     o->resetTAP(o);
     EXPECT_EQ(o->shiftIRCapture(o, 0x14), 0x89);
@@ -121,7 +128,8 @@ TEST_F(Usb, Type5PacketsAndTimeout) {
 }
 
 // Both adapters answer the PSA the part clocks out over its pins.
-TEST_F(Usb, PsaComesFromThePart) {
+TEST_F(Usb, PsaComesFromThePart)
+{
     for (int type : {1, 5}) {
         if (ops.transport)
             ops.close(&ops);
@@ -140,7 +148,8 @@ TEST_F(Usb, PsaComesFromThePart) {
     }
 }
 
-TEST_F(Usb, Type5WordsGoInWritesOf256) {
+TEST_F(Usb, Type5WordsGoInWritesOf256)
+{
     Msp430dOps* o = open(5);
     o->resetTAP(o);
     o->executePOR(o, nullptr, nullptr);
@@ -160,7 +169,8 @@ TEST_F(Usb, Type5WordsGoInWritesOf256) {
     EXPECT_EQ(last[0] | last[1] << 8, 0x1000 + 299);
 }
 
-TEST(UsbLinks, BufferedSendFlushesWhatWouldNotFit) {
+TEST(UsbLinks, BufferedSendFlushesWhatWouldNotFit)
+{
     simtest::useBuiltDeviceTable();
     StandInBoard board;
     LoopbackBackend backend;
@@ -179,19 +189,22 @@ TEST(UsbLinks, BufferedSendFlushesWhatWouldNotFit) {
 
 class LinTarget : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         simtest::useBuiltDeviceTable();
         setTargetServices(&services);
     }
     void TearDown() override { setTargetServices(nullptr); }
-    std::string connect(MSP430TargetInterface2& t) {
+    std::string connect(MSP430TargetInterface2& t)
+    {
         t.pause = [](int) {};
         return hwtest::connectError(t);
     }
     simtest::FakeServices services;
 };
 
-TEST_F(LinTarget, PicksAdaptersByVendorTypeAndSerial) {
+TEST_F(LinTarget, PicksAdaptersByVendorTypeAndSerial)
+{
     StandInBoard one, two;
     LoopbackBackend backend;
     MSP430USBLintrelTargetInterface t;
@@ -215,7 +228,8 @@ TEST_F(LinTarget, PicksAdaptersByVendorTypeAndSerial) {
     EXPECT_EQ(t.connectedSerialNumber(), QString());
 }
 
-TEST_F(LinTarget, FetOpensThePortThroughItsDriver) {
+TEST_F(LinTarget, FetOpensThePortThroughItsDriver)
+{
     StandInBoard board;
     FetDriverStandIn driver(board);
     {
@@ -238,7 +252,8 @@ TEST_F(LinTarget, FetOpensThePortThroughItsDriver) {
     EXPECT_EQ(t.portAddress(), QString());
 }
 
-TEST(Factory, ListsEveryTargetAndMakesThemByName) {
+TEST(Factory, ListsEveryTargetAndMakesThemByName)
+{
     simtest::useBuiltDeviceTable();
     MSP430TargetInterfaceFactory* f = MSP430TargetInterfaceFactory::instance();
     EXPECT_EQ(f, MSP430TargetInterfaceFactory::instance());
@@ -267,7 +282,7 @@ TEST(Factory, ListsEveryTargetAndMakesThemByName) {
             << entry.className;
     }
     EXPECT_EQ(listed, (std::vector<std::string>{"sim", "fet", "usb", "msp430_dll", "standin_dll", "standin_usb",
-                                                 "standin_usb5", "standin_fet"}));
+                                                "standin_usb5", "standin_fet"}));
     EXPECT_STREQ(f->classNameForKey("standin_usb"), "StandInUSBLintrelTargetInterface");
     // A stand-in target from the table connects to its own part.
     std::unique_ptr<TargetInterface> fet(f->createTargetInterface("StandInParallelPortFETTargetInterface", nullptr));

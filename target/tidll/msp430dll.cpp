@@ -5,7 +5,8 @@
 namespace {
 
 uint16_t u16(const uint8_t* b, int at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
-void put16(uint8_t* b, int at, uint16_t v) {
+void put16(uint8_t* b, int at, uint16_t v)
+{
     b[at] = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
@@ -18,7 +19,8 @@ constexpr int kNameOffset = 4, kNameBytes = 32;
 
 }  // namespace
 
-bool parseMsp430DeviceRecord(const uint8_t* b, long size, Msp430DeviceRecord* r) {
+bool parseMsp430DeviceRecord(const uint8_t* b, long size, Msp430DeviceRecord* r)
+{
     if (size < kMsp430DeviceRecordSize)
         return false;
     *r = {};
@@ -46,7 +48,8 @@ bool parseMsp430DeviceRecord(const uint8_t* b, long size, Msp430DeviceRecord* r)
            r->clockControlLevel <= kMaxClockControlLevel;
 }
 
-void writeMsp430DeviceRecord(const Msp430DeviceRecord& r, uint8_t* b) {
+void writeMsp430DeviceRecord(const Msp430DeviceRecord& r, uint8_t* b)
+{
     std::memset(b, 0, kMsp430DeviceRecordSize);
     put16(b, 2, r.deviceId);
     // The record's name field need not end in a NUL when the name fills it.

@@ -48,27 +48,29 @@ using MSP430_CcGetModuleNames_t = long (*)(long deviceId, const char* const** na
 }  // extern "C"
 
 // The entry points in the order the target binds them; the last is optional.
+// clang-format off
 #define MSP430_ENTRY_POINTS(X)                                                                                \
     X(Initialize) X(Close) X(Identify) X(Device) X(Configure) X(VCC) X(Reset) X(Erase) X(Memory) X(Secure)    \
     X(ReadOutFile) X(ProgramFile) X(VerifyFile) X(VerifyMem) X(EraseCheck) X(Error_Number) X(Error_String)   \
     X(Registers) X(Breakpoint) X(Run) X(State) X(EEM_Open) X(EEM_Read_Register) X(EEM_Read_Register_Test)    \
     X(EEM_Write_Register) X(EEM_Close)
+// clang-format on
 
 // The fields of the identification record that the target reads (little-endian).
 struct Msp430DeviceRecord {
-    uint16_t deviceId;          // offset 2
-    char name[33];              // offset 4, NUL-terminated within the record's 32 bytes
-    uint16_t mainFlashStart;    // 36
-    uint16_t infoFlashStart;    // 38
-    uint16_t ramEnd;            // 40
-    uint16_t triggerCount;      // 42
-    uint16_t emulationLevel;    // 44
-    uint16_t clockControlLevel; // 46
-    uint16_t ramStart;          // 58
-    uint16_t ram2Start;         // 60
-    uint16_t ram2End;           // 62
-    uint16_t infoFlashEnd;      // 64
-    uint32_t mainFlashEnd;      // 66
+    uint16_t deviceId;           // offset 2
+    char name[33];               // offset 4, NUL-terminated within the record's 32 bytes
+    uint16_t mainFlashStart;     // 36
+    uint16_t infoFlashStart;     // 38
+    uint16_t ramEnd;             // 40
+    uint16_t triggerCount;       // 42
+    uint16_t emulationLevel;     // 44
+    uint16_t clockControlLevel;  // 46
+    uint16_t ramStart;           // 58
+    uint16_t ram2Start;          // 60
+    uint16_t ram2End;            // 62
+    uint16_t infoFlashEnd;       // 64
+    uint32_t mainFlashEnd;       // 66
 };
 
 // Reads the record; false when it is short or its fields cannot describe a part (flash or RAM

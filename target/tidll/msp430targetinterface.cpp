@@ -20,19 +20,50 @@ struct Library {
     MSP430_CcGetModuleNames_t CcGetModuleNames = nullptr;
 };
 
-Library& dll() {
+Library& dll()
+{
     static Library library;
     return library;
 }
 
 // Clock modules when the library cannot name them.
 const char* const kBuiltInModules[32] = {
-    "", "MCLK (Pin)", "SMCLK (Pin)", "ACLK (Pin)", "ADC12", "Flash Control", "USART1", "USART0",
-    "", "", "LCD Frequency", "Basic Timer", "", "TimerB", "TimerA", "Watchdog Timer",
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    "",
+    "MCLK (Pin)",
+    "SMCLK (Pin)",
+    "ACLK (Pin)",
+    "ADC12",
+    "Flash Control",
+    "USART1",
+    "USART0",
+    "",
+    "",
+    "LCD Frequency",
+    "Basic Timer",
+    "",
+    "TimerB",
+    "TimerA",
+    "Watchdog Timer",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
 };
 
-std::string errorText() {
+std::string errorText()
+{
     const char* text = dll().Error_String ? dll().Error_String(dll().Error_Number()) : nullptr;
     return text ? text : "";
 }
@@ -40,14 +71,16 @@ std::string errorText() {
 [[noreturn]] void fail(const char* text) { throw HException(text + errorText()); }
 [[noreturn]] void failPlain(const std::string& text) { throw HException(text); }
 
-void declare(ObjectTreeObject& o, const char* key, const char* title, const char* text) {
+void declare(ObjectTreeObject& o, const char* key, const char* title, const char* text)
+{
     o.declareProperty(QString::fromLatin1(key), {QStringLiteral("Connection"), QString::fromLatin1(title),
                                                  QString::fromLatin1(text), QVariant(), 0});
 }
 
 }  // namespace
 
-QString tiLibraryDirectory() {
+QString tiLibraryDirectory()
+{
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(companyName()),
                        QString::fromLatin1(productName()));
     settings.setFallbacksEnabled(false);
@@ -56,15 +89,16 @@ QString tiLibraryDirectory() {
 
 // ---- binding
 
-bool MSP430TargetInterface::bindTargetDll(const QString& path) {
+bool MSP430TargetInterface::bindTargetDll(const QString& path)
+{
     unbindTargetDll();
     Library& l = dll();
     l.handle = loadLibrary(path);
     if (!l.handle)
         return false;
-#define KV_ENTRY(name)                                                                                   \
+#define KV_ENTRY(name)                                                                                      \
     l.name = reinterpret_cast<MSP430_##name##_t>(resolveSymbol(l.handle, QStringLiteral("MSP430_" #name))); \
-    if (!l.name)                                                                                         \
+    if (!l.name)                                                                                            \
         return false;
     MSP430_ENTRY_POINTS(KV_ENTRY)
 #undef KV_ENTRY
@@ -73,7 +107,8 @@ bool MSP430TargetInterface::bindTargetDll(const QString& path) {
     return true;
 }
 
-void MSP430TargetInterface::unbindTargetDll() {
+void MSP430TargetInterface::unbindTargetDll()
+{
     Library& l = dll();
     if (l.handle)
         unloadLibrary(l.handle);
@@ -83,7 +118,8 @@ void MSP430TargetInterface::unbindTargetDll() {
 // ---- the object
 
 MSP430TargetInterface::MSP430TargetInterface(QObject* parent)
-    : MSP430JTAGMonitorInterface(parent, kTypeName), targetDllPath_(targetDllPathPropertyDefinition.defaultValue()) {
+    : MSP430JTAGMonitorInterface(parent, kTypeName), targetDllPath_(targetDllPathPropertyDefinition.defaultValue())
+{
     declare(*this, "port", "Port Name", "Provide a target-specific parameter, e.g. LPT1, USB.");
     declare(*this, "isUsb", "Is USB Device", "The device is connected by USB.");
     declare(*this, "supportsSpyBiWire", "Spy-Bi-Wire Supported", "Spy-Bi-Wire is supported.");
@@ -94,25 +130,29 @@ MSP430TargetInterface::MSP430TargetInterface(QObject* parent)
 
 MSP430TargetInterface::~MSP430TargetInterface() = default;
 
-VarnelObjectPropertyValue* MSP430TargetInterface::propertyValue(const QMetaProperty* property) {
+VarnelObjectPropertyValue* MSP430TargetInterface::propertyValue(const QMetaProperty* property)
+{
     if (qstrcmp(property->name(), "targetDllPath") == 0)
         return dllPathValue.get();
     return MSP430JTAGMonitorInterface::propertyValue(property);
 }
 
-const QPixmap* MSP430TargetInterface::pixmap(bool) const {
+const QPixmap* MSP430TargetInterface::pixmap(bool) const
+{
     if (isUsb_)
         return objectIcon(connected ? "usb-connected" : "usb-disconnected");
     return objectIcon(connected ? "parallel-connected" : "parallel-disconnected");
 }
 
-bool MSP430TargetInterface::isInRange(uint32_t address, uint32_t length) const {
+bool MSP430TargetInterface::isInRange(uint32_t address, uint32_t length) const
+{
     return length && ranges_.find(address, address + length - 1) != nullptr;
 }
 
 // ---- connection
 
-void MSP430TargetInterface::connectTarget() {
+void MSP430TargetInterface::connectTarget()
+{
     if (connected)
         failPlain("target interface already connected");
     const QString type = targetServices().activeProjectProperty(QStringLiteral("msp430_debug_interface"));
@@ -173,7 +213,8 @@ void MSP430TargetInterface::connectTarget() {
     onConnected(QString::fromLatin1(record.name));
 }
 
-void MSP430TargetInterface::disconnectTarget() {
+void MSP430TargetInterface::disconnectTarget()
+{
     if (!connected)
         failPlain("target interface not connected");
     Library& l = dll();
@@ -192,14 +233,16 @@ void MSP430TargetInterface::disconnectTarget() {
 
 // ---- registers
 
-void MSP430TargetInterface::readPc() {
+void MSP430TargetInterface::readPc()
+{
     long values[kMsp430RegisterCount] = {};
     dll().Registers(values, 1, 1);
     if (registers_)
         registers_->values[0] = uint32_t(values[0]);
 }
 
-void MSP430TargetInterface::readAllRegisters() {
+void MSP430TargetInterface::readAllRegisters()
+{
     long values[kMsp430RegisterCount] = {};
     dll().Registers(values, 0xFFFF, 1);
     if (!registers_)
@@ -211,7 +254,8 @@ void MSP430TargetInterface::readAllRegisters() {
 
 // ---- run control
 
-void MSP430TargetInterface::run(bool singleStep) {
+void MSP430TargetInterface::run(bool singleStep)
+{
     Q_EMIT stateChanged(Running);
     state = Running;
     if (singleStep) {
@@ -224,7 +268,8 @@ void MSP430TargetInterface::run(bool singleStep) {
         fail("Processor run failed: ");
 }
 
-void MSP430TargetInterface::go() {
+void MSP430TargetInterface::go()
+{
     if (registers_ && registers_->dirtyMask) {
         long values[kMsp430RegisterCount];
         for (int r = 0; r < kMsp430RegisterCount; ++r)
@@ -236,7 +281,8 @@ void MSP430TargetInterface::go() {
     run(isInSteppedRange(registers_ ? registers_->values[0] : 0));
 }
 
-void MSP430TargetInterface::goFrom(uint32_t, bool freeRun) {
+void MSP430TargetInterface::goFrom(uint32_t, bool freeRun)
+{
     if (freeRun) {
         if (dll().Run(kMsp430FreeRun, releaseJTAG()) == -1)
             fail("Processor run failed: ");
@@ -250,14 +296,16 @@ void MSP430TargetInterface::goFrom(uint32_t, bool freeRun) {
     go();
 }
 
-bool MSP430TargetInterface::reset(bool stayStopped) {
+bool MSP430TargetInterface::reset(bool stayStopped)
+{
     if (dll().Reset(7, stayStopped ? 0 : 1, releaseJTAG()) == -1)
         fail("Processor reset failed: ");
     state = stayStopped ? Stopped : Running;
     return true;
 }
 
-void MSP430TargetInterface::stop() {
+void MSP430TargetInterface::stop()
+{
     long s = 0, cycles = 0;
     if (dll().State(&s, 1, &cycles) == -1)
         fail("Get state failed: ");
@@ -266,7 +314,8 @@ void MSP430TargetInterface::stop() {
     readAllRegisters();
 }
 
-void MSP430TargetInterface::clearDebugState() {
+void MSP430TargetInterface::clearDebugState()
+{
     Library& l = dll();
     if (state == Running) {
         long s = 0, cycles = 0;
@@ -281,11 +330,13 @@ void MSP430TargetInterface::clearDebugState() {
     state = Running;
 }
 
-bool MSP430TargetInterface::waitForStop(int wanted, int timeoutMs, int) {
+bool MSP430TargetInterface::waitForStop(int wanted, int timeoutMs, int)
+{
     return pollForState(wanted, timeoutMs, [](int ms) { sleepMilliseconds(ms); });
 }
 
-bool MSP430TargetInterface::isProcessorInState(int wanted) {
+bool MSP430TargetInterface::isProcessorInState(int wanted)
+{
     long s = 0, cycles = 0;
     if (dll().State(&s, 0, &cycles) == -1)
         fail("Get processor state failed: ");
@@ -296,7 +347,8 @@ bool MSP430TargetInterface::isProcessorInState(int wanted) {
     return s == kMsp430Running;
 }
 
-bool MSP430TargetInterface::acceptStop() {
+bool MSP430TargetInterface::acceptStop()
+{
     readPc();
     const uint32_t pc = registers_ ? registers_->values[0] : 0;
     if (!settleStopAt(pc))
@@ -311,14 +363,16 @@ int MSP430TargetInterface::readEemRegister(int address) { return int(dll().EEM_R
 void MSP430TargetInterface::writeEemRegister(int address, int value) { dll().EEM_Write_Register(address, value); }
 
 // A failed test read keeps the working value.
-int MSP430TargetInterface::testRead(int address, int& v) {
+int MSP430TargetInterface::testRead(int address, int& v)
+{
     long x = 0;
     if (dll().EEM_Read_Register_Test(address, &x) == 0)
         v = int(x);
     return v;
 }
 
-void MSP430TargetInterface::setTrigger(int index, int address, int action) {
+void MSP430TargetInterface::setTrigger(int index, int address, int action)
+{
     Library& l = dll();
     l.Breakpoint(index, address);
     if (action == 0)
@@ -331,7 +385,8 @@ void MSP430TargetInterface::setTrigger(int index, int address, int action) {
     l.EEM_Write_Register(0x9E, v | 0x41);
 }
 
-void MSP430TargetInterface::clearTrigger(int index, int action) {
+void MSP430TargetInterface::clearTrigger(int index, int action)
+{
     Library& l = dll();
     l.Breakpoint(index, 0);
     if (action == 0)
@@ -344,7 +399,8 @@ void MSP430TargetInterface::clearTrigger(int index, int action) {
         l.EEM_Write_Register(0x9E, testRead(0x9F, v) & ~0x20);
 }
 
-const char* MSP430TargetInterface::clockModuleName(int j) {
+const char* MSP430TargetInterface::clockModuleName(int j)
+{
     const char* const* table = kBuiltInModules;
     if (dll().CcGetModuleNames) {
         const char* const* names = nullptr;
@@ -361,7 +417,8 @@ const char* MSP430TargetInterface::clockModuleName(int j) {
 
 // ---- memory and flash
 
-void MSP430TargetInterface::beginAccess() {
+void MSP430TargetInterface::beginAccess()
+{
     if (state != Stopped && !isProcessorInState(Stopped)) {
         long s = 0, cycles = 0;
         dll().State(&s, 1, &cycles);
@@ -370,7 +427,8 @@ void MSP430TargetInterface::beginAccess() {
     }
 }
 
-void MSP430TargetInterface::resumeAfterAccess() {
+void MSP430TargetInterface::resumeAfterAccess()
+{
     if (!haltedForAccess)
         return;
     haltedForAccess = false;
@@ -380,17 +438,20 @@ void MSP430TargetInterface::resumeAfterAccess() {
         dll().Run(runMode, 0);
 }
 
-void MSP430TargetInterface::rawRead(uint32_t address, uint32_t length, uint8_t* data) {
+void MSP430TargetInterface::rawRead(uint32_t address, uint32_t length, uint8_t* data)
+{
     if (dll().Memory(long(address), reinterpret_cast<char*>(data), long(length), 1) == -1)
         fail("Memory read failed: ");
 }
 
-void MSP430TargetInterface::programMemory(uint32_t address, uint32_t length, const uint8_t* data) {
+void MSP430TargetInterface::programMemory(uint32_t address, uint32_t length, const uint8_t* data)
+{
     if (dll().Memory(long(address), const_cast<char*>(reinterpret_cast<const char*>(data)), long(length), 0) == -1)
         fail("FLASH programming failed: ");
 }
 
-void MSP430TargetInterface::read(uint32_t address, uint32_t length, uint8_t* data) {
+void MSP430TargetInterface::read(uint32_t address, uint32_t length, uint8_t* data)
+{
     if (length == 0)
         return;
     beginAccess();
@@ -403,7 +464,8 @@ void MSP430TargetInterface::read(uint32_t address, uint32_t length, uint8_t* dat
     resumeAfterAccess();
 }
 
-void MSP430TargetInterface::write(uint32_t address, uint32_t length, const uint8_t* data) {
+void MSP430TargetInterface::write(uint32_t address, uint32_t length, const uint8_t* data)
+{
     if (length == 0)
         return;
     beginAccess();
@@ -438,7 +500,8 @@ void MSP430TargetInterface::write(uint32_t address, uint32_t length, const uint8
     resumeAfterAccess();
 }
 
-bool MSP430TargetInterface::eraseFlashSegment(int address, int length) {
+bool MSP430TargetInterface::eraseFlashSegment(int address, int length)
+{
     if (!isFlashAddress(unsigned(address)))
         return false;
     if (address & 1) {
@@ -452,7 +515,8 @@ bool MSP430TargetInterface::eraseFlashSegment(int address, int length) {
     return true;
 }
 
-void MSP430TargetInterface::eraseAll() {
+void MSP430TargetInterface::eraseAll()
+{
     if (dll().Erase(kMsp430EraseAll, infoFlashStart(), 256) == -1)
         fail("FLASH erase failed: ");
 }

@@ -11,14 +11,16 @@ namespace {
 constexpr uint32_t kResetPipe = 0x0022000C;
 constexpr uint32_t kVendorRequest = 0x00220010;
 
-bool vendorRequest(UsbPipes& pipes, uint32_t request, uint32_t value, uint32_t index) {
+bool vendorRequest(UsbPipes& pipes, uint32_t request, uint32_t value, uint32_t index)
+{
     const uint32_t fields[4] = {0, request, value, index};
     return pipes.control(kVendorRequest, fields, sizeof fields);
 }
 
 }  // namespace
 
-std::unique_ptr<UsbPipes> openUsbPipes(const USBDevice& device) {
+std::unique_ptr<UsbPipes> openUsbPipes(const USBDevice& device)
+{
     UsbBackend& backend = device.backend ? *device.backend : systemUsbBackend();
     bool inUse = false;
     std::unique_ptr<UsbPipes> pipes = backend.open(device.devicePath, &inUse);
@@ -29,7 +31,8 @@ std::unique_ptr<UsbPipes> openUsbPipes(const USBDevice& device) {
 
 // ---- Ftd2xxDataLink
 
-Ftd2xxDataLink::Ftd2xxDataLink(const USBDevice& device) : pipes(openUsbPipes(device)) {
+Ftd2xxDataLink::Ftd2xxDataLink(const USBDevice& device) : pipes(openUsbPipes(device))
+{
     timeout = 1000;
     const uint8_t zero = 0;
     if (!pipes->control(kResetPipe, &zero, 1))
@@ -39,7 +42,8 @@ Ftd2xxDataLink::Ftd2xxDataLink(const USBDevice& device) : pipes(openUsbPipes(dev
     purge();
 }
 
-bool Ftd2xxDataLink::purge() {
+bool Ftd2xxDataLink::purge()
+{
     if (!vendorRequest(*pipes, 0, 1, 1))
         throw HException("cannot purge RX");
     if (!vendorRequest(*pipes, 0, 2, 1))
@@ -48,7 +52,8 @@ bool Ftd2xxDataLink::purge() {
     return true;
 }
 
-int Ftd2xxDataLink::read(void* out, int n) {
+int Ftd2xxDataLink::read(void* out, int n)
+{
     if (n <= 0)
         return 0;
     uint8_t* to = static_cast<uint8_t*>(out);
@@ -77,7 +82,8 @@ int Ftd2xxDataLink::read(void* out, int n) {
     return n;
 }
 
-int Ftd2xxDataLink::write(const void* data, int n) {
+int Ftd2xxDataLink::write(const void* data, int n)
+{
     const int r = pipes->write(data, n, timeout);
     return r < 0 ? -1 : r;
 }
@@ -86,7 +92,8 @@ int Ftd2xxDataLink::write(const void* data, int n) {
 
 BufferedPipeLink::BufferedPipeLink(const USBDevice& device) : pipes(openUsbPipes(device)) { timeout = 10000; }
 
-int BufferedPipeLink::read(void* out, int n) {
+int BufferedPipeLink::read(void* out, int n)
+{
     uint8_t* to = static_cast<uint8_t*>(out);
     int got = 0;
     while (got < n) {
@@ -102,7 +109,8 @@ int BufferedPipeLink::read(void* out, int n) {
     return n;
 }
 
-int BufferedPipeLink::write(const void* data, int n) {
+int BufferedPipeLink::write(const void* data, int n)
+{
     const int r = pipes->write(data, n, timeout);
     if (r == 0)
         throw HException("write operation timed out");
@@ -111,7 +119,8 @@ int BufferedPipeLink::write(const void* data, int n) {
     return r;
 }
 
-void BufferedPipeLink::send(const void* data, int n) {
+void BufferedPipeLink::send(const void* data, int n)
+{
     const uint8_t* from = static_cast<const uint8_t*>(data);
     if (count && count + n > kBuffer - 1)
         flush();
@@ -124,7 +133,8 @@ void BufferedPipeLink::send(const void* data, int n) {
     count += n;
 }
 
-void BufferedPipeLink::flush() {
+void BufferedPipeLink::flush()
+{
     if (!count)
         return;
     const int n = count;

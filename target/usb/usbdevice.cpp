@@ -15,7 +15,8 @@
 
 namespace {
 
-uint16_t hexAfter(const QString& part, const QString& key) {
+uint16_t hexAfter(const QString& part, const QString& key)
+{
     const int at = part.indexOf(key, 0, Qt::CaseInsensitive);
     if (at < 0)
         return 0;
@@ -29,7 +30,8 @@ uint16_t hexAfter(const QString& part, const QString& key) {
 
 const char* const kSysfsDevices = "/sys/bus/usb/devices";
 
-QString readSysfs(const QString& path) {
+QString readSysfs(const QString& path)
+{
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
@@ -39,16 +41,19 @@ QString readSysfs(const QString& path) {
 class UsbfsPipes final : public UsbPipes {
 public:
     UsbfsPipes(int fd, unsigned in, unsigned out) : fd(fd), in(in), out(out) {}
-    ~UsbfsPipes() override {
+    ~UsbfsPipes() override
+    {
         unsigned interface = 0;
         ioctl(fd, USBDEVFS_RELEASEINTERFACE, &interface);
         ::close(fd);
     }
     int read(void* buffer, int count, int timeoutMs) override { return bulk(in, buffer, count, timeoutMs); }
-    int write(const void* buffer, int count, int timeoutMs) override {
+    int write(const void* buffer, int count, int timeoutMs) override
+    {
         return bulk(out, const_cast<void*>(buffer), count, timeoutMs);
     }
-    bool control(uint32_t code, const void* input, int length) override {
+    bool control(uint32_t code, const void* input, int length) override
+    {
         if (code == 0x0022000C) {
             unsigned endpoint = in;
             return ioctl(fd, USBDEVFS_CLEAR_HALT, &endpoint) == 0;
@@ -68,7 +73,8 @@ public:
     }
 
 private:
-    int bulk(unsigned endpoint, void* data, int count, int timeoutMs) {
+    int bulk(unsigned endpoint, void* data, int count, int timeoutMs)
+    {
         usbdevfs_bulktransfer t = {};
         t.ep = endpoint;
         t.len = unsigned(count);
@@ -85,7 +91,8 @@ private:
 
 class SystemBackend final : public UsbBackend {
 public:
-    USBDeviceList devices() override {
+    USBDeviceList devices() override
+    {
         USBDeviceList list;
         const QDir dir(QString::fromLatin1(kSysfsDevices));
         for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -106,7 +113,8 @@ public:
         return list;
     }
 
-    std::unique_ptr<UsbPipes> open(const QString& path, bool* inUse) override {
+    std::unique_ptr<UsbPipes> open(const QString& path, bool* inUse) override
+    {
         *inUse = false;
         // The pipes are the first bulk endpoints of the first interface, in and out.
         unsigned in = 0, out = 0;
@@ -142,7 +150,8 @@ private:
 
 }  // namespace
 
-USBDevice parseUsbInstanceId(const QString& instanceId) {
+USBDevice parseUsbInstanceId(const QString& instanceId)
+{
     const QStringList parts = instanceId.split(QLatin1Char('\\'));
     USBDevice d;
     if (parts.size() > 1) {
@@ -154,16 +163,16 @@ USBDevice parseUsbInstanceId(const QString& instanceId) {
     return d;
 }
 
-UsbBackend& systemUsbBackend() {
+UsbBackend& systemUsbBackend()
+{
     static SystemBackend backend;
     return backend;
 }
 
-USBDeviceList enumerateUSBDevices(UsbBackend* backend) {
-    return (backend ? *backend : systemUsbBackend()).devices();
-}
+USBDeviceList enumerateUSBDevices(UsbBackend* backend) { return (backend ? *backend : systemUsbBackend()).devices(); }
 
-USBDeviceList selectUSBDevices(const USBDeviceList& list, int vendorId, int productId) {
+USBDeviceList selectUSBDevices(const USBDeviceList& list, int vendorId, int productId)
+{
     USBDeviceList out;
     for (const USBDevice& d : list)
         if ((vendorId == -1 || d.vendorId == vendorId) && (productId == -1 || d.productId == productId))
@@ -171,7 +180,8 @@ USBDeviceList selectUSBDevices(const USBDeviceList& list, int vendorId, int prod
     return out;
 }
 
-USBDeviceList selectUSBDevicesBySerial(const USBDeviceList& list, const QString& serial) {
+USBDeviceList selectUSBDevicesBySerial(const USBDeviceList& list, const QString& serial)
+{
     USBDeviceList out;
     for (const USBDevice& d : list)
         if (d.serialNumber == serial)

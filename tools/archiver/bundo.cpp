@@ -84,16 +84,12 @@ public:
 bool openOld(ObjectArchive& old, const std::string& name, ToolDiagnostics& diagnostics)
 {
     switch (old.open(name)) {
-    case ObjectArchive::Ok:
-        return true;
-    case ObjectArchive::BadHeader:
-        diagnostics.fatal() << "bad header in archive " << name << "\n";
-        return false;
+    case ObjectArchive::Ok: return true;
+    case ObjectArchive::BadHeader: diagnostics.fatal() << "bad header in archive " << name << "\n"; return false;
     case ObjectArchive::BadTable:
         diagnostics.fatal() << "bad table of contents in archive " << name << "\n";
         return false;
-    default:
-        break;
+    default: break;
     }
     const InputError& e = old.openError();
     if (e.status == InputStatus::CantOpen && e.code == ENOENT)

@@ -19,14 +19,55 @@ namespace azmo {
 
 // Token kinds; the decades give the operator precedence.
 enum Tok : int {
-    T_EOL = 1, T_EOF = 2, T_BLANK = 3, T_INT = 4, T_FLOAT_F = 5, T_FLOAT_D = 6, T_STRING = 7,
-    T_DEFINED = 8, T_HIGH = 9, T_LOW = 10, T_UHALF = 11, T_LHALF = 12, T_DOLLAR = 13, T_SIZEOF = 14,
-    T_STARTOF = 15, T_ENDOF = 16, T_TILDE = 17, T_IDENT = 18, T_LPAREN = 19, T_RPAREN = 20,
-    T_LBRACKET = 21, T_RBRACKET = 22, T_FIELD = 23, T_BANG = 24, T_STAR = 31, T_SLASH = 32,
-    T_PERCENT = 33, T_PLUS = 61, T_MINUS = 62, T_SHL = 91, T_SHR = 92, T_ASHR = 93, T_LT = 121,
-    T_LE = 122, T_GT = 123, T_GE = 124, T_ASSIGN = 151, T_EQ = 152, T_NE = 153, T_AMP = 181,
-    T_CARET = 211, T_BAR = 241, T_LAND = 271, T_LOR = 301, T_COLON = 331, T_DCOLON = 332,
-    T_HASH = 333, T_AT = 334, T_COMMA = 335,
+    T_EOL = 1,
+    T_EOF = 2,
+    T_BLANK = 3,
+    T_INT = 4,
+    T_FLOAT_F = 5,
+    T_FLOAT_D = 6,
+    T_STRING = 7,
+    T_DEFINED = 8,
+    T_HIGH = 9,
+    T_LOW = 10,
+    T_UHALF = 11,
+    T_LHALF = 12,
+    T_DOLLAR = 13,
+    T_SIZEOF = 14,
+    T_STARTOF = 15,
+    T_ENDOF = 16,
+    T_TILDE = 17,
+    T_IDENT = 18,
+    T_LPAREN = 19,
+    T_RPAREN = 20,
+    T_LBRACKET = 21,
+    T_RBRACKET = 22,
+    T_FIELD = 23,
+    T_BANG = 24,
+    T_STAR = 31,
+    T_SLASH = 32,
+    T_PERCENT = 33,
+    T_PLUS = 61,
+    T_MINUS = 62,
+    T_SHL = 91,
+    T_SHR = 92,
+    T_ASHR = 93,
+    T_LT = 121,
+    T_LE = 122,
+    T_GT = 123,
+    T_GE = 124,
+    T_ASSIGN = 151,
+    T_EQ = 152,
+    T_NE = 153,
+    T_AMP = 181,
+    T_CARET = 211,
+    T_BAR = 241,
+    T_LAND = 271,
+    T_LOR = 301,
+    T_COLON = 331,
+    T_DCOLON = 332,
+    T_HASH = 333,
+    T_AT = 334,
+    T_COMMA = 335,
 };
 
 // How nextToken and skipBlanks read: a run of blanks as a token of its own (the first token of a
@@ -35,7 +76,7 @@ enum TokenMode : int { kBlankTokens = 0, kSkipBlanks = 1, kDottedNames = 2 };
 
 struct InputSource {
     KVAXName name = nullptr;
-    std::string text;       // the whole text of the source (a file is read at once)
+    std::string text;  // the whole text of the source (a file is read at once)
     std::size_t cursor = 0;
     int32_t line = 0;
     InputSource* parent = nullptr;
@@ -74,12 +115,12 @@ public:
     bool warningsEnabled = true;
     bool warningsAreErrors = false;
     bool fileMarkers = false;
-    bool rawStrings = false;   // a backslash in a string is an ordinary character
+    bool rawStrings = false;  // a backslash in a string is an ordinary character
 
 private:
-    int cur();       // the current character, -1 at end of input (fetches a line when needed)
+    int cur();  // the current character, -1 at end of input (fetches a line when needed)
     void advance() { ++pos; }
-    int peek(std::size_t ahead);   // a character further on in the current line (0 past it)
+    int peek(std::size_t ahead);  // a character further on in the current line (0 past it)
     bool readLine();
     void popSource();
     void emitFileMarker(KVAXName name);
@@ -91,7 +132,7 @@ private:
     std::string line;
     std::size_t pos = 0;
     bool atEnd = false;
-    int lastKind = 0;   // the kind of the previous token, for the field-selection full stop
+    int lastKind = 0;  // the kind of the previous token, for the field-selection full stop
 };
 
 // A replayed text: the compiled body of a macro (or of a .REPTI/.REPTC block).
@@ -140,7 +181,11 @@ public:
 class KVAXTypeExpr : public KVAXExpr {
 public:
     KVAXTypeExpr(KVAXExpr* inner, KVAXType* t) : inner(inner) { type = t; }
-    void setMark(bool flag) override { marked = flag; inner->setMark(flag); }
+    void setMark(bool flag) override
+    {
+        marked = flag;
+        inner->setMark(flag);
+    }
     bool isConstant() override { return inner->isConstant(); }
     bool equals(KVAXExpr* other) override { return inner->equals(other); }
     KVAXValue evaluate() override { return inner->evaluate(); }
@@ -162,7 +207,7 @@ private:
     int walk(KVAXType* type);
     std::vector<KVAXExpr*> items;
     std::size_t used = 0;
-    std::unordered_map<KVAXType*, int64_t> counted;   // scalar elements of the types met
+    std::unordered_map<KVAXType*, int64_t> counted;  // scalar elements of the types met
 };
 
 class SearchFile {
@@ -192,14 +237,14 @@ bool readFile(const std::string& path, std::string& contents, InputError& why);
 enum ConditionBits : int {
     kBranchAssembled = 1,
     kBranchSkipped = 2,
-    kBranchTaken = 4,   // a branch of this block has been assembled
+    kBranchTaken = 4,  // a branch of this block has been assembled
     kElseSeen = 8,
 };
 // The entries that occur.
 enum ConditionState : int {
-    kAssembling = kBranchAssembled | kBranchTaken,                 // 5
-    kSkipping = kBranchSkipped,                                    // 2
-    kSkippingAfterTaken = kBranchSkipped | kBranchTaken,           // 6
+    kAssembling = kBranchAssembled | kBranchTaken,                  // 5
+    kSkipping = kBranchSkipped,                                     // 2
+    kSkippingAfterTaken = kBranchSkipped | kBranchTaken,            // 6
     kElseAssembling = kElseSeen | kBranchTaken | kBranchAssembled,  // 13
     kElseSkipping = kElseSeen | kBranchTaken | kBranchSkipped,      // 14
 };
@@ -228,11 +273,11 @@ struct AzmoState {
     KVAXType* typeWord = nullptr;
     KVAXType* typeLong = nullptr;
 
-    std::vector<KVAXScope*> scopes;   // newest last; the module at the bottom
+    std::vector<KVAXScope*> scopes;  // newest last; the module at the bottom
     std::map<std::string, std::shared_ptr<AzmoMacro>> macros;
     int32_t expansionCounter = 0;
     std::vector<RepeatBlock> repeats;
-    std::vector<int> conditionals;    // ConditionState entries, newest last
+    std::vector<int> conditionals;  // ConditionState entries, newest last
 
     KVAXSection* currentSection = nullptr;
     bool assembling = true;
@@ -248,7 +293,7 @@ struct AzmoState {
     // fuzzer put their own in its place.
     cpp::CppFileReader reader = cpp::readSourceFile;
     KVAXName sfrb = nullptr, sfrw = nullptr;
-    std::string lastFile;   // where the last input file ended, for the checks after it
+    std::string lastFile;  // where the last input file ended, for the checks after it
     int32_t lastLine = 0;
 
     // statement state
@@ -277,15 +322,15 @@ struct AzmoState {
     std::unordered_map<const KVAXSection*, SectionBytes> sectionBytes;
 };
 
-extern AzmoState* az;   // the current run
+extern AzmoState* az;  // the current run
 inline AzmoLexer& lex() { return az->lexer; }
 
 // ---- start-up (statement loop and tables)
 void startUp();
 void registerKeyword(const char* keyword, AzmoParser* parser, bool always);
 void registerDirective(const char* keyword, AzmoParser* parser, bool always);
-void registerDirectives();   // the directive table and the built-in types
-void registerMSP430();       // register names and mnemonic table
+void registerDirectives();  // the directive table and the built-in types
+void registerMSP430();      // register names and mnemonic table
 
 // ---- the run's budgets
 // Reports the fatal text at the current source position and ends the run (ToolExit, status 1).
@@ -304,7 +349,7 @@ bool requireSection();
 void emitItem(KVAXInsn* item);
 void selectSection(const std::string& name, uint32_t kind);
 void updateAssembling();
-bool atStatementEnd();   // end of line or of input
+bool atStatementEnd();    // end of line or of input
 bool insideDefinition();  // a structure or procedure is open
 
 // ---- symbols, macros, repeats

@@ -31,18 +31,63 @@ int mappedKind()
 void fillOperatorKeywords()
 {
     static const std::pair<const char*, int> table[] = {
-        {"HIGH", T_HIGH}, {"LOW", T_LOW}, {"UHALF", T_UHALF}, {"LHALF", T_LHALF}, {"HWORD", T_UHALF},
-        {"LWORD", T_LHALF}, {"HBYTE", T_HIGH}, {"LBYTE", T_LOW}, {"THIS", T_DOLLAR}, {"SIZEOF", T_SIZEOF},
-        {"STARTOF", T_STARTOF}, {"ENDOF", T_ENDOF}, {"SFB", T_STARTOF}, {"SFE", T_ENDOF},
-        {"DEFINED", T_DEFINED}, {"EQ", T_EQ}, {"NE", T_NE}, {"GT", T_GT}, {"LT", T_LT}, {"GE", T_GE},
-        {"LE", T_LE}, {"SHL", T_SHL}, {"SHR", T_SHR}, {"ASHR", T_ASHR}, {".EQ.", T_EQ}, {".NE.", T_NE},
-        {".GT.", T_GT}, {".LT.", T_LT}, {".GE.", T_GE}, {".LE.", T_LE}, {".SHL.", T_SHL}, {".SHR.", T_SHR},
-        {".ASHR.", T_ASHR}, {"NOT", T_TILDE}, {".NOT.", T_TILDE}, {"AND", T_AMP}, {".AND.", T_AMP},
-        {"OR", T_BAR}, {".OR.", T_BAR}, {"XOR", T_CARET}, {".XOR.", T_CARET}, {"LNOT", T_BANG},
-        {".LNOT.", T_BANG}, {"LAND", T_LAND}, {".LAND.", T_LAND}, {"LOR", T_LOR}, {".LOR.", T_LOR},
-        {".HIGH.", T_HIGH}, {".LOW.", T_LOW}, {".HWORD.", T_UHALF}, {".LWORD.", T_LHALF},
-        {".HBYTE.", T_HIGH}, {".LBYTE.", T_LOW}, {".SIZEOF.", T_SIZEOF}, {".STARTOF.", T_STARTOF},
-        {".ENDOF.", T_ENDOF}, {".DEFINED.", T_DEFINED},
+        {"HIGH", T_HIGH},
+        {"LOW", T_LOW},
+        {"UHALF", T_UHALF},
+        {"LHALF", T_LHALF},
+        {"HWORD", T_UHALF},
+        {"LWORD", T_LHALF},
+        {"HBYTE", T_HIGH},
+        {"LBYTE", T_LOW},
+        {"THIS", T_DOLLAR},
+        {"SIZEOF", T_SIZEOF},
+        {"STARTOF", T_STARTOF},
+        {"ENDOF", T_ENDOF},
+        {"SFB", T_STARTOF},
+        {"SFE", T_ENDOF},
+        {"DEFINED", T_DEFINED},
+        {"EQ", T_EQ},
+        {"NE", T_NE},
+        {"GT", T_GT},
+        {"LT", T_LT},
+        {"GE", T_GE},
+        {"LE", T_LE},
+        {"SHL", T_SHL},
+        {"SHR", T_SHR},
+        {"ASHR", T_ASHR},
+        {".EQ.", T_EQ},
+        {".NE.", T_NE},
+        {".GT.", T_GT},
+        {".LT.", T_LT},
+        {".GE.", T_GE},
+        {".LE.", T_LE},
+        {".SHL.", T_SHL},
+        {".SHR.", T_SHR},
+        {".ASHR.", T_ASHR},
+        {"NOT", T_TILDE},
+        {".NOT.", T_TILDE},
+        {"AND", T_AMP},
+        {".AND.", T_AMP},
+        {"OR", T_BAR},
+        {".OR.", T_BAR},
+        {"XOR", T_CARET},
+        {".XOR.", T_CARET},
+        {"LNOT", T_BANG},
+        {".LNOT.", T_BANG},
+        {"LAND", T_LAND},
+        {".LAND.", T_LAND},
+        {"LOR", T_LOR},
+        {".LOR.", T_LOR},
+        {".HIGH.", T_HIGH},
+        {".LOW.", T_LOW},
+        {".HWORD.", T_UHALF},
+        {".LWORD.", T_LHALF},
+        {".HBYTE.", T_HIGH},
+        {".LBYTE.", T_LOW},
+        {".SIZEOF.", T_SIZEOF},
+        {".STARTOF.", T_STARTOF},
+        {".ENDOF.", T_ENDOF},
+        {".DEFINED.", T_DEFINED},
     };
     for (const auto& [word, k] : table) {
         std::string lower = word;
@@ -63,7 +108,8 @@ int operatorOf(int k)
     case T_BAR: return OP_OR;
     case T_CARET: return OP_XOR;
     case T_AMP: return OP_AND;
-    case T_ASSIGN: case T_EQ: return OP_EQ;
+    case T_ASSIGN:
+    case T_EQ: return OP_EQ;
     case T_NE: return OP_NE;
     case T_LT: return OP_LT;
     case T_LE: return OP_LE;
@@ -227,9 +273,9 @@ KVAXExpr* parsePrimary()
     }
     KVAXExpr* e = nullptr;
     switch (mappedKind()) {
-    case T_EOL: case T_EOF: case T_BLANK:
-        l.error() << "expression required\n";
-        return constant(0);
+    case T_EOL:
+    case T_EOF:
+    case T_BLANK: l.error() << "expression required\n"; return constant(0);
     case T_INT:
         e = constant((uint32_t)l.value);
         l.nextToken(kSkipBlanks);
@@ -259,14 +305,14 @@ KVAXExpr* parsePrimary()
         closeName(paren);
         break;
     }
-    case T_HIGH: case T_GT:
-        return binary(OP_AND, binary(OP_SHR, unaryOperand(), constant(8)), constant(255));
-    case T_LOW: case T_LT:
-        return binary(OP_AND, unaryOperand(), constant(255));
-    case T_UHALF: case T_SHR:
-        return binary(OP_AND, binary(OP_SHR, unaryOperand(), constant(16)), constant(65535));
-    case T_LHALF: case T_SHL:
-        return binary(OP_AND, unaryOperand(), constant(65535));
+    case T_HIGH:
+    case T_GT: return binary(OP_AND, binary(OP_SHR, unaryOperand(), constant(8)), constant(255));
+    case T_LOW:
+    case T_LT: return binary(OP_AND, unaryOperand(), constant(255));
+    case T_UHALF:
+    case T_SHR: return binary(OP_AND, binary(OP_SHR, unaryOperand(), constant(16)), constant(65535));
+    case T_LHALF:
+    case T_SHL: return binary(OP_AND, unaryOperand(), constant(65535));
     case T_SIZEOF: {
         KVAXExpr* p = unaryOperand();
         if (p->type)
@@ -276,7 +322,8 @@ KVAXExpr* parsePrimary()
         l.error() << "SIZEOF requires a typed expression or section name\n";
         return constant(1);
     }
-    case T_STARTOF: case T_ENDOF: {
+    case T_STARTOF:
+    case T_ENDOF: {
         const bool start = l.kind == T_STARTOF;
         bool paren = false;
         KVAXName name = parenthesisedName(paren);
@@ -291,8 +338,7 @@ KVAXExpr* parsePrimary()
         closeName(paren);
         break;
     }
-    case T_TILDE:
-        return binary(OP_XOR, unaryOperand(), constant(0xFFFFFFFF));
+    case T_TILDE: return binary(OP_XOR, unaryOperand(), constant(0xFFFFFFFF));
     case T_IDENT:
         e = symbolReference(l.text);
         if (e->kind() == KVAXKind::RegisterExpr)
@@ -307,15 +353,10 @@ KVAXExpr* parsePrimary()
         else
             l.nextToken(kSkipBlanks);
         break;
-    case T_BANG:
-        return binary(OP_EQ, unaryOperand(), constant(0));
-    case T_PLUS:
-        return unaryOperand();
-    case T_MINUS:
-        return binary(OP_SUB, constant(0), unaryOperand());
-    default:
-        l.error() << "expression expected\n";
-        return constant(0);
+    case T_BANG: return binary(OP_EQ, unaryOperand(), constant(0));
+    case T_PLUS: return unaryOperand();
+    case T_MINUS: return binary(OP_SUB, constant(0), unaryOperand());
+    default: l.error() << "expression expected\n"; return constant(0);
     }
     return postfix(e);
 }

@@ -136,10 +136,7 @@ int AzmoLexer::cur()
     return (unsigned char)line[pos];
 }
 
-int AzmoLexer::peek(std::size_t ahead)
-{
-    return pos + ahead < line.size() ? (unsigned char)line[pos + ahead] : 0;
-}
+int AzmoLexer::peek(std::size_t ahead) { return pos + ahead < line.size() ? (unsigned char)line[pos + ahead] : 0; }
 
 void AzmoLexer::gatherName(std::string& out, bool dots)
 {
@@ -157,7 +154,10 @@ int AzmoLexer::escape()
     // at the character after the backslash
     int c = cur();
     switch (c) {
-    case '"': case '\'': case '?': case '\\': advance(); return c;
+    case '"':
+    case '\'':
+    case '?':
+    case '\\': advance(); return c;
     case 'a': advance(); return 7;
     case 'b': advance(); return 8;
     case 'f': advance(); return 12;
@@ -243,8 +243,7 @@ void AzmoLexer::lexNumber()
     if (lit.size() > 2 && lit[0] == '0' && (lit[1] == 'X' || lit[1] == 'H')) {
         base = 16;
         digits = lit.substr(2);
-    } else if (std::isalpha((unsigned char)lit.back()) &&
-               std::strchr("BHXOQ", lit.back())) {
+    } else if (std::isalpha((unsigned char)lit.back()) && std::strchr("BHXOQ", lit.back())) {
         char last = lit.back();
         base = last == 'B' ? 2 : (last == 'H' || last == 'X') ? 16 : 8;
         digits = lit.substr(0, lit.size() - 1);
@@ -440,28 +439,53 @@ int AzmoLexer::nextToken(TokenMode mode)
         case ')': kind = T_RPAREN; return kind;
         case '[': kind = T_LBRACKET; return kind;
         case ']': kind = T_RBRACKET; return kind;
-        case '!': if (n == '=') return two(T_NE); kind = T_BANG; return kind;
+        case '!':
+            if (n == '=')
+                return two(T_NE);
+            kind = T_BANG;
+            return kind;
         case '*': kind = T_STAR; return kind;
         case '/': kind = T_SLASH; return kind;
         case '%': kind = T_PERCENT; return kind;
         case '+': kind = T_PLUS; return kind;
         case '-': kind = T_MINUS; return kind;
         case '<':
-            if (n == '<') return two(T_SHL);
-            if (n == '=') return two(T_LE);
-            if (n == '>') return two(T_NE);
+            if (n == '<')
+                return two(T_SHL);
+            if (n == '=')
+                return two(T_LE);
+            if (n == '>')
+                return two(T_NE);
             kind = T_LT;
             return kind;
         case '>':
-            if (n == '>') return two(T_SHR);
-            if (n == '=') return two(T_GE);
+            if (n == '>')
+                return two(T_SHR);
+            if (n == '=')
+                return two(T_GE);
             kind = T_GT;
             return kind;
-        case '=': if (n == '=') return two(T_EQ); kind = T_ASSIGN; return kind;
-        case '&': if (n == '&') return two(T_LAND); kind = T_AMP; return kind;
+        case '=':
+            if (n == '=')
+                return two(T_EQ);
+            kind = T_ASSIGN;
+            return kind;
+        case '&':
+            if (n == '&')
+                return two(T_LAND);
+            kind = T_AMP;
+            return kind;
         case '^': kind = T_CARET; return kind;
-        case '|': if (n == '|') return two(T_LOR); kind = T_BAR; return kind;
-        case ':': if (n == ':') return two(T_DCOLON); kind = T_COLON; return kind;
+        case '|':
+            if (n == '|')
+                return two(T_LOR);
+            kind = T_BAR;
+            return kind;
+        case ':':
+            if (n == ':')
+                return two(T_DCOLON);
+            kind = T_COLON;
+            return kind;
         case '#': kind = T_HASH; return kind;
         case '@': kind = T_AT; return kind;
         case ',': kind = T_COMMA; return kind;

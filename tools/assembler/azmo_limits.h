@@ -7,16 +7,16 @@
 
 namespace azmo {
 
-constexpr int kMaxSourceLevel = 1024;     // pushed texts and included files open at once
-constexpr int kMaxNumericLiteral = 127;   // characters of one numeric literal
-constexpr int kMaxLoopPasses = 100;       // passes of a .LOOP (and the bound of a .REPTI record)
+constexpr int kMaxSourceLevel = 1024;    // pushed texts and included files open at once
+constexpr int kMaxNumericLiteral = 127;  // characters of one numeric literal
+constexpr int kMaxLoopPasses = 100;      // passes of a .LOOP (and the bound of a .REPTI record)
 // A .REPT count is a signed 32-bit number; a block runs at most this many passes, so that a
 // count nobody can mean (negative counts never run at all) cannot keep the assembler busy for ever.
 constexpr int32_t kMaxReptPasses = 1 << 20;
-constexpr int kMaxExpressionDepth = 256;      // nested parentheses and unary operators of one operand
+constexpr int kMaxExpressionDepth = 256;  // nested parentheses and unary operators of one operand
 // Scalar elements one .DV initialiser fills; a bigger type is refused before any element is made.
 constexpr int64_t kMaxInitialisedElements = 1 << 20;
-constexpr int kMaxTypeDimensions = 64;        // "[n]" and PTR suffixes of one type
+constexpr int kMaxTypeDimensions = 64;  // "[n]" and PTR suffixes of one type
 // .ALIGN n aligns to 2 to the power n, a signed 32-bit number.
 constexpr int kMaxAlignExponent = 30;
 

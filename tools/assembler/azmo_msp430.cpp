@@ -13,10 +13,10 @@ namespace {
 using namespace msp430;
 
 struct Operand {
-    unsigned mode = RegisterMode;   // the As field; IndexedMode with SR is absolute, with PC symbolic
+    unsigned mode = RegisterMode;  // the As field; IndexedMode with SR is absolute, with PC symbolic
     unsigned reg = 0;
     KVAXExpr* expr = nullptr;
-    bool pcIndex = false;   // written x(PC): the index counts from the operand's own word
+    bool pcIndex = false;  // written x(PC): the index counts from the operand's own word
     bool immediate() const { return mode == IncrementMode && reg == PC && expr; }
 };
 
@@ -151,8 +151,7 @@ void checkEvenTarget(KVAXExpr* target)
         return;
     const KVAXValue v = target->evaluate();
     if (!v.invalid && !v.section && (v.value & 1))
-        lex().error() << "jump to odd address 0x" << std::hex << (uint64_t(v.value) & kAddressMask) << std::dec
-                      << "\n";
+        lex().error() << "jump to odd address 0x" << std::hex << (uint64_t(v.value) & kAddressMask) << std::dec << "\n";
 }
 
 void emitInsn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination, uint32_t flags = 0)
@@ -200,7 +199,9 @@ constexpr int kSizeBW = 1;
 class OpcodeParser : public AzmoParser {
 public:
     explicit OpcodeParser(uint32_t opcode, int64_t value = 0, int sizeFlags = kSizeAL)
-        : opcode(opcode), value(value), sizeFlags(sizeFlags) {}
+        : opcode(opcode), value(value), sizeFlags(sizeFlags)
+    {
+    }
 
 protected:
     bool byteOp() const { return (opcode & kByteFlag) != 0; }
@@ -521,22 +522,22 @@ void addX(const std::string& base, uint32_t opcode, int64_t value = 0)
 void registerMSP430()
 {
     static const std::pair<const char*, unsigned> registers[] = {
-        {"R0", PC}, {"PC", PC}, {"R1", SP}, {"SP", SP}, {"R2", SR}, {"SR", SR}, {"R4", 4}, {"R5", 5},
-        {"R6", 6}, {"R7", 7}, {"R8", 8}, {"R9", 9}, {"R10", 10}, {"R11", 11}, {"R12", 12}, {"R13", 13},
-        {"R14", 14}, {"R15", 15},
+        {"R0", PC},  {"PC", PC},  {"R1", SP},  {"SP", SP},  {"R2", SR},  {"SR", SR},
+        {"R4", 4},   {"R5", 5},   {"R6", 6},   {"R7", 7},   {"R8", 8},   {"R9", 9},
+        {"R10", 10}, {"R11", 11}, {"R12", 12}, {"R13", 13}, {"R14", 14}, {"R15", 15},
     };
     for (const auto& [name, number] : registers)
         defineRegister(name, int(number));
 
-#define MSP430_FORMAT_II(name, opcode, sizes)                  \
-    if (sizes == WordByte)                                     \
-        addWB<AzmoMSP430FormatIIParser>(#name, opcode);        \
-    else if (sizes == WordOnly)                                \
+#define MSP430_FORMAT_II(name, opcode, sizes)                   \
+    if (sizes == WordByte)                                      \
+        addWB<AzmoMSP430FormatIIParser>(#name, opcode);         \
+    else if (sizes == WordOnly)                                 \
         add<AzmoMSP430FormatIIParser>(#name, uint32_t(opcode)); \
-    else                                                       \
+    else                                                        \
         add<AzmoMSP430InherentParser>(#name, uint32_t(opcode));
-#define MSP430_FORMAT_I(name, opcode)                          \
-    addWB<AzmoMSP430FormatIParser>(#name, opcode);             \
+#define MSP430_FORMAT_I(name, opcode)              \
+    addWB<AzmoMSP430FormatIParser>(#name, opcode); \
     addX<AzmoMSP430XParser>(#name "X", opcode);
 #define MSP430_JUMP(name, opcode) add<AzmoMSP430FormatIIIParser>(#name, uint32_t(opcode));
 #define MSP430_JUMP_ALIAS(name, opcode) add<AzmoMSP430FormatIIIParser>(#name, uint32_t(opcode));

@@ -155,7 +155,8 @@ void finishRun()
 {
     for (const auto& [name, symbol] : az->module->publics)
         if (!symbol->definition)
-            az->diagnostics.errorAt(az->lastFile.c_str(), az->lastLine) << "symbol '" << kvaxText(name) << "' is marked for export but isn't defined\n";
+            az->diagnostics.errorAt(az->lastFile.c_str(), az->lastLine)
+                << "symbol '" << kvaxText(name) << "' is marked for export but isn't defined\n";
 }
 
 namespace {

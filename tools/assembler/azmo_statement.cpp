@@ -18,7 +18,8 @@ void stopRun(const std::string& text)
 void appendItem(KVAXSection* section, KVAXInsn* item)
 {
     if (++az->itemsMade > az->itemBudget)
-        stopRun("more than " + std::to_string(az->itemBudget) + " items (instructions, data, labels and source "
+        stopRun("more than " + std::to_string(az->itemBudget) +
+                " items (instructions, data, labels and source "
                 "positions) in one run");
     section->addInsn(item);
 }
@@ -225,8 +226,7 @@ void statementLoop()
         az->locationMarker = nullptr;
         az->keyword.clear();
         az->exprDepth = 0;
-        if (az->assembling && l.kind == T_IDENT && l.text->text[0] != '.' && l.text != az->sfrb &&
-            l.text != az->sfrw) {
+        if (az->assembling && l.kind == T_IDENT && l.text->text[0] != '.' && l.text != az->sfrb && l.text != az->sfrw) {
             az->pendingLabel = l.text;
             l.nextToken(kDottedNames);
             l.skipBlanks(kDottedNames);

@@ -242,7 +242,7 @@ std::vector<std::string> splitList(const std::string& text, bool characterMode)
                 items.push_back(std::string("'") + text[i++] + "'");
             current.clear();
             if (i < n && text[i] == '"')
-                ++i;   // the closing quote; the loop's step skips the character after it
+                ++i;  // the closing quote; the loop's step skips the character after it
             else
                 break;
             continue;

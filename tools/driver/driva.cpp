@@ -23,8 +23,8 @@ struct Translator {
     const char* program;
     bool installed;
 };
-constexpr Translator kTranslators[] = {{'a', "azmo", true},  {'b', "tolvo", true}, {'c', "cmira", true},
-                                       {'f', "fexa", true},  {'j', "javac", false}, {'t', "jemra", true},
+constexpr Translator kTranslators[] = {{'a', "azmo", true}, {'b', "tolvo", true},  {'c', "cmira", true},
+                                       {'f', "fexa", true}, {'j', "javac", false}, {'t', "jemra", true},
                                        {'l', "lenko", true}};
 constexpr int kLetterCount = sizeof kTranslators / sizeof kTranslators[0];
 
@@ -38,8 +38,8 @@ int letterIndex(char letter)
 
 struct KindRow {
     int kind;
-    const char* type;   // the -x name
-    char letter;        // the translator; none for objects
+    const char* type;  // the -x name
+    char letter;       // the translator; none for objects
     std::array<const char*, 6> extensions;
 };
 const KindRow kKinds[] = {
@@ -328,10 +328,13 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
         return translate(base + ".class", base, false, kKindClass);
     }
 
-    const std::string object = compileOnly ? (outputName ? *outputName : base + ".kvo") : processes.temporaryName(".kvo");
+    const std::string object =
+        compileOnly ? (outputName ? *outputName : base + ".kvo") : processes.temporaryName(".kvo");
     const char letter = letterOfKind(kind);
     std::vector<std::string> command{program(letter)};
-    auto append = [&command](const std::vector<std::string>& words) { command.insert(command.end(), words.begin(), words.end()); };
+    auto append = [&command](const std::vector<std::string>& words) {
+        command.insert(command.end(), words.begin(), words.end());
+    };
     append(list(letter));
     switch (kind) {
     case kKindC:
@@ -354,8 +357,7 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
             append(defines);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     command.insert(command.end(), {file, "-o", object});
     const int result = processes.runCommand(command);

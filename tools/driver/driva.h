@@ -11,7 +11,7 @@ inline constexpr int kDrivaFailed = 1;
 
 // File kinds, by extension or -x type.
 enum DrivaFileKind : int {
-    kKindOther = 0,   // not translated: handed to the linker
+    kKindOther = 0,  // not translated: handed to the linker
     kKindC = 1,
     kKindBasic = 2,
     kKindForth = 3,

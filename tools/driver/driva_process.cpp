@@ -84,10 +84,7 @@ private:
 
 DriverProcesses::DriverProcesses(ToolDiagnostics& d) : diagnostics(d) {}
 
-DriverProcesses::~DriverProcesses()
-{
-    deleteTemporaries();
-}
+DriverProcesses::~DriverProcesses() { deleteTemporaries(); }
 
 bool DriverProcesses::findInstallation()
 {
@@ -104,10 +101,7 @@ bool DriverProcesses::findInstallation()
     return true;
 }
 
-std::string DriverProcesses::toolProgram(const std::string& name) const
-{
-    return binDirectory + "/" + name;
-}
+std::string DriverProcesses::toolProgram(const std::string& name) const { return binDirectory + "/" + name; }
 
 std::string DriverProcesses::temporaryName(const std::string& extension)
 {
@@ -121,8 +115,8 @@ std::string DriverProcesses::temporaryName(const std::string& extension)
             throw HException("can't make a temporary directory in " + base + ": " + std::strerror(errno));
         temporaryDirectory = pattern;
     }
-    std::string name = temporaryDirectory + "/driva" + std::to_string((long)::getpid()) +
-                       formatUInt64(counter++, 36) + extension;
+    std::string name =
+        temporaryDirectory + "/driva" + std::to_string((long)::getpid()) + formatUInt64(counter++, 36) + extension;
     temporaries.push_back(name);
     return name;
 }
@@ -262,7 +256,7 @@ void DriverProcesses::installUserBreak()
         struct sigaction action {};
         action.sa_handler = onUserBreak;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;   // no restart: the relay's poll wakes up
+        action.sa_flags = 0;  // no restart: the relay's poll wakes up
         ::sigaction(signal, &action, nullptr);
     }
 }

@@ -43,7 +43,7 @@ public:
     // The words as one line for the verbose listing: a word with a space is shown in double quotes.
     static std::string commandLine(const std::vector<std::string>& words);
 
-    std::string installation;   // without a trailing slash
+    std::string installation;  // without a trailing slash
     std::string binDirectory;
     std::string libDirectory;
     std::string includeDirectory;
@@ -54,7 +54,7 @@ private:
     void relay(int outPipe, int errPipe, pid_t child);
 
     ToolDiagnostics& diagnostics;
-    std::string temporaryDirectory;   // made at the first temporary name; empty before
+    std::string temporaryDirectory;  // made at the first temporary name; empty before
     unsigned long counter = 0;
     std::vector<std::string> temporaries;
 };

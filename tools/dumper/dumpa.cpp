@@ -119,7 +119,7 @@ public:
     int inputCount = 0;
     int outputCount = 0;
     std::string inputName;
-    std::string outputName;   // counted only
+    std::string outputName;  // counted only
 };
 
 void writeBanner(std::ostream& err)

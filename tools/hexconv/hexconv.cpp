@@ -69,10 +69,7 @@ void writeBanner(std::ostream& err)
         << "Copyright (c) " << companyName() << ". All rights reserved.\n\n";
 }
 
-void writeBuildLine(std::ostream& err)
-{
-    err << buildLine() << "\n";
-}
+void writeBuildLine(std::ostream& err) { err << buildLine() << "\n"; }
 
 void HexArgParse::version(const char*, const char*)
 {
@@ -99,7 +96,8 @@ struct Lane {
 
 std::unique_ptr<CodeBuffer> makeWriter(const HexSettings& s, long lane, bool eeprom)
 {
-    std::unique_ptr<CodeBuffer> writer = createCodeBuffer(s.format, hexFileName(s.prefix, s.format, s.busWidth, lane, eeprom));
+    std::unique_ptr<CodeBuffer> writer =
+        createCodeBuffer(s.format, hexFileName(s.prefix, s.format, s.busWidth, lane, eeprom));
     if (!writer)
         throw HException("output format " + s.format + " not recognised");
     return writer;

@@ -17,7 +17,7 @@ struct HexSettings {
     uint8_t blank = 0xFF;
     long busWidth = 1;
     std::string prefix;
-    KVAXNameSet sections;   // empty: every section with the load flag
+    KVAXNameSet sections;  // empty: every section with the load flag
 };
 
 // The file of one lane: P.F, P.eep (Intel hex EEPROM), P_eep.F; P.i.F and P_eep.i.F with 2 or 4 lanes.

@@ -75,10 +75,7 @@ void HLinker::progress(const std::string& line)
         std::cout << line << '\n' << std::flush;
 }
 
-void HLinker::endRun(int status)
-{
-    throw ToolExit{status};
-}
+void HLinker::endRun(int status) { throw ToolExit{status}; }
 
 void HLinker::fatalEnd(const std::string& message)
 {

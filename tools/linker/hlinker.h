@@ -43,14 +43,14 @@ struct SectionInfo {
 struct PlacementGroup {
     std::vector<std::string> sections;
     uint32_t start = 0;
-    uint32_t end = 0xFFFFFFFF;   // inclusive
+    uint32_t end = 0xFFFFFFFF;  // inclusive
 };
 
 enum ChecksumMethod : int { kChecksumSum = 0, kChecksumXor = 1, kChecksumCrc16 = 2, kChecksumCrc32 = 3 };
 
 struct ChecksumRequest {
     int method = kChecksumCrc16;
-    KVAXDefBytesInsn* item = nullptr;   // the table's checksum field
+    KVAXDefBytesInsn* item = nullptr;  // the table's checksum field
 };
 
 class HLinker {
@@ -156,7 +156,7 @@ public:
     std::vector<std::string> libraryFiles;
     std::vector<PlacementGroup> placementGroups;
     std::set<std::string> assignedSections;
-    std::map<std::string, ChecksumRequest> checksumRequests;   // byte-wise order of names
+    std::map<std::string, ChecksumRequest> checksumRequests;  // byte-wise order of names
     std::vector<std::string> objectFiles;
     KVAXNameMap<uint32_t> sectionFlags;
     // "-O" options kept for an optimiser, and the CPU6 switch it is to take.
@@ -216,7 +216,7 @@ private:
     void installHooks(bool quiet);
     void clearHooks();
 
-    ObjectPool linkPool;            // everything the link builds outside the input modules
+    ObjectPool linkPool;  // everything the link builds outside the input modules
     ObjectPool* previousPool = nullptr;
     bool keepModel = false;
 };

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "objformat/loadfile/codebuffer.h"
 #include "core/base/outputfile.h"
+#include "objformat/loadfile/codebuffer.h"
 #include "objformat/msp430/msp430_encoding.h"
 #include "tools/linker/lenko_limits.h"
 #include "tools/linker/msp430optimizer.h"
@@ -14,10 +14,7 @@ HMSP430Linker::HMSP430Linker()
     optimizer = std::make_unique<MSP430Optimizer>(this);
 }
 
-std::unique_ptr<HLinker> makeTargetLinker()
-{
-    return std::make_unique<HMSP430Linker>();
-}
+std::unique_ptr<HLinker> makeTargetLinker() { return std::make_unique<HMSP430Linker>(); }
 
 bool HMSP430Linker::targetOption(const std::string& argument)
 {
@@ -102,7 +99,7 @@ void HMSP430Linker::writeExecutable(const std::string& path)
     KVAXWriter writer;
     writer.code->growthStep = LenkoLimits::kExecutableStreamStep;
     writer.stringPool->growthStep = LenkoLimits::kExecutableStreamStep;
-    outputModule->write(writer);   // ends with the writer's finish(): the pool in front of the code
+    outputModule->write(writer);  // ends with the writer's finish(): the pool in front of the code
     // The file appears only when every byte is written; a failed write leaves none behind.
     OutputFile out(path);
     out.write(reinterpret_cast<const char*>(writer.data()), writer.size());
@@ -119,7 +116,7 @@ void HMSP430Linker::writeLoadImage(CodeBuffer& buffer)
             for (KVAXInsn* item : fragment->items) {
                 buffer.setAddress((uint32_t)item->address);
                 if (dynamic_cast<KVAXSpaceInsn*>(item))
-                    continue;   // reserved space holds no contents
+                    continue;  // reserved space holds no contents
                 const int32_t n = item->size();
                 for (int32_t i = 0; i < n; ++i)
                     buffer.putByte(item->byteAt(i));

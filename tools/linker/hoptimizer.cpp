@@ -40,9 +40,7 @@ void collectMarkers(KVAXExpr* e, std::unordered_set<KVAXMarker*>& markers, std::
 {
     while (e) {
         switch (e->kind()) {
-        case KVAXKind::MarkerExpr:
-            markers.insert(static_cast<KVAXMarkerExpr*>(e)->marker);
-            return;
+        case KVAXKind::MarkerExpr: markers.insert(static_cast<KVAXMarkerExpr*>(e)->marker); return;
         case KVAXKind::SymbolExpr: {
             KVAXSymbol* s = static_cast<KVAXSymbolExpr*>(e)->symbol;
             if (!s || !seen.insert(s).second)
@@ -56,13 +54,13 @@ void collectMarkers(KVAXExpr* e, std::unordered_set<KVAXMarker*>& markers, std::
             e = b->right;
             break;
         }
-        default:
-            return;
+        default: return;
         }
     }
 }
 
-void collectScopeMarkers(KVAXScope* scope, std::unordered_set<KVAXMarker*>& markers, std::unordered_set<KVAXSymbol*>& seen)
+void collectScopeMarkers(KVAXScope* scope, std::unordered_set<KVAXMarker*>& markers,
+                         std::unordered_set<KVAXSymbol*>& seen)
 {
     collectMarkers(scope->startMarker, markers, seen);
     collectMarkers(scope->endMarker, markers, seen);
@@ -112,8 +110,8 @@ void HOptimizer::parseOption(const std::string& text)
     } else if (text == "-Ofl") {
         flattenSubroutines = true;
     } else if (text == "-Ox" || text == "-Oxx") {
-        crossJump = tailMerge = threadJumps = chainJumps = peephole = moveCode = propagateCopies =
-            eliminateDeadCode = flattenSubroutines = true;
+        crossJump = tailMerge = threadJumps = chainJumps = peephole = moveCode = propagateCopies = eliminateDeadCode =
+            flattenSubroutines = true;
         const bool all = text == "-Oxx";
         factorCode = localizeBlocks = all;
         if (all)
@@ -322,8 +320,9 @@ bool HOptimizer::removeUnmarkedItems(KVAXModule* module)
     for (const auto& [name, section] : module->sections)
         for (KVAXFragment* fragment : section->fragments) {
             auto& items = fragment->items;
-            auto end = std::remove_if(items.begin(), items.end(),
-                                      [&](KVAXInsn* item) { return item->isMarker() && !referenced.count(static_cast<KVAXMarker*>(item)); });
+            auto end = std::remove_if(items.begin(), items.end(), [&](KVAXInsn* item) {
+                return item->isMarker() && !referenced.count(static_cast<KVAXMarker*>(item));
+            });
             if (end != items.end()) {
                 removed = true;
                 items.erase(end, items.end());

@@ -19,8 +19,8 @@ using ItemPos = ItemList::iterator;
 
 // insnFlags bits of the optimiser; bits 16 and up never reach a file.
 namespace OptimizerMarks {
-inline constexpr uint32_t Ordinary = 0x10000;       // may merge with an identical instruction
-inline constexpr uint32_t StackNeutral = 0x20000;   // may move into a factored subroutine
+inline constexpr uint32_t Ordinary = 0x10000;      // may merge with an identical instruction
+inline constexpr uint32_t StackNeutral = 0x20000;  // may move into a factored subroutine
 // Reached by an offset from a computed jump (ADD Rn, PC and the like) up to the next label: such an
 // instruction keeps its place and its size, so every hook treats it as exempt.
 inline constexpr uint32_t InPlace = 0x40000;

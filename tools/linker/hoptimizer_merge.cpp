@@ -51,7 +51,8 @@ static int32_t matchBackwards(HOptimizer& o, const InsnVector& v, int32_t a, int
 {
     int32_t i = a - 1;
     j = b - 1;
-    while (i >= lowest && j >= lowest && v.joined[i + 1] && v.joined[j + 1] && o.matchesOrdinary(v.insn[i], v.insn[j])) {
+    while (i >= lowest && j >= lowest && v.joined[i + 1] && v.joined[j + 1] &&
+           o.matchesOrdinary(v.insn[i], v.insn[j])) {
         --i;
         --j;
     }

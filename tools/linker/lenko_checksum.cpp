@@ -88,8 +88,11 @@ void HLinker::addChecksumRequest(const std::string& text)
     static const struct {
         const char* name;
         int method;
-    } kMethods[] = {{"crc16", kChecksumCrc16}, {"crc32", kChecksumCrc32}, {"lrc", kChecksumXor},
-                    {"xor", kChecksumXor},     {"sum", kChecksumSum}};
+    } kMethods[] = {{"crc16", kChecksumCrc16},
+                    {"crc32", kChecksumCrc32},
+                    {"lrc", kChecksumXor},
+                    {"xor", kChecksumXor},
+                    {"sum", kChecksumSum}};
     int method = -1;
     for (const auto& m : kMethods)
         if (methodName == m.name) {

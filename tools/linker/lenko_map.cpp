@@ -144,9 +144,8 @@ void HLinker::makeMap()
     // Room for both lists of lines of the usual width, so that the text is not copied as it grows.
     text.reserve(64 + keys.size() * 2 * 48);
     text += "\nSYMBOLS BY NAME\n\n";
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
-    });
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b) { return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name; });
     for (const Key& k : keys)
         mapLine(text, entries[k.entry]);
     text += "\n\nSYMBOLS BY VALUE\n\n";

@@ -11,10 +11,7 @@
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix)
-{
-    return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
+bool startsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
 const char* const kUsageLines[] = {
     "-Aname      define object file attribute 'name'\n",

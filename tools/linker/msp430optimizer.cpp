@@ -136,7 +136,10 @@ KVAXProcessorInsn* MSP430Optimizer::makeCall(KVAXExpr* target)
 {
     return new KVAXMSP430Insn(CALL | kImmediateOperand, target, nullptr, true);
 }
-KVAXProcessorInsn* MSP430Optimizer::makeJump(KVAXExpr* target) { return new KVAXMSP430Insn(JMP, target, nullptr, true); }
+KVAXProcessorInsn* MSP430Optimizer::makeJump(KVAXExpr* target)
+{
+    return new KVAXMSP430Insn(JMP, target, nullptr, true);
+}
 KVAXProcessorInsn* MSP430Optimizer::makeInsn(uint32_t opcode, KVAXExpr* target)
 {
     return new KVAXMSP430Insn(opcode, target, nullptr, true);
@@ -149,7 +152,7 @@ bool MSP430Optimizer::usesSpDirectly(uint32_t w) const
         return src == sourceFields(SP, RegisterMode) || src == sourceFields(SP, IncrementMode) ||
                (w & kDestinationFieldsMask) == destinationFields(SP, RegisterMode);
     }
-    if (w < kFormatIIFirst)   // address instructions: SP as either register, in any form
+    if (w < kFormatIIFirst)  // address instructions: SP as either register, in any form
         return sourceRegister(uint16_t(w)) == SP || destinationRegister(uint16_t(w)) == SP;
     if (w < kExtensionWord) {
         const uint32_t op = w & kOperandFieldsMask;

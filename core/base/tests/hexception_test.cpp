@@ -8,7 +8,8 @@ void throwAt(const std::string& text) { throw HException(text); }
 
 TEST(HException, MessageSurvivesThrowAndCopy)
 {
-    for (const std::string& text : std::initializer_list<std::string>{"", "Cannot open /tmp/x.kvo", std::string(1000, 'x')}) {
+    for (const std::string& text :
+         std::initializer_list<std::string>{"", "Cannot open /tmp/x.kvo", std::string(1000, 'x')}) {
         try {
             throwAt(text);
             FAIL() << "not thrown";
@@ -23,4 +24,4 @@ TEST(HException, MessageSurvivesThrowAndCopy)
     }
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ TEST(Identity, TextsAndTheIdentitiesComposedFromThem)
     const char* expected[] = {"CODE", "CONST", "IDATA0", "UDATA0", "INTVEC"};
     for (int i = 0; i < 5; ++i)
         EXPECT_STREQ(sections[i], expected[i]);
-    EXPECT_EQ(productName(), productName()); // the same text every time
+    EXPECT_EQ(productName(), productName());  // the same text every time
 }
 
 TEST(Identity, AddressFormat)
@@ -45,10 +45,11 @@ TEST(Identity, AddressFormat)
 TEST(Identity, BuildLine)
 {
     const std::string line = buildLine();
-    const std::regex form(R"(Release build on (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([1-9]|[12][0-9]|3[01]) )"
-                          R"([0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2})");
+    const std::regex form(
+        R"(Release build on (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) ([1-9]|[12][0-9]|3[01]) )"
+        R"([0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2})");
     EXPECT_TRUE(std::regex_match(line, form)) << line;
     EXPECT_EQ(buildLine(), buildLine());
 }
 
-} // namespace
+}  // namespace

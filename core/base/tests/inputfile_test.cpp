@@ -34,7 +34,7 @@ TEST(InputFile, OnlyRegularFilesWithinTheBoundAreRead)
     std::ofstream(d("four")) << "four";
     std::ofstream(d("empty"));
     ::mkdir(d("dir").c_str(), 0755);
-    ASSERT_EQ(::mkfifo(d("fifo").c_str(), 0666), 0);   // nobody writes: a read would wait for ever
+    ASSERT_EQ(::mkfifo(d("fifo").c_str(), 0666), 0);  // nobody writes: a read would wait for ever
     ASSERT_EQ(::symlink("four", d("link").c_str()), 0);
     const struct {
         std::string path;

@@ -25,7 +25,7 @@ TEST(InternString, SameTextSameEntryAndNothingAddedToThePool)
     EXPECT_EQ(after.poolBytesLeft, before.poolBytesLeft);
     EXPECT_STREQ(first->text, "intern_same_text");
     EXPECT_EQ(first->length, 16);
-    EXPECT_NE(first->text, copy.c_str()); // the table keeps its own copy
+    EXPECT_NE(first->text, copy.c_str());  // the table keeps its own copy
 }
 
 TEST(InternString, FoldModes)
@@ -34,8 +34,8 @@ TEST(InternString, FoldModes)
         const char* a;
         const char* b;
         int mode;
-        const char* text; // entry text of a
-        bool same;        // a and b give one entry
+        const char* text;  // entry text of a
+        bool same;         // a and b give one entry
     };
     const Case cases[] = {
         {"Abc", "ABC", kInternUpper, "ABC", true},
@@ -125,8 +125,8 @@ TEST(InternString, LongTextGetsItsOwnBlockAndFollowersUseTheRest)
     const InternedString* after = internString("follows_the_big_one", kInternExact);
     s = internStats();
     EXPECT_EQ(s.poolBlocks, blocksBefore + 1);
-    EXPECT_GT(after->text, e->text + 5000); // in the rest of the same block
-    EXPECT_STREQ(internString(big, kInternLower)->text, big.c_str()); // long folded copy
+    EXPECT_GT(after->text, e->text + 5000);                            // in the rest of the same block
+    EXPECT_STREQ(internString(big, kInternLower)->text, big.c_str());  // long folded copy
 }
 
 TEST(InternString, ManyNamesSharingSuffixesKeepShortChains)
@@ -172,10 +172,7 @@ TEST(InternString, StreamsTheText)
 
 int readFromTable(CharSource* source);
 const char* tableText = "xy";
-int readFromTable(CharSource*)
-{
-    return *tableText ? static_cast<unsigned char>(*tableText++) : -1;
-}
+int readFromTable(CharSource*) { return *tableText ? static_cast<unsigned char>(*tableText++) : -1; }
 
 TEST(CharSource, StringAndCallbackForms)
 {
@@ -193,7 +190,7 @@ TEST(CharSource, StringAndCallbackForms)
     EXPECT_EQ(c.next(), -1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -214,4 +211,4 @@ TEST(InternString, OneByteDifferencesAtEveryPositionAndLength)
     }
 }
 
-} // namespace
+}  // namespace

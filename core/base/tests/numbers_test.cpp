@@ -1,15 +1,15 @@
 #include "core/base/numbers.h"
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,8 +27,18 @@ TEST(Numbers, ParseInt64Lenient)
         int64_t value;
     };
     const Case cases[] = {
-        {"0x1A", 26}, {"0b101", 5}, {"010", 8}, {"  -0x1a", -26}, {"", 0}, {"-", 0}, {"0", 0},
-        {"+42", 42}, {"09", 9}, {"1z", 45}, {"18446744073709551616", 0}, {"0X1", 33 * 8 + 1},
+        {"0x1A", 26},
+        {"0b101", 5},
+        {"010", 8},
+        {"  -0x1a", -26},
+        {"", 0},
+        {"-", 0},
+        {"0", 0},
+        {"+42", 42},
+        {"09", 9},
+        {"1z", 45},
+        {"18446744073709551616", 0},
+        {"0X1", 33 * 8 + 1},
         {"-9223372036854775808", INT64_MIN},
     };
     for (const Case& c : cases)
@@ -43,16 +53,35 @@ TEST(Numbers, TryParseInt64ReportsMalformedNumbers)
         int64_t value;
     };
     const Case good[] = {
-        {"0x1A", 26}, {" 0b101 ", 5}, {"010", 8}, {"-0x1a", -26}, {"0", 0}, {"+7", 7},
-        {"0xffffffffffffffff", -1}, {"-9223372036854775808", INT64_MIN}, {"9223372036854775807", INT64_MAX},
+        {"0x1A", 26},
+        {" 0b101 ", 5},
+        {"010", 8},
+        {"-0x1a", -26},
+        {"0", 0},
+        {"+7", 7},
+        {"0xffffffffffffffff", -1},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775807", INT64_MAX},
     };
     for (const Case& c : good) {
         int64_t v = 12345;
         EXPECT_TRUE(tryParseInt64(c.text, v)) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
     }
-    const char* bad[] = {"", "  ", "-", "0x", "0b", "09", "1z", "0X1", "12 3", "1.5", "0b102",
-                         "18446744073709551616", "-9223372036854775809", "0x10000000000000000"};
+    const char* bad[] = {"",
+                         "  ",
+                         "-",
+                         "0x",
+                         "0b",
+                         "09",
+                         "1z",
+                         "0X1",
+                         "12 3",
+                         "1.5",
+                         "0b102",
+                         "18446744073709551616",
+                         "-9223372036854775809",
+                         "0x10000000000000000"};
     for (const char* text : bad) {
         int64_t v = 12345;
         std::string error;
@@ -106,8 +135,8 @@ TEST(Numbers, DoublesIgnoreTheLocale)
     ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8"));
     char plain[32];
     std::snprintf(plain, sizeof plain, "%g", 2.5);
-    EXPECT_STREQ(plain, "2,5"); // the locale is in force for plain printf...
-    EXPECT_EQ(parseDouble("2.5"), 2.5); // ...but not for our conversions
+    EXPECT_STREQ(plain, "2,5");          // the locale is in force for plain printf...
+    EXPECT_EQ(parseDouble("2.5"), 2.5);  // ...but not for our conversions
     EXPECT_EQ(parseDouble("  -1e3xyz"), -1000.0);
     EXPECT_EQ(parseDouble("abc"), 0.0);
     EXPECT_STREQ(formatDouble(2.5, "%g"), "2.5");
@@ -149,15 +178,15 @@ TEST(Numbers, FormatDoubleSpecialValuesAndFormatCheck)
     EXPECT_STREQ(formatDouble(-INFINITY, "%g"), "Inf");
     EXPECT_STREQ(formatDouble(INFINITY, "%g"), "Inf");
     EXPECT_STREQ(formatDouble(NAN, "%g"), "NaN");
-    EXPECT_STREQ(formatDouble(1e308, "%99.99f") + 0, formatDouble(1e308, "%99.99f")); // fits the buffer
+    EXPECT_STREQ(formatDouble(1e308, "%99.99f") + 0, formatDouble(1e308, "%99.99f"));  // fits the buffer
     EXPECT_STREQ(formatDouble(12.5, "value %+08.2f %%"), "value +0012.50 %");
     EXPECT_STREQ(formatDouble(12.5, "%lg"), "12.5");
 
     const char* good[] = {"%g", "%e", "%E", "%G", "%f", "%-10.3e", "%#g", "x=%g;", "%%%g", "%99.99f"};
     for (const char* f : good)
         EXPECT_TRUE(isDoubleFormat(f)) << f;
-    const char* bad[] = {"", "abc", "%d", "%s", "%n", "%g %g", "%100g", "%.100f", "%*g", "%.*g",
-                         "%Lg", "%", "%5", "%a", "%1$g", "%hg", "%%"};
+    const char* bad[] = {"",     "abc", "%d", "%s", "%n", "%g %g", "%100g", "%.100f", "%*g",
+                         "%.*g", "%Lg", "%",  "%5", "%a", "%1$g",  "%hg",   "%%"};
     for (const char* f : bad) {
         EXPECT_FALSE(isDoubleFormat(f)) << f;
         EXPECT_THROW(formatDouble(1.0, f), HException) << f;
@@ -170,8 +199,8 @@ TEST(Numbers, SignExtend)
 {
     EXPECT_EQ(signExtend(7, 128), -128);
     EXPECT_EQ(signExtend(7, 127), 127);
-    EXPECT_EQ(signExtend(7, 0x1FF), -1);   // bits above n set, not cleared
-    EXPECT_EQ(signExtend(7, 0x17F), 0x17F); // bit 7 clear: unchanged, high bits kept
+    EXPECT_EQ(signExtend(7, 0x1FF), -1);     // bits above n set, not cleared
+    EXPECT_EQ(signExtend(7, 0x17F), 0x17F);  // bit 7 clear: unchanged, high bits kept
     EXPECT_EQ(signExtend(31, 0xFFFFFFFE), -2);
     EXPECT_EQ(signExtend(0, 1), -1);
     EXPECT_EQ(signExtend(63, 0x7FFF), 0x7FFF);
@@ -243,10 +272,14 @@ TEST(Numbers, DigitValue)
 TEST(Numbers, FormatThousands)
 {
     const std::pair<unsigned long long, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {100000, "100,000"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234567, "1,234,567"},
+        {100000, "100,000"},
         {18446744073709551615ull, "18,446,744,073,709,551,615"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(formatThousands(value), text);
 }
 
-} // namespace
+}  // namespace

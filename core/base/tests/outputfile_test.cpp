@@ -71,8 +71,8 @@ TEST(OutputFile, TargetsAndWhatBecomesOfThem)
     struct Case {
         const char* what;
         std::function<void(const Dir&)> setUp;
-        std::string output;   // relative to the directory
-        std::string result;   // of attempt()
+        std::string output;  // relative to the directory
+        std::string result;  // of attempt()
         std::function<void(const Dir&)> check;
     };
     const std::string name255(255, 'n');
@@ -87,10 +87,12 @@ TEST(OutputFile, TargetsAndWhatBecomesOfThem)
              EXPECT_EQ(get(d("old.o")), "new");
              EXPECT_EQ(modeOf(d("old.o")) & 07777, 0600u);
          }},
-        {"a link is written through", [](const Dir& d) {
+        {"a link is written through",
+         [](const Dir& d) {
              put(d("real.o"), "old", 0640);
              ASSERT_EQ(::symlink("real.o", d("link.o").c_str()), 0);
-         }, "link.o", "ok",
+         },
+         "link.o", "ok",
          [](const Dir& d) {
              struct stat st;
              ASSERT_EQ(::lstat(d("link.o").c_str(), &st), 0);
@@ -98,15 +100,18 @@ TEST(OutputFile, TargetsAndWhatBecomesOfThem)
              EXPECT_EQ(get(d("real.o")), "new");
              EXPECT_EQ(modeOf(d("real.o")) & 07777, 0640u);
          }},
-        {"a dangling link makes the file it names", [](const Dir& d) {
+        {"a dangling link makes the file it names",
+         [](const Dir& d) {
              ::mkdir(d("sub").c_str(), 0755);
              ASSERT_EQ(::symlink("sub/made.o", d("dangling").c_str()), 0);
-         }, "dangling", "ok", [](const Dir& d) { EXPECT_EQ(get(d("sub/made.o")), "new"); }},
-        {"a link to a directory is refused", [](const Dir& d) {
+         },
+         "dangling", "ok", [](const Dir& d) { EXPECT_EQ(get(d("sub/made.o")), "new"); }},
+        {"a link to a directory is refused",
+         [](const Dir& d) {
              ::mkdir(d("dir").c_str(), 0755);
              ASSERT_EQ(::symlink("dir", d("dirlink").c_str()), 0);
-         }, "dirlink", "can't open: Is a directory",
-         [](const Dir& d) { EXPECT_TRUE(S_ISDIR(modeOf(d("dirlink")))); }},
+         },
+         "dirlink", "can't open: Is a directory", [](const Dir& d) { EXPECT_TRUE(S_ISDIR(modeOf(d("dirlink")))); }},
         {"a directory named with a slash", [](const Dir& d) { ::mkdir(d("empty").c_str(), 0755); }, "empty/",
          "can't open: Is a directory", [](const Dir& d) { EXPECT_TRUE(S_ISDIR(modeOf(d("empty")))); }},
         {"a directory named without one", [](const Dir& d) { ::mkdir(d("empty").c_str(), 0755); }, "empty",
@@ -118,10 +123,12 @@ TEST(OutputFile, TargetsAndWhatBecomesOfThem)
         {"a longest name replaced", [name255](const Dir& d) { put(d(name255), "old"); }, name255, "ok",
          [name255](const Dir& d) { EXPECT_EQ(get(d(name255)), "new"); }},
         {"one byte longer", [](const Dir&) {}, name255 + "x", "can't open: File name too long", [](const Dir&) {}},
-        {"a link loop", [](const Dir& d) {
+        {"a link loop",
+         [](const Dir& d) {
              ASSERT_EQ(::symlink("b", d("a").c_str()), 0);
              ASSERT_EQ(::symlink("a", d("b").c_str()), 0);
-         }, "a", "can't open: Too many levels of symbolic links", [](const Dir&) {}},
+         },
+         "a", "can't open: Too many levels of symbolic links", [](const Dir&) {}},
     };
     for (const Case& c : cases) {
         Dir d;

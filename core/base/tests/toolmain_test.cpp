@@ -29,7 +29,10 @@ TEST(RunTool, EveryFailureIsOneMessageAndTheFailureStatus)
     };
     for (const auto& c : cases) {
         std::vector<std::string> said;
-        EXPECT_EQ(runTool(10, [&](const std::string& m) { said.push_back(m); }, c.body), c.status) << c.what;
+        EXPECT_EQ(runTool(
+                      10, [&](const std::string& m) { said.push_back(m); }, c.body),
+                  c.status)
+            << c.what;
         EXPECT_EQ(said, c.said) << c.what;
     }
 }
@@ -37,15 +40,17 @@ TEST(RunTool, EveryFailureIsOneMessageAndTheFailureStatus)
 TEST(RunTool, TheRunRecordsItsFilesAndAFailingReportStillGivesTheStatus)
 {
     RunFiles* during = nullptr;
-    EXPECT_EQ(runTool(1, [](const std::string&) {}, [&] {
-                  during = RunFiles::current();
-                  return 0;
-              }),
+    EXPECT_EQ(runTool(
+                  1, [](const std::string&) {},
+                  [&] {
+                      during = RunFiles::current();
+                      return 0;
+                  }),
               0);
     EXPECT_NE(during, nullptr);
     EXPECT_EQ(RunFiles::current(), nullptr);
-    EXPECT_EQ(runTool(1, [](const std::string&) { throw std::bad_alloc(); },
-                      []() -> int { throw HException("x"); }),
+    EXPECT_EQ(runTool(
+                  1, [](const std::string&) { throw std::bad_alloc(); }, []() -> int { throw HException("x"); }),
               1);
 }
 

@@ -8,13 +8,15 @@
 
 namespace {
 
-void setTime(const QString& path, qint64 secs) {
+void setTime(const QString& path, qint64 secs)
+{
     QFile f(path);
     f.open(QIODevice::ReadWrite);
     f.setFileTime(QDateTime::fromSecsSinceEpoch(secs), QFileDevice::FileModificationTime);
 }
 
-TEST(CachedTextFile, ReadsAgainOnlyWhenTheStampChanges) {
+TEST(CachedTextFile, ReadsAgainOnlyWhenTheStampChanges)
+{
     FileTree t{{"s.txt", "one"}, {"o.txt", "other"}};
     setTime(t.path("s.txt"), 1000000);
     CachedTextFile cache;
@@ -32,7 +34,8 @@ TEST(CachedTextFile, ReadsAgainOnlyWhenTheStampChanges) {
     EXPECT_EQ(cache.text(Path(t.path("o.txt")), "key"), "other");
 }
 
-TEST(CachedTextFile, MissingFileThrowsAndLaterReads) {
+TEST(CachedTextFile, MissingFileThrowsAndLaterReads)
+{
     FileTree t{{"x", ""}};
     CachedTextFile cache;
     const QString path = t.path("late.txt");
@@ -46,7 +49,8 @@ TEST(CachedTextFile, MissingFileThrowsAndLaterReads) {
     EXPECT_EQ(cache.text(Path(path), QString()), "now");
 }
 
-TEST(FileStamp, FreshStampIsNeverCurrent) {
+TEST(FileStamp, FreshStampIsNeverCurrent)
+{
     FileTree t{{"f", "x"}};
     FileStamp stamp;
     EXPECT_FALSE(stamp.isCurrent(Path(t.path("f")), QString()));

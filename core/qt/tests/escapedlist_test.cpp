@@ -15,11 +15,11 @@ TEST(EscapedList, Split)
         {";;;", {}},
         {"a;b", {"a", "b"}},
         {";a;;b;", {"a", "b"}},
-        {" a ; b", {" a ", " b"}},        // no trimming
-        {"a\\;b;c", {"a;b", "c"}},        // escaped separator
-        {"a\\\\;b", {"a\\", "b"}},        // escaped backslash
-        {"C:\\Src\\x.c", {"C:Srcx.c"}},   // undoubled backslashes are lost
-        {"abc\\", {"abc\\"}},             // a backslash at the end stays
+        {" a ; b", {" a ", " b"}},       // no trimming
+        {"a\\;b;c", {"a;b", "c"}},       // escaped separator
+        {"a\\\\;b", {"a\\", "b"}},       // escaped backslash
+        {"C:\\Src\\x.c", {"C:Srcx.c"}},  // undoubled backslashes are lost
+        {"abc\\", {"abc\\"}},            // a backslash at the end stays
         {"\\", {"\\"}},
         {"\\;", {";"}},
     };
@@ -44,4 +44,4 @@ TEST(EscapedList, JoinEscapesAndRoundTrips)
     EXPECT_EQ(splitEscapedList(joinEscapedList({"a", "", "b", ""})), (QStringList{"a", "b"}));
 }
 
-} // namespace
+}  // namespace

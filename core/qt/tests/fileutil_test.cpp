@@ -4,12 +4,12 @@
 #include "core/qt/tests/qtprint.h"
 #include "core/qt/tests/xmlfixture.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 
@@ -18,7 +18,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path)
+{
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
@@ -28,8 +29,16 @@ class RecordingQuestions : public FileWriteQuestions {
 public:
     bool overwrite = false, create = false;
     QStringList asked;
-    bool confirmOverwrite(const QString& f) override { asked << "overwrite " + f; return overwrite; }
-    bool confirmCreateDirectory(const QString& d) override { asked << "create " + d; return create; }
+    bool confirmOverwrite(const QString& f) override
+    {
+        asked << "overwrite " + f;
+        return overwrite;
+    }
+    bool confirmCreateDirectory(const QString& d) override
+    {
+        asked << "create " + d;
+        return create;
+    }
     void reportCannotCreateDirectory(const QString& d) override { asked << "cannot " + d; }
 };
 
@@ -38,7 +47,8 @@ struct QuestionsGuard {
     ~QuestionsGuard() { setFileWriteQuestions(nullptr); }
 };
 
-TEST(CheckedFile, AsksOnlyBeforeWriting) {
+TEST(CheckedFile, AsksOnlyBeforeWriting)
+{
     FileTree t{{"old.txt", "old"}};
     RecordingQuestions q;
     QuestionsGuard guard(&q);
@@ -60,7 +70,8 @@ TEST(CheckedFile, AsksOnlyBeforeWriting) {
     EXPECT_TRUE(QFileInfo(t.path("a/b")).isDir());
 }
 
-TEST(CheckedFile, ReportsADirectoryThatCannotBeMade) {
+TEST(CheckedFile, ReportsADirectoryThatCannotBeMade)
+{
     FileTree t{{"file", "x"}};
     RecordingQuestions q;
     q.create = true;
@@ -72,7 +83,8 @@ TEST(CheckedFile, ReportsADirectoryThatCannotBeMade) {
     EXPECT_FALSE(makePath(QDir(t.path("file/x"))));
 }
 
-TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories) {
+TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories)
+{
     FileTree t{{"src.bin", QByteArray(300000, 'q') + "end"}};
     ::chmod(QFile::encodeName(t.path("src.bin")).constData(), 0640);
     ASSERT_TRUE(writeFileData(t.path("src.bin"), 5, "hello", false, 1200000000));
@@ -109,7 +121,8 @@ TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
-TEST(FileCopy, ACopyTakesTheSourceModeLessTheUmask) {
+TEST(FileCopy, ACopyTakesTheSourceModeLessTheUmask)
+{
     FileTree t{{"open.txt", "data"}};
     const QByteArray src = QFile::encodeName(t.path("open.txt"));
     ::chmod(src.constData(), 0666);
@@ -129,7 +142,8 @@ TEST(FileCopy, ACopyTakesTheSourceModeLessTheUmask) {
     }
 }
 
-TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
+TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles)
+{
     FileTree t{{"src", "new"}, {"real", "old"}, {"locked", "kept"}};
     QFile::link(t.path("real"), t.path("link"));
     ASSERT_TRUE(copyFile(t.path("src"), t.path("link")));
@@ -152,7 +166,8 @@ TEST(FileCopy, WritesThroughLinksAndNotOverReadOnlyFiles) {
     EXPECT_EQ(readAll(t.path("locked")), "kept");
 }
 
-TEST(FileCopy, RefusesToCopyAFileOntoItselfAndLeavesNoPartialFile) {
+TEST(FileCopy, RefusesToCopyAFileOntoItselfAndLeavesNoPartialFile)
+{
     FileTree t{{"a.txt", "data"}};
     QDir().mkdir(t.path("sub"));
     ::link(QFile::encodeName(t.path("a.txt")).constData(), QFile::encodeName(t.path("hard.txt")).constData());
@@ -169,7 +184,8 @@ TEST(FileCopy, RefusesToCopyAFileOntoItselfAndLeavesNoPartialFile) {
     EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-TEST(FileOps, RemoveWritableTimesAndData) {
+TEST(FileOps, RemoveWritableTimesAndData)
+{
     FileTree t{{"f.txt", "x"}, {"target.txt", "keep"}};
     QFile::link(t.path("target.txt"), t.path("link"));
     ::chmod(QFile::encodeName(t.path("target.txt")).constData(), 0444);
@@ -201,7 +217,8 @@ TEST(FileOps, RemoveWritableTimesAndData) {
     EXPECT_FALSE(writeFileData(t.path("nodir/x"), 1, "a", false, 0));
 }
 
-TEST(CompressedFile, FormatAndRoundTrip) {
+TEST(CompressedFile, FormatAndRoundTrip)
+{
     QByteArray data;
     for (int i = 0; i < 50000; ++i)
         data += char(i * 7 % 251);
@@ -227,7 +244,8 @@ TEST(CompressedFile, FormatAndRoundTrip) {
     }
 }
 
-TEST(CompressedFile, DamagedOrOversizedBodiesLeaveTheDestinationAlone) {
+TEST(CompressedFile, DamagedOrOversizedBodiesLeaveTheDestinationAlone)
+{
     FileTree t{{"src", QByteArray(10000, 'a')}, {"dest", "precious"}};
     ASSERT_TRUE(compressFile(t.path("src"), t.path("pkg")));
     const QByteArray pkg = readAll(t.path("pkg"));
@@ -245,7 +263,8 @@ TEST(CompressedFile, DamagedOrOversizedBodiesLeaveTheDestinationAlone) {
     }
 }
 
-TEST(CompressedFile, MatchesPythonZlib) {
+TEST(CompressedFile, MatchesPythonZlib)
+{
     const QString python = QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
         GTEST_SKIP() << "python3 not installed";
@@ -264,13 +283,15 @@ TEST(CompressedFile, MatchesPythonZlib) {
     EXPECT_EQ(readAll(t.path("py.out")), "from py");
 }
 
-TEST(Processes, CommandLineText) {
+TEST(Processes, CommandLineText)
+{
     EXPECT_EQ(commandLineText({"/opt/Program Files/viewer", "page one.html", "x"}),
               "\"/opt/Program Files/viewer\" \"page one.html\" x");
     EXPECT_EQ(commandLineText({"a\"b", "c \"d\"", "e\\f", "tab\tx"}), "a\\\"b \"c \\\"d\\\"\" e\\f tab\tx");
 }
 
-TEST(Processes, RunProcessResults) {
+TEST(Processes, RunProcessResults)
+{
     FileTree t{{"marker", ""}};
     EXPECT_EQ(runProcess({"/bin/sh", "-c", "exit 3"}, true, QString(), false), 3);
     EXPECT_EQ(runProcess({"/bin/sh", "-c", "kill -TERM $$"}, true, QString(), false), 128 + 15);
@@ -289,7 +310,8 @@ TEST(Processes, RunProcessResults) {
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
-TEST(Processes, WebBrowserGetsTheAddressAsItsOneArgument) {
+TEST(Processes, WebBrowserGetsTheAddressAsItsOneArgument)
+{
     FileTree t{{"browser", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.args\"\n"}};
     ::chmod(QFile::encodeName(t.path("browser")).constData(), 0755);
     const QString address = "http://x/a b;$(rm -rf y)&c=\"d\"";
@@ -306,7 +328,8 @@ TEST(Processes, WebBrowserGetsTheAddressAsItsOneArgument) {
     EXPECT_FALSE(openWebBrowser(t.path("no-such-browser"), "http://x/"));
 }
 
-TEST(Platform, DirectoriesAndLibraries) {
+TEST(Platform, DirectoriesAndLibraries)
+{
     EXPECT_TRUE(QFileInfo(applicationFilePath()).isExecutable());
     EXPECT_EQ(applicationDirPath(), QFileInfo(applicationFilePath()).absolutePath());
     const QByteArray saved = qgetenv("TMPDIR");
@@ -335,12 +358,14 @@ TEST(Platform, DirectoriesAndLibraries) {
 }
 
 // Run as a child by the test below: prints the installation directory and nothing else.
-TEST(Platform, InstallDirectoryProbe) {
+TEST(Platform, InstallDirectoryProbe)
+{
     if (qEnvironmentVariableIsSet("KV_PRINT_INSTALL_DIRECTORY"))
         std::printf("%s\n", installDirectory().toLocal8Bit().constData());
 }
 
-TEST(Platform, InstallDirectoryIsTheParentOfTheLastBin) {
+TEST(Platform, InstallDirectoryIsTheParentOfTheLastBin)
+{
     // The test program does not lie in a bin directory: nothing is cut.
     ASSERT_FALSE(applicationFilePath().contains("/bin/"));
     EXPECT_EQ(installDirectory(), applicationFilePath());
@@ -371,12 +396,14 @@ TEST(Platform, InstallDirectoryIsTheParentOfTheLastBin) {
     }
 }
 
-TEST(SmallServices, DatesDoctypesMailAndAncestors) {
+TEST(SmallServices, DatesDoctypesMailAndAncestors)
+{
     EXPECT_EQ(formatFileDateTime(QDateTime(QDate(2008, 3, 5), QTime(9, 7))), "05/03/2008 09:07");
     EXPECT_EQ(formatFileDateTime(QDateTime(QDate(2008, 2, 29), QTime(0, 11))), "29/02/2008 00:11");
     EXPECT_EQ(formatFileDateTime(QDateTime()), "(not available)");
 
-    FileTree t{{"d.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE objects>\n<objects/>"}, {"n.xml", "<a/>"}, {"bad.xml", "<a>"}};
+    FileTree t{
+        {"d.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE objects>\n<objects/>"}, {"n.xml", "<a/>"}, {"bad.xml", "<a>"}};
     EXPECT_EQ(xmlDocTypeName(t.path("d.xml")), "objects");
     EXPECT_EQ(xmlDocTypeName(t.path("n.xml")), "");
     EXPECT_TRUE(xmlDocTypeName(t.path("bad.xml")).isNull());

@@ -3,10 +3,10 @@
 #include "core/qt/tests/qtprint.h"
 #include "core/qt/tests/xmlfixture.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +14,8 @@ namespace {
 class RecordingLog : public TextLogSink {
 public:
     QStringList lines{QString()};
-    void appendLine(const QString& text) override {
+    void appendLine(const QString& text) override
+    {
         const QStringList pieces = text.split(u'\n');
         lines.last() += pieces.first();
         for (qsizetype i = 1; i < pieces.size(); ++i)
@@ -24,7 +25,8 @@ public:
 
 class JobQueueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "core_tests";
@@ -32,18 +34,21 @@ protected:
             new QCoreApplication(argc, argv);
         }
     }
-    JobQueueTest() : queue(nullptr, &log, false) {
+    JobQueueTest() : queue(nullptr, &log, false)
+    {
         QObject::connect(&queue, &JobQueue::jobDone, [this](int s) { statuses << s; });
         QObject::connect(&queue, &JobQueue::allJobsDone, [this] { ++allDone; });
     }
-    static QJob job(const QString& description, const QStringList& args, const QString& dir = QString()) {
+    static QJob job(const QString& description, const QStringList& args, const QString& dir = QString())
+    {
         QJob j;
         j.description = description;
         j.workingDirectory = dir;
         j.setArguments(args);
         return j;
     }
-    void runToEnd() {
+    void runToEnd()
+    {
         QEventLoop loop;
         QObject::connect(&queue, &JobQueue::allJobsDone, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -58,13 +63,15 @@ protected:
     int allDone = 0;
 };
 
-TEST_F(JobQueueTest, EmptyQueueIsDoneAtOnce) {
+TEST_F(JobQueueTest, EmptyQueueIsDoneAtOnce)
+{
     queue.start();
     EXPECT_EQ(allDone, 1);
     EXPECT_TRUE(statuses.isEmpty());
 }
 
-TEST_F(JobQueueTest, FailuresDoNotStopTheQueue) {
+TEST_F(JobQueueTest, FailuresDoNotStopTheQueue)
+{
     queue.append(job("Bad ", {"/nonexistent/prog"}));
     queue.append(job("Copy ", {"cp", "/nonexistent/src", "/tmp/x"}));
     queue.append(job("Good ", {"/bin/sh", "-c", "echo out; echo err >&2; exit 4"}));
@@ -72,11 +79,12 @@ TEST_F(JobQueueTest, FailuresDoNotStopTheQueue) {
     runToEnd();
     EXPECT_EQ(statuses, (QList<int>{1, 1, 4, 128 + 9}));
     EXPECT_EQ(allDone, 1);
-    EXPECT_EQ(log.lines, (QStringList{"Bad Can't start process /nonexistent/progCopy Copy failedGood out", "err",
-                                      "Signal "}));
+    EXPECT_EQ(log.lines,
+              (QStringList{"Bad Can't start process /nonexistent/progCopy Copy failedGood out", "err", "Signal "}));
 }
 
-TEST_F(JobQueueTest, EchoesCommandLinesAndCopies) {
+TEST_F(JobQueueTest, EchoesCommandLinesAndCopies)
+{
     FileTree t{{"a.txt", "data"}};
     QDir().mkdir(t.path("d"));
     queue.setShowCommandLines(true);
@@ -90,7 +98,8 @@ TEST_F(JobQueueTest, EchoesCommandLinesAndCopies) {
     EXPECT_EQ(statuses, (QList<int>{0, 0}));
 }
 
-TEST_F(JobQueueTest, LastLineWithoutLineEndAndStderrFirst) {
+TEST_F(JobQueueTest, LastLineWithoutLineEndAndStderrFirst)
+{
     queue.append(job("", {"/bin/sh", "-c", "printf 'a\\nb'; printf 'e1\\ne2\\n' >&2"}));
     runToEnd();
     // Both streams end together; whatever order they arrive in, every line is there.
@@ -101,7 +110,8 @@ TEST_F(JobQueueTest, LastLineWithoutLineEndAndStderrFirst) {
     EXPECT_TRUE(log.lines.indexOf("e1") < log.lines.indexOf("e2"));
 }
 
-TEST_F(JobQueueTest, AtTheEndPendingErrorOutputComesBeforeOutput) {
+TEST_F(JobQueueTest, AtTheEndPendingErrorOutputComesBeforeOutput)
+{
     // Lines without a line end wait for the end of the job; there standard error is written first.
     for (int run = 0; run < 3; ++run) {
         log.lines = QStringList{QString()};
@@ -114,7 +124,8 @@ TEST_F(JobQueueTest, AtTheEndPendingErrorOutputComesBeforeOutput) {
     }
 }
 
-TEST_F(JobQueueTest, EnvironmentAndStartWhileRunning) {
+TEST_F(JobQueueTest, EnvironmentAndStartWhileRunning)
+{
     QJob j = job("", {"/bin/sh", "-c", "sleep 0.2; echo \"$KV_X\""});
     j.environment = QStringList{"KV_X=from job", "PATH=/usr/bin:/bin"};
     queue.append(j);
@@ -127,7 +138,8 @@ TEST_F(JobQueueTest, EnvironmentAndStartWhileRunning) {
     EXPECT_EQ(statuses.size(), 2);
 }
 
-TEST_F(JobQueueTest, ClearLetsTheRunningJobFinishAndKillEndsIt) {
+TEST_F(JobQueueTest, ClearLetsTheRunningJobFinishAndKillEndsIt)
+{
     queue.append(job("", {"/bin/sh", "-c", "sleep 0.2; echo done"}));
     queue.append(job("never", {"/bin/true"}));
     queue.start();

@@ -2,12 +2,13 @@
 #include "core/qt/corelimits.h"
 #include "core/qt/tests/qtprint.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 namespace {
 
-MacroTable table(std::initializer_list<std::pair<const char*, const char*>> entries) {
+MacroTable table(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
     MacroTable t;
     for (const auto& [k, v] : entries)
         t.insert(QString::fromUtf8(k), QString::fromUtf8(v));
@@ -19,7 +20,8 @@ struct ExpandCase {
     const char* expected;
 };
 
-TEST(MacroExpander, ExpandsByTheRules) {
+TEST(MacroExpander, ExpandsByTheRules)
+{
     const MacroTable t = table({{"a", "A"}, {"empty", ""}, {"ref", "$(a)"}, {"x(y)", "XY"}, {"b", "B"}});
     const ExpandCase cases[] = {
         {"", ""},
@@ -31,21 +33,22 @@ TEST(MacroExpander, ExpandsByTheRules) {
         {"$(missing:def)", "def"},
         {"$(missing:)", ""},
         {"$(empty:def)", ""},
-        {"$(missing:c:/x)", "c:/x"},    // the name ends at the first colon; the default keeps the rest
+        {"$(missing:c:/x)", "c:/x"},  // the name ends at the first colon; the default keeps the rest
         {"$(missing::)", ":"},
         {"$(a:x:y)", "A"},
         {"$(x(y))", "XY"},
-        {"$(ref)", "$(a)"},             // value not rescanned without a nested "$"
-        {"$(ref) $(q:$(b))", "A B"},    // the nested default triggers a further pass
+        {"$(ref)", "$(a)"},           // value not rescanned without a nested "$"
+        {"$(ref) $(q:$(b))", "A B"},  // the nested default triggers a further pass
         {"$(a:$(b)) and $(a", "A and $(a"},
-        {"$(a $(a)", "$(a A"},          // unterminated: "$" copied, the rest read again
+        {"$(a $(a)", "$(a A"},  // unterminated: "$" copied, the rest read again
         {"$(missing:$(b)", "$(missing:B"},
     };
     for (const ExpandCase& c : cases)
         EXPECT_EQ(MacroExpander::expand(t, QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
-TEST(MacroExpander, SelfReferringTextsEnd) {
+TEST(MacroExpander, SelfReferringTextsEnd)
+{
     const MacroTable loop = table({{"a", "$(b:$(a))"}, {"b", "$(a:$(b))"}});
     // A name holding "$" is never found and would set the nested flag forever.
     EXPECT_EQ(MacroExpander::expand(MacroTable(), "$(a$b)"), "$(a$b)");
@@ -66,7 +69,8 @@ TEST(MacroExpander, SelfReferringTextsEnd) {
     EXPECT_EQ(MacroExpander::expand(table({{"b", "B"}}), longText), QString(kMaxMacroTextLength, u'x') + "B");
 }
 
-TEST(MacroExpander, DateAndTimeOnlyWhenTheTableHoldsThem) {
+TEST(MacroExpander, DateAndTimeOnlyWhenTheTableHoldsThem)
+{
     const QString today = QDate::currentDate().toString("d MMMM yyyy");
     EXPECT_EQ(MacroExpander::expand(macroExpander.macros(), "$(Date)"), today);
     EXPECT_EQ(MacroExpander::expand(MacroExpander::parseDefinitions({"Date=x"}), "$(Date)"), today);
@@ -78,19 +82,23 @@ TEST(MacroExpander, DateAndTimeOnlyWhenTheTableHoldsThem) {
     EXPECT_TRUE(QTime::fromString(out, "hh:mm:ss").isValid());
 }
 
-TEST(MacroExpander, DefinitionLinesAndMerge) {
+TEST(MacroExpander, DefinitionLinesAndMerge)
+{
     const MacroTable t = MacroExpander::parseDefinitions({"a=1", "b==2", "bare", " c =x", "a=3"});
     EXPECT_EQ(t.value("a"), "3");
     EXPECT_EQ(t.value("b"), "=2");
     EXPECT_TRUE(t.contains("bare"));
     EXPECT_EQ(t.value("bare"), "");
     EXPECT_EQ(t.value(" c "), "x");
-    EXPECT_EQ(MacroExpander::toDefinitions(t), (QStringList{" c =x"}.replaceInStrings(" c ", "c") << "a=3" << "b==2" << "bare="));
+    EXPECT_EQ(MacroExpander::toDefinitions(t), (QStringList{" c =x"}.replaceInStrings(" c ", "c") << "a=3"
+                                                                                                  << "b==2"
+                                                                                                  << "bare="));
     const MacroTable m = MacroExpander::merge(table({{"a", "1"}, {"b", "2"}}), table({{"b", "3"}, {"c", "4"}}));
     EXPECT_EQ(m, table({{"a", "1"}, {"b", "3"}, {"c", "4"}}));
 }
 
-TEST(MacroExpander, GlobalMacrosComeFromTheInstalledReader) {
+TEST(MacroExpander, GlobalMacrosComeFromTheInstalledReader)
+{
     MacroExpander m;
     m.setMacro("VarnelDir", "/opt/kv");
     EXPECT_EQ(m.macroValue("VarnelDir"), "/opt/kv");

@@ -5,9 +5,9 @@
 #include "core/qt/tests/qtprint.h"
 #include "core/qt/tests/xmlfixture.h"
 
+#include <gtest/gtest.h>
 #include <QObject>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -63,7 +63,8 @@ public:
     QString script;
 };
 
-QObject* factory(const QByteArray& name, QObject* parent) {
+QObject* factory(const QByteArray& name, QObject* parent)
+{
     if (name == "Target")
         return new Target(parent);
     if (name == "Board")
@@ -75,13 +76,15 @@ QObject* factory(const QByteArray& name, QObject* parent) {
     return nullptr;
 }
 
-QDomElement elementOf(const QString& xml) {
+QDomElement elementOf(const QString& xml)
+{
     QDomDocument d;
     d.setContent(xml);
     return d.documentElement();
 }
 
-TEST(ObjectXml, ValuesRoundTripAsText) {
+TEST(ObjectXml, ValuesRoundTripAsText)
+{
     Target t;
     t.label = "a&b <c>";
     t.paths = {"x", "", "y", ""};
@@ -114,12 +117,14 @@ TEST(ObjectXml, ValuesRoundTripAsText) {
     EXPECT_EQ(back.transient, 1);
 }
 
-TEST(ObjectXml, LenientReadsAndAbsentAttributes) {
+TEST(ObjectXml, LenientReadsAndAbsentAttributes)
+{
     Target t;
     t.active = true;
     t.count = 5;
     t.label = "keep";
-    ASSERT_TRUE(readObjectProperties(elementOf("<Target active=\"True\" count=\"abc\" paths=\"\" objectName=\"n\"/>"), &t));
+    ASSERT_TRUE(
+        readObjectProperties(elementOf("<Target active=\"True\" count=\"abc\" paths=\"\" objectName=\"n\"/>"), &t));
     EXPECT_FALSE(t.active);
     EXPECT_EQ(t.count, 0);
     EXPECT_EQ(t.paths, QStringList{""});
@@ -132,7 +137,8 @@ TEST(ObjectXml, LenientReadsAndAbsentAttributes) {
     EXPECT_EQ(t.label, "");
 }
 
-TEST(ObjectXml, TreesFilesAndRefusals) {
+TEST(ObjectXml, TreesFilesAndRefusals)
+{
     FileTree files{{"x", ""}};
     QObject owner;
     auto* top = new Board(&owner);
@@ -165,22 +171,26 @@ TEST(ObjectXml, TreesFilesAndRefusals) {
     EXPECT_FALSE(writeObjectFile(files.path("t.xml"), "Targets_File", {top, &plain}, "Target"));
     EXPECT_FALSE(writeObjectFile(files.path("t.xml"), "Targets_File", {nullptr}));
     // So does a write cut short (a file size limit stands in for a full disk).
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(16, [&] {
-                  try {
-                      writeObjectFile(files.path("t.xml"), "Targets_File", {top}, "Target");
-                  } catch (const HException& e) {
-                      return e.message == ("Cannot write " + files.path("t.xml")).toStdString();
-                  }
-                  return false;
-              }),
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(
+                  16,
+                  [&] {
+                      try {
+                          writeObjectFile(files.path("t.xml"), "Targets_File", {top}, "Target");
+                      } catch (const HException& e) {
+                          return e.message == ("Cannot write " + files.path("t.xml")).toStdString();
+                      }
+                      return false;
+                  }),
               0);
     QFile again(files.path("t.xml"));
     again.open(QIODevice::ReadOnly);
     EXPECT_EQ(again.readAll(), text);
 }
 
-TEST(ObjectXml, FailuresAreThrownBeforeAnyObjectIsMade) {
-    FileTree files{{"bad.xml", "<objects><Target></objects>"}, {"other.xml", "<!DOCTYPE Other><objects><Target/></objects>"}};
+TEST(ObjectXml, FailuresAreThrownBeforeAnyObjectIsMade)
+{
+    FileTree files{{"bad.xml", "<objects><Target></objects>"},
+                   {"other.xml", "<!DOCTYPE Other><objects><Target/></objects>"}};
     QObject parent;
     QList<QObject*> made;
     auto message = [&](auto call) {
@@ -195,17 +205,20 @@ TEST(ObjectXml, FailuresAreThrownBeforeAnyObjectIsMade) {
               "Cannot open " + files.path("none.xml") + " for reading");
     EXPECT_EQ(message([&] { writeObjectFile(files.path("no/dir/x.xml"), "T", {}); }),
               "Cannot open " + files.path("no/dir/x.xml") + " for writing");
-    EXPECT_TRUE(message([&] { readObjectFile(files.path("bad.xml"), "T", factory, &parent, made); })
-                    .contains(QRegularExpression(" line: 1 column: \\d+$")));
+    EXPECT_TRUE(message([&] {
+                    readObjectFile(files.path("bad.xml"), "T", factory, &parent, made);
+                }).contains(QRegularExpression(" line: 1 column: \\d+$")));
     EXPECT_EQ(message([&] { readObjectFile(files.path("other.xml"), "T", factory, &parent, made); }),
               "Cannot load " + files.path("other.xml") + ".<p>The document is not of type T.");
-    EXPECT_EQ(message([&] { readObjectXml("<!DOCTYPE Other><objects><Target/></objects>", "T", factory, &parent, made); }),
-              "The document is not of type T.");
+    EXPECT_EQ(
+        message([&] { readObjectXml("<!DOCTYPE Other><objects><Target/></objects>", "T", factory, &parent, made); }),
+        "The document is not of type T.");
     EXPECT_TRUE(made.isEmpty());
     EXPECT_TRUE(parent.children().isEmpty());
 }
 
-TEST(ObjectXml, ClipboardTextAndUnknownClasses) {
+TEST(ObjectXml, ClipboardTextAndUnknownClasses)
+{
     Target a;
     a.label = "one";
     QString text;
@@ -218,9 +231,10 @@ TEST(ObjectXml, ClipboardTextAndUnknownClasses) {
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(static_cast<Target*>(made[0])->label, "one");
     made.clear();
-    ASSERT_TRUE(readObjectXml("<!DOCTYPE D><objects><Unknown><Target/></Unknown><!-- c --><Board board=\"z\"/>"
-                              "<Target><Unknown/><Board/></Target></objects>",
-                              "D", factory, &parent, made));
+    ASSERT_TRUE(
+        readObjectXml("<!DOCTYPE D><objects><Unknown><Target/></Unknown><!-- c --><Board board=\"z\"/>"
+                      "<Target><Unknown/><Board/></Target></objects>",
+                      "D", factory, &parent, made));
     ASSERT_EQ(made.size(), 2);
     EXPECT_EQ(static_cast<Board*>(made[0])->board, "z");
     EXPECT_EQ(made[1]->children().size(), 1);
@@ -231,7 +245,8 @@ TEST(ObjectXml, ClipboardTextAndUnknownClasses) {
     EXPECT_EQ(readObjectTree(doc, elementOf("<Target/>"), &parent, nullptr), nullptr);
 }
 
-TEST(ObjectXml, OutsideDataNeverSetsLocalProperties) {
+TEST(ObjectXml, OutsideDataNeverSetsLocalProperties)
+{
     FileTree files{{"x", ""}};
     ScriptedProbe own;
     own.label = "probe";

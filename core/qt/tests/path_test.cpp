@@ -15,15 +15,15 @@ TEST(Path, CleaningAndForms)
 {
     struct Case {
         const char* given;
-        const char* cleaned; // the native and canonical form (both "/" and case-keeping on Linux)
+        const char* cleaned;  // the native and canonical form (both "/" and case-keeping on Linux)
     };
     const Case cases[] = {
         {"C:\\Work\\Src\\Main.C", "C:/Work/Src/Main.C"},
         {"/work/", "/work"},
         {"\\work\\", "/work"},
-        {"/work//", "/work/"},            // one trailing separator only
-        {"/a//b", "/a//b"},               // doubled separators stay
-        {"/", "/"},                       // the root is kept
+        {"/work//", "/work/"},  // one trailing separator only
+        {"/a//b", "/a//b"},     // doubled separators stay
+        {"/", "/"},             // the root is kept
         {"\\", "/"},
         {"/work/./src/main.c", "/work/src/main.c"},
         {"/work/src/../inc/a.h", "/work/inc/a.h"},
@@ -42,7 +42,7 @@ TEST(Path, CleaningAndForms)
         {"x/../y", "x/../y"},
         {"../lib", "../lib"},
         {"x/../../y", "x/../../y"},
-        {"a/b/../../c", "a/../c"},        // the first component of a relative path is never removed
+        {"a/b/../../c", "a/../c"},  // the first component of a relative path is never removed
         {"/work/.hidden", "/work/.hidden"},
         {"/work/..x", "/work/..x"},
         {"/work/.../x", "/work/.../x"},
@@ -80,7 +80,7 @@ TEST(Path, ComparisonIsCaseSensitiveAndIgnoresSeparatorKind)
     EXPECT_NE(Path("/work//"), Path("/work"));
     EXPECT_EQ(Path(), Path(""));
     EXPECT_TRUE(Path("/a") < Path("/a/b"));
-    EXPECT_TRUE(Path("/B") < Path("/a")); // UTF-16 order
+    EXPECT_TRUE(Path("/B") < Path("/a"));  // UTF-16 order
     EXPECT_FALSE(Path("/a") < Path("/a"));
     QMap<Path, int> map;
     map.insert(Path("/x/y"), 1);
@@ -96,17 +96,17 @@ TEST(Path, CopiesShareUntilSetPath)
     Path b(a);
     Path c;
     c = b;
-    c = c; // self-assignment keeps the value
+    c = c;  // self-assignment keeps the value
     EXPECT_EQ(a, c);
     EXPECT_FALSE(a < b);
     const char* ascii = a.nativeAscii();
-    EXPECT_EQ(ascii, b.nativeAscii()); // one record, one text
+    EXPECT_EQ(ascii, b.nativeAscii());  // one record, one text
     b.setPath("/three");
     EXPECT_EQ(a.nativePath(), "/one/two");
     EXPECT_EQ(c.nativePath(), "/one/two");
     EXPECT_EQ(b.nativePath(), "/three");
     EXPECT_STREQ(ascii, "/one/two");
-    a.setPath("/four/../five"); // not shared with b any more, shared with c
+    a.setPath("/four/../five");  // not shared with b any more, shared with c
     EXPECT_EQ(a.nativePath(), "/five");
     EXPECT_EQ(c.nativePath(), "/one/two");
 }
@@ -158,4 +158,4 @@ TEST(Path, EightBitTextUsesTheFileNameEncoding)
     EXPECT_EQ(QByteArray(p.canonicalAscii()), QFile::encodeName(name));
 }
 
-} // namespace
+}  // namespace

@@ -10,7 +10,11 @@ namespace {
 // Collects the toolkit warnings issued while it lives.
 class WarningCatcher {
 public:
-    WarningCatcher() { previous = qInstallMessageHandler(&WarningCatcher::handler); warnings().clear(); }
+    WarningCatcher()
+    {
+        previous = qInstallMessageHandler(&WarningCatcher::handler);
+        warnings().clear();
+    }
     ~WarningCatcher() { qInstallMessageHandler(previous); }
     static QStringList& warnings()
     {
@@ -27,7 +31,8 @@ private:
     QtMessageHandler previous;
 };
 
-const char kEnumWarning[] = "PropertyValue::setValue(int): Setting an enumeration to a value which isn't in its enumerates";
+const char kEnumWarning[] =
+    "PropertyValue::setValue(int): Setting an enumeration to a value which isn't in its enumerates";
 
 TEST(PropertyClass, Constructors)
 {
@@ -96,7 +101,7 @@ TEST_F(PropertyValueTest, Booleans)
         EXPECT_EQ(t.boolValue(), c.value) << c.text;
     }
     WarningCatcher catcher;
-    t.setValue(true); // not a Boolean: warns, then sets as an int, which a text refuses
+    t.setValue(true);  // not a Boolean: warns, then sets as an int, which a text refuses
     EXPECT_EQ(catcher.warnings(), (QStringList{"PropertyValue::setValue(int): Setting a non-Boolean property",
                                                "PropertyValue::setValue(int): Setting a non-integer property"}));
     EXPECT_EQ(t.valueText(), "No");
@@ -114,11 +119,11 @@ TEST_F(PropertyValueTest, Integers)
         EXPECT_EQ(catcher.warnings(), QStringList{kEnumWarning});
     }
     EXPECT_TRUE(e.valueText().isNull());
-    EXPECT_EQ(e.intValue(), 1); // the default "b"
+    EXPECT_EQ(e.intValue(), 1);  // the default "b"
 
     SimplePropertyValue r(&range, QString());
     EXPECT_EQ(r.intValue(), 2);
-    r.setValue(7); // no range check
+    r.setValue(7);  // no range check
     EXPECT_EQ(r.valueText(), "7");
     r.setValue("12abc");
     EXPECT_EQ(r.intValue(), 0);
@@ -195,7 +200,7 @@ TEST_F(PropertyValueTest, ListsDeleteTheirAutoDeleteMembersOnly)
         EXPECT_EQ(values.findByDefinition(&range), nullptr);
         deleted = 0;
     }
-    EXPECT_EQ(deleted, 1); // the auto-deleted member only
+    EXPECT_EQ(deleted, 1);  // the auto-deleted member only
     EXPECT_FALSE(PropertyValueList(0).isTemporary());
 }
 
@@ -220,4 +225,4 @@ TEST_F(PropertyValueTest, Definitions)
     EXPECT_EQ(classes.size(), 2);
 }
 
-} // namespace
+}  // namespace

@@ -2,16 +2,17 @@
 
 #include "core/qt/tests/qtprint.h"
 
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 namespace {
 
 int find(const QString& pattern, bool isRegExp, const QString& text, int from, bool forwards, bool words,
-         QString* matched = nullptr) {
+         QString* matched = nullptr)
+{
     QString m;
     const int at = searchRegExp(makeRegExp(pattern, isRegExp, true), text, from, forwards, words, m);
     if (matched)
@@ -19,7 +20,8 @@ int find(const QString& pattern, bool isRegExp, const QString& text, int from, b
     return at;
 }
 
-TEST(RegExpSearch, Escaping) {
+TEST(RegExpSearch, Escaping)
+{
     EXPECT_EQ(escapeRegExp("a.b*(c)"), "a\\.b\\*\\(c\\)");
     EXPECT_EQ(escapeRegExp("a-b/c"), "a-b/c");
     EXPECT_EQ(escapeRegExp("\\"), "\\\\");
@@ -40,18 +42,14 @@ struct SearchCase {
     int expected;
 };
 
-TEST(RegExpSearch, ForwardBackwardAndWholeWords) {
+TEST(RegExpSearch, ForwardBackwardAndWholeWords)
+{
     const SearchCase cases[] = {
-        {"x*", "abxc", 0, true, false, 2},
-        {"cat", "concat cat", 0, true, true, 7},
-        {"cat", "cat_x", 0, true, true, -1},
-        {"cat", "\u00e9cat\u00e9", 0, true, true, 1},
-        {"a", "a ba", 3, false, true, 0},
-        {"a", "ba", 1, false, true, -1},
-        {"ab", "ab ab ab", 7, false, false, 6},
-        {"ab", "ab ab ab", 5, false, false, 3},
-        {"ab", "ab", -1, true, false, -1},
-        {"ab", "ab", 9, true, false, -1},
+        {"x*", "abxc", 0, true, false, 2},      {"cat", "concat cat", 0, true, true, 7},
+        {"cat", "cat_x", 0, true, true, -1},    {"cat", "\u00e9cat\u00e9", 0, true, true, 1},
+        {"a", "a ba", 3, false, true, 0},       {"a", "ba", 1, false, true, -1},
+        {"ab", "ab ab ab", 7, false, false, 6}, {"ab", "ab ab ab", 5, false, false, 3},
+        {"ab", "ab", -1, true, false, -1},      {"ab", "ab", 9, true, false, -1},
         {"(", "(", 0, true, false, -1},  // invalid pattern never matches
     };
     for (const SearchCase& c : cases)
@@ -59,7 +57,8 @@ TEST(RegExpSearch, ForwardBackwardAndWholeWords) {
             << c.pattern << " in " << c.text;
 }
 
-TEST(RegExpSearch, CapturesAreSubstitutedInOnePass) {
+TEST(RegExpSearch, CapturesAreSubstitutedInOnePass)
+{
     QRegularExpressionMatch match;
     QString m;
     ASSERT_EQ(searchRegExp(makeRegExp("(\\w+)-(\\w+)", true, true), "ab-cd", 0, true, false, m, &match), 0);
@@ -76,7 +75,8 @@ TEST(RegExpSearch, CapturesAreSubstitutedInOnePass) {
     EXPECT_EQ(r, "\\2");
 }
 
-TEST(RegExpSearch, BackwardSearchFollowsTheDistance) {
+TEST(RegExpSearch, BackwardSearchFollowsTheDistance)
+{
     QString text(400000, u'x');
     text[10] = u'y';
     QString m;
@@ -85,7 +85,8 @@ TEST(RegExpSearch, BackwardSearchFollowsTheDistance) {
     EXPECT_EQ(searchRegExp(re, text, 9, false, false, m), -1);
 }
 
-TEST(RegExpSearch, BackwardSearchCostsTheDistanceNotTheText) {
+TEST(RegExpSearch, BackwardSearchCostsTheDistanceNotTheText)
+{
     // The same short backward search in a text 100 times longer costs about the same.
     const QRegularExpression re = makeRegExp("y", false, true);
     const auto timed = [&](qsizetype length) {
@@ -103,7 +104,8 @@ TEST(RegExpSearch, BackwardSearchCostsTheDistanceNotTheText) {
     EXPECT_LT(large, 10 * small + 50000000) << small << " ns against " << large << " ns";
 }
 
-TEST(RegExpSearch, WholeWordsAgreeWithGrep) {
+TEST(RegExpSearch, WholeWordsAgreeWithGrep)
+{
     const QString grep = QStandardPaths::findExecutable("grep");
     if (grep.isEmpty())
         GTEST_SKIP() << "grep not installed";

@@ -4,7 +4,8 @@
 #include <string>
 
 // A compact text form of a tree: e(attr=v)[children], 't:' text, 'c:' comment.
-inline std::string dump(const XMLNode* n) {
+inline std::string dump(const XMLNode* n)
+{
     std::string s;
     if (auto* e = dynamic_cast<const XMLElement*>(n)) {
         s += e->tagName();

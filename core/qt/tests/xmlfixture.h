@@ -14,11 +14,13 @@
 
 class FileTree {
 public:
-    FileTree(std::initializer_list<std::pair<const char*, const char*>> files) {
+    FileTree(std::initializer_list<std::pair<const char*, const char*>> files)
+    {
         for (const auto& [name, text] : files)
             write(name, text);
     }
-    void write(const QString& name, const QByteArray& text) {
+    void write(const QString& name, const QByteArray& text)
+    {
         const QString p = path(name);
         QDir().mkpath(QFileInfo(p).path());
         QFile f(p);
@@ -30,7 +32,8 @@ public:
 };
 
 // Copies every file under `from` to the same place under `to`.
-inline void copyTree(const QString& from, const QString& to) {
+inline void copyTree(const QString& from, const QString& to)
+{
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -42,7 +45,8 @@ inline void copyTree(const QString& from, const QString& to) {
 
 class WarningCatcher {
 public:
-    WarningCatcher() {
+    WarningCatcher()
+    {
         messages().clear();
         previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
             if (type == QtWarningMsg)
@@ -50,7 +54,8 @@ public:
         });
     }
     ~WarningCatcher() { qInstallMessageHandler(previous); }
-    static QStringList& messages() {
+    static QStringList& messages()
+    {
         static QStringList list;
         return list;
     }

@@ -1,13 +1,13 @@
 #include "core/qt/xmlnode.h"
 
-#include "core/qt/tests/xmldump.h"
 #include "core/base/tests/unprivileged.h"
+#include "core/qt/tests/xmldump.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -23,7 +23,8 @@ struct ParseCase {
     int line;
 };
 
-TEST(XMLDocument, ParsesByTheRules) {
+TEST(XMLDocument, ParsesByTheRules)
+{
     const ParseCase cases[] = {
         {"<a><b/><c/></a>", false, true, "a[b c]", "", 0},
         {"<a>\n <b/>\n</a>", true, true, "a[t:'\n ' b t:'\n']", "", 0},
@@ -49,7 +50,8 @@ TEST(XMLDocument, ParsesByTheRules) {
         {"<!DOCTYPE r><r/>", false, true, "r", "", 0},
         {"  hello", false, true, "", "", 0},
         {"", false, true, "", "", 0},
-        {"<a v=\"&lt;&amp;&gt;&quot;&apos;&copy;&\">&amp;lt; &x</a>", true, true, "a(v=<&>\"'&copy;&)[t:'&lt; &x']", "", 0},
+        {"<a v=\"&lt;&amp;&gt;&quot;&apos;&copy;&\">&amp;lt; &x</a>", true, true, "a(v=<&>\"'&copy;&)[t:'&lt; &x']", "",
+         0},
         {"<a>ok\0<b/></a>", true, true, "", "", 0},
         // Character references: decoded when they name a character a text can hold, else kept.
         {"<a v=\"&#65;&#x42;&#x3b1;&#9;\"/>", false, true, "a(v=AB\xce\xb1\t)", "", 0},
@@ -66,7 +68,8 @@ TEST(XMLDocument, ParsesByTheRules) {
     }
 }
 
-TEST(XMLDocument, DoctypeAndSaveForms) {
+TEST(XMLDocument, DoctypeAndSaveForms)
+{
     XMLDocument doc(false);
     ASSERT_TRUE(doc.parse("<!DOCTYPE r><r/>"));
     EXPECT_STREQ(doc.doctypeName, "r");
@@ -79,7 +82,8 @@ TEST(XMLDocument, DoctypeAndSaveForms) {
     EXPECT_EQ(std::string(b.begin(), b.end()), "<a x=\"1\" y=\"&lt;2&quot;\">\n  <b/>\n</a>\n");
 }
 
-TEST(XMLDocument, SpecialCharactersSurviveSaveAndLoad) {
+TEST(XMLDocument, SpecialCharactersSurviveSaveAndLoad)
+{
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/m.xml").toStdString();
     XMLDocument doc(true);
@@ -97,7 +101,8 @@ TEST(XMLDocument, SpecialCharactersSurviveSaveAndLoad) {
     EXPECT_EQ(QProcess::execute(xmllint, {"--noout", QString::fromStdString(path)}), 0);
 }
 
-TEST(XMLDocument, AttributeControlCharactersAndQuotesReadBackExactly) {
+TEST(XMLDocument, AttributeControlCharactersAndQuotesReadBackExactly)
+{
     XMLDocument doc(false);
     doc.root = new XMLElement(copyString("m"));
     doc.root->setAttribute(copyString("v"), copyString("l1\nl2\ttab\r\x01'q'"));
@@ -109,10 +114,12 @@ TEST(XMLDocument, AttributeControlCharactersAndQuotesReadBackExactly) {
     EXPECT_STREQ(back.root->attribute("v"), "l1\nl2\ttab\r\x01'q'");
 }
 
-TEST(XMLDocument, CreateElementLearnsTheLineOfItsStartTag) {
+TEST(XMLDocument, CreateElementLearnsTheLineOfItsStartTag)
+{
     struct Noting : XMLDocument {
         Noting() : XMLDocument(false) {}
-        XMLElement* createElement(char* tag) override {
+        XMLElement* createElement(char* tag) override
+        {
             lines.push_back(parseLine);
             return XMLDocument::createElement(tag);
         }
@@ -122,7 +129,8 @@ TEST(XMLDocument, CreateElementLearnsTheLineOfItsStartTag) {
     EXPECT_EQ(doc.lines, (std::vector<int>{1, 2, 2, 5}));
 }
 
-TEST(XMLDocument, LoadAndSaveFailures) {
+TEST(XMLDocument, LoadAndSaveFailures)
+{
     XMLDocument doc(false);
     doc.errorLine = 7;
     EXPECT_FALSE(doc.load("/nonexistent/x.xml"));
@@ -142,15 +150,16 @@ TEST(XMLDocument, LoadAndSaveFailures) {
     const QByteArray before = saved.readAll();
     saved.close();
     doc.root->setAttribute(copyString("w"), copyString("more"));
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(16, [&] {
-                  return !doc.save(path.c_str(), 2) && std::string(doc.errorText) == "couldn't write " + path;
-              }),
-              0);
+    EXPECT_EQ(
+        testsupport::runUnderFileSizeLimit(
+            16, [&] { return !doc.save(path.c_str(), 2) && std::string(doc.errorText) == "couldn't write " + path; }),
+        0);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), before);
 }
 
-TEST(XMLElement, AttributesKeepOrderAndOwnership) {
+TEST(XMLElement, AttributesKeepOrderAndOwnership)
+{
     XMLElement e(copyString("e"));
     e.setAttribute(copyString("x"), copyString("1"));
     e.setAttribute(copyString("y"), copyString("2"));
@@ -164,7 +173,8 @@ TEST(XMLElement, AttributesKeepOrderAndOwnership) {
     EXPECT_EQ(e.attribute("x"), nullptr);
 }
 
-TEST(XMLNode, ChildOperations) {
+TEST(XMLNode, ChildOperations)
+{
     XMLElement p(copyString("p"));
     auto* a = new XMLElement(copyString("a"));
     auto* b = new XMLElement(copyString("b"));
@@ -190,7 +200,8 @@ TEST(XMLNode, ChildOperations) {
     EXPECT_EQ(e->parent, &p);
 }
 
-TEST(XMLNode, DeepTreesAreDestroyedAndWrittenWithoutRecursion) {
+TEST(XMLNode, DeepTreesAreDestroyedAndWrittenWithoutRecursion)
+{
     XMLDocument doc(false);
     doc.root = new XMLElement(copyString("r"));
     XMLNode* at = doc.root;
@@ -203,7 +214,8 @@ TEST(XMLNode, DeepTreesAreDestroyedAndWrittenWithoutRecursion) {
     EXPECT_EQ(bytes.size(), std::strlen("<r>") + 50000 * std::strlen("<n></n>") + std::strlen("</r>") - 3);
 }
 
-TEST(XMLDocument, NestingBeyondTheBoundIsAnError) {
+TEST(XMLDocument, NestingBeyondTheBoundIsAnError)
+{
     std::string text;
     for (int i = 0; i < 100000; ++i)
         text += "<a>";

@@ -4,9 +4,9 @@
 #include "core/qt/tests/xmldump.h"
 #include "core/qt/tests/xmlfixture.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -18,7 +18,8 @@ public:
     QStringList warnings;
 };
 
-std::string load(TestPP& pp, const FileTree& t, const char* file, const char* macros = "") {
+std::string load(TestPP& pp, const FileTree& t, const char* file, const char* macros = "")
+{
     EXPECT_TRUE(pp.load(QFile::encodeName(t.path(file)).constData(), macros)) << pp.errorText;
     return pp.root ? dump(pp.root) : "";
 }
@@ -29,7 +30,8 @@ struct Case {
     const char* tree;
 };
 
-TEST(XMLPP2, DirectivesOverTheCompactTree) {
+TEST(XMLPP2, DirectivesOverTheCompactTree)
+{
     const Case cases[] = {
         {"<r><ifdef name=\"platform\"><a/></ifdef></r>", "", "r"},
         {"<r><define name=\"platform\" value=\"MSP430\"/><ifdef name=\"platform\"><a/></ifdef></r>", "", "r[a]"},
@@ -50,7 +52,8 @@ TEST(XMLPP2, DirectivesOverTheCompactTree) {
     }
 }
 
-TEST(XMLPP2, UnchangedAttributesKeepTheirArrays) {
+TEST(XMLPP2, UnchangedAttributesKeepTheirArrays)
+{
     FileTree t{{"m.xml", "<r a=\"$(none)\" b=\"$(A)\" c=\"plain\"/>"}};
     TestPP pp;
     ASSERT_TRUE(pp.XMLDocument::load(QFile::encodeName(t.path("m.xml")).constData()));
@@ -62,9 +65,11 @@ TEST(XMLPP2, UnchangedAttributesKeepTheirArrays) {
     EXPECT_STREQ(pp.root->attribute("b"), "1");
 }
 
-TEST(XMLPP2, Includes) {
-    FileTree t{{"m.xml", "<r><include filename=\"d/i.xml\" macros=\"X=a;\nY=b\"/><include filename=\"d/i.xml\" no_root=\"\"/>"
-                         "</r>"},
+TEST(XMLPP2, Includes)
+{
+    FileTree t{{"m.xml",
+                "<r><include filename=\"d/i.xml\" macros=\"X=a;\nY=b\"/><include filename=\"d/i.xml\" no_root=\"\"/>"
+                "</r>"},
                {"d/i.xml", "<i v=\"$(X)$(Y)\"><include filename=\"j.xml\"/></i>"},
                {"d/j.xml", "<j/>"},
                {"top.xml", "<include filename=\"d/dt.xml\"/>"},
@@ -77,21 +82,24 @@ TEST(XMLPP2, Includes) {
     EXPECT_STREQ(top.doctypeName, "dt");
 }
 
-TEST(XMLPP2, BrokenIncludesAreWarned) {
-    FileTree t{{"m.xml", "<r><include filename=\"nope.xml\"><k/></include><include filename=\"nope.xml\" no_root=\"\">"
-                         "<k2/></include><include filename=\"bad.xml\"/></r>"},
+TEST(XMLPP2, BrokenIncludesAreWarned)
+{
+    FileTree t{{"m.xml",
+                "<r><include filename=\"nope.xml\"><k/></include><include filename=\"nope.xml\" no_root=\"\">"
+                "<k2/></include><include filename=\"bad.xml\"/></r>"},
                {"bad.xml", "<a>\n<b></a>"}};
     TestPP pp;
     EXPECT_EQ(load(pp, t, "m.xml"), "r[include(filename=nope.xml)[k] k2 include(filename=bad.xml)]");
     ASSERT_EQ(pp.warnings.size(), 3);
     const QString nope = QFileInfo(t.path("m.xml")).path() + "/nope.xml";
-    EXPECT_EQ(pp.warnings[0], "XmlPP::processConditionals(): error \"couldn't read " + nope +
-                                  "\" in include file " + nope + " line:0");
+    EXPECT_EQ(pp.warnings[0],
+              "XmlPP::processConditionals(): error \"couldn't read " + nope + "\" in include file " + nope + " line:0");
     EXPECT_EQ(pp.warnings[2], "XmlPP::processConditionals(): error \"tagName mismatch\" in include file " +
                                   QFileInfo(t.path("m.xml")).path() + "/bad.xml line:1");
 }
 
-TEST(XMLPP2, IncludeCyclesStop) {
+TEST(XMLPP2, IncludeCyclesStop)
+{
     FileTree t{{"a.xml", "<a><include filename=\"b.xml\"/></a>"}, {"b.xml", "<b><include filename=\"a.xml\"/></b>"}};
     TestPP pp;
     EXPECT_EQ(load(pp, t, "a.xml"), "a[b[include(filename=a.xml)]]");
@@ -99,7 +107,8 @@ TEST(XMLPP2, IncludeCyclesStop) {
     EXPECT_TRUE(pp.warnings[0].contains("include cycle")) << pp.warnings[0].toStdString();
 }
 
-TEST(XMLPP2, OutputIsWellFormedForXmllint) {
+TEST(XMLPP2, OutputIsWellFormedForXmllint)
+{
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
     if (xmllint.isEmpty())
         GTEST_SKIP() << "xmllint not installed";

@@ -8,19 +8,20 @@
 #include "core/qt/tests/qtprint.h"
 #include "core/qt/tests/xmlfixture.h"
 
+#include <gtest/gtest.h>
 #include <QDomImplementation>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
 
 // Every node: type, name, value ("~" when null), attributes sorted, children.
-QString fullDump(const QDomNode& n) {
-    QString s = QString::number(n.nodeType()) + ':' + n.nodeName() + (n.nodeValue().isNull() ? "~" : "=") +
-                n.nodeValue();
+QString fullDump(const QDomNode& n)
+{
+    QString s =
+        QString::number(n.nodeType()) + ':' + n.nodeName() + (n.nodeValue().isNull() ? "~" : "=") + n.nodeValue();
     if (n.isDocument() && !n.toDocument().doctype().isNull()) {
         const QDomDocumentType t = n.toDocument().doctype();
         s += "!" + t.name() + "|" + t.publicId() + "|" + t.systemId();
@@ -49,7 +50,8 @@ struct Parsed {
 };
 
 // The tree as QXmlStreamReader reads it, white space kept, the XML declaration as a processing instruction.
-Parsed viaStreamReader(const QString& text) {
+Parsed viaStreamReader(const QString& text)
+{
     QXmlStreamReader r(text);
     r.setNamespaceProcessing(false);
     QDomDocument doc;
@@ -95,15 +97,12 @@ Parsed viaStreamReader(const QString& text) {
                 current.appendChild(r.isCDATA() ? QDomNode(doc.createCDATASection(r.text().toString()))
                                                 : QDomNode(doc.createTextNode(r.text().toString())));
             break;
-        case QXmlStreamReader::Comment:
-            current.appendChild(doc.createComment(r.text().toString()));
-            break;
+        case QXmlStreamReader::Comment: current.appendChild(doc.createComment(r.text().toString())); break;
         case QXmlStreamReader::ProcessingInstruction:
             current.appendChild(doc.createProcessingInstruction(r.processingInstructionTarget().toString(),
-                                                                 r.processingInstructionData().toString()));
+                                                                r.processingInstructionData().toString()));
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (r.hasError())
@@ -111,16 +110,19 @@ Parsed viaStreamReader(const QString& text) {
     return {true, fullDump(doc)};
 }
 
-Parsed viaTokens(const QString& text) {
+Parsed viaTokens(const QString& text)
+{
     QDomDocument doc;
     QString msg;
     int line = 0, column = 0;
     if (!parseXmlKeepingText(doc, text, &msg, &line, &column))
-        return {false, msg == "elements nested too deeply" ? "too deep" : QString("%1 %2:%3").arg(msg).arg(line).arg(column)};
+        return {false,
+                msg == "elements nested too deeply" ? "too deep" : QString("%1 %2:%3").arg(msg).arg(line).arg(column)};
     return {true, fullDump(doc)};
 }
 
-TEST(XmlReader, GivesTheStreamReadersTreeAndErrors) {
+TEST(XmlReader, GivesTheStreamReadersTreeAndErrors)
+{
     const QString deep = QString("<a>").repeated(kMaxXmlDepth) + QString("</a>").repeated(kMaxXmlDepth);
     const QString tooDeep = QString("<a>").repeated(kMaxXmlDepth + 1) + QString("</a>").repeated(kMaxXmlDepth + 1);
     const QString texts[] = {
@@ -189,7 +191,8 @@ public:
 };
 
 // The elements alone, attributes sorted: what the compact model holds of a tree.
-QString elementDump(const QDomNode& n) {
+QString elementDump(const QDomNode& n)
+{
     QStringList kids;
     for (QDomNode c = n.firstChild(); !c.isNull(); c = c.nextSibling())
         if (c.isElement())
@@ -204,7 +207,8 @@ QString elementDump(const QDomNode& n) {
     return n.nodeName() + "(" + attrs.join(',') + ")" + (kids.isEmpty() ? "" : "[" + kids.join(' ') + "]");
 }
 
-QString elementDump(const XMLElement* e) {
+QString elementDump(const XMLElement* e)
+{
     QStringList attrs, kids;
     for (const auto& [name, value] : const_cast<XMLElement*>(e)->attributes())
         attrs << QString::fromLatin1(name) + "=" + QString::fromLatin1(value);
@@ -218,10 +222,13 @@ QString elementDump(const XMLElement* e) {
 
 // A failed or refused include, in either model's words: the compact model reports every one as a
 // failed load, the other has a form for each.
-QStringList sameFailures(QStringList warnings) {
-    static const QRegularExpression open("^(XmlPP::processConditionals\\(\\): )(?:couldn't open include file |"
-                                         "include cycle: |includes nested too deeply at )(\\S*)( is already being read)?$");
-    static const QRegularExpression error("^(XmlPP::processConditionals\\(\\): )error \".*\" in include file (\\S*) line:.*$");
+QStringList sameFailures(QStringList warnings)
+{
+    static const QRegularExpression open(
+        "^(XmlPP::processConditionals\\(\\): )(?:couldn't open include file |"
+        "include cycle: |includes nested too deeply at )(\\S*)( is already being read)?$");
+    static const QRegularExpression error(
+        "^(XmlPP::processConditionals\\(\\): )error \".*\" in include file (\\S*) line:.*$");
     for (QString& w : warnings) {
         w.replace(open, "\\1include failed: \\2");
         w.replace(error, "\\1include failed: \\2");
@@ -229,7 +236,8 @@ QStringList sameFailures(QStringList warnings) {
     return warnings;
 }
 
-TEST(XmlPP, StreamedLoadMatchesTheTreeWalk) {
+TEST(XmlPP, StreamedLoadMatchesTheTreeWalk)
+{
     FileTree t{
         {"switch.xml",
          "<r> <switch name=\"host\">t<default>d<define name=\"d1\" value=\"1\"/></default>"
@@ -265,8 +273,8 @@ TEST(XmlPP, StreamedLoadMatchesTheTreeWalk) {
     for (int i = 0; i < 40; ++i)
         t.write(QString("chain%1.xml").arg(i),
                 QString("<e%1><include filename=\"chain%2.xml\"/></e%1>").arg(i).arg(i + 1).toUtf8());
-    const char* files[] = {"switch.xml",  "include.xml", "directives.xml", "conditions.xml", "rootinclude.xml",
-                           "rootif.xml",  "rootdef.xml", "broken.xml",     "chain0.xml"};
+    const char* files[] = {"switch.xml", "include.xml", "directives.xml", "conditions.xml", "rootinclude.xml",
+                           "rootif.xml", "rootdef.xml", "broken.xml",     "chain0.xml"};
     for (const char* file : files) {
         for (const bool expand : {false, true}) {
             for (const QString& macros : {QString(), QString("M=1;P=MSP430")}) {

@@ -3,17 +3,18 @@
 #include "core/qt/tests/qtprint.h"
 #include "core/qt/tests/xmlfixture.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
 
 // The tree as text with attributes sorted (Qt keeps them in hash order): e(a=1)[...], "text", !comment.
-QString dump(const QDomNode& n) {
+QString dump(const QDomNode& n)
+{
     QString s;
     if (n.isElement()) {
         const QDomElement e = n.toElement();
@@ -49,7 +50,8 @@ struct Loaded {
 };
 
 Loaded run(XmlPP& pp, const FileTree& t, const QString& macros = QString(), bool expand = false,
-           const char* main = "main.xml") {
+           const char* main = "main.xml")
+{
     WarningCatcher w;
     const bool ok = pp.loadFile(t.path(main), macros, expand);
     return {ok, dump(pp.document()), WarningCatcher::messages()};
@@ -59,7 +61,8 @@ Loaded run(XmlPP& pp, const FileTree& t, const QString& macros = QString(), bool
 class TreeWalkPP : public XmlPP {};
 
 // Loads the text both ways; both must give the same tree and warnings.
-Loaded run(const char* text, const QString& macros = QString(), bool expand = false) {
+Loaded run(const char* text, const QString& macros = QString(), bool expand = false)
+{
     FileTree t{{"main.xml", text}};
     XmlPP pp;
     const Loaded streamed = run(pp, t, macros, expand);
@@ -76,7 +79,8 @@ struct Case {
     const char* tree;
 };
 
-TEST(XmlPP, Conditionals) {
+TEST(XmlPP, Conditionals)
+{
     const Case cases[] = {
         {"<r><if platform=\"MSP430\">a</if></r>", "r[\"a\"]"},
         {"<r><ifnot platform=\"MSP430\">a</ifnot></r>", "r"},
@@ -101,7 +105,8 @@ TEST(XmlPP, Conditionals) {
     }
 }
 
-TEST(XmlPP, Switch) {
+TEST(XmlPP, Switch)
+{
     const Case cases[] = {
         {"<r><switch name=\"platform\"><case value=\"MSP430\">1</case><case value=\"MSP430\">2</case></switch></r>",
          "r[\"1\"]"},
@@ -121,7 +126,8 @@ TEST(XmlPP, Switch) {
     }
 }
 
-TEST(XmlPP, DefinitionsAndTheirExpansion) {
+TEST(XmlPP, DefinitionsAndTheirExpansion)
+{
     const Case cases[] = {
         {"<r><if platform=\"MSP430\">old</if><define name=\"platform\" value=\"X\"/><if platform=\"X\">new</if></r>",
          "r[\"old\" \"new\"]"},
@@ -137,14 +143,16 @@ TEST(XmlPP, DefinitionsAndTheirExpansion) {
     }
 }
 
-TEST(XmlPP, DirectiveErrorsAreWarnedAndTheWalkGoesOn) {
+TEST(XmlPP, DirectiveErrorsAreWarnedAndTheWalkGoesOn)
+{
     struct ErrCase {
         const char* text;
         const char* tree;
         const char* warning;
     } cases[] = {
         {"<r><if a=\"1\" b=\"2\">x</if></r>", "r[if(a=1,b=2)[\"x\"]]", "one condition required for <if[not]>"},
-        {"<r><ifnot><ifdef name=\"M\">x</ifdef></ifnot></r>", "r[ifnot[\"x\"]]", "one condition required for <if[not]>"},
+        {"<r><ifnot><ifdef name=\"M\">x</ifdef></ifnot></r>", "r[ifnot[\"x\"]]",
+         "one condition required for <if[not]>"},
         {"<r><define name=\"a\"/><ifdef name=\"a\">x</ifdef></r>", "r", "missing name and/or value in <define>"},
         {"<r><include><ifdef name=\"M\">x</ifdef></include></r>", "r[include[\"x\"]]", "missing filename in <include>"},
     };
@@ -156,7 +164,8 @@ TEST(XmlPP, DirectiveErrorsAreWarnedAndTheWalkGoesOn) {
     }
 }
 
-TEST(XmlPP, IncludesResolveAgainstTheIncludingFile) {
+TEST(XmlPP, IncludesResolveAgainstTheIncludingFile)
+{
     FileTree t{{"main.xml", "<r><include filename=\"sub/a.xml\"/><include filename=\"sub/a.xml\" no_root=\"\"/></r>"},
                {"sub/a.xml", "<a x=\"$(M)\"><include filename=\"b.xml\" no_root=\"0\"/></a>"},
                {"sub/b.xml", "<b>deep<define name=\"fromB\" value=\"y\"/></b>"}};
@@ -171,7 +180,8 @@ TEST(XmlPP, IncludesResolveAgainstTheIncludingFile) {
     EXPECT_EQ(run(pp, t, {}, false, "second.xml").tree, "s[\"kept\"]");
 }
 
-TEST(XmlPP, IncludeMacrosAndTheirFlag) {
+TEST(XmlPP, IncludeMacrosAndTheirFlag)
+{
     FileTree t{{"on.xml", "<r><include filename=\"i.xml\" expand_macros=\"no\" macros=\"N=2;&#10;M=3\"/></r>"},
                {"off.xml", "<r><include filename=\"i.xml\" expand_macros=\"\"/></r>"},
                {"i.xml", "<i v=\"$(M)$(N)\"><c w=\"$(M)\"/></i>"}};
@@ -180,10 +190,12 @@ TEST(XmlPP, IncludeMacrosAndTheirFlag) {
     EXPECT_EQ(run(pp, t, "M=1", false, "off.xml").tree, "r[i(v=$(M)$(N))[c(w=$(M))]]");
 }
 
-TEST(XmlPP, BrokenIncludes) {
+TEST(XmlPP, BrokenIncludes)
+{
     FileTree t{{"missing.xml", "<r><include filename=\"nope.xml\" no_root=\"\"><k/></include></r>"},
-               {"bad.xml", "<r><include filename=\"broken.xml\" no_root=\"\"><k/></include>"
-                           "<include filename=\"broken.xml\"><k/></include></r>"},
+               {"bad.xml",
+                "<r><include filename=\"broken.xml\" no_root=\"\"><k/></include>"
+                "<include filename=\"broken.xml\"><k/></include></r>"},
                {"broken.xml", "<a>\n<b></a>"}};
     XmlPP pp;
     Loaded l = run(pp, t, {}, false, "missing.xml");
@@ -195,13 +207,17 @@ TEST(XmlPP, BrokenIncludes) {
     EXPECT_EQ(l.tree, "r[k include(filename=broken.xml)[k]]");
     ASSERT_EQ(l.warnings.size(), 2);
     EXPECT_TRUE(l.warnings[0].startsWith("XmlPP::processConditionals(): error \"")) << l.warnings[0].toStdString();
-    EXPECT_TRUE(l.warnings[0].contains("\" in include file " + t.path("broken.xml") + " line:2 column:")) << l.warnings[0].toStdString();
+    EXPECT_TRUE(l.warnings[0].contains("\" in include file " + t.path("broken.xml") + " line:2 column:"))
+        << l.warnings[0].toStdString();
 }
 
-TEST(XmlPP, IncludeCyclesAreWarnedNotFollowed) {
+TEST(XmlPP, IncludeCyclesAreWarnedNotFollowed)
+{
     FileTree t{{"main.xml", "<r><include filename=\"a.xml\"/></r>"},
                {"a.xml", "<a><include filename=\"./b.xml\"/></a>"},
-               {"b.xml", "<b><include filename=\"a.xml\"/><include filename=\"../" "x/../b.xml\"/></b>"},
+               {"b.xml",
+                "<b><include filename=\"a.xml\"/><include filename=\"../"
+                "x/../b.xml\"/></b>"},
                {"self.xml", "<s><include filename=\"self.xml\"/></s>"}};
     XmlPP pp;
     Loaded l = run(pp, t);
@@ -214,10 +230,12 @@ TEST(XmlPP, IncludeCyclesAreWarnedNotFollowed) {
     EXPECT_TRUE(l.warnings[0].contains("self.xml"));
 }
 
-TEST(XmlPP, IncludeChainsAreBounded) {
+TEST(XmlPP, IncludeChainsAreBounded)
+{
     FileTree t{{"x", ""}};
     for (int i = 0; i < 40; ++i)
-        t.write(QString("f%1.xml").arg(i), QString("<e%1><include filename=\"f%2.xml\"/></e%1>").arg(i).arg(i + 1).toUtf8());
+        t.write(QString("f%1.xml").arg(i),
+                QString("<e%1><include filename=\"f%2.xml\"/></e%1>").arg(i).arg(i + 1).toUtf8());
     XmlPP pp;
     const Loaded l = run(pp, t, {}, false, "f0.xml");
     ASSERT_TRUE(l.ok);
@@ -226,7 +244,8 @@ TEST(XmlPP, IncludeChainsAreBounded) {
     EXPECT_TRUE(l.tree.contains("include(filename=f")) << l.tree.toStdString();
 }
 
-TEST(XmlPP, DirectivesAsTheRootElement) {
+TEST(XmlPP, DirectivesAsTheRootElement)
+{
     const Case cases[] = {
         {"<if platform=\"MSP430\">a<b/>c</if>", "b"},
         {"<ifnot platform=\"MSP430\"><b/></ifnot>", ""},
@@ -241,7 +260,8 @@ TEST(XmlPP, DirectivesAsTheRootElement) {
     }
 }
 
-TEST(XmlPP, LoadFailuresAndWhitespace) {
+TEST(XmlPP, LoadFailuresAndWhitespace)
+{
     XmlPP pp;
     QString msg = "untouched";
     int line = -5, column = -5;
@@ -255,7 +275,8 @@ TEST(XmlPP, LoadFailuresAndWhitespace) {
     EXPECT_EQ(dump(pp.document()), "a[\"\n  \" b[\"  \"] \"\n\"]");
 }
 
-TEST(XmlPP, CopiesShareTheTreeButNotTheDefinitions) {
+TEST(XmlPP, CopiesShareTheTreeButNotTheDefinitions)
+{
     FileTree t{{"main.xml", "<r/>"}};
     XmlPP a;
     ASSERT_TRUE(a.loadFile(t.path("main.xml"), {}, false));
@@ -265,12 +286,14 @@ TEST(XmlPP, CopiesShareTheTreeButNotTheDefinitions) {
     EXPECT_EQ(dump(b.document()), "r");
 }
 
-TEST(XmlPP, OutputIsWellFormedForXmllint) {
+TEST(XmlPP, OutputIsWellFormedForXmllint)
+{
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
     if (xmllint.isEmpty())
         GTEST_SKIP() << "xmllint not installed";
-    FileTree t{{"main.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r a=\"&lt;&amp;\">\n <if platform=\"MSP430\">"
-                            "<x>&amp; &lt;</x><!-- c --></if>\n <include filename=\"i.xml\" no_root=\"\"/>\n</r>\n"},
+    FileTree t{{"main.xml",
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r a=\"&lt;&amp;\">\n <if platform=\"MSP430\">"
+                "<x>&amp; &lt;</x><!-- c --></if>\n <include filename=\"i.xml\" no_root=\"\"/>\n</r>\n"},
                {"i.xml", "<i><![CDATA[<raw>]]><j/></i>"}};
     XmlPP pp;
     ASSERT_TRUE(pp.loadFile(t.path("main.xml"), {}, false));

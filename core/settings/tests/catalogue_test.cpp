@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "core/qt/escapedlist.h"
 #include "core/settings/environment_settings.h"
 #include "qt_print.h"
-#include "core/qt/escapedlist.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ QString linuxDefault(int no, const QString& catalogueDefault)
         return QDir::homePath() + QStringLiteral("/Projects");
     case 138:  // no C: drive
         return QStringLiteral("/opt/SourceOffSite");
-    default:
-        return catalogueDefault;
+    default: return catalogueDefault;
     }
 }
 
@@ -204,8 +203,8 @@ TEST_F(Catalogue, CodeTemplatesSplitIntoTheBuiltInTriples)
         EXPECT_FALSE(t.isEmpty());
     const QString stored = settings->textEditorCodeTemplates()->definition()->defaultValue();
     EXPECT_TRUE(stored.contains(QStringLiteral("/*! \\\\brief |")));  // "\" doubled
-    EXPECT_TRUE(stored.contains(QStringLiteral("  \\;")));           // ";" escaped
-    EXPECT_TRUE(stored.contains(QStringLiteral("\n")));              // line feeds kept as they are
+    EXPECT_TRUE(stored.contains(QStringLiteral("  \\;")));            // ";" escaped
+    EXPECT_TRUE(stored.contains(QStringLiteral("\n")));               // line feeds kept as they are
 }
 
 TEST_F(Catalogue, DatatipsAreAnArrayInModeTableOrder)
@@ -215,7 +214,8 @@ TEST_F(Catalogue, DatatipsAreAnArrayInModeTableOrder)
     for (int i = 0; i < kDatatipCount; ++i) {
         EnvironmentPropertyValue* v = settings->extendedDatatip(i);
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(v->definition()->key(), QStringLiteral("Environment/Debugger/Extended Tooltip Display Mode/") + modes[i]);
+        EXPECT_EQ(v->definition()->key(),
+                  QStringLiteral("Environment/Debugger/Extended Tooltip Display Mode/") + modes[i]);
         EXPECT_EQ(v->boolValue(), on[i]);
     }
     EXPECT_EQ(settings->extendedDatatip(kDatatipCount), nullptr);

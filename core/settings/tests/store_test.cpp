@@ -10,11 +10,11 @@
 
 #include <cstdlib>
 
+#include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
-#include "qt_print.h"
 #include "core/settings/page_sizes.h"
 #include "core/settings/secret_store.h"
-#include "core/qt/macroexpander.h"
+#include "qt_print.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(Store, DefiningReadsNothingAndTheFirstReadIsKept)
     storeDirectly(QStringLiteral("Text Editor/Backup File Depth"), QStringLiteral("4"));
     EXPECT_EQ(depth->valueText(), QStringLiteral("4"));  // written after defining: still seen
     storeDirectly(QStringLiteral("Text Editor/Backup File Depth"), QStringLiteral("7"));
-    EXPECT_EQ(depth->valueText(), QStringLiteral("4"));  // but only read once
+    EXPECT_EQ(depth->valueText(), QStringLiteral("4"));                               // but only read once
     EXPECT_EQ(settings->textEditorMarginsLeft()->valueText(), QStringLiteral("10"));  // absent: default
 }
 
@@ -129,7 +129,8 @@ TEST_F(Store, ResetReturnsToTheDefaultSilently)
     split->reset();
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(split->valueText(), QString());
-    EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("Environment/Main Window/Left Splitter")));
+    EXPECT_FALSE(
+        QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("Environment/Main Window/Left Splitter")));
 }
 
 TEST_F(Store, AWriteTheStoreCannotKeepIsReportedNotAnnounced)
@@ -187,7 +188,9 @@ TEST_F(Store, AddToHistory)
         QStringList after;
     } cases[] = {
         {{"b", "a", "c"}, "a", {"a", "b", "c"}},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "new", {"new", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         "new",
+         {"new", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {{"b", "a"}, "", {"b", "a"}},
         {{"A"}, "a", {"a", "A"}},
     };
@@ -269,7 +272,8 @@ TEST(Credentials, SplitJoinAndMask)
         EXPECT_EQ(split.password, QString::fromUtf8(c.password)) << c.text;
         EXPECT_EQ(joinCredential(split.publicText, split.password), QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(maskCredential(QStringLiteral(":pserver:bob:pw@host:/cvs")), QStringLiteral(":pserver:bob:****@host:/cvs"));
+    EXPECT_EQ(maskCredential(QStringLiteral(":pserver:bob:pw@host:/cvs")),
+              QStringLiteral(":pserver:bob:****@host:/cvs"));
 }
 
 TEST_F(Store, DockWindows)
@@ -321,7 +325,8 @@ TEST_F(Store, GlobalMacrosReachTheMacroExpander)
     settings->globalMacros()->setValue(QStringList{"LibDir=/opt/msp/lib", "Board=launchpad"});
     const MacroTable table = macroExpander.globalMacros(false);
     EXPECT_EQ(table.value(QStringLiteral("LibDir")), QStringLiteral("/opt/msp/lib"));
-    EXPECT_EQ(MacroExpander::expand(table, QStringLiteral("$(LibDir)/$(Board)")), QStringLiteral("/opt/msp/lib/launchpad"));
+    EXPECT_EQ(MacroExpander::expand(table, QStringLiteral("$(LibDir)/$(Board)")),
+              QStringLiteral("/opt/msp/lib/launchpad"));
 }
 
 TEST(PageSizes, StoredCodesMapToQtIds)
@@ -329,8 +334,8 @@ TEST(PageSizes, StoredCodesMapToQtIds)
     struct Case {
         int code;
         QPageSize::PageSizeId id;
-    } cases[] = {{0, QPageSize::A4},  {1, QPageSize::B5},       {2, QPageSize::Letter}, {9, QPageSize::A5},
-                 {16, QPageSize::B10}, {17, QPageSize::B2},      {24, QPageSize::C5E},   {25, QPageSize::Comm10E},
+    } cases[] = {{0, QPageSize::A4},   {1, QPageSize::B5},      {2, QPageSize::Letter}, {9, QPageSize::A5},
+                 {16, QPageSize::B10}, {17, QPageSize::B2},     {24, QPageSize::C5E},   {25, QPageSize::Comm10E},
                  {26, QPageSize::DLE}, {29, QPageSize::Tabloid}};
     for (const Case& c : cases) {
         EXPECT_EQ(pageSizeIdFromCode(c.code), c.id) << c.code;
@@ -353,11 +358,11 @@ public:
     void defineOptions(const QString& installationDirectory) override
     {
         EnvironmentSettings::defineOptions(installationDirectory);
-        extra = defineOption(std::make_unique<PropertyClass>(QStringLiteral("Product/Extra"), PropertyClass::Text,
-                                                             QStringLiteral("Product Options"), QStringLiteral("Extra"),
-                                                             QStringLiteral("An option of the product."),
-                                                             QStringLiteral("x")),
-                             true);
+        extra =
+            defineOption(std::make_unique<PropertyClass>(
+                             QStringLiteral("Product/Extra"), PropertyClass::Text, QStringLiteral("Product Options"),
+                             QStringLiteral("Extra"), QStringLiteral("An option of the product."), QStringLiteral("x")),
+                         true);
     }
     EnvironmentPropertyValue* extra = nullptr;
 };

@@ -12,7 +12,8 @@ namespace {
 
 const auto* const widgetEnv = ::testing::AddGlobalTestEnvironment(new WidgetApp);
 
-TEST(DisplayUtil, ElideText) {
+TEST(DisplayUtil, ElideText)
+{
     const QFontMetrics fm(QFont("Monospace", 10));
     EXPECT_TRUE(elideText("abc", fm, 0).isNull());
     EXPECT_TRUE(elideText("abc", fm, -3).isNull());
@@ -29,7 +30,8 @@ TEST(DisplayUtil, ElideText) {
     EXPECT_EQ(tiny, "T.");
 }
 
-TEST(DisplayUtil, ComposePixmaps) {
+TEST(DisplayUtil, ComposePixmaps)
+{
     QImage base(8, 4, QImage::Format_ARGB32);
     base.fill(qRgba(0, 0, 255, 255));
     base.setPixel(0, 0, qRgba(0, 0, 255, 100));  // not fully opaque: dropped
@@ -39,10 +41,10 @@ TEST(DisplayUtil, ComposePixmaps) {
     const QImage r =
         composePixmaps(QPixmap::fromImage(over), QPixmap::fromImage(base), Qt::AlignLeft | Qt::AlignBottom).toImage();
     ASSERT_EQ(r.size(), QSize(8, 6));
-    EXPECT_EQ(r.pixel(0, 0), qRgba(255, 0, 0, 255));   // overlay at the left, reaching the top
-    EXPECT_EQ(qAlpha(r.pixel(5, 5)), 0);                // below the base, outside the overlay
+    EXPECT_EQ(r.pixel(0, 0), qRgba(255, 0, 0, 255));  // overlay at the left, reaching the top
+    EXPECT_EQ(qAlpha(r.pixel(5, 5)), 0);              // below the base, outside the overlay
     EXPECT_EQ(r.pixel(5, 1), qRgba(0, 0, 255, 255));
-    EXPECT_EQ(qAlpha(r.pixel(1, 5)), 0);                // a transparent overlay pixel
+    EXPECT_EQ(qAlpha(r.pixel(1, 5)), 0);  // a transparent overlay pixel
     const QImage right =
         composePixmaps(QPixmap::fromImage(over), QPixmap::fromImage(base), Qt::AlignRight | Qt::AlignTop).toImage();
     EXPECT_EQ(right.pixel(7, 0), qRgba(255, 0, 0, 255));

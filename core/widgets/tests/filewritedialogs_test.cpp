@@ -14,7 +14,8 @@ namespace {
 const auto* const widgetEnv = ::testing::AddGlobalTestEnvironment(new WidgetApp);
 
 // Answers the next message box with a key and notes its caption and text.
-void answerNextBox(Qt::Key key, QString* caption, QString* text) {
+void answerNextBox(Qt::Key key, QString* caption, QString* text)
+{
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -24,7 +25,8 @@ void answerNextBox(Qt::Key key, QString* caption, QString* text) {
     });
 }
 
-TEST(FileWriteDialogs, AskWithTheMessageBoxes) {
+TEST(FileWriteDialogs, AskWithTheMessageBoxes)
+{
     if (!needsWidgets())
         GTEST_SKIP() << "no QApplication in this process";
     QTemporaryDir dir;

@@ -16,18 +16,21 @@ const auto* const widgetEnv = ::testing::AddGlobalTestEnvironment(new WidgetApp)
 
 class MessageBox : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (!needsWidgets())
             GTEST_SKIP() << "no QApplication in this process";
     }
-    static QStringList buttonTexts(VarnelMessageBox& box) {
+    static QStringList buttonTexts(VarnelMessageBox& box)
+    {
         QStringList texts;
         for (int i = 1; i <= 3; ++i)
             if (auto* b = box.findChild<QPushButton*>(QStringLiteral("button%1").arg(i)))
                 texts << b->text();
         return texts;
     }
-    static int answer(VarnelMessageBox& box, const std::function<void()>& act) {
+    static int answer(VarnelMessageBox& box, const std::function<void()>& act)
+    {
         QSignalSpy spy(&box, &QDialog::finished);
         box.show();
         act();
@@ -35,11 +38,12 @@ protected:
             spy.wait(2000);
         return spy.isEmpty() ? -1 : spy.first().first().toInt();
     }
-    PropertyClass boolean{"Environment/Build/Inhibit Debugger Stop Dialog", PropertyClass::Boolean, "C", "N", "D",
-                          QString()};
+    PropertyClass boolean{
+        "Environment/Build/Inhibit Debugger Stop Dialog", PropertyClass::Boolean, "C", "N", "D", QString()};
 };
 
-TEST_F(MessageBox, ButtonsFromSpecifiers) {
+TEST_F(MessageBox, ButtonsFromSpecifiers)
+{
     VarnelMessageBox one("c", "t", VarnelMessageBox::NoIcon, 0, 0, 0);
     EXPECT_EQ(buttonTexts(one), QStringList{"OK"});
     EXPECT_FALSE(one.findChild<QPushButton*>("button1")->isDefault());
@@ -57,7 +61,8 @@ TEST_F(MessageBox, ButtonsFromSpecifiers) {
     EXPECT_EQ(answer(keys, [&] { QTest::keyClick(&keys, Qt::Key_N); }), 4);
 }
 
-TEST_F(MessageBox, InconsistentSpecifiersAreCorrected) {
+TEST_F(MessageBox, InconsistentSpecifiersAreCorrected)
+{
     VarnelMessageBox twoDefaults("c", "t", VarnelMessageBox::NoIcon, 0x103, 0x104, 0);
     EXPECT_TRUE(twoDefaults.findChild<QPushButton*>("button1")->isDefault());
     EXPECT_FALSE(twoDefaults.findChild<QPushButton*>("button2")->isDefault());
@@ -69,7 +74,8 @@ TEST_F(MessageBox, InconsistentSpecifiersAreCorrected) {
     EXPECT_EQ(buttonTexts(all), (QStringList{"&Abort", "&Retry", "&Ignore"}));
 }
 
-TEST_F(MessageBox, SuppressedAnswerAndTheCheckBox) {
+TEST_F(MessageBox, SuppressedAnswerAndTheCheckBox)
+{
     SimplePropertyValue option(&boolean, "No");
     // Tick the box, answer No: the option is set and the answer is No.
     QTimer::singleShot(0, [] {
@@ -87,7 +93,8 @@ TEST_F(MessageBox, SuppressedAnswerAndTheCheckBox) {
     EXPECT_EQ(VarnelMessageBox::warning(nullptr, "c", "t", 0x103, 0x204, 0, &option), 0);
     const QWidgetList tops = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(tops.begin(), tops.end(),
-                            [](QWidget* w) { return qobject_cast<VarnelMessageBox*>(w) && w->isVisible(); }), 0);
+                            [](QWidget* w) { return qobject_cast<VarnelMessageBox*>(w) && w->isVisible(); }),
+              0);
     // An answer with the box unticked turns the option off again.
     VarnelMessageBox box("c", "t", VarnelMessageBox::Warning, 3, 4, 0, &option);
     ASSERT_NE(box.findChild<QCheckBox*>(), nullptr);
@@ -96,7 +103,8 @@ TEST_F(MessageBox, SuppressedAnswerAndTheCheckBox) {
     EXPECT_FALSE(option.boolValue());
 }
 
-TEST_F(MessageBox, SizeFollowsTheText) {
+TEST_F(MessageBox, SizeFollowsTheText)
+{
     VarnelMessageBox small("c", "one line", VarnelMessageBox::Information, 1, 0, 0);
     small.adjustSize();
     VarnelMessageBox tall("c", "one\ntwo\nthree\nfour\nfive", VarnelMessageBox::Information, 1, 0, 0);

@@ -28,7 +28,7 @@ protected:
 TEST_F(PropertyGui, Colours)
 {
     SimplePropertyValue v(&colour, QString());
-    EXPECT_FALSE(v.colorValue().isValid()); // the default "Automatic"
+    EXPECT_FALSE(v.colorValue().isValid());  // the default "Automatic"
     v.setValue(QColor());
     EXPECT_EQ(v.valueText(), "Automatic");
     v.setValue(QColor(0xAB, 0x12, 0xEF));
@@ -58,4 +58,4 @@ TEST_F(PropertyGui, Fonts)
     EXPECT_EQ(v.fontValue(fallback), fallback);
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,13 @@
 #pragma once
 // One QApplication for the widget tests, made before any test suite runs (so that a suite asking
 // only for a QGuiApplication finds it already there).
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 class WidgetApp : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
             static char name[] = "core_widgets_tests";

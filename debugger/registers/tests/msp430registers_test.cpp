@@ -4,7 +4,8 @@
 
 namespace {
 
-TEST(MSP430Registers, NamesAndIndexes) {
+TEST(MSP430Registers, NamesAndIndexes)
+{
     const MSP430Registers regs(false);
     EXPECT_EQ(regs.count(), 16);
     EXPECT_EQ(regs.name(0), "PC");
@@ -15,13 +16,14 @@ TEST(MSP430Registers, NamesAndIndexes) {
     const struct {
         const char* text;
         int index;
-    } cases[] = {{"sp", 1}, {"r2", 2}, {"R16", -1}, {"pc", 0}, {"R0", 0}, {"r1", 1}, {"Sr", 2},
-                 {"r15", 15}, {"R3", 3}, {"", -1}, {"R01", -1}};
+    } cases[] = {{"sp", 1}, {"r2", 2},   {"R16", -1}, {"pc", 0}, {"R0", 0},  {"r1", 1},
+                 {"Sr", 2}, {"r15", 15}, {"R3", 3},   {"", -1},  {"R01", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(regs.indexOf(c.text), c.index) << c.text;
 }
 
-TEST(MSP430Registers, WidthsByCoreKind) {
+TEST(MSP430Registers, WidthsByCoreKind)
+{
     const MSP430Registers plain(false), extended(true);
     EXPECT_EQ(extended.count(), 16);
     EXPECT_EQ(plain.width(0), 2);
@@ -30,7 +32,8 @@ TEST(MSP430Registers, WidthsByCoreKind) {
     EXPECT_EQ(extended.width(15), 3);
 }
 
-TEST(MSP430Registers, SetValueMarksOnlyThatRegister) {
+TEST(MSP430Registers, SetValueMarksOnlyThatRegister)
+{
     MSP430Registers regs(true);
     regs.setValue(5, 0x12345);
     regs.setPc(0x4400);
@@ -43,7 +46,8 @@ TEST(MSP430Registers, SetValueMarksOnlyThatRegister) {
     EXPECT_EQ(regs.value(16), 0u);
 }
 
-TEST(MSP430Registers, ACopyHasAnEvenPcAndNothingChanged) {
+TEST(MSP430Registers, ACopyHasAnEvenPcAndNothingChanged)
+{
     MSP430Registers regs(true);
     regs.setPc(0x11101);
     regs.setValue(msp430reg::SP, 0x9FE);

@@ -14,36 +14,45 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-void put32(Bytes& b, std::uint32_t v) {
+void put32(Bytes& b, std::uint32_t v)
+{
     for (int i = 0; i < 4; ++i)
         b.push_back((v >> (8 * i)) & 0xff);
 }
 
 class ObjectArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/archive-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string file(const std::string& name, const Bytes& content) {
+    std::string file(const std::string& name, const Bytes& content)
+    {
         std::string path = dir + "/" + name;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()), content.size());
         return path;
     }
-    std::string file(const std::string& name, const std::string& text) { return file(name, Bytes(text.begin(), text.end())); }
-    static Bytes read(const std::string& path) {
+    std::string file(const std::string& name, const std::string& text)
+    {
+        return file(name, Bytes(text.begin(), text.end()));
+    }
+    static Bytes read(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    static std::string text(const Bytes& b, std::size_t from, std::size_t n) {
+    static std::string text(const Bytes& b, std::size_t from, std::size_t n)
+    {
         return std::string(b.begin() + from, b.begin() + from + n);
     }
     int open(ObjectArchive& a, const std::string& path) { return a.open(path); }
     // The files in the directory, to see that nothing half-written stays behind.
-    std::vector<std::string> listing() const {
+    std::vector<std::string> listing() const
+    {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir))
             names.push_back(e.path().filename().string());
@@ -54,7 +63,8 @@ protected:
     std::string dir;
 };
 
-TEST_F(ObjectArchiveTest, EmptyArchiveIsTheHeaderAlone) {
+TEST_F(ObjectArchiveTest, EmptyArchiveIsTheHeaderAlone)
+{
     ObjectArchive a;
     std::string path = dir + "/empty.kva";
     ASSERT_EQ(a.write(path), ObjectArchive::Ok);
@@ -74,7 +84,8 @@ TEST_F(ObjectArchiveTest, EmptyArchiveIsTheHeaderAlone) {
     }
 }
 
-TEST_F(ObjectArchiveTest, ToolRowsLayout) {
+TEST_F(ObjectArchiveTest, ToolRowsLayout)
+{
     std::string a = file("a.kvo", std::string(10, 'a'));
     std::string b = file("b.kvo", std::string(20, 'b'));
     ObjectArchive ar;
@@ -108,7 +119,8 @@ TEST_F(ObjectArchiveTest, ToolRowsLayout) {
     EXPECT_EQ(back.members()[1].source, path);
 }
 
-TEST_F(ObjectArchiveTest, BadInput) {
+TEST_F(ObjectArchiveTest, BadInput)
+{
     auto header = [](std::uint32_t magic, std::uint32_t count) {
         Bytes b;
         put32(b, magic);
@@ -139,7 +151,8 @@ TEST_F(ObjectArchiveTest, BadInput) {
     }
 }
 
-TEST_F(ObjectArchiveTest, NamesAreCutToTheField) {
+TEST_F(ObjectArchiveTest, NamesAreCutToTheField)
+{
     std::string longName(70, 'n');
     std::string src = file("m", "xyz");
     for (auto form : {ArchiveEntry::Tool, ArchiveEntry::Package}) {
@@ -170,7 +183,8 @@ TEST_F(ObjectArchiveTest, NamesAreCutToTheField) {
     }
 }
 
-TEST_F(ObjectArchiveTest, RewriteCopiesFromEachSource) {
+TEST_F(ObjectArchiveTest, RewriteCopiesFromEachSource)
+{
     std::string a = file("a.kvo", "AAAA");
     std::string b = file("b.kvo", "BBBBBB");
     std::string c = file("c.kvo", "CC");
@@ -203,7 +217,8 @@ TEST_F(ObjectArchiveTest, RewriteCopiesFromEachSource) {
     EXPECT_EQ(text(bytes, 80, 6), "BBBBBB");
 }
 
-TEST_F(ObjectArchiveTest, FailedWriteLeavesTargetAlone) {
+TEST_F(ObjectArchiveTest, FailedWriteLeavesTargetAlone)
+{
     std::string src = file("s.kvo", "12345");
     std::string target = file("lib.kva", "old contents");
     struct Case {
@@ -230,7 +245,8 @@ TEST_F(ObjectArchiveTest, FailedWriteLeavesTargetAlone) {
     EXPECT_EQ(a.errorText(), "FATAL: can't create " + dir + "/no/such/dir.kva.\n");
 }
 
-TEST_F(ObjectArchiveTest, DiscardDeletesTheFile) {
+TEST_F(ObjectArchiveTest, DiscardDeletesTheFile)
+{
     ObjectArchive a;
     std::string path = dir + "/tmp";
     ASSERT_EQ(a.write(path), ObjectArchive::Ok);
@@ -241,25 +257,19 @@ TEST_F(ObjectArchiveTest, DiscardDeletesTheFile) {
     EXPECT_FALSE(a.isOpen());
 }
 
-TEST(MemberRelativePathTest, UntrustedNames) {
+TEST(MemberRelativePathTest, UntrustedNames)
+{
     struct Case {
         const char* name;
         const char* path;  // null: refused
     } cases[] = {
-        {"a.kvo", "a.kvo"},
-        {"sub\\dir/./x.h", "sub/dir/x.h"},
-        {"a//b", "a/b"},
-        {"..foo", "..foo"},
-        {"....", "...."},
-        {"", nullptr},
-        {".", nullptr},
-        {"/etc/passwd", nullptr},
-        {"\\share\\x", nullptr},
-        {"c:x", nullptr},
-        {"a/../../b", nullptr},
-        {"..\\x", nullptr},
-        {"a/..", nullptr},
-        {"bad\nname", nullptr},
+        {"a.kvo", "a.kvo"},      {"sub\\dir/./x.h", "sub/dir/x.h"},
+        {"a//b", "a/b"},         {"..foo", "..foo"},
+        {"....", "...."},        {"", nullptr},
+        {".", nullptr},          {"/etc/passwd", nullptr},
+        {"\\share\\x", nullptr}, {"c:x", nullptr},
+        {"a/../../b", nullptr},  {"..\\x", nullptr},
+        {"a/..", nullptr},       {"bad\nname", nullptr},
     };
     for (const auto& c : cases) {
         auto p = memberRelativePath(c.name);

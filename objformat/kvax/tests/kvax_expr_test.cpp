@@ -3,10 +3,7 @@
 #include "objformat/kvax/tests/kvax_test_support.h"
 
 namespace {
-KVAXExpr* c(int64_t v)
-{
-    return KVAXConstExpr::create(v);
-}
+KVAXExpr* c(int64_t v) { return KVAXConstExpr::create(v); }
 }  // namespace
 
 TEST(KVAXExpr, OperatorsOnConstants)
@@ -16,15 +13,33 @@ TEST(KVAXExpr, OperatorsOnConstants)
         int32_t op;
         int64_t l, r, result;
     } cases[] = {
-        {OP_ADD, 3, 4, 7},          {OP_SUB, 3, 4, -1},          {OP_MUL, -3, 4, -12},
-        {OP_DIV, -7, 2, -3},        {OP_MOD, -7, 2, -1},         {OP_AND, 12, 10, 8},
-        {OP_OR, 12, 10, 14},        {OP_XOR, 12, 10, 6},         {OP_SHL, 1, 4, 16},
-        {OP_SHL, 1, 63, INT64_MIN}, {OP_SHR, -8, 1, 0x7FFFFFFFFFFFFFFCLL}, {OP_SHR, -8, 63, 1},
-        {OP_ASHR, -8, 1, -4},       {OP_ASHR, -8, 63, -1},       {OP_SHL, 5, 0, 5},
-        {OP_EQ, 2, 2, 1},           {OP_NE, 2, 2, 0},            {OP_GT, -1, 0, 0},
-        {OP_LT, -1, 0, 1},          {OP_GE, 5, 5, 1},            {OP_LE, 6, 5, 0},
-        {OP_LAND, 2, 0, 0},         {OP_LOR, 2, 0, 1},           {OP_WORD_ADDRESS, -6, 0, -3},
-        {OP_PAIR, 9, 4, 9},         {77, 9, 4, 9},               {OP_DIV, INT64_MIN, -1, INT64_MIN},
+        {OP_ADD, 3, 4, 7},
+        {OP_SUB, 3, 4, -1},
+        {OP_MUL, -3, 4, -12},
+        {OP_DIV, -7, 2, -3},
+        {OP_MOD, -7, 2, -1},
+        {OP_AND, 12, 10, 8},
+        {OP_OR, 12, 10, 14},
+        {OP_XOR, 12, 10, 6},
+        {OP_SHL, 1, 4, 16},
+        {OP_SHL, 1, 63, INT64_MIN},
+        {OP_SHR, -8, 1, 0x7FFFFFFFFFFFFFFCLL},
+        {OP_SHR, -8, 63, 1},
+        {OP_ASHR, -8, 1, -4},
+        {OP_ASHR, -8, 63, -1},
+        {OP_SHL, 5, 0, 5},
+        {OP_EQ, 2, 2, 1},
+        {OP_NE, 2, 2, 0},
+        {OP_GT, -1, 0, 0},
+        {OP_LT, -1, 0, 1},
+        {OP_GE, 5, 5, 1},
+        {OP_LE, 6, 5, 0},
+        {OP_LAND, 2, 0, 0},
+        {OP_LOR, 2, 0, 1},
+        {OP_WORD_ADDRESS, -6, 0, -3},
+        {OP_PAIR, 9, 4, 9},
+        {77, 9, 4, 9},
+        {OP_DIV, INT64_MIN, -1, INT64_MIN},
     };
     for (const Case& k : cases) {
         KVAXBinaryExpr node(k.op, c(k.l), c(k.r));
@@ -143,7 +158,7 @@ TEST(KVAXExpr, FailuresAndTheirMessages)
     a->setDefinition(new KVAXSymbolExpr(b));
     b->setDefinition(new KVAXSymbolExpr(a));
     EXPECT_EQ(a->value().message, "circular reference to b");
-    EXPECT_EQ(a->value().message, "circular reference to b");   // the busy flags were cleared
+    EXPECT_EQ(a->value().message, "circular reference to b");  // the busy flags were cleared
 }
 
 TEST(KVAXExpr, TextForms)

@@ -90,7 +90,7 @@ TEST(KVAXInsn, SizesAndEncodings)
     auto* space = new KVAXSpaceInsn(new KVAXSymbolExpr(sizeSym));
     EXPECT_EQ(space->size(), 0);
     sizeSym->setDefinition(KVAXConstExpr::create(12));
-    EXPECT_EQ(space->size(), 12);   // evaluated at each call
+    EXPECT_EQ(space->size(), 12);  // evaluated at each call
 }
 
 TEST(KVAXInsn, ByteBuffer)
@@ -101,7 +101,7 @@ TEST(KVAXInsn, ByteBuffer)
     for (int i = 0; i < 7; ++i)
         item.appendByte((uint8_t)i);
     EXPECT_EQ(item.byteCapacity, 8);
-    item.appendByte(7);   // the eighth byte grows the buffer
+    item.appendByte(7);  // the eighth byte grows the buffer
     EXPECT_EQ(item.byteCapacity, 16);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(item.bytes[i], i);
@@ -114,7 +114,7 @@ TEST(KVAXInsn, ByteBuffer)
     v.appendValue(0x11223344, 3, true);
     const uint8_t big[3] = {0x22, 0x33, 0x44};
     EXPECT_EQ(0, memcmp(v.bytes, big, 3));
-    v.appendValue(1, 5, true);   // big-endian of more than 4 bytes appends nothing
+    v.appendValue(1, 5, true);  // big-endian of more than 4 bytes appends nothing
     EXPECT_EQ(v.byteCount, 3);
 }
 

@@ -14,7 +14,7 @@ TEST(KVAXModel, ScopesAndNames)
     auto* other = new KVAXScope;
     auto* sym = new KVAXSymbol(nm("x"));
     sym->setScope(m);
-    sym->setScope(other);   // ignored: an ordinary object keeps its first scope
+    sym->setScope(other);  // ignored: an ordinary object keeps its first scope
     EXPECT_EQ(sym->scope, m);
     EXPECT_EQ(m->names.get(nm("x")), sym);
     EXPECT_FALSE(other->names.contains(nm("x")));
@@ -25,7 +25,7 @@ TEST(KVAXModel, ScopesAndNames)
     EXPECT_EQ(m->names.size(), 1u);
 
     auto* s = new KVAXScope(m, nullptr, nullptr);
-    s->setScope(other);   // a scope takes the second parent and joins its children too
+    s->setScope(other);  // a scope takes the second parent and joins its children too
     EXPECT_EQ(s->scope, other);
     ASSERT_EQ(m->children.size(), 1u);
     ASSERT_EQ(other->children.size(), 1u);
@@ -41,7 +41,7 @@ TEST(KVAXModel, NameMapsFindEveryNameInOrderWhateverTheirRoom)
 {
     struct Case {
         std::size_t names;
-        std::size_t reserveAt;   // reserve before adding this name (names: never)
+        std::size_t reserveAt;  // reserve before adding this name (names: never)
         std::size_t room;
     } cases[] = {
         {5, 0, 100}, {8, 8, 9}, {20, 3, 50}, {40, 9, 12}, {200, 150, 10}, {300, 0, 300}, {1000, 1000, 0}, {64, 20, 16},
@@ -100,7 +100,7 @@ TEST(KVAXModel, SectionExtentSizeAndBytes)
     d->setAddress(0x104);
     t->addInsn(c);
     t->addInsn(d);
-    t->addInsn(new KVAXOriginInsn(0x400));   // size 0: not in the extent
+    t->addInsn(new KVAXOriginInsn(0x400));  // size 0: not in the extent
     EXPECT_EQ(t->size(), 5);
     EXPECT_EQ(t->lowest, 0x100);
     EXPECT_EQ(t->highest, 0x104);
@@ -176,8 +176,8 @@ TEST(KVAXModel, MarkingAnItemMarksItsFragmentAndWhatItRefersTo)
     EXPECT_TRUE(user->marked);
     EXPECT_TRUE(target->marked);
     EXPECT_EQ(seen, locus);
-    EXPECT_FALSE(label->marked);   // markers are not marked by their fragment
-    EXPECT_FALSE(s->marked);       // nor is the section
+    EXPECT_FALSE(label->marked);  // markers are not marked by their fragment
+    EXPECT_FALSE(s->marked);      // nor is the section
 
     // A space marks only its size expression, not its fragment.
     KVAXSection* d = m->newSection(nm("DATA"));
@@ -220,8 +220,8 @@ TEST(KVAXModel, LongReferenceChainsAreMarkedWithoutExhaustingTheStack)
         s->addInsn(lastLocus);
     }
     for (int i = 0; i < kLength; ++i) {
-        KVAXExpr* next = i + 1 < kLength ? static_cast<KVAXExpr*>(new KVAXMarkerExpr(labels[i + 1]))
-                                         : new KVAXSymbolExpr(undefined);
+        KVAXExpr* next =
+            i + 1 < kLength ? static_cast<KVAXExpr*>(new KVAXMarkerExpr(labels[i + 1])) : new KVAXSymbolExpr(undefined);
         words.push_back(new KVAXDefBytesInsn(next, 2));
         s->fragments[i]->addInsn(words.back());
     }
@@ -266,10 +266,11 @@ TEST(KVAXModel, EndlessChainsStopWithAnError)
         chain.back()->setScope(m);
     }
     for (int i = 0; i + 1 < n; ++i)
-        chain[i]->setDefinition(KVAXBinaryExpr::create(OP_SUB, new KVAXSymbolExpr(chain[i + 1]), KVAXConstExpr::create(1)));
+        chain[i]->setDefinition(
+            KVAXBinaryExpr::create(OP_SUB, new KVAXSymbolExpr(chain[i + 1]), KVAXConstExpr::create(1)));
     chain.back()->setDefinition(KVAXConstExpr::create(0));
     EXPECT_EQ(chain.front()->value().message, "expression nested too deeply");
-    EXPECT_EQ(chain[n - 10]->value().value, -9);   // a short chain still evaluates
+    EXPECT_EQ(chain[n - 10]->value().value, -9);  // a short chain still evaluates
     // Writing takes such a chain apart, so that it also reads back.
     std::vector<uint8_t> bytes = writeModule(m);
     std::unique_ptr<HByteStream> in(streamOf(bytes));

@@ -5,13 +5,13 @@
 TEST(ObjectPool, ChunksFollowTheRequestSizes)
 {
     ObjectPool pool;
-    pool.allocate(8192);   // exactly a standard chunk
+    pool.allocate(8192);  // exactly a standard chunk
     EXPECT_EQ(pool.chunkCount(), 1u);
     EXPECT_EQ(pool.currentCapacity(), 8192u);
-    pool.allocate(8193);   // a chunk of its own, rounded to 8
+    pool.allocate(8193);  // a chunk of its own, rounded to 8
     EXPECT_EQ(pool.chunkCount(), 2u);
     EXPECT_EQ(pool.currentCapacity(), 8200u);
-    pool.allocate(1);      // the next small request opens a standard chunk again
+    pool.allocate(1);  // the next small request opens a standard chunk again
     EXPECT_EQ(pool.chunkCount(), 3u);
     EXPECT_EQ(pool.currentCapacity(), 8192u);
     EXPECT_EQ(pool.currentFill(), 8u);
@@ -68,7 +68,7 @@ TEST(ObjectPool, ReleasingAPoolFreesWhatItsObjectsHold)
         ObjectPool* prev = setCurrentPool(outer->pool);
         (new KVAXModule)->newSection(nm("DATA"))->newFragment();
         setCurrentPool(prev);
-        Counted onStack;   // not in a pool: destroyed by its scope, not by the pool
+        Counted onStack;  // not in a pool: destroyed by its scope, not by the pool
     }
     EXPECT_EQ(destroyed, 2);
 }
@@ -88,5 +88,5 @@ TEST(ObjectPool, ReleasePoolEmptiesTheModule)
     EXPECT_TRUE(m->sections.empty());
     EXPECT_TRUE(m->publics.empty());
     EXPECT_TRUE(m->symbols.empty());
-    m->releasePool();   // twice is harmless
+    m->releasePool();  // twice is harmless
 }

@@ -53,7 +53,7 @@ struct Result {
 
 Result readBytes(const Bytes& bytes, bool keepLocus = true, bool trace = false, bool header = false)
 {
-    static std::vector<std::unique_ptr<HByteStream>> streams;   // outlive the test's module
+    static std::vector<std::unique_ptr<HByteStream>> streams;  // outlive the test's module
     streams.emplace_back(streamOf(bytes));
     TestReader r(*streams.back(), keepLocus);
     std::ostringstream out;
@@ -106,7 +106,9 @@ TEST(KVAXReader, MalformedInputGivesTheReadersError)
         {"end inside LITX count", cat(kEmpty, {8}), "premature end of KVAX file"},
         {"end inside LITX value", cat(kEmpty, {8, 2, 1}), "premature end of KVAX file"},
         {"pool longer than the file", {8, 1, 100, 38, 'a'}, "premature end of KVAX file"},
-        {"pool above the limit", {8, 4, 1, 0, 0, 0, 38}, "bad object file: operand value error (constant out of range)"},
+        {"pool above the limit",
+         {8, 4, 1, 0, 0, 0, 38},
+         "bad object file: operand value error (constant out of range)"},
         {"string past the pool", withPool("ab", {1, 2, 35}), "bad object file: string outside the string pool"},
         {"string offset past the pool", withPool("ab", {3, 0, 35}),
          "bad object file: operand value error (constant out of range)"},
@@ -124,7 +126,8 @@ TEST(KVAXReader, MalformedInputGivesTheReadersError)
          "bad object file: operand type error (string expected)"},
         {"scope expected", {0, 38, 1, 9, 9, 74}, "bad object file: operand type error (scope expected)"},
         {"expression expected", cat(kEmpty, {9, 1, 11}), "bad object file: operand type error (expression expected)"},
-        {"scope end not an expression", {0, 38, 9, 9, 2, 58, 74},
+        {"scope end not an expression",
+         {0, 38, 9, 9, 2, 58, 74},
          "bad object file: operand type error (expression expected)"},
         {"constant expected", cat(kEmpty, {9, 55}),
          "bad object file: operand type error (constant expression expected)"},
@@ -257,7 +260,7 @@ TEST(KVAXReader, ModelOfTheSample)
     KVAXInsn* jump = items[2];
     EXPECT_EQ(jump->kind(), KVAXKind::Insn);
     EXPECT_EQ(jump->stackAdjust, 4);
-    EXPECT_EQ(jump->insnFlags, 5u);   // only the low 16 bits are in the file
+    EXPECT_EQ(jump->insnFlags, 5u);  // only the low 16 bits are in the file
     EXPECT_EQ(jump->byteCount, 4);
     EXPECT_EQ(jump->locus, items[1]);
     EXPECT_EQ(items[1]->locus, items[1]);
@@ -298,10 +301,10 @@ TEST(KVAXReader, SourcePositions)
 {
     ScopedPool p;
     // Section C, file "f", LOCUS line 7, two FILL items, RESET_LOCUS, one more FILL.
-    Bytes bytes = withSection("Cf", {1, 1, 35, 54, 2, 33,   // MKFILENAME "f", alias 2
-                                     2, 32, 7, 53,          // LOCUS
-                                     0, 1, 47, 0, 1, 47,    // two FILLs
-                                     97, 0, 1, 47});        // RESET_LOCUS, FILL
+    Bytes bytes = withSection("Cf", {1,  1,  35, 54, 2, 33,  // MKFILENAME "f", alias 2
+                                     2,  32, 7,  53,         // LOCUS
+                                     0,  1,  47, 0,  1, 47,  // two FILLs
+                                     97, 0,  1,  47});       // RESET_LOCUS, FILL
     for (bool keep : {true, false}) {
         Result r = readBytes(bytes, keep);
         ASSERT_NE(r.module, nullptr) << r.error;
@@ -312,7 +315,7 @@ TEST(KVAXReader, SourcePositions)
         EXPECT_EQ(locus->filename->fileName, nm("f"));
         EXPECT_EQ(items[1]->locus, locus);
         EXPECT_EQ(items[2]->locus, keep ? locus : nullptr);
-        EXPECT_EQ(items[3]->kind(), KVAXKind::Insn);   // the reset, kept as an item
+        EXPECT_EQ(items[3]->kind(), KVAXKind::Insn);  // the reset, kept as an item
         EXPECT_EQ(items[4]->locus, nullptr);
     }
 }
@@ -351,9 +354,9 @@ TEST(KVAXReader, Trace)
     EXPECT_NE(bad.trace.find("\n11\ttag=30\n"), std::string::npos);
     EXPECT_EQ(bad.error, "bad object file: unknown tag");
 
-    Result named = readBytes(withPool("x", {8, 2, 1, 0, 55, 0, 1, 35, 29, 97, 78, 2, 58, 42, 8, 1, 200, 99,
-                                            3, 8, 1, 25, 33, 79}),
-                             true, true);
+    Result named =
+        readBytes(withPool("x", {8, 2, 1, 0, 55, 0, 1, 35, 29, 97, 78, 2, 58, 42, 8, 1, 200, 99, 3, 8, 1, 25, 33, 79}),
+                  true, true);
     ASSERT_EQ(named.error, "");
     for (const char* line : {"\tSETPC 256\t\n", "\tMKSYMBOL\tsym:x \n", "\tCHAR | UNSIGNED | INT\tsym:x sym:x typ \n",
                              "\tADJUST_STACK 200\t", "\tLITX\tsym:x n:3 n:25 \n", "\t\tsym:x \n"})

@@ -8,8 +8,7 @@
 namespace {
 
 // Reads an image back; a reader error becomes the test's failure message.
-KVAXModule* readOrFail(const std::vector<uint8_t>& image, std::unique_ptr<HByteStream>& keep,
-                       bool keepLocus)
+KVAXModule* readOrFail(const std::vector<uint8_t>& image, std::unique_ptr<HByteStream>& keep, bool keepLocus)
 {
     keep.reset(streamOf(image));
     TestReader r(*keep, keepLocus);
@@ -53,8 +52,8 @@ TEST(KVAXRoundTrip, LongDefinitionChainsReadBack)
         m->addSymbol(chain.back());
     }
     for (int i = 0; i < kLength; ++i) {
-        KVAXExpr* next = i + 1 < kLength ? static_cast<KVAXExpr*>(new KVAXSymbolExpr(chain[i + 1]))
-                                         : KVAXConstExpr::create(7);
+        KVAXExpr* next =
+            i + 1 < kLength ? static_cast<KVAXExpr*>(new KVAXSymbolExpr(chain[i + 1])) : KVAXConstExpr::create(7);
         chain[i]->setDefinition(KVAXBinaryExpr::create(OP_ADD, next, KVAXConstExpr::create(1)));
     }
     // The last two refer to each other's neighbours in a circle, which must write too.

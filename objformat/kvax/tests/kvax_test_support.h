@@ -75,10 +75,7 @@ private:
     ObjectPool* previous;
 };
 
-inline std::vector<uint8_t> imageOf(const KVAXWriter& w)
-{
-    return std::vector<uint8_t>(w.data(), w.data() + w.size());
-}
+inline std::vector<uint8_t> imageOf(const KVAXWriter& w) { return std::vector<uint8_t>(w.data(), w.data() + w.size()); }
 
 inline std::vector<uint8_t> writeModule(KVAXModule* m)
 {
@@ -96,10 +93,7 @@ inline HByteStream* streamOf(const std::vector<uint8_t>& bytes)
     return s;
 }
 
-inline KVAXName nm(const char* text)
-{
-    return internString(text, kInternExact);
-}
+inline KVAXName nm(const char* text) { return internString(text, kInternExact); }
 
 // A module with every kind of object and item the format has, placed like a linked one in CODE and
 // unplaced in DATA. Lives in the current pool; its own pool stays empty.
@@ -116,8 +110,8 @@ inline KVAXModule* buildSampleModule()
     charType->name_ = nm("char");
 
     KVAXSection* code = m->newSection(nm("CODE"));
-    code->flags = KVAXSectionFlags::Code | KVAXSectionFlags::Readable | KVAXSectionFlags::Executable |
-                  KVAXSectionFlags::Load;
+    code->flags =
+        KVAXSectionFlags::Code | KVAXSectionFlags::Readable | KVAXSectionFlags::Executable | KVAXSectionFlags::Load;
     KVAXSection* data = m->newSection(nm("DATA"));
     data->flags = KVAXSectionFlags::Data | KVAXSectionFlags::Writable;
 
@@ -135,7 +129,7 @@ inline KVAXModule* buildSampleModule()
     auto* loc = new KVAXLocus(file, 13, 53);
     loc->setAddress(0x4400);
     code->addInsn(loc);
-    auto* ahead = new KVAXMarker;   // referred to before its definition
+    auto* ahead = new KVAXMarker;  // referred to before its definition
     auto* jump = new TestInsn(0x3C00, new KVAXMarkerExpr(ahead), nullptr);
     jump->setAddress(0x4400);
     jump->stackAdjust = 4;
@@ -162,7 +156,8 @@ inline KVAXModule* buildSampleModule()
     auto* align = new KVAXAlignInsn(2);
     align->setAddress(0x4409);
     code->addInsn(align);
-    auto* da = new KVAXDefAddrInsn(KVAXBinaryExpr::create(OP_ADD, new KVAXMarkerExpr(start), KVAXConstExpr::create(0x10000)));
+    auto* da =
+        new KVAXDefAddrInsn(KVAXBinaryExpr::create(OP_ADD, new KVAXMarkerExpr(start), KVAXConstExpr::create(0x10000)));
     da->setAddress(0x440A);
     da->encode();
     code->addInsn(da);
@@ -181,7 +176,8 @@ inline KVAXModule* buildSampleModule()
     auto* org = new KVAXOriginInsn(0x200);
     data->addInsn(org);
     data->addInsn(new KVAXSpaceInsn(KVAXConstExpr::create(-1)));
-    data->addInsn(new KVAXSpaceInsn(KVAXBinaryExpr::create(OP_MUL, new KVAXSymbolExpr(counter), KVAXConstExpr::create(2))));
+    data->addInsn(
+        new KVAXSpaceInsn(KVAXBinaryExpr::create(OP_MUL, new KVAXSymbolExpr(counter), KVAXConstExpr::create(2))));
     data->addInsn(new KVAXLinkIf(KVAXBinaryExpr::create(OP_NE, new KVAXSymbolExpr(counter), KVAXConstExpr::create(0))));
     auto* named = new KVAXMarker;
     named->name_ = nm("here");
@@ -227,7 +223,7 @@ inline KVAXModule* buildSampleModule()
     blob->type = new KVAXUntypedType(6);
     blob->setScope(m);
     auto* opaque = new KVAXSymbol(nm("opaque"));
-    opaque->type = new KVAXPtrType(nullptr, 2);   // a forward type never completed
+    opaque->type = new KVAXPtrType(nullptr, 2);  // a forward type never completed
     opaque->setScope(m);
     auto* count = new KVAXSymbol(nm("count"));
     count->type = new KVAXSimpleType(KVAX_UNSIGNED, 4);

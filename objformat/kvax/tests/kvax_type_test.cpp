@@ -79,7 +79,7 @@ TEST(KVAXType, RecursiveTypesStillGetANameAndFieldsAreFoundByIdentity)
     EXPECT_EQ(kvaxText(node->name()), "{ ...* next; INT(2) next }");
     KVAXField* f = node->field(nm("next"));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->type, next);   // the first of two with that name
+    EXPECT_EQ(f->type, next);  // the first of two with that name
     EXPECT_EQ(node->field(nm("prev")), nullptr);
     EXPECT_EQ(next->field(nm("next")), nullptr);
 }

@@ -72,12 +72,12 @@ TEST(KVAXWriter, ATypeReferredToTwiceIsWrittenOnce)
         s->type = t;
         s->setScope(m);
     }
-    const Bytes expect = {2,  38, 'a', 'b',                                          // pool
-                          9,  9,  9,   74, 78, 0,  33,                               // module scope
-                          0,  1,  35,  29, 78, 1,  33, 2,  58, 2,  33, 2, 32, 42,    // a, its type
-                          1,  32, 73,                                                // SETSCOPE a
-                          1,  1,  35,  29, 78, 3,  33, 2,  32, 42,                   // b: ALIAS 2
-                          3,  32, 73,  79, 102};
+    const Bytes expect = {2, 38, 'a', 'b',                                       // pool
+                          9, 9,  9,   74,  78, 0, 33,                            // module scope
+                          0, 1,  35,  29,  78, 1, 33, 2, 58, 2,  33, 2, 32, 42,  // a, its type
+                          1, 32, 73,                                             // SETSCOPE a
+                          1, 1,  35,  29,  78, 3, 33, 2, 32, 42,                 // b: ALIAS 2
+                          3, 32, 73,  79,  102};
     Bytes image = writeModule(m);
     EXPECT_EQ(image, expect);
     std::unique_ptr<HByteStream> s;
@@ -99,11 +99,11 @@ TEST(KVAXWriter, AMarkerReferredToBeforeItsDefinitionKeepsItsNumber)
     auto* user = new KVAXDefBytesInsn(new KVAXMarkerExpr(mk), 2);
     s->addInsn(user);
     s->addInsn(mk);
-    const Bytes expect = {1,  38, 'C', 9,  9,  9,  74, 78, 0,  33, 79, 102,   // pool, module, END_OF_INFO
-                          0,  1,  35,  40, 1,  33, 1,  32, 39,                // section, no SETFLAGS
-                          50, 1,  99,                                         // BREAK, ADJUST_STACK 1
-                          0,  37, 2,   44, 1,  0,  35, 56,                    // MARKERREF 0, DEFBYTES
-                          9,  0,  36};                                        // MARKERDEF 0
+    const Bytes expect = {1,  38, 'C', 9,  9, 9,  74, 78, 0,  33, 79, 102,  // pool, module, END_OF_INFO
+                          0,  1,  35,  40, 1, 33, 1,  32, 39,               // section, no SETFLAGS
+                          50, 1,  99,                                       // BREAK, ADJUST_STACK 1
+                          0,  37, 2,   44, 1, 0,  35, 56,                   // MARKERREF 0, DEFBYTES
+                          9,  0,  36};                                      // MARKERDEF 0
     Bytes image = writeModule(m);
     EXPECT_EQ(image, expect);
     std::unique_ptr<HByteStream> st;
@@ -219,7 +219,7 @@ TEST(KVAXWriter, ImageAndFileStreams)
         EXPECT_EQ(e.message, "can't open file " + path);
     }
     try {
-        HFileInputByteStream directory(dir);   // opens, but is no file to read whole
+        HFileInputByteStream directory(dir);  // opens, but is no file to read whole
         FAIL();
     } catch (const HException& e) {
         EXPECT_EQ(e.message, "can't read file " + std::string(dir));
@@ -241,7 +241,7 @@ TEST(KVAXWriter, ImageAndFileStreams)
     HByteStream grown(4, 2);
     for (int i = 0; i < 5; ++i)
         grown.putByte((uint8_t)i);
-    EXPECT_EQ(grown.capacity(), 6u);   // putByte adds one growth step
+    EXPECT_EQ(grown.capacity(), 6u);  // putByte adds one growth step
     grown.append("abcdef", 6);
     EXPECT_EQ(grown.capacity(), 6u + 2 + 6);
     EXPECT_EQ(grown.size(), 11u);

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the load-file tests: a private directory, files, section dumps and outside programs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,23 +21,27 @@ namespace fs = std::filesystem;
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::string pattern = (fs::temp_directory_path() / "loadfile-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         dir_ = pattern;
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string write(const std::string& name, const std::string& content) const {
+    std::string write(const std::string& name, const std::string& content) const
+    {
         std::ofstream(path(name), std::ios::binary) << content;
         return path(name);
     }
-    std::vector<std::string> entries() const {
+    std::vector<std::string> entries() const
+    {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_))
             names.push_back(e.path().filename().string());
@@ -50,7 +54,8 @@ private:
     fs::path dir_;
 };
 
-inline std::string readFile(const std::string& path) {
+inline std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -58,7 +63,8 @@ inline std::string readFile(const std::string& path) {
 }
 
 // "ADDR: b0 b1 ..." per section of the first list, for comparing with expectations.
-inline std::string dumpSections(const LoadFileSections& sections) {
+inline std::string dumpSections(const LoadFileSections& sections)
+{
     std::string out;
     char buf[16];
     for (const auto& s : sections.first()) {
@@ -78,7 +84,8 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-inline bool haveProgram(const std::string& name) {
+inline bool haveProgram(const std::string& name)
+{
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "");
     std::string dir;
@@ -89,7 +96,8 @@ inline bool haveProgram(const std::string& name) {
 }
 
 // Runs a program from an argument vector, its output collected in a file of the temp dir.
-inline RunResult runProgram(const TempDir& tmp, const std::vector<std::string>& args) {
+inline RunResult runProgram(const TempDir& tmp, const std::vector<std::string>& args)
+{
     std::string outPath = tmp.path("program-output");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

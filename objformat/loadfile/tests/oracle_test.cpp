@@ -17,7 +17,8 @@ struct Chunk {
 };
 
 // Runs with holes between them, across 64 KB boundaries and above 64 KB.
-std::vector<Chunk> makeImage(std::initializer_list<std::pair<uint32_t, size_t>> runs) {
+std::vector<Chunk> makeImage(std::initializer_list<std::pair<uint32_t, size_t>> runs)
+{
     std::vector<Chunk> image;
     uint32_t seed = 12345;
     for (auto [address, size] : runs) {
@@ -31,20 +32,22 @@ std::vector<Chunk> makeImage(std::initializer_list<std::pair<uint32_t, size_t>> 
     return image;
 }
 
-const std::vector<Chunk>& wideImage() {
+const std::vector<Chunk>& wideImage()
+{
     static const auto image =
         makeImage({{0x1000, 0x234}, {0xF000, 0x100}, {0x1FFF3, 0x51}, {0x30000, 7}, {0xFFF00, 0x80}});
     return image;
 }
 
 // Within the 64 KB that mspdebug's simulator holds.
-const std::vector<Chunk>& smallImage() {
+const std::vector<Chunk>& smallImage()
+{
     static const auto image = makeImage({{0x1100, 0x35}, {0x4400, 0x101}, {0xFFE0, 0x20}});
     return image;
 }
 
-void writeImage(const std::vector<Chunk>& image, const std::string& key, const std::string& path,
-                uint32_t entry) {
+void writeImage(const std::vector<Chunk>& image, const std::string& key, const std::string& path, uint32_t entry)
+{
     auto buffer = createCodeBuffer(key, path);
     ASSERT_TRUE(buffer);
     for (const auto& c : image) {
@@ -56,7 +59,8 @@ void writeImage(const std::vector<Chunk>& image, const std::string& key, const s
 }
 
 // The image as a load file that srec_cat itself makes from the raw bytes.
-std::string srecCatReference(const TempDir& tmp, const std::vector<Chunk>& image) {
+std::string srecCatReference(const TempDir& tmp, const std::vector<Chunk>& image)
+{
     std::vector<std::string> args{"srec_cat"};
     for (size_t i = 0; i < image.size(); ++i) {
         std::string name = tmp.write("chunk" + std::to_string(i) + ".bin", image[i].bytes);
@@ -69,7 +73,8 @@ std::string srecCatReference(const TempDir& tmp, const std::vector<Chunk>& image
     return ref;
 }
 
-std::string expectedSections(const std::vector<Chunk>& image) {
+std::string expectedSections(const std::vector<Chunk>& image)
+{
     std::string out;
     char buf[16];
     for (const auto& c : image) {
@@ -86,7 +91,8 @@ std::string expectedSections(const std::vector<Chunk>& image) {
 
 class Oracle : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const char* program : needs())
             if (!haveProgram(program))
                 GTEST_SKIP() << program << " is not installed";
@@ -95,16 +101,15 @@ protected:
     TempDir tmp;
 };
 
-TEST_F(Oracle, SrecCatReadsEveryWriter) {
+TEST_F(Oracle, SrecCatReadsEveryWriter)
+{
     const auto& image = wideImage();
     std::string ref = srecCatReference(tmp, image);
     struct {
         const char* key;
         const char* format;
-    } writers[] = {{"hex", "-Intel"},
-                   {"srec", "-Motorola"},
-                   {"txt", "-Texas_Instruments_TeXT"},
-                   {"tek", "-Tektronix_Extended"}};
+    } writers[] = {
+        {"hex", "-Intel"}, {"srec", "-Motorola"}, {"txt", "-Texas_Instruments_TeXT"}, {"tek", "-Tektronix_Extended"}};
     for (const auto& w : writers) {
         std::string out = tmp.path(std::string("out.") + w.key);
         writeImage(image, w.key, out, 0xF000);
@@ -127,14 +132,16 @@ TEST_F(Oracle, SrecCatReadsEveryWriter) {
     EXPECT_EQ(fs::file_size(bin), last.address + last.bytes.size());
 }
 
-TEST_F(Oracle, SrecCatSeesTheEntryAddress) {
+TEST_F(Oracle, SrecCatSeesTheEntryAddress)
+{
     auto image = makeImage({{0x10000, 4}});
     for (uint32_t entry : {0xF000u, 0x12345u, 0x1234567u}) {
         for (const char* key : {"srec", "tek"}) {
             std::string out = tmp.path(std::string("entry.") + key);
             writeImage(image, key, out, entry);
-            RunResult r = runProgram(tmp, {"srec_cat", out, std::string(key) == "srec" ? "-Motorola" : "-Tektronix_Extended",
-                                           "-o", tmp.path("entry.hex"), "-Intel"});
+            RunResult r =
+                runProgram(tmp, {"srec_cat", out, std::string(key) == "srec" ? "-Motorola" : "-Tektronix_Extended",
+                                 "-o", tmp.path("entry.hex"), "-Intel"});
             ASSERT_EQ(r.status, 0) << r.output;
             auto back = LoadFileFactory().create(tmp.path("entry.hex"), "ihex");
             EXPECT_TRUE(back->entryPointKnown()) << key;
@@ -143,7 +150,8 @@ TEST_F(Oracle, SrecCatSeesTheEntryAddress) {
     }
 }
 
-TEST_F(Oracle, ReadersReadWhatSrecCatWrites) {
+TEST_F(Oracle, ReadersReadWhatSrecCatWrites)
+{
     const auto& image = wideImage();
     std::string ref = srecCatReference(tmp, image);
     struct {
@@ -151,17 +159,16 @@ TEST_F(Oracle, ReadersReadWhatSrecCatWrites) {
         std::vector<std::string> format;
         bool entry;
     } readers[] = {
-        {"ihex", {"-Intel"}, true},                            // type 04 records
-        {"ihex", {"-Intel", "--address-length=3"}, false},     // type 02 segment records
-        {"srec", {"-Motorola"}, true},                         // S1 and S2 records
+        {"ihex", {"-Intel"}, true},                           // type 04 records
+        {"ihex", {"-Intel", "--address-length=3"}, false},    // type 02 segment records
+        {"srec", {"-Motorola"}, true},                        // S1 and S2 records
         {"srec", {"-Motorola", "--address-length=4"}, true},  // S3 records
         {"tihex", {"-Texas_Instruments_TeXT"}, false},
     };
     for (const auto& rd : readers) {
         for (int lineBytes : {1, 7, 16, 32, 250}) {
             std::string out = tmp.path("fromsrec");
-            std::vector<std::string> args{"srec_cat", ref, "-Motorola", "-execution-start-address=0xF000",
-                                          "-o", out};
+            std::vector<std::string> args{"srec_cat", ref, "-Motorola", "-execution-start-address=0xF000", "-o", out};
             args.insert(args.end(), rd.format.begin(), rd.format.end());
             args.insert(args.end(), {"-obs", std::to_string(lineBytes)});
             RunResult r = runProgram(tmp, args);
@@ -188,7 +195,8 @@ protected:
 };
 
 // "md ADDR LEN" lines "    0f000: 31 40 ..." back into bytes.
-std::map<uint32_t, uint8_t> parseMemoryDump(const std::string& output) {
+std::map<uint32_t, uint8_t> parseMemoryDump(const std::string& output)
+{
     std::map<uint32_t, uint8_t> bytes;
     std::stringstream lines(output);
     std::string line;
@@ -208,7 +216,8 @@ std::map<uint32_t, uint8_t> parseMemoryDump(const std::string& output) {
     return bytes;
 }
 
-TEST_F(MspdebugOracle, LoadsIntelHexSRecordAndTiText) {
+TEST_F(MspdebugOracle, LoadsIntelHexSRecordAndTiText)
+{
     const auto& image = smallImage();
     for (const char* key : {"hex", "srec", "txt"}) {
         std::string out = tmp.path(std::string("prog.") + key);

@@ -36,16 +36,14 @@ const ReadCase kReadCases[] = {
     {"ihex_bad_checksum", "ihex", ":02F0000031409E\n:00000001FF\n", "", "invalid checksum : line 1"},
     {"ihex_bad_digit", "ihex", ":02F00000314G9D\n", "", "invalid ASCII encoded byte : line 1"},
     {"ihex_truncated", "ihex", ":02F00000314", "", "invalid ASCII encoded byte : line 1"},
-    {"srec_s1_s5", "srec", "S00600004844521B\nS105F000314099\nS5030001FB\nS903F0000C\n", "F000: 31 40\n",
-     nullptr},
+    {"srec_s1_s5", "srec", "S00600004844521B\nS105F000314099\nS5030001FB\nS903F0000C\n", "F000: 31 40\n", nullptr},
     {"srec_s2_s3", "srec", "S206010000314087\nS30701000000314086\n", "10000: 31 40\n1000000: 31 40\n", nullptr},
     {"srec_count_high", "srec", "S105F000314099\nS5030002FA\n", "", "incorrect data record count : line 2"},
     {"srec_no_s", "srec", "S105F000314099\nX5030001FB\n", "", "no leading 'S' character : line 2"},
     {"srec_bad_checksum", "srec", "S105F000314098\n", "", "invalid checksum : line 1"},
     {"srec_short_count", "srec", "S102F0000D\n", "", "invalid record length : line 1"},
     {"tihex_one_section", "tihex", "@F000\n01 02 03\nq\n", "F000: 01 02 03\n", nullptr},
-    {"tihex_second_section", "tihex", "@F000\n01 02 03\n@1100\n04 05\nq\n", "F000: 01 02 03\n1100: 04 05\n",
-     nullptr},
+    {"tihex_second_section", "tihex", "@F000\n01 02 03\n@1100\n04 05\nq\n", "F000: 01 02 03\n1100: 04 05\n", nullptr},
     {"tihex_contiguous_lines", "tihex", "@F000\n01 02\n03 \r\n\nq", "F000: 01 02 03\n", nullptr},
     {"tihex_five_digit_address", "tihex", "@10000\n01\n@01F000\n02\nq\n", "10000: 01\n1F000: 02\n", nullptr},
     {"tihex_no_q", "tihex", "@F000\n01 02 03\n", "", "unexpected end of file : line 3"},
@@ -63,7 +61,8 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadTest, GivesSectionsOrMessage) {
+TEST_P(ReadTest, GivesSectionsOrMessage)
+{
     const ReadCase& c = GetParam();
     TempDir tmp;
     std::string path = tmp.write("in", c.text);
@@ -86,11 +85,13 @@ TEST_P(ReadTest, GivesSectionsOrMessage) {
 INSTANTIATE_TEST_SUITE_P(Readers, ReadTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::unique_ptr<LoadFileInterface> readText(const TempDir& tmp, const char* key, const char* text) {
+std::unique_ptr<LoadFileInterface> readText(const TempDir& tmp, const char* key, const char* text)
+{
     return LoadFileFactory().create(tmp.write("in", text), key);
 }
 
-TEST(ReadersEntry, StartRecordsSetEntryPoint) {
+TEST(ReadersEntry, StartRecordsSetEntryPoint)
+{
     TempDir tmp;
     struct {
         const char* key;
@@ -116,13 +117,15 @@ TEST(ReadersEntry, StartRecordsSetEntryPoint) {
     EXPECT_FALSE(readText(tmp, "tihex", "q\n")->entryPointKnown());
 }
 
-TEST(ReadersEntry, SixDigitRecordCountOfLargeFiles) {
+TEST(ReadersEntry, SixDigitRecordCountOfLargeFiles)
+{
     TempDir tmp;
     EXPECT_NO_THROW(readText(tmp, "srec", "S105F000314099\nS604000001FA\n"));
     EXPECT_THROW(readText(tmp, "srec", "S105F000314099\nS604000002F9\n"), HException);
 }
 
-TEST(BinaryLoadFile, SectionAtLoadAddressRebuiltWhenItChanges) {
+TEST(BinaryLoadFile, SectionAtLoadAddressRebuiltWhenItChanges)
+{
     TempDir tmp;
     std::string path = tmp.write("prog.bin", std::string("\x31\x40\x00\x44", 4));
     LoadFileFactory factory;
@@ -141,7 +144,8 @@ TEST(BinaryLoadFile, SectionAtLoadAddressRebuiltWhenItChanges) {
 // Whatever the one reader refuses, each reader refuses with its message: nothing there, a device
 // that never ends, a FIFO no one writes to (which must not block), a directory and a file beyond
 // the readers' bound (sparse, so it costs no disk).
-TEST(Readers, WhatIsNoReadableRegularFileIsRefused) {
+TEST(Readers, WhatIsNoReadableRegularFileIsRefused)
+{
     TempDir tmp;
     ASSERT_EQ(::mkfifo(tmp.path("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir(tmp.path("dir").c_str(), 0700), 0);
@@ -172,7 +176,8 @@ TEST(Readers, WhatIsNoReadableRegularFileIsRefused) {
     EXPECT_EQ(factory.create(tmp.path("absent"), "HEX"), nullptr);
 }
 
-TEST(LoadFileFactory, TableAndTypeOfFile) {
+TEST(LoadFileFactory, TableAndTypeOfFile)
+{
     LoadFileFactory factory;
     std::string keys;
     for (const auto& row : factory.rows())
@@ -181,15 +186,16 @@ TEST(LoadFileFactory, TableAndTypeOfFile) {
               "bin=*.bin *.rom=Binary;ihex=*.hex=Intel Hex;hex=*.lst=Hex;tihex=*.txt=TI Hex;"
               "srec=*.s19 *.srec=Motorola S-Record;");
     const std::pair<const char*, const char*> cases[] = {
-        {"a.bin", "bin"},   {"a.ROM", "bin"},    {"a.hex", "ihex"}, {"a.HEX", "ihex"}, {"a.lst", "hex"},
-        {"a.TXT", "tihex"}, {"a.srec", "srec"},  {"a.s19", "srec"}, {"a.S19", "srec"}, {"a.S1", ""},
-        {"a.Hex", ""},      {"hex", ""},         {"a.kvx", ""},
+        {"a.bin", "bin"},   {"a.ROM", "bin"},   {"a.hex", "ihex"}, {"a.HEX", "ihex"}, {"a.lst", "hex"},
+        {"a.TXT", "tihex"}, {"a.srec", "srec"}, {"a.s19", "srec"}, {"a.S19", "srec"}, {"a.S1", ""},
+        {"a.Hex", ""},      {"hex", ""},        {"a.kvx", ""},
     };
     for (const auto& [path, key] : cases)
         EXPECT_EQ(factory.typeOfFile(path), key) << path;
 }
 
-TEST(LoadFileSections, FindMergeAndSort) {
+TEST(LoadFileSections, FindMergeAndSort)
+{
     TempDir tmp;
     auto file = readText(tmp, "tihex", "@1004\n03\n@1000\n01 02\nq\n");
     LoadFileSections& s = file->sections();
@@ -205,14 +211,16 @@ TEST(LoadFileSections, FindMergeAndSort) {
     EXPECT_EQ(dumpSections(s), "1000: 01 02 FF FF 03\n");
 }
 
-TEST(LoadFileSections, MergeRefusesAHugeSpan) {
+TEST(LoadFileSections, MergeRefusesAHugeSpan)
+{
     TempDir tmp;
     auto file = readText(tmp, "tihex", "@0\n01\n@FFFFFFF0\n02\nq\n");
     EXPECT_THROW(file->mergeSections(0), HException);
     EXPECT_EQ(file->sections().first().size(), 2u);  // left as it was
 }
 
-TEST(LoadFileSections, ExpandingAndUploadSections) {
+TEST(LoadFileSections, ExpandingAndUploadSections)
+{
     ExpandingLoadFileSection grown("", 0x100);
     for (int i = 0; i < 1000; ++i)
         *grown.grow(1) = uint8_t(i);
@@ -229,10 +237,13 @@ TEST(LoadFileSections, ExpandingAndUploadSections) {
 namespace {
 
 // The fuzz seeds and kept findings: each file reads or fails with a message, never worse.
-TEST(Readers, FuzzInputsReadOrFailCleanly) {
-    const std::pair<const char*, const char*> kinds[] = {
-        {"loadfile_ihex", "ihex"}, {"loadfile_srec", "srec"},       {"loadfile_tihex", "tihex"},
-        {"loadfile_hexlist", "hex"}, {"loadfile_bin", "bin"}};
+TEST(Readers, FuzzInputsReadOrFailCleanly)
+{
+    const std::pair<const char*, const char*> kinds[] = {{"loadfile_ihex", "ihex"},
+                                                         {"loadfile_srec", "srec"},
+                                                         {"loadfile_tihex", "tihex"},
+                                                         {"loadfile_hexlist", "hex"},
+                                                         {"loadfile_bin", "bin"}};
     int files = 0;
     for (const auto& [dir, key] : kinds) {
         fs::path corpus = fs::path(KV_SOURCE_DIR) / "fuzz" / "corpus" / dir;
@@ -252,7 +263,8 @@ TEST(Readers, FuzzInputsReadOrFailCleanly) {
     EXPECT_GT(files, 0);
 }
 
-TEST(LoadFileSections, MergeLetsTheLaterOfOverlappingSectionsWin) {
+TEST(LoadFileSections, MergeLetsTheLaterOfOverlappingSectionsWin)
+{
     TempDir tmp;
     auto file = readText(tmp, "tihex", "@F000\n01 02 03\n@F001\nAA\nq\n");
     file->mergeSections(0);
@@ -266,14 +278,16 @@ namespace {
 // A load file whose sections cannot be read: sections() says so, every time it is asked.
 class Unreadable : public TextLoadFile {
 public:
-    bool readSections() override {
+    bool readSections() override
+    {
         ++calls;
         return false;
     }
     int calls = 0;
 };
 
-TEST(LoadFileInterface, SectionsThatCannotBeRead) {
+TEST(LoadFileInterface, SectionsThatCannotBeRead)
+{
     Unreadable file;
     for (int i = 0; i < 2; ++i) {
         try {

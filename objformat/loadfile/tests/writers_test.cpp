@@ -15,15 +15,17 @@ struct Run {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<uint8_t> count(size_t n, uint8_t first = 0) {
+std::vector<uint8_t> count(size_t n, uint8_t first = 0)
+{
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i)
         v[i] = uint8_t(first + i);
     return v;
 }
 
-std::string writeWith(const TempDir& tmp, const std::string& key, const std::vector<Run>& runs,
-                      uint32_t entry = 0, const std::string& name = "out") {
+std::string writeWith(const TempDir& tmp, const std::string& key, const std::vector<Run>& runs, uint32_t entry = 0,
+                      const std::string& name = "out")
+{
     auto buffer = createCodeBuffer(key, tmp.path(name));
     for (const auto& r : runs) {
         buffer->setAddress(r.address);
@@ -44,21 +46,39 @@ struct WriteCase {
 
 const WriteCase kWriteCases[] = {
     {"ihex_two_bytes", "hex", {{0xF000, {0x31, 0x40}}}, 0xF000, ":02F0000031409D\n:00000001FF\n"},
-    {"ihex_sixteen_and_four", "hex", {{0xF000, count(20)}}, 0,
+    {"ihex_sixteen_and_four",
+     "hex",
+     {{0xF000, count(20)}},
+     0,
      ":10F00000000102030405060708090A0B0C0D0E0F88\n:04F0100010111213B6\n:00000001FF\n"},
     {"ihex_linear_record", "hex", {{0x10000, {0x42}}}, 0, ":020000040001F9\n:0100000042BD\n:00000001FF\n"},
-    {"ihex_split_at_64k", "hex", {{0xFFFE, {1, 2, 3}}}, 0,
+    {"ihex_split_at_64k",
+     "hex",
+     {{0xFFFE, {1, 2, 3}}},
+     0,
      ":02FFFE000102FE\n:020000040001F9\n:0100000003FC\n:00000001FF\n"},
-    {"ihex_set_address_flushes", "hex", {{0xF000, {1, 2, 3, 4}}, {0xFFFE, {5}}}, 0,
+    {"ihex_set_address_flushes",
+     "hex",
+     {{0xF000, {1, 2, 3, 4}}, {0xFFFE, {5}}},
+     0,
      ":04F000000102030402\n:01FFFE0005FD\n:00000001FF\n"},
-    {"ihex_same_address_one_record", "hex", {{0xF001, {1, 2, 3}}, {0xF004, {4}}}, 0,
+    {"ihex_same_address_one_record",
+     "hex",
+     {{0xF001, {1, 2, 3}}, {0xF004, {4}}},
+     0,
      ":04F001000102030401\n:00000001FF\n"},
     {"listing", "lst", {{0xF000, {0x31, 0x40}}, {0x10000, {0xAB}}}, 0xF000, "0000F000 31 40\n00010000 AB\n"},
-    {"tihex_contiguous", "txt", {{0xF000, count(20)}}, 0,
+    {"tihex_contiguous",
+     "txt",
+     {{0xF000, count(20)}},
+     0,
      "@F000\n00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n10 11 12 13\nq\n"},
     {"tihex_gap", "txt", {{0xF000, {1}}, {0xF002, {2}}}, 0, "@F000\n01\n@F002\n02\nq\n"},
     {"tihex_full_address", "txt", {{0x10000, {1}}, {0x1234567, {2}}}, 0, "@010000\n01\n@01234567\n02\nq\n"},
-    {"srec_widths", "srec", {{0xFFFF, {1}}, {0x20000, {2}}, {0x1000000, {3}}}, 0xF000,
+    {"srec_widths",
+     "srec",
+     {{0xFFFF, {1}}, {0x20000, {2}}, {0x1000000, {3}}},
+     0xF000,
      "S00600006F7574A1\nS104FFFF01FC\nS20502000002F6\nS3060100000003F5\nS903F0000C\n"},
     {"srec_s8_entry", "srec", {}, 0x12345, "S00600006F7574A1\nS80401234592\n"},
     {"srec_s7_entry", "srec", {}, 0x1234567, "S00600006F7574A1\nS705012345672A\n"},
@@ -69,7 +89,8 @@ void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(WriteTest, GivesText) {
+TEST_P(WriteTest, GivesText)
+{
     const WriteCase& c = GetParam();
     TempDir tmp;
     EXPECT_EQ(writeWith(tmp, c.key, c.runs, c.entry), c.text);
@@ -78,7 +99,8 @@ TEST_P(WriteTest, GivesText) {
 INSTANTIATE_TEST_SUITE_P(Writers, WriteTest, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SRecordBuffer, HeaderHoldsTheBaseNameOnly) {
+TEST(SRecordBuffer, HeaderHoldsTheBaseNameOnly)
+{
     TempDir tmp;
     std::string text = writeWith(tmp, "srec", {}, 0, "prog.s19");
     // "prog.s19" as bytes, not the directory it lies in.
@@ -89,7 +111,8 @@ TEST(SRecordBuffer, HeaderHoldsTheBaseNameOnly) {
     EXPECT_EQ(text.find('\n'), 4u + 2 * 254u + 2u);
 }
 
-TEST(BinaryBuffer, PagesFromAddressZero) {
+TEST(BinaryBuffer, PagesFromAddressZero)
+{
     TempDir tmp;
     std::string image = writeWith(tmp, "bin", {{0x1001, {0x12}}});
     ASSERT_EQ(image.size(), 0x1002u);
@@ -105,7 +128,8 @@ TEST(BinaryBuffer, PagesFromAddressZero) {
     EXPECT_EQ(image.substr(0x2FFF), std::string("\1\2", 2));
 }
 
-TEST(CreateCodeBuffer, KnowsItsKeys) {
+TEST(CreateCodeBuffer, KnowsItsKeys)
+{
     TempDir tmp;
     for (const char* key : {"hex", "lst", "srec", "bin", "tek", "txt"})
         EXPECT_NE(createCodeBuffer(key, tmp.path(key)), nullptr) << key;
@@ -115,7 +139,8 @@ TEST(CreateCodeBuffer, KnowsItsKeys) {
     EXPECT_TRUE(tmp.entries().empty());
 }
 
-TEST(CodeBufferFailures, UncreatableFileIsAnError) {
+TEST(CodeBufferFailures, UncreatableFileIsAnError)
+{
     TempDir tmp;
     std::string path = tmp.path("no-such-dir/out.hex");
     try {
@@ -126,7 +151,8 @@ TEST(CodeBufferFailures, UncreatableFileIsAnError) {
     }
 }
 
-TEST(CodeBufferFailures, UnfinishedWriterKeepsTheOldFile) {
+TEST(CodeBufferFailures, UnfinishedWriterKeepsTheOldFile)
+{
     TempDir tmp;
     std::string path = tmp.write("out.hex", "old contents");
     {
@@ -138,7 +164,8 @@ TEST(CodeBufferFailures, UnfinishedWriterKeepsTheOldFile) {
     EXPECT_EQ(tmp.entries(), std::vector<std::string>{"out.hex"});
 }
 
-TEST(CodeBufferFailures, NewFileGetsTheUsualModeAndReplacesTheOld) {
+TEST(CodeBufferFailures, NewFileGetsTheUsualModeAndReplacesTheOld)
+{
     TempDir tmp;
     std::string path = tmp.write("out.txt", "old contents");
     ::chmod(path.c_str(), 0640);
@@ -154,7 +181,8 @@ TEST(CodeBufferFailures, NewFileGetsTheUsualModeAndReplacesTheOld) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST(CodeBufferFailures, SymbolicLinkKeptAndItsFileReplaced) {
+TEST(CodeBufferFailures, SymbolicLinkKeptAndItsFileReplaced)
+{
     TempDir tmp;
     std::string real = tmp.write("real.txt", "old contents");
     fs::create_symlink("real.txt", tmp.path("link.txt"));
@@ -166,7 +194,8 @@ TEST(CodeBufferFailures, SymbolicLinkKeptAndItsFileReplaced) {
 
 // Runs `write` in a child under a 4 KiB file size limit (so that the limit binds nothing else) and
 // returns its exit status: 0 when it failed with "error writing <path>: ", 1 when it did not fail.
-int writeUnderSizeLimit(const std::string& path, const std::function<void()>& write) {
+int writeUnderSizeLimit(const std::string& path, const std::function<void()>& write)
+{
     return testsupport::runUnderFileSizeLimit(4096, [&] {
         try {
             write();
@@ -179,7 +208,8 @@ int writeUnderSizeLimit(const std::string& path, const std::function<void()>& wr
 
 // A write that fails (here: the file size limit) is an error, and neither a half-written file nor
 // the temporary file remains.
-TEST(CodeBufferFailures, FailedWriteLeavesNoFile) {
+TEST(CodeBufferFailures, FailedWriteLeavesNoFile)
+{
     TempDir tmp;
     const std::string path = tmp.path("out");
     for (const char* key : {"hex", "srec", "txt", "tek", "lst", "bin"}) {

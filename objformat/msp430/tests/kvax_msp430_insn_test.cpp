@@ -43,7 +43,7 @@ protected:
 
 TEST_F(Msp430Insn, ConstantGeneratorFoldsOnlyAbsoluteConstants)
 {
-    auto* zero = new KVAXMSP430Insn(0x4035, c(0), nullptr, true);   // MOV #0, R5
+    auto* zero = new KVAXMSP430Insn(0x4035, c(0), nullptr, true);  // MOV #0, R5
     EXPECT_EQ(zero->opcode, 0x4305u);
     EXPECT_EQ(zero->source(), nullptr);
     EXPECT_EQ(zero->size(), 2);
@@ -100,7 +100,7 @@ TEST_F(Msp430Insn, JumpRelaxesAtItsAddressAndEncodes)
 
 TEST_F(Msp430Insn, EncodeReplacesTheBytesAndKeepsThemOnFailure)
 {
-    auto* mov = new KVAXMSP430Insn(0x4016, label("there", 0x4500), nullptr, true);   // MOV there, R6
+    auto* mov = new KVAXMSP430Insn(0x4016, label("there", 0x4500), nullptr, true);  // MOV there, R6
     mov->setAddress(0x4400);
     mov->encode();
     mov->encode();
@@ -135,7 +135,7 @@ TEST_F(Msp430Insn, EncodeReplacesTheBytesAndKeepsThemOnFailure)
         EXPECT_EQ(movx->byteCapacity, 16) << round;
     }
     movx->operand2 = nullptr;
-    movx->opcode = 0x4032;   // MOV #0x1234, SR
+    movx->opcode = 0x4032;  // MOV #0x1234, SR
     movx->encode();
     EXPECT_EQ(bytesOf(movx), (std::vector<uint8_t>{0x32, 0x40, 0x34, 0x12}));
 }
@@ -176,14 +176,13 @@ TEST_F(Msp430Insn, RecordHoldsOperandsOpcodeFlagsAndBytes)
     // A destination only: NULL for the source; the flags' low 16 bits.
     auto* clr = new KVAXMSP430Insn(0x4382, nullptr, c(5), false);
     clr->insnFlags = 0x30001;
-    EXPECT_EQ(tail(clr), (std::vector<uint8_t>{OP_NULL, 5, OP_LITX, 2, 0x43, 0x82, OP_INSN, 1,
-                                               OP_SET_INSN_FLAGS}));
+    EXPECT_EQ(tail(clr), (std::vector<uint8_t>{OP_NULL, 5, OP_LITX, 2, 0x43, 0x82, OP_INSN, 1, OP_SET_INSN_FLAGS}));
     // A source only, with bytes: the pool string of the bytes and SETBYTES.
     auto* push = new KVAXMSP430Insn(0x1230, c(6), nullptr, false);
     push->appendByte(0x30);
     push->appendByte(0x12);
-    EXPECT_EQ(tail(push), (std::vector<uint8_t>{6, OP_NULL, OP_LITX, 2, 0x12, 0x30, OP_INSN, 0, 2,
-                                                OP_MKSTRING, OP_SETBYTES}));
+    EXPECT_EQ(tail(push),
+              (std::vector<uint8_t>{6, OP_NULL, OP_LITX, 2, 0x12, 0x30, OP_INSN, 0, 2, OP_MKSTRING, OP_SETBYTES}));
 }
 
 TEST_F(Msp430Insn, ReaderMakesTheSameInstructionsBack)
@@ -200,7 +199,7 @@ TEST_F(Msp430Insn, ReaderMakesTheSameInstructionsBack)
         KVAXExpr* dst;
         uint32_t flags;
     } items[] = {
-        {0x4035, c(0), nullptr, 0},                      // kept as written: the reader folds nothing
+        {0x4035, c(0), nullptr, 0},  // kept as written: the reader folds nothing
         {0x2000, new KVAXMarkerExpr(l), nullptr, 4},
         {0x18004075, c(0x12345), nullptr, 0},
         {0x0760, nullptr, c(0x12345), 0},

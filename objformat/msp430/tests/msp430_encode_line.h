@@ -12,9 +12,7 @@ inline std::vector<uint8_t> encodeLine(const testasm::Insn& line, uint32_t addre
 {
     ObjectPool pool;
     ObjectPool* previous = setCurrentPool(&pool);
-    auto expr = [](const std::optional<int64_t>& v) -> KVAXExpr* {
-        return v ? KVAXConstExpr::create(*v) : nullptr;
-    };
+    auto expr = [](const std::optional<int64_t>& v) -> KVAXExpr* { return v ? KVAXConstExpr::create(*v) : nullptr; };
     auto* insn = new KVAXMSP430Insn(line.opcode, expr(line.source), expr(line.destination), true);
     insn->setAddress(int32_t(address));
     while (insn->relax()) {
@@ -24,7 +22,7 @@ inline std::vector<uint8_t> encodeLine(const testasm::Insn& line, uint32_t addre
         insn->encode();
         bytes.assign(insn->bytes, insn->bytes + insn->byteCount);
         if (int32_t(bytes.size()) != insn->size() || insn->size() != insn->relaxedSize())
-            bytes.clear();   // a size that disagrees with the bytes shows as a mismatch
+            bytes.clear();  // a size that disagrees with the bytes shows as a mismatch
     } catch (...) {
         setCurrentPool(previous);
         throw;

@@ -36,20 +36,16 @@ TEST(Msp430Classes, SizesFollowTheClassAndTheOperands)
         int size;
         InsnClass cls;
     } cases[] = {
-        {0x18404546, false, false, 4, InsnClass::Extended},   // MOVX.W R5, R6
-        {0x18404596, true, true, 8, InsnClass::Extended},     // MOVX.W x(R5), y(R6)
-        {0x18001252, true, false, 6, InsnClass::Extended},    // extended Format II
-        {0x23000, true, false, 8, InsnClass::LongJN},
-        {0x17FFFFFF, true, false, 8, InsnClass::LongJN},
-        {0x12000, true, false, 6, InsnClass::LongJump},
-        {0x2000, true, false, 2, InsnClass::Jump},
-        {0x3FFF, false, false, 2, InsnClass::Jump},
-        {0x4030, true, false, 4, InsnClass::Plain},           // BR #x
-        {0x4596, true, true, 6, InsnClass::Plain},
-        {0x1535, false, false, 2, InsnClass::Plain},          // PUSHM
-        {0x0086, true, false, 4, InsnClass::Plain},           // MOVA #x, R6
-        {0x0040, false, false, 2, InsnClass::Plain},          // rotate group
-        {0x13B0, true, false, 4, InsnClass::Plain},           // CALLA #x
+        {0x18404546, false, false, 4, InsnClass::Extended},  // MOVX.W R5, R6
+        {0x18404596, true, true, 8, InsnClass::Extended},    // MOVX.W x(R5), y(R6)
+        {0x18001252, true, false, 6, InsnClass::Extended},   // extended Format II
+        {0x23000, true, false, 8, InsnClass::LongJN},       {0x17FFFFFF, true, false, 8, InsnClass::LongJN},
+        {0x12000, true, false, 6, InsnClass::LongJump},     {0x2000, true, false, 2, InsnClass::Jump},
+        {0x3FFF, false, false, 2, InsnClass::Jump},         {0x4030, true, false, 4, InsnClass::Plain},   // BR #x
+        {0x4596, true, true, 6, InsnClass::Plain},          {0x1535, false, false, 2, InsnClass::Plain},  // PUSHM
+        {0x0086, true, false, 4, InsnClass::Plain},                                                       // MOVA #x, R6
+        {0x0040, false, false, 2, InsnClass::Plain},  // rotate group
+        {0x13B0, true, false, 4, InsnClass::Plain},   // CALLA #x
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opcode);
@@ -57,7 +53,7 @@ TEST(Msp430Classes, SizesFollowTheClassAndTheOperands)
         EXPECT_EQ(size(c.opcode, c.src, c.dst), c.size);
     }
     EXPECT_TRUE(isJump(0x2000));
-    EXPECT_TRUE(isJump(0x12000));   // by its word
+    EXPECT_TRUE(isJump(0x12000));  // by its word
     EXPECT_FALSE(isJump(0x4000));
     EXPECT_TRUE(isLowOpcode(0x17FF));
     EXPECT_FALSE(isLowOpcode(0x1800));
@@ -119,8 +115,8 @@ TEST(Msp430Jumps, DisplacementTruncatesTowardZero)
 {
     EXPECT_EQ(jumpDisplacement(0x4402, 0x4400), 0);
     EXPECT_EQ(jumpDisplacement(0x4400, 0x4400), 0xFFFF);
-    EXPECT_EQ(jumpDisplacement(0x4403, 0x4400), 0);       // (1) / 2
-    EXPECT_EQ(jumpDisplacement(0x43FF, 0x4400), 0xFFFF);  // (-3) / 2 is -1, not -2
+    EXPECT_EQ(jumpDisplacement(0x4403, 0x4400), 0);          // (1) / 2
+    EXPECT_EQ(jumpDisplacement(0x43FF, 0x4400), 0xFFFF);     // (-3) / 2 is -1, not -2
     EXPECT_EQ(jumpDisplacement(INT64_MIN, 0x4400), 0xDDFF);  // a wild target wraps, no overflow
     EXPECT_TRUE(jumpInRange(0x01FF));
     EXPECT_FALSE(jumpInRange(0x0200));
@@ -193,13 +189,11 @@ TEST(Msp430Encode, MovaIndexMustFitItsWord)
 TEST(Msp430Encode, ExtendedOperandsCarryTheirHighBits)
 {
     // Format I: source bits 19-16 in extension bits 10-7, destination bits in 3-0.
-    EXPECT_EQ(bytesOf(0x18004075, 0x4400, {0x12345, {}}),
-              (std::vector<uint8_t>{0x80, 0x18, 0x75, 0x40, 0x45, 0x23}));
+    EXPECT_EQ(bytesOf(0x18004075, 0x4400, {0x12345, {}}), (std::vector<uint8_t>{0x80, 0x18, 0x75, 0x40, 0x45, 0x23}));
     EXPECT_EQ(bytesOf(0x180045D6, 0x4400, {0x12345, 0x6789A}),
               (std::vector<uint8_t>{0x86, 0x18, 0xD6, 0x45, 0x45, 0x23, 0x9A, 0x78}));
     // Format II (PUSHX.A &abs20): the operand's bits go in extension bits 3-0.
-    EXPECT_EQ(bytesOf(0x18001252, 0x4400, {0x12345, {}}),
-              (std::vector<uint8_t>{0x01, 0x18, 0x52, 0x12, 0x45, 0x23}));
+    EXPECT_EQ(bytesOf(0x18001252, 0x4400, {0x12345, {}}), (std::vector<uint8_t>{0x01, 0x18, 0x52, 0x12, 0x45, 0x23}));
     // Symbolic Format II counts from its index word, four bytes in.
     EXPECT_EQ(bytesOf(0x18001250, 0x4400, {0x4404 + 0x10002, {}}),
               (std::vector<uint8_t>{0x01, 0x18, 0x50, 0x12, 0x02, 0x00}));
@@ -208,7 +202,7 @@ TEST(Msp430Encode, ExtendedOperandsCarryTheirHighBits)
 TEST(Msp430Encode, OffsetsCountFromTheInstructionNotTheBuffer)
 {
     std::vector<uint8_t> out = {1, 2, 3};
-    encode(0x4016, 0x4400, {0x4500, {}}, out);   // MOV sym, R6
+    encode(0x4016, 0x4400, {0x4500, {}}, out);  // MOV sym, R6
     EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 0x16, 0x40, 0xFE, 0x00}));
     out.clear();
     encode(0x1390, 0x4400, {0x14502, {}}, out);  // CALLA sym counts from its index word
@@ -224,14 +218,14 @@ TEST(Msp430Encode, OddJumpTargets)
         int64_t target;
         bool odd;
     } rows[] = {
-        {0x3C00, 0x4403, true},                 // JMP
-        {0x2000, 0x4404, false},                // JNZ, even
-        {0x2000 + kLongJumpBase, 0x9001, true}, // long JNZ
-        {0x3000 + kLongJNBase, 0x9001, true},   // long JN
-        {kBranchWord, 0x4401, true},            // BR #x
-        {kBranchAWord, 0x12345, true},          // BRA #x
-        {0x4035, 0x4401, false},                // MOV #odd, R5
-        {0x12B0, 0x4401, false},                // CALL #odd: not a jump
+        {0x3C00, 0x4403, true},                  // JMP
+        {0x2000, 0x4404, false},                 // JNZ, even
+        {0x2000 + kLongJumpBase, 0x9001, true},  // long JNZ
+        {0x3000 + kLongJNBase, 0x9001, true},    // long JN
+        {kBranchWord, 0x4401, true},             // BR #x
+        {kBranchAWord, 0x12345, true},           // BRA #x
+        {0x4035, 0x4401, false},                 // MOV #odd, R5
+        {0x12B0, 0x4401, false},                 // CALL #odd: not a jump
     };
     for (const Row& r : rows)
         EXPECT_EQ(jumpsToOddAddress(r.opcode, r.target), r.odd) << std::hex << r.opcode;

@@ -14,33 +14,41 @@ namespace {
 const char* const kProgram[] = {
     "@0x4400",
     "MOV #0x3000, SP",
-    "MOV #0, R4", "MOV #1, R5", "MOV #2, R6", "MOV #4, R7", "MOV #8, R8", "MOV #-1, R9",
-    "MOV.B #-1, R10", "MOV #0x1234, R11", "CLR R12", "CLR R13",
+    "MOV #0, R4",
+    "MOV #1, R5",
+    "MOV #2, R6",
+    "MOV #4, R7",
+    "MOV #8, R8",
+    "MOV #-1, R9",
+    "MOV.B #-1, R10",
+    "MOV #0x1234, R11",
+    "CLR R12",
+    "CLR R13",
     "TST R4",
-    "JNZ 0x6000",       // not taken (Z)
+    "JNZ 0x6000",  // not taken (Z)
     "INC R12",
     "TST R4",
-    "JZ 0x5000",        // taken
+    "JZ 0x5000",  // taken
     "MOV #0xBAD, R13",
     "@0x5000",
     "INC R12",
     "TST R9",
-    "JN 0x4800",        // taken (N): the 8-byte form
+    "JN 0x4800",  // taken (N): the 8-byte form
     "MOV #0xBAD, R13",
     "@0x4800",
     "INC R12",
     "SETC",
-    "JNC 0x6000",       // not taken
-    "JC 0x5800",        // taken
+    "JNC 0x6000",  // not taken
+    "JC 0x5800",   // taken
     "@0x5800",
     "INC R12",
-    "JMP 0x4C00",       // BR #0x4C00
+    "JMP 0x4C00",  // BR #0x4C00
     "@0x4C00",
     "INC R12",
     "MOV #5, R14",
     "CMP #3, R14",
-    "JL 0x6000",        // not taken
-    "JGE 0x5400",       // taken
+    "JL 0x6000",   // not taken
+    "JGE 0x5400",  // taken
     "@0x5400",
     "INC R12",
     "CALL #0x5C00",

@@ -208,20 +208,20 @@ inline std::string normalise(const std::string& text, uint32_t address)
     while (i < t.size()) {
         char c = t[i];
         if (c == ' ' || c == '\t') {
-            while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+            while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
+                ++i;
             if (!out.empty() && out.back() != ',' && i < t.size() && t[i] != ',')
                 out += ' ';
             continue;
         }
-        const bool startsNumber = std::isdigit(static_cast<unsigned char>(c)) || c == '$' ||
-                                  (c == '-' && i + 1 < t.size() &&
-                                   (std::isdigit(static_cast<unsigned char>(t[i + 1])) || t[i + 1] == '$'));
-        const bool inWord = !out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) ||
-                                             out.back() == '.');
+        const bool startsNumber =
+            std::isdigit(static_cast<unsigned char>(c)) || c == '$' ||
+            (c == '-' && i + 1 < t.size() && (std::isdigit(static_cast<unsigned char>(t[i + 1])) || t[i + 1] == '$'));
+        const bool inWord = !out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '.');
         if (startsNumber && !inWord) {
             size_t j = i;
-            while (j < t.size() && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '$' ||
-                                    t[j] == '+' || t[j] == '-') &&
+            while (j < t.size() &&
+                   (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '$' || t[j] == '+' || t[j] == '-') &&
                    !(j > i && t[j] == '+' && j + 1 == t.size()))
                 ++j;
             std::string expr = t.substr(i, j - i);

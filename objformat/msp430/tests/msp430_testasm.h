@@ -45,12 +45,16 @@ inline std::string upper(std::string s)
 inline std::optional<unsigned> registerNumber(const std::string& text)
 {
     const std::string t = upper(trim(text));
-    if (t == "PC") return 0;
-    if (t == "SP") return 1;
-    if (t == "SR") return 2;
+    if (t == "PC")
+        return 0;
+    if (t == "SP")
+        return 1;
+    if (t == "SR")
+        return 2;
     if (t.size() >= 2 && t[0] == 'R' && t.find_first_not_of("0123456789", 1) == std::string::npos) {
         unsigned n = unsigned(std::stoul(t.substr(1)));
-        if (n <= 15) return n;
+        if (n <= 15)
+            return n;
     }
     return std::nullopt;
 }
@@ -64,9 +68,11 @@ inline int64_t expression(const std::string& text, uint32_t address)
     size_t i = 0;
     int sign = 1;
     while (i < t.size()) {
-        while (i < t.size() && t[i] == ' ') ++i;
+        while (i < t.size() && t[i] == ' ')
+            ++i;
         if (t[i] == '+' || t[i] == '-') {
-            if (t[i] == '-') sign = -sign;
+            if (t[i] == '-')
+                sign = -sign;
             ++i;
             continue;
         }
@@ -98,7 +104,8 @@ inline Operand operand(const std::string& text, uint32_t address)
     } else if (t[0] == '@') {
         const bool inc = t.back() == '+';
         auto r = registerNumber(t.substr(1, t.size() - 1 - (inc ? 1 : 0)));
-        if (!r) throw std::runtime_error("bad register: " + t);
+        if (!r)
+            throw std::runtime_error("bad register: " + t);
         op.mode = inc ? 3 : 2, op.reg = *r;
     } else if (t[0] == '&') {
         op.mode = 1, op.reg = 2, op.expr = expression(t.substr(1), address), op.absolute = true;
@@ -107,7 +114,8 @@ inline Operand operand(const std::string& text, uint32_t address)
     } else if (t.back() == ')') {
         size_t open = t.rfind('(');
         auto r = registerNumber(t.substr(open + 1, t.size() - open - 2));
-        if (!r) throw std::runtime_error("bad register: " + t);
+        if (!r)
+            throw std::runtime_error("bad register: " + t);
         const int64_t x = expression(t.substr(0, open), address);
         op.reg = *r;
         if (x == 0)
@@ -142,8 +150,10 @@ inline std::vector<std::string> splitOperands(const std::string& text)
         return out;
     size_t start = 0, depth = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')') --depth;
+        if (text[i] == '(')
+            ++depth;
+        if (text[i] == ')')
+            --depth;
         if (text[i] == ',' && depth == 0) {
             out.push_back(trim(text.substr(start, i - start)));
             start = i + 1;
@@ -171,23 +181,23 @@ inline const std::map<std::string, Mnemonic>& mnemonics()
             m[n + ".B"] = {f, op | 0x40, c};
         };
         // The rows the assembler has come from its own table; the forms below it are the test's.
-#define MSP430_FORMAT_I(name, opcode)                 \
-    withByte(#name, Form::I, opcode);                 \
+#define MSP430_FORMAT_I(name, opcode)                     \
+    withByte(#name, Form::I, opcode);                     \
     m[#name "X"] = m[#name "X.W"] = {Form::X, opcode, 2}; \
-    m[#name "X.B"] = {Form::X, opcode, 3};            \
+    m[#name "X.B"] = {Form::X, opcode, 3};                \
     m[#name "X.A"] = {Form::X, opcode, 1};
-#define MSP430_FORMAT_II(name, opcode, sizes)          \
-    if (msp430::sizes == msp430::WordByte)             \
-        withByte(#name, Form::II, opcode);             \
-    else                                               \
+#define MSP430_FORMAT_II(name, opcode, sizes) \
+    if (msp430::sizes == msp430::WordByte)    \
+        withByte(#name, Form::II, opcode);    \
+    else                                      \
         m[#name] = {msp430::sizes == msp430::WordOnly ? Form::II : Form::None, opcode};
 #define MSP430_JUMP(name, opcode) m[#name] = {Form::Jump, opcode};
 #define MSP430_JUMP_ALIAS(name, opcode) m[#name] = {Form::Jump, opcode};
-#define MSP430_EMULATED(name, opcode, word, byte, address)       \
-    withByte(#name, Form::EmuImm, opcode, word);                 \
-    m[#name ".B"].constant = byte;                               \
+#define MSP430_EMULATED(name, opcode, word, byte, address)                      \
+    withByte(#name, Form::EmuImm, opcode, word);                                \
+    m[#name ".B"].constant = byte;                                              \
     m[#name "X"] = m[#name "X.W"] = {Form::XEmu, opcode | (2u << 24), address}; \
-    m[#name "X.B"] = {Form::XEmu, opcode | (3u << 24), address}; \
+    m[#name "X.B"] = {Form::XEmu, opcode | (3u << 24), address};                \
     m[#name "X.A"] = {Form::XEmu, opcode | (1u << 24), address};
 #define MSP430_EMULATED_SAME(name, opcode) withByte(#name, Form::EmuSame, opcode);
 #define MSP430_STATUS(name, opcode, bit) m[#name] = {Form::EmuNone, opcode, bit};
@@ -221,18 +231,28 @@ inline Insn addressInsn(uint32_t opcode, const Operand& s, Operand d)
         d.mode = 1, d.expr = 0;
     const bool reg = s.mode == 0, imm = s.immediate, dreg = d.mode == 0;
     if (opcode != 0x0080) {
-        if (reg && dreg) return {(s.reg << 8) | opcode | 0x40 | d.reg, {}, {}};
-        if (imm && dreg) return {opcode | d.reg, s.expr, {}};
+        if (reg && dreg)
+            return {(s.reg << 8) | opcode | 0x40 | d.reg, {}, {}};
+        if (imm && dreg)
+            return {opcode | d.reg, s.expr, {}};
         throw std::runtime_error("incompatible addressing modes");
     }
-    if (reg && dreg) return {0x00C0 | (s.reg << 8) | d.reg, {}, {}};
-    if (reg && d.mode == 1 && d.absolute) return {0x0060 | (s.reg << 8), {}, d.expr};
-    if (reg && d.mode == 1) return {0x0070 | (s.reg << 8) | d.reg, {}, d.expr};
-    if (s.mode == 3 && !imm && dreg) return {0x0010 | (s.reg << 8) | d.reg, {}, {}};
-    if (imm && dreg) return {0x0080 | d.reg, s.expr, {}};
-    if (s.mode == 1 && s.absolute && dreg) return {0x0020 | d.reg, s.expr, {}};
-    if (s.mode == 1 && dreg) return {0x0030 | (s.reg << 8) | d.reg, s.expr, {}};
-    if (s.mode == 2 && dreg) return {0x0000 | (s.reg << 8) | d.reg, {}, {}};  // MOVA @Rs, Rd
+    if (reg && dreg)
+        return {0x00C0 | (s.reg << 8) | d.reg, {}, {}};
+    if (reg && d.mode == 1 && d.absolute)
+        return {0x0060 | (s.reg << 8), {}, d.expr};
+    if (reg && d.mode == 1)
+        return {0x0070 | (s.reg << 8) | d.reg, {}, d.expr};
+    if (s.mode == 3 && !imm && dreg)
+        return {0x0010 | (s.reg << 8) | d.reg, {}, {}};
+    if (imm && dreg)
+        return {0x0080 | d.reg, s.expr, {}};
+    if (s.mode == 1 && s.absolute && dreg)
+        return {0x0020 | d.reg, s.expr, {}};
+    if (s.mode == 1 && dreg)
+        return {0x0030 | (s.reg << 8) | d.reg, s.expr, {}};
+    if (s.mode == 2 && dreg)
+        return {0x0000 | (s.reg << 8) | d.reg, {}, {}};  // MOVA @Rs, Rd
     throw std::runtime_error("unusable MOVA operands");
 }
 
@@ -269,9 +289,7 @@ inline Insn assemble(const std::string& line, uint32_t address)
         const uint32_t al = (m.constant >> 1) & 1, bw = m.constant & 1;
         return {0x18000000 | (al << 22) | m.opcode | (bw << 6) | (s.mode << 4) | s.reg, s.expr, {}};
     }
-    case Form::Jump:
-        need(1);
-        return {m.opcode, expression(ops[0], address), {}};
+    case Form::Jump: need(1); return {m.opcode, expression(ops[0], address), {}};
     case Form::EmuImm: {
         need(1);
         const Operand d = destination(op(0));
@@ -283,9 +301,7 @@ inline Insn assemble(const std::string& line, uint32_t address)
         const uint32_t w = m.opcode | (d.reg << 8) | (d.mode << 7) | (d.mode << 4) | d.reg;
         return {w, d.expr, d.expr};
     }
-    case Form::EmuNone:
-        need(0);
-        return {m.opcode | 0x0032, m.constant, {}};
+    case Form::EmuNone: need(0); return {m.opcode | 0x0032, m.constant, {}};
     case Form::Pop: {
         need(1);
         const Operand d = destination(op(0));
@@ -296,9 +312,7 @@ inline Insn assemble(const std::string& line, uint32_t address)
         const Operand s = op(0);
         return {0x4000 | (s.reg << 8) | (s.mode << 4), s.expr, {}};
     }
-    case Form::None:
-        need(0);
-        return {m.opcode, {}, {}};
+    case Form::None: need(0); return {m.opcode, {}, {}};
     case Form::X: {
         need(2);
         const Operand s = op(0), d = destination(op(1));
@@ -312,20 +326,25 @@ inline Insn assemble(const std::string& line, uint32_t address)
         const uint32_t w = (m.opcode & 0xFFFF) | 0x0030 | ((d.mode & 1) << 7) | d.reg | (bw << 6);
         return {0x18000000 | (al << 22) | w, m.constant, d.expr};
     }
-    case Form::AddrA:
-        need(2);
-        return addressInsn(m.opcode, op(0), op(1));
+    case Form::AddrA: need(2); return addressInsn(m.opcode, op(0), op(1));
     case Form::Calla: {
         need(1);
         const Operand s = op(0);
         unsigned mode, r = s.reg;
-        if (s.immediate) mode = 11, r = 0;
-        else if (s.absolute) mode = 8, r = 0;
-        else if (s.symbolic) mode = 9, r = 0;
-        else if (s.mode == 0) mode = 4;
-        else if (s.mode == 1) mode = 5;
-        else if (s.mode == 2) mode = 6;
-        else mode = 7;
+        if (s.immediate)
+            mode = 11, r = 0;
+        else if (s.absolute)
+            mode = 8, r = 0;
+        else if (s.symbolic)
+            mode = 9, r = 0;
+        else if (s.mode == 0)
+            mode = 4;
+        else if (s.mode == 1)
+            mode = 5;
+        else if (s.mode == 2)
+            mode = 6;
+        else
+            mode = 7;
         return {0x1300 | (mode << 4) | r, s.expr, {}};
     }
     case Form::Pushm: {

@@ -13,7 +13,8 @@ void expectLikeLowerBound(const std::vector<uint32_t>& sorted, const std::vector
     auto self = [](uint32_t a) { return a; };
     buckets.build(sorted, self);
     for (uint32_t probe : probes) {
-        const std::size_t expected = (std::size_t)(std::lower_bound(sorted.begin(), sorted.end(), probe) - sorted.begin());
+        const std::size_t expected =
+            (std::size_t)(std::lower_bound(sorted.begin(), sorted.end(), probe) - sorted.begin());
         ASSERT_EQ(buckets.firstAtOrAfter(sorted, probe, self), expected) << probe << " among " << sorted.size();
     }
 }
@@ -28,8 +29,8 @@ TEST(AddressBuckets, FindTheFirstEntryAtOrAfterAnAddressAsABinarySearchDoes)
         {5, 5, 5, 5, 5, 5, 5, 5, 5},
         {0x4000, 0x4002, 0x4002, 0x4004, 0x4010, 0xFFFE},
     };
-    const std::vector<uint32_t> probes{0, 1, 4, 5, 6, 0x3FFF, 0x4000, 0x4001, 0x4002, 0x4003, 0x4011, 0xFFFE,
-                                       0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF};
+    const std::vector<uint32_t> probes{0,      1,      4,      5,      6,      0x3FFF,     0x4000,     0x4001,
+                                       0x4002, 0x4003, 0x4011, 0xFFFE, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF};
     for (const auto& table : tables)
         expectLikeLowerBound(table, probes);
 
@@ -43,7 +44,7 @@ TEST(AddressBuckets, FindTheFirstEntryAtOrAfterAnAddressAsABinarySearchDoes)
         std::vector<uint32_t> probes2;
         for (int i = 0; i < 500; ++i)
             probes2.push_back(i % 2 && !table.empty() ? table[random() % table.size()] + (uint32_t)(random() % 3) - 1
-                                                     : (uint32_t)random());
+                                                      : (uint32_t)random());
         expectLikeLowerBound(table, probes2);
     }
 }

@@ -37,7 +37,7 @@ TEST(DebugProgram, TheChannelNeedsBothWordsAndAFailedLookupKeepsItsAddress)
         if (c.control)
             b.module->addObject(b.label(data, "_dbgCntrlWord", 0x200));
         if (c.comm)
-            b.module->addObject(b.label(data, "__dbgCommWord", 0x202));   // found with one more "_"
+            b.module->addObject(b.label(data, "__dbgCommWord", 0x202));  // found with one more "_"
         KVAXModuleIndex index("p.kvx", b.shared(), nullptr);
         DebugIOChannel channel{true, 0x6666, 0x7777};
         findDebugIOChannel(&index, channel);

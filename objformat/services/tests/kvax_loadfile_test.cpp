@@ -1,6 +1,6 @@
 // A KVAX executable as a load file: runs of loadable items, the entry point, and the factory.
-#include "core/base/hexception.h"
 #include "objformat/services/kvax_loadfile.h"
+#include "core/base/hexception.h"
 #include "objformat/services/kvax_module_cache.h"
 #include "services_fixture.h"
 
@@ -62,11 +62,11 @@ TEST(KVAXLoadFile, EachLoadableSectionGivesOneSectionPerRunOfFollowingItems)
 TEST(KVAXLoadFile, OnlyLoadableSectionsLoadAndEepromGoesToTheSecondList)
 {
     ModuleBuilder b;
-    KVAXSection* data = b.section("IDATA", KVAXSectionFlags::Data);   // no load flag
+    KVAXSection* data = b.section("IDATA", KVAXSectionFlags::Data);  // no load flag
     b.bytes(data, 0x0200, 4, 7);
     KVAXSection* eeprom = b.section("EE", kEeprom);
     b.bytes(eeprom, 0x1000, 2, 5);
-    b.section("EMPTY", kCode);   // loadable, but nothing placed in it
+    b.section("EMPTY", kCode);  // loadable, but nothing placed in it
     KVAXSection* code = b.section("CODE", kCode);
     b.bytes(code, 0xC000, 2, 1);
     KVAXSection* vectors = b.section("INTVEC", KVAXSectionFlags::Load);
@@ -125,8 +125,8 @@ TEST(KVAXLoadFileFactory, PutsTheExecutableInFrontAndLeavesTheRestToTheBase)
         const char* path;
         const char* key;
     } cases[] = {
-        {"prog.kvx", "kvx"}, {"dir/PROG.KVX", "kvx"}, {"prog.kvx.hex", "ihex"},   // the name's end decides
-        {"a.kvxdir/p.s19", "srec"}, {"prog.kvo", ""}, {"prog.hex", "ihex"},
+        {"prog.kvx", "kvx"},        {"dir/PROG.KVX", "kvx"}, {"prog.kvx.hex", "ihex"},  // the name's end decides
+        {"a.kvxdir/p.s19", "srec"}, {"prog.kvo", ""},        {"prog.hex", "ihex"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(factory.typeOfFile(c.path), c.key) << c.path;

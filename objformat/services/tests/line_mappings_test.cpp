@@ -1,6 +1,6 @@
 // Source line and address mappings over modules built in memory, with their source files on disk.
-#include "objformat/services/kvax_module_index.h"
 #include "objformat/services/line_mappings.h"
+#include "objformat/services/kvax_module_index.h"
 #include "objformat/services/source_text_cache.h"
 #include "services_fixture.h"
 
@@ -8,8 +8,8 @@ using namespace servicestest;
 
 namespace {
 
-constexpr uint32_t kMovR5R6 = 0x4506;   // MOV.W R5, R6
-constexpr uint32_t kAddR5R5 = 0x5505;   // ADD.W R5, R5
+constexpr uint32_t kMovR5R6 = 0x4506;  // MOV.W R5, R6
+constexpr uint32_t kAddR5R5 = 0x5505;  // ADD.W R5, R5
 
 // A module built over one source file on disk, with its index.
 struct SourcedModule {
@@ -38,10 +38,10 @@ struct MappingModule : SourcedModule {
         b.insn(code, 0xC004, kAddR5R5);
         b.locus(code, file, 4, 0xC006);
         b.locus(code, file, 5, 0xC006);
-        b.insn(code, 0xC006, 0x4130);   // RET
+        b.insn(code, 0xC006, 0x4130);  // RET
         b.fragment(code);
         b.locus(code, file, 6, 0xC100);
-        b.insn(code, 0xC100, 0x4303);   // NOP
+        b.insn(code, 0xC100, 0x4303);  // NOP
         b.resetLocus();
         b.insn(code, 0xC102, 0x4303);
         b.locus(code, file, 7, 0xC104);
@@ -60,14 +60,13 @@ TEST(SourceAddressMapping, LinesGiveTheAddressAndBytesOfTheirSourcePosition)
         int size;
         bool exactFound;
     } cases[] = {
-        {1, false, 0, 0, false},        // a comment has no code
-        {2, true, 0xC000, 2, true},
-        {3, true, 0xC002, 4, true},     // two instructions
-        {4, true, 0xC006, 0, true},     // a position without code before the next one
-        {5, true, 0xC006, 2, true},     // its code runs to the end of the fragment
-        {6, true, 0xC100, 2, true},     // code of no position ends it
-        {7, false, 0xC104, 0, true},    // no code, at the end of its fragment
-        {9, false, 0, 0, false},        // beyond the file
+        {1, false, 0, 0, false},                                  // a comment has no code
+        {2, true, 0xC000, 2, true},  {3, true, 0xC002, 4, true},  // two instructions
+        {4, true, 0xC006, 0, true},                               // a position without code before the next one
+        {5, true, 0xC006, 2, true},                               // its code runs to the end of the fragment
+        {6, true, 0xC100, 2, true},                               // code of no position ends it
+        {7, false, 0xC104, 0, true},                              // no code, at the end of its fragment
+        {9, false, 0, 0, false},                                  // beyond the file
         {0, false, 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -87,7 +86,7 @@ TEST(SourceAddressMapping, LinesGiveTheAddressAndBytesOfTheirSourcePosition)
     }
     uint32_t address = 0;
     int size = 0;
-    EXPECT_FALSE(map.addressOfLine("M.s43", 2, address, size));   // names are exact
+    EXPECT_FALSE(map.addressOfLine("M.s43", 2, address, size));  // names are exact
     EXPECT_EQ(map.sourceFileNames(), QStringList{m.qfile()});
 }
 
@@ -97,12 +96,12 @@ TEST(SourceAddressMapping, AddressesGiveTheLineAndTheRangeOfTheirSourcePosition)
     SourceAddressMapping& map = m.index->sourceMapping();
     const struct {
         uint32_t address;
-        int line;   // 0: none
+        int line;  // 0: none
         uint32_t start, size;
     } cases[] = {
-        {0xC000, 2, 0xC000, 2}, {0xC001, 0, 0, 0},   // the second byte of an instruction
-        {0xC002, 3, 0xC002, 4}, {0xC004, 3, 0xC002, 4}, {0xC006, 5, 0xC006, 2}, {0xC100, 6, 0xC100, 2},
-        {0xC102, 0, 0, 0},                           // code of no source position
+        {0xC000, 2, 0xC000, 2}, {0xC001, 0, 0, 0},  // the second byte of an instruction
+        {0xC002, 3, 0xC002, 4}, {0xC004, 3, 0xC002, 4}, {0xC006, 5, 0xC006, 2},
+        {0xC100, 6, 0xC100, 2}, {0xC102, 0, 0, 0},  // code of no source position
         {0xBFFE, 0, 0, 0},      {0xFFFF0000, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -144,7 +143,7 @@ TEST(ExpandListingTabs, EachTabEndsAtAMultipleOfEightAfterAtLeastOneSpace)
         {"", ""},
         {"\tX", "        X"},
         {"123456\tX", "123456  X"},
-        {"1234567\tX", "1234567         X"},   // the one space reaches 8: eight more
+        {"1234567\tX", "1234567         X"},  // the one space reaches 8: eight more
         {"12345678\tX", "12345678        X"},
         {"a\t\tb", "a               b"},
     };
@@ -160,7 +159,7 @@ struct InterlistedModule : SourcedModule {
         b.locus(code, file, 5, 0xC000);
         b.insn(code, 0xC000, kMovR5R6);
         b.insn(code, 0xC002, kAddR5R5);
-        b.locus(code, file, 12, 0xC004);   // beyond the end of the file
+        b.locus(code, file, 12, 0xC004);  // beyond the end of the file
         b.insn(code, 0xC004, kAddR5R5);
         indexIt();
     }

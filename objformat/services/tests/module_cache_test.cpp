@@ -68,7 +68,7 @@ TEST_F(ModuleCache, AnOldIndexStaysWholeAcrossAReload)
     std::shared_ptr<KVAXModule> module = loadKVAXModule(path);
     std::shared_ptr<KVAXModuleIndex> index = getKVAXModuleIndex("p.kvx", module);
     EXPECT_EQ(getKVAXModuleIndex("other label", module), index);
-    EXPECT_EQ(getKVAXModuleIndex("p.kvx", module.get()), index);   // through the plain pointer
+    EXPECT_EQ(getKVAXModuleIndex("p.kvx", module.get()), index);  // through the plain pointer
     std::weak_ptr<KVAXModule> old = module;
     module.reset();
 
@@ -77,7 +77,7 @@ TEST_F(ModuleCache, AnOldIndexStaysWholeAcrossAReload)
     std::shared_ptr<KVAXModule> fresh = loadKVAXModule(path);
     std::shared_ptr<KVAXModuleIndex> freshIndex = getKVAXModuleIndex("p.kvx", fresh);
     EXPECT_NE(freshIndex, index);
-    EXPECT_NE(getKVAXModuleIndex("p.kvx", index->sharedModule()), index);   // gone from the cache
+    EXPECT_NE(getKVAXModuleIndex("p.kvx", index->sharedModule()), index);  // gone from the cache
 
     // The debugger's old index still reads its own module (the sanitizers watch this).
     ASSERT_FALSE(old.expired());
@@ -127,13 +127,17 @@ TEST_F(ModuleCache, FileNamesKeepTheirCaseAndMayBeUtf8)
 {
     writeExecutable(dir.path("Prog.kvx"), 0x11);
     writeExecutable(dir.path("prog.kvx"), 0x22);
-    writeExecutable(dir.path("Gr\xc3\xbc\xc3\x9f" "e.kvx"), 0x33);
+    writeExecutable(dir.path("Gr\xc3\xbc\xc3\x9f"
+                             "e.kvx"),
+                    0x33);
     auto byteOf = [](const std::shared_ptr<KVAXModule>& m) {
         return m->sections.get(nm("CODE"))->fragments[0]->items.back()->byteAt(0);
     };
     EXPECT_EQ(byteOf(loadKVAXModule(FilePath(dir.qpath("Prog.kvx")))), 0x11);
     EXPECT_EQ(byteOf(loadKVAXModule(FilePath(dir.qpath("prog.kvx")))), 0x22);
-    EXPECT_EQ(byteOf(loadKVAXModule(FilePath(dir.qpath("Gr\xc3\xbc\xc3\x9f" "e.kvx")))), 0x33);
+    EXPECT_EQ(byteOf(loadKVAXModule(FilePath(dir.qpath("Gr\xc3\xbc\xc3\x9f"
+                                                       "e.kvx")))),
+              0x33);
     EXPECT_EQ(messageOf(FilePath(dir.qpath("PROG.kvx"))), "Can't access " + dir.path("PROG.kvx"));
 }
 
@@ -144,7 +148,7 @@ TEST_F(ModuleCache, AModuleNotFromTheCacheGetsAnIndexThatDoesNotOwnIt)
     b.bytes(code, 0xC000, 2);
     std::shared_ptr<KVAXModuleIndex> first = getKVAXModuleIndex("mem", b.module);
     EXPECT_TRUE(first->insnAt(0xC000));
-    EXPECT_NE(getKVAXModuleIndex("mem", b.module), first);   // not kept
+    EXPECT_NE(getKVAXModuleIndex("mem", b.module), first);  // not kept
     std::shared_ptr<KVAXModuleIndex> none = getKVAXModuleIndex("none", static_cast<KVAXModule*>(nullptr));
     EXPECT_EQ(none->module(), nullptr);
     EXPECT_EQ(none->insnAt(0xC000), nullptr);

@@ -9,10 +9,7 @@ using namespace servicestest;
 
 namespace {
 
-std::string nameOf(KVAXObject* object)
-{
-    return object ? kvaxText(object->name()) : "(none)";
-}
+std::string nameOf(KVAXObject* object) { return object ? kvaxText(object->name()) : "(none)"; }
 
 // Functions at 0xC000 and 0xC100 with a data symbol between them, and a label sharing helper's address.
 struct FunctionModule {
@@ -43,11 +40,10 @@ TEST(ModuleIndex, FunctionAtTakesTheNearestSymbolOnlyWhenItIsAFunction)
         bool exact;
         const char* expected;
     } cases[] = {
-        {0xC000, true, "_main"},  {0xC050, false, "_main"},  {0xC050, true, "(none)"},
-        {0xC07F, false, "_main"}, {0xC090, false, "(none)"}, // the nearest symbol is data
-        {0xC100, true, "helper"}, {0xC100, false, "helper"}, // a label at the same address
-        {0xC150, false, "helper"}, {0xFFFFFFFF, false, "helper"}, {0xBFFF, false, "(none)"},
-        {0, false, "(none)"},
+        {0xC000, true, "_main"},   {0xC050, false, "_main"},      {0xC050, true, "(none)"},  {0xC07F, false, "_main"},
+        {0xC090, false, "(none)"},                             // the nearest symbol is data
+        {0xC100, true, "helper"},  {0xC100, false, "helper"},  // a label at the same address
+        {0xC150, false, "helper"}, {0xFFFFFFFF, false, "helper"}, {0xBFFF, false, "(none)"}, {0, false, "(none)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nameOf(m.index->functionAt(c.address, c.exact)), c.expected)
@@ -59,13 +55,13 @@ TEST(ModuleIndex, InsnAtAndSectionAtByAddress)
     FunctionModule m;
     const struct {
         uint32_t address;
-        int insnSize;   // 0: none
+        int insnSize;  // 0: none
         const char* section;
     } cases[] = {
-        {0xC000, 4, "CODE"}, {0xC001, 0, "CODE"}, {0xC004, 2, "CODE"}, {0xC005, 0, "CODE"},
-        {0xC080, 0, "CONST"},   // data is not indexed as items
-        {0xC087, 0, "CONST"},   {0xC088, 0, "CODE"}, {0xC101, 0, "CODE"}, {0xC102, 0, "(none)"},
-        {0xBFFF, 0, "(none)"},
+        {0xC000, 4, "CODE"},   {0xC001, 0, "CODE"},   {0xC004, 2, "CODE"},
+        {0xC005, 0, "CODE"},   {0xC080, 0, "CONST"},  // data is not indexed as items
+        {0xC087, 0, "CONST"},  {0xC088, 0, "CODE"},   {0xC101, 0, "CODE"},
+        {0xC102, 0, "(none)"}, {0xBFFF, 0, "(none)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
@@ -83,18 +79,18 @@ struct ScopeModule {
         KVAXSymbol* mainSymbol = b.label(code, "main", 0xC000, b.functionType());
         b.bytes(code, 0xC000, 4);
         b.label(code, "inner", 0xC004);
-        b.marker(code, 0xC004);   // a marker without label changes nothing
+        b.marker(code, 0xC004);  // a marker without label changes nothing
         b.bytes(code, 0xC004, 2);
         b.bytes(code, 0xC006, 2);
         b.fragment(code);
-        b.bytes(code, 0xC010, 2);   // no label before it in its fragment
+        b.bytes(code, 0xC010, 2);  // no label before it in its fragment
         KVAXScope* function = b.scope(nullptr, 0xC000, 0xC008, SCOPE_FUNCTION);
         function->functionSymbol = mainSymbol;
         KVAXScope* block = b.scope(function, 0xC004, 0xC006);
         b.symbol("x", KVAXConstExpr::create(1), function);
         b.symbol("x", KVAXConstExpr::create(2), block);
         b.symbol("_y", KVAXConstExpr::create(3), function);
-        b.absolute("x", 0);   // the module's own x
+        b.absolute("x", 0);  // the module's own x
         index = std::make_unique<KVAXModuleIndex>("s.kvx", b.shared(), nullptr);
         this->function = function;
         this->block = block;
@@ -111,8 +107,8 @@ TEST(ModuleIndex, LabelBeforeIsTheLastLabelOfTheFragmentBeforeTheItem)
     EXPECT_EQ(nameOf(m.index->labelBefore(0xC000)), "main");
     EXPECT_EQ(nameOf(m.index->labelBefore(0xC004)), "inner");
     EXPECT_EQ(nameOf(m.index->labelBefore(0xC006)), "inner");
-    EXPECT_EQ(nameOf(m.index->labelBefore(0xC001)), "(none)");   // inside an item
-    EXPECT_EQ(nameOf(m.index->labelBefore(0xC010)), "(none)");   // another fragment
+    EXPECT_EQ(nameOf(m.index->labelBefore(0xC001)), "(none)");  // inside an item
+    EXPECT_EQ(nameOf(m.index->labelBefore(0xC010)), "(none)");  // another fragment
 }
 
 TEST(ModuleIndex, ScopeAtIsTheInnermostAndScopedLookupsGoOutwards)
@@ -120,7 +116,7 @@ TEST(ModuleIndex, ScopeAtIsTheInnermostAndScopedLookupsGoOutwards)
     ScopeModule m;
     EXPECT_EQ(m.index->scopeAt(0xC004), m.block);
     EXPECT_EQ(m.index->scopeAt(0xC005), m.block);
-    EXPECT_EQ(m.index->scopeAt(0xC006), m.function);   // the block's end is outside it
+    EXPECT_EQ(m.index->scopeAt(0xC006), m.function);  // the block's end is outside it
     EXPECT_EQ(m.index->scopeAt(0xC000), m.function);
     EXPECT_EQ(m.index->scopeAt(0xC008), nullptr);
     EXPECT_EQ(m.index->scopeAt(0xBFFF), nullptr);
@@ -128,8 +124,8 @@ TEST(ModuleIndex, ScopeAtIsTheInnermostAndScopedLookupsGoOutwards)
     auto valueOf = [](KVAXSymbol* s) { return s ? s->value().value : -1; };
     EXPECT_EQ(valueOf(m.index->findSymbolInScope("x", 0xC004)), 2);
     EXPECT_EQ(valueOf(m.index->findSymbolInScope("x", 0xC000)), 1);
-    EXPECT_EQ(valueOf(m.index->findSymbolInScope("y", 0xC005)), 3);   // "_y" of the function
-    EXPECT_EQ(m.index->findSymbolInScope("x", 0xC010), nullptr);      // outside every scope
+    EXPECT_EQ(valueOf(m.index->findSymbolInScope("y", 0xC005)), 3);  // "_y" of the function
+    EXPECT_EQ(m.index->findSymbolInScope("x", 0xC010), nullptr);     // outside every scope
     EXPECT_EQ(valueOf(m.index->findSymbol("x")), 0);
 }
 
@@ -154,8 +150,8 @@ TEST(ModuleIndex, EveryLookupTriesTheNameWithAnUnderscoreInFront)
     KVAXModuleIndex index("u.kvx", b.shared(), nullptr);
     EXPECT_EQ(index.findSymbol("main"), underscoredMain);
     EXPECT_EQ(index.findPublic("main"), underscoredMain);
-    EXPECT_EQ(index.findSymbolInScope("main", 0xC000), nullptr);   // no scope holds the address
-    EXPECT_EQ(index.findSymbol("Main"), nullptr);                  // case counts
+    EXPECT_EQ(index.findSymbolInScope("main", 0xC000), nullptr);  // no scope holds the address
+    EXPECT_EQ(index.findSymbol("Main"), nullptr);                 // case counts
     EXPECT_EQ(index.findPublic("__main"), nullptr);
 }
 
@@ -164,7 +160,7 @@ TEST(ModuleIndex, FindSymbolPrefersTheNameItselfInTheModuleScope)
     ModuleBuilder b;
     KVAXSymbol* underscored = b.absolute("_main", 1);
     KVAXSymbol* plain = b.absolute("main", 2);
-    KVAXSymbol* listedOnly = new KVAXSymbol(nm("_only"));   // in the symbols list, in no scope
+    KVAXSymbol* listedOnly = new KVAXSymbol(nm("_only"));  // in the symbols list, in no scope
     b.module->addSymbol(listedOnly);
     KVAXModuleIndex index("m.kvx", b.shared(), nullptr);
     EXPECT_EQ(index.findSymbol("main"), plain);
@@ -183,7 +179,7 @@ TEST(ModuleIndex, FindSymbolAtMatchesTheFileTextExactlyAndTheLineUnlessZero)
         int line;
         bool found;
     } cases[] = {
-        {"Src/Main.s43", 12, true}, {"Src/Main.s43", 0, true},   {"Src/Main.s43", 13, false},
+        {"Src/Main.s43", 12, true},  {"Src/Main.s43", 0, true},    {"Src/Main.s43", 13, false},
         {"src/main.s43", 12, false}, {"Src\\Main.s43", 12, false}, {"Main.s43", 0, false},
     };
     for (const auto& c : cases)
@@ -205,7 +201,7 @@ TEST(ModuleIndex, FindStrucFollowsPointersToTheStructureType)
     auto* point = new KVAXStrucType(nm("point"), 4);
     auto* pointer = new KVAXPtrType(new KVAXPtrType(point, 2), 2);
     b.absolute("p", 0x200)->type = pointer;
-    auto* loop = new KVAXPtrType(nullptr, 2);   // a pointer to itself ends the walk
+    auto* loop = new KVAXPtrType(nullptr, 2);  // a pointer to itself ends the walk
     loop->pointee = loop;
     b.absolute("q", 0x202)->type = loop;
     KVAXModuleIndex index("t.kvx", b.shared(), nullptr);

@@ -1,6 +1,6 @@
 // The symbols of an object file or executable, as the symbols window lists them.
-#include "objformat/services/kvax_module_cache.h"
 #include "objformat/services/object_symbols.h"
+#include "objformat/services/kvax_module_cache.h"
 #include "services_fixture.h"
 
 using namespace servicestest;
@@ -114,7 +114,7 @@ TEST(KVAXObjectFileInterface, ListsSectionsThenPublicsThenScopeSymbolsOnce)
         {SymbolSection, "CONST", 0xD000, 1234, false, "", "", "", 0},
         {SymbolSection, "EE", 0x1000, 4, false, "", "", "", 0},
         {SymbolSection, "EMPTY", 0, 0, false, "", "", "", 0},
-        {SymbolFunction, "_main", 0xC000, 26, false, "()", "CODE", "src/Main.s43", 7},   // size from its scope
+        {SymbolFunction, "_main", 0xC000, 26, false, "()", "CODE", "src/Main.s43", 7},  // size from its scope
         {SymbolLabel, "start", 0xC000, 0, false, "", "CODE", "", 0},
         {SymbolAbsolute, "LIMIT", 0x40, 0, true, "", "", "", 0},
         {SymbolVariable, "counter", 0x204, 2, true, "int", "IDATA", "", 0},
@@ -148,7 +148,8 @@ TEST(KVAXObjectFileInterface, IsMadeForObjectFilesAndExecutablesOnly)
     const struct {
         const char* name;
         bool made;
-    } cases[] = {{"a.kvo", true}, {"dir/b.kvx", true}, {"C.KVX", true}, {"a.kva", false}, {"a.kvx.hex", false}, {"kvx", false}};
+    } cases[] = {{"a.kvo", true},  {"dir/b.kvx", true},  {"C.KVX", true},
+                 {"a.kva", false}, {"a.kvx.hex", false}, {"kvx", false}};
     for (const auto& c : cases)
         EXPECT_EQ(makeObjectFileInterface(FilePath(c.name)) != nullptr, c.made) << c.name;
 }

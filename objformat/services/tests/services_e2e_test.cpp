@@ -65,10 +65,7 @@ std::string plainText(KVAXInsn* item)
     return text;
 }
 
-std::string nameOf(KVAXObject* object)
-{
-    return object ? kvaxText(object->name()) : "-";
-}
+std::string nameOf(KVAXObject* object) { return object ? kvaxText(object->name()) : "-"; }
 
 class ServicesEndToEnd : public LinkTest {
 protected:
@@ -104,8 +101,15 @@ protected:
     }
     static std::vector<std::string> linkArguments(std::vector<std::string> output)
     {
-        std::vector<std::string> args{"-g", "-TCODE,CONST=4000-FFDF", "-TINTVEC=FFE0", "-TIDATA0,UDATA0=0200",
-                                      "-GCODE=RXL", "-GCONST=RL", "-GINTVEC=RL", "p.kvo", "Prög.kvo"};
+        std::vector<std::string> args{"-g",
+                                      "-TCODE,CONST=4000-FFDF",
+                                      "-TINTVEC=FFE0",
+                                      "-TIDATA0,UDATA0=0200",
+                                      "-GCODE=RXL",
+                                      "-GCONST=RL",
+                                      "-GINTVEC=RL",
+                                      "p.kvo",
+                                      "Prög.kvo"};
         args.insert(args.end(), output.begin(), output.end());
         return args;
     }
@@ -123,10 +127,10 @@ TEST_F(ServicesEndToEnd, TheIndexAnswersForEachAddress)
         const char* function;
         const char* label;
         const char* section;
-        const char* scope;   // the function of the innermost scope
+        const char* scope;  // the function of the innermost scope
     } cases[] = {
-        {0x4000, "MOV.W #0x400, SP", "-", "start", "CODE", "-"},   // start is a label, not a function
-        {0x4002, "-", "-", "-", "CODE", "-"},                      // inside an instruction
+        {0x4000, "MOV.W #0x400, SP", "-", "start", "CODE", "-"},  // start is a label, not a function
+        {0x4002, "-", "-", "-", "CODE", "-"},                     // inside an instruction
         {0x4008, "CALL #sum", "-", "start", "CODE", "-"},
         {0x4018, "JMP done  ; = 4018", "-", "done", "CODE", "-"},
         {0x401A, "MOV.W #0, R12", "sum", "sum", "CODE", "sum"},
@@ -135,11 +139,11 @@ TEST_F(ServicesEndToEnd, TheIndexAnswersForEachAddress)
         // p.s43's extern twice (no type) shares the address of Prög.s43's function.
         {0x4024, "ADD.W R12, R12", "twice", "twice", "CODE", "twice"},
         {0x4026, "RET", "twice", "twice", "CODE", "twice"},
-        {0x4028, "-", "-", "-", "CONST", "-"},   // data is not code: table is no function
+        {0x4028, "-", "-", "-", "CONST", "-"},  // data is not code: table is no function
         {0x0200, "-", "-", "-", "IDATA0", "-"},
         {0x0202, "-", "-", "-", "UDATA0", "-"},
         {0xFFFE, "DW start", "-", "-", "INTVEC", "-"},
-        {0xFFE0, "-", "-", "-", "-", "-"},   // the vectors' origin holds no byte
+        {0xFFE0, "-", "-", "-", "-", "-"},  // the vectors' origin holds no byte
         {0x3FFE, "-", "-", "-", "-", "-"},
         {0x8000, "-", "-", "-", "-", "-"},
     };
@@ -165,7 +169,7 @@ TEST_F(ServicesEndToEnd, EachSourceLineGivesItsAddressesAndEachAddressItsLine)
     EXPECT_EQ(map.sourceFileNames(), (QStringList{"p.s43", kHelperSource}));
     struct Line {
         int line;
-        uint32_t address;   // 0: the line has none
+        uint32_t address;  // 0: the line has none
         int size;
     };
     const struct {
@@ -173,11 +177,24 @@ TEST_F(ServicesEndToEnd, EachSourceLineGivesItsAddressesAndEachAddressItsLine)
         std::vector<Line> lines;
     } files[] = {
         {"p.s43",
-         {{1, 0, 0}, {5, 0, 0}, {6, 0x4000, 4}, {7, 0x4004, 4}, {8, 0, 0}, {9, 0x4008, 4}, {12, 0x4014, 4},
-          {13, 0, 0}, {14, 0x4018, 2},
-          {16, 0x401A, 0},   // the procedure's line places its label, no code
-          {17, 0x401A, 2}, {21, 0x4022, 2}, {22, 0x4024, 0}, {25, 0, 0},   // data lines are not code
-          {27, 0, 0}, {33, 0xFFFE, 2}, {34, 0, 0}, {400, 0, 0}}},
+         {{1, 0, 0},
+          {5, 0, 0},
+          {6, 0x4000, 4},
+          {7, 0x4004, 4},
+          {8, 0, 0},
+          {9, 0x4008, 4},
+          {12, 0x4014, 4},
+          {13, 0, 0},
+          {14, 0x4018, 2},
+          {16, 0x401A, 0},  // the procedure's line places its label, no code
+          {17, 0x401A, 2},
+          {21, 0x4022, 2},
+          {22, 0x4024, 0},
+          {25, 0, 0},  // data lines are not code
+          {27, 0, 0},
+          {33, 0xFFFE, 2},
+          {34, 0, 0},
+          {400, 0, 0}}},
         {kHelperSource, {{1, 0, 0}, {3, 0x4024, 0}, {4, 0x4024, 2}, {5, 0x4026, 2}}},
     };
     for (const auto& f : files)
@@ -301,7 +318,8 @@ TEST_F(ServicesEndToEnd, TheExecutableLoadsWhatSrecCatReadsFromTheLinkersIntelHe
     std::vector<std::string> info{"p.hex", "-intel"};
     for (const auto& [name, section] : module->sections)
         if (!(section->flags & KVAXSectionFlags::Load) && section->size() > 0) {
-            info.insert(info.end(), {"-exclude", std::to_string(section->lowest), std::to_string(section->highest + 1)});
+            info.insert(info.end(),
+                        {"-exclude", std::to_string(section->lowest), std::to_string(section->highest + 1)});
         }
     r = runProgram(dir, "srec_info", info);
     ASSERT_EQ(r.status, 0) << r.err;

@@ -19,10 +19,10 @@
 
 namespace servicestest {
 
+using ::nm;
 using kvaxtest::kCode;
 using kvaxtest::ModuleBuilder;
 using kvaxtest::nm;
-using ::nm;
 
 // A private directory for the test, removed afterwards.
 class TempDir {

@@ -38,7 +38,7 @@ TEST(OpenFiles, LinesComeWithoutTheirEndsAndNoExtraLastLine)
         {"empty.s43", "", {}},
         {"blank.s43", "\n", {""}},
         {"utf8.s43", "; gr\xc3\xbc\xc3\x9f\n", {QString::fromUtf8("; gr\xc3\xbc\xc3\x9f")}},
-        {"latin1.s43", "; gr\xfc\n", {QString::fromLatin1("; gr\xfc")}},   // not UTF-8
+        {"latin1.s43", "; gr\xfc\n", {QString::fromLatin1("; gr\xfc")}},  // not UTF-8
     };
     OpenFiles cache;
     for (const auto& c : cases) {
@@ -59,7 +59,7 @@ TEST(OpenFiles, AFileIsReadOnceUntilTheCacheIsCleared)
     EXPECT_EQ(cache.lines(name.constData()), QStringList{"old"});
     cache.clear();
     EXPECT_EQ(cache.lines(name.constData()), QStringList{"new"});
-    EXPECT_EQ(first, QStringList{"old"});   // a copy taken before stays whole
+    EXPECT_EQ(first, QStringList{"old"});  // a copy taken before stays whole
 }
 
 TEST(OpenFiles, NamesResolvingToOneFileShareItsEntry)
@@ -72,8 +72,8 @@ TEST(OpenFiles, NamesResolvingToOneFileShareItsEntry)
     OpenFiles cache(&locator);
     EXPECT_EQ(cache.lines("C:\\Work\\Main.s43"), QStringList{"one"});
     dir.write("main.s43", "two\n");
-    EXPECT_EQ(cache.lines("main.s43"), QStringList{"one"});   // the same entry
-    EXPECT_EQ(locator.calls, 2);                              // the locator is asked every time
+    EXPECT_EQ(cache.lines("main.s43"), QStringList{"one"});  // the same entry
+    EXPECT_EQ(locator.calls, 2);                             // the locator is asked every time
     EXPECT_TRUE(cache.lines("other.s43").isEmpty());
 }
 
@@ -110,7 +110,7 @@ TEST(OpenFiles, TheProcessWideCacheUsesTheInstalledLocator)
     EXPECT_EQ(openFiles().lines("debug/name.s43"), QStringList{"x"});
     setSourceFileLocator(nullptr);
     clearOpenFiles();
-    EXPECT_TRUE(openFiles().lines("debug/name.s43").isEmpty());   // the default never asks
+    EXPECT_TRUE(openFiles().lines("debug/name.s43").isEmpty());  // the default never asks
 }
 
 TEST(SearchPathSourceLocator, ThePathItselfThenTheSearchDirectoriesInOrder)
@@ -121,18 +121,24 @@ TEST(SearchPathSourceLocator, ThePathItselfThenTheSearchDirectoriesInOrder)
     dir.write("two/Main.s43", "");
     dir.write("two/b.s43", "");
     dir.write("one/b.s43", "");
-    dir.write("Gr\xc3\xbc\xc3\x9f" "e.s43", "");
+    dir.write(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e.s43",
+        "");
     SearchPathSourceLocator locator({dir.qpath("one"), dir.qpath("two")});
     const struct {
         QString asked;
         QString found;
     } cases[] = {
         {dir.qpath("two/Main.s43"), dir.qpath("two/Main.s43")},
-        {"C:\\Build\\Main.s43", dir.qpath("two/Main.s43")},   // by its name
-        {"b.s43", dir.qpath("one/b.s43")},                    // the first directory that has it
-        {"main.s43", ""},                                     // case counts
-        {dir.qpath("Gr\xc3\xbc\xc3\x9f" "e.s43"), dir.qpath("Gr\xc3\xbc\xc3\x9f" "e.s43")},
-        {dir.qpath("one"), ""},                               // a directory is no source
+        {"C:\\Build\\Main.s43", dir.qpath("two/Main.s43")},  // by its name
+        {"b.s43", dir.qpath("one/b.s43")},                   // the first directory that has it
+        {"main.s43", ""},                                    // case counts
+        {dir.qpath("Gr\xc3\xbc\xc3\x9f"
+                   "e.s43"),
+         dir.qpath("Gr\xc3\xbc\xc3\x9f"
+                   "e.s43")},
+        {dir.qpath("one"), ""},  // a directory is no source
         {"", ""},
     };
     for (const auto& c : cases)

@@ -1,17 +1,18 @@
 // File types: which action a plain open picks, the handler they act through, and a path's type.
 #include "project/filetypes/filetype.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 // Answers true and remembers which action it was asked for.
 struct Recorder : FileTypeHandler {
-    bool note(const char* what, bool flag) {
+    bool note(const char* what, bool flag)
+    {
         calls << QString::fromLatin1(what) + (flag ? "+" : "");
         return true;
     }
@@ -26,15 +27,16 @@ struct Recorder : FileTypeHandler {
     QStringList calls;
 };
 
-TEST(FileType, PlainOpenTakesTheFirstOfferedDefault) {
+TEST(FileType, PlainOpenTakesTheFirstOfferedDefault)
+{
     const struct {
         int capabilities;
         int defaults;
         const char* action;
     } cases[] = {
-        {0x0E, 0x04, "edit"},         {0x03, 0x03, "disassemble"}, {0x05, 0x01, "view"},
-        {0x08, 0x08, "load"},         {0x14, 0x10, "run"},         {0x60, 0x60, "action5"},
-        {0x40, 0x40, "action6"},      {0x01, 0x04, nullptr},       {0x00, 0x7F, nullptr},
+        {0x0E, 0x04, "edit"},    {0x03, 0x03, "disassemble"}, {0x05, 0x01, "view"},
+        {0x08, 0x08, "load"},    {0x14, 0x10, "run"},         {0x60, 0x60, "action5"},
+        {0x40, 0x40, "action6"}, {0x01, 0x04, nullptr},       {0x00, 0x7F, nullptr},
     };
     for (const auto& c : cases) {
         Recorder handler;
@@ -44,7 +46,8 @@ TEST(FileType, PlainOpenTakesTheFirstOfferedDefault) {
     }
 }
 
-TEST(FileType, WithoutAHandlerNothingHappens) {
+TEST(FileType, WithoutAHandlerNothingHappens)
+{
     FileType type("Binary File", true, 0x05, 0x01, false, nullptr);
     EXPECT_FALSE(type.openDefault("/x", false));
     for (auto action : {&FileType::view, &FileType::disassemble, &FileType::unflaggedAction, &FileType::edit,
@@ -65,20 +68,23 @@ TEST(FileType, WithoutAHandlerNothingHappens) {
 // A subclass that changes one action changes the plain open too.
 struct Viewer : FileType {
     using FileType::FileType;
-    bool edit(const QString&, bool) override {
+    bool edit(const QString&, bool) override
+    {
         edited = true;
         return true;
     }
     bool edited = false;
 };
 
-TEST(FileType, OverridingAnActionChangesThePlainOpen) {
+TEST(FileType, OverridingAnActionChangesThePlainOpen)
+{
     Viewer type("Memory Map", false, 0x04, 0x04, true, nullptr);
     EXPECT_TRUE(type.openDefault("/x", false));
     EXPECT_TRUE(type.edited);
 }
 
-TEST(FileType, TypeOfAPath) {
+TEST(FileType, TypeOfAPath)
+{
     QTemporaryDir dir;
     auto write = [&](const QString& name, const QByteArray& text) {
         QFile f(dir.path() + "/" + name);
@@ -98,7 +104,8 @@ TEST(FileType, TypeOfAPath) {
     EXPECT_EQ(fileTypeOfPath(FileTypeRegistry{}, dir.path() + "/missing.xml"), nullptr);
 }
 
-TEST(FileType, IconsAreTheGivenOneOrADefault) {
+TEST(FileType, IconsAreTheGivenOneOrADefault)
+{
     static int argc = 1;
     static char name[] = "test";
     static char* argv[] = {name, nullptr};

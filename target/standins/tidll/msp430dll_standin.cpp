@@ -34,8 +34,8 @@ enum Error : long {
 };
 
 const char* const kErrorTexts[] = {
-    "No error", "Interface not initialized", "No device with that index",
-    "Flash takes whole aligned words", "Invalid argument", "Injected failure",
+    "No error",         "Interface not initialized", "No device with that index", "Flash takes whole aligned words",
+    "Invalid argument", "Injected failure",
 };
 
 const char* const kDevices[] = {"MSP430F149", "MSP430FG4619", "MSP430F44x"};
@@ -53,19 +53,21 @@ struct StandIn {
     std::string failEntry;
     long failError = kInjected;
     std::vector<uint8_t> recordOverride;
-    int mode = 0;           // 0 stopped, else the MSP430_Run mode
+    int mode = 0;  // 0 stopped, else the MSP430_Run mode
     bool skipFirst = false;
     bool hit = false, stepDone = false;
     long vcc = 0;
 };
 
-StandIn& s() {
+StandIn& s()
+{
     static StandIn standIn;
     return standIn;
 }
 
 // The library sits in <installation>/lib: the device table lies beside it.
-void findInstallation() {
+void findInstallation()
+{
     static bool done = false;
     if (done)
         return;
@@ -77,13 +79,15 @@ void findInstallation() {
     }
 }
 
-void record(const std::string& call) {
+void record(const std::string& call)
+{
     s().log += call;
     s().log += '\n';
 }
 
 // Logs the call; false (with the error set) when it is to fail.
-bool enter(const char* name, const std::string& args = std::string()) {
+bool enter(const char* name, const std::string& args = std::string())
+{
     record(std::string(name) + (args.empty() ? "" : "(" + args + ")"));
     if (s().failEntry == name) {
         s().failEntry.clear();
@@ -93,12 +97,14 @@ bool enter(const char* name, const std::string& args = std::string()) {
     return true;
 }
 
-long failWith(long error) {
+long failWith(long error)
+{
     s().error = error;
     return -1;
 }
 
-std::string hex(long v) {
+std::string hex(long v)
+{
     char b[32];
     std::snprintf(b, sizeof b, "0x%lx", v);
     return b;
@@ -108,7 +114,8 @@ std::string num(long v) { return std::to_string(v); }
 
 StandInMachine* machine() { return s().machine.get(); }
 
-void advance() {
+void advance()
+{
     StandIn& st = s();
     if (!st.machine || st.mode == 0 || st.mode == kMsp430SingleStep)
         return;
@@ -123,7 +130,8 @@ void advance() {
 
 }  // namespace
 
-KV_EXPORT long MSP430_Initialize(char* port, long* version) {
+KV_EXPORT long MSP430_Initialize(char* port, long* version)
+{
     if (!enter("Initialize", port ? port : ""))
         return -1;
     findInstallation();
@@ -145,25 +153,29 @@ KV_EXPORT long MSP430_Initialize(char* port, long* version) {
     return 0;
 }
 
-KV_EXPORT long MSP430_Close(long vccOff) {
+KV_EXPORT long MSP430_Close(long vccOff)
+{
     enter("Close", num(vccOff));
     if (s().machine)
         s().spare = std::move(s().machine);
     return 0;
 }
 
-KV_EXPORT long MSP430_VCC(long millivolts) {
+KV_EXPORT long MSP430_VCC(long millivolts)
+{
     if (!enter("VCC", num(millivolts)))
         return -1;
     s().vcc = millivolts;
     return 0;
 }
 
-KV_EXPORT long MSP430_Configure(long mode, long value) {
+KV_EXPORT long MSP430_Configure(long mode, long value)
+{
     return enter("Configure", num(mode) + "," + num(value)) ? 0 : -1;
 }
 
-KV_EXPORT long MSP430_Device(long index, char* buffer, long size) {
+KV_EXPORT long MSP430_Device(long index, char* buffer, long size)
+{
     if (!enter("Device", num(index)))
         return -1;
     if (index < 0 || index >= long(sizeof kDevices / sizeof kDevices[0]) || size <= 0)
@@ -173,7 +185,8 @@ KV_EXPORT long MSP430_Device(long index, char* buffer, long size) {
     return 0;
 }
 
-KV_EXPORT long MSP430_Identify(char* bytes, long size, long index) {
+KV_EXPORT long MSP430_Identify(char* bytes, long size, long index)
+{
     if (!enter("Identify", num(size) + "," + num(index)))
         return -1;
     StandInMachine* m = machine();
@@ -204,7 +217,8 @@ KV_EXPORT long MSP430_Identify(char* bytes, long size, long index) {
 KV_EXPORT long MSP430_EEM_Open() { return enter("EEM_Open") ? 0 : -1; }
 KV_EXPORT long MSP430_EEM_Close() { return enter("EEM_Close") ? 0 : -1; }
 
-KV_EXPORT long MSP430_Reset(long method, long execute, long releaseJtag) {
+KV_EXPORT long MSP430_Reset(long method, long execute, long releaseJtag)
+{
     if (!enter("Reset", num(method) + "," + num(execute) + "," + num(releaseJtag)))
         return -1;
     StandInMachine* m = machine();
@@ -217,7 +231,8 @@ KV_EXPORT long MSP430_Reset(long method, long execute, long releaseJtag) {
     return 0;
 }
 
-KV_EXPORT long MSP430_Erase(long kind, long address, long length) {
+KV_EXPORT long MSP430_Erase(long kind, long address, long length)
+{
     if (!enter("Erase", num(kind) + "," + hex(address) + "," + num(length)))
         return -1;
     StandInMachine* m = machine();
@@ -235,7 +250,8 @@ KV_EXPORT long MSP430_Erase(long kind, long address, long length) {
     return 0;
 }
 
-KV_EXPORT long MSP430_Memory(long address, char* buffer, long count, long read) {
+KV_EXPORT long MSP430_Memory(long address, char* buffer, long count, long read)
+{
     if (!enter("Memory", hex(address) + "," + num(count) + "," + (read ? "r" : "w")))
         return -1;
     StandInMachine* m = machine();
@@ -266,13 +282,15 @@ KV_EXPORT long MSP430_EraseCheck(long, long) { return enter("EraseCheck") ? 0 : 
 
 KV_EXPORT long MSP430_Error_Number() { return s().error; }
 
-KV_EXPORT const char* MSP430_Error_String(long number) {
+KV_EXPORT const char* MSP430_Error_String(long number)
+{
     if (number < 0 || number >= long(sizeof kErrorTexts / sizeof kErrorTexts[0]))
         return "Unknown error";
     return kErrorTexts[number];
 }
 
-KV_EXPORT long MSP430_Registers(long* registers, long mask, long read) {
+KV_EXPORT long MSP430_Registers(long* registers, long mask, long read)
+{
     if (!enter("Registers", hex(mask) + "," + (read ? "r" : "w")))
         return -1;
     StandInMachine* m = machine();
@@ -290,7 +308,8 @@ KV_EXPORT long MSP430_Registers(long* registers, long mask, long read) {
     return 0;
 }
 
-KV_EXPORT long MSP430_Breakpoint(long index, long address) {
+KV_EXPORT long MSP430_Breakpoint(long index, long address)
+{
     if (!enter("Breakpoint", num(index) + "," + hex(address)))
         return -1;
     StandInMachine* m = machine();
@@ -314,7 +333,8 @@ KV_EXPORT long MSP430_Breakpoint(long index, long address) {
     return 0;
 }
 
-KV_EXPORT long MSP430_Run(long mode, long releaseJtag) {
+KV_EXPORT long MSP430_Run(long mode, long releaseJtag)
+{
     if (!enter("Run", num(mode) + "," + num(releaseJtag)))
         return -1;
     StandInMachine* m = machine();
@@ -335,7 +355,8 @@ KV_EXPORT long MSP430_Run(long mode, long releaseJtag) {
     return 0;
 }
 
-KV_EXPORT long MSP430_State(long* state, long stop, long* cycles) {
+KV_EXPORT long MSP430_State(long* state, long stop, long* cycles)
+{
     if (!enter("State", num(stop)))
         return -1;
     StandInMachine* m = machine();
@@ -348,24 +369,29 @@ KV_EXPORT long MSP430_State(long* state, long stop, long* cycles) {
         st.hit = st.stepDone = false;
     }
     *cycles = long(m->instructions);
-    *state = st.mode != 0 ? kMsp430Running : st.hit ? kMsp430BreakpointHit : st.stepDone ? kMsp430SingleStepDone
-                                                                                         : kMsp430Stopped;
+    *state = st.mode != 0  ? kMsp430Running
+             : st.hit      ? kMsp430BreakpointHit
+             : st.stepDone ? kMsp430SingleStepDone
+                           : kMsp430Stopped;
     return 0;
 }
 
-KV_EXPORT long MSP430_EEM_Read_Register(long address) {
+KV_EXPORT long MSP430_EEM_Read_Register(long address)
+{
     enter("EEM_Read_Register", hex(address));
     return machine() ? long(machine()->eem.read(int(address))) : 0;
 }
 
-KV_EXPORT long MSP430_EEM_Read_Register_Test(long address, long* value) {
+KV_EXPORT long MSP430_EEM_Read_Register_Test(long address, long* value)
+{
     if (!enter("EEM_Read_Register_Test", hex(address)) || !machine())
         return -1;
     *value = long(machine()->eem.read(int(address)));
     return 0;
 }
 
-KV_EXPORT long MSP430_EEM_Write_Register(long address, long value) {
+KV_EXPORT long MSP430_EEM_Write_Register(long address, long value)
+{
     enter("EEM_Write_Register", hex(address) + "," + hex(value));
     if (machine())
         machine()->eem.write(int(address), uint16_t(value));
@@ -373,13 +399,43 @@ KV_EXPORT long MSP430_EEM_Write_Register(long address, long value) {
 }
 
 #ifndef KV_STANDIN_WITHOUT_MODULE_NAMES
-KV_EXPORT long MSP430_CcGetModuleNames(long deviceId, const char* const** names) {
+KV_EXPORT long MSP430_CcGetModuleNames(long deviceId, const char* const** names)
+{
     if (!enter("CcGetModuleNames", hex(deviceId)))
         return -1;
     static const char* const kNames[32] = {
-        "Watchdog Timer", "TimerA", "TimerB", "", "Basic Timer", "LCD Frequency", "", "", "USART0", "USART1",
-        "Flash Control", "ADC12", "ACLK (Pin)", "SMCLK (Pin)", "MCLK (Pin)", "",
-        "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "Comparator",
+        "Watchdog Timer",
+        "TimerA",
+        "TimerB",
+        "",
+        "Basic Timer",
+        "LCD Frequency",
+        "",
+        "",
+        "USART0",
+        "USART1",
+        "Flash Control",
+        "ADC12",
+        "ACLK (Pin)",
+        "SMCLK (Pin)",
+        "MCLK (Pin)",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "Comparator",
     };
     *names = kNames;
     return 0;
@@ -390,27 +446,31 @@ KV_EXPORT long MSP430_CcGetModuleNames(long deviceId, const char* const** names)
 
 KV_EXPORT const char* StandIn_CallLog() { return s().log.c_str(); }
 KV_EXPORT void StandIn_ClearLog() { s().log.clear(); }
-KV_EXPORT void StandIn_FailNext(const char* entry, long error) {
+KV_EXPORT void StandIn_FailNext(const char* entry, long error)
+{
     s().failEntry = entry ? entry : "";
     s().failError = error;
 }
 KV_EXPORT void StandIn_SetDevice(const char* name) { s().device = name; }
 KV_EXPORT void StandIn_SetVersion(long version) { s().version = version; }
 // An identification record the library hands out as it is (null restores its own).
-KV_EXPORT void StandIn_SetRecord(const unsigned char* bytes) {
+KV_EXPORT void StandIn_SetRecord(const unsigned char* bytes)
+{
     if (bytes)
         s().recordOverride.assign(bytes, bytes + kMsp430DeviceRecordSize);
     else
         s().recordOverride.clear();
 }
 // The part's memory as it is, past the library's own rules.
-KV_EXPORT long StandIn_ReadMemory(long address, long count, unsigned char* out) {
+KV_EXPORT long StandIn_ReadMemory(long address, long count, unsigned char* out)
+{
     if (!machine())
         return -1;
     machine()->readRaw(uint32_t(address), uint32_t(count), out);
     return 0;
 }
-KV_EXPORT long StandIn_WriteMemory(long address, long count, const unsigned char* data) {
+KV_EXPORT long StandIn_WriteMemory(long address, long count, const unsigned char* data)
+{
     if (!machine())
         return -1;
     machine()->writeRaw(uint32_t(address), uint32_t(count), data);

@@ -30,7 +30,8 @@ public:
     QString targetScriptFile() const override { return {}; }
     bool hasDeviceGroup() const override { return true; }
     QString selectedDevice() const override { return device; }
-    QString deviceProperty(const QString& d, const QString& property, const QString& def) const override {
+    QString deviceProperty(const QString& d, const QString& property, const QString& def) const override
+    {
         return property == QLatin1String("msp430_identify_string") ? d : def;
     }
     bool runScript(const QString&) override { return false; }
@@ -47,13 +48,16 @@ struct Options {
     std::vector<std::pair<uint32_t, uint32_t>> dumps;
 };
 
-[[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: simrun [-device NAME] [-type KEY] [-pc ADDR] [-steps N | -break ADDR] "
-                         "[-dump ADDR:LEN]... FILE\n");
+[[noreturn]] void usage()
+{
+    std::fprintf(stderr,
+                 "usage: simrun [-device NAME] [-type KEY] [-pc ADDR] [-steps N | -break ADDR] "
+                 "[-dump ADDR:LEN]... FILE\n");
     std::exit(2);
 }
 
-long number(const char* text) {
+long number(const char* text)
+{
     char* end = nullptr;
     const long v = std::strtol(text, &end, 0);
     if (!end || *end)
@@ -61,7 +65,8 @@ long number(const char* text) {
     return v;
 }
 
-Options parse(int argc, char** argv) {
+Options parse(int argc, char** argv)
+{
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -70,11 +75,16 @@ Options parse(int argc, char** argv) {
                 usage();
             return argv[i];
         };
-        if (a == "-device") o.device = value();
-        else if (a == "-type") o.type = value();
-        else if (a == "-pc") o.pc = number(value());
-        else if (a == "-steps") o.steps = number(value());
-        else if (a == "-break") o.breakAt = number(value());
+        if (a == "-device")
+            o.device = value();
+        else if (a == "-type")
+            o.type = value();
+        else if (a == "-pc")
+            o.pc = number(value());
+        else if (a == "-steps")
+            o.steps = number(value());
+        else if (a == "-break")
+            o.breakAt = number(value());
         else if (a == "-dump") {
             const std::string d = value();
             const size_t colon = d.find(':');
@@ -82,8 +92,10 @@ Options parse(int argc, char** argv) {
                 usage();
             o.dumps.emplace_back(uint32_t(number(d.substr(0, colon).c_str())),
                                  uint32_t(number(d.substr(colon + 1).c_str())));
-        } else if (a[0] == '-' || !o.file.empty()) usage();
-        else o.file = a;
+        } else if (a[0] == '-' || !o.file.empty())
+            usage();
+        else
+            o.file = a;
     }
     if (o.file.empty())
         usage();
@@ -92,7 +104,8 @@ Options parse(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QCoreApplication app(argc, argv);
     const Options o = parse(argc, argv);
     macroExpander.setMacro(QStringLiteral("VarnelDir"), installDirectory());

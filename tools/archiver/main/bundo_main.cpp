@@ -3,7 +3,4 @@
 
 #include "tools/archiver/bundo.h"
 
-int main(int argc, char** argv)
-{
-    return bundoMain(argc, argv, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return bundoMain(argc, argv, std::cout, std::cerr); }

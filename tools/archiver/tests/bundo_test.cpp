@@ -26,7 +26,10 @@ const std::string kBundo = program("bundo") + ": ";
 
 class Bundo : public ::testing::Test {
 protected:
-    RunResult bundo(const std::vector<std::string>& args) { return testsupport::runProgram(dir.path, program("bundo"), args); }
+    RunResult bundo(const std::vector<std::string>& args)
+    {
+        return testsupport::runProgram(dir.path, program("bundo"), args);
+    }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir(name), std::ios::binary) << text; }
     // The listing of the archive, one "name size" per member.
     std::vector<std::pair<std::string, uint32_t>> members(const std::string& archive)
@@ -93,12 +96,13 @@ TEST_F(Bundo, CreateListReplaceAndRemove)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
 
-    r = bundo({"lib.kva"});   // no mode: the listing
+    r = bundo({"lib.kva"});  // no mode: the listing
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "a.kvo                 4\n"
-                     "b.kvo                 8\n"
-                     "c.kvo                 2\n"
-                     "a_member_name_longer_than_twenty.kvo  1\n");
+    EXPECT_EQ(r.out,
+              "a.kvo                 4\n"
+              "b.kvo                 8\n"
+              "c.kvo                 2\n"
+              "a_member_name_longer_than_twenty.kvo  1\n");
     EXPECT_EQ(bundo({"-t", "lib.kva"}).out, r.out);
 
     // Replacing keeps the others in order and puts the named files after them; a new name is added.
@@ -107,9 +111,10 @@ TEST_F(Bundo, CreateListReplaceAndRemove)
     r = bundo({"-r", "lib.kva", "b.kvo", "d.kvo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{
-                                      {"a.kvo", 4}, {"c.kvo", 2}, {"a_member_name_longer_than_twenty.kvo", 1},
-                                      {"b.kvo", 2}, {"d.kvo", 3}}));
+    EXPECT_EQ(
+        members("lib.kva"),
+        (std::vector<std::pair<std::string, uint32_t>>{
+            {"a.kvo", 4}, {"c.kvo", 2}, {"a_member_name_longer_than_twenty.kvo", 1}, {"b.kvo", 2}, {"d.kvo", 3}}));
     EXPECT_EQ(memberBytes("lib.kva", "b.kvo"), "bb");
     EXPECT_EQ(memberBytes("lib.kva", "a.kvo"), "AAAA");
 
@@ -224,7 +229,8 @@ TEST_F(Bundo, MemberNamesNeverBecomePaths)
     hostile.close();
     RunResult r = bundo({"-t", "lib.kva"});
     const auto before = dir.entries();
-    EXPECT_EQ(r.out, "../escape.kvo         2\n/tmp/absolute.kvo     2\ndir\\back.kvo          2\nx.kvo                 2\n");
+    EXPECT_EQ(r.out,
+              "../escape.kvo         2\n/tmp/absolute.kvo     2\ndir\\back.kvo          2\nx.kvo                 2\n");
     EXPECT_EQ(bundo({"-r", "lib.kva", "x.kvo"}).status, 0);
     EXPECT_EQ(bundo({"-d", "lib.kva", "../escape.kvo", "/tmp/absolute.kvo"}).status, 0);
     EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{"dir\\back.kvo", 2}, {"x.kvo", 2}}));

@@ -7,12 +7,14 @@ namespace azmo::cpp {
 
 namespace {
 
-std::string trimmed(std::string s) {
+std::string trimmed(std::string s)
+{
     s.erase(0, s.find_first_not_of(" \t\f\v\r"));
     return s;
 }
 
-std::string unquoted(const std::string& literal) {  // "..." without its quotes (or the one it has)
+std::string unquoted(const std::string& literal)
+{  // "..." without its quotes (or the one it has)
     std::string s = literal.substr(literal[0] == 'L' ? 2 : 1);
     if (!s.empty() && s.back() == '"')
         s.pop_back();
@@ -21,7 +23,8 @@ std::string unquoted(const std::string& literal) {  // "..." without its quotes 
 
 }  // namespace
 
-void CppState::controlLine(LogicalLine& line) {
+void CppState::controlLine(LogicalLine& line)
+{
     const Tokens toks = tokenize(line.text);
     auto passThrough = [&] {
         out += line.text;
@@ -76,42 +79,23 @@ void CppState::controlLine(LogicalLine& line) {
     case kIfndef:
     case kElif:
     case kElse:
-    case kEndif:
-        conditional(e->control, toks) ? passThrough() : writeDropped(line);
-        return;
-    case kInclude:
-        includeLine(toks, line);
-        return;
-    case kDefine:
-        defineLine(toks, 2);
-        break;
-    case kUndef:
-        undefLine(toks, 2);
-        break;
-    case kLine:
-        lineOutput(lineControl(toks, 2));
-        return;
-    case kError:
-        error("#error " + trimmed(render(toks, 2)));
-        break;
-    case kWarning:
-        warning("#warning " + trimmed(render(toks, 2)));
-        break;
-    case kRemark:
-        report(CppSeverity::Note, "#remark " + trimmed(render(toks, 2)));
-        break;
-    case kPragma:
-        passThrough();
-        return;
-    case kEval:
-        evaluate(toks, 2);
-        break;
+    case kEndif: conditional(e->control, toks) ? passThrough() : writeDropped(line); return;
+    case kInclude: includeLine(toks, line); return;
+    case kDefine: defineLine(toks, 2); break;
+    case kUndef: undefLine(toks, 2); break;
+    case kLine: lineOutput(lineControl(toks, 2)); return;
+    case kError: error("#error " + trimmed(render(toks, 2))); break;
+    case kWarning: warning("#warning " + trimmed(render(toks, 2))); break;
+    case kRemark: report(CppSeverity::Note, "#remark " + trimmed(render(toks, 2))); break;
+    case kPragma: passThrough(); return;
+    case kEval: evaluate(toks, 2); break;
     }
     writeDropped(line);
 }
 
 // Returns whether the line goes to the output as it stands (a conditional without its #if).
-bool CppState::conditional(int control, const Tokens& toks) {
+bool CppState::conditional(int control, const Tokens& toks)
+{
     Source& s = *sources.back();
     const bool open = depth > 0 && s.condLevels > 0;
     auto withoutIf = [&](const char* message) {  // the line goes out as it stands, unless skipped
@@ -189,7 +173,8 @@ bool CppState::conditional(int control, const Tokens& toks) {
     }
 }
 
-void CppState::includeLine(const Tokens& toks, const LogicalLine& line) {
+void CppState::includeLine(const Tokens& toks, const LogicalLine& line)
+{
     Tokens rest(toks.begin() + 2, toks.end());
     if (rest.empty() || !(rest[0].type == TokType::String || rest[0].is("<")))
         rest = expand(std::move(rest), ExpandMode::Text, nullptr, 0);
@@ -232,7 +217,8 @@ void CppState::includeLine(const Tokens& toks, const LogicalLine& line) {
     pushSource(found, std::move(contents), true);
 }
 
-std::string CppState::findInclude(const std::string& name, bool angle, std::string& contents, InputError& why) {
+std::string CppState::findInclude(const std::string& name, bool angle, std::string& contents, InputError& why)
+{
     auto unreadable = [&] { return why.status == InputStatus::TooLarge || why.status == InputStatus::ReadFailed; };
     auto tryOpen = [&](std::string path) -> std::string {
         while (path.compare(0, 2, "./") == 0)
@@ -270,9 +256,10 @@ std::string CppState::findInclude(const std::string& name, bool angle, std::stri
 
 // #line (or "#" and a number): 0 when done (a line marker stands for it in the output), 1 when the line
 // goes out as it stands (a syntax error), 2 when it is dropped.
-int CppState::lineControl(const Tokens& toks, std::size_t from) {
-    const Tokens rest = expand(Tokens(toks.begin() + static_cast<std::ptrdiff_t>(from), toks.end()),
-                               ExpandMode::Text, nullptr, 0);
+int CppState::lineControl(const Tokens& toks, std::size_t from)
+{
+    const Tokens rest =
+        expand(Tokens(toks.begin() + static_cast<std::ptrdiff_t>(from), toks.end()), ExpandMode::Text, nullptr, 0);
     const bool digits = !rest.empty() && rest[0].type == TokType::Number &&
                         rest[0].text.find_first_not_of("0123456789") == std::string::npos;
     const bool named = rest.size() == 2 && rest[1].type == TokType::String && rest[1].text[0] == '"';

@@ -16,23 +16,47 @@ struct Value {
 };
 
 enum Op {
-    kPlus, kNeg, kNot, kCompl,  // unary
-    kMul, kDiv, kMod, kAdd, kSub, kShl, kShr, kLt, kGt, kLe, kGe, kEq, kNe, kAnd, kXor, kOr, kLAnd, kLOr,
-    kQuest, kColon, kComma, kLParen
+    kPlus,
+    kNeg,
+    kNot,
+    kCompl,  // unary
+    kMul,
+    kDiv,
+    kMod,
+    kAdd,
+    kSub,
+    kShl,
+    kShr,
+    kLt,
+    kGt,
+    kLe,
+    kGe,
+    kEq,
+    kNe,
+    kAnd,
+    kXor,
+    kOr,
+    kLAnd,
+    kLOr,
+    kQuest,
+    kColon,
+    kComma,
+    kLParen
 };
 
-int precedence(Op op) {
-    static constexpr int table[] = {16, 16, 16, 16, 15, 15, 15, 14, 14, 13, 13, 12, 12, 12,
-                                    12, 11, 11, 10, 9,  8,  7,  6,  5,  5,  4,  0};
+int precedence(Op op)
+{
+    static constexpr int table[] = {16, 16, 16, 16, 15, 15, 15, 14, 14, 13, 13, 12, 12,
+                                    12, 12, 11, 11, 10, 9,  8,  7,  6,  5,  5,  4,  0};
     return table[op];
 }
 
-bool binaryOp(const std::string& t, Op& op) {
+bool binaryOp(const std::string& t, Op& op)
+{
     static const std::pair<const char*, Op> table[] = {
-        {"*", kMul}, {"/", kDiv},   {"%", kMod},   {"+", kAdd},   {"-", kSub},   {"<<", kShl},
-        {">>", kShr}, {"<", kLt},   {">", kGt},    {"<=", kLe},   {">=", kGe},   {"==", kEq},
-        {"!=", kNe}, {"&", kAnd},   {"^", kXor},   {"|", kOr},    {"&&", kLAnd}, {"||", kLOr},
-        {"?", kQuest}, {":", kColon}, {",", kComma}};
+        {"*", kMul}, {"/", kDiv}, {"%", kMod},   {"+", kAdd},  {"-", kSub},   {"<<", kShl},  {">>", kShr},
+        {"<", kLt},  {">", kGt},  {"<=", kLe},   {">=", kGe},  {"==", kEq},   {"!=", kNe},   {"&", kAnd},
+        {"^", kXor}, {"|", kOr},  {"&&", kLAnd}, {"||", kLOr}, {"?", kQuest}, {":", kColon}, {",", kComma}};
     for (const auto& [text, o] : table)
         if (t == text) {
             op = o;
@@ -47,7 +71,8 @@ class Evaluator {
 public:
     explicit Evaluator(CppState& st) : st(st) {}
 
-    bool run(const Tokens& toks) {
+    bool run(const Tokens& toks)
+    {
         bool operand = true;  // an operand is expected next
         for (const Token& t : toks) {
             if (t.type == TokType::Placemarker)
@@ -134,19 +159,22 @@ public:
     }
 
 private:
-    bool fail(const std::string& message) {
+    bool fail(const std::string& message)
+    {
         st.error(message);
         return false;
     }
 
-    bool push(Value v) {
+    bool push(Value v)
+    {
         if (values.size() == kEvalStackSize)
             return fail("Eval botch (stack overflow)");
         values.push_back(v);
         return true;
     }
 
-    bool reduce() {
+    bool reduce()
+    {
         const Op op = ops.back();
         ops.pop_back();
         if (op == kQuest)
@@ -165,8 +193,9 @@ private:
             const Value c = values[values.size() - 3], a = values[values.size() - 2], b = values.back();
             const bool undefined = c.kind == Kind::Undefined || a.kind == Kind::Undefined || b.kind == Kind::Undefined;
             r.v = c.v ? a.v : b.v;
-            r.kind = undefined ? Kind::Undefined
-                               : (a.kind == Kind::Unsigned || b.kind == Kind::Unsigned) ? Kind::Unsigned : Kind::Signed;
+            r.kind = undefined                                                ? Kind::Undefined
+                     : (a.kind == Kind::Unsigned || b.kind == Kind::Unsigned) ? Kind::Unsigned
+                                                                              : Kind::Signed;
         } else {
             r = binary(op, values[values.size() - 2], values.back());
         }
@@ -175,7 +204,8 @@ private:
         return true;
     }
 
-    static Value unary(Op op, Value a) {
+    static Value unary(Op op, Value a)
+    {
         switch (op) {
         case kNeg: a.v = 0u - a.v; return a;
         case kCompl: a.v = ~a.v; return a;
@@ -184,7 +214,8 @@ private:
         }
     }
 
-    static Value binary(Op op, Value a, Value b) {
+    static Value binary(Op op, Value a, Value b)
+    {
         const bool undefined = a.kind == Kind::Undefined || b.kind == Kind::Undefined;
         const bool isUnsigned = a.kind == Kind::Unsigned || b.kind == Kind::Unsigned;
         const auto sa = static_cast<std::int32_t>(a.v), sb = static_cast<std::int32_t>(b.v);
@@ -205,7 +236,7 @@ private:
         case kShl:
         case kShr: {
             const unsigned n = b.v & 31;
-            std::uint32_t v = op == kShl ? a.v << n
+            std::uint32_t v = op == kShl                 ? a.v << n
                               : a.kind == Kind::Unsigned ? a.v >> n
                                                          : static_cast<std::uint32_t>(sa >> n);
             return {v, undefined ? Kind::Undefined : a.kind};
@@ -239,7 +270,8 @@ private:
         }
     }
 
-    bool number(const std::string& t, Value& out) {
+    bool number(const std::string& t, Value& out)
+    {
         unsigned base = 10;
         std::size_t i = 0;
         if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
@@ -282,7 +314,8 @@ private:
         return true;
     }
 
-    Value character(const std::string& t) {
+    Value character(const std::string& t)
+    {
         std::size_t i = 1;
         if (t[0] == 'L') {
             st.warning("wide chararacter constant value undefined");
@@ -298,9 +331,7 @@ private:
         std::uint32_t value = 0;
         int count = 0;
         auto octal = [](char c) { return c >= '0' && c <= '7'; };
-        auto hex = [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        };
+        auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
         while (i < end) {
             std::uint32_t c = static_cast<unsigned char>(t[i++]);
             if (c == '\\' && i < end) {
@@ -338,9 +369,10 @@ private:
 
 }  // namespace
 
-bool CppState::evaluate(const Tokens& toks, std::size_t from) {
-    const Tokens expr = expand(Tokens(toks.begin() + static_cast<std::ptrdiff_t>(from), toks.end()),
-                               ExpandMode::If, nullptr, 0);
+bool CppState::evaluate(const Tokens& toks, std::size_t from)
+{
+    const Tokens expr =
+        expand(Tokens(toks.begin() + static_cast<std::ptrdiff_t>(from), toks.end()), ExpandMode::If, nullptr, 0);
     return Evaluator(*this).run(expr);
 }
 

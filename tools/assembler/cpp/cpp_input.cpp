@@ -13,15 +13,16 @@ namespace azmo::cpp {
 
 namespace {
 
-std::string numbered(char letter) {
+std::string numbered(char letter)
+{
     char buf[8];
     std::snprintf(buf, sizeof buf, "%c%04d", letter, kMessageNumber);
     return buf;
 }
 
-
 // "\r\n" becomes "\n" (sources from Windows read as any other) and the trigraphs their characters.
-std::string prepared(std::string text) {
+std::string prepared(std::string text)
+{
     if (text.find('\r') == std::string::npos && text.find("??") == std::string::npos)
         return text;
     std::string s;
@@ -44,7 +45,8 @@ std::string prepared(std::string text) {
 }
 
 // A line whose first token is "#" (or "%:").
-bool isControlLine(const std::string& text) {
+bool isControlLine(const std::string& text)
+{
     const std::size_t f = text.find_first_not_of(" \t\f\v\r");
     return f != std::string::npos &&
            ((text[f] == '#' && text.compare(f, 2, "##") != 0) || text.compare(f, 2, "%:") == 0);
@@ -60,7 +62,8 @@ constexpr auto kSpecial = [] {
 
 }  // namespace
 
-std::string fullPathOf(const std::string& path) {
+std::string fullPathOf(const std::string& path)
+{
     std::string p = slashes(path);
     if (!p.empty() && p[0] == '/')
         return p;
@@ -76,7 +79,8 @@ std::string fullPathOf(const std::string& path) {
 }
 
 std::string formatCppMessage(CppSeverity severity, const std::string& location, const std::string& text,
-                             const std::string& programName) {
+                             const std::string& programName)
+{
     if (location.empty()) {
         static constexpr const char* plain[] = {": ", ": warning: ", ": note: ", ": fatal: "};
         return programName + plain[static_cast<int>(severity)] + text;
@@ -90,38 +94,44 @@ std::string formatCppMessage(CppSeverity severity, const std::string& location, 
     return location + ": fatal: " + text;
 }
 
-bool readSourceFile(const std::string& path, std::string& contents, InputError* why) {
+bool readSourceFile(const std::string& path, std::string& contents, InputError* why)
+{
     return readRegularFile(path, contents, why);
 }
 
 // ---- messages
 
-std::string CppState::location() const {
+std::string CppState::location() const
+{
     if (sources.empty())
         return {};
     const Source& s = *sources.back();
     return std::string(s.name->text) + "(" + std::to_string(s.curLine) + ")";
 }
 
-void CppState::report(CppSeverity severity, const std::string& text) {
+void CppState::report(CppSeverity severity, const std::string& text)
+{
     if (severity == CppSeverity::Error)
         ++errors;
     else if (severity == CppSeverity::Warning)
         ++warnings;
     std::string chain;
     for (std::size_t i = sources.size(); i-- > 1;)
-        chain += "included from " + std::string(sources[i - 1]->name->text) + "(" + std::to_string(sources[i - 1]->curLine) + "): ";
+        chain += "included from " + std::string(sources[i - 1]->name->text) + "(" +
+                 std::to_string(sources[i - 1]->curLine) + "): ";
     sink.message(severity, location(), chain + text);
 }
 
-void CppState::fatal(const std::string& text, int status) {
+void CppState::fatal(const std::string& text, int status)
+{
     report(CppSeverity::Fatal, text);
     throw CppFatal{text, status};
 }
 
 // ---- sources and lines
 
-void CppState::pushSource(std::string name, std::string text, bool byInclude) {
+void CppState::pushSource(std::string name, std::string text, bool byInclude)
+{
     auto s = std::make_unique<Source>();
     s->name = sourceName(name);
     s->text = prepared(std::move(text));
@@ -134,7 +144,8 @@ void CppState::pushSource(std::string name, std::string text, bool byInclude) {
     writeMarker(1, sources.back()->name);
 }
 
-bool CppState::readLogicalLine(Source& s, LogicalLine& line) {
+bool CppState::readLogicalLine(Source& s, LogicalLine& line)
+{
     const std::string& t = s.text;
     const std::size_t n = t.size();
     std::size_t i = s.pos;
@@ -223,7 +234,8 @@ bool CppState::readLogicalLine(Source& s, LogicalLine& line) {
     return true;
 }
 
-void CppState::writeMarker(std::int32_t line, const InternedString* name) {
+void CppState::writeMarker(std::int32_t line, const InternedString* name)
+{
     out += "#line ";
     out += std::to_string(line);
     out += ' ';
@@ -231,7 +243,8 @@ void CppState::writeMarker(std::int32_t line, const InternedString* name) {
     out += '\n';
 }
 
-void CppState::writeDropped(const LogicalLine& line) {
+void CppState::writeDropped(const LogicalLine& line)
+{
     if (line.physLines <= 1 && !lineSpanned) {
         out += '\n';
         return;
@@ -240,7 +253,8 @@ void CppState::writeDropped(const LogicalLine& line) {
     writeMarker(pendingLine ? pendingLine->startLine : s.nextLine, s.name);
 }
 
-void CppState::processLine(LogicalLine& line) {
+void CppState::processLine(LogicalLine& line)
+{
     Source& s = *sources.back();
     s.curLine = line.startLine;
     lineSpanned = false;
@@ -295,7 +309,8 @@ void CppState::processLine(LogicalLine& line) {
         writeMarker(pendingLine ? pendingLine->startLine : s.nextLine, s.name);
 }
 
-void CppState::endOfSource() {
+void CppState::endOfSource()
+{
     Source& s = *sources.back();
     if (s.byInclude) {
         if (s.condLevels > 0) {
@@ -315,7 +330,8 @@ void CppState::endOfSource() {
 }
 
 CppResult CppState::run(const std::string& name, const std::string& fullPath, std::optional<std::string> text,
-                        const InputError& why) {
+                        const InputError& why)
+{
     sources.clear();
     pendingLine.reset();
     includeDepth = depth = skipLevel = 0;
@@ -377,17 +393,18 @@ CppResult CppState::run(const std::string& name, const std::string& fullPath, st
 // ---- the public face
 
 CppPreprocessor::CppPreprocessor(CppSink& sink, CppFileReader reader)
-    : state(std::make_unique<CppState>(sink, std::move(reader))) {}
+    : state(std::make_unique<CppState>(sink, std::move(reader)))
+{
+}
 CppPreprocessor::~CppPreprocessor() = default;
 
 int CppPreprocessor::define(std::string_view option) { return state->defineOption(option); }
 int CppPreprocessor::undefine(std::string_view option) { return state->undefineOption(option); }
 void CppPreprocessor::addUserInclude(std::string_view directory) { state->userDirs.push_back(slashes(directory)); }
-void CppPreprocessor::addSystemInclude(std::string_view directory) {
-    state->systemDirs.push_back(slashes(directory));
-}
+void CppPreprocessor::addSystemInclude(std::string_view directory) { state->systemDirs.push_back(slashes(directory)); }
 
-CppResult CppPreprocessor::preprocessFile(const std::string& path) {
+CppResult CppPreprocessor::preprocessFile(const std::string& path)
+{
     std::string text;
     InputError why;
     if (!state->reader(slashes(path), text, &why))
@@ -395,7 +412,8 @@ CppResult CppPreprocessor::preprocessFile(const std::string& path) {
     return state->run(path, fullPathOf(path), std::move(text));
 }
 
-CppResult CppPreprocessor::preprocessText(const std::string& name, std::string text) {
+CppResult CppPreprocessor::preprocessText(const std::string& name, std::string text)
+{
     return state->run(name, fullPathOf(name), std::move(text));
 }
 

@@ -21,11 +21,11 @@ enum class TokType : std::uint8_t { Name, Number, String, Char, Punct, Other, Pl
 
 struct Token {
     TokType type = TokType::Other;
-    bool seamBlank = false;  // the blank before it was put there at a replacement seam
-    bool paste = false;      // a "##" of a macro body (one from an argument is plain text)
+    bool seamBlank = false;   // the blank before it was put there at a replacement seam
+    bool paste = false;       // a "##" of a macro body (one from an argument is plain text)
     std::int16_t param = -1;  // index of the parameter this body token names
-    std::uint32_t hide = 0;  // hide set (index into the hide-set table; 0 is empty)
-    std::string space;       // white space before the token, as it is written out
+    std::uint32_t hide = 0;   // hide set (index into the hide-set table; 0 is empty)
+    std::string space;        // white space before the token, as it is written out
     std::string text;
 
     bool is(std::string_view punct) const { return type == TokType::Punct && text == punct; }
@@ -47,9 +47,26 @@ struct Macro {
 
 enum NameFlag : unsigned { kFlagMacro = 1, kFlagControl = 2, kFlagProtected = 4, kFlagBuiltin = 8 };
 enum Control : int {
-    kIf = 0, kIfdef = 1, kIfndef = 2, kElif = 3, kElse = 4, kEndif = 5, kInclude = 6, kDefine = 7,
-    kUndef = 8, kLine = 9, kError = 10, kWarning = 11, kRemark = 12, kPragma = 13, kDefined = 14,
-    kLineMacro = 15, kFileMacro = 16, kDateMacro = 17, kTimeMacro = 18, kEval = 22
+    kIf = 0,
+    kIfdef = 1,
+    kIfndef = 2,
+    kElif = 3,
+    kElse = 4,
+    kEndif = 5,
+    kInclude = 6,
+    kDefine = 7,
+    kUndef = 8,
+    kLine = 9,
+    kError = 10,
+    kWarning = 11,
+    kRemark = 12,
+    kPragma = 13,
+    kDefined = 14,
+    kLineMacro = 15,
+    kFileMacro = 16,
+    kDateMacro = 17,
+    kTimeMacro = 18,
+    kEval = 22
 };
 
 struct NameEntry {
@@ -86,7 +103,8 @@ struct CppFatal {
 };
 
 // Source names keep their case (file names are case-sensitive); "\\" becomes "/".
-inline const InternedString* sourceName(std::string_view path) {
+inline const InternedString* sourceName(std::string_view path)
+{
     return internString(path.data(), static_cast<int>(path.size()), kInternFileName);
 }
 
@@ -179,8 +197,8 @@ public:
     std::unique_ptr<LogicalLine> pendingLine;  // read ahead while looking for a macro's arguments
     bool lineSpanned = false;                  // the line being expanded took in further lines
 
-    int depth = 0;      // open #if levels
-    int skipLevel = 0;  // level being skipped, 0 when none
+    int depth = 0;                                    // open #if levels
+    int skipLevel = 0;                                // level being skipped, 0 when none
     std::array<int, kMaxIfNesting + 2> levelState{};  // 0 no branch taken, 1 taken, 2 #else seen
 
     std::size_t produced = 0;  // tokens made while expanding the current line

@@ -8,14 +8,16 @@ namespace azmo::cpp {
 
 namespace {
 
-bool sameTokens(const Tokens& a, const Tokens& b) {
+bool sameTokens(const Tokens& a, const Tokens& b)
+{
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Token& x, const Token& y) {
         return x.type == y.type && x.text == y.text && x.space.empty() == y.space.empty();
     });
 }
 
 // No blank is put between two tokens at a seam when either is one of these (or a line's start or end).
-bool tightAtSeam(const Token* t) {
+bool tightAtSeam(const Token* t)
+{
     if (!t)
         return true;
     if (t->type != TokType::Punct || t->text.size() != 1)
@@ -23,7 +25,8 @@ bool tightAtSeam(const Token* t) {
     return std::string_view("()[]{},;").find(t->text[0]) != std::string_view::npos;
 }
 
-void seam(const Token* before, Token* after) {
+void seam(const Token* before, Token* after)
+{
     if (!after)
         return;
     if (tightAtSeam(before) || tightAtSeam(after)) {
@@ -44,7 +47,8 @@ void seam(const Token* before, Token* after) {
 namespace {
 
 // Parses "name[(params)] body" from toks[i]; returns false (after the message) when nothing is defined.
-bool parseDefinition(CppState& st, const Tokens& toks, std::size_t i, bool allowParams, Macro& m) {
+bool parseDefinition(CppState& st, const Tokens& toks, std::size_t i, bool allowParams, Macro& m)
+{
     const std::size_t n = toks.size();
     ++i;
     if (allowParams && i < n && toks[i].is("(") && toks[i].space.empty()) {
@@ -92,7 +96,8 @@ bool parseDefinition(CppState& st, const Tokens& toks, std::size_t i, bool allow
     return true;
 }
 
-void store(CppState& st, const std::string& name, Macro m) {
+void store(CppState& st, const std::string& name, Macro m)
+{
     NameEntry* e = st.enter(name);
     if (e->macro && (e->macro->functionLike != m.functionLike || e->macro->params != m.params ||
                      !sameTokens(e->macro->body, m.body)))
@@ -101,7 +106,8 @@ void store(CppState& st, const std::string& name, Macro m) {
     e->flags |= kFlagMacro;
 }
 
-bool definable(CppState& st, const std::string& name) {
+bool definable(CppState& st, const std::string& name)
+{
     const NameEntry* e = st.lookup(name);
     if (e && (e->flags & kFlagProtected)) {
         st.error("#define'd token '" + name + "' can't be redefined");
@@ -110,7 +116,8 @@ bool definable(CppState& st, const std::string& name) {
     return true;
 }
 
-void removeMacro(CppState& st, const std::string& name) {
+void removeMacro(CppState& st, const std::string& name)
+{
     NameEntry* e = st.lookup(name);
     if (e && !(e->flags & kFlagProtected)) {
         e->macro.reset();
@@ -120,7 +127,8 @@ void removeMacro(CppState& st, const std::string& name) {
 
 }  // namespace
 
-void CppState::defineLine(const Tokens& toks, std::size_t from) {
+void CppState::defineLine(const Tokens& toks, std::size_t from)
+{
     if (from >= toks.size() || toks[from].type != TokType::Name) {
         error("#define'd token is not a name");
         return;
@@ -130,7 +138,8 @@ void CppState::defineLine(const Tokens& toks, std::size_t from) {
         store(*this, toks[from].text, std::move(m));
 }
 
-void CppState::undefLine(const Tokens& toks, std::size_t from) {
+void CppState::undefLine(const Tokens& toks, std::size_t from)
+{
     if (toks.size() != from + 1 || toks[from].type != TokType::Name) {
         error("syntax error in #undef");
         return;
@@ -138,7 +147,8 @@ void CppState::undefLine(const Tokens& toks, std::size_t from) {
     removeMacro(*this, toks[from].text);
 }
 
-int CppState::defineOption(std::string_view option) {
+int CppState::defineOption(std::string_view option)
+{
     try {
         TokType type = TokType::Other;
         const std::size_t end = option.empty() ? 0 : scanToken(option, 0, type);
@@ -158,7 +168,8 @@ int CppState::defineOption(std::string_view option) {
     }
 }
 
-int CppState::undefineOption(std::string_view option) {
+int CppState::undefineOption(std::string_view option)
+{
     try {
         const Tokens toks = tokenize(option);
         if (toks.size() != 1 || toks[0].type != TokType::Name)
@@ -172,7 +183,8 @@ int CppState::undefineOption(std::string_view option) {
 
 // ---- expansion
 
-Token CppState::builtin(const NameEntry* e) {
+Token CppState::builtin(const NameEntry* e)
+{
     Token t;
     t.type = TokType::String;
     const Source* s = fileSource();
@@ -181,9 +193,7 @@ Token CppState::builtin(const NameEntry* e) {
         t.type = TokType::Number;
         t.text = std::to_string(s ? s->curLine : 0);
         break;
-    case kFileMacro:
-        t.text = s ? quotedName(s->name) : "\"\"";
-        break;
+    case kFileMacro: t.text = s ? quotedName(s->name) : "\"\""; break;
     case kDateMacro: t.text = date; break;
     default: t.text = time; break;
     }
@@ -191,7 +201,8 @@ Token CppState::builtin(const NameEntry* e) {
 }
 
 // `defined` in an #if: takes "name" or "( name )" from the stack; gives whether the name is defined.
-bool CppState::defined(TokenStack& stack) {
+bool CppState::defined(TokenStack& stack)
+{
     bool paren = false;
     if (!stack.empty() && stack.back().is("(")) {
         paren = true;
@@ -213,7 +224,8 @@ bool CppState::defined(TokenStack& stack) {
     return e && e->isDefined();
 }
 
-Token CppState::stringize(const Tokens& arg) {
+Token CppState::stringize(const Tokens& arg)
+{
     Token s;
     s.type = TokType::String;
     s.text = "\"";
@@ -243,7 +255,8 @@ Token CppState::stringize(const Tokens& arg) {
     return s;
 }
 
-Tokens CppState::paste(const Token& left, const Token& right) {
+Tokens CppState::paste(const Token& left, const Token& right)
+{
     if (left.type == TokType::Placemarker || right.type == TokType::Placemarker) {
         Token t = left.type == TokType::Placemarker ? right : left;
         t.space = left.space;
@@ -263,8 +276,9 @@ Tokens CppState::paste(const Token& left, const Token& right) {
     return toks;
 }
 
-Tokens CppState::substitute(const Macro& m, const NameEntry* e, const std::vector<Tokens>& args,
-                            const Token& name, ExpandMode mode, int depth) {
+Tokens CppState::substitute(const Macro& m, const NameEntry* e, const std::vector<Tokens>& args, const Token& name,
+                            ExpandMode mode, int depth)
+{
     const Tokens& body = m.body;
     const std::size_t n = body.size();
     const bool border = n > 0 && (body.front().paste || body.back().paste);
@@ -343,7 +357,8 @@ Tokens CppState::substitute(const Macro& m, const NameEntry* e, const std::vecto
     return result;
 }
 
-Tokens CppState::expand(Tokens input, ExpandMode mode, const MoreLines* more, int depth) {
+Tokens CppState::expand(Tokens input, ExpandMode mode, const MoreLines* more, int depth)
+{
     if (depth > kMaxExpansionDepth)
         fatal("fatal error: macro calls nested too deeply");
     TokenStack stack(std::make_move_iterator(input.rbegin()), std::make_move_iterator(input.rend()));

@@ -7,7 +7,8 @@ namespace azmo::cpp {
 
 namespace {
 
-unsigned chainOf(std::string_view name) {
+unsigned chainOf(std::string_view name)
+{
     unsigned sum = 0;
     for (unsigned char c : name)
         sum += c;
@@ -21,13 +22,20 @@ struct Predefined {
 };
 
 constexpr Predefined kPredefined[] = {
-    {"if", kIf, kFlagControl},           {"ifdef", kIfdef, kFlagControl},
-    {"ifndef", kIfndef, kFlagControl},   {"elif", kElif, kFlagControl},
-    {"else", kElse, kFlagControl},       {"endif", kEndif, kFlagControl},
-    {"include", kInclude, kFlagControl}, {"define", kDefine, kFlagControl},
-    {"undef", kUndef, kFlagControl},     {"line", kLine, kFlagControl},
-    {"error", kError, kFlagControl},     {"warning", kWarning, kFlagControl},
-    {"remark", kRemark, kFlagControl},   {"pragma", kPragma, kFlagControl},
+    {"if", kIf, kFlagControl},
+    {"ifdef", kIfdef, kFlagControl},
+    {"ifndef", kIfndef, kFlagControl},
+    {"elif", kElif, kFlagControl},
+    {"else", kElse, kFlagControl},
+    {"endif", kEndif, kFlagControl},
+    {"include", kInclude, kFlagControl},
+    {"define", kDefine, kFlagControl},
+    {"undef", kUndef, kFlagControl},
+    {"line", kLine, kFlagControl},
+    {"error", kError, kFlagControl},
+    {"warning", kWarning, kFlagControl},
+    {"remark", kRemark, kFlagControl},
+    {"pragma", kPragma, kFlagControl},
     {"eval", kEval, kFlagControl},
     {"defined", kDefined, kFlagMacro | kFlagProtected},
     {"__LINE__", kLineMacro, kFlagBuiltin | kFlagProtected},
@@ -38,7 +46,8 @@ constexpr Predefined kPredefined[] = {
 
 }  // namespace
 
-CppState::CppState(CppSink& sink, CppFileReader reader) : sink(sink), reader(std::move(reader)) {
+CppState::CppState(CppSink& sink, CppFileReader reader) : sink(sink), reader(std::move(reader))
+{
     hideSets.emplace_back();  // index 0: the empty set
     hideIndex[{}] = 0;
     for (const auto& p : kPredefined) {
@@ -48,14 +57,16 @@ CppState::CppState(CppSink& sink, CppFileReader reader) : sink(sink), reader(std
     }
 }
 
-NameEntry* CppState::lookup(std::string_view name) const {
+NameEntry* CppState::lookup(std::string_view name) const
+{
     for (NameEntry* e = chains[chainOf(name)]; e; e = e->next)
         if (e->name == name)
             return e;
     return nullptr;
 }
 
-NameEntry* CppState::enter(std::string_view name) {
+NameEntry* CppState::enter(std::string_view name)
+{
     if (NameEntry* e = lookup(name))
         return e;
     NameEntry& e = entries.emplace_back();
@@ -67,11 +78,13 @@ NameEntry* CppState::enter(std::string_view name) {
     return &e;
 }
 
-bool CppState::passesFilter(std::string_view name) const {
+bool CppState::passesFilter(std::string_view name) const
+{
     return filter[static_cast<unsigned char>(name[0]) & 63] & (1u << (name.size() > 1 ? name[1] & 31 : 0));
 }
 
-std::uint32_t CppState::hideOf(const NameEntry* name) {
+std::uint32_t CppState::hideOf(const NameEntry* name)
+{
     if (name->selfHide)
         return name->selfHide;
     std::vector<const NameEntry*> one{name};
@@ -81,7 +94,8 @@ std::uint32_t CppState::hideOf(const NameEntry* name) {
     return const_cast<NameEntry*>(name)->selfHide = it->second;
 }
 
-std::uint32_t CppState::hideUnion(std::uint32_t a, std::uint32_t b) {
+std::uint32_t CppState::hideUnion(std::uint32_t a, std::uint32_t b)
+{
     if (a == b || b == 0)
         return a;
     if (a == 0)
@@ -104,7 +118,8 @@ std::uint32_t CppState::hideUnion(std::uint32_t a, std::uint32_t b) {
     return result;
 }
 
-bool CppState::isHidden(std::uint32_t set, const NameEntry* name) const {
+bool CppState::isHidden(std::uint32_t set, const NameEntry* name) const
+{
     const auto& s = hideSets[set];
     return std::binary_search(s.begin(), s.end(), name);
 }

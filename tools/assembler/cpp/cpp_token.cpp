@@ -32,7 +32,8 @@ constexpr char kPunct3[][4] = {"...", "<<=", ">>="};
 constexpr char kPunct2[][3] = {"->", "++", "--", "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",
                                "*=", "/=", "%=", "+=", "-=", "&=", "^=", "|=", "##", "%:"};
 
-std::size_t quoted(std::string_view s, std::size_t i) {  // s[i] is the opening quote
+std::size_t quoted(std::string_view s, std::size_t i)
+{  // s[i] is the opening quote
     const char q = s[i++];
     while (i < s.size() && s[i] != q)
         i += (s[i] == '\\' && i + 1 < s.size()) ? 2 : 1;
@@ -41,7 +42,8 @@ std::size_t quoted(std::string_view s, std::size_t i) {  // s[i] is the opening 
 
 }  // namespace
 
-std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
+std::size_t scanToken(std::string_view s, std::size_t i, TokType& type)
+{
     const auto c = static_cast<unsigned char>(s[i]);
     const std::size_t n = s.size();
     if (c == 'L' && i + 1 < n && (s[i + 1] == '"' || s[i + 1] == '\'')) {
@@ -89,7 +91,8 @@ std::size_t scanToken(std::string_view s, std::size_t i, TokType& type) {
     return i + 1;  // every character that may begin a longer punctuator is one by itself
 }
 
-Tokens tokenize(std::string_view line) {
+Tokens tokenize(std::string_view line)
+{
     Tokens out;
     std::size_t i = 0;
     while (i < line.size()) {
@@ -108,7 +111,8 @@ Tokens tokenize(std::string_view line) {
     return out;
 }
 
-std::string render(const Tokens& tokens, std::size_t from) {
+std::string render(const Tokens& tokens, std::size_t from)
+{
     std::string s;
     for (std::size_t i = from; i < tokens.size(); ++i) {
         if (tokens[i].type == TokType::Placemarker)
@@ -119,7 +123,8 @@ std::string render(const Tokens& tokens, std::size_t from) {
     return s;
 }
 
-std::string slashes(std::string_view path) {
+std::string slashes(std::string_view path)
+{
     std::string s(path);
     for (char& c : s)
         if (c == '\\')
@@ -127,7 +132,8 @@ std::string slashes(std::string_view path) {
     return s;
 }
 
-std::string quotedName(const InternedString* name) {
+std::string quotedName(const InternedString* name)
+{
     std::string s = "\"";
     for (const char* c = name->text; *c; ++c) {
         if (*c == '"' || *c == '\\')

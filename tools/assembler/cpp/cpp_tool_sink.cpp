@@ -4,7 +4,8 @@
 
 namespace azmo::cpp {
 
-void ToolDiagnosticsCppSink::message(CppSeverity severity, const std::string& location, const std::string& text) {
+void ToolDiagnosticsCppSink::message(CppSeverity severity, const std::string& location, const std::string& text)
+{
     if (location.empty()) {  // the program's own prefixes and counts
         switch (severity) {
         case CppSeverity::Error: diagnostics.error() << text << '\n'; return;

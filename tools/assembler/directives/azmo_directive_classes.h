@@ -6,10 +6,10 @@
 
 namespace azmo {
 
-#define AZMO_DIRECTIVE(Name)            \
-    class Name : public AzmoParser {    \
-    public:                             \
-        void parse() override;          \
+#define AZMO_DIRECTIVE(Name)         \
+    class Name : public AzmoParser { \
+    public:                          \
+        void parse() override;       \
     };
 
 // sections, symbols and placement

@@ -102,8 +102,9 @@ void AzmoRSegDirective::parse()
             l.error() << "identifier expected after ':' in " << az->keyword << "\n";
         } else {
             static const std::pair<const char*, uint32_t> words[] = {
-                {"CODE", KVAXSectionFlags::Code}, {"DATA", KVAXSectionFlags::Data}, {"BSS", KVAXSectionFlags::Bss},
-                {"CONST", KVAXSectionFlags::Const}, {"ABS", KVAXSectionFlags::Abs}, {"UNTYPED", KVAXSectionFlags::None},
+                {"CODE", KVAXSectionFlags::Code}, {"DATA", KVAXSectionFlags::Data},
+                {"BSS", KVAXSectionFlags::Bss},   {"CONST", KVAXSectionFlags::Const},
+                {"ABS", KVAXSectionFlags::Abs},   {"UNTYPED", KVAXSectionFlags::None},
             };
             bool found = false;
             for (const auto& [word, k] : words)

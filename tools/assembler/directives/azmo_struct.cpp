@@ -12,7 +12,7 @@ class AzmoStrucScope : public KVAXScope {
 public:
     static constexpr int32_t kKind = 77;
     AzmoStrucScope(KVAXStrucType* type, bool isUnion) : isUnion(isUnion), type(type) { scopeKind = kKind; }
-    int32_t offset = 0;   // bits
+    int32_t offset = 0;  // bits
     bool isUnion;
     KVAXStrucType* type;
 };
@@ -94,8 +94,8 @@ void AzmoEndstrucDirective::parse()
         return;
     }
     if (az->pendingLabel && az->pendingLabel != s->type->name_)
-        l.error() << "structure name " << kvaxText(az->pendingLabel) << " doesn't match "
-                  << kvaxText(s->type->name_) << " given before\n";
+        l.error() << "structure name " << kvaxText(az->pendingLabel) << " doesn't match " << kvaxText(s->type->name_)
+                  << " given before\n";
     enterType(s->type);
     az->scopes.pop_back();
 }

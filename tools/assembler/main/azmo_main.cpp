@@ -3,7 +3,4 @@
 
 #include "tools/assembler/azmo_program.h"
 
-int main(int argc, char** argv)
-{
-    return azmo::azmoMain(argc, argv, std::cerr);
-}
+int main(int argc, char** argv) { return azmo::azmoMain(argc, argv, std::cerr); }

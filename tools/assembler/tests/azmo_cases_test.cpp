@@ -30,14 +30,10 @@ struct Case {
 char itemLetter(KVAXInsn* item)
 {
     switch (item->kind()) {
-    case KVAXKind::Marker:
-        return 'm';
-    case KVAXKind::Filename:
-        return 'f';
-    case KVAXKind::Locus:
-        return 'l';
-    default:
-        return 'i';
+    case KVAXKind::Marker: return 'm';
+    case KVAXKind::Filename: return 'f';
+    case KVAXKind::Locus: return 'l';
+    default: return 'i';
     }
 }
 
@@ -77,7 +73,8 @@ std::vector<Case> readCases(const std::string& path, const std::string& file)
             if (!inMessages) {
                 std::string body = azmotest::trim(rest.substr(kind.size()));
                 std::size_t colon = body.find(':');
-                c.checks.push_back({kind, azmotest::trim(body.substr(0, colon)), azmotest::trim(body.substr(colon + 1))});
+                c.checks.push_back(
+                    {kind, azmotest::trim(body.substr(0, colon)), azmotest::trim(body.substr(colon + 1))});
             }
             continue;
         }
@@ -150,13 +147,12 @@ TEST_P(AzmoCases, EveryCaseGivesItsBytesAndMessages)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AzmoCases, ::testing::ValuesIn(caseFiles()),
-                         [](const auto& info) {
-                             std::string n = info.param.substr(0, info.param.size() - 5);
-                             for (char& ch : n)
-                                 if (!std::isalnum((unsigned char)ch))
-                                     ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, AzmoCases, ::testing::ValuesIn(caseFiles()), [](const auto& info) {
+    std::string n = info.param.substr(0, info.param.size() - 5);
+    for (char& ch : n)
+        if (!std::isalnum((unsigned char)ch))
+            ch = '_';
+    return n;
+});
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(AzmoEncodingTable, EveryAcceptedLineAssemblesToTheTableBytes)
         azmotest::Run run;
         char org[64];
         std::snprintf(org, sizeof org, "\t.ORG 0x%X\n", l.address);
-        const std::string messages = run.assemble("\t.text\n\t.MSP430X\n" + std::string(org) + "\t" + l.assembly + "\n");
+        const std::string messages =
+            run.assemble("\t.text\n\t.MSP430X\n" + std::string(org) + "\t" + l.assembly + "\n");
         EXPECT_EQ(messages, "") << "table line " << l.lineNo << ": " << l.assembly;
         std::string problem;
         EXPECT_EQ(azmotest::hex(run.bytes("CODE", &problem)), hexOf(l.bytes))

@@ -8,8 +8,9 @@ TEST(AzmoLimits, NestedRepeatsStopAtTheLineBudget)
     azmotest::Run run;
     run.state->lineBudget = 1000;
     const std::string messages = run.assemble(" .data\n .REPT 1000\n .REPT 1000\n .DB 1\n .ENDR\n .ENDR\n NOP\n");
-    EXPECT_EQ(messages, "test.s43(4): fatal: more than 1000 lines read in one run, repeats and macro expansions "
-                        "included\n");
+    EXPECT_EQ(messages,
+              "test.s43(4): fatal: more than 1000 lines read in one run, repeats and macro expansions "
+              "included\n");
     EXPECT_EQ(run.stopped, 1);
 }
 
@@ -27,7 +28,8 @@ TEST(AzmoLimits, HostileSourcesStopAtTheirBudgetBeforeTheWork)
         {"three nested REPTs around one instruction",
          " .text\n .REPT 1000\n .REPT 1000\n .REPT 1000\n NOP\n .ENDR\n .ENDR\n .ENDR\n",
          "test.s43(5): fatal: more than 5000 items (instructions, data, labels and source positions) in one run\n"},
-        {"four nested LOOPs", " .text\n .LOOP 1\n .LOOP 1\n .LOOP 1\n .LOOP 1\n .ENDLOOP\n .ENDLOOP\n .ENDLOOP\n .ENDLOOP\n",
+        {"four nested LOOPs",
+         " .text\n .LOOP 1\n .LOOP 1\n .LOOP 1\n .LOOP 1\n .ENDLOOP\n .ENDLOOP\n .ENDLOOP\n .ENDLOOP\n",
          "fatal: more than 20000 lines read in one run, repeats and macro expansions included\n"},
         {"a macro that calls itself with its argument doubled", "m .MACRO x\n m x##x\n .ENDM\n m ab\n",
          "fatal: macro expansions made more than 65536 bytes of text in one run\n"},

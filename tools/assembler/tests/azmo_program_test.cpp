@@ -258,8 +258,7 @@ TEST_F(AzmoProgram, IncludeSearchOrder)
     write("second/x.inc", " .DB 2\n");
     write("sys/y.inc", " .DB 3\n");
     write("user/z.inc", " .DB 4\n");
-    write("a.s43",
-          " .data\n .INCLUDE \"x.inc\"\n .INCLUDE <y.inc>\n .INCLUDEBIN <z.inc>\n .INCLUDE <z.inc>\n");
+    write("a.s43", " .data\n .INCLUDE \"x.inc\"\n .INCLUDE <y.inc>\n .INCLUDEBIN <z.inc>\n .INCLUDE <z.inc>\n");
     EXPECT_EQ(run({"-Ifirst", "-Isecond\\", "-Jsys", "-Iuser", "a.s43", "-o", "a.o"}), 1);
     EXPECT_EQ(err.str(), "a.s43(5): error: can't access file 'z.inc'\n");
     write("a.s43", " .data\n .INCLUDE \"x.inc\"\n .INCLUDE <y.inc>\n .INCLUDEBIN <z.inc>\n");
@@ -314,8 +313,8 @@ TEST_F(AzmoProgram, EveryRLetterNamesItsOwnSection)
         const char* option;
         const char* renamed;
     };
-    const Case cases[] = {{"-Rc,MY", "CODE"}, {"-Rd,MY", "IDATA0"}, {"-Rz,MY", "UDATA0"},
-                          {"-Rk,MY", "CONST"}, {"-Rv,MY", "INTVEC"}};
+    const Case cases[] = {
+        {"-Rc,MY", "CODE"}, {"-Rd,MY", "IDATA0"}, {"-Rz,MY", "UDATA0"}, {"-Rk,MY", "CONST"}, {"-Rv,MY", "INTVEC"}};
     const char* all[] = {"CODE", "IDATA0", "UDATA0", "CONST", "INTVEC"};
     write("a.s43", " .text\n NOP\n .data\n .DB 1\n .bss\n .DS 1\n .rodata\n .DB 2\n .vectors\n .DW 3\n");
     for (const Case& c : cases) {
@@ -434,48 +433,113 @@ TEST_F(AzmoProgram, HostileInputsAndOutputsGiveTheirMessageAndLeaveTheFilesAlone
         const char* what;
         std::function<void()> setUp;
         std::vector<std::string> args;
-        std::string message;   // a line the run must say
-        std::vector<std::pair<std::string, std::string>> unchanged;   // files and what they still hold
+        std::string message;                                         // a line the run must say
+        std::vector<std::pair<std::string, std::string>> unchanged;  // files and what they still hold
     };
     auto source = [this](const std::string& text) { return [this, text] { write("a.s43", text); }; };
     const std::vector<Case> cases = {
-        {"the zero device as the source", [] {}, {"-o", "old.o", "/dev/zero"},
-         "./bin/Azmo: fatal: can't open input file '/dev/zero'\n", {}},
-        {"a FIFO as the source", [] { ::mkfifo("fifo.s43", 0666); }, {"fifo.s43", "-o", "old.o"},
-         "./bin/Azmo: fatal: can't open input file '" + dir + "/fifo.s43'\n", {}},
+        {"the zero device as the source",
+         [] {},
+         {"-o", "old.o", "/dev/zero"},
+         "./bin/Azmo: fatal: can't open input file '/dev/zero'\n",
+         {}},
+        {"a FIFO as the source",
+         [] { ::mkfifo("fifo.s43", 0666); },
+         {"fifo.s43", "-o", "old.o"},
+         "./bin/Azmo: fatal: can't open input file '" + dir + "/fifo.s43'\n",
+         {}},
         {"a source beyond the bound",
-         [] { std::ofstream("big.s43"); fs::resize_file("big.s43", kMaxInputFileBytes + 1); },
+         [] {
+             std::ofstream("big.s43");
+             fs::resize_file("big.s43", kMaxInputFileBytes + 1);
+         },
          {"big.s43", "-o", "old.o"},
-         "./bin/Azmo: fatal: can't open input file '" + dir + "/big.s43': larger than " + big + " bytes\n", {}},
-        {"#include of the zero device", source("#include \"/dev/zero\"\n .text\n NOP\n"), {"a.s43", "-o", "old.o"},
-         "a.s43(1): error E1023: can't find include file \"/dev/zero\"\n", {}},
-        {"#include of a FIFO", [&] { source("#include \"pipe.h\"\n")(); ::mkfifo("pipe.h", 0666); },
-         {"-I.", "a.s43", "-o", "old.o"}, "a.s43(1): error E1023: can't find include file \"pipe.h\"\n", {}},
-        {"#include beyond the bound",
-         [&] { source("#include \"big.h\"\n")(); std::ofstream("big.h"); fs::resize_file("big.h", kMaxInputFileBytes + 1); },
+         "./bin/Azmo: fatal: can't open input file '" + dir + "/big.s43': larger than " + big + " bytes\n",
+         {}},
+        {"#include of the zero device",
+         source("#include \"/dev/zero\"\n .text\n NOP\n"),
+         {"a.s43", "-o", "old.o"},
+         "a.s43(1): error E1023: can't find include file \"/dev/zero\"\n",
+         {}},
+        {"#include of a FIFO",
+         [&] {
+             source("#include \"pipe.h\"\n")();
+             ::mkfifo("pipe.h", 0666);
+         },
          {"-I.", "a.s43", "-o", "old.o"},
-         "a.s43(1): error E1023: can't read include file big.h: larger than " + big + " bytes\n", {}},
-        {".INCLUDE of the zero device", source(" .text\n .INCLUDE \"/dev/zero\"\n"), {"a.s43", "-o", "old.o"},
-         "a.s43(2): error: can't access file '/dev/zero'\n", {}},
-        {".INCLUDEBIN of the zero device", source(" .text\n .INCLUDEBIN \"/dev/zero\"\n"), {"a.s43", "-o", "old.o"},
-         "a.s43(2): error: can't open file '/dev/zero'\n", {}},
-        {"the zero device as an argument file", [] {}, {"@/dev/zero", "-o", "old.o"},
-         "./bin/Azmo: can't open indirect file /dev/zero: not a regular file\n", {}},
-        {"a directory as an argument file", [] { fs::create_directory("sub"); }, {"@sub", "-o", "old.o"},
-         "./bin/Azmo: can't open indirect file sub: Is a directory\n", {}},
-        {"the source as the output", source(" .text\n NOP\n"), {"a.s43", "-o", "a.s43"},
-         "./bin/Azmo: output a.s43 is the same file as the input a.s43\n", {{"a.s43", " .text\n NOP\n"}}},
-        {"an included file as the output", [&] { source(" .text\n .INCLUDE \"b.inc\"\n")(); write("b.inc", " NOP\n"); },
-         {"a.s43", "-o", "b.inc"}, "./bin/Azmo: output b.inc is the same file as the input b.inc\n",
+         "a.s43(1): error E1023: can't find include file \"pipe.h\"\n",
+         {}},
+        {"#include beyond the bound",
+         [&] {
+             source("#include \"big.h\"\n")();
+             std::ofstream("big.h");
+             fs::resize_file("big.h", kMaxInputFileBytes + 1);
+         },
+         {"-I.", "a.s43", "-o", "old.o"},
+         "a.s43(1): error E1023: can't read include file big.h: larger than " + big + " bytes\n",
+         {}},
+        {".INCLUDE of the zero device",
+         source(" .text\n .INCLUDE \"/dev/zero\"\n"),
+         {"a.s43", "-o", "old.o"},
+         "a.s43(2): error: can't access file '/dev/zero'\n",
+         {}},
+        {".INCLUDEBIN of the zero device",
+         source(" .text\n .INCLUDEBIN \"/dev/zero\"\n"),
+         {"a.s43", "-o", "old.o"},
+         "a.s43(2): error: can't open file '/dev/zero'\n",
+         {}},
+        {"the zero device as an argument file",
+         [] {},
+         {"@/dev/zero", "-o", "old.o"},
+         "./bin/Azmo: can't open indirect file /dev/zero: not a regular file\n",
+         {}},
+        {"a directory as an argument file",
+         [] { fs::create_directory("sub"); },
+         {"@sub", "-o", "old.o"},
+         "./bin/Azmo: can't open indirect file sub: Is a directory\n",
+         {}},
+        {"the source as the output",
+         source(" .text\n NOP\n"),
+         {"a.s43", "-o", "a.s43"},
+         "./bin/Azmo: output a.s43 is the same file as the input a.s43\n",
+         {{"a.s43", " .text\n NOP\n"}}},
+        {"an included file as the output",
+         [&] {
+             source(" .text\n .INCLUDE \"b.inc\"\n")();
+             write("b.inc", " NOP\n");
+         },
+         {"a.s43", "-o", "b.inc"},
+         "./bin/Azmo: output b.inc is the same file as the input b.inc\n",
          {{"b.inc", " NOP\n"}}},
-        {"the argument file as the output", [&] { source(" .text\n NOP\n")(); write("args", "a.s43 -o args\n"); },
-         {"@args"}, "./bin/Azmo: output args is the same file as the input args\n", {{"args", "a.s43 -o args\n"}}},
-        {"a directory as the output", [&] { source(" .text\n NOP\n")(); fs::create_directory("empty"); },
-         {"a.s43", "-o", "empty/"}, "./bin/Azmo: can't create output file empty/: Is a directory\n", {}},
-        {"a directory named without its slash", [&] { source(" .text\n NOP\n")(); fs::create_directory("empty"); },
-         {"a.s43", "-o", "empty"}, "./bin/Azmo: can't create output file empty: Is a directory\n", {}},
-        {"a section beyond the address space", source(" .data\n .DS 0x7FFFFFFF\n"), {"a.s43", "-o", "old.o"},
-         "a.s43(2): error: size 2147483647 for .DS is beyond the address space of 1048576 bytes\n", {}},
+        {"the argument file as the output",
+         [&] {
+             source(" .text\n NOP\n")();
+             write("args", "a.s43 -o args\n");
+         },
+         {"@args"},
+         "./bin/Azmo: output args is the same file as the input args\n",
+         {{"args", "a.s43 -o args\n"}}},
+        {"a directory as the output",
+         [&] {
+             source(" .text\n NOP\n")();
+             fs::create_directory("empty");
+         },
+         {"a.s43", "-o", "empty/"},
+         "./bin/Azmo: can't create output file empty/: Is a directory\n",
+         {}},
+        {"a directory named without its slash",
+         [&] {
+             source(" .text\n NOP\n")();
+             fs::create_directory("empty");
+         },
+         {"a.s43", "-o", "empty"},
+         "./bin/Azmo: can't create output file empty: Is a directory\n",
+         {}},
+        {"a section beyond the address space",
+         source(" .data\n .DS 0x7FFFFFFF\n"),
+         {"a.s43", "-o", "old.o"},
+         "a.s43(2): error: size 2147483647 for .DS is beyond the address space of 1048576 bytes\n",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -71,9 +71,9 @@ table   .DW     0x100, 0x23
     const int status = azmo::azmoMain((int)argv.size(), argv.data(), err);
     fs::current_path(old);
     ASSERT_EQ(status, 0) << err.str();
-    std::string out = table::run({lenko, "-emain", "-Fhex", "-TCODE=0x4400", "-TCONST=0x5000", "-o",
-                                  dir + "/prog.hex", dir + "/prog.o"},
-                                 dir + "/lenko.txt");
+    std::string out = table::run(
+        {lenko, "-emain", "-Fhex", "-TCODE=0x4400", "-TCONST=0x5000", "-o", dir + "/prog.hex", dir + "/prog.o"},
+        dir + "/lenko.txt");
     ASSERT_TRUE(fs::exists(dir + "/prog.hex")) << out;
     out = table::run({"mspdebug", "-q", "sim", "prog " + dir + "/prog.hex", "set 0 0x4400", "step 200", "regs"},
                      dir + "/sim.txt");

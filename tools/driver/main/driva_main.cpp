@@ -3,7 +3,4 @@
 
 #include "tools/driver/driva.h"
 
-int main(int argc, char** argv)
-{
-    return drivaMain(argc, argv, std::cerr);
-}
+int main(int argc, char** argv) { return drivaMain(argc, argv, std::cerr); }

@@ -123,8 +123,14 @@ protected:
         static const std::string systemPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
         setenv("PATH", (installation->prefix("path") + ":" + systemPath).c_str(), 1);
     }
-    RunResult driva(const std::vector<std::string>& args) { return testsupport::runProgram(work.path, installation->driva(), args); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(work(name), std::ios::binary) << text; }
+    RunResult driva(const std::vector<std::string>& args)
+    {
+        return testsupport::runProgram(work.path, installation->driva(), args);
+    }
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(work(name), std::ios::binary) << text;
+    }
     // The stand-ins' runs as logged: each run's words, the program's name first.
     std::vector<std::vector<std::string>> standInRuns()
     {

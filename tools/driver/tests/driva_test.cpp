@@ -35,19 +35,19 @@ TEST(DrivaKinds, ByExtensionAndByType)
         const char* name;
         int kind;
     } names[] = {
-        {"a.c", kKindC},           {"a.C", kKindC},           {"x.bas", kKindBasic},     {"X.BAS", kKindBasic},
-        {"f.fth", kKindForth},     {"j.java", kKindJava},     {"J.CLASS", kKindClass},   {"s.s", kKindAssembly},
-        {"s.S", kKindAssembly},    {"s.asm", kKindAssembly},  {"s.s43", kKindAssembly},  {"S.S43", kKindAssembly},
-        {"o.kvo", kKindObject},    {"o.KVO", kKindObject},    {"a.Asm", kKindOther},     {"lib.kva", kKindOther},
-        {"noext", kKindOther},     {".c", kKindOther},        {"dir.c/file", kKindOther}, {"dir\\x.s43", kKindAssembly},
-        {"d.x/.s43", kKindOther},  {"a.b.c", kKindC},         {"trailing.", kKindOther}, {"", kKindOther},
+        {"a.c", kKindC},          {"a.C", kKindC},          {"x.bas", kKindBasic},      {"X.BAS", kKindBasic},
+        {"f.fth", kKindForth},    {"j.java", kKindJava},    {"J.CLASS", kKindClass},    {"s.s", kKindAssembly},
+        {"s.S", kKindAssembly},   {"s.asm", kKindAssembly}, {"s.s43", kKindAssembly},   {"S.S43", kKindAssembly},
+        {"o.kvo", kKindObject},   {"o.KVO", kKindObject},   {"a.Asm", kKindOther},      {"lib.kva", kKindOther},
+        {"noext", kKindOther},    {".c", kKindOther},       {"dir.c/file", kKindOther}, {"dir\\x.s43", kKindAssembly},
+        {"d.x/.s43", kKindOther}, {"a.b.c", kKindC},        {"trailing.", kKindOther},  {"", kKindOther},
     };
     for (const auto& n : names)
         EXPECT_EQ(drivaKindOfName(n.name), n.kind) << n.name;
     struct {
         const char* type;
         int kind;
-    } types[] = {{"C", kKindC},         {"Basic", kKindBasic}, {"Forth", kKindForth},       {"Java", kKindJava},
+    } types[] = {{"C", kKindC},         {"Basic", kKindBasic},   {"Forth", kKindForth},       {"Java", kKindJava},
                  {"Class", kKindClass}, {"Object", kKindObject}, {"Assembly", kKindAssembly}, {"c", kKindOther},
                  {"asm", kKindOther},   {"", kKindOther}};
     for (const auto& t : types)
@@ -56,13 +56,16 @@ TEST(DrivaKinds, ByExtensionAndByType)
 
 TEST_F(DrivaTest, UsageHelpAndVersion)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-help"}, {"a.c", "-help", "-nonsense"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"-help"}, {"a.c", "-help", "-nonsense"}}) {
         RunResult r = driva(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err.rfind("Orvanta for MSP430 Compiler Driver   Release 1.4\n", 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("\n\nUsage: driva [option | file]...\n\n-Aname        define object file attribute 'name'\n"),
+        EXPECT_NE(
+            r.err.find("\n\nUsage: driva [option | file]...\n\n-Aname        define object file attribute 'name'\n"),
+            std::string::npos);
+        EXPECT_NE(r.err.find("\n-x type       subsequent files are considered to be of the type 'type'\n"),
                   std::string::npos);
-        EXPECT_NE(r.err.find("\n-x type       subsequent files are considered to be of the type 'type'\n"), std::string::npos);
         EXPECT_EQ(standInRuns().size(), 0u);
     }
     // -V shows the banner and passes itself on; -Ename is no option (-E takes no value).
@@ -75,32 +78,35 @@ TEST_F(DrivaTest, UsageHelpAndVersion)
 
 TEST_F(DrivaTest, CommandLinesOfEachStep)
 {
-    RunResult r = driva({"-n", "-v", "-Ifoo", "-DX=1", "-Wc,-Q", "-O2", "a.c", "b.s43", "c.kvo", "d.xyz", "c.kvo",
-                         "-x", "Basic", "e.txt", "-o", "prog.kvx"});
+    RunResult r = driva({"-n", "-v", "-Ifoo", "-DX=1", "-Wc,-Q", "-O2", "a.c", "b.s43", "c.kvo", "d.xyz", "c.kvo", "-x",
+                         "Basic", "e.txt", "-o", "prog.kvx"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string inc = installation->prefix("include"), libDir = installation->prefix("lib");
     const std::string defines = " -D__ORVANTA_MSP430 -D__ORVANTA -DX=1 ";
     EXPECT_EQ(normalised(r.err),
-              bin("cmira") + " -Q -O2 -I. -Ifoo -J" + inc + defines + "a.c -o TMP/drivaP0.kvo\n" +
-              bin("azmo") + " -J" + inc + " -I. -Ifoo" + defines + "b.s43 -o TMP/drivaP1.kvo\n" +
-              bin("tolvo") + " -J" + inc + " -I. -Ifoo" + defines + "e.txt -o TMP/drivaP2.kvo\n" +
-              bin("lenko") + " " + libDir + "/crt0.kvo -L" + libDir +
-              " -O2 -Fkvx TMP/drivaP0.kvo TMP/drivaP1.kvo c.kvo d.xyz TMP/drivaP2.kvo -o prog.kvx\n"
-              "del TMP/drivaP0.kvo\ndel TMP/drivaP1.kvo\ndel TMP/drivaP2.kvo\n");
+              bin("cmira") + " -Q -O2 -I. -Ifoo -J" + inc + defines + "a.c -o TMP/drivaP0.kvo\n" + bin("azmo") + " -J" +
+                  inc + " -I. -Ifoo" + defines + "b.s43 -o TMP/drivaP1.kvo\n" + bin("tolvo") + " -J" + inc +
+                  " -I. -Ifoo" + defines + "e.txt -o TMP/drivaP2.kvo\n" + bin("lenko") + " " + libDir + "/crt0.kvo -L" +
+                  libDir +
+                  " -O2 -Fkvx TMP/drivaP0.kvo TMP/drivaP1.kvo c.kvo d.xyz TMP/drivaP2.kvo -o prog.kvx\n"
+                  "del TMP/drivaP0.kvo\ndel TMP/drivaP1.kvo\ndel TMP/drivaP2.kvo\n");
     EXPECT_EQ(standInRuns().size(), 0u) << "-n runs nothing";
     EXPECT_TRUE(fs::is_empty(work("tmp")));
 
     // Every option of the table reaches the lists it names, in the order given.
-    r = driva({"-n", "-v", "-A", "-Aname=v", "-ansi", "-eentry", "-Gsec=RX", "-Hsec=crc16", "-Kkeep", "-Llibs", "-lm",
-               "-Mmap", "-M-", "-mcpu", "-O", "-pure", "-Rc,TEXT", "-Tsec=100", "-we", "-w", "-g", "-g", "-Wa,-wa",
-               "-Wb,-wb", "-Wf,-wf", "-Wj,-wj", "-Wt,-wt", "-Wl,-wl", "-Fhex", "-rignored", "a.c", "b.s43", "f.fth",
-               "g.bas", "h.class", "i.java"});
+    r = driva({"-n",       "-v",        "-A",      "-Aname=v", "-ansi", "-eentry",   "-Gsec=RX", "-Hsec=crc16",
+               "-Kkeep",   "-Llibs",    "-lm",     "-Mmap",    "-M-",   "-mcpu",     "-O",       "-pure",
+               "-Rc,TEXT", "-Tsec=100", "-we",     "-w",       "-g",    "-g",        "-Wa,-wa",  "-Wb,-wb",
+               "-Wf,-wf",  "-Wj,-wj",   "-Wt,-wt", "-Wl,-wl",  "-Fhex", "-rignored", "a.c",      "b.s43",
+               "f.fth",    "g.bas",     "h.class", "i.java"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string err = normalised(r.err);
     const std::string tail = " -I. -J" + inc + " -D__ORVANTA_MSP430 -D__ORVANTA ";
-    EXPECT_NE(err.find(bin("cmira") + " -ansi -mcpu -O -Rc,TEXT -we -w -g" + tail + "a.c -o"), std::string::npos) << err;
-    EXPECT_NE(err.find(bin("azmo") + " -mcpu -Rc,TEXT -we -w -wa -J" + inc + " -I. -g -D__ORVANTA_MSP430 -D__ORVANTA b.s43"),
-              std::string::npos)
+    EXPECT_NE(err.find(bin("cmira") + " -ansi -mcpu -O -Rc,TEXT -we -w -g" + tail + "a.c -o"), std::string::npos)
+        << err;
+    EXPECT_NE(
+        err.find(bin("azmo") + " -mcpu -Rc,TEXT -we -w -wa -J" + inc + " -I. -g -D__ORVANTA_MSP430 -D__ORVANTA b.s43"),
+        std::string::npos)
         << err;
     EXPECT_NE(err.find(bin("fexa") + " -O -g -wf -J"), std::string::npos) << err;
     EXPECT_NE(err.find(bin("tolvo") + " -g -wb -J"), std::string::npos) << err;
@@ -108,9 +114,11 @@ TEST_F(DrivaTest, CommandLinesOfEachStep)
               std::string::npos)
         << err;
     EXPECT_NE(err.find("\njavac -O -g -wj -classpath " + libDir + "/libj.jar:. i.java\n"), std::string::npos) << err;
-    EXPECT_NE(err.find(bin("jemra") + " -g -wt -classpath " + libDir + "/libj.jar:. i.class -o"), std::string::npos) << err;
+    EXPECT_NE(err.find(bin("jemra") + " -g -wt -classpath " + libDir + "/libj.jar:. i.class -o"), std::string::npos)
+        << err;
     // -r drops the start-up object and its own value; -F names the format and the output's extension.
-    EXPECT_NE(err.find(bin("lenko") + " -L" + libDir + " -A -Aname=v -eentry -Gsec=RX -Hsec=crc16 -Kkeep -Llibs -lm -Mmap "
+    EXPECT_NE(err.find(bin("lenko") + " -L" + libDir +
+                       " -A -Aname=v -eentry -Gsec=RX -Hsec=crc16 -Kkeep -Llibs -lm -Mmap "
                        "-M- -mcpu -O -pure -Tsec=100 -we -w -g -wl -r -Fhex TMP/drivaP"),
               std::string::npos)
         << err;
@@ -119,14 +127,14 @@ TEST_F(DrivaTest, CommandLinesOfEachStep)
 
 TEST_F(DrivaTest, DefinesIncludesProgramsAndTheJavaCardClassPath)
 {
-    RunResult r = driva({"-n", "-v", "-D-", "-DONLY", "-UGONE", "-I-", "-Imine", "-Jsys", "-Xa=my-azmo",
-                         "-Xt,my-jemra", "-jc", "-s", "mystart", "-sother", "x.s43", "y.class"});
+    RunResult r = driva({"-n", "-v", "-D-", "-DONLY", "-UGONE", "-I-", "-Imine", "-Jsys", "-Xa=my-azmo", "-Xt,my-jemra",
+                         "-jc", "-s", "mystart", "-sother", "x.s43", "y.class"});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string err = normalised(r.err);
     const std::string libDir = installation->prefix("lib");
     EXPECT_NE(err.find("my-azmo -Jsys -Imine -DONLY -UGONE x.s43 -o TMP/drivaP0.kvo\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("my-jemra -jc -classpath " + libDir + "/libjavacard.jar:" + libDir + "/libjavacardapplet.jar:" +
-                       libDir + "/libj.jar:. y.class -o"),
+    EXPECT_NE(err.find("my-jemra -jc -classpath " + libDir + "/libjavacard.jar:" + libDir +
+                       "/libjavacardapplet.jar:" + libDir + "/libj.jar:. y.class -o"),
               std::string::npos)
         << err;
     // "-s mystart" is -s with an empty value and a file; the last -s names the start-up object.

@@ -24,8 +24,8 @@ TEST(DumpaGolden, TheLinkersOutputOfASmallProgram)
     for (const char* file : {"sum.s43", "sum.h", "twice.s43"})
         fs::copy_file(kGolden + "/" + file, dir("src/" + std::string(file)));
     for (const char* source : {"sum", "twice"}) {
-        RunResult r = testsupport::runProgram(dir("src"), tool("azmo"),
-                                              {"-g", "-I.", std::string(source) + ".s43", "-o", std::string(source) + ".kvo"});
+        RunResult r = testsupport::runProgram(
+            dir("src"), tool("azmo"), {"-g", "-I.", std::string(source) + ".s43", "-o", std::string(source) + ".kvo"});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     RunResult r = testsupport::runProgram(dir.path, tool("lenko"),
@@ -33,7 +33,8 @@ TEST(DumpaGolden, TheLinkersOutputOfASmallProgram)
                                            "src/sum.kvo", "src/twice.kvo", "-o", "sum.kvx"});
     ASSERT_EQ(r.status, 0) << r.err;
     // Run where the sources are not: they are found through the search directory.
-    r = testsupport::runProgram(dir.path, tool("dumpa"), {"-A", "-P", "-s", "-b", "-d", "-t", "-e", "-L", "-Ssrc", "sum.kvx"});
+    r = testsupport::runProgram(dir.path, tool("dumpa"),
+                                {"-A", "-P", "-s", "-b", "-d", "-t", "-e", "-L", "-Ssrc", "sum.kvx"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     // The assembler records the files it read by their full names.

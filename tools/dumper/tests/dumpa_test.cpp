@@ -73,14 +73,16 @@ protected:
         k->patchable = true;
         m->addObject(k);
         auto* marker = static_cast<KVAXMarkerExpr*>(start->definition);
-        b.symbol("neg", KVAXBinaryExpr::create(OP_SUB, new KVAXMarkerExpr(marker->marker), KVAXConstExpr::create(0x4402)));
+        b.symbol("neg",
+                 KVAXBinaryExpr::create(OP_SUB, new KVAXMarkerExpr(marker->marker), KVAXConstExpr::create(0x4402)));
         KVAXSymbol* lost = b.symbol("lost", new KVAXSymbolExpr(new KVAXSymbol(nm("nowhere"))));
         lost->codelet = 5;
         m->codeletSymbols.push_back(lost);
         b.absolute("p", 0)->patched = true;
 
         KVAXSymbol* f = b.label(code, "f", 0x4402);
-        auto* function = new KVAXScope(m, new KVAXMarkerExpr(b.marker(code, 0x4402)), new KVAXMarkerExpr(b.marker(code, 0x4404)));
+        auto* function =
+            new KVAXScope(m, new KVAXMarkerExpr(b.marker(code, 0x4402)), new KVAXMarkerExpr(b.marker(code, 0x4404)));
         function->scopeKind = SCOPE_FUNCTION;
         function->functionSymbol = f;
         auto* charType = new KVAXSimpleType(KVAX_CHAR, 1);
@@ -107,47 +109,49 @@ TEST_F(Dumpa, EveryPartOfTheDump)
     Outcome r = dumpa({"-A", "-P", "-s", "-b", "-t", "-e", "-L", file});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const std::string symbols = "start = CODE+17408 declared at main.s43:12   (MODULE)\n"
-                                "k = 5 (patchable)   (MODULE)\n"
-                                "neg = CODE-2   (MODULE)\n"
-                                "lost = nowhere   (MODULE)\n"
-                                "nowhere\n"   // written with the symbol that refers to it
-                                "p = 0 (patched)   (MODULE)\n"
-                                "f = CODE+17410   (MODULE)\n"
-                                "z = ZERO+0   (MODULE)\n"
-                                "c :: char = 7   (FUNCTION CODE+17410 to CODE+17412; function symbol=f)\n"
-                                "blk = 1   (BLOCK)\n";
-    EXPECT_EQ(r.out, "dependencies = main.s43;defs.h\n"
-                     "empty = \n"
-                     // publics
-                     "start = CODE+17408 declared at main.s43:12   (MODULE)\n"
-                     "k = 5 (patchable)   (MODULE)\n" +
-                         symbols +
-                         // scopes
-                         "MODULE\n"
-                         "  start = CODE+17408 declared at main.s43:12   (MODULE)\n"
-                         "  k = 5 (patchable)   (MODULE)\n"
-                         "  neg = CODE-2   (MODULE)\n"
-                         "  lost = nowhere   (MODULE)\n"
-                         "  p = 0 (patched)   (MODULE)\n"
-                         "  f = CODE+17410   (MODULE)\n"
-                         "  z = ZERO+0   (MODULE)\n"
-                         "  FUNCTION CODE+17410 to CODE+17412; function symbol=f\n"
-                         "    c :: char = 7   (FUNCTION CODE+17410 to CODE+17412; function symbol=f)\n"
-                         "    BLOCK\n"
-                         "      blk = 1   (BLOCK)\n"
-                         // sections
-                         "   start     stop    size  decimal  type         name\n"
-                         "00004400 00004403       4        4  CODE  [RXL]  CODE\n"
-                         "00000100 00000100       1        1  CONST [R]    ONE\n"
-                         "00001000 00001001       2        2  (unk)  [L]    EE\n"
-                         "00000000 00000000       1        1  CONST [L]    ZERO\n"
-                         // entry points
-                         "\n\nENTRY POINTS\n"
-                         "  004400  start  ID=3\n"
-                         "  000005  k  ID=-1\n"   // a patchable symbol is one too
-                         "          lost  ID=5\n"
-                         "Link order priority: 3\n");
+    const std::string symbols =
+        "start = CODE+17408 declared at main.s43:12   (MODULE)\n"
+        "k = 5 (patchable)   (MODULE)\n"
+        "neg = CODE-2   (MODULE)\n"
+        "lost = nowhere   (MODULE)\n"
+        "nowhere\n"  // written with the symbol that refers to it
+        "p = 0 (patched)   (MODULE)\n"
+        "f = CODE+17410   (MODULE)\n"
+        "z = ZERO+0   (MODULE)\n"
+        "c :: char = 7   (FUNCTION CODE+17410 to CODE+17412; function symbol=f)\n"
+        "blk = 1   (BLOCK)\n";
+    EXPECT_EQ(r.out,
+              "dependencies = main.s43;defs.h\n"
+              "empty = \n"
+              // publics
+              "start = CODE+17408 declared at main.s43:12   (MODULE)\n"
+              "k = 5 (patchable)   (MODULE)\n" +
+                  symbols +
+                  // scopes
+                  "MODULE\n"
+                  "  start = CODE+17408 declared at main.s43:12   (MODULE)\n"
+                  "  k = 5 (patchable)   (MODULE)\n"
+                  "  neg = CODE-2   (MODULE)\n"
+                  "  lost = nowhere   (MODULE)\n"
+                  "  p = 0 (patched)   (MODULE)\n"
+                  "  f = CODE+17410   (MODULE)\n"
+                  "  z = ZERO+0   (MODULE)\n"
+                  "  FUNCTION CODE+17410 to CODE+17412; function symbol=f\n"
+                  "    c :: char = 7   (FUNCTION CODE+17410 to CODE+17412; function symbol=f)\n"
+                  "    BLOCK\n"
+                  "      blk = 1   (BLOCK)\n"
+                  // sections
+                  "   start     stop    size  decimal  type         name\n"
+                  "00004400 00004403       4        4  CODE  [RXL]  CODE\n"
+                  "00000100 00000100       1        1  CONST [R]    ONE\n"
+                  "00001000 00001001       2        2  (unk)  [L]    EE\n"
+                  "00000000 00000000       1        1  CONST [L]    ZERO\n"
+                  // entry points
+                  "\n\nENTRY POINTS\n"
+                  "  004400  start  ID=3\n"
+                  "  000005  k  ID=-1\n"  // a patchable symbol is one too
+                  "          lost  ID=5\n"
+                  "Link order priority: 3\n");
 }
 
 TEST_F(Dumpa, WhichOptionsListTheSections)
@@ -159,7 +163,8 @@ TEST_F(Dumpa, WhichOptionsListTheSections)
     EXPECT_EQ(unnumbered(dumpa({file}).out), listing);
     EXPECT_EQ(dumpa({"-g", "-v", file}).out.rfind(listing.substr(0, 40), 0), 0u);
     // -e is not one of the options that turn the default listing off; -x is, and shows nothing.
-    EXPECT_EQ(unnumbered(dumpa({"-e", file}).out), listing + "\n\nENTRY POINTS\n  004400  start  ID=3\n  000005  k  ID=-1\n          lost  ID=5\n");
+    EXPECT_EQ(unnumbered(dumpa({"-e", file}).out),
+              listing + "\n\nENTRY POINTS\n  004400  start  ID=3\n  000005  k  ID=-1\n          lost  ID=5\n");
     Outcome x = dumpa({"-x", file});
     EXPECT_EQ(x.status, 0);
     EXPECT_EQ(x.out, "");
@@ -179,7 +184,8 @@ TEST_F(Dumpa, UsageVersionAndFailures)
     Outcome r = dumpa({});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err.rfind("Orvanta for MSP430 Object File Decoder   Release 1.4\n", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("\n\nUsage: dumpa [-options] file\n\n-A          show object file attributes\n"), std::string::npos);
+    EXPECT_NE(r.err.find("\n\nUsage: dumpa [-options] file\n\n-A          show object file attributes\n"),
+              std::string::npos);
     EXPECT_NE(r.err.find("\n-V          show version\n"), std::string::npos);
 
     r = dumpa({"-V"});
@@ -192,7 +198,7 @@ TEST_F(Dumpa, UsageVersionAndFailures)
     std::ofstream(dir("empty.kvo"), std::ios::binary);
     struct {
         std::vector<std::string> args;
-        std::string err;   // the start of what goes to standard error
+        std::string err;  // the start of what goes to standard error
     } failures[] = {
         {{file, file}, "dumpa: more than one input file supplied\n"},
         {{"-o", "a", "-o", "b", file}, "dumpa: more than one output file supplied\n"},
@@ -200,7 +206,8 @@ TEST_F(Dumpa, UsageVersionAndFailures)
         {{"-q", file}, "dumpa: unrecognised option -q\n"},
         {{"-S"}, "dumpa: no input file\n"},
         {{"-o"}, "dumpa: expected argument for option -o\n"},
-        {{dir("missing.kvo")}, "dumpa: fatal: can't open file " + dir("missing.kvo") + " [" + dir("missing.kvo") + "]\n"},
+        {{dir("missing.kvo")},
+         "dumpa: fatal: can't open file " + dir("missing.kvo") + " [" + dir("missing.kvo") + "]\n"},
         {{dir.path}, "dumpa: fatal: can't read file " + dir.path},
         {{dir("garbage.kvo")}, "dumpa: fatal: bad object file: "},
         {{dir("empty.kvo")}, "dumpa: fatal: bad object file: no module [" + dir("empty.kvo") + "]\n"},

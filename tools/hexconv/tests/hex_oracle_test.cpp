@@ -19,9 +19,9 @@
 
 namespace {
 
-using kvaxtest::ModuleBuilder;
 using hextest::runsOf;
 using hextest::tool;
+using kvaxtest::ModuleBuilder;
 using testsupport::runProgram;
 
 bool installed(const char* program)
@@ -55,7 +55,7 @@ loop:   ADD     @R4+, R5
 )";
 
 struct Range {
-    uint32_t first, last;   // inclusive
+    uint32_t first, last;  // inclusive
 };
 
 std::string hexNumber(uint32_t v)
@@ -90,8 +90,8 @@ TEST(HexOracle, EveryFormatAndLaneReadsBackToTheLinkersImage)
         b.bytes(ee, -1, 5, 0xA5);
         b.write(dir("ee.kvo"));
     }
-    const std::vector<std::string> link = {"-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=0200", "-TINTVEC=FFE0",
-                                           "-TEEDATA=1000", "prog.kvo", "ee.kvo"};
+    const std::vector<std::string> link = {
+        "-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=0200", "-TINTVEC=FFE0", "-TEEDATA=1000", "prog.kvo", "ee.kvo"};
     std::vector<std::string> args = link;
     args.insert(args.end(), {"-Fsrec", "-o", "image.srec"});
     auto r = runProgram(dir.path, tool("lenko"), args);
@@ -122,7 +122,7 @@ TEST(HexOracle, EveryFormatAndLaneReadsBackToTheLinkersImage)
             ((s->flags & KVAXSectionFlags::KindMask) == KVAXSectionFlags::Eeprom ? eeprom : ordinary)
                 .push_back({(uint32_t)s->lowest, (uint32_t)s->highest});
         }
-        EXPECT_EQ(loaded, 5);   // CONST, IDATA0, CODE, INTVEC, EEDATA; not UDATA0
+        EXPECT_EQ(loaded, 5);  // CONST, IDATA0, CODE, INTVEC, EEDATA; not UDATA0
         setCurrentPool(previous);
     }
     ASSERT_EQ(eeprom.size(), 1u);
@@ -142,7 +142,10 @@ TEST(HexOracle, EveryFormatAndLaneReadsBackToTheLinkersImage)
         for (bool ee : {false, true}) {
             const std::vector<Range>& ranges = ee ? eeprom : ordinary;
             for (long lane = 0; lane < width; ++lane) {
-                Expected e{lane, ee, dir("expected." + std::to_string(width) + "." + std::to_string(lane) + (ee ? ".ee" : "")), {}};
+                Expected e{lane,
+                           ee,
+                           dir("expected." + std::to_string(width) + "." + std::to_string(lane) + (ee ? ".ee" : "")),
+                           {}};
                 std::vector<std::string> cat = {"image.srec", "-Motorola", ee ? "-crop" : "-exclude"};
                 for (const Range& s : eeprom)
                     cat.insert(cat.end(), {hexNumber(s.first), hexNumber(s.last + 1)});
@@ -161,15 +164,17 @@ TEST(HexOracle, EveryFormatAndLaneReadsBackToTheLinkersImage)
                     while (b % (uint32_t)width != (uint32_t)lane)
                         --b;
                     if (a <= b)
-                        e.crop.insert(e.crop.end(), {hexNumber(a / (uint32_t)width), hexNumber(b / (uint32_t)width + 1)});
+                        e.crop.insert(e.crop.end(),
+                                      {hexNumber(a / (uint32_t)width), hexNumber(b / (uint32_t)width + 1)});
                 }
                 lanes.push_back(e);
             }
         }
         for (const std::string key : {"hex", "srec", "tek", "txt", "bin", "lst"}) {
             const std::string prefix = dir("out");
-            r = runProgram(dir.path, tool("hex"),
-                           {"-F" + key, "-W" + std::to_string(width), "-b" + std::to_string(blank), "-o", prefix, "prog.kvx"});
+            r = runProgram(
+                dir.path, tool("hex"),
+                {"-F" + key, "-W" + std::to_string(width), "-b" + std::to_string(blank), "-o", prefix, "prog.kvx"});
             ASSERT_EQ(r.status, 0) << r.err;
             for (const Expected& e : lanes) {
                 SCOPED_TRACE("-F" + key + " -W" + std::to_string(width) + " lane " + std::to_string(e.lane) +
@@ -228,7 +233,8 @@ start:  MOV     &k, &v
         {{"-GCODE=RXL", "-GINTVEC=L"}, "4000: 92 42 0C 40 00 02 92 43 02 02 FA 3F\nFFFE: 00 40"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=0200", "-TINTVEC=FFE0", "small.kvo"};
+        std::vector<std::string> args = {"-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=0200", "-TINTVEC=FFE0",
+                                         "small.kvo"};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         std::vector<std::string> image = args, executable = args;
         image.insert(image.end(), {"-Fsrec", "-o", "image.srec"});

@@ -16,9 +16,9 @@
 
 namespace {
 
+using hextest::sectionsOf;
 using kvaxtest::ModuleBuilder;
 using kvaxtest::nm;
-using hextest::sectionsOf;
 namespace flags = KVAXSectionFlags;
 
 struct Outcome {
@@ -44,9 +44,9 @@ TEST(HexNames, ByLaneFormatAndKind)
         bool eeprom;
         const char* name;
     } cases[] = {
-        {"bin", 1, 0, false, "p.bin"},       {"bin", 1, 0, true, "p_eep.bin"},   {"hex", 1, 0, false, "p.hex"},
-        {"hex", 1, 0, true, "p.eep"},        {"srec", 1, 0, true, "p_eep.srec"}, {"hex", 2, 1, false, "p.1.hex"},
-        {"hex", 2, 0, true, "p_eep.0.hex"},  {"tek", 4, 3, false, "p.3.tek"},   {"txt", 4, 2, true, "p_eep.2.txt"},
+        {"bin", 1, 0, false, "p.bin"},      {"bin", 1, 0, true, "p_eep.bin"},   {"hex", 1, 0, false, "p.hex"},
+        {"hex", 1, 0, true, "p.eep"},       {"srec", 1, 0, true, "p_eep.srec"}, {"hex", 2, 1, false, "p.1.hex"},
+        {"hex", 2, 0, true, "p_eep.0.hex"}, {"tek", 4, 3, false, "p.3.tek"},    {"txt", 4, 2, true, "p_eep.2.txt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hexFileName("p", c.format, c.width, c.lane, c.eeprom), c.name);
@@ -88,7 +88,7 @@ TEST_F(Hex, UsageVersionAndOptionErrors)
         {{"-W2", "-W4", file}, "hex: more than one buswidth supplied\n"},
         {{"-W3", file}, "hex: bad bus width -W3\n"},
         {{"-Wx", file}, "hex: bad bus width -W0\n"},
-        {{"-W3"}, "hex: bad bus width -W3\n"},   // reported, also without an input file
+        {{"-W3"}, "hex: bad bus width -W3\n"},  // reported, also without an input file
         {{"-Fxyz", file}, "hex: fatal: output format xyz not recognised\n"},
         {{dir("missing.kvx")}, "hex: fatal: can't open file " + dir("missing.kvx") + "\n"},
         {{dir.path}, "hex: fatal: can't read file " + dir.path + "\n"},
@@ -140,14 +140,14 @@ TEST_F(Hex, WhichSectionsGoWhere)
     ModuleBuilder b;
     KVAXSection* code = b.section("CODE", flags::Code | flags::Load);
     b.bytes(code, 0x4000, 2, 0xC0);
-    b.bytes(code, 0x4005, 1, 0xC5);    // a gap inside the section comes out blank
-    b.bytes(b.section("CONST", flags::Const | flags::Load), 0x5000, 1, 0xAA);   // the gap before it is not written
+    b.bytes(code, 0x4005, 1, 0xC5);  // a gap inside the section comes out blank
+    b.bytes(b.section("CONST", flags::Const | flags::Load), 0x5000, 1, 0xAA);  // the gap before it is not written
     b.bytes(b.section("NOTLOADED", flags::Data), 0x6000, 1, 0xDD);
     b.bytes(b.section("EEDATA", flags::Eeprom | flags::Load), 0x1000, 2, 0xEE);
     b.section("EMPTY", flags::Code | flags::Load);
     const std::string file = write(b, "p.kvx");
 
-    Outcome r = hex({"-Fsrec", "-b0x12", file});   // the decimal digits of 0x12: 0
+    Outcome r = hex({"-Fsrec", "-b0x12", file});  // the decimal digits of 0x12: 0
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sectionsOf(file + ".srec"), "4000: C0 C0 00 00 00 C5\n5000: AA\n");
     EXPECT_EQ(sectionsOf(file + "_eep.srec"), "1000: EE EE\n");

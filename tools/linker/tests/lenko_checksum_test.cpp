@@ -34,7 +34,8 @@ TEST_F(LenkoChecksumLink, CrcsMatchSrecCat)
             c = (char)(rng() & 0xFF);
         writeText("d.bin", data);
         const std::string n = std::to_string(length);
-        RunResult r = runProgram(dir, "srec_cat", {"d.bin", "-binary", "-crc16-l-e", n, "-xmodem", "-o", "c16.bin", "-binary"});
+        RunResult r =
+            runProgram(dir, "srec_cat", {"d.bin", "-binary", "-crc16-l-e", n, "-xmodem", "-o", "c16.bin", "-binary"});
         ASSERT_EQ(r.status, 0) << r.err;
         r = runProgram(dir, "srec_cat", {"d.bin", "-binary", "-crc32-l-e", n, "-o", "c32.bin", "-binary"});
         ASSERT_EQ(r.status, 0) << r.err;
@@ -97,18 +98,17 @@ TEST_F(LenkoChecksumLink, TableInTheProgram)
         b.word(code, b.ref("___checksum_CODE"));
         KVAXSection* cst = b.section("CONST", KVAXSectionFlags::Const | KVAXSectionFlags::Keep);
         b.bytes(cst, {1, 2, 3});
-        b.bytes(b.section("LOST", KVAXSectionFlags::Data), {9});   // never reached
+        b.bytes(b.section("LOST", KVAXSectionFlags::Data), {9});  // never reached
         b.write(path("c.kvo"));
     }
-    RunResult r = lenko({"-estart", "-TCODE,CONST=4000", "-TCHECKSUM=5000", "-HCODE,CONST=sum", "-HCODE=crc32",
-                         "c.kvo", "-o", "c.kvx", "-M"});
+    RunResult r = lenko({"-estart", "-TCODE,CONST=4000", "-TCHECKSUM=5000", "-HCODE,CONST=sum", "-HCODE=crc32", "c.kvo",
+                         "-o", "c.kvx", "-M"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("warning: section CODE has already been set for checksumming\n"), std::string::npos) << r.err;
     auto image = executableBytes(path("c.kvx"));
     // CODE 0x4000-0x4006 (5 bytes and the word), CONST 0x4007-0x4009.
-    const uint8_t expectTable[22] = {0x00, 0x40, 0x00, 0x07, 0x40, 0x00, 0x46, 0x01,   // 0x10 + ... + 0x50 + 0x06 + 0x50
-                                     0x07, 0x40, 0x00, 0x0A, 0x40, 0x00, 6, 0,
-                                     0, 0, 0, 0, 0, 0};
+    const uint8_t expectTable[22] = {0x00, 0x40, 0x00, 0x07, 0x40, 0x00, 0x46, 0x01,  // 0x10 + ... + 0x50 + 0x06 + 0x50
+                                     0x07, 0x40, 0x00, 0x0A, 0x40, 0x00, 6,    0,    0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 22; ++i)
         EXPECT_EQ(image[0x5000 + i], expectTable[i]) << i;
     EXPECT_EQ(image.count(0x5000 + 22), 0u);
@@ -120,14 +120,14 @@ TEST_F(LenkoChecksumLink, TableInTheProgram)
     // crc16 and crc32 (low 16 bits) over CODE, as srec_cat computes them.
     for (const char* method : {"crc16", "crc32", "xor", "lrc"}) {
         SCOPED_TRACE(method);
-        r = lenko({"-estart", "-TCODE,CONST=4000", "-TCHECKSUM=5000", std::string("-HCODE=") + method, "c.kvo",
-                   "-o", "c.kvx"});
+        r = lenko({"-estart", "-TCODE,CONST=4000", "-TCHECKSUM=5000", std::string("-HCODE=") + method, "c.kvo", "-o",
+                   "c.kvx"});
         ASSERT_EQ(r.status, 0) << r.err;
         image = executableBytes(path("c.kvx"));
         std::vector<uint8_t> code;
         for (uint32_t a = 0x4000; a <= 0x4006; ++a)
             code.push_back(image[a]);
-        uint32_t want = std::string(method) == "crc16" ? lenko::crc16(code.data(), code.size())
+        uint32_t want = std::string(method) == "crc16"   ? lenko::crc16(code.data(), code.size())
                         : std::string(method) == "crc32" ? lenko::crc32(code.data(), code.size())
                                                          : lenko::checksumXor(code.data(), code.size());
         EXPECT_EQ(image[0x5006] | image[0x5007] << 8, want & 0xFFFF);

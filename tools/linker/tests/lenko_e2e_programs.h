@@ -17,9 +17,9 @@ inline const char* const kVector = R"(
 
 struct Program {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> sources;   // file, text (the first gets the vector)
-    std::vector<std::pair<std::string, std::string>> library;   // members of libm.kva
-    std::vector<std::string> options;                           // besides the groups and files
+    std::vector<std::pair<std::string, std::string>> sources;  // file, text (the first gets the vector)
+    std::vector<std::pair<std::string, std::string>> library;  // members of libm.kva
+    std::vector<std::string> options;                          // besides the groups and files
     std::map<std::string, uint32_t> registers;
     uint32_t memoryAddress = 0;
     std::vector<uint8_t> memory;
@@ -85,8 +85,15 @@ table: .DW 0x1111, 0x2222, 0x3333, 0x4444
 )"}},
      {},
      {},
-     {{"R5", 0x1111}, {"R6", 0x2222}, {"R7", 0x3333}, {"R8", 0x4444}, {"R9", 0x2222}, {"R10", 0x22},
-      {"R11", 0x24}, {"R12", 0xFF80}, {"R13", 0x3412}},
+     {{"R5", 0x1111},
+      {"R6", 0x2222},
+      {"R7", 0x3333},
+      {"R8", 0x4444},
+      {"R9", 0x2222},
+      {"R10", 0x22},
+      {"R11", 0x24},
+      {"R12", 0xFF80},
+      {"R13", 0x3412}},
      0x210,
      {0x34, 0x12, 0x55}},
     {"calls and returns through the stack",

@@ -22,8 +22,8 @@ TEST_F(LenkoEndToEnd, ProgramsRunInTheSimulator)
         std::filesystem::create_directory(dir);
         std::vector<std::string> args = {"-TCODE,CONST=4000-FFDF", "-TINTVEC=FFE0", "-Mp.map", "-Fhex", "-o", "p.hex"};
         args.insert(args.end(), p.options.begin(), p.options.end());
-        if (std::find_if(p.options.begin(), p.options.end(), [](const std::string& o) { return o.rfind("-TIDATA0", 0) == 0; }) ==
-            p.options.end())
+        if (std::find_if(p.options.begin(), p.options.end(),
+                         [](const std::string& o) { return o.rfind("-TIDATA0", 0) == 0; }) == p.options.end())
             args.push_back("-TIDATA0,UDATA0=0200");
         bool first = true;
         for (const auto& [file, text] : p.sources) {

@@ -28,8 +28,8 @@ inline bool onPath(const std::string& program)
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-using testsupport::RunResult;
 using testsupport::runProgram;
+using testsupport::RunResult;
 using testsupport::slurpFile;
 
 // The arguments as one line, for the trace of a table row.

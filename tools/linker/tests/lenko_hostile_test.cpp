@@ -40,32 +40,57 @@ TEST_F(LenkoHostile, EachGivesItsMessageAndStatusAndWritesNothingItShouldNot)
         std::function<void()> setUp;
         std::vector<std::string> args;
         int status;
-        std::string message;   // a line the run must say
-        std::vector<std::pair<std::string, std::string>> unchanged;   // files and what they still hold
+        std::string message;                                         // a line the run must say
+        std::vector<std::pair<std::string, std::string>> unchanged;  // files and what they still hold
         std::vector<std::string> absent;
     };
     const std::string triple = slurpFile(path("triple.kvo"));
     const std::vector<Case> cases = {
-        {"an input as the output", [] {}, {"counter.kvo", "triple.kvo", "-o", "triple.kvo", "-Mmap"}, 10,
-         "fatal: output triple.kvo is the same file as the input triple.kvo\n", {{"triple.kvo", triple}}, {"map"}},
-        {"an unknown format after the whole link", [&] { writeText("old.map", "old map"); },
-         {"counter.kvo", "triple.kvo", "-Fxyz", "-o", "out", "-Mold.map"}, 10, "fatal: format -Fxyz not recognised\n",
-         {{"old.map", "old map"}}, {"out"}},
+        {"an input as the output",
+         [] {},
+         {"counter.kvo", "triple.kvo", "-o", "triple.kvo", "-Mmap"},
+         10,
+         "fatal: output triple.kvo is the same file as the input triple.kvo\n",
+         {{"triple.kvo", triple}},
+         {"map"}},
+        {"an unknown format after the whole link",
+         [&] { writeText("old.map", "old map"); },
+         {"counter.kvo", "triple.kvo", "-Fxyz", "-o", "out", "-Mold.map"},
+         10,
+         "fatal: format -Fxyz not recognised\n",
+         {{"old.map", "old map"}},
+         {"out"}},
         {"an overlap made an error by -we",
          [&] {
              writeText("old.map", "old map");
              writeText("old.kvx", "old executable");
          },
-         {"-TCHECKSUM=4000", "-HCODE", "-we", "counter.kvo", "triple.kvo", "-o", "old.kvx", "-Mold.map"}, 10,
+         {"-TCHECKSUM=4000", "-HCODE", "-we", "counter.kvo", "triple.kvo", "-o", "old.kvx", "-Mold.map"},
+         10,
          " overlap\n",
-         {{"old.map", "old map"}, {"old.kvx", "old executable"}}, {}},
-        {"a directory as the output", [&] { ::mkdir(path("empty").c_str(), 0755); },
-         {"counter.kvo", "triple.kvo", "-o", "empty/", "-Mmap"}, 10, "fatal: can't open empty/ for writing.\n", {},
+         {{"old.map", "old map"}, {"old.kvx", "old executable"}},
+         {}},
+        {"a directory as the output",
+         [&] { ::mkdir(path("empty").c_str(), 0755); },
+         {"counter.kvo", "triple.kvo", "-o", "empty/", "-Mmap"},
+         10,
+         "fatal: can't open empty/ for writing.\n",
+         {},
          {"map"}},
-        {"the zero device as an object", [] {}, {"/dev/zero", "-o", "out"}, 10,
-         "fatal: can't read file /dev/zero [/dev/zero]\n", {}, {"out"}},
-        {"a FIFO as an object", [&] { ::mkfifo(path("pipe.kvo").c_str(), 0666); }, {"pipe.kvo", "-o", "out"}, 10,
-         "fatal: can't read file pipe.kvo [pipe.kvo]\n", {}, {"out"}},
+        {"the zero device as an object",
+         [] {},
+         {"/dev/zero", "-o", "out"},
+         10,
+         "fatal: can't read file /dev/zero [/dev/zero]\n",
+         {},
+         {"out"}},
+        {"a FIFO as an object",
+         [&] { ::mkfifo(path("pipe.kvo").c_str(), 0666); },
+         {"pipe.kvo", "-o", "out"},
+         10,
+         "fatal: can't read file pipe.kvo [pipe.kvo]\n",
+         {},
+         {"out"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,7 +189,8 @@ TEST_F(LenkoHostile, SizesBeyondTheAddressSpaceAndFailedOperationsAreErrors)
 // the line that holds it.
 TEST_F(LenkoHostile, AFailedOperationNamesItsLine)
 {
-    writeText("d.s43", " .text\n .PUBLIC start\nstart:\nhere:\n .DW 100 / (here - start)\n .DW 1 << (here - start + 64)\n");
+    writeText("d.s43",
+              " .text\n .PUBLIC start\nstart:\nhere:\n .DW 100 / (here - start)\n .DW 1 << (here - start + 64)\n");
     RunResult r = azmo({"-g", "d.s43", "-o", "d.kvo"});
     ASSERT_EQ(r.status, 0) << r.err;
     r = lenko({"-TCODE=4000", "d.kvo", "-o", "d.kvx"});
@@ -180,15 +206,17 @@ TEST_F(LenkoHostile, AFailedOperationNamesItsLine)
 // finds the targets the assembler could not know, short, relaxed and relaxed into a branch alike.
 TEST_F(LenkoHostile, AnOddJumpTargetIsAnErrorAtItsLine)
 {
-    writeText("j.s43", " .text\n .PUBLIC start\nstart:\n JMP start+1\n JNZ far+1\n JMP far+1\n JMP start\n"
-                       " .DS 2000\nfar: RET\n");
+    writeText("j.s43",
+              " .text\n .PUBLIC start\nstart:\n JMP start+1\n JNZ far+1\n JMP far+1\n JMP start\n"
+              " .DS 2000\nfar: RET\n");
     RunResult r = azmo({"-g", "j.s43", "-o", "j.kvo"});
     ASSERT_EQ(r.status, 0) << r.err;
     r = lenko({"-TCODE=4000", "j.kvo", "-o", "j.kvx"});
     EXPECT_EQ(r.status, 10);
-    EXPECT_EQ(r.err, "j.s43(4): error: jump to odd address 0x4001 in section CODE at 0x4000\n"
-                     "j.s43(5): error: jump to odd address 0x47df in section CODE at 0x4002\n"
-                     "j.s43(6): error: jump to odd address 0x47df in section CODE at 0x4008\n");
+    EXPECT_EQ(r.err,
+              "j.s43(4): error: jump to odd address 0x4001 in section CODE at 0x4000\n"
+              "j.s43(5): error: jump to odd address 0x47df in section CODE at 0x4002\n"
+              "j.s43(6): error: jump to odd address 0x47df in section CODE at 0x4008\n");
     EXPECT_FALSE(exists("j.kvx"));
 }
 

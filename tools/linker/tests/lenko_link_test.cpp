@@ -85,8 +85,8 @@ TEST_F(LenkoLink, GroupsPlaceSectionsBackToBackAndEveryFormatAgrees)
     std::map<uint32_t, uint8_t> image = executableBytes(path("p.kvx"));
     // CODE: a's 4 bytes, two words, then b's bytes; CONST directly behind, not aligned.
     const std::vector<std::pair<uint32_t, uint8_t>> expect = {
-        {0x4000, 1}, {0x4001, 2}, {0x4002, 3}, {0x4003, 4}, {0x4004, 0x0A}, {0x4005, 0x40},
-        {0x4006, 0x08}, {0x4007, 0x40}, {0x4008, 5}, {0x4009, 6}, {0x400A, 0xA}, {0x400C, 0xC}};
+        {0x4000, 1},    {0x4001, 2},    {0x4002, 3}, {0x4003, 4}, {0x4004, 0x0A}, {0x4005, 0x40},
+        {0x4006, 0x08}, {0x4007, 0x40}, {0x4008, 5}, {0x4009, 6}, {0x400A, 0xA},  {0x400C, 0xC}};
     for (auto [a, v] : expect)
         EXPECT_EQ(image[a], v) << std::hex << a;
     EXPECT_EQ(image.size(), 13u);
@@ -100,10 +100,18 @@ TEST_F(LenkoLink, GroupsPlaceSectionsBackToBackAndEveryFormatAgrees)
         std::unique_ptr<LoadFileInterface> (*read)(const std::string&);
     };
     const Format formats[] = {
-        {"hex", [](const std::string& p) -> std::unique_ptr<LoadFileInterface> { return std::make_unique<IntelHexLoadFile>(p); }},
-        {"srec", [](const std::string& p) -> std::unique_ptr<LoadFileInterface> { return std::make_unique<SRecordLoadFile>(p); }},
-        {"txt", [](const std::string& p) -> std::unique_ptr<LoadFileInterface> { return std::make_unique<TIHexLoadFile>(p); }},
-        {"lst", [](const std::string& p) -> std::unique_ptr<LoadFileInterface> { return std::make_unique<HexLoadFile>(p); }},
+        {"hex",
+         [](const std::string& p) -> std::unique_ptr<LoadFileInterface> {
+             return std::make_unique<IntelHexLoadFile>(p);
+         }},
+        {"srec",
+         [](const std::string& p) -> std::unique_ptr<LoadFileInterface> {
+             return std::make_unique<SRecordLoadFile>(p);
+         }},
+        {"txt",
+         [](const std::string& p) -> std::unique_ptr<LoadFileInterface> { return std::make_unique<TIHexLoadFile>(p); }},
+        {"lst",
+         [](const std::string& p) -> std::unique_ptr<LoadFileInterface> { return std::make_unique<HexLoadFile>(p); }},
     };
     for (const Format& f : formats) {
         SCOPED_TRACE(f.key);
@@ -133,7 +141,8 @@ TEST_F(LenkoLink, GroupsPlaceSectionsBackToBackAndEveryFormatAgrees)
 TEST_F(LenkoLink, GroupAddressesReadAsHexadecimal)
 {
     twoModules();
-    for (const char* group : {"-TCODE,CONST=8000h", "-TCODE,CONST=0x8000", "-TCODE,CONST=0X8000-0xFFFF", "-T,CODE,,CONST=8000"}) {
+    for (const char* group :
+         {"-TCODE,CONST=8000h", "-TCODE,CONST=0x8000", "-TCODE,CONST=0X8000-0xFFFF", "-T,CODE,,CONST=8000"}) {
         SCOPED_TRACE(group);
         RunResult r = lenko({group, "a.kvo", "b.kvo", "-o", "p.kvx", "-M"});
         ASSERT_EQ(r.status, 0) << r.err;
@@ -146,15 +155,16 @@ TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
 {
     twoModules();
     {
-        ObjectBuilder b;   // attributes only: reached by nothing, they still reach the output
+        ObjectBuilder b;  // attributes only: reached by nothing, they still reach the output
         b.module->setAttribute(nm("codeletid"), nm("7"));
         b.module->setAttribute(nm("version"), nm("1"));
         b.module->setAttribute(nm("tool"), nm("azmo"));
         b.write(path("attr.kvo"));
     }
-    ASSERT_EQ(lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "attr.kvo", "-o", "p.kvx", "-Aversion=3", "-GCODE=RX", "-g"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "attr.kvo", "-o", "p.kvx", "-Aversion=3", "-GCODE=RX", "-g"})
+            .status,
+        0);
     KVAXModule* m = nullptr;
     executableBytes(path("p.kvx"), &m);
     ASSERT_NE(m, nullptr);
@@ -162,7 +172,7 @@ TEST_F(LenkoLink, ExecutableReadsBackWithSectionsPublicsAndScopes)
     EXPECT_TRUE(m->sections.contains(nm("CONST")));
     EXPECT_TRUE(m->publics.contains(nm("start")));
     EXPECT_TRUE(m->publics.contains(nm("other")));
-    EXPECT_EQ(m->attributes.get(nm("version")), nm("3"));   // -A wins over the module's value
+    EXPECT_EQ(m->attributes.get(nm("version")), nm("3"));  // -A wins over the module's value
     EXPECT_EQ(m->attributes.get(nm("tool")), nm("azmo"));
     EXPECT_FALSE(m->attributes.contains(nm("codeletid")));
     // -G adds its flags; every section with contents carries the load flag.
@@ -187,8 +197,8 @@ TEST_F(LenkoLink, EveryGLetterAddsItsOwnBit)
         const char* flags;
         uint32_t bits;
     };
-    const Case cases[] = {{"R", 0x10000}, {"W", 0x20000}, {"X", 0x40000}, {"L", 0x80000}, {"RWXL", 0xF0000},
-                          {"WW", 0x20000}};
+    const Case cases[] = {{"R", 0x10000}, {"W", 0x20000},    {"X", 0x40000},
+                          {"L", 0x80000}, {"RWXL", 0xF0000}, {"WW", 0x20000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         RunResult r = lenko({"-TCODE,CONST=4000", "a.kvo", "b.kvo", "-o", "g.kvx", std::string("-GCODE=") + c.flags});
@@ -213,7 +223,7 @@ TEST_F(LenkoLink, SymbolsDuplicatesUndefinedAndEntry)
 {
     twoModules();
     {
-        ObjectBuilder b;   // defines "other" again
+        ObjectBuilder b;  // defines "other" again
         KVAXSection* code = b.section("CODE");
         b.label(code, "other");
         b.bytes(code, {9});
@@ -289,7 +299,7 @@ TEST_F(LenkoLink, LibraryMembersComeInOnlyByReference)
         b.label(code, "start");
         b.word(code, b.ref("used"));
         b.word(code, b.ref("both"));
-        b.label(code, "both");   // also defined by a member: the object's definition wins
+        b.label(code, "both");  // also defined by a member: the object's definition wins
         b.module->addLibrary(nm("auto"));
         b.write(path("main.kvo"));
     }
@@ -313,9 +323,9 @@ TEST_F(LenkoLink, LibraryMembersComeInOnlyByReference)
     ASSERT_EQ(r.status, 0) << r.err;
     KVAXModule* m = nullptr;
     auto image = executableBytes(path("p.kvx"), &m);
-    EXPECT_EQ(image.size(), 5u);   // two words and the member's byte
+    EXPECT_EQ(image.size(), 5u);  // two words and the member's byte
     EXPECT_EQ(image[0x4004], 0x11);
-    EXPECT_EQ(image[0x4002], 0x04);   // "both" of the object, at 0x4004
+    EXPECT_EQ(image[0x4002], 0x04);  // "both" of the object, at 0x4004
     EXPECT_EQ(mapValue(r.out, "unused"), -1);
     EXPECT_EQ(mapValue(r.out, "used"), 0x4004);
     // The member nothing reached still gives its attributes.
@@ -370,7 +380,7 @@ TEST_F(LenkoLink, DamagedLibrariesAreWarningsOrFatal)
     writeLibrary(path("good.kva"), {{"a.kvo", path("a.kvo")}});
     std::string bytes = slurpFile(path("good.kva"));
     ASSERT_GE(bytes.size(), 8u + 72u);
-    bytes[8 + 68] = bytes[8 + 69] = bytes[8 + 70] = (char)0xFF;   // size field of the first row
+    bytes[8 + 68] = bytes[8 + 69] = bytes[8 + 70] = (char)0xFF;  // size field of the first row
     {
         std::ofstream out(path("bad.kva"), std::ios::binary);
         out << bytes;
@@ -437,7 +447,7 @@ TEST_F(LenkoLink, PartialLinkKeepsEverythingAndEncodesNothing)
     twoModules();
     {
         ObjectBuilder b;
-        b.bytes(b.section("LOOSE", KVAXSectionFlags::Data), {7});   // reached by no symbol
+        b.bytes(b.section("LOOSE", KVAXSectionFlags::Data), {7});  // reached by no symbol
         b.write(path("c.kvo"));
     }
     RunResult r = lenko({"-r", "a.kvo", "b.kvo", "c.kvo", "-o", "part.kvo"});
@@ -446,7 +456,7 @@ TEST_F(LenkoLink, PartialLinkKeepsEverythingAndEncodesNothing)
     executableBytes(path("part.kvo"), &m);
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(m->sections.contains(nm("LOOSE")));
-    EXPECT_EQ(m->sections.get(nm("CODE"))->fragments.size(), 2u);   // one per transferred fragment
+    EXPECT_EQ(m->sections.get(nm("CODE"))->fragments.size(), 2u);  // one per transferred fragment
     EXPECT_FALSE(m->publics.contains(nm("___begin_CODE")));
     // The partial output links again.
     r = lenko({"-TCODE,CONST,LOOSE=4000", "part.kvo", "-o", "p.kvx"});
@@ -474,7 +484,8 @@ TEST_F(LenkoLink, PlacementWarningsAndChecks)
     const std::string overflow = "CODE overflows group--data ends at 0x4005 and group ends at 0x4004";
     const Case cases[] = {
         // FREE is in no group: placed at 0 with one warning. EMPTY holds no bytes, so it overlaps nothing.
-        {{"-TCODE=4000-4005", "-TDATA,EMPTY=200"}, 0,
+        {{"-TCODE=4000-4005", "-TDATA,EMPTY=200"},
+         0,
          {"warning: section FREE has not been placed; defaulting to zero"},
          {"overflows", "overlap", "EMPTY and", "and EMPTY"}},
         {{"-TCODE=4000-4004", "-TDATA,EMPTY,FREE=200"}, 0, {"warning: " + overflow}, {"placed"}},
@@ -507,7 +518,7 @@ TEST_F(LenkoLink, RelaxedJumpMovesTheRestOfTheGroup)
     ObjectBuilder b;
     KVAXSection* code = b.section("CODE");
     b.label(code, "start");
-    b.insn(code, 0x3C00, b.ref("far"));   // JMP far: out of reach once the fill is placed
+    b.insn(code, 0x3C00, b.ref("far"));  // JMP far: out of reach once the fill is placed
     b.add(code, new KVAXFillInsn(0x43, 2000));
     b.label(code, "far");
     b.insn(code, 0x4130);
@@ -523,7 +534,7 @@ TEST_F(LenkoLink, RelaxedJumpMovesTheRestOfTheGroup)
     EXPECT_EQ(mapValue(r.out, "k"), 0x4004 + 2000 + 4);
     auto image = executableBytes(path("j.kvx"));
     EXPECT_EQ(image[0x4000], 0x30);
-    EXPECT_EQ(image[0x4001], 0x40);   // MOV #far, PC
+    EXPECT_EQ(image[0x4001], 0x40);  // MOV #far, PC
     EXPECT_EQ(image[0x4002], (0x4004 + 2000) & 0xFF);
     EXPECT_EQ(image[0x4004 + 2000 + 4], 0x5A);
 }
@@ -562,8 +573,8 @@ TEST_F(LenkoLink, WriteErrorLeavesNoOutput)
         SCOPED_TRACE(format);
         writeText("old.out", "old contents");
         // A file-size limit makes the writes fail after the output was opened.
-        const std::string script = "ulimit -f 8; trap '' XFSZ; exec " + binDir() +
-                                   "/lenko -TCODE=4000 big.kvo -o old.out " + format;
+        const std::string script =
+            "ulimit -f 8; trap '' XFSZ; exec " + binDir() + "/lenko -TCODE=4000 big.kvo -o old.out " + format;
         RunResult r = runProgram(dir, "/bin/sh", {"-c", script});
         EXPECT_EQ(r.status, 10) << r.err;
         EXPECT_NE(r.err.find("fatal: error writing old.out"), std::string::npos) << r.err;
@@ -623,10 +634,10 @@ TEST_F(LenkoLink, MapFileLayout)
 // bytes above 0x7F are listed in the byte order of the whole name.
 TEST_F(LenkoLink, MapOrdersNamesByEveryByte)
 {
-    const std::vector<std::string> written = {"abcdefgz", "abc\xE9", "abcdefgh_b", "abcdefgh", "Z", "abcz",
-                                              "abcdefgh\xE9", "start", "abcdefgh_a", "abcdefg"};
-    const std::vector<std::string> byName = {"Z", "abcdefg", "abcdefgh", "abcdefgh_a", "abcdefgh_b",
-                                             "abcdefgh\xE9", "abcdefgz", "abcz", "abc\xE9", "start"};
+    const std::vector<std::string> written = {"abcdefgz", "abc\xE9",      "abcdefgh_b", "abcdefgh",   "Z",
+                                              "abcz",     "abcdefgh\xE9", "start",      "abcdefgh_a", "abcdefg"};
+    const std::vector<std::string> byName = {
+        "Z", "abcdefg", "abcdefgh", "abcdefgh_a", "abcdefgh_b", "abcdefgh\xE9", "abcdefgz", "abcz", "abc\xE9", "start"};
     ObjectBuilder b;
     KVAXSection* code = b.section("CODE");
     for (const std::string& name : written) {
@@ -676,7 +687,7 @@ TEST_F(LenkoLink, LongCallChainThroughManyModulesWritesAndReadsBack)
     ASSERT_EQ(r.status, 0) << r.err;
     auto image = executableBytes(path("chain.kvx"));
     EXPECT_EQ(image.size(), 2u * (kModules - 1));
-    EXPECT_EQ(image[0x4000], 0x02);   // f1 directly behind start's word
+    EXPECT_EQ(image[0x4000], 0x02);  // f1 directly behind start's word
 }
 
 }  // namespace

@@ -251,10 +251,37 @@ done:
 
 // The options of each link; the first is the reference.
 const std::vector<std::vector<std::string>> kOptionSets = {
-    {"-O0"}, {"-O1"}, {"-O2"}, {"-O3"}, {"-O4"}, {"-O5"}, {"-O6"}, {"-O7"}, {"-O8"}, {"-O9"}, {"-O"},
-    {"-Oxc"}, {"-Oxc=4"}, {"-Oxcx"}, {"-Oxcx=8"}, {"-Oxcp=1", "-Oxc"}, {"-Oxj"}, {"-Otm"}, {"-Ojt"},
-    {"-Ojc"}, {"-Oph"}, {"-Ocm"}, {"-Ocp"}, {"-Obl"}, {"-Odc"}, {"-Ofl"}, {"-Ox"}, {"-Oxx"},
-    {"-O9", "-Oxx", "-Oxc=4"}, {"-fcpu6"}, {"-O9", "-Oxx", "-fcpu6"},
+    {"-O0"},
+    {"-O1"},
+    {"-O2"},
+    {"-O3"},
+    {"-O4"},
+    {"-O5"},
+    {"-O6"},
+    {"-O7"},
+    {"-O8"},
+    {"-O9"},
+    {"-O"},
+    {"-Oxc"},
+    {"-Oxc=4"},
+    {"-Oxcx"},
+    {"-Oxcx=8"},
+    {"-Oxcp=1", "-Oxc"},
+    {"-Oxj"},
+    {"-Otm"},
+    {"-Ojt"},
+    {"-Ojc"},
+    {"-Oph"},
+    {"-Ocm"},
+    {"-Ocp"},
+    {"-Obl"},
+    {"-Odc"},
+    {"-Ofl"},
+    {"-Ox"},
+    {"-Oxx"},
+    {"-O9", "-Oxx", "-Oxc=4"},
+    {"-fcpu6"},
+    {"-O9", "-Oxx", "-fcpu6"},
 };
 
 // RAM below the stack: the stack holds return addresses, which move with the code.
@@ -317,7 +344,8 @@ protected:
     bool linkAndRun(const std::vector<std::string>& inputs, const std::vector<std::string>& extra,
                     const std::vector<std::string>& options, Outcome& out)
     {
-        std::vector<std::string> args = {"-TCODE=4000-4FFF", "-TCONST=E000-EFFF", "-TINTVEC=FFE0", "-Mp.map", "-Fhex", "-o", "p.hex"};
+        std::vector<std::string> args = {
+            "-TCODE=4000-4FFF", "-TCONST=E000-EFFF", "-TINTVEC=FFE0", "-Mp.map", "-Fhex", "-o", "p.hex"};
         args.insert(args.end(), extra.begin(), extra.end());
         if (std::none_of(extra.begin(), extra.end(), [](const std::string& o) { return o.rfind("-TIDATA0", 0) == 0; }))
             args.push_back("-TIDATA0,UDATA0=0200");
@@ -337,7 +365,9 @@ protected:
         char md[64];
         std::snprintf(md, sizeof md, "md 0x%x %zu", kRamStart, kRamCompared);
         // A program the optimiser broke may never reach done: the simulator is stopped after a while.
-        r = runProgram(dir, "timeout", {"20", "mspdebug", "-n", "-q", "sim", "prog p.hex", "setbreak 0x" + m[1].str(), "run", "regs", md});
+        r = runProgram(
+            dir, "timeout",
+            {"20", "mspdebug", "-n", "-q", "sim", "prog p.hex", "setbreak 0x" + m[1].str(), "run", "regs", md});
         if (r.status != 0) {
             ADD_FAILURE() << joined(options) << ": the simulator ended with " << r.status << "\n" << r.out << r.err;
             return false;
@@ -350,7 +380,8 @@ protected:
     }
 
     void differential(const std::string& name, const std::vector<std::pair<std::string, std::string>>& sources,
-                      const std::vector<std::pair<std::string, std::string>>& library, const std::vector<std::string>& extra)
+                      const std::vector<std::pair<std::string, std::string>>& library,
+                      const std::vector<std::string>& extra)
     {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(dir);
@@ -409,8 +440,8 @@ TEST_F(LenkoOptimizerDifferential, EveryPassReportsWork)
         // The jump chain runs last: alone, it finds the far jump that the other passes take away.
         for (const std::vector<std::string>& set :
              {std::vector<std::string>{"-O9", "-Oxx"}, {"-O9", "-Oxx", "-Oxc=4"}, {"-Ojc"}}) {
-            std::vector<std::string> args = {"-TCODE=4000-4FFF", "-TCONST=E000-EFFF", "-TINTVEC=FFE0", "-TIDATA0,UDATA0=0200",
-                                             "-v", "-o", "p.kvx"};
+            std::vector<std::string> args = {
+                "-TCODE=4000-4FFF", "-TCONST=E000-EFFF", "-TINTVEC=FFE0", "-TIDATA0,UDATA0=0200", "-v", "-o", "p.kvx"};
             args.insert(args.end(), set.begin(), set.end());
             args.insert(args.end(), inputs.begin(), inputs.end());
             RunResult r = lenko(args);
@@ -441,10 +472,15 @@ TEST_F(LenkoOptimizerDifferential, VerboseReportOfTheSweeps)
     };
     const Row rows[] = {
         {{}, {}, {"Performing", "Run optimizer"}},
-        {{"-O0"}, {"Run optimizer at level 0...\nPerforming relax align constraints - no change\n", "Performing relax align constraints - no change\nPerforming relax align constraints - no change\n"},
+        {{"-O0"},
+         {"Run optimizer at level 0...\nPerforming relax align constraints - no change\n",
+          "Performing relax align constraints - no change\nPerforming relax align constraints - no change\n"},
          {"Avoid CPU6 Bug", "jump threading"}},
-        {{"-O", "-fcpu6"}, {"Run optimizer at level 9...", "Performing Avoid CPU6 Bug - 1 changes\nRun address resolution"}, {}},
-        {{"-Ox", "-Ofl"}, {"Performing jump threading - no change\n", "Performing common interrupt returning - no change\n"},
+        {{"-O", "-fcpu6"},
+         {"Run optimizer at level 9...", "Performing Avoid CPU6 Bug - 1 changes\nRun address resolution"},
+         {}},
+        {{"-Ox", "-Ofl"},
+         {"Performing jump threading - no change\n", "Performing common interrupt returning - no change\n"},
          {"subroutine flattening", "block localization", "code factoring"}},
     };
     for (const Row& r : rows) {

@@ -83,7 +83,8 @@ struct Fixture {
                 auto expr = [](const std::optional<int64_t>& v) -> KVAXExpr* {
                     return v ? KVAXConstExpr::create(*v) : nullptr;
                 };
-                auto* insn = new KVAXMSP430Insn(a.opcode, expr(a.source), expr(a.destination), !target.empty() ? false : true);
+                auto* insn =
+                    new KVAXMSP430Insn(a.opcode, expr(a.source), expr(a.destination), !target.empty() ? false : true);
                 if (!target.empty())
                     insn->operand1 = new KVAXMarkerExpr(label(target));
                 insn->insnFlags = flags;
@@ -153,7 +154,7 @@ struct PassCase {
     const char* name;
     PassFn pass;
     const char* before;
-    const char* after;   // null: unchanged
+    const char* after;  // null: unchanged
     int32_t changes;
 };
 
@@ -164,75 +165,48 @@ const PassFn kCpu6 = static_cast<PassFn>(&MSP430Optimizer::avoidCpu6Bug);
 const PassCase kCases[] = {
     // alignments
     {"second alignment after instructions goes", &HOptimizer::relaxAlignConstraints,
-     "ALIGN; MOV R5, R6; MOV R6, R7; L1:; ALIGN; ALIGN",
-     "ALIGN; MOV.W R5, R6; MOV.W R6, R7; L1:", 2},
+     "ALIGN; MOV R5, R6; MOV R6, R7; L1:; ALIGN; ALIGN", "ALIGN; MOV.W R5, R6; MOV.W R6, R7; L1:", 2},
     {"a wider alignment after code stays", &HOptimizer::relaxAlignConstraints,
      "ALIGN; MOV R5, R6; ALIGN 4; MOV R6, R7; ALIGN 4; L:; ALIGN 4; ALIGN",
      "ALIGN; MOV.W R5, R6; ALIGN 4; MOV.W R6, R7; ALIGN 4; L:", 2},
-    {"data between alignments keeps both", &HOptimizer::relaxAlignConstraints,
-     "ALIGN; MOV R5, R6; .DW; ALIGN",
-     nullptr, 0},
+    {"data between alignments keeps both", &HOptimizer::relaxAlignConstraints, "ALIGN; MOV R5, R6; .DW; ALIGN", nullptr,
+     0},
     // jump straightening
-    {"conditional jump over a jump", &HOptimizer::jumpStraightening,
-     "L2:; RET; JZ =L1; JMP =L2; L1:; RET",
+    {"conditional jump over a jump", &HOptimizer::jumpStraightening, "L2:; RET; JZ =L1; JMP =L2; L1:; RET",
      "L2:; RET; JNZ L2; L1:; RET", 1},
-    {"JC over a jump becomes JNC", &HOptimizer::jumpStraightening,
-     "L2:; RET; JC =L1; JMP =L2; L1:; RET",
+    {"JC over a jump becomes JNC", &HOptimizer::jumpStraightening, "L2:; RET; JC =L1; JMP =L2; L1:; RET",
      "L2:; RET; JNC L2; L1:; RET", 1},
-    {"JN is not reversible", &HOptimizer::jumpStraightening,
-     "L2:; RET; JN =L1; JMP =L2; L1:; RET",
-     nullptr, 0},
-    {"a label between stops it", &HOptimizer::jumpStraightening,
-     "L2:; RET; JZ =L1; JMP =L2; L3:; L1:; RET",
-     nullptr, 0},
+    {"JN is not reversible", &HOptimizer::jumpStraightening, "L2:; RET; JN =L1; JMP =L2; L1:; RET", nullptr, 0},
+    {"a label between stops it", &HOptimizer::jumpStraightening, "L2:; RET; JZ =L1; JMP =L2; L3:; L1:; RET", nullptr,
+     0},
     // dead code
     {"unreachable code and a jump to the next item", &HOptimizer::deadCodeElimination,
-     "JMP =L; MOV R5, R6; ADD R6, R7; L:; RET",
-     "L:; RET", 3},
-    {"data stops the removal", &HOptimizer::deadCodeElimination,
-     "RET; .DW; MOV R5, R6",
-     nullptr, 0},
+     "JMP =L; MOV R5, R6; ADD R6, R7; L:; RET", "L:; RET", 3},
+    {"data stops the removal", &HOptimizer::deadCodeElimination, "RET; .DW; MOV R5, R6", nullptr, 0},
     {"a jump table behind ADD Rn, PC stays", &HOptimizer::deadCodeElimination,
-     "ADD R5, PC; JMP =A; JMP =B; A:; RET; B:; RETI",
-     nullptr, 0},
-    {"code behind a branch is dead", &HOptimizer::deadCodeElimination,
-     "MOV R5, PC; MOV R6, R7; L:; RET",
+     "ADD R5, PC; JMP =A; JMP =B; A:; RET; B:; RETI", nullptr, 0},
+    {"code behind a branch is dead", &HOptimizer::deadCodeElimination, "MOV R5, PC; MOV R6, R7; L:; RET",
      "BR R5; L:; RET", 1},
     // jump threading
-    {"jump to a jump", &HOptimizer::jumpThreading,
-     "JZ =L; RET; L:; JMP =M; M:; RET",
-     "JZ M; RET; L:; RET; M:; RET", 2},
-    {"jump to a return becomes the return", &HOptimizer::jumpThreading,
-     "JMP =L; RET; L:; RETI",
-     "RETI; RET; L:; RETI", 1},
-    {"a conditional jump to a return stays", &HOptimizer::jumpThreading,
-     "JZ =L; RET; L:; RET",
-     nullptr, 0},
-    {"a jump to ADD Rn, PC is not copied", &HOptimizer::jumpThreading,
-     "JMP =L; RET; L:; ADD R5, PC; JMP =L",
-     nullptr, 0},
-    {"a jump to a branch copies it", &HOptimizer::jumpThreading,
-     "JMP =L; RET; L:; MOV R5, PC",
-     "BR R5; RET; L:; BR R5", 1},
-    {"a call of a jump", &HOptimizer::jumpThreading,
-     "CALL #=L; RET; L:; JMP =M; M:; RET",
+    {"jump to a jump", &HOptimizer::jumpThreading, "JZ =L; RET; L:; JMP =M; M:; RET", "JZ M; RET; L:; RET; M:; RET", 2},
+    {"jump to a return becomes the return", &HOptimizer::jumpThreading, "JMP =L; RET; L:; RETI", "RETI; RET; L:; RETI",
+     1},
+    {"a conditional jump to a return stays", &HOptimizer::jumpThreading, "JZ =L; RET; L:; RET", nullptr, 0},
+    {"a jump to ADD Rn, PC is not copied", &HOptimizer::jumpThreading, "JMP =L; RET; L:; ADD R5, PC; JMP =L", nullptr,
+     0},
+    {"a jump to a branch copies it", &HOptimizer::jumpThreading, "JMP =L; RET; L:; MOV R5, PC", "BR R5; RET; L:; BR R5",
+     1},
+    {"a call of a jump", &HOptimizer::jumpThreading, "CALL #=L; RET; L:; JMP =M; M:; RET",
      "CALL #L; RET; L:; RET; M:; RET", 1},
-    {"a jump to itself is not threaded", &HOptimizer::jumpThreading,
-     "JMP =L; L:; JMP =L",
-     nullptr, 0},
-    {"a circle of jumps is left alone", &HOptimizer::jumpThreading,
-     "A:; JMP =B; B:; JMP =A",
-     nullptr, 0},
+    {"a jump to itself is not threaded", &HOptimizer::jumpThreading, "JMP =L; L:; JMP =L", nullptr, 0},
+    {"a circle of jumps is left alone", &HOptimizer::jumpThreading, "A:; JMP =B; B:; JMP =A", nullptr, 0},
     // cross jumping and returns
-    {"cross jumping #1", &HOptimizer::crossJumping1,
-     "MOV R5, R6; JMP =L; RETI; MOV R5, R6; L:; RET",
+    {"cross jumping #1", &HOptimizer::crossJumping1, "MOV R5, R6; JMP =L; RETI; MOV R5, R6; L:; RET",
      "JMP N1; RETI; N1:; MOV.W R5, R6; L:; RET", 1},
     {"cross jumping #1 moves a label of the removed run", &HOptimizer::crossJumping1,
      "MOV R4, R5; K:; MOV R5, R6; JMP =L; RETI; MOV R4, R5; MOV R5, R6; L:; RET",
      "JMP N1; RETI; N1:; MOV.W R4, R5; K:; MOV.W R5, R6; L:; RET", 1},
-    {"a jump whose label stands right before it", &HOptimizer::crossJumping1,
-     "MOV R5, R6; L:; JMP =L",
-     nullptr, 0},
+    {"a jump whose label stands right before it", &HOptimizer::crossJumping1, "MOV R5, R6; L:; JMP =L", nullptr, 0},
     {"cross jumping #2", &HOptimizer::crossJumping2,
      "MOV R5, R6; MOV R6, R7; JMP =L; RETI; MOV R5, R6; MOV R6, R7; JMP =L; L:; RET",
      "JMP N1; RETI; N1:; MOV.W R5, R6; MOV.W R6, R7; JMP L; L:; RET", 1},
@@ -245,28 +219,16 @@ const PassCase kCases[] = {
     {"three equal tails leave one", &HOptimizer::tailMergeReturns,
      "MOV #1, R4; MOV R5, R6; RET; MOV R5, R6; RET; MOV R5, R6; RET",
      "MOV.W #1, R4; JMP N1; N1:; JMP N2; N2:; MOV.W R5, R6; RET", 2},
-    {"the first instruction is never merged", &HOptimizer::tailMergeReturns,
-     "MOV R5, R6; RET; MOV R5, R6; RET",
+    {"the first instruction is never merged", &HOptimizer::tailMergeReturns, "MOV R5, R6; RET; MOV R5, R6; RET",
      nullptr, 0},
     {"returns are not interrupt returns", &HOptimizer::tailMergeReturns,
-     "MOV #1, R4; MOV R5, R6; RETI; MOV R5, R6; RETI",
-     nullptr, 0},
+     "MOV #1, R4; MOV R5, R6; RETI; MOV R5, R6; RETI", nullptr, 0},
     // peepholes
-    {"a call that leaves the frame, then a return", kPeepholes,
-     "CALL #=F !1; RET; F:; RET",
-     "JMP F; RET; F:; RET", 1},
-    {"a call without the bit stays", kPeepholes,
-     "CALL #=F; RET; F:; RET",
-     nullptr, 0},
-    {"a call through a register becomes a branch", kPeepholes,
-     "CALL R12 !1; RET; RET; .DW",
-     "BR R12; .DW", 3},
-    {"POP SR, RET becomes RETI", kPeepholes,
-     "POP SR; RET",
-     "RETI; RET", 1},
-    {"a label between call and return", kPeepholes,
-     "CALL #=F !1; F:; RET",
-     nullptr, 0},
+    {"a call that leaves the frame, then a return", kPeepholes, "CALL #=F !1; RET; F:; RET", "JMP F; RET; F:; RET", 1},
+    {"a call without the bit stays", kPeepholes, "CALL #=F; RET; F:; RET", nullptr, 0},
+    {"a call through a register becomes a branch", kPeepholes, "CALL R12 !1; RET; RET; .DW", "BR R12; .DW", 3},
+    {"POP SR, RET becomes RETI", kPeepholes, "POP SR; RET", "RETI; RET", 1},
+    {"a label between call and return", kPeepholes, "CALL #=F !1; F:; RET", nullptr, 0},
     // the CPU6 rewrite
     {"ADD @Rn, Rm takes an index", kCpu6,
      "ADD @R5, R6; ADD.B @R5, R6; ADD @R5, PC; ADD R5, R6; SUB @R5, R6; ADD #2, R6; ADD #4, R6",
@@ -276,17 +238,14 @@ const PassCase kCases[] = {
      "RET; A:; MOV R5, R6; JMP =L; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET",
      "RET; A:; MOV.W R5, R6; L:; MOV.W R9, R10; RET; B:; MOV.W R7, R8; RET", 1},
     {"a block that code falls into stays", &HOptimizer::codeMotion,
-     "RET; A:; MOV R5, R6; JMP =L; B:; MOV R7, R8; L:; MOV R9, R10; RET",
-     nullptr, 0},
+     "RET; A:; MOV R5, R6; JMP =L; B:; MOV R7, R8; L:; MOV R9, R10; RET", nullptr, 0},
     {"the jumping block moves in front of a block with a branch", &HOptimizer::codeMotion,
-     "RET; A:; MOV R5, R6; JMP =L; L:; MOV R9, R10; JZ =A; RET",
-     "RET; A:; MOV.W R5, R6; L:; MOV.W R9, R10; JZ A; RET", 1},
+     "RET; A:; MOV R5, R6; JMP =L; L:; MOV R9, R10; JZ =A; RET", "RET; A:; MOV.W R5, R6; L:; MOV.W R9, R10; JZ A; RET",
+     1},
     {"exempt jump never moves", &HOptimizer::codeMotion,
-     "RET; A:; MOV R5, R6; JMP =L !12; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET",
-     nullptr, 0},
+     "RET; A:; MOV R5, R6; JMP =L !12; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET", nullptr, 0},
     {"data behind the jump keeps the block in place", &HOptimizer::codeMotion,
-     "RET; A:; MOV R5, R6; JMP =L; .DW; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET",
-     nullptr, 0},
+     "RET; A:; MOV R5, R6; JMP =L; .DW; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET", nullptr, 0},
     // block localization: the move stays, but one that saves nothing is no improvement
     {"a block moves next to its jump", &HOptimizer::blockLocalization,
      "X0:; JMP =T; X1:; MOV R5, R6; RET; FILL 400; X2:; MOV R7, R8; RET; T:; MOV R9, R10; RET",
@@ -294,32 +253,38 @@ const PassCase kCases[] = {
     {"a block out of reach of every other block stays", &HOptimizer::blockLocalization,
      "X0:; RET; FILL 600; X1:; JZ =T; MOV R5, R6; MOV R6, R7; RET; T:; MOV R9, R10; RET", nullptr, 0},
     // jump chain
-    {"a far jump goes through a near one", &HOptimizer::jumpChain,
-     "JZ =M; FILL 800; JZ =M; FILL 1200; M:; RET",
+    {"a far jump goes through a near one", &HOptimizer::jumpChain, "JZ =M; FILL 800; JZ =M; FILL 1200; M:; RET",
      "JZ N1; FILL 800; N1:; JZ M; FILL 1200; M:; RET", 1},
-    {"a near jump stays", &HOptimizer::jumpChain,
-     "JZ =M; FILL 900; M:; RET",
-     nullptr, 0},
+    {"a near jump stays", &HOptimizer::jumpChain, "JZ =M; FILL 900; M:; RET", nullptr, 0},
     // code factoring
     {"two runs become calls of one subroutine", &HOptimizer::codeFactoring,
-     "A:; MOV #0x1234, R5; MOV #0x5678, R6; ADD R5, R6; XOR R6, R7; RET; B:; MOV #0x1234, R5; MOV #0x5678, R6; ADD R5, R6; XOR R6, R7; RET",
-     "A:; CALL #N1 !1; RET; B:; CALL #N1 !1; RET; N1:; MOV.W #0x1234, R5; MOV.W #0x5678, R6; ADD.W R5, R6; XOR.W R6, R7; RET", 1},
+     "A:; MOV #0x1234, R5; MOV #0x5678, R6; ADD R5, R6; XOR R6, R7; RET; B:; MOV #0x1234, R5; MOV #0x5678, R6; ADD R5, "
+     "R6; XOR R6, R7; RET",
+     "A:; CALL #N1 !1; RET; B:; CALL #N1 !1; RET; N1:; MOV.W #0x1234, R5; MOV.W #0x5678, R6; ADD.W R5, R6; XOR.W R6, "
+     "R7; RET",
+     1},
     {"two runs of 8 bytes would make the code grow", &HOptimizer::codeFactoring,
      "A:; MOV #0x1234, R5; ADD R5, R6; XOR R6, R7; RET; B:; MOV #0x1234, R5; ADD R5, R6; XOR R6, R7; RET", nullptr, 0},
     {"stack operands gain the return address", &HOptimizer::codeFactoring,
-     "A:; MOV 2(SP), R5; ADD @SP, R6; MOV R6, 4(SP); XOR R6, R7; RET; B:; MOV 2(SP), R5; ADD @SP, R6; MOV R6, 4(SP); XOR R6, R7; RET",
-     "A:; CALL #N1; RET; B:; CALL #N1; RET; N1:; MOV.W 4(SP), R5; ADD.W 2(SP), R6; MOV.W R6, 6(SP); XOR.W R6, R7; RET", 1},
+     "A:; MOV 2(SP), R5; ADD @SP, R6; MOV R6, 4(SP); XOR R6, R7; RET; B:; MOV 2(SP), R5; ADD @SP, R6; MOV R6, 4(SP); "
+     "XOR R6, R7; RET",
+     "A:; CALL #N1; RET; B:; CALL #N1; RET; N1:; MOV.W 4(SP), R5; ADD.W 2(SP), R6; MOV.W R6, 6(SP); XOR.W R6, R7; RET",
+     1},
     {"three copies in a row in one step", &HOptimizer::codeFactoring,
-     "A:; MOV #0x1234, R5; XOR R6, R7; ADD R5, R6; MOV #0x1234, R5; XOR R6, R7; ADD R5, R6; MOV #0x1234, R5; XOR R6, R7; ADD R5, R6; RET",
+     "A:; MOV #0x1234, R5; XOR R6, R7; ADD R5, R6; MOV #0x1234, R5; XOR R6, R7; ADD R5, R6; MOV #0x1234, R5; XOR R6, "
+     "R7; ADD R5, R6; RET",
      "A:; CALL #N1 !1; CALL #N1 !1; CALL #N1 !1; RET; N1:; MOV.W #0x1234, R5; XOR.W R6, R7; ADD.W R5, R6; RET", 2},
     {"one instruction is never factored", &HOptimizer::codeFactoring,
-     "A:; MOV #0x1234, 0x0200(R5); RET; B:; MOV #0x1234, 0x0200(R5); RET; C:; MOV #0x1234, 0x0200(R5); RET; D:; MOV #0x1234, 0x0200(R5); RET",
+     "A:; MOV #0x1234, 0x0200(R5); RET; B:; MOV #0x1234, 0x0200(R5); RET; C:; MOV #0x1234, 0x0200(R5); RET; D:; MOV "
+     "#0x1234, 0x0200(R5); RET",
      nullptr, 0},
     {"a label ends a run", &HOptimizer::codeFactoring,
-     "A:; MOV #0x1234, R5; MOV #0x5678, R6; L:; ADD R5, R6; XOR R6, R7; RET; B:; MOV #0x1234, R5; MOV #0x5678, R6; M:; ADD R5, R6; XOR R6, R7; RET",
+     "A:; MOV #0x1234, R5; MOV #0x5678, R6; L:; ADD R5, R6; XOR R6, R7; RET; B:; MOV #0x1234, R5; MOV #0x5678, R6; M:; "
+     "ADD R5, R6; XOR R6, R7; RET",
      nullptr, 0},
     {"pushes and calls that read the frame stay", &HOptimizer::codeFactoring,
-     "A:; PUSH R5 !1; CALL #=A; MOV #0x1234, R5; RET; B:; PUSH R5 !1; CALL #=A; MOV #0x1234, R5; RET; C:; PUSH R5 !1; CALL #=A; MOV #0x1234, R5; RET",
+     "A:; PUSH R5 !1; CALL #=A; MOV #0x1234, R5; RET; B:; PUSH R5 !1; CALL #=A; MOV #0x1234, R5; RET; C:; PUSH R5 !1; "
+     "CALL #=A; MOV #0x1234, R5; RET",
      nullptr, 0},
 };
 
@@ -363,15 +328,15 @@ TEST(LenkoOptimizer, HooksOfTheMsp430)
         bool control, unconditional, jump, reversible, uncondJump, call, ret;
     };
     const Row rows[] = {
-        {true, false, true, false, false, false, false},   // JN
-        {true, true, true, false, true, false, false},     // JMP
-        {true, true, false, false, false, false, false},   // MOV R5, PC
-        {true, true, false, false, false, false, true},    // RET
-        {true, true, false, false, false, false, false},   // RETI
-        {false, false, false, false, false, true, false},  // CALL #L
-        {false, false, false, false, false, false, false}, // exempt JZ
-        {false, false, false, false, false, false, true},  // exempt RET: still a return
-        {true, false, false, false, false, false, false},  // ADD R5, PC: arithmetic on PC ends a block only
+        {true, false, true, false, false, false, false},    // JN
+        {true, true, true, false, true, false, false},      // JMP
+        {true, true, false, false, false, false, false},    // MOV R5, PC
+        {true, true, false, false, false, false, true},     // RET
+        {true, true, false, false, false, false, false},    // RETI
+        {false, false, false, false, false, true, false},   // CALL #L
+        {false, false, false, false, false, false, false},  // exempt JZ
+        {false, false, false, false, false, false, true},   // exempt RET: still a return
+        {true, false, false, false, false, false, false},   // ADD R5, PC: arithmetic on PC ends a block only
     };
     for (size_t i = 0; i < v.size(); ++i) {
         SCOPED_TRACE(i);
@@ -393,9 +358,9 @@ TEST(LenkoOptimizer, HooksOfTheMsp430)
 TEST(LenkoOptimizer, StackNeutralMarks)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"MOV @SP+, R5", false}, {"ADD @SP+, R5", false}, {"MOV SP, R5", false}, {"ADD #2, SP", false},
-        {"PUSH R5 !1", false},   {"CALL #0x4400", false}, {"CALL #0x4400 !1", true}, {"MOV 2(SP), R5", true},
-        {"MOV @R4, 4(SP)", true}, {"MOV R5, PC", false},   {"JMP 0x4000", false},    {"MOV R5, R6 !4", false},
+        {"MOV @SP+, R5", false},  {"ADD @SP+, R5", false}, {"MOV SP, R5", false},     {"ADD #2, SP", false},
+        {"PUSH R5 !1", false},    {"CALL #0x4400", false}, {"CALL #0x4400 !1", true}, {"MOV 2(SP), R5", true},
+        {"MOV @R4, 4(SP)", true}, {"MOV R5, PC", false},   {"JMP 0x4000", false},     {"MOV R5, R6 !4", false},
     };
     for (const auto& [line, neutral] : cases) {
         Fixture f;

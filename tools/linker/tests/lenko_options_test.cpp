@@ -46,8 +46,8 @@ TEST_F(LenkoOptions, UsageAndVersion)
 struct OptionCase {
     std::vector<std::string> args;
     int status;
-    std::vector<std::string> messages;   // each must appear, with the program prefix
-    const char* absent = nullptr;        // text that must not appear
+    std::vector<std::string> messages;  // each must appear, with the program prefix
+    const char* absent = nullptr;       // text that must not appear
 };
 
 TEST_F(LenkoOptions, MessagesAndStatuses)
@@ -79,7 +79,9 @@ TEST_F(LenkoOptions, MessagesAndStatuses)
         {{"missing.kvo", "-ox.kvx"}, 10, {"fatal: can't open file missing.kvo [missing.kvo]"}},
         {{"a.kvo", "-ono/such/x.kvx", "-TCODE=4000"}, 10, {"fatal: can't open no/such/x.kvx for writing."}},
         {{"a.kvo", "-ono/such/x.hex", "-Fhex", "-TCODE=4000"}, 10, {"fatal: can't open no/such/x.hex for writing."}},
-        {{"a.KVA", "-ox.kvx"}, 10, {"fatal: can't open file a.KVA [a.KVA]"}},   // capitals: an object file, not a library
+        {{"a.KVA", "-ox.kvx"},
+         10,
+         {"fatal: can't open file a.KVA [a.KVA]"}},  // capitals: an object file, not a library
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(joined(c.args));

@@ -16,7 +16,8 @@ namespace azmo::cpp::testing {
 
 // What the program's one sink prints, line by line.
 struct Said : CppSink {
-    void message(CppSeverity severity, const std::string& location, const std::string& text) override {
+    void message(CppSeverity severity, const std::string& location, const std::string& text) override
+    {
         sink.message(severity, location, text);
         std::string line = out.str();
         out.str(std::string());
@@ -24,7 +25,8 @@ struct Said : CppSink {
             line.pop_back();
         lines.push_back(line);
     }
-    std::string all() const {
+    std::string all() const
+    {
         std::string s;
         for (const auto& l : lines)
             s += l + "\n";
@@ -41,29 +43,32 @@ protected:
     CppTest() { fresh(); }
 
     // A new preprocessor: no macros, no include directories.
-    void fresh() {
-        pp = std::make_unique<CppPreprocessor>(said, [this](const std::string& path, std::string& contents,
-                                                            InputError* why) {
-            opened.push_back(path);
-            auto it = files.find(path);
-            if (it == files.end()) {
-                if (why)
-                    why->status = InputStatus::CantOpen;
-                return false;
-            }
-            contents = it->second;
-            return true;
-        });
+    void fresh()
+    {
+        pp = std::make_unique<CppPreprocessor>(said,
+                                               [this](const std::string& path, std::string& contents, InputError* why) {
+                                                   opened.push_back(path);
+                                                   auto it = files.find(path);
+                                                   if (it == files.end()) {
+                                                       if (why)
+                                                           why->status = InputStatus::CantOpen;
+                                                       return false;
+                                                   }
+                                                   contents = it->second;
+                                                   return true;
+                                               });
     }
 
     // Preprocesses `text` as the command-line file "main.s" (or `name`).
-    std::string run(const std::string& text, const std::string& name = "main.s") {
+    std::string run(const std::string& text, const std::string& name = "main.s")
+    {
         result = pp->preprocessText(name, text);
         return result.text;
     }
 
     // The output without line markers, empty lines dropped and blanks runs made one.
-    static std::string plain(const std::string& out) {
+    static std::string plain(const std::string& out)
+    {
         std::istringstream in(out);
         std::string line, s;
         while (std::getline(in, line)) {
@@ -83,7 +88,8 @@ protected:
 
     // Where the assembler will place the output line that contains `needle`: "name:line", as it counts
     // lines under the line markers.
-    static std::string origin(const std::string& out, const std::string& needle) {
+    static std::string origin(const std::string& out, const std::string& needle)
+    {
         std::istringstream in(out);
         std::string line, name = "?";
         long number = 1;
@@ -104,11 +110,12 @@ protected:
 
     struct Case {
         std::string source;
-        std::string output;   // as plain() gives it
+        std::string output;        // as plain() gives it
         std::string message = {};  // part of the one message expected; empty: no message at all
     };
     // Runs each case in a fresh preprocessor and checks its output and its messages.
-    void expectCases(const std::vector<Case>& cases) {
+    void expectCases(const std::vector<Case>& cases)
+    {
         for (const Case& c : cases) {
             fresh();
             said.lines.clear();

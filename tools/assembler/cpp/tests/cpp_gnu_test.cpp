@@ -16,7 +16,8 @@ namespace azmo::cpp::testing {
 namespace {
 
 // Runs a program from an argument vector and gives its standard output, or no value when it failed.
-std::optional<std::string> capture(std::vector<std::string> args) {
+std::optional<std::string> capture(std::vector<std::string> args)
+{
     int fds[2];
     if (pipe(fds) != 0)
         return std::nullopt;
@@ -51,7 +52,8 @@ bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 
 // White space (line ends included) only matters where it separates two parts of names or numbers.
 // Literals are kept as they are.
-std::string modWhiteSpace(const std::string& text) {
+std::string modWhiteSpace(const std::string& text)
+{
     std::string s;
     bool pendingBlank = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -76,13 +78,15 @@ std::string modWhiteSpace(const std::string& text) {
     return s;
 }
 
-std::string withoutMarkers(const std::string& text) {
+std::string withoutMarkers(const std::string& text)
+{
     return std::regex_replace(text, std::regex("(^|\n)#line [0-9]+ \"[^\"\n]*\"(?=\n)"), "$1");
 }
 
 using Gnu = CppTest;
 
-TEST_F(Gnu, CorpusAgreesWithGnuCpp) {
+TEST_F(Gnu, CorpusAgreesWithGnuCpp)
+{
     if (!capture({"cpp", "--version"}))
         GTEST_SKIP() << "GNU cpp is not installed";
     const std::filesystem::path dir = std::filesystem::path(KV_SOURCE_DIR) / "tools/assembler/cpp/tests/corpus";
@@ -105,7 +109,8 @@ TEST_F(Gnu, CorpusAgreesWithGnuCpp) {
 }
 
 // Where this preprocessor means to differ from GNU cpp.
-TEST_F(Gnu, ThirtyTwoBitArithmeticAndAssemblerComments) {
+TEST_F(Gnu, ThirtyTwoBitArithmeticAndAssemblerComments)
+{
     expectCases({
         {"#if 0xFFFFFFFF + 1 == 0\nwraps\n#endif\n", "wraps"},
         {"#if (1 << 32) == 1\ncount_low_bits\n#endif\n", "count_low_bits"},

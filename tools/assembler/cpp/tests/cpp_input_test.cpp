@@ -10,13 +10,15 @@ namespace {
 
 using Input = CppTest;
 
-TEST_F(Input, CommentsAndBlanksAreRemovedAndLinesKeepTheirNumbers) {
-    const std::string out = run("  mov r4, r5   ; don't care\n"
-                                "add r5,r6 // it's fine\n"
-                                "x /* one\n two */ y\n"
-                                "last\\\n"
-                                "  joined\n"
-                                "after\n");
+TEST_F(Input, CommentsAndBlanksAreRemovedAndLinesKeepTheirNumbers)
+{
+    const std::string out =
+        run("  mov r4, r5   ; don't care\n"
+            "add r5,r6 // it's fine\n"
+            "x /* one\n two */ y\n"
+            "last\\\n"
+            "  joined\n"
+            "after\n");
     EXPECT_EQ(plain(out), "mov r4, r5\nadd r5,r6\nx y\nlast joined\nafter");
     EXPECT_NE(out.find("\n  mov r4, r5\n"), std::string::npos);
     EXPECT_EQ(said.lines, std::vector<std::string>{});
@@ -26,33 +28,38 @@ TEST_F(Input, CommentsAndBlanksAreRemovedAndLinesKeepTheirNumbers) {
     EXPECT_EQ(origin(out, "after"), "main.s:7");
 }
 
-TEST_F(Input, CommentCharactersInsideLiteralsAreText) {
+TEST_F(Input, CommentCharactersInsideLiteralsAreText)
+{
     expectCases({
         {".byte ';', \"a;b//c/*d*/\" ; real comment\n", ".byte ';', \"a;b//c/*d*/\""},
         {".byte '\\'', \"\\\";\" ; x\n", ".byte '\\'', \"\\\";\""},
     });
 }
 
-TEST_F(Input, CarriageReturnLineEndsBehaveAsNewlines) {
+TEST_F(Input, CarriageReturnLineEndsBehaveAsNewlines)
+{
     const std::string unix = run("#define A 1\n; it's\nmov #A, r5\n#if A\nyes\n#endif\n");
     const std::string dos = run("#define A 1\r\n; it's\r\nmov #A, r5\r\n#if A\r\nyes\r\n#endif\r\n");
     EXPECT_EQ(unix, dos);
     EXPECT_EQ(said.lines, std::vector<std::string>{});
 }
 
-TEST_F(Input, StarLineIsNotACommentToThePreprocessor) {
+TEST_F(Input, StarLineIsNotACommentToThePreprocessor)
+{
     run("* it's an assembler comment\n");
     EXPECT_EQ(said.lines,
               std::vector<std::string>{"main.s(1): error E1023: unterminated string or character constant"});
     EXPECT_EQ(pp->errorCount(), 1);
 }
 
-TEST_F(Input, TrigraphsAreReplaced) {
+TEST_F(Input, TrigraphsAreReplaced)
+{
     const std::string q = "??";  // kept apart so that the compiler sees no trigraph here
     EXPECT_EQ(plain(run(q + "=define A " + q + "( " + q + ")\nA " + q + "! " + q + "-\n")), "[ ] | ~");
 }
 
-TEST_F(Input, EndOfFileConditions) {
+TEST_F(Input, EndOfFileConditions)
+{
     run("abc");
     EXPECT_EQ(said.lines, std::vector<std::string>{"main.s(1): warning W1023: no newline at end of file"});
     said.lines.clear();
@@ -64,7 +71,8 @@ TEST_F(Input, EndOfFileConditions) {
     EXPECT_TRUE(said_("main.s(1): fatal: end of file in string or character constant")) << said.all();
 }
 
-TEST_F(Input, UnreadableInputIsStatusOne) {
+TEST_F(Input, UnreadableInputIsStatusOne)
+{
     result = pp->preprocessFile("nothere.s");
     EXPECT_EQ(result.status, kStatusCantOpenInput);
     ASSERT_EQ(said.lines.size(), 1u);
@@ -72,18 +80,20 @@ TEST_F(Input, UnreadableInputIsStatusOne) {
     EXPECT_NE(said.lines[0].find("/nothere.s'"), std::string::npos);
 }
 
-TEST_F(Input, NamesKeepTheirCaseInMarkersFileAndMessages) {
+TEST_F(Input, NamesKeepTheirCaseInMarkersFileAndMessages)
+{
     files["Src/Inc/Defs.H"] = "#warning here\nx __FILE__\n";
     pp->addUserInclude("Inc");
     const std::string out = run("#include \"Defs.H\"\n", "Src\\Main.S");
     EXPECT_NE(out.find("#line 1 \"Src/Main.S\""), std::string::npos) << out;
     EXPECT_NE(out.find("#line 1 \"Src/Inc/Defs.H\""), std::string::npos) << out;
     EXPECT_NE(out.find("x \"Src/Inc/Defs.H\""), std::string::npos) << out;
-    EXPECT_EQ(said.lines, std::vector<std::string>{
-                              "Src/Inc/Defs.H(1): warning W1023: included from Src/Main.S(1): #warning here"});
+    EXPECT_EQ(said.lines,
+              std::vector<std::string>{"Src/Inc/Defs.H(1): warning W1023: included from Src/Main.S(1): #warning here"});
 }
 
-TEST_F(Input, MessagesOfTheControlLines) {
+TEST_F(Input, MessagesOfTheControlLines)
+{
     run("#error stop  here\n#warning careful\n#remark noted\n");
     EXPECT_EQ(said.lines, (std::vector<std::string>{"main.s(1): error E1023: #error stop  here",
                                                     "main.s(2): warning W1023: #warning careful",
@@ -92,7 +102,8 @@ TEST_F(Input, MessagesOfTheControlLines) {
     EXPECT_EQ(pp->warningCount(), 1);
 }
 
-TEST_F(Input, ControlLinesThatPassToTheOutput) {
+TEST_F(Input, ControlLinesThatPassToTheOutput)
+{
     expectCases({
         {"#pragma vector=5\n", "#pragma vector=5"},
         {"#\n", "#"},
@@ -105,7 +116,8 @@ TEST_F(Input, ControlLinesThatPassToTheOutput) {
     });
 }
 
-TEST_F(Input, ControlLinesThatAreDropped) {
+TEST_F(Input, ControlLinesThatAreDropped)
+{
     std::vector<Case> cases;
     for (auto [line, message] : std::initializer_list<std::pair<const char*, const char*>>{
              {"#defined", "error E1023: bad syntax for control line"},
@@ -127,7 +139,8 @@ TEST_F(Input, ControlLinesThatAreDropped) {
     expectCases(cases);
 }
 
-TEST_F(Input, LineControlRenumbersAndRenames) {
+TEST_F(Input, LineControlRenumbersAndRenames)
+{
     const std::string out = run("a\n#line 100\nb\n# 7 \"Other.s\"\nc\n#define L 20\n#line L\nd\n");
     EXPECT_EQ(origin(out, "a"), "main.s:1");
     EXPECT_EQ(origin(out, "b"), "main.s:100");
@@ -137,18 +150,23 @@ TEST_F(Input, LineControlRenumbersAndRenames) {
     EXPECT_EQ(said.lines.back(), "main.s(5): error E1023: #error here");
 }
 
-TEST_F(Input, BuiltInNames) {
+TEST_F(Input, BuiltInNames)
+{
     const std::string out = plain(run("\n\nl __LINE__\nf __FILE__\nd __DATE__\nt __TIME__\n"));
     EXPECT_NE(out.find("l 3\nf \"main.s\"\n"), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("d \"[A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}\"\nt \"[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\"")))
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("d \"[A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}\"\nt \"[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\"")))
         << out;
-    EXPECT_EQ(plain(run("#ifdef __LINE__\nyes\n#endif\n#ifdef __STDC__\nno\n#endif\n#ifndef __STDC_VERSION__\nnone\n#endif\n")),
-              "yes\nnone");
+    EXPECT_EQ(
+        plain(
+            run("#ifdef __LINE__\nyes\n#endif\n#ifdef __STDC__\nno\n#endif\n#ifndef __STDC_VERSION__\nnone\n#endif\n")),
+        "yes\nnone");
 }
 
 // ---- conditionals
 
-TEST_F(Input, ConditionalsChooseOneBranch) {
+TEST_F(Input, ConditionalsChooseOneBranch)
+{
     expectCases({
         {"#if 1\na\n#else\nb\n#endif\n", "a"},
         {"#if 0\na\n#else\nb\n#endif\n", "b"},
@@ -161,7 +179,8 @@ TEST_F(Input, ConditionalsChooseOneBranch) {
     });
 }
 
-TEST_F(Input, ConditionalErrors) {
+TEST_F(Input, ConditionalErrors)
+{
     expectCases({
         {"#if 1\na\n#else\n#elif 1\nb\n#endif\n", "a", "main.s(4): error E1023: #elif after #else"},
         {"#if 1\n#else\n#else\nb\n#endif\n", "", "main.s(3): error E1023: #else after #else"},
@@ -173,7 +192,8 @@ TEST_F(Input, ConditionalErrors) {
     });
 }
 
-TEST_F(Input, ThirtyOneLevelsNestAndTheThirtySecondIsFatal) {
+TEST_F(Input, ThirtyOneLevelsNestAndTheThirtySecondIsFatal)
+{
     std::string src;
     for (int i = 0; i < 31; ++i)
         src += "#if 1\n";
@@ -189,7 +209,8 @@ TEST_F(Input, ThirtyOneLevelsNestAndTheThirtySecondIsFatal) {
 
 // ---- include
 
-TEST_F(Input, IncludeSearchOrder) {
+TEST_F(Input, IncludeSearchOrder)
+{
     files["one/a.h"] = "one\n";
     files["two/a.h"] = "two\n";
     files["sys/a.h"] = "sys\n";
@@ -207,7 +228,8 @@ TEST_F(Input, IncludeSearchOrder) {
     EXPECT_EQ(plain(run("#include \"a.h\"\n")), "next to the source");
 }
 
-TEST_F(Input, IncludeJoinsWithSlashAndAcceptsBothSeparators) {
+TEST_F(Input, IncludeJoinsWithSlashAndAcceptsBothSeparators)
+{
     files["src/inc/x.h"] = "x\n";
     files["/abs/dir/y.h"] = "y\n";
     pp->addUserInclude("inc\\");
@@ -221,7 +243,8 @@ TEST_F(Input, IncludeJoinsWithSlashAndAcceptsBothSeparators) {
     EXPECT_EQ(tail[3], "/abs/dir/y.h");
 }
 
-TEST_F(Input, IncludedTextAndLineNumbers) {
+TEST_F(Input, IncludedTextAndLineNumbers)
+{
     files["defs.h"] = "#define TWO 2\nin_header\n";
     pp->addUserInclude(".");
     const std::string out = run("first\n#include \"defs.h\"\nTWO\n");
@@ -231,14 +254,16 @@ TEST_F(Input, IncludedTextAndLineNumbers) {
     EXPECT_EQ(pp->filesRead().back(), "defs.h");
 }
 
-TEST_F(Input, IncludeNameFromAMacroAndTheAngleForm) {
+TEST_F(Input, IncludeNameFromAMacroAndTheAngleForm)
+{
     files["sys/io.h"] = "io\n";
     pp->addSystemInclude("sys");
     EXPECT_EQ(plain(run("#define H <io.h>\n#include H\n#define Q \"io.h\"\n#include Q\n")), "io\nio");
     EXPECT_EQ(said.lines, std::vector<std::string>{});
 }
 
-TEST_F(Input, IncludeLimitsAndConditionalsAcrossFiles) {
+TEST_F(Input, IncludeLimitsAndConditionalsAcrossFiles)
+{
     files["self.h"] = "#include \"self.h\"\n";
     pp->addUserInclude(".");
     run("#include \"self.h\"\n");
@@ -255,7 +280,8 @@ TEST_F(Input, IncludeLimitsAndConditionalsAcrossFiles) {
                               "close.h(1): error E1023: included from main.s(4): #endif with no #if"}));
 }
 
-TEST_F(Input, FilesReadListsSourcesAndEveryInclude) {
+TEST_F(Input, FilesReadListsSourcesAndEveryInclude)
+{
     files["main.s"] = "#include \"lost.h\"\n";
     result = pp->preprocessFile("main.s");
     ASSERT_EQ(pp->filesRead().size(), 2u);
@@ -265,7 +291,8 @@ TEST_F(Input, FilesReadListsSourcesAndEveryInclude) {
 }
 
 // Fuzz seeds and every input the fuzzer ever found a fault with run to an end, with a status of theirs.
-TEST_F(Input, FuzzInputsRunToAnEnd) {
+TEST_F(Input, FuzzInputsRunToAnEnd)
+{
     const std::filesystem::path dir = std::filesystem::path(KV_SOURCE_DIR) / "fuzz/corpus/azmo_cpp";
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -282,7 +309,8 @@ TEST_F(Input, FuzzInputsRunToAnEnd) {
     EXPECT_GT(count, 0);
 }
 
-TEST(ToolSink, MessagesCountWithTheToolsDiagnostics) {
+TEST(ToolSink, MessagesCountWithTheToolsDiagnostics)
+{
     std::ostringstream err;
     ToolDiagnostics diagnostics("azmo", err);
     ToolDiagnosticsCppSink sink(diagnostics);

@@ -6,7 +6,8 @@ namespace {
 
 using Macros = CppTest;
 
-TEST_F(Macros, ExpansionCases) {
+TEST_F(Macros, ExpansionCases)
+{
     expectCases({
         {"#define A 1\nmov #A,r5\n", "mov # 1,r5"},
         {"#define F(x) (x)\nF F (2)\n", "F (2)"},  // a name without "(" stays
@@ -23,12 +24,14 @@ TEST_F(Macros, ExpansionCases) {
     });
 }
 
-TEST_F(Macros, SpacingAtSeams) {
+TEST_F(Macros, SpacingAtSeams)
+{
     const std::string out = run("#define A x\n#define N nop\n(A) [A] A,A A+A  A\n    N\n   __LINE__\n");
     EXPECT_NE(out.find("\n(x) [x] x,x x + x x\n    nop\n   5\n"), std::string::npos) << out;
 }
 
-TEST_F(Macros, CallsMaySpanLines) {
+TEST_F(Macros, CallsMaySpanLines)
+{
     const std::string out = run("#define F(a,b) a+b\nF(1,\n  2)\nnext\nF\n\n(3,4)\nend\n");
     EXPECT_EQ(plain(out), "1+2\nnext\n3+4\nend");
     EXPECT_EQ(origin(out, "next"), "main.s:4");
@@ -36,7 +39,8 @@ TEST_F(Macros, CallsMaySpanLines) {
     EXPECT_EQ(plain(run("#define F(a) a\nF\n#define G 1\nG\n")), "F\n1");
 }
 
-TEST_F(Macros, ExpansionErrors) {
+TEST_F(Macros, ExpansionErrors)
+{
     expectCases({
         {"#define F(a) a\nF(1,2)\n", "F(1,2)", "error E1023: disagreement in number of macro arguments to 'F'"},
         {"#define F(a,b) a\nF(1)\n", "F(1)", "error E1023: disagreement in number of macro arguments to 'F'"},
@@ -54,7 +58,8 @@ TEST_F(Macros, ExpansionErrors) {
     });
 }
 
-TEST_F(Macros, TooManyArgumentsIsFatal) {
+TEST_F(Macros, TooManyArgumentsIsFatal)
+{
     std::string args = "0";
     for (int i = 1; i < 31; ++i)
         args += "," + std::to_string(i);
@@ -64,7 +69,8 @@ TEST_F(Macros, TooManyArgumentsIsFatal) {
     EXPECT_EQ(said.lines.back(), "main.s(2): fatal: too many macro arguments");
 }
 
-TEST_F(Macros, BuffersFollowTheData) {
+TEST_F(Macros, BuffersFollowTheData)
+{
     const std::string left(3000, 'a'), right(3000, 'b');
     EXPECT_EQ(plain(run("#define P(a,b) a##b\nP(" + left + "," + right + ")\n")), left + right);
     EXPECT_EQ(said.lines, std::vector<std::string>{});
@@ -75,13 +81,15 @@ TEST_F(Macros, BuffersFollowTheData) {
     EXPECT_EQ(out.size(), 2 * wide.size() - 1);
 }
 
-TEST_F(Macros, LongStringizingIsCut) {
+TEST_F(Macros, LongStringizingIsCut)
+{
     const std::string arg(300, 'z');
     EXPECT_EQ(plain(run("#define S(x) #x\nS(" + arg + ")\n")), "\"\"");
     EXPECT_EQ(said.lines, std::vector<std::string>{"main.s(2): error E1023: stringified macro argument is too long"});
 }
 
-TEST_F(Macros, RunawayExpansionIsStopped) {
+TEST_F(Macros, RunawayExpansionIsStopped)
+{
     std::string src = "#define a0 x x\n";
     for (int i = 1; i < 30; ++i)
         src += "#define a" + std::to_string(i) + " a" + std::to_string(i - 1) + " a" + std::to_string(i - 1) + "\n";
@@ -97,7 +105,8 @@ TEST_F(Macros, RunawayExpansionIsStopped) {
     EXPECT_NE(said.lines.back().find("macro calls nested too deeply"), std::string::npos);
 }
 
-TEST_F(Macros, FullHideSetsAndLongCallsStayBounded) {
+TEST_F(Macros, FullHideSetsAndLongCallsStayBounded)
+{
     // After 30 names the hide set stops growing, so a self-reference at the end of a longer chain would
     // expand without end; the expansion limit ends it.
     std::string src;
@@ -115,7 +124,8 @@ TEST_F(Macros, FullHideSetsAndLongCallsStayBounded) {
     EXPECT_EQ(origin(result.text, "after"), "main.s:20003");
 }
 
-TEST_F(Macros, DefineAndUndefineOptions) {
+TEST_F(Macros, DefineAndUndefineOptions)
+{
     EXPECT_EQ(pp->define("ONE"), 0);
     EXPECT_EQ(pp->define("EMPTY="), 0);
     EXPECT_EQ(pp->define("V=a  b"), 0);
@@ -136,23 +146,25 @@ TEST_F(Macros, DefineAndUndefineOptions) {
     EXPECT_EQ(said.lines, std::vector<std::string>{"azmo: macro redefinition of ONE"});
 }
 
-TEST_F(Macros, DefinitionsCarryOverToTheNextFile) {
+TEST_F(Macros, DefinitionsCarryOverToTheNextFile)
+{
     run("#define KEEP 7\n");
     EXPECT_EQ(plain(run("KEEP\n", "second.s")), "7");
 }
 
 // ---- #if
 
-TEST_F(Macros, ConditionValues) {
+TEST_F(Macros, ConditionValues)
+{
     struct Case {
         const char* expr;
         bool value;
     };
     const Case cases[] = {
-        {"0x80000000 > 0", true},         // unsigned: does not fit in 32 signed bits
-        {"-1 < 0u", false},               // unsigned comparison
+        {"0x80000000 > 0", true},  // unsigned: does not fit in 32 signed bits
+        {"-1 < 0u", false},        // unsigned comparison
         {"-1 < 0", true},
-        {"2147483648 < 0", true},          // decimal stays signed and wraps at 32 bits
+        {"2147483648 < 0", true},  // decimal stays signed and wraps at 32 bits
         {"0b101 == 5", true},
         {"017 == 15", true},
         {"10UL == 10", true},
@@ -175,11 +187,13 @@ TEST_F(Macros, ConditionValues) {
     };
     std::vector<CppTest::Case> checks;
     for (const Case& c : cases)
-        checks.push_back({std::string("#define ONE\n#if ") + c.expr + "\nyes\n#else\nno\n#endif\n", c.value ? "yes" : "no"});
+        checks.push_back(
+            {std::string("#define ONE\n#if ") + c.expr + "\nyes\n#else\nno\n#endif\n", c.value ? "yes" : "no"});
     expectCases(checks);
 }
 
-TEST_F(Macros, ConditionMessages) {
+TEST_F(Macros, ConditionMessages)
+{
     struct Case {
         const char* expr;
         bool value;
@@ -207,7 +221,8 @@ TEST_F(Macros, ConditionMessages) {
         {"'ab' == 0x6162", true, "warning W1023: multi-byte character constant undefined"},
         {"L'a' == 97", true, "warning W1023: wide chararacter constant value undefined"},
         {"defined(", false, "error E1023: syntax error in 'defined'"},
-        {"1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1))))))))))))))))))))))))))))))))",
+        {"1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1))))))))))))"
+         "))))))))))))))))))))",
          false, "error E1023: Eval botch (stack overflow)"},
     };
     std::vector<CppTest::Case> checks;
