@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -86,31 +88,58 @@ void BuildSystem::addMacros(ProjectElement*, const QString&, MacroTable&) {}
 MacroTable BuildSystem::expandMacros(ProjectElement* node, const QString& configuration)
 {
     MacroTable table = sharedMacros(node, configuration);
-    addOwnBuildMacros(node, configuration, table);
-    addMacros(node, configuration, table);
+    const MacroTable own = ownMacros(node, configuration, table);
+    for (auto it = own.constBegin(); it != own.constEnd(); ++it)
+        table.insert(it.key(), it.value());
     return table;
+}
+
+MacroTable BuildSystem::ownMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared)
+{
+    MacroTable own;
+    addOwnBuildMacros(node, configuration, shared, own);
+    addMacros(node, configuration, own);
+    return own;
+}
+
+BuildSystem::RunCache& BuildSystem::runCache(const QString& configuration)
+{
+    if (!lastRunCache || configuration != lastConfiguration) {
+        lastRunCache = &runCaches[configuration];
+        lastConfiguration = configuration;
+    }
+    return *lastRunCache;
+}
+
+void BuildSystem::clearRunCaches()
+{
+    runCaches.clear();
+    lastRunCache = nullptr;
+    lastConfiguration.clear();
 }
 
 MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& configuration)
 {
     if (!cacheMacros)
         return sharedBuildMacros(*projects, node, configuration);
-    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node),
-                        configuration};
-    auto it = sharedCache.constFind(key);
-    if (it == sharedCache.constEnd())
-        it = sharedCache.insert(key, sharedBuildMacros(*projects, node, configuration));
+    QHash<SharedKey, MacroTable>& shared = runCache(configuration).shared;
+    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node)};
+    auto it = shared.constFind(key);
+    if (it == shared.constEnd())
+        it = shared.insert(key, sharedBuildMacros(*projects, node, configuration));
     return *it;
 }
 
-MacroTable BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
+const BuildSystem::NodeMacros& BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
 {
-    if (!cacheMacros)
-        return expandMacros(node, configuration);
-    const QPair<const ProjectElement*, QString> key(node, configuration);
-    auto it = macroCache.constFind(key);
-    if (it == macroCache.constEnd())
-        it = macroCache.insert(key, expandMacros(node, configuration));
+    QHash<const ProjectElement*, NodeMacros>& macros = runCache(configuration).macros;
+    auto it = macros.constFind(node);
+    if (it == macros.constEnd()) {
+        NodeMacros m;
+        m.shared = sharedMacros(node, configuration);
+        m.own = ownMacros(node, configuration, m.shared);
+        it = macros.insert(node, m);
+    }
     return *it;
 }
 
@@ -119,7 +148,10 @@ QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text,
     // Most values name no macro: they need no table.
     if (!text.contains(QLatin1String("$(")))
         return text;
-    return MacroExpander::expand(macrosOf(node, configuration), text);
+    if (!cacheMacros)
+        return MacroExpander::expand(expandMacros(node, configuration), text);
+    const NodeMacros& m = macrosOf(node, configuration);
+    return MacroExpander::expand(m.own, m.shared, text);
 }
 
 QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
@@ -144,10 +176,43 @@ QString BuildSystem::propertyValue(const ProjectElement* node, const PropertyCla
 {
     if (!cacheMacros)
         return ProjectSystem::propertyValue(node, definition, configuration);
-    const ValueKey key{valueSource(node), definition, configuration};
-    auto it = valueCache.constFind(key);
-    if (it == valueCache.constEnd())
-        it = valueCache.insert(key, ProjectSystem::propertyValue(key.node, definition, configuration));
+    QHash<ValueKey, QString>& values = runCache(configuration).values;
+    const ValueKey key(valueSource(node), definition);
+    auto it = values.constFind(key);
+    if (it == values.constEnd())
+        it = values.insert(key, ProjectSystem::propertyValue(key.first, definition, configuration));
+    return *it;
+}
+
+QStringList BuildSystem::keyedPropertyValues(const ProjectElement* node, int listId,
+                                             const QList<const PropertyClass*>& list, const QString& configuration)
+{
+    const auto make = [&] {
+        QStringList parts;
+        parts.reserve(list.size() * 2);
+        for (const PropertyClass* d : list)
+            parts << d->key() << propertyValue(node, d, configuration);
+        return parts;
+    };
+    if (!cacheMacros)
+        return make();
+    auto& keyed = runCache(configuration).keyedValues;
+    const QPair<const ProjectElement*, int> key(valueSource(node), listId);
+    auto it = keyed.constFind(key);
+    if (it == keyed.constEnd())
+        it = keyed.insert(key, make());
+    return *it;
+}
+
+bool BuildSystem::untouched(const ProjectElement* node, const PropertyClass* definition, const QString& configuration)
+{
+    // Unchanged since the beginning of time means no edit time decides it: unchanged since any time.
+    QHash<ValueKey, bool>& known = runCache(configuration).untouched;
+    const ValueKey key(valueSource(node), definition);
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, ProjectSystem::propertyUnchanged(key.first, definition, configuration,
+                                                                QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
     return *it;
 }
 
@@ -155,18 +220,30 @@ bool BuildSystem::checkPropertyUnchanged(const ProjectElement* node, const Prope
                                          const QString& configuration, const QDateTime& since, Builder* builder,
                                          bool quiet)
 {
+    if (cacheMacros && untouched(node, definition, configuration))
+        return true;
+    return ProjectSystem::checkPropertyUnchanged(node, definition, configuration, since, builder, quiet);
+}
+
+bool BuildSystem::propertiesUnchangedSince(const ProjectElement* node, int listId,
+                                           const QList<const PropertyClass*>& list, const QString& configuration,
+                                           const QDateTime& since, Builder* builder, bool quiet)
+{
     if (cacheMacros) {
-        // Unchanged since the beginning of time means no edit time decides it: unchanged since any time.
-        const ValueKey key{valueSource(node), definition, configuration};
-        auto it = untouchedCache.constFind(key);
-        if (it == untouchedCache.constEnd())
-            it = untouchedCache.insert(
-                key, ProjectSystem::propertyUnchanged(key.node, definition, configuration,
-                                                      QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
+        auto& lists = runCache(configuration).untouchedLists;
+        const QPair<const ProjectElement*, int> key(valueSource(node), listId);
+        auto it = lists.constFind(key);
+        if (it == lists.constEnd())
+            it = lists.insert(key, std::all_of(list.begin(), list.end(), [&](const PropertyClass* d) {
+                                  return untouched(node, d, configuration);
+                              }));
         if (*it)
             return true;
     }
-    return ProjectSystem::checkPropertyUnchanged(node, definition, configuration, since, builder, quiet);
+    for (const PropertyClass* d : list)
+        if (!checkPropertyUnchanged(node, d, configuration, since, builder, quiet))
+            return false;
+    return true;
 }
 
 // ---- command lines and file checks
@@ -217,9 +294,18 @@ void BuildSystem::execute(Builder* builder)
 
 namespace {
 
+// QFileInfo::isRelative without making one for every input: only a name that may be a resource
+// (":") needs it asked.
+bool isRelativeName(const QString& name)
+{
+    if (!name.startsWith(u':'))
+        return !name.startsWith(u'/');
+    return QFileInfo(name).isRelative();
+}
+
 QString resolved(const QString& directory, const QString& name)
 {
-    if (!QFileInfo(name).isRelative() || directory.isEmpty())
+    if (!isRelativeName(name) || directory.isEmpty())
         return name;
     return directory + u'/' + name;
 }
@@ -302,12 +388,7 @@ int BuildSystem::build(ProjectElement* node, const QString& configuration, Build
     inProgress.clear();
     bool result = false;
     {
-        const RunScope scope(cacheMacros, [this] {
-            macroCache.clear();
-            sharedCache.clear();
-            valueCache.clear();
-            untouchedCache.clear();
-        });
+        const RunScope scope(cacheMacros, [this] { clearRunCaches(); });
         if (node->kind == ProjectElement::Solution) {
             result = buildSolution(node, configuration, builder, flags, batch);
         } else if (node->kind == ProjectElement::Project && withDependencies) {

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 class Builder;
 class ProjectElement;
 
@@ -57,7 +59,8 @@ public:
     virtual bool isBuildableFile(ProjectElement* node, const QString& configuration) = 0;
     virtual bool isIncludedInBuild(ProjectElement* node, const QString& configuration) = 0;
     virtual bool buildElement(ProjectElement* node, const QString& configuration, Builder* builder, int flags) = 0;
-    virtual void addMacros(ProjectElement* node, const QString& configuration, MacroTable& table);
+    // Adds names of the build system's own to the node's half of its table (`own`), over everything.
+    virtual void addMacros(ProjectElement* node, const QString& configuration, MacroTable& own);
 
     // The build entry: a solution, a project (with the projects it depends on when asked; in its
     // batch configurations when `batch`), a folder or a file. Returns a Result.
@@ -86,10 +89,26 @@ public:
     {
         return propertyValue(node, id, configuration) == QLatin1String("Yes");
     }
+    // Each property's key and value, as parts of a fingerprint. While a build runs the parts are made
+    // once for all the nodes that take their values from the same place: `listId` tells the lists
+    // apart (the same id, the same list).
+    QStringList keyedPropertyValues(const ProjectElement* node, int listId, const QList<const PropertyClass*>& list,
+                                    const QString& configuration);
+    // checkPropertyUnchanged of each property in turn, stopping at the first change. While a build
+    // runs, a list of properties no edit touched (`listId` as for keyedPropertyValues) is known
+    // unchanged at once.
+    bool propertiesUnchangedSince(const ProjectElement* node, int listId, const QList<const PropertyClass*>& list,
+                                  const QString& configuration, const QDateTime& since, Builder* builder, bool quiet);
     // ProjectSystem::checkPropertyUnchanged; while a build runs, a property that no edit touched is
     // known unchanged without a look at the times.
     bool checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
                                 const QString& configuration, const QDateTime& since, Builder* builder, bool quiet);
+
+private:
+    // Whether no edit time decides the property: unchanged since any time.
+    bool untouched(const ProjectElement* node, const PropertyClass* definition, const QString& configuration);
+
+public:
 
     // One line for display and export: elements holding a blank in double quotes, the program in
     // native form.
@@ -132,45 +151,52 @@ protected:
     static const ProjectElement* valueSource(const ProjectElement* node);
 
 private:
-    // The node's table through expandMacros, made once per node while a build runs.
-    MacroTable macrosOf(ProjectElement* node, const QString& configuration);
-    // The shared half of the node's standard table (project/buildmacros.h), made once for all the
-    // nodes that share it while a build runs.
-    MacroTable sharedMacros(ProjectElement* node, const QString& configuration);
-
-    struct ValueKey {
-        const ProjectElement* node;
-        const PropertyClass* definition;
-        QString configuration;
-        bool operator==(const ValueKey&) const = default;
+    // What a build run keeps for one configuration: each node's macro table in its two halves, and
+    // each value, resolved once. Nothing edits the tree while a build runs.
+    struct NodeMacros {
+        MacroTable shared;
+        MacroTable own;
     };
-    friend size_t qHash(const ValueKey& key, size_t seed)
-    {
-        return qHashMulti(seed, key.node, key.definition, key.configuration);
-    }
+    using ValueKey = QPair<const ProjectElement*, const PropertyClass*>;
     // What the shared half of a node's table reads: the node's "macros" (from its value source), its
     // project and the solution file that holds it.
     struct SharedKey {
         const ProjectElement* valueSource;
         const ProjectElement* project;
         const ProjectElement* solutionFile;
-        QString configuration;
         bool operator==(const SharedKey&) const = default;
     };
     friend size_t qHash(const SharedKey& key, size_t seed)
     {
-        return qHashMulti(seed, key.valueSource, key.project, key.solutionFile, key.configuration);
+        return qHashMulti(seed, key.valueSource, key.project, key.solutionFile);
     }
+    struct RunCache {
+        QHash<const ProjectElement*, NodeMacros> macros;
+        QHash<SharedKey, MacroTable> shared;
+        QHash<ValueKey, QString> values;  // by value source
+        QHash<ValueKey, bool> untouched;  // the property holds no edit time anywhere it comes from
+        QHash<QPair<const ProjectElement*, int>, QStringList> keyedValues;  // by value source and list
+        QHash<QPair<const ProjectElement*, int>, bool> untouchedLists;       // likewise
+    };
+    // The run's cache of the configuration (a build mostly asks about one).
+    RunCache& runCache(const QString& configuration);
+    void clearRunCaches();
+
+    // The node's own half over its shared half: the Input* names, IntDir, OutDir, then addMacros.
+    MacroTable ownMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
+    // The node's table while a build runs, made once per node.
+    const NodeMacros& macrosOf(ProjectElement* node, const QString& configuration);
+    // The shared half of the node's standard table (project/buildmacros.h), made once for all the
+    // nodes that share it while a build runs.
+    MacroTable sharedMacros(ProjectElement* node, const QString& configuration);
 
     ProjectSystem* projects;
     QMap<QString, PropertyClass*> propertyNames;
     FingerprintStore fingerprintStore;
-    // While a build runs, nothing changes the tree: each node's table and each value is made once.
-    bool cacheMacros = false;
-    QHash<QPair<const ProjectElement*, QString>, MacroTable> macroCache;
-    QHash<ValueKey, QString> valueCache;
-    QHash<SharedKey, MacroTable> sharedCache;
-    QHash<ValueKey, bool> untouchedCache;  // the property holds no edit time anywhere it comes from
+    bool cacheMacros = false;  // a build is running
+    std::map<QString, RunCache> runCaches;
+    QString lastConfiguration;
+    RunCache* lastRunCache = nullptr;
     // Projects being built in the current run, to stop at a dependency cycle.
     QList<QPair<const ProjectElement*, QString>> inProgress;
 };

@@ -47,7 +47,8 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
 {
     QHash<QString, Record> records;
     QByteArray text = given;
-    text.replace("\r\n", "\n");
+    if (text.contains('\r'))
+        text.replace("\r\n", "\n");
     if (!text.startsWith(kHeader))
         return records;
     Record* current = nullptr;

@@ -80,9 +80,9 @@ KVAXBuildSystem::~KVAXBuildSystem()
 
 KVAXBuildSystem* KVAXBuildSystem::instance() { return programKVAXSystem; }
 
-MacroTable KVAXBuildSystem::expandMacros(ProjectElement* node, const QString& configuration)
+void KVAXBuildSystem::addMacros(ProjectElement* node, const QString& configuration, MacroTable& own)
 {
-    MacroTable table = BuildSystem::expandMacros(node, configuration);
+    StandardBuildSystem::addMacros(node, configuration, own);
     if (node->kind == ProjectElement::Project) {
         QString libExt = propertyValue(node, BP::build_use_hardware_multiplier, configuration) == kNo
                              ? QStringLiteral("_s")
@@ -90,9 +90,8 @@ MacroTable KVAXBuildSystem::expandMacros(ProjectElement* node, const QString& co
         libExt += isYes(node, BP::double_is_float, configuration) ? u'f' : u'd';
         if (isYes(node, BP::link_use_multi_threaded_libraries, configuration))
             libExt += QStringLiteral("_mt");
-        table.insert(QStringLiteral("LibExt"), libExt);
+        own.insert(QStringLiteral("LibExt"), libExt);
     }
-    return table;
 }
 
 namespace {

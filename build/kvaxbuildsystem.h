@@ -34,7 +34,7 @@ public:
     static KVAXBuildSystem* instance();
 
     // Adds LibExt on project nodes.
-    MacroTable expandMacros(ProjectElement* node, const QString& configuration) override;
+    void addMacros(ProjectElement* node, const QString& configuration, MacroTable& own) override;
     void makeCommand(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                      const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet,
                      bool clean) override;

@@ -341,15 +341,26 @@ void StandardBuildSystem::changeCheckedProperties(int kind, QList<const Property
         list.append(buildProperty(id));
 }
 
+const QList<const PropertyClass*>& StandardBuildSystem::checkedProperties(int kind, bool standardOnly)
+{
+    // The lists depend on the kind alone.
+    QHash<int, QList<const PropertyClass*>>& lists = standardOnly ? standardChecked : allChecked;
+    auto it = lists.constFind(kind);
+    if (it == lists.constEnd()) {
+        QList<const PropertyClass*> list;
+        if (standardOnly)
+            StandardBuildSystem::changeCheckedProperties(kind, list);
+        else
+            changeCheckedProperties(kind, list);
+        it = lists.insert(kind, list);
+    }
+    return *it;
+}
+
 bool StandardBuildSystem::propertiesUnchanged(ProjectElement* node, const QString& configuration,
                                               const QDateTime& outputTime, int kind, Builder* builder, bool quiet)
 {
-    QList<const PropertyClass*> list;
-    StandardBuildSystem::changeCheckedProperties(kind, list);
-    for (const PropertyClass* d : list)
-        if (!checkPropertyUnchanged(node, d, configuration, outputTime, builder, quiet))
-            return false;
-    return true;
+    return propertiesUnchangedSince(node, kind, checkedProperties(kind, true), configuration, outputTime, builder, quiet);
 }
 
 bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node,
@@ -365,10 +376,7 @@ bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties,
 void StandardBuildSystem::appendPropertyValues(ProjectElement* node, const QString& configuration, int kind,
                                                QStringList& parts)
 {
-    QList<const PropertyClass*> list;
-    changeCheckedProperties(kind, list);
-    for (const PropertyClass* d : list)
-        parts << d->key() << propertyValue(node, d, configuration);
+    parts << keyedPropertyValues(node, kind, checkedProperties(kind, false), configuration);
 }
 
 QStringList StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,

@@ -115,6 +115,10 @@ public:
     QMap<QString, QStringList> dependencyCache;
     QString currentProjectDirectory;
 
+private:
+    QHash<int, QList<const PropertyClass*>> standardChecked;
+    QHash<int, QList<const PropertyClass*>> allChecked;
+
 protected:
     // True when none of the properties changed after the time (the first change is reported).
     bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node, const QString& configuration,
@@ -124,6 +128,8 @@ protected:
 
 private:
     struct Frame;
+    // changeCheckedProperties of the kind, or only the standard part of it, made once.
+    const QList<const PropertyClass*>& checkedProperties(int kind, bool standardOnly);
     // The last checks of a step whose output exists and is not forced: its dated inputs, its
     // properties, what it also makes and the options it was made with; the success line when current.
     bool isCurrent(Frame& f, ProjectElement* node, const QString& configuration, int kind, const QStringList& dated,

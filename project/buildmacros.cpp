@@ -62,20 +62,28 @@ MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const 
 
 void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table)
 {
+    MacroTable own;
+    addOwnBuildMacros(node, configuration, table, own);
+    for (auto it = own.constBegin(); it != own.constEnd(); ++it)
+        table.insert(it.key(), it.value());
+}
+
+void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared, MacroTable& own)
+{
     if (node->kind == ProjectElement::File) {
         const QFileInfo& info = node->fileInfo();
-        table.insert(QStringLiteral("InputDir"), info.path());
-        table.insert(QStringLiteral("InputName"), baseName(info.fileName()));
-        table.insert(QStringLiteral("InputFileName"), info.fileName());
-        table.insert(QStringLiteral("InputExt"), extensions(info.fileName()));
-        table.insert(QStringLiteral("InputPath"), info.absoluteFilePath());
-        table.insert(QStringLiteral("RelInputPath"), node->relativePath());
+        own.insert(QStringLiteral("InputDir"), info.path());
+        own.insert(QStringLiteral("InputName"), baseName(info.fileName()));
+        own.insert(QStringLiteral("InputFileName"), info.fileName());
+        own.insert(QStringLiteral("InputExt"), extensions(info.fileName()));
+        own.insert(QStringLiteral("InputPath"), info.absoluteFilePath());
+        own.insert(QStringLiteral("RelInputPath"), node->relativePath());
     }
     auto directory = [&](BuildProperty id) {
-        const QString value =
-            MacroExpander::expand(table, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
+        const QString value = MacroExpander::expand(
+            own, shared, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
         return value.isEmpty() ? QStringLiteral(".") : value;
     };
-    table.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));
-    table.insert(QStringLiteral("OutDir"), directory(BuildProperty::build_output_directory));
+    own.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));
+    own.insert(QStringLiteral("OutDir"), directory(BuildProperty::build_output_directory));
 }

@@ -19,3 +19,5 @@ MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, cons
 // sets a file's Input* names and then IntDir and OutDir over it.
 MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration);
 void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table);
+// The node's own half alone, as it stands over the shared half.
+void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared, MacroTable& own);

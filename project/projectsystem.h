@@ -153,7 +153,9 @@ public:
 
     // ---- the solution file
     ProjectElement* loadSolutionFile(const QString& baseDirectory, const QString& fileName);
-    ProjectElement* buildElementTree(const QString& baseDirectory, const QDomElement& element);
+    // The tree of one element of the file, read through a view of it (project/solutionfile.cpp).
+    template <class Element>
+    ProjectElement* buildElementTree(const QString& baseDirectory, const Element& element);
     void upgradeSolution(QDomDocument& document, QDomElement root);
     void upgradeElement(QDomDocument& document, QDomElement element);
     // False when the file was not written (writeError() says why); the old file is then unchanged.

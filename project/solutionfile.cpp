@@ -12,6 +12,7 @@
 #include "core/qt/fileutil.h"
 #include "core/qt/xmlnode.h"
 #include "core/qt/xmlpp.h"
+#include "core/qt/xmlpp_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,68 @@
 namespace {
 
 QString docTypeName() { return QString::fromLatin1(productShortName()) + QStringLiteral("_Project_File"); }
+
+// What the tree of a file is built from: an element of a document (once converted from the earlier
+// format), or of the tokens read (the file as written).
+class DomElementView {
+public:
+    explicit DomElementView(const QDomElement& e) : e(e) {}
+    QString tag() const { return e.tagName(); }
+    QString attribute(const QString& name) const { return e.attribute(name); }
+    template <class F>
+    void forEachAttribute(F f) const
+    {
+        const QDomNamedNodeMap attributes = e.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr a = attributes.item(i).toAttr();
+            f(a.name(), a.value());
+        }
+    }
+    template <class F>
+    void forEachChild(F f) const
+    {
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+            f(DomElementView(c));
+    }
+
+private:
+    QDomElement e;
+};
+
+class TokenElementView {
+public:
+    TokenElementView(const xmlpp::Tokens& src, int index) : src(src), index(index) {}
+    QString tag() const { return src.tokens[index].name.toString(); }
+    QString attribute(const QString& name) const
+    {
+        const xmlpp::TokenAttr* a = src.attr(src.tokens[index], QStringView(name));
+        return a ? a->value.toString() : QString();
+    }
+    template <class F>
+    void forEachAttribute(F f) const
+    {
+        const xmlpp::Token& t = src.tokens[index];
+        for (int i = t.attrBegin; i < t.attrBegin + t.attrCount; ++i)
+            f(src.attrs[i].name.toString(), src.attrs[i].value.toString());
+    }
+    template <class F>
+    void forEachChild(F f) const
+    {
+        for (int i = index + 1; i < src.tokens[index].end;) {
+            const xmlpp::Token& t = src.tokens[i];
+            if (t.kind == xmlpp::TokenKind::Start) {
+                f(TokenElementView(src, i));
+                i = t.end + 1;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+private:
+    const xmlpp::Tokens& src;
+    int index;
+};
 
 QString slashes(const QString& path)
 {
@@ -111,23 +174,34 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
         throw SolutionLoadError(name, QStringLiteral(" solution file too large"));
     file.close();
 
-    QDomDocument document;
+    // The file as written is built from its tokens; one of the earlier format is converted as a
+    // document first.
+    const QString text = decodeFileText(data);
+    xmlpp::Tokens tokens;
     QString message;
     int line = 0;
     int column = 0;
-    if (!parseXmlKeepingText(document, decodeFileText(data), &message, &line, &column))
+    if (!xmlpp::readTokens(text, tokens, &message, &line, &column))
         throw SolutionLoadError(name, message, line, column);
-    QDomElement root = document.documentElement();
-    if (document.doctype().name() != docTypeName() || root.tagName() != QLatin1String("solution"))
+    const QStringView docType = tokens.dtd >= 0 ? tokens.tokens[tokens.dtd].name : QStringView();
+    if (docType != docTypeName() || tokens.root < 0 || tokens.tokens[tokens.root].name != QLatin1String("solution"))
         throw SolutionLoadError(name, QStringLiteral(" not a solution file"));
+    const bool current = tokens.attr(tokens.tokens[tokens.root], QLatin1StringView("version"));
 
     const StackEntry entry(loadingStack, identity);
     const qsizetype templatesBefore = templateNodes.size();
     std::unique_ptr<ProjectElement> tree;
     try {
-        if (!root.hasAttribute(QStringLiteral("version")))
+        if (current) {
+            tree.reset(buildElementTree(info.absolutePath(), TokenElementView(tokens, tokens.root)));
+        } else {
+            QDomDocument document;
+            if (!parseXmlKeepingText(document, text, &message, &line, &column))
+                throw SolutionLoadError(name, message, line, column);
+            QDomElement root = document.documentElement();
             upgradeSolution(document, root);
-        tree.reset(buildElementTree(info.absolutePath(), root));
+            tree.reset(buildElementTree(info.absolutePath(), DomElementView(root)));
+        }
     } catch (...) {
         templateNodes.resize(templatesBefore);  // those nodes are gone with the partial tree
         throw;
@@ -138,7 +212,8 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     return result;
 }
 
-ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, const QDomElement& element)
+template <class Element>
+ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, const Element& element)
 {
     struct Level {
         int& depth;
@@ -148,7 +223,7 @@ ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, co
     if (buildDepth > kMaxSolutionDepth)
         throw SolutionLoadError(loadingStack.isEmpty() ? QString() : loadingStack.back(),
                                 QStringLiteral(" solution nested too deeply"));
-    const QString tag = element.tagName();
+    const QString tag = element.tag();
     if (tag == QLatin1String("import")) {
         const QString written = element.attribute(QStringLiteral("file_name"));
         const QString expanded = MacroExpander::expand(macroExpander.globalMacros(true), written);
@@ -162,16 +237,13 @@ ProjectElement* ProjectSystem::buildElementTree(const QString& baseDirectory, co
     if (kind == ProjectElement::Invalid)
         return nullptr;  // nothing in the system gives other elements a meaning
     auto node = std::make_unique<ProjectElement>(kind);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr a = attributes.item(i).toAttr();
-        node->properties.insert(a.name(), a.value());
-    }
+    element.forEachAttribute([&](const QString& key, const QString& value) { node->properties.insert(key, value); });
     if (node->properties.contains(QStringLiteral("template_name")))
         templateNodes.append(node.get());
-    for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+    element.forEachChild([&](const Element& c) {
         if (ProjectElement* child = buildElementTree(baseDirectory, c))
             node->appendChild(child);
+    });
     node->modified = false;
     return node.release();
 }

@@ -29,9 +29,27 @@ namespace {
 
 enum class Pass { Done, Nested, TooLong };
 
+// The names of `over` hide those of `under`, as if `over` had been inserted into a copy of it.
+struct Layers {
+    const MacroTable& over;
+    const MacroTable& under;
+};
+
+// True with the entry of the name when the table holds it.
+bool lookUp(const MacroTable& table, const QString& name, MacroTable::const_iterator& found)
+{
+    found = table.constFind(name);
+    return found != table.constEnd();
+}
+bool lookUp(const Layers& layers, const QString& name, MacroTable::const_iterator& found)
+{
+    return lookUp(layers.over, name, found) || lookUp(layers.under, name, found);
+}
+
 // One left-to-right pass: Nested when a "$" stood inside some reference, TooLong when the text
 // built went past `limit` (the pass is then abandoned).
-Pass expandPass(const MacroTable& table, const QString& text, QString& result, qsizetype limit)
+template <class Table>
+Pass expandPass(const Table& table, const QString& text, QString& result, qsizetype limit)
 {
     result.clear();
     result.reserve(text.size() + 16);
@@ -74,8 +92,8 @@ Pass expandPass(const MacroTable& table, const QString& text, QString& result, q
         }
         // A key that borrows the text's characters: no allocation per reference.
         const QString name = QString::fromRawData(s + start, (colon < 0 ? j : colon) - start);
-        const auto it = table.constFind(name);
-        if (it == table.constEnd()) {
+        MacroTable::const_iterator it;
+        if (!lookUp(table, name, it)) {
             if (colon < 0)
                 result.append(s + i, j + 1 - i);  // the reference as written
             else
@@ -94,9 +112,8 @@ Pass expandPass(const MacroTable& table, const QString& text, QString& result, q
     return nested ? Pass::Nested : Pass::Done;
 }
 
-}  // namespace
-
-QString MacroExpander::expand(const MacroTable& table, const QString& text)
+template <class Table>
+QString expandText(const Table& table, const QString& text)
 {
     if (text.isEmpty())
         return QString();
@@ -112,6 +129,15 @@ QString MacroExpander::expand(const MacroTable& table, const QString& text)
         current.swap(next);
     }
     return current;
+}
+
+}  // namespace
+
+QString MacroExpander::expand(const MacroTable& table, const QString& text) { return expandText(table, text); }
+
+QString MacroExpander::expand(const MacroTable& over, const MacroTable& under, const QString& text)
+{
+    return expandText(Layers{over, under}, text);
 }
 
 MacroTable MacroExpander::parseDefinitions(const QStringList& lines)

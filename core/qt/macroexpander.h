@@ -17,6 +17,8 @@ public:
 
     static bool builtInValue(const QString& name, QString& out);
     static QString expand(const MacroTable& table, const QString& text);
+    // The same against merge(under, over), without making it.
+    static QString expand(const MacroTable& over, const MacroTable& under, const QString& text);
     static MacroTable parseDefinitions(const QStringList& lines);
     static QStringList toDefinitions(const MacroTable& table);
     static MacroTable merge(const MacroTable& base, const MacroTable& overriding);

@@ -109,6 +109,8 @@ QString formatKilobytesRoundedUp(quint32 bytes)
 
 void prefixEach(QStringList& out, const QString& prefix, const QString& list)
 {
+    if (list.isEmpty())
+        return;
     for (const QString& item : list.split(u';', Qt::SkipEmptyParts))
         out.append(prefix + item);
 }

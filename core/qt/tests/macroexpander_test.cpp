@@ -97,6 +97,21 @@ TEST(MacroExpander, DefinitionLinesAndMerge)
     EXPECT_EQ(m, table({{"a", "1"}, {"b", "3"}, {"c", "4"}}));
 }
 
+TEST(MacroExpander, TwoLayersExpandAsTheirMerge)
+{
+    // The upper layer hides the lower one's names, a value of either may name the other's, and a
+    // name in neither keeps its default.
+    const MacroTable under = table({{"a", "low"}, {"b", "$(a)/$(c:none)"}, {"Date", ""}, {"d", "$(e:$(a))"}});
+    const MacroTable over = table({{"a", "high"}, {"c", "$(b)"}, {"e", "E"}});
+    const char* texts[] = {"$(a)",      "$(b)",      "$(c)", "$(d:$(x))", "$(x:$(a))", "$(c:$(b))", "[$(a) $(missing)]",
+                           "$(Date)"};
+    const MacroTable merged = MacroExpander::merge(under, over);
+    for (const char* text : texts)
+        EXPECT_EQ(MacroExpander::expand(over, under, text), MacroExpander::expand(merged, text)) << text;
+    EXPECT_EQ(MacroExpander::expand(over, under, "$(d:$(x))"), "E");
+    EXPECT_EQ(MacroExpander::expand(MacroTable(), under, "$(b:$(x))"), "low/none");
+}
+
 TEST(MacroExpander, GlobalMacrosComeFromTheInstalledReader)
 {
     MacroExpander m;
