@@ -211,8 +211,9 @@ bool BuildSystem::untouched(const ProjectElement* node, const PropertyClass* def
     const ValueKey key(valueSource(node), definition);
     auto it = known.constFind(key);
     if (it == known.constEnd())
-        it = known.insert(key, ProjectSystem::propertyUnchanged(key.first, definition, configuration,
-                                                                QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
+        it = known.insert(
+            key, ProjectSystem::propertyUnchanged(key.first, definition, configuration,
+                                                  QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
     return *it;
 }
 

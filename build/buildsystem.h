@@ -104,12 +104,6 @@ public:
     bool checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
                                 const QString& configuration, const QDateTime& since, Builder* builder, bool quiet);
 
-private:
-    // Whether no edit time decides the property: unchanged since any time.
-    bool untouched(const ProjectElement* node, const PropertyClass* definition, const QString& configuration);
-
-public:
-
     // One line for display and export: elements holding a blank in double quotes, the program in
     // native form.
     static QString quoteCommand(const QStringList& arguments);
@@ -176,8 +170,10 @@ private:
         QHash<ValueKey, QString> values;  // by value source
         QHash<ValueKey, bool> untouched;  // the property holds no edit time anywhere it comes from
         QHash<QPair<const ProjectElement*, int>, QStringList> keyedValues;  // by value source and list
-        QHash<QPair<const ProjectElement*, int>, bool> untouchedLists;       // likewise
+        QHash<QPair<const ProjectElement*, int>, bool> untouchedLists;      // likewise
     };
+    // Whether no edit time decides the property: unchanged since any time.
+    bool untouched(const ProjectElement* node, const PropertyClass* definition, const QString& configuration);
     // The run's cache of the configuration (a build mostly asks about one).
     RunCache& runCache(const QString& configuration);
     void clearRunCaches();

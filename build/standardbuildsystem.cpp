@@ -360,7 +360,8 @@ const QList<const PropertyClass*>& StandardBuildSystem::checkedProperties(int ki
 bool StandardBuildSystem::propertiesUnchanged(ProjectElement* node, const QString& configuration,
                                               const QDateTime& outputTime, int kind, Builder* builder, bool quiet)
 {
-    return propertiesUnchangedSince(node, kind, checkedProperties(kind, true), configuration, outputTime, builder, quiet);
+    return propertiesUnchangedSince(node, kind, checkedProperties(kind, true), configuration, outputTime, builder,
+                                    quiet);
 }
 
 bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node,

@@ -80,8 +80,8 @@ void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const
         own.insert(QStringLiteral("RelInputPath"), node->relativePath());
     }
     auto directory = [&](BuildProperty id) {
-        const QString value = MacroExpander::expand(
-            own, shared, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
+        const QString value =
+            MacroExpander::expand(own, shared, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
         return value.isEmpty() ? QStringLiteral(".") : value;
     };
     own.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));

@@ -103,7 +103,7 @@ TEST(MacroExpander, TwoLayersExpandAsTheirMerge)
     // name in neither keeps its default.
     const MacroTable under = table({{"a", "low"}, {"b", "$(a)/$(c:none)"}, {"Date", ""}, {"d", "$(e:$(a))"}});
     const MacroTable over = table({{"a", "high"}, {"c", "$(b)"}, {"e", "E"}});
-    const char* texts[] = {"$(a)",      "$(b)",      "$(c)", "$(d:$(x))", "$(x:$(a))", "$(c:$(b))", "[$(a) $(missing)]",
+    const char* texts[] = {"$(a)",   "$(b)", "$(c)", "$(d:$(x))", "$(x:$(a))", "$(c:$(b))", "[$(a) $(missing)]",
                            "$(Date)"};
     const MacroTable merged = MacroExpander::merge(under, over);
     for (const char* text : texts)
