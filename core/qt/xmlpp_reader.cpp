@@ -63,7 +63,10 @@ public:
             } else if (startsWith(u"<![CDATA[")) {
                 if (open.empty() || !section(9, u"]]", TokenKind::CData))
                     return false;
-            } else if (!startTag()) {  // "<?", "<!DOCTYPE" and the like fail here too
+            } else if (startsWith(u"<!DOCTYPE")) {
+                if (!doctype())
+                    return false;
+            } else if (!startTag()) {  // "<?" and the like fail here too
                 return false;
             }
         }
@@ -138,6 +141,27 @@ private:
             }
         }
         return false;
+    }
+
+    // "<!DOCTYPE name>" once, before the root: no identifiers, no internal subset.
+    bool doctype()
+    {
+        if (out.dtd >= 0 || out.root >= 0)
+            return false;
+        p += 9;
+        QStringView n;
+        if (!skipSpace() || !name(n))
+            return false;
+        skipSpace();
+        if (!expect('>'))
+            return false;
+        Token t{TokenKind::Dtd};
+        t.name = n;
+        t.attrBegin = static_cast<int>(out.attrs.size());
+        out.attrs.push_back({QStringView(), QStringView()});  // no public or system identifier
+        out.dtd = static_cast<int>(out.tokens.size());
+        out.tokens.push_back(t);
+        return true;
     }
 
     bool declaration()

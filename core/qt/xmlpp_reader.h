@@ -1,8 +1,8 @@
 #pragma once
 // A whole XML text read into a flat list of tokens before any node is built, so that a parse error is
 // known before the preprocessor acts on anything, and a subtree can be stepped over in one move.
-// Documents in the common subset (no DTD, no processing instructions but the XML declaration, no
-// carriage returns, ASCII names) are scanned directly; anything else, and every error, is read by
+// Documents in the common subset (no DTD but a bare document type name, no processing instructions
+// but the XML declaration, no carriage returns, ASCII names) are scanned directly; anything else, and every error, is read by
 // QXmlStreamReader, which gives the same tokens and its own error message, line and column.
 #include <QString>
 #include <QStringView>

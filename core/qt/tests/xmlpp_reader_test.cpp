@@ -24,7 +24,8 @@ QString fullDump(const QDomNode& n)
         QString::number(n.nodeType()) + ':' + n.nodeName() + (n.nodeValue().isNull() ? "~" : "=") + n.nodeValue();
     if (n.isDocument() && !n.toDocument().doctype().isNull()) {
         const QDomDocumentType t = n.toDocument().doctype();
-        s += "!" + t.name() + "|" + t.publicId() + "|" + t.systemId();
+        const auto id = [](const QString& v) { return v.isNull() ? QString("~") : "=" + v; };
+        s += "!" + t.name() + "|" + id(t.publicId()) + "|" + id(t.systemId());
     }
     if (n.isElement()) {
         QStringList attrs;
@@ -160,6 +161,19 @@ TEST(XmlReader, GivesTheStreamReadersTreeAndErrors)
         "<a><!-- a--b --></a>",
         "<a><?pi  data ?></a>",
         "<!DOCTYPE a><a/>",
+        "<!DOCTYPE  a\n  >\n<a/>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE a>\n<a x=\"1\"/>",
+        "<!-- c -->\n<!DOCTYPE a><b/>",
+        "<!DOCTYPE a><!DOCTYPE a><a/>",
+        "<a/><!DOCTYPE a>",
+        "<a><!DOCTYPE a></a>",
+        "<!DOCTYPEa><a/>",
+        "<!DOCTYPE a SYSTEM \"a.dtd\"><a/>",
+        "<!DOCTYPE a PUBLIC \"p\" \"s\"><a/>",
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",
+        "<!DOCTYPE a><a>&unknown;</a>",
+        "<!DOCTYPE a:b><a:b/>",
+        "<!DOCTYPE a",
         // structure
         "<!-- c -->\n<a></a >\n",
         "<a><b></a></b>",
