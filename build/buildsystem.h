@@ -53,8 +53,9 @@ public:
     virtual QString outputFile(ProjectElement* node, const QString& configuration, bool absolute) = 0;
     virtual void inputFiles(ProjectElement* node, const QString& configuration, QStringList& list) = 0;
     // The global macros, the node's "macros", then the names the build defines (which neither can
-    // override), then addMacros.
-    MacroTable expandMacros(ProjectElement* node, const QString& configuration) override;
+    // override), then addMacros. A build keeps the table in its two halves, so subclasses add their
+    // names through addMacros.
+    MacroTable expandMacros(ProjectElement* node, const QString& configuration) final;
     virtual bool isExecutable(ProjectElement* node, const QString& configuration) = 0;
     virtual bool isBuildableFile(ProjectElement* node, const QString& configuration) = 0;
     virtual bool isIncludedInBuild(ProjectElement* node, const QString& configuration) = 0;
