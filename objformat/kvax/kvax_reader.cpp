@@ -46,22 +46,6 @@ void KVAXReader::fail(const char* message) { throw HException(std::string(kPrefi
 
 // ---- operand access
 
-void KVAXReader::push(KVAXObject* object)
-{
-    if (depth >= KVAXLimits::kReaderStackSize)
-        fail("reader stack overflow");
-    immediate[depth] = false;
-    stack[depth++] = object;
-}
-
-void KVAXReader::pushConstant(int64_t value)
-{
-    if (depth >= KVAXLimits::kReaderStackSize)
-        fail("reader stack overflow");
-    immediate[depth] = true;
-    values[depth++] = value;
-}
-
 KVAXObject* KVAXReader::pop()
 {
     if (depth == 0)
@@ -124,21 +108,6 @@ uint32_t KVAXReader::popConstantInRange(uint32_t low, uint32_t high)
     if ((v >> 32) != 0 || (uint32_t)v < low || (uint32_t)v > high)
         fail("operand value error (constant out of range)");
     return (uint32_t)v;
-}
-
-uint64_t KVAXReader::readLitx()
-{
-    unsigned count = readByte();
-    if ((std::size_t)(end - pos) < count) {
-        pos = end;
-        prematureEnd();
-    }
-    // Only the last 8 bytes matter; a count of 0 gives 0.
-    uint64_t v = 0;
-    for (unsigned i = 0; i < count; ++i)
-        v = (v << 8) | pos[i];
-    pos += count;
-    return v;
 }
 
 void KVAXReader::prematureEnd() { throw HException("premature end of KVAX file"); }

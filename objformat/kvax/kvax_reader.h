@@ -36,9 +36,22 @@ public:
     void setImageOnly(bool on) { imageOnly = on; }
 
     // Operand access.
-    void push(KVAXObject* object);
+    // Inline, as the reading loop's constants are: half of every stream.
+    void push(KVAXObject* object)
+    {
+        if (depth >= KVAXLimits::kReaderStackSize)
+            fail("reader stack overflow");
+        immediate[depth] = false;
+        stack[depth++] = object;
+    }
     // A constant; it becomes a KVAXConstExpr only when popped as an object.
-    void pushConstant(int64_t value);
+    void pushConstant(int64_t value)
+    {
+        if (depth >= KVAXLimits::kReaderStackSize)
+            fail("reader stack overflow");
+        immediate[depth] = true;
+        values[depth++] = value;
+    }
     KVAXObject* pop();
     KVAXSymbol* popSymbol();
     KVAXType* popType();
@@ -75,7 +88,20 @@ private:
             fail(expected);
         return o;
     }
-    uint64_t readLitx();
+    uint64_t readLitx()
+    {
+        unsigned count = readByte();
+        if ((std::size_t)(end - pos) < count) {
+            pos = end;
+            prematureEnd();
+        }
+        // Only the last 8 bytes matter; a count of 0 gives 0.
+        uint64_t v = 0;
+        for (unsigned i = 0; i < count; ++i)
+            v = (v << 8) | pos[i];
+        pos += count;
+        return v;
+    }
     [[noreturn]] static void prematureEnd();
     // One record; inlined into the reading loop, which runs it hundreds of thousands of times.
     [[gnu::always_inline]] inline void perform(uint8_t op);
