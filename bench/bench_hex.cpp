@@ -4,7 +4,7 @@
 // from its binary file, into the same format. Both run as child programs, the best of a few runs
 // each; prints the times and the ratio against the target of five, and checks that the two outputs
 // hold the same bytes. Then hex's own phases in this process: reading the executable into the
-// object model, and the conversion of what was read, each against srec_cat's whole run.
+// object model (as hex reads it: the placed bytes only), and the conversion of what was read, each against srec_cat's whole run.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -95,6 +95,7 @@ int main()
         const auto t0 = std::chrono::steady_clock::now();
         HFileInputByteStream stream(dir + "/image.kvx");
         KVAXMSP430Reader reader(stream, false);
+        reader.setImageOnly(true);
         KVAXModule* module = reader.read();
         const double read = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         bestRead = std::min(bestRead, read);

@@ -1,5 +1,6 @@
 #include "objformat/kvax/kvax_insn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +53,12 @@ std::string KVAXInsn::bytesText()
 }
 
 uint8_t KVAXInsn::byteAt(int32_t i) { return i >= 0 && i < byteCount ? bytes[i] : 0; }
+
+void KVAXInsn::copyBytes(int32_t from, int32_t n, uint8_t* out)
+{
+    for (int32_t i = 0; i < n; ++i)
+        out[i] = byteAt(from + i);
+}
 
 void KVAXInsn::appendByte(uint8_t b)
 {
@@ -106,6 +113,18 @@ std::string KVAXInsn::listingLine()
 // ---- data and placement items
 
 KVAXDefBytesInsn::KVAXDefBytesInsn(KVAXExpr* value, int32_t width) : width(width) { operand1 = value; }
+
+// The bytes it holds, zeros past them (byteAt's): a reader's image data item is one of these.
+void KVAXDefBytesInsn::copyBytes(int32_t from, int32_t n, uint8_t* out)
+{
+    if (from < 0 || n <= 0) {
+        KVAXInsn::copyBytes(from, n, out);
+        return;
+    }
+    const int32_t held = std::clamp(byteCount - from, 0, n);
+    std::memcpy(out, bytes + from, (std::size_t)held);
+    std::memset(out + held, 0, (std::size_t)(n - held));
+}
 
 void KVAXDefBytesInsn::encode()
 {

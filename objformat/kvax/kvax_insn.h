@@ -21,6 +21,8 @@ public:
     virtual int32_t size() = 0;
     virtual int32_t relaxedSize() { return size(); }
     virtual uint8_t byteAt(int32_t i);
+    // Bytes from..from+n-1 into out, as byteAt gives them.
+    virtual void copyBytes(int32_t from, int32_t n, uint8_t* out);
     virtual void setAddress(int32_t a) { address = a; }
     virtual bool relax() { return false; }
     virtual void encode() = 0;
@@ -82,6 +84,7 @@ public:
 
     std::string listingText() override;
     int32_t size() override { return width; }
+    void copyBytes(int32_t from, int32_t n, uint8_t* out) override;
     void encode() override;
     void write(KVAXWriter& writer) override;
 

@@ -1,5 +1,6 @@
 #include "objformat/kvax/kvax_model.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -233,13 +234,12 @@ void KVAXSection::copyBytes(uint8_t* buffer)
         for (KVAXInsn* item : f->items) {
             if (item->address == -1)
                 continue;
-            int32_t n = item->size();
-            for (int32_t i = 0; i < n; ++i) {
-                // An item that changed since the extent was taken must not write outside the buffer.
-                int64_t at = (int64_t)item->address + i - lowest;
-                if (at >= 0 && at < total)
-                    buffer[at] = item->byteAt(i);
-            }
+            // An item that changed since the extent was taken must not write outside the buffer.
+            const int64_t start = (int64_t)item->address - lowest;
+            const int64_t from = std::max<int64_t>(0, -start);
+            const int64_t to = std::min<int64_t>(item->size(), total - start);
+            if (from < to)
+                item->copyBytes((int32_t)from, (int32_t)(to - from), buffer + start + from);
         }
 }
 

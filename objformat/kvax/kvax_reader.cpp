@@ -1,5 +1,6 @@
 #include "objformat/kvax/kvax_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -44,22 +45,6 @@ KVAXReader::KVAXReader(HByteStream& s, bool keep)
 void KVAXReader::fail(const char* message) { throw HException(std::string(kPrefix) + message); }
 
 // ---- operand access
-
-void KVAXReader::push(KVAXObject* object)
-{
-    if (depth >= KVAXLimits::kReaderStackSize)
-        fail("reader stack overflow");
-    immediate[depth] = false;
-    stack[depth++] = object;
-}
-
-void KVAXReader::pushConstant(int64_t value)
-{
-    if (depth >= KVAXLimits::kReaderStackSize)
-        fail("reader stack overflow");
-    immediate[depth] = true;
-    values[depth++] = value;
-}
 
 KVAXObject* KVAXReader::pop()
 {
@@ -125,21 +110,6 @@ uint32_t KVAXReader::popConstantInRange(uint32_t low, uint32_t high)
     return (uint32_t)v;
 }
 
-uint64_t KVAXReader::readLitx()
-{
-    unsigned count = readByte();
-    if ((std::size_t)(end - pos) < count) {
-        pos = end;
-        prematureEnd();
-    }
-    // Only the last 8 bytes matter; a count of 0 gives 0.
-    uint64_t v = 0;
-    for (unsigned i = 0; i < count; ++i)
-        v = (v << 8) | pos[i];
-    pos += count;
-    return v;
-}
-
 void KVAXReader::prematureEnd() { throw HException("premature end of KVAX file"); }
 
 // ---- helpers of the records
@@ -165,7 +135,7 @@ KVAXModule* KVAXReader::needModule()
     return module;
 }
 
-void KVAXReader::placeItem(KVAXInsn* item, bool isLastItem)
+void KVAXReader::placeFields(KVAXInsn* item)
 {
     item->setAddress(currentAddress);
     // Every item takes the stack adjustment in force, so that what the writer wrote reads back as it was.
@@ -173,9 +143,68 @@ void KVAXReader::placeItem(KVAXInsn* item, bool isLastItem)
     item->locus = currentLocus;
     if (!keepLocus)
         currentLocus = nullptr;
+}
+
+void KVAXReader::placeItem(KVAXInsn* item, bool isLastItem)
+{
+    // A new last item: the pending instruction's bytes are final, and what follows is not its run.
+    if (isLastItem && imageOnly) {
+        foldPending();
+        run = nullptr;
+    }
+    placeFields(item);
     section->addInsn(item);
     if (isLastItem)
         lastItem = item;
+}
+
+void KVAXReader::placeImageInsn()
+{
+    foldPending();
+    // Folded instructions are dead: their chunk is reused once it is half full.
+    if (scratch.currentFill() > KVAXLimits::kPoolChunkSize / 2)
+        scratch.clear();
+    ObjectPool* modulePool = setCurrentPool(&scratch);
+    KVAXInsn* insn = newProcessorInsn();
+    setCurrentPool(modulePool);
+    if (!insn)
+        fail("no instruction made");
+    placeFields(insn);
+    // The fragment is made when the first item is placed, as in a full reading.
+    if (!section->currentFragment)
+        section->newFragment();
+    insn->fragment = section->currentFragment;
+    pending = lastItem = insn;
+}
+
+void KVAXReader::foldPending()
+{
+    KVAXInsn* p = pending;
+    if (!p)
+        return;
+    pending = nullptr;
+    const int32_t n = p->size();
+    if (n <= 0 || run == nullptr || run->fragment != p->fragment || p->address != runEnd || runEnd + n > INT32_MAX) {
+        // No bytes (its size still counts for an unplaced section's size), or a new run.
+        run = new KVAXDefBytesInsn(nullptr, n > 0 ? 0 : n);
+        run->setAddress(p->address);
+        run->stackAdjust = p->stackAdjust;
+        run->locus = p->locus;
+        p->fragment->addInsn(run);
+        runEnd = p->address;
+        if (n <= 0) {
+            run = nullptr;
+            return;
+        }
+    }
+    uint8_t bytes[64];
+    for (int32_t i = 0; i < n; i += (int32_t)sizeof bytes) {
+        const int32_t k = std::min(n - i, (int32_t)sizeof bytes);
+        p->copyBytes(i, k, bytes);
+        run->appendBytes(bytes, k);
+    }
+    run->width += n;
+    runEnd += n;
 }
 
 KVAXMarker* KVAXReader::markerFor(int64_t number)
@@ -326,6 +355,7 @@ KVAXModule* KVAXReader::readModule(bool trace, bool headerOnly)
             if (trace)
                 traceStack();
         }
+        foldPending();
         if (depth != 0)
             fail("stack not empty at EOF");
         if (!headerOnly)
@@ -525,6 +555,10 @@ void KVAXReader::perform(uint8_t op)
     }
     case OP_INSN: {
         needSection();
+        if (imageOnly && currentAddress != -1) {
+            placeImageInsn();
+            break;
+        }
         KVAXInsn* insn = newProcessorInsn();
         if (!insn)
             fail("no instruction made");

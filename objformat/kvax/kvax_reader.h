@@ -8,7 +8,9 @@
 #include "objformat/kvax/kvax_bytestream.h"
 #include "objformat/kvax/kvax_limits.h"
 #include "objformat/kvax/kvax_object.h"
+#include "objformat/kvax/kvax_pool.h"
 
+class KVAXDefBytesInsn;
 class KVAXPtrType;
 
 class KVAXReader {
@@ -27,11 +29,29 @@ public:
     KVAXModule* readModule(bool trace, bool headerOnly);
     // Where trace lines go (standard output unless set).
     void setTraceStream(std::ostream* out) { traceOut = out; }
+    // For a program that needs only the sections' placed bytes: the placed processor instructions that
+    // follow one another in a fragment become one data item of their bytes, so that a large image
+    // does not make an object per instruction. Every record is read and checked as in a full reading;
+    // sizes, extents and bytes of the sections are the same, the items are not.
+    void setImageOnly(bool on) { imageOnly = on; }
 
     // Operand access.
-    void push(KVAXObject* object);
+    // Inline, as the reading loop's constants are: half of every stream.
+    void push(KVAXObject* object)
+    {
+        if (depth >= KVAXLimits::kReaderStackSize)
+            fail("reader stack overflow");
+        immediate[depth] = false;
+        stack[depth++] = object;
+    }
     // A constant; it becomes a KVAXConstExpr only when popped as an object.
-    void pushConstant(int64_t value);
+    void pushConstant(int64_t value)
+    {
+        if (depth >= KVAXLimits::kReaderStackSize)
+            fail("reader stack overflow");
+        immediate[depth] = true;
+        values[depth++] = value;
+    }
     KVAXObject* pop();
     KVAXSymbol* popSymbol();
     KVAXType* popType();
@@ -68,7 +88,20 @@ private:
             fail(expected);
         return o;
     }
-    uint64_t readLitx();
+    uint64_t readLitx()
+    {
+        unsigned count = readByte();
+        if ((std::size_t)(end - pos) < count) {
+            pos = end;
+            prematureEnd();
+        }
+        // Only the last 8 bytes matter; a count of 0 gives 0.
+        uint64_t v = 0;
+        for (unsigned i = 0; i < count; ++i)
+            v = (v << 8) | pos[i];
+        pos += count;
+        return v;
+    }
     [[noreturn]] static void prematureEnd();
     // One record; inlined into the reading loop, which runs it hundreds of thousands of times.
     [[gnu::always_inline]] inline void perform(uint8_t op);
@@ -79,6 +112,10 @@ private:
     // SETBYTES: appends to the last item, within what the input can hold.
     void setItemBytes(const uint8_t* data, uint32_t length);
     void placeItem(KVAXInsn* item, bool isLastItem);
+    void placeFields(KVAXInsn* item);
+    // Image only: a placed instruction made in the scratch pool, kept as bytes once they are final.
+    void placeImageInsn();
+    void foldPending();
     KVAXModule* needModule();
     KVAXMarker* markerFor(int64_t number);
     KVAXExpr* makeBinary(int32_t op);
@@ -129,4 +166,11 @@ private:
     std::vector<KVAXMarker*> markers;
     std::ostream* traceOut = nullptr;
     bool tracing = false;
+    bool imageOnly = false;
+    // Image only: the instruction still last (its bytes may grow), and the data item it joins when
+    // it follows the item's last byte in the same fragment.
+    ObjectPool scratch;
+    KVAXInsn* pending = nullptr;
+    KVAXDefBytesInsn* run = nullptr;
+    int64_t runEnd = 0;
 };

@@ -86,6 +86,20 @@ void RecordCodeBuffer::putByte(uint8_t byte)
         flushRecord();
 }
 
+void RecordCodeBuffer::putBytes(const uint8_t* bytes, size_t n)
+{
+    while (n) {
+        const size_t k = std::min(n, loadfile_limits::kRecordBytes - count_);
+        std::memcpy(record_ + count_, bytes, k);
+        count_ += k;
+        address_ += uint32_t(k);
+        bytes += k;
+        n -= k;
+        if (count_ == loadfile_limits::kRecordBytes)
+            flushRecord();
+    }
+}
+
 void RecordCodeBuffer::flushRecord()
 {
     if (count_)
@@ -117,6 +131,18 @@ void IntelHexBuffer::putByte(uint8_t byte)
     // A record never crosses a 64 KB boundary: its upper address bits come from the last type 04.
     if ((address_ & 0xFFFF) == 0)
         flushRecord();
+}
+
+void IntelHexBuffer::putBytes(const uint8_t* bytes, size_t n)
+{
+    while (n) {
+        const size_t k = std::min<size_t>(n, 0x10000 - (address_ & 0xFFFF));
+        RecordCodeBuffer::putBytes(bytes, k);
+        if ((address_ & 0xFFFF) == 0)
+            flushRecord();
+        bytes += k;
+        n -= k;
+    }
 }
 
 void IntelHexBuffer::writeIntelRecord(uint8_t type, uint16_t address, const uint8_t* bytes, size_t n)
@@ -238,9 +264,9 @@ void TekHexBuffer::writeRecord(uint32_t start, const uint8_t* bytes, size_t n) {
 
 void TekHexBuffer::writeEnd(uint32_t entry) { writeTekRecord(8, entry, nullptr, 0); }
 
-void BinaryBuffer::putByte(uint8_t byte)
+BinaryBuffer::Page& BinaryBuffer::pageOf(uint32_t address)
 {
-    uint32_t index = address_ / loadfile_limits::kBinaryPageSize;
+    uint32_t index = address / loadfile_limits::kBinaryPageSize;
     if (!lastPage_ || index != lastIndex_) {
         auto& page = pages_[index];
         if (!page) {
@@ -250,9 +276,28 @@ void BinaryBuffer::putByte(uint8_t byte)
         lastPage_ = page.get();
         lastIndex_ = index;
     }
-    (*lastPage_)[address_ % loadfile_limits::kBinaryPageSize] = byte;
+    return *lastPage_;
+}
+
+void BinaryBuffer::putByte(uint8_t byte)
+{
+    pageOf(address_)[address_ % loadfile_limits::kBinaryPageSize] = byte;
     highest_ = std::max(highest_, address_);
     ++address_;
+}
+
+void BinaryBuffer::putBytes(const uint8_t* bytes, size_t n)
+{
+    // A page at a time: within one the addresses do not wrap.
+    while (n) {
+        const uint32_t offset = address_ % loadfile_limits::kBinaryPageSize;
+        const size_t k = std::min<size_t>(n, loadfile_limits::kBinaryPageSize - offset);
+        std::memcpy(pageOf(address_).data() + offset, bytes, k);
+        highest_ = std::max(highest_, address_ + uint32_t(k - 1));
+        address_ += uint32_t(k);
+        bytes += k;
+        n -= k;
+    }
 }
 
 void BinaryBuffer::finish(uint32_t)

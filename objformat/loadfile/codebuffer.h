@@ -23,6 +23,12 @@ public:
 
     virtual void setAddress(uint32_t address) = 0;
     virtual void putByte(uint8_t byte) = 0;
+    // The same as putByte for each of the n bytes in turn.
+    virtual void putBytes(const uint8_t* bytes, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            putByte(bytes[i]);
+    }
     // Writes what is pending and the format's end, then puts the file in place.
     virtual void finish(uint32_t entry) = 0;
 
@@ -39,6 +45,7 @@ public:
     using CodeBuffer::CodeBuffer;
     void setAddress(uint32_t address) override;
     void putByte(uint8_t byte) override;
+    void putBytes(const uint8_t* bytes, size_t n) override;
     void finish(uint32_t entry) override;
 
 protected:
@@ -70,6 +77,7 @@ class IntelHexBuffer : public RecordCodeBuffer {
 public:
     using RecordCodeBuffer::RecordCodeBuffer;
     void putByte(uint8_t byte) override;
+    void putBytes(const uint8_t* bytes, size_t n) override;
 
 protected:
     void writeRecord(uint32_t start, const uint8_t* bytes, size_t n) override;
@@ -123,10 +131,13 @@ public:
     using CodeBuffer::CodeBuffer;
     void setAddress(uint32_t address) override { address_ = address; }
     void putByte(uint8_t byte) override;
+    void putBytes(const uint8_t* bytes, size_t n) override;
     void finish(uint32_t entry) override;
 
 private:
     using Page = std::array<uint8_t, loadfile_limits::kBinaryPageSize>;
+    // The page of the address, made blank when new.
+    Page& pageOf(uint32_t address);
     std::map<uint32_t, std::unique_ptr<Page>> pages_;
     uint32_t highest_ = 0;
     Page* lastPage_ = nullptr;

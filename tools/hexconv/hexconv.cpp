@@ -128,8 +128,7 @@ void distribute(std::vector<Lane>& lanes, bool eeprom, uint32_t first, const std
     if (width == 1) {
         CodeBuffer& out = eeprom ? *lanes[0].eeprom : *lanes[0].ordinary;
         out.setAddress(first);
-        for (uint8_t b : image)
-            out.putByte(b);
+        out.putBytes(image.data(), image.size());
         return;
     }
     std::vector<CodeBuffer*> writers;
@@ -225,6 +224,8 @@ int run(ToolDiagnostics& diagnostics, int argc, const char* const* argv, bool re
     } restore{previous, runPool, releaseModel};
     HFileInputByteStream stream(args.inputName);
     KVAXMSP430Reader reader(stream, false);
+    // Only the placed bytes are converted.
+    reader.setImageOnly(true);
     KVAXModule* module = reader.read();
     if (!module)
         throw HException("no module in " + args.inputName);

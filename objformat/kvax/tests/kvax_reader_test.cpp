@@ -51,11 +51,13 @@ struct Result {
     std::string trace;
 };
 
-Result readBytes(const Bytes& bytes, bool keepLocus = true, bool trace = false, bool header = false)
+Result readBytes(const Bytes& bytes, bool keepLocus = true, bool trace = false, bool header = false,
+                 bool imageOnly = false)
 {
     static std::vector<std::unique_ptr<HByteStream>> streams;  // outlive the test's module
     streams.emplace_back(streamOf(bytes));
     TestReader r(*streams.back(), keepLocus);
+    r.setImageOnly(imageOnly);
     std::ostringstream out;
     r.setTraceStream(&out);
     Result res;
@@ -153,6 +155,88 @@ TEST(KVAXReader, MalformedInputGivesTheReadersError)
         EXPECT_EQ(currentPool(), before) << k.what;
         Result t = readBytes(k.bytes, false, true);
         EXPECT_EQ(t.error, k.error) << k.what << " (trace)";
+        EXPECT_EQ(readBytes(k.bytes, true, false, false, true).error, k.error) << k.what << " (image only)";
+    }
+}
+
+namespace {
+
+// What a load image takes from a section: its size, extent and placed bytes over a blank of 0xEE.
+std::string imageOf(KVAXModule* m)
+{
+    std::ostringstream out;
+    for (const auto& [name, section] : m->sections) {
+        const int32_t size = section->size();
+        out << kvaxText(name) << " size " << size << " from " << section->lowest << " to " << section->highest
+            << " fragments " << section->fragments.size() << ":";
+        if (size > 0 && section->lowest != -1) {
+            std::vector<uint8_t> bytes((std::size_t)size, 0xEE);
+            section->copyBytes(bytes.data());
+            for (uint8_t b : bytes)
+                out << ' ' << (int)b;
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+}  // namespace
+
+// Reading the placed bytes only gives every section the size, extent and bytes of a full reading,
+// and every input the same error.
+TEST(KVAXReader, ImageOnlyKeepsTheBytesAndTheErrors)
+{
+    ScopedPool p;
+    auto at = [](uint8_t address) { return Bytes{8, 1, address, 55}; };
+    const Bytes insn = {9, 9, 1, 45};  // two null operands, opcode 1: two bytes
+    auto bytesOf = [](uint8_t offset) { return Bytes{8, 1, offset, 2, 35, 56}; };  // two bytes of the pool
+    Bytes records = {1, 1, 35, 40, 78, 2, 33, 79};                                 // section D, not yet selected
+    for (const Bytes& r : {
+             cat(at(0x10), cat(insn, bytesOf(2))),
+             // bytes given after a marker still belong to the instruction before it
+             cat(at(0x12), cat(insn, cat({9, 0, 36}, bytesOf(4)))),
+             cat(at(0x14), insn),                   // no bytes: zeros
+             cat(at(0x16), Bytes{9, 1, 44}),        // a data item the next instruction overlaps
+             cat(at(0x16), cat(insn, bytesOf(6))),  // later bytes win
+             cat(at(0x20), cat(insn, bytesOf(8))),  // a gap
+             Bytes{50},                             // a new fragment, the next address follows on
+             cat(at(0x22), cat(insn, bytesOf(2))),
+             Bytes{2, 32, 39},  // section D: unplaced instructions only
+             Bytes{8, 4, 0xFF, 0xFF, 0xFF, 0xFF, 55},
+             insn,
+             insn,
+             Bytes{1, 32, 39},  // back to C, its second fragment
+             cat(at(0x24), cat(insn, bytesOf(4))),
+         })
+        records = cat(records, r);
+    const Bytes file = withSection("CDabcdefgh", records);
+    Result full = readBytes(file);
+    ASSERT_EQ(full.error, "");
+    Result image = readBytes(file, true, false, false, true);
+    ASSERT_EQ(image.error, "");
+    EXPECT_EQ(imageOf(image.module), imageOf(full.module));
+    EXPECT_NE(imageOf(full.module).find("C size 22 from 16 to 37 fragments 2: 97 98 99 100 0 0 101 102 238"),
+              std::string::npos)
+        << imageOf(full.module);
+    EXPECT_NE(imageOf(full.module).find("D size 4 from -1 to -1"), std::string::npos);
+    // The first three instructions, a marker among them, make one item; the marker stays beside it.
+    auto items = [](KVAXModule* m) {
+        std::size_t n = 0;
+        for (KVAXFragment* f : m->sections.get(nm("C"))->fragments)
+            n += f->items.size();
+        return n;
+    };
+    EXPECT_EQ(items(full.module), 9u);
+    EXPECT_EQ(items(image.module), 7u);
+
+    // The sample, and every cut of it.
+    const Bytes whole = writeModule(buildSampleModule());
+    Result sample = readBytes(whole, true, false, false, true);
+    ASSERT_EQ(sample.error, "");
+    EXPECT_EQ(imageOf(sample.module), imageOf(readBytes(whole).module));
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        const Bytes cut(whole.begin(), whole.begin() + (long)n);
+        EXPECT_EQ(readBytes(cut, true, false, false, true).error, readBytes(cut).error) << "cut at " << n;
     }
 }
 

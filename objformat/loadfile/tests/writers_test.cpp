@@ -23,14 +23,18 @@ std::vector<uint8_t> count(size_t n, uint8_t first = 0)
     return v;
 }
 
+// Byte by byte, or (bulk) each run in one putBytes.
 std::string writeWith(const TempDir& tmp, const std::string& key, const std::vector<Run>& runs, uint32_t entry = 0,
-                      const std::string& name = "out")
+                      const std::string& name = "out", bool bulk = false)
 {
     auto buffer = createCodeBuffer(key, tmp.path(name));
     for (const auto& r : runs) {
         buffer->setAddress(r.address);
-        for (uint8_t b : r.bytes)
-            buffer->putByte(b);
+        if (bulk)
+            buffer->putBytes(r.bytes.data(), r.bytes.size());
+        else
+            for (uint8_t b : r.bytes)
+                buffer->putByte(b);
     }
     buffer->finish(entry);
     return readFile(tmp.path(name));
@@ -94,6 +98,7 @@ TEST_P(WriteTest, GivesText)
     const WriteCase& c = GetParam();
     TempDir tmp;
     EXPECT_EQ(writeWith(tmp, c.key, c.runs, c.entry), c.text);
+    EXPECT_EQ(writeWith(tmp, c.key, c.runs, c.entry, "out", true), c.text) << "bulk";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriteTest, ::testing::ValuesIn(kWriteCases),
@@ -120,12 +125,18 @@ TEST(BinaryBuffer, PagesFromAddressZero)
     EXPECT_EQ(uint8_t(image[0x1000]), 0xFF);
     EXPECT_EQ(uint8_t(image[0x1001]), 0x12);
     EXPECT_EQ(writeWith(tmp, "bin", {}), std::string(1, '\0'));
-    image = writeWith(tmp, "bin", {{0x2FFF, {1, 2}}, {0, {3}}});
-    ASSERT_EQ(image.size(), 0x3001u);
-    EXPECT_EQ(image[0], 3);
-    EXPECT_EQ(uint8_t(image[1]), 0xFF);
-    EXPECT_EQ(image[0x1000], 0);
-    EXPECT_EQ(image.substr(0x2FFF), std::string("\1\2", 2));
+    for (bool bulk : {false, true}) {
+        image = writeWith(tmp, "bin", {{0x2FFF, {1, 2}}, {0, {3}}}, 0, "out", bulk);
+        ASSERT_EQ(image.size(), 0x3001u);
+        EXPECT_EQ(image[0], 3);
+        EXPECT_EQ(uint8_t(image[1]), 0xFF);
+        EXPECT_EQ(image[0x1000], 0);
+        EXPECT_EQ(image.substr(0x2FFF), std::string("\1\2", 2));
+        // Bytes over several pages, the highest in the middle of its page.
+        image = writeWith(tmp, "bin", {{0xFFE, count(0x2010)}}, 0, "out", bulk);
+        ASSERT_EQ(image.size(), 0x300Eu) << bulk;
+        EXPECT_EQ(image.substr(0xFFE), std::string(reinterpret_cast<const char*>(count(0x2010).data()), 0x2010));
+    }
 }
 
 TEST(CreateCodeBuffer, KnowsItsKeys)
