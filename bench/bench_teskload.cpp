@@ -133,8 +133,10 @@ double bestLoad(const QTemporaryDir& work, const std::string& image, uint64_t& b
     solution.close();
     System system;
     const std::string kvp = work.filePath("big.kvp").toStdString();
-    const char* words[] = {"teskload",  "-quiet",   "-target", "sim",     "-solution",
-                           kvp.c_str(), "-project", "Big",     "-config", "Debug"};
+    // With a file named, the run loads it once rather than the project's own output, which the
+    // benchmark never builds.
+    const char* words[] = {"teskload", "-quiet", "-target", "sim",   "-solution",  kvp.c_str(),
+                           "-project", "Big",    "-config", "Debug", image.c_str()};
     system.run(int(std::size(words)), const_cast<char**>(words));
     system.loader.connectTarget();
     double best = -1;
