@@ -21,6 +21,9 @@ bool isHex(QByteArrayView text)
 // A line of the file can hold no line break.
 bool fitsOnALine(const QString& text) { return !text.contains(u'\n') && !text.contains(u'\r'); }
 
+// QFile::decodeName straight from the file's text, without a copy of each name first.
+QString decodedName(QByteArrayView name) { return QString::fromLocal8Bit(name); }
+
 }  // namespace
 
 QString FingerprintStore::fileName() { return QStringLiteral(".kelvane-build"); }
@@ -40,7 +43,14 @@ QByteArray FingerprintStore::fingerprint(const QStringList& parts)
         a = (a ^ length) * 0x100000001b3ull;
         b = (b ^ length) * 0x9e3779b97f4a7c15ull;
     }
-    return QByteArray::number(a, 16).rightJustified(16, '0') + QByteArray::number(b, 16).rightJustified(16, '0');
+    // Both lanes as 16 lower-case hexadecimal digits each, written in place.
+    QByteArray out(32, Qt::Uninitialized);
+    char* digits = out.data();
+    for (int i = 0; i < 16; ++i) {
+        digits[15 - i] = "0123456789abcdef"[(a >> (4 * i)) & 0xf];
+        digits[31 - i] = "0123456789abcdef"[(b >> (4 * i)) & 0xf];
+    }
+    return out;
 }
 
 QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArray& given)
@@ -63,7 +73,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const bool broken = line.contains('\r');
         if (line.startsWith('\t')) {
             if (current && line.size() > 1 && !broken)
-                current->dependencies.append(QFile::decodeName(line.sliced(1).toByteArray()));
+                current->dependencies.append(decodedName(line.sliced(1)));
             continue;
         }
         current = nullptr;
@@ -78,7 +88,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const qint64 time = line.sliced(first + 1, second).toLongLong(&ok);
         if (!isHex(hex) || !ok)
             continue;
-        Record& r = records[QFile::decodeName(line.sliced(first + 1 + second + 1).toByteArray())];
+        Record& r = records[decodedName(line.sliced(first + 1 + second + 1))];
         r = Record{hex.toByteArray(), time, {}};
         current = &r;
     }
