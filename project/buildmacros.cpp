@@ -11,7 +11,15 @@
 namespace {
 
 // The file name up to its first "." and everything after it.
-QString baseName(const QString& fileName) { return fileName.section(u'.', 0, 0); }
+// The name up to its first dot (null when that is nothing, as QString::section gives it), without
+// splitting the whole name.
+QString baseName(const QString& fileName)
+{
+    const qsizetype dot = fileName.indexOf(u'.');
+    if (dot < 0)
+        return fileName.isEmpty() ? QString() : fileName;
+    return dot == 0 ? QString() : fileName.left(dot);
+}
 QString extensions(const QString& fileName)
 {
     const qsizetype dot = fileName.indexOf(u'.');
@@ -72,10 +80,11 @@ void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const
 {
     if (node->kind == ProjectElement::File) {
         const QFileInfo& info = node->fileInfo();
+        const QString name = info.fileName();
         own.insert(QStringLiteral("InputDir"), info.path());
-        own.insert(QStringLiteral("InputName"), baseName(info.fileName()));
-        own.insert(QStringLiteral("InputFileName"), info.fileName());
-        own.insert(QStringLiteral("InputExt"), extensions(info.fileName()));
+        own.insert(QStringLiteral("InputName"), baseName(name));
+        own.insert(QStringLiteral("InputFileName"), name);
+        own.insert(QStringLiteral("InputExt"), extensions(name));
         own.insert(QStringLiteral("InputPath"), info.absoluteFilePath());
         own.insert(QStringLiteral("RelInputPath"), node->relativePath());
     }
