@@ -14,6 +14,7 @@
 #include "build/buildsystem.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -112,7 +113,7 @@ public:
     // Words of a command line: blanks separate, double quotes group and are dropped, no escapes.
     static QStringList splitCommandLine(const QString& line);
 
-    QMap<QString, QStringList> dependencyCache;
+    QHash<QString, QStringList> dependencyCache;
     QString currentProjectDirectory;
 
 private:
