@@ -21,9 +21,6 @@ bool isHex(QByteArrayView text)
 // A line of the file can hold no line break.
 bool fitsOnALine(const QString& text) { return !text.contains(u'\n') && !text.contains(u'\r'); }
 
-// QFile::decodeName straight from the file's text, without a copy of each name first.
-QString decodedName(QByteArrayView name) { return QString::fromLocal8Bit(name); }
-
 }  // namespace
 
 QString FingerprintStore::fileName() { return QStringLiteral(".kelvane-build"); }
@@ -73,7 +70,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const bool broken = line.contains('\r');
         if (line.startsWith('\t')) {
             if (current && line.size() > 1 && !broken)
-                current->dependencies.append(decodedName(line.sliced(1)));
+                current->dependencies.append(QFile::decodeName(line.sliced(1).toByteArray()));
             continue;
         }
         current = nullptr;
@@ -88,7 +85,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const qint64 time = line.sliced(first + 1, second).toLongLong(&ok);
         if (!isHex(hex) || !ok)
             continue;
-        Record& r = records[decodedName(line.sliced(first + 1 + second + 1))];
+        Record& r = records[QFile::decodeName(line.sliced(first + 1 + second + 1).toByteArray())];
         r = Record{hex.toByteArray(), time, {}};
         current = &r;
     }

@@ -21,6 +21,15 @@ TEST(Fingerprint, OrderAndBoundariesOfPartsCount)
     EXPECT_EQ(a.size(), 32);
 }
 
+TEST(Fingerprint, TextsStayAsEarlierBuildsRecordedThem)
+{
+    // Records on disk compare by this text: the lanes' seeds with nothing hashed, and lanes whose top
+    // digit is 0.
+    EXPECT_EQ(FingerprintStore::fingerprint({}), "cbf29ce4842223256c62272e07bb0142");
+    EXPECT_EQ(FingerprintStore::fingerprint({"ab", "c"}), "9b03a82f48f10a606555335d2f687f11");
+    EXPECT_EQ(FingerprintStore::fingerprint({"ru"}), "09b2fc1960c5e9060a68f203c2fd2d47");
+}
+
 TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores)
 {
     QTemporaryDir dir;
