@@ -1,4 +1,3 @@
-// bench-deps: core_base
 // azmo against the host's GNU assembler on sources of the same shape and size: about 220,000 lines,
 // a label every ten lines, two-operand instructions in every addressing mode, jumps back to the
 // labels. Both run as child processes in the same run; the figures are wall time and peak memory.

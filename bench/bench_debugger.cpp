@@ -1,4 +1,3 @@
-// bench-deps: debugger
 // A watch expression of 30 tokens over the debugger's fixture program (built here by azmo and lenko
 // from the bin directory beside this program): each round starts an evaluation in a source and frame
 // context, parses the text and evaluates it against a memory double, as the watch window does on
@@ -9,7 +8,7 @@
 
 #include <QTemporaryDir>
 
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "debugger/tests/debugger_test_support.h"
 #include "debugger/tests/fixture_program.h"
 #include "objformat/services/kvax_services.h"

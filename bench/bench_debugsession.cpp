@@ -1,4 +1,3 @@
-// bench-deps: debugger target
 // A debugging session on the simulator target with programs built here by azmo and lenko (from the
 // bin directory beside this program): a source-level step over a subroutine call, repeated; the
 // globals window over a program of 2,000 variables, structures among them; and a program that
@@ -20,9 +19,9 @@
 #include "debugger/tests/session_doubles.h"
 #include "debugger/tests/session_program.h"
 #include "objformat/services/kvax_loadfile.h"
-#include "target/debugio/targetioserver.h"
-#include "target/sim/msp430monitor.h"
-#include "target/targetservices.h"
+#include "targets/debugio/targetioserver.h"
+#include "targets/sim/msp430monitor.h"
+#include "targets/targetservices.h"
 
 namespace {
 

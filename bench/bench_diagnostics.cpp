@@ -1,4 +1,3 @@
-// bench-deps: buildsystem
 // The parser of the tools' diagnostics on a build log of one million lines: seven in ten plain lines
 // (group titles, command lines, tool banners), two in ten full diagnostics with file and line, one in
 // ten short ones. Prints the lines read per second (best of three runs) and how many were diagnostics.
@@ -7,7 +6,7 @@
 
 #include <QStringList>
 
-#include "build/diagnostics.h"
+#include "buildsystem/diagnostics.h"
 
 int main()
 {

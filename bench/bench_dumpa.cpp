@@ -1,4 +1,3 @@
-// bench-deps: msp430 kvax
 // dumpa listing an executable of one million items, as a linked program with source positions has
 // them: 500,000 instructions, each after the source position it comes from, with the source lines
 // read from a file of 500,000 lines through -S. The program is run as a child, its listing going to

@@ -1,4 +1,3 @@
-// bench-deps: hex_lib
 // hex converting an executable that holds a 1 MB image (512K two-byte instructions filling the
 // MSP430X address space) into each load-file format, beside srec_cat converting the same image,
 // from its binary file, into the same format. Both run as child programs, the best of a few runs

@@ -1,4 +1,3 @@
-// bench-deps: target
 // A 60 KB image (0x1000-0xFFFF: the information and the main flash of an MSP430F149) downloaded
 // with segment erase through the three hardware paths the suite carries stand-ins for: the target
 // over TI's debug library (the stand-in library), the Lintrel adapter of device type 1 (a loopback
@@ -21,10 +20,10 @@
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "objformat/loadfile/loadfile.h"
-#include "target/lintrel/lintreltarget.h"
-#include "target/standins/standinhardware.h"
-#include "target/standins/standintargets.h"
-#include "target/tidll/msp430targetinterface.h"
+#include "targets/lintrel/lintreltarget.h"
+#include "targets/standins/standinhardware.h"
+#include "targets/standins/standintargets.h"
+#include "targets/tidll/msp430targetinterface.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-// bench-deps: core_base
 // Intern-table look-ups: 10 million over 100,000 distinct names of 1 to 64 characters, many of them
 // sharing suffixes, on one core. Prints nanoseconds per look-up, the best of three runs.
 #include <algorithm>

@@ -1,4 +1,3 @@
-// bench-deps: kvax
 // KVAX writer and reader throughput on a generated object of about 10 MB with source positions, and
 // the pool's small-allocation rate.
 #include <malloc.h>

@@ -1,4 +1,3 @@
-// bench-deps: kvax_services
 // The object services on a generated executable of 500,000 instructions (100 sources of 5,000 lines,
 // each line a source position and an instruction; 50 functions per source, each in its scope): the
 // time to build the module index, the mean time of the debugger's three hot look-ups at random

@@ -1,4 +1,3 @@
-// bench-deps: lenko_lib
 // The linker on generated input: N objects of 10 exported symbols each, every symbol calling into the
 // next object and into a library of N/2 members, linked into a KVAX executable with a map. The objects
 // are small enough that the large input still fits the MSP430X's 1 MB address space, which the linker

@@ -1,4 +1,3 @@
-// bench-deps: lenko_lib
 // The linker's optimiser on a generated program of about 30,000 instructions (a full 60 KB flash):
 // functions that call each other, made of register instructions with repeated sequences of 6 to 12
 // bytes, conditional jumps and duplicate tails before their returns. It is linked by the `lenko` of

@@ -1,4 +1,3 @@
-// bench-deps: loadfile
 // Reads a 4 MB image as Intel hex and writes it as S-records, beside srec_cat doing the same
 // conversion of the same file in the same run. Prints both times and the ratio; fails when ours
 // is not at least five times faster or the two outputs disagree.

@@ -1,4 +1,3 @@
-// bench-deps: core
 // Macro expansion of a 300-character build command line with 12 references. Prints microseconds
 // per expansion (CPU time).
 #include "core/qt/macroexpander.h"

@@ -1,4 +1,3 @@
-// bench-deps: project
 // The project system on a generated solution of 10,000 nodes (25 projects of folders, files and
 // configurations): load, save, and the resolution of every property that each node shows; and the
 // load of a memory map of 5,000 registers. Prints the best of five runs of each, wall-clock ms,

@@ -1,4 +1,3 @@
-// bench-deps: script
 // The script engine against mujs and duktape on one mixed script (loops, calls, closures, property
 // access, string building, arrays, Math), each as a child process on the same file (our engine
 // through esrun); then the memory of 1 million string concatenations and 1 million small objects
@@ -97,7 +96,7 @@ int main()
     std::ofstream(mixed) << kMixed;
     std::ofstream(churn) << kMemoryChurn;
     std::ofstream(live) << kMemoryLive;
-    const std::string esrun = benchBinDirectory() + "/esrun";
+    const std::string esrun = benchBinDirectory() + "/../tests/esrun";  // a test program, beside the tests
 
     std::printf("mixed script, best of 3 runs each\n");
     const ChildFigures ours = bestOf({esrun, mixed}, 3, true);

@@ -1,4 +1,3 @@
-// bench-deps: settings
 // Start-up cost of the settings: define every option and read each one once from an INI file that
 // holds a value for all of them. Each round reads its own copy of the file, so no round profits from
 // one parsed before.

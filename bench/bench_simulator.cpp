@@ -1,4 +1,3 @@
-// bench-deps: target msp430 kvax
 // A checksum loop simulated for 100 million instructions in our simulator and in mspdebug's, side
 // by side: instructions per second and the ratio; then ours again with eight breakpoints set (data
 // breakpoints among them) that the loop never hits, against the run without.
@@ -19,7 +18,7 @@
 #include "core/base/hexception.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
-#include "target/sim/msp430monitor.h"
+#include "targets/sim/msp430monitor.h"
 
 namespace {
 

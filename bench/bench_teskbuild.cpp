@@ -1,4 +1,3 @@
-// bench-deps:
 // teskbuild on a generated project of 2,000 assembly sources that share an include, once built and
 // then up to date: the no-op build as a new process (the solution loaded, every object's recorded
 // dependencies and options checked), side by side with ninja on a build.ninja of the same graph

@@ -1,4 +1,3 @@
-// bench-deps: loader
 // teskload: the program started as a child with -verbose until its first progress line reaches its
 // output (target: 100 ms), best of 7; and a 60 KB image (61,440 bytes, Intel hex) read, downloaded
 // and verified into the simulator of an MSP430FG4619 project in this process (target: 50 ms),
@@ -25,7 +24,7 @@
 #include "loader/system.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/loadfile.h"
-#include "target/targetinterface.h"
+#include "targets/targetinterface.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-// bench-deps: core
 // The compact XML parser over a generated 4 MB memory-map document (a large device's register
 // map), parsed 20 times. Prints MB/s (best run, CPU time).
 #include "core/qt/xmlnode.h"

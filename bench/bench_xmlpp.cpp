@@ -1,4 +1,3 @@
-// bench-deps: core
 // XML preprocessing of a generated 2 MB configuration with 5,000 directives spread over a main file
 // and three levels of includes, attribute macros on. Prints milliseconds per load (best of 10, CPU time).
 #include "core/qt/xmlpp.h"

@@ -2,7 +2,7 @@
 
 #include "builder/teskbuildbuilder.h"
 
-#include "build/msp430buildsystem.h"
+#include "buildsystem/msp430buildsystem.h"
 #include "project/solutionerrors.h"
 #include "project/standardprojectsystem.h"
 

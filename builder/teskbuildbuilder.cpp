@@ -1,6 +1,6 @@
 #include "builder/teskbuildbuilder.h"
 
-#include "build/standardbuildsystem.h"
+#include "buildsystem/standardbuildsystem.h"
 
 #include "core/qt/fileutil.h"
 

@@ -1,4 +1,4 @@
 #pragma once
 // What the evaluator uses of a debug target: its memory and the register set of a frame.
-#include "debugger/registers/targetregisterinterface.h"
-#include "target/targetmemory.h"
+#include "targets/registers/targetregisterinterface.h"
+#include "targets/targetmemory.h"

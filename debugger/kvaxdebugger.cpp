@@ -13,8 +13,8 @@
 #include "objformat/services/kvax_module_cache.h"
 #include "objformat/services/kvax_module_index.h"
 #include "objformat/services/line_mappings.h"
-#include "target/targetinterface.h"
-#include "target/targetmemory.h"
+#include "targets/targetinterface.h"
+#include "targets/targetmemory.h"
 
 namespace {
 

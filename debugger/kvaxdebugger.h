@@ -21,7 +21,7 @@
 #include "debugger/kvaxevaluator.h"
 #include "debugger/symbolicdebugger.h"
 #include "objformat/addressrangemap.h"
-#include "target/hmonitor.h"
+#include "targets/hmonitor.h"
 
 class QTimer;
 class KVAXSymbol;

@@ -14,8 +14,8 @@
 #include "objformat/services/kvax_module_index.h"
 #include "objformat/services/line_mappings.h"
 #include "objformat/services/source_text_cache.h"
-#include "target/debugio/targetioserver.h"
-#include "target/targetmemory.h"
+#include "targets/debugio/targetioserver.h"
+#include "targets/targetmemory.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "debugger/debugger_limits.h"
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 #include "objformat/services/kvax_module_index.h"
-#include "target/msp430monitorinterface.h"
-#include "target/targetinterface.h"
-#include "target/targetmemory.h"
+#include "targets/msp430monitorinterface.h"
+#include "targets/targetinterface.h"
+#include "targets/targetmemory.h"
 
 namespace {
 

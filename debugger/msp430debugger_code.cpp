@@ -7,7 +7,7 @@
 
 #include "debugger/debugger_limits.h"
 #include "debugger/msp430debugger.h"
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "objformat/msp430/msp430_encoding.h"
 
 namespace {

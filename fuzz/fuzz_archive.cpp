@@ -1,4 +1,3 @@
-// fuzz-deps: archive
 // Archive reading, in both row forms: the input is an archive file. Whatever opens is written again
 // (its members copied from the input), and what was written must read back to the same table.
 #include <cstdint>

@@ -1,4 +1,3 @@
-// fuzz-deps: cmdline
 // Indirect argument files: the input is the file "a" in a private directory, parsed as "@a" by its
 // full path (the working directory stays, so that libFuzzer's relative corpus paths keep working).
 // Inputs naming a path with "/" are skipped so that a run never reads outside that directory; "@a"

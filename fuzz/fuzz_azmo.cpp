@@ -1,4 +1,3 @@
-// fuzz-deps: azmo_lib
 // The assembler on whole sources: preprocessed, assembled and, when no error was counted, written as an
 // object. Files are not read from disk: "self.inc" is the input itself, "data.bin" a few bytes.
 #include <cstddef>

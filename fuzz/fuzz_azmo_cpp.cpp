@@ -1,4 +1,3 @@
-// fuzz-deps: azmo_cpp
 // The assembler's C preprocessor on whole sources. The first line, when it starts with "-D" or "-U", is
 // given as that option; #include finds "self.h" (the input itself) and "other.h" and nothing on disk.
 #include <cstddef>

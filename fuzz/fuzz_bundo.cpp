@@ -1,4 +1,3 @@
-// fuzz-deps: bundo_lib archive
 // The archiver on malformed archives: the input is listed, a member replaced and one removed. Every
 // run ends with status 0 or 1; a failed run leaves the archive byte for byte as it was, a successful
 // one leaves an archive that reads back; and nothing but the archive and the member file is ever

@@ -1,4 +1,3 @@
-// fuzz-deps: debugger
 // A watch or breakpoint expression typed by the user, over the debugger's fixture program (built at
 // start by the azmo and lenko beside this program) and a memory double of its bytes: the input is
 // lexed, parsed and evaluated in one of four contexts (none, a source line, a frame, both), its
@@ -11,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "debugger/tests/debugger_test_support.h"
 #include "debugger/tests/fixture_program.h"
 #include "objformat/services/kvax_services.h"

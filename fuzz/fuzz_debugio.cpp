@@ -1,4 +1,3 @@
-// fuzz-deps: target
 // A target program's debug I/O requests, as a stream that a hostile program could send: each record
 // of the input patches target memory (format strings, argument blocks, file names, sizes), may type
 // terminal input, and then puts a request code and a communication word. The server must answer
@@ -12,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "core/base/hexception.h"
-#include "target/debugio/targetioserver.h"
-#include "target/tests/debugio_fixture.h"
+#include "targets/debugio/targetioserver.h"
+#include "targets/tests/debugio_fixture.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-// fuzz-deps: buildsystem
 // The parser of the tools' diagnostics on any line: a diagnostic of one of the four kinds, or no
 // diagnostic.
 #include <cstdint>
@@ -6,7 +5,7 @@
 
 #include <QString>
 
-#include "build/diagnostics.h"
+#include "buildsystem/diagnostics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,4 +1,3 @@
-// fuzz-deps: dumpa_lib
 // The dumper on malformed object files: the input is dumped with every part and switch on (trace,
 // all bytes, profiling, source lines through a search directory). Whatever the input, the run ends
 // with status 0 or 1 and one message for a failure: no crash, hang or unbounded allocation.

@@ -1,4 +1,3 @@
-// fuzz-deps: core
 // Escaped lists: splitting never yields an empty item, and joining what was split splits back to the
 // same items.
 #include <cstdint>

@@ -1,4 +1,3 @@
-// fuzz-deps: buildsystem
 // The file of recorded build options beside the outputs: any bytes read back as records or as
 // nothing, and what was read writes and reads back the same.
 #include <cstdint>
@@ -6,7 +5,7 @@
 
 #include <QByteArray>
 
-#include "build/fingerprints.h"
+#include "buildsystem/fingerprints.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

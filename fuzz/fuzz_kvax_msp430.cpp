@@ -1,4 +1,3 @@
-// fuzz-deps: msp430 kvax
 // MSP430 instructions read from an object file: the input is read by the MSP430 reader, and every
 // instruction it makes, whatever its opcode and operands, is listed, sized, relaxed and encoded;
 // only HException may come out of it, and a successful encode leaves whole words.

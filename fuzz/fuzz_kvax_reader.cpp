@@ -1,4 +1,3 @@
-// fuzz-deps: kvax
 // KVAX reading: the input is an object file. It is read whole, header only and traced; whatever reads
 // is listed, sized and written again, and what was written must, if it reads, write the same bytes.
 // Read for its placed bytes only, it must fail or not as a full reading does, with the same sections.

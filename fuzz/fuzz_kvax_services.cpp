@@ -1,4 +1,3 @@
-// fuzz-deps: kvax_services
 // A hostile executable opened by the IDE and the loader: the input is loaded through the module cache
 // and then indexed, asked at addresses, mapped to and from source lines (over made-up source text),
 // interlisted, listed as symbols and laid out as a load image. Only HException may come out of

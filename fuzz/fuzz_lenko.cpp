@@ -1,4 +1,3 @@
-// fuzz-deps: lenko_lib
 // The linker on fuzzed object files: the input is written as an object file and as the one member
 // of a library, and linked with placement, checksums and a map. Whatever the input, the link ends
 // with a status (no crash, hang or unbounded allocation), and an executable it writes reads back.

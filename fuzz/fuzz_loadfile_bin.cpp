@@ -1,4 +1,3 @@
-// fuzz-deps: loadfile
 // The binary reader: the first two bytes give a load address (in 16-byte steps, below 1 MB), the
 // file is read there, written as a paged binary image and read back at address 0.
 #include "fuzz/fuzz_loadfile.h"

@@ -1,4 +1,3 @@
-// fuzz-deps: loadfile
 // The hex-listing reader (see fuzz_loadfile.h).
 #include "fuzz/fuzz_loadfile.h"
 

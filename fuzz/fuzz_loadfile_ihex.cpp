@@ -1,4 +1,3 @@
-// fuzz-deps: loadfile
 // The Intel reader (see fuzz_loadfile.h).
 #include "fuzz/fuzz_loadfile.h"
 

@@ -1,4 +1,3 @@
-// fuzz-deps: project
 // The memory map reader: the input is a memory map file (it may include or import "inc.xml", a fixed
 // register file, or itself). Whatever opens is queried; its tree as written must read back (without
 // preprocessing, which is not idempotent) to a tree written the same; it is saved and opened again.

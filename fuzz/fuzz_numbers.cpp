@@ -1,4 +1,3 @@
-// fuzz-deps: core_base
 // Number conversions on arbitrary text: the checked readers agree with the lenient one on what they
 // accept, formatting reads back, hex byte text round-trips, and a format that passes the check never
 // overruns the result buffer.

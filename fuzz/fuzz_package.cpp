@@ -1,4 +1,3 @@
-// fuzz-deps: core
 // The compressed package reader: the input is a package file. Expanding it must never succeed for
 // damaged data nor touch the destination unless it does.
 #include "core/qt/fileutil.h"

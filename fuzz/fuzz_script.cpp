@@ -1,4 +1,3 @@
-// fuzz-deps: script
 // The script compiler and interpreter: the input is a script text, compiled and run in a fresh
 // context whose poll ends the run after a fixed number of steps (backward jumps and calls), so
 // that endless loops finish. Errors of the script are results; only an engine fault is a finding.

@@ -1,4 +1,3 @@
-// fuzz-deps: target
 // Random instruction words run in the simulator, MSP430 or MSP430X, with a bound on the steps. The
 // first byte picks the core and the register values come next; the rest is code at 0x3100 (and the
 // same words again above 64 KB). Nothing may crash or reach outside the 1 MB image (the sanitizers
@@ -15,8 +14,8 @@
 #include "core/base/hexception.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
-#include "target/sim/msp430monitor.h"
-#include "target/targetservices.h"
+#include "targets/sim/msp430monitor.h"
+#include "targets/targetservices.h"
 
 namespace {
 

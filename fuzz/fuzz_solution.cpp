@@ -1,4 +1,3 @@
-// fuzz-deps: project
 // The solution file reader: the input is a solution file (it may import "inc.kvp", a fixed small
 // solution, or itself). Whatever opens is resolved, indexed and ordered, written again beside it and
 // opened again; the second tree must equal the first.

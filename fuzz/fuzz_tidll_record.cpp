@@ -1,4 +1,3 @@
-// fuzz-deps: target
 // The identification record of TI's debug library, as the target over the library takes it. The
 // first 80 bytes are the record the stand-in library hands out at MSP430_Identify; the target
 // must connect exactly when the record describes a part, and then answer the record's geometry.
@@ -21,8 +20,8 @@
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "fuzz/fuzz_quiet.h"
-#include "target/devicetableaccess.h"
-#include "target/tidll/msp430targetinterface.h"
+#include "targets/devicetableaccess.h"
+#include "targets/tidll/msp430targetinterface.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "fuzz/fuzz_quiet.h"
-#include "target/devicetableaccess.h"
-#include "target/lintrel/lintreltarget.h"
-#include "target/standins/standinhardware.h"
+#include "targets/devicetableaccess.h"
+#include "targets/lintrel/lintreltarget.h"
+#include "targets/standins/standinhardware.h"
 
 namespace fuzz_usb {
 

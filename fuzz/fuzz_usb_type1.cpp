@@ -1,4 +1,3 @@
-// fuzz-deps: target
 // The Lintrel type-1 adapter's packet streams, host and adapter side (see fuzz_usb.h).
 #include "fuzz/fuzz_usb.h"
 

@@ -1,4 +1,3 @@
-// fuzz-deps: core
 // The compact XML parser and writer: the input is a document (first byte: keep text and comments).
 // Whatever parses is written; when every element has a name (an empty one cannot be written as
 // XML) the text written must parse again.

@@ -1,4 +1,3 @@
-// fuzz-deps: core
 // The XML preprocessor over Qt's document model: the input is a configuration file. It is parsed and
 // walked with macro expansion on (includes point into a directory that does not exist, so no file is
 // read) and written out again; then it is loaded as a file, where it may include itself ("main.xml")

@@ -9,18 +9,18 @@
 #include <QTimer>
 
 #include "core/base/hexception.h"
-#include "debugger/registers/targetregisterinterface.h"
+#include "targets/registers/targetregisterinterface.h"
 #include "loader/loader_limits.h"
 #include "loader/loaderfail.h"
 #include "loader/textprogressbar.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/msp430/msp430_isa.h"
 #include "objformat/services/kvax_loadfile.h"
-#include "target/hmonitor.h"
-#include "target/simulatedhmonitor.h"
-#include "target/targetfactory.h"
-#include "target/targetinterface.h"
-#include "target/targetmemory.h"
+#include "targets/hmonitor.h"
+#include "targets/simulatedhmonitor.h"
+#include "targets/targetfactory.h"
+#include "targets/targetinterface.h"
+#include "targets/targetmemory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "loader/loaderenvironment.h"
 
-#include "build/msp430buildsystem.h"
+#include "buildsystem/msp430buildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
 #include "loader/projecttargetservices.h"

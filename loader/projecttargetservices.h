@@ -4,7 +4,7 @@
 // with the build macros expanded, its target script file, the device chosen in its "Target"
 // property group, and the runs of reset and attach scripts. Without a project every answer is
 // "none". Installed for as long as the object lives.
-#include "target/targetservices.h"
+#include "targets/targetservices.h"
 
 class ProjectElement;
 class PropertyGroupDefinition;

@@ -20,8 +20,8 @@
 #include "project/projectelement.h"
 #include "project/solutionerrors.h"
 #include "project/standardprojectsystem.h"
-#include "target/targetfactory.h"
-#include "target/targetinterface.h"
+#include "targets/targetfactory.h"
+#include "targets/targetinterface.h"
 
 namespace {
 

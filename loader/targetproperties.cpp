@@ -8,8 +8,8 @@
 #include "core/base/hexception.h"
 #include "core/qt/escapedlist.h"
 #include "loader/loaderfail.h"
-#include "target/objecttreeobject.h"
-#include "target/targetinterface.h"
+#include "targets/objecttreeobject.h"
+#include "targets/targetinterface.h"
 
 namespace {
 

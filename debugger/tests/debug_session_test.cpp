@@ -11,14 +11,14 @@
 #include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "fixture_program.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
 #include "session_program.h"
 #include "session_support.h"
-#include "target/debugio/targetioserver.h"
-#include "target/sim/msp430monitor.h"
+#include "targets/debugio/targetioserver.h"
+#include "targets/sim/msp430monitor.h"
 
 using namespace sessionprogram;
 using sessiontest::RowBuilder;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "session_support.h"
-#include "target/standins/jtagpinmodel.h"
-#include "target/standins/standinmachine.h"
-#include "target/standins/standintargets.h"
+#include "targets/standins/jtagpinmodel.h"
+#include "targets/standins/standinmachine.h"
+#include "targets/standins/standintargets.h"
 
 using sessiontest::Session;
 

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "debugger_test_support.h"
 #include "fixture_program.h"
 #include "objformat/kvax/kvax.h"

@@ -3,7 +3,7 @@
 // an offset from a frame register and in registers, and register sets wider than a word.
 #include <gtest/gtest.h>
 
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "debugger_test_support.h"
 #include "objformat/services/kvax_services.h"
 #include "objformat/services/tests/services_fixture.h"

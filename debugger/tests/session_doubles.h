@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "debugger/debuggerhost.h"
-#include "target/targetservices.h"
+#include "targets/targetservices.h"
 
 class TargetIOServer;
 

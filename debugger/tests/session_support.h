@@ -19,9 +19,9 @@
 #include "objformat/services/kvax_module_cache.h"
 #include "session_doubles.h"
 #include "session_program.h"
-#include "target/debugio/targetioserver.h"
-#include "target/sim/msp430monitor.h"
-#include "target/targetservices.h"
+#include "targets/debugio/targetioserver.h"
+#include "targets/sim/msp430monitor.h"
+#include "targets/targetservices.h"
 
 namespace sessiontest {
 

@@ -2,7 +2,7 @@
 // target without execution counts or trace, and frames that own their register copies.
 #include <gtest/gtest.h>
 
-#include "debugger/registers/msp430registers.h"
+#include "targets/registers/msp430registers.h"
 #include "debugger/symbolicdebugger.h"
 #include "debugger_test_support.h"
 

@@ -30,6 +30,6 @@ echo "-- teskload -verbose -target sim ${project[*]} $program"
 echo "   (its messages and the line that ends each progress bar)"
 "$teskload" -verbose -target sim "${project[@]}" "$program" | tr '\r' '\n' | { grep -v -e '\[' -e '^ *$' || true; }
 echo "-- the same load in the loader library, then the total at 0x0200 (3 * 26 = 0x4e) read back"
-"$out/bin/probe_loader" 0200:1 -quiet -target sim "${project[@]}" "$program"
+"$out/probes/probe_loader" 0200:1 -quiet -target sim "${project[@]}" "$program"
 echo "-- the same without a file: the project's own output in that configuration"
-"$out/bin/probe_loader" 0200:1 -quiet -target sim "${project[@]}"
+"$out/probes/probe_loader" 0200:1 -quiet -target sim "${project[@]}"

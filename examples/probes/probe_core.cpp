@@ -1,4 +1,3 @@
-// probe-deps: core
 // The core at work on what it is given:
 //   probe_core path <path>...       cleaned forms, whether the file exists
 //   probe_core intern <file>...     every identifier of the files interned: counts and repeats

@@ -1,4 +1,3 @@
-// probe-deps: loader
 // The loader library at work: carries out a teskload command line in this process with the target
 // left connected, then reads words back from the target's memory, which a program run in the
 // simulator leaves behind only inside the process that ran it.
@@ -12,11 +11,12 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
+#include "core/base/installation.h"
 #include "core/qt/fileutil.h"
 #include "loader/loaderenvironment.h"
 #include "loader/system.h"
-#include "target/targetinterface.h"
-#include "target/targetmemory.h"
+#include "targets/targetinterface.h"
+#include "targets/targetmemory.h"
 
 int main(int argc, char** argv)
 {
@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QCoreApplication application(qtArgc, argv);
     try {
-        LoaderEnvironment environment(installDirectory());
+        // The demo's probes live beside bin/, in the build tree they belong to.
+        LoaderEnvironment environment(QFile::decodeName(installationPrefixOf(ownProgramPath()).c_str()));
         System system;
         std::vector<char*> args = {argv[0], const_cast<char*>("-nodisconnect")};
         args.insert(args.end(), argv + 2, argv + argc);

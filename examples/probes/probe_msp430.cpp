@@ -1,4 +1,3 @@
-// probe-deps: msp430 kvax
 // MSP430 instructions placed one after another and listed with their bytes, as the linker would
 // make them. Each argument is OPCODE[:SOURCE[:DESTINATION]] in hexadecimal (the operands are
 // constants), or @ADDRESS to move on. The constant generator is applied and jumps are relaxed.

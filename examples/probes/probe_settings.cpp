@@ -1,4 +1,3 @@
-// probe-deps: settings
 // Lists every environment option with its current value, then sets the options given as
 // "KEY=VALUE" and shows what was announced and what a fresh start reads back.
 // Works in a private configuration directory unless --user-config is given.

@@ -1,4 +1,3 @@
-// probe-deps: core
 // The configuration layer at work:
 //   probe_xmlpp pp <file> [macros]     the file preprocessed (attribute macros on), warnings on stderr
 //   probe_xmlpp map <file> [macros]    the same through the compact model, written with indentation 2

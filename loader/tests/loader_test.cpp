@@ -6,12 +6,12 @@
 
 #include "core/base/hexception.h"
 #include "core/qt/tests/qtprint.h"
-#include "debugger/registers/targetregisterinterface.h"
+#include "targets/registers/targetregisterinterface.h"
 #include "loader/loader.h"
 #include "loadertest.h"
 #include "objformat/loadfile/loadfile.h"
-#include "target/targetinterface.h"
-#include "target/targetmemory.h"
+#include "targets/targetinterface.h"
+#include "targets/targetmemory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "loader/loader.h"
 #include "loader/scriptobjects.h"
 #include "loadertest.h"
-#include "target/targetinterface.h"
+#include "targets/targetinterface.h"
 
 namespace {
 

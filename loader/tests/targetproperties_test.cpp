@@ -4,7 +4,7 @@
 #include "core/base/hexception.h"
 #include "core/qt/tests/qtprint.h"
 #include "loadertest.h"
-#include "target/targetinterface.h"
+#include "targets/targetinterface.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "core/base/hexception.h"
 #include "core/qt/tests/qtprint.h"
-#include "debugger/registers/targetregisterinterface.h"
+#include "targets/registers/targetregisterinterface.h"
 #include "loadertest.h"
 #include "script/scriptsystem.h"
-#include "target/targetfactory.h"
-#include "target/targetinterface.h"
-#include "target/targetmemory.h"
+#include "targets/targetfactory.h"
+#include "targets/targetinterface.h"
+#include "targets/targetmemory.h"
 
 namespace {
 

@@ -1,0 +1,479 @@
+#include "buildsystem/buildsystem.h"
+
+#include "project/builder.h"
+#include "project/buildmacros.h"
+
+#include "core/base/identity.h"
+#include "core/qt/fileutil.h"
+#include "core/qt/path.h"
+#include "core/qt/textutil.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace {
+
+BuildSystem* programBuildSystem = nullptr;
+
+bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
+
+// File times looked at during a build, until the next command runs (null outside a build).
+QHash<QString, qint64>* runFileTimes = nullptr;
+
+// Sets up and clears the per-run state of the build entry however it is left.
+template <class Clear>
+class RunScope {
+public:
+    RunScope(bool& active, Clear clear) : active(active), clear(clear)
+    {
+        clear();
+        active = true;
+        runFileTimes = &times;
+    }
+    ~RunScope()
+    {
+        active = false;
+        runFileTimes = nullptr;
+        clear();
+    }
+
+private:
+    bool& active;
+    Clear clear;
+    QHash<QString, qint64> times;
+};
+
+}  // namespace
+
+BuildSystem::BuildSystem() : projects(ProjectSystem::instance())
+{
+    Q_ASSERT(projects);
+    addPropertyLayer(BuildProperties::Core);
+    projects->setBuildMacroSource(this);
+    if (!programBuildSystem)
+        programBuildSystem = this;
+}
+
+BuildSystem::~BuildSystem()
+{
+    if (ProjectSystem::instance() == projects)
+        projects->setBuildMacroSource(nullptr);
+    if (programBuildSystem == this)
+        programBuildSystem = nullptr;
+}
+
+BuildSystem* BuildSystem::instance() { return programBuildSystem; }
+
+void BuildSystem::addPropertyLayer(BuildProperties::Layer layer)
+{
+    const BuildProperties& table = BuildProperties::instance();
+    for (PropertyClass* d : table.layer(layer))
+        if (table.find(d->key()))
+            addPropertyDefinition(d);
+}
+
+void BuildSystem::addPropertyDefinition(PropertyClass* definition)
+{
+    if (definition)
+        propertyNames.insert(definition->key(), definition);
+}
+
+void BuildSystem::addMacros(ProjectElement*, const QString&, MacroTable&) {}
+
+// ---- macros
+
+MacroTable BuildSystem::expandMacros(ProjectElement* node, const QString& configuration)
+{
+    MacroTable table = sharedMacros(node, configuration);
+    const MacroTable own = ownMacros(node, configuration, table);
+    for (auto it = own.constBegin(); it != own.constEnd(); ++it)
+        table.insert(it.key(), it.value());
+    return table;
+}
+
+MacroTable BuildSystem::ownMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared)
+{
+    MacroTable own;
+    addOwnBuildMacros(node, configuration, shared, own);
+    addMacros(node, configuration, own);
+    return own;
+}
+
+BuildSystem::RunCache& BuildSystem::runCache(const QString& configuration)
+{
+    if (!lastRunCache || configuration != lastConfiguration) {
+        lastRunCache = &runCaches[configuration];
+        lastConfiguration = configuration;
+    }
+    return *lastRunCache;
+}
+
+void BuildSystem::clearRunCaches()
+{
+    runCaches.clear();
+    lastRunCache = nullptr;
+    lastConfiguration.clear();
+}
+
+MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& configuration)
+{
+    if (!cacheMacros)
+        return sharedBuildMacros(*projects, node, configuration);
+    QHash<SharedKey, MacroTable>& shared = runCache(configuration).shared;
+    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node)};
+    auto it = shared.constFind(key);
+    if (it == shared.constEnd())
+        it = shared.insert(key, sharedBuildMacros(*projects, node, configuration));
+    return *it;
+}
+
+const BuildSystem::NodeMacros& BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
+{
+    QHash<const ProjectElement*, NodeMacros>& macros = runCache(configuration).macros;
+    auto it = macros.constFind(node);
+    if (it == macros.constEnd()) {
+        NodeMacros m;
+        m.shared = sharedMacros(node, configuration);
+        m.own = ownMacros(node, configuration, m.shared);
+        it = macros.insert(node, m);
+    }
+    return *it;
+}
+
+QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration)
+{
+    // Most values name no macro: they need no table.
+    if (!text.contains(QLatin1String("$(")))
+        return text;
+    if (!cacheMacros)
+        return MacroExpander::expand(expandMacros(node, configuration), text);
+    const NodeMacros& m = macrosOf(node, configuration);
+    return MacroExpander::expand(m.own, m.shared, text);
+}
+
+QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
+                                           const QString& configuration)
+{
+    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration);
+}
+
+// ---- property values while a build runs
+
+const ProjectElement* BuildSystem::valueSource(const ProjectElement* node)
+{
+    // The resolution passes over nodes without configurations (a solution never, it starts the
+    // inherited configurations), so it gives the same from here.
+    while (node->configurations.isEmpty() && node->kind != ProjectElement::Solution && node->parent)
+        node = node->parent;
+    return node;
+}
+
+QString BuildSystem::propertyValue(const ProjectElement* node, const PropertyClass* definition,
+                                   const QString& configuration)
+{
+    if (!cacheMacros)
+        return ProjectSystem::propertyValue(node, definition, configuration);
+    QHash<ValueKey, QString>& values = runCache(configuration).values;
+    const ValueKey key(valueSource(node), definition);
+    auto it = values.constFind(key);
+    if (it == values.constEnd())
+        it = values.insert(key, ProjectSystem::propertyValue(key.first, definition, configuration));
+    return *it;
+}
+
+QStringList BuildSystem::keyedPropertyValues(const ProjectElement* node, int listId,
+                                             const QList<const PropertyClass*>& list, const QString& configuration)
+{
+    const auto make = [&] {
+        QStringList parts;
+        parts.reserve(list.size() * 2);
+        for (const PropertyClass* d : list)
+            parts << d->key() << propertyValue(node, d, configuration);
+        return parts;
+    };
+    if (!cacheMacros)
+        return make();
+    auto& keyed = runCache(configuration).keyedValues;
+    const QPair<const ProjectElement*, int> key(valueSource(node), listId);
+    auto it = keyed.constFind(key);
+    if (it == keyed.constEnd())
+        it = keyed.insert(key, make());
+    return *it;
+}
+
+bool BuildSystem::untouched(const ProjectElement* node, const PropertyClass* definition, const QString& configuration)
+{
+    // Unchanged since the beginning of time means no edit time decides it: unchanged since any time.
+    QHash<ValueKey, bool>& known = runCache(configuration).untouched;
+    const ValueKey key(valueSource(node), definition);
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(
+            key, ProjectSystem::propertyUnchanged(key.first, definition, configuration,
+                                                  QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).addYears(-10000)));
+    return *it;
+}
+
+bool BuildSystem::checkPropertyUnchanged(const ProjectElement* node, const PropertyClass* definition,
+                                         const QString& configuration, const QDateTime& since, Builder* builder,
+                                         bool quiet)
+{
+    if (cacheMacros && untouched(node, definition, configuration))
+        return true;
+    return ProjectSystem::checkPropertyUnchanged(node, definition, configuration, since, builder, quiet);
+}
+
+bool BuildSystem::propertiesUnchangedSince(const ProjectElement* node, int listId,
+                                           const QList<const PropertyClass*>& list, const QString& configuration,
+                                           const QDateTime& since, Builder* builder, bool quiet)
+{
+    if (cacheMacros) {
+        auto& lists = runCache(configuration).untouchedLists;
+        const QPair<const ProjectElement*, int> key(valueSource(node), listId);
+        auto it = lists.constFind(key);
+        if (it == lists.constEnd())
+            it = lists.insert(key, std::all_of(list.begin(), list.end(), [&](const PropertyClass* d) {
+                                  return untouched(node, d, configuration);
+                              }));
+        if (*it)
+            return true;
+    }
+    for (const PropertyClass* d : list)
+        if (!checkPropertyUnchanged(node, d, configuration, since, builder, quiet))
+            return false;
+    return true;
+}
+
+// ---- command lines and file checks
+
+QString BuildSystem::quoteCommand(const QStringList& arguments)
+{
+    QString line;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString word = i == 0 ? toNativeSeparators(arguments[i]) : arguments[i];
+        if (i > 0)
+            line += u' ';
+        if (word.contains(u' '))
+            line += u'"' + word + u'"';
+        else
+            line += word;
+    }
+    return line;
+}
+
+qint64 BuildSystem::fileTimeNs(const QString& path)
+{
+    if (runFileTimes) {
+        const auto it = runFileTimes->constFind(path);
+        if (it != runFileTimes->constEnd())
+            return *it;
+    }
+    struct stat st;
+    const qint64 ns = ::stat(QFile::encodeName(path).constData(), &st) != 0
+                          ? -1
+                          : qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    if (runFileTimes)
+        runFileTimes->insert(path, ns);
+    return ns;
+}
+
+QDateTime BuildSystem::fileTime(const QString& path)
+{
+    const qint64 ns = fileTimeNs(path);
+    return ns < 0 ? QDateTime() : QDateTime::fromMSecsSinceEpoch(ns / 1000000, Qt::UTC);
+}
+
+void BuildSystem::execute(Builder* builder)
+{
+    builder->execute();
+    if (runFileTimes)
+        runFileTimes->clear();
+}
+
+namespace {
+
+// QFileInfo::isRelative without making one for every input: only a name that may be a resource
+// (":") needs it asked.
+bool isRelativeName(const QString& name)
+{
+    if (!name.startsWith(u':'))
+        return !name.startsWith(u'/');
+    return QFileInfo(name).isRelative();
+}
+
+QString resolved(const QString& directory, const QString& name)
+{
+    if (!isRelativeName(name) || directory.isEmpty())
+        return name;
+    return directory + u'/' + name;
+}
+
+}  // namespace
+
+bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                               Builder* builder, bool quiet)
+{
+    pathOut = resolved(directory, fileName);
+    const QDateTime time = fileTime(pathOut);
+    if (time.isValid()) {
+        timeOut = time;
+        return true;
+    }
+    if (!quiet && builder)
+        builder->message(fileName + QStringLiteral(" does not exist."));
+    return false;
+}
+
+bool BuildSystem::inputsUpToDate(const QString& directory, const QString& outputName, const QDateTime& outputTime,
+                                 const QStringList& inputs, Builder* builder, bool quiet)
+{
+    const qint64 output = outputTime.toMSecsSinceEpoch();
+    for (const QString& input : inputs) {
+        const QDateTime time = fileTime(resolved(directory, input));
+        if (!time.isValid()) {
+            if (!quiet && builder)
+                builder->message(input + QStringLiteral(" does not exist."));
+            return false;
+        }
+        if (time.toMSecsSinceEpoch() > output) {
+            if (!quiet && builder)
+                builder->message(input + QStringLiteral(" is newer than ") + outputName + u'.');
+            return false;
+        }
+    }
+    return true;
+}
+
+void BuildSystem::createOutputDirectory(const QString& path)
+{
+    // A level that cannot be made is passed over: the tool then reports the file it cannot write.
+    makePath(QFileInfo(path).absoluteDir());
+}
+
+// ---- the build entry
+
+bool BuildSystem::wasBuilt(ProjectElement* node, const QString& configuration, bool& result) const
+{
+    for (const BuildRecord& r : builtRecords) {
+        if (r.node == node && r.configuration == configuration) {
+            result = r.result;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BuildSystem::stepTitle(ProjectElement* node, const QString& configuration, Builder* builder, int flags)
+{
+    QString verb = QStringLiteral("Building");
+    if (flagSet(flags, BuildClean))
+        verb = flagSet(flags, BuildNoSteps) ? QStringLiteral("Cleaning") : QStringLiteral("Rebuilding");
+    const ProjectElement* project = ProjectSystem::projectOf(node);
+    const QString name = project ? project->name() : QString();
+    builder->beginGroup(node,
+                        verb + u' ' + leftDoubleQuote() + name + rightDoubleQuote() +
+                            QStringLiteral(" in configuration ") + leftDoubleQuote() + configuration +
+                            rightDoubleQuote(),
+                        true);
+}
+
+int BuildSystem::build(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
+                       bool withDependencies, bool batch)
+{
+    stopRequested = false;
+    failed = false;
+    builtRecords.clear();
+    inProgress.clear();
+    bool result = false;
+    {
+        const RunScope scope(cacheMacros, [this] { clearRunCaches(); });
+        if (node->kind == ProjectElement::Solution) {
+            result = buildSolution(node, configuration, builder, flags, batch);
+        } else if (node->kind == ProjectElement::Project && withDependencies) {
+            result = buildProjectWithDependencies(node, configuration, builder, flags, batch, configuration);
+        } else {
+            if (builder)
+                stepTitle(node, configuration, builder, flags);
+            result = buildElement(node, configuration, builder, flags);
+            builtRecords.append(BuildRecord{node, configuration, result});
+            if (builder)
+                builder->endGroup(node);
+        }
+    }
+    QStringList unwritten;
+    if (!fingerprintStore.flush(&unwritten) && builder)
+        for (const QString& path : unwritten)
+            builder->message(QStringLiteral("Cannot record the build options in ") + toNativeSeparators(path));
+    if (failed || stopRequested) {
+        if (builder)
+            builder->endGroup(node);
+        if (stopRequested)
+            return BuildStopped;
+    }
+    if (failed)
+        return BuildFailed;
+    return result ? BuildDone : BuildUpToDate;
+}
+
+bool BuildSystem::buildSolution(ProjectElement* solution, const QString& configuration, Builder* builder, int flags,
+                                bool batch)
+{
+    bool result = false;
+    for (ProjectElement* child = solution->firstChild; child && !failed && !stopRequested; child = child->nextSibling) {
+        if (child->kind == ProjectElement::Project)
+            result |= buildProjectWithDependencies(child, configuration, builder, flags, batch, configuration);
+        else if (child->kind == ProjectElement::Solution)
+            result |= buildSolution(child, configuration, builder, flags, batch);
+    }
+    return result;
+}
+
+bool BuildSystem::buildProjectWithDependencies(ProjectElement* project, const QString& configuration, Builder* builder,
+                                               int flags, bool batch, const QString& batchConfiguration)
+{
+    const QStringList configurations =
+        batch ? projects->batchBuildConfigurationNames(project, batchConfiguration) : QStringList{configuration};
+    bool result = false;
+    for (const QString& c : configurations) {
+        if (failed || stopRequested)
+            break;
+        if (propertyValue(project, BuildProperty::build_exclude_from_build, c) != QLatin1String("No"))
+            continue;
+        bool recorded = false;
+        if (wasBuilt(project, c, recorded)) {
+            result |= recorded;
+            continue;
+        }
+        const QPair<const ProjectElement*, QString> key(project, c);
+        if (inProgress.contains(key)) {
+            // A project that depends on itself through others: the solution cannot be built as stored.
+            QStringList chain;
+            for (qsizetype i = inProgress.indexOf(key); i < inProgress.size(); ++i)
+                chain.append(inProgress[i].first->name());
+            chain.append(project->name());
+            if (builder)
+                builder->error(QStringLiteral("Project dependency cycle: ") + chain.join(QStringLiteral(" -> ")));
+            failed = true;
+            break;
+        }
+        inProgress.append(key);
+        for (ProjectElement* dependency : projects->projectDependencies(project, configuration)) {
+            if (failed || stopRequested)
+                break;
+            result |= buildProjectWithDependencies(dependency, c, builder, flags, batch, batchConfiguration);
+        }
+        inProgress.removeLast();
+        if (failed || stopRequested)
+            break;
+        if (builder)
+            stepTitle(project, c, builder, flags);
+        result |= buildElement(project, c, builder, flags);
+        builtRecords.append(BuildRecord{project, c, result});
+        if (builder)
+            builder->endGroup(nullptr);
+    }
+    return result;
+}

@@ -1,0 +1,188 @@
+#include "buildsystem/fingerprints.h"
+
+#include "buildsystem/buildlimits.h"
+#include "core/qt/fileutil.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QByteArray kHeader = QByteArrayLiteral("kelvane build fingerprints 2\n");
+
+bool isHex(QByteArrayView text)
+{
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return !text.isEmpty();
+}
+
+// A line of the file can hold no line break.
+bool fitsOnALine(const QString& text) { return !text.contains(u'\n') && !text.contains(u'\r'); }
+
+}  // namespace
+
+QString FingerprintStore::fileName() { return QStringLiteral(".kelvane-build"); }
+
+QByteArray FingerprintStore::fingerprint(const QStringList& parts)
+{
+    // Two 64-bit FNV-1a lanes over the UTF-16 text, each part closed by its length: no allocation per
+    // part, and a build reads thousands of these. It tells option sets apart; it guards nothing.
+    quint64 a = 0xcbf29ce484222325ull;
+    quint64 b = 0x6c62272e07bb0142ull;
+    for (const QString& part : parts) {
+        for (const QChar c : part) {
+            a = (a ^ c.unicode()) * 0x100000001b3ull;
+            b = (b ^ c.unicode()) * 0x9e3779b97f4a7c15ull;
+        }
+        const quint64 length = quint64(part.size()) | (1ull << 63);
+        a = (a ^ length) * 0x100000001b3ull;
+        b = (b ^ length) * 0x9e3779b97f4a7c15ull;
+    }
+    // Both lanes as 16 lower-case hexadecimal digits each, written in place.
+    QByteArray out(32, Qt::Uninitialized);
+    char* digits = out.data();
+    for (int i = 0; i < 16; ++i) {
+        digits[15 - i] = "0123456789abcdef"[(a >> (4 * i)) & 0xf];
+        digits[31 - i] = "0123456789abcdef"[(b >> (4 * i)) & 0xf];
+    }
+    return out;
+}
+
+QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArray& given)
+{
+    QHash<QString, Record> records;
+    QByteArray text = given;
+    if (text.contains('\r'))
+        text.replace("\r\n", "\n");
+    if (!text.startsWith(kHeader))
+        return records;
+    Record* current = nullptr;
+    qsizetype pos = kHeader.size();
+    while (pos < text.size()) {
+        const qsizetype end = text.indexOf('\n', pos);
+        if (end < 0)
+            break;  // a last line without its end was cut short: not trusted
+        const QByteArrayView line = QByteArrayView(text).sliced(pos, end - pos);
+        pos = end + 1;
+        // What record() would not have written is not taken either.
+        const bool broken = line.contains('\r');
+        if (line.startsWith('\t')) {
+            if (current && line.size() > 1 && !broken)
+                current->dependencies.append(QFile::decodeName(line.sliced(1).toByteArray()));
+            continue;
+        }
+        current = nullptr;
+        if (broken)
+            continue;
+        const qsizetype first = line.indexOf(' ');
+        const qsizetype second = first < 0 ? -1 : line.sliced(first + 1).indexOf(' ');
+        if (first <= 0 || second <= 0 || first + 1 + second + 1 >= line.size())
+            continue;
+        const QByteArrayView hex = line.first(first);
+        bool ok = false;
+        const qint64 time = line.sliced(first + 1, second).toLongLong(&ok);
+        if (!isHex(hex) || !ok)
+            continue;
+        Record& r = records[QFile::decodeName(line.sliced(first + 1 + second + 1).toByteArray())];
+        r = Record{hex.toByteArray(), time, {}};
+        current = &r;
+    }
+    return records;
+}
+
+QByteArray FingerprintStore::format(const QHash<QString, Record>& records)
+{
+    QStringList names = records.keys();
+    names.sort();
+    QByteArray out = kHeader;
+    for (const QString& name : names) {
+        const Record& r = records[name];
+        out += r.fingerprint + ' ' + QByteArray::number(r.outputTime) + ' ' + QFile::encodeName(name) + '\n';
+        for (const QString& d : r.dependencies)
+            out += '\t' + QFile::encodeName(d) + '\n';
+    }
+    return out;
+}
+
+FingerprintStore::Directory& FingerprintStore::directoryOf(const QString& outputPath, QString& name)
+{
+    const qsizetype slash = outputPath.lastIndexOf(u'/');
+    name = outputPath.mid(slash + 1);
+    const QString dir = slash < 0 ? QStringLiteral(".") : outputPath.left(slash);
+    auto it = directories.find(dir);
+    if (it != directories.end())
+        return *it;
+    Directory d;
+    QFile file(dir + u'/' + fileName());
+    const QFileInfo stored(file.fileName());
+    if (stored.isFile() && stored.size() <= kMaxFingerprintFileSize && file.open(QIODevice::ReadOnly))
+        d.records = parse(file.read(kMaxFingerprintFileSize));
+    return *directories.insert(dir, d);
+}
+
+const FingerprintStore::Record* FingerprintStore::find(const QString& outputPath)
+{
+    QString name;
+    const Directory& d = directoryOf(outputPath, name);
+    const auto it = d.records.constFind(name);
+    return it == d.records.constEnd() ? nullptr : &*it;
+}
+
+void FingerprintStore::record(const QString& outputPath, const Record& record)
+{
+    QString name;
+    Directory& d = directoryOf(outputPath, name);
+    // What a line cannot hold is not recorded: such an output is simply rebuilt, and an object whose
+    // dependencies cannot be kept has them read from it again.
+    if (!fitsOnALine(name) || record.fingerprint.isEmpty()) {
+        forget(outputPath);
+        return;
+    }
+    Record kept = record;
+    for (const QString& dependency : kept.dependencies)
+        if (dependency.isEmpty() || !fitsOnALine(dependency)) {
+            kept.dependencies.clear();
+            break;
+        }
+    const auto it = d.records.constFind(name);
+    if (it == d.records.constEnd() || !(*it == kept)) {
+        d.records.insert(name, kept);
+        d.dirty = true;
+    }
+}
+
+void FingerprintStore::forget(const QString& outputPath)
+{
+    QString name;
+    Directory& d = directoryOf(outputPath, name);
+    if (d.records.remove(name))
+        d.dirty = true;
+}
+
+bool FingerprintStore::flush(QStringList* failures)
+{
+    bool ok = true;
+    for (auto it = directories.begin(); it != directories.end(); ++it) {
+        Directory& d = it.value();
+        if (!d.dirty)
+            continue;
+        const QString path = it.key() + u'/' + fileName();
+        bool written;
+        if (d.records.isEmpty()) {
+            written = !QFileInfo::exists(path) || QFile::remove(path);
+        } else {
+            const QByteArray text = format(d.records);
+            written = writeWholeFile(path, text) == FileWrite::Written;
+        }
+        if (written) {
+            d.dirty = false;
+        } else {
+            ok = false;
+            if (failures)
+                failures->append(path);
+        }
+    }
+    return ok;
+}

@@ -1,0 +1,105 @@
+// The record of what each output was built with: the file beside the outputs, read back exactly,
+// and damaged or foreign files read as empty.
+#include "buildsystem/tests/buildtest.h"
+
+#include "buildsystem/fingerprints.h"
+
+#include "core/base/tests/unprivileged.h"
+
+namespace {
+
+using Record = FingerprintStore::Record;
+
+TEST(Fingerprint, OrderAndBoundariesOfPartsCount)
+{
+    const QByteArray a = FingerprintStore::fingerprint({"ab", "c"});
+    EXPECT_NE(a, FingerprintStore::fingerprint({"a", "bc"}));
+    EXPECT_NE(a, FingerprintStore::fingerprint({"c", "ab"}));
+    EXPECT_NE(a, FingerprintStore::fingerprint({"ab", "c", ""}));
+    EXPECT_NE(FingerprintStore::fingerprint({"-O+9"}), FingerprintStore::fingerprint({"-O-9"}));
+    EXPECT_EQ(a, FingerprintStore::fingerprint({"ab", "c"}));
+    EXPECT_EQ(a.size(), 32);
+}
+
+TEST(Fingerprint, TextsStayAsEarlierBuildsRecordedThem)
+{
+    // Records on disk compare by this text: the lanes' seeds with nothing hashed, and lanes whose top
+    // digit is 0.
+    EXPECT_EQ(FingerprintStore::fingerprint({}), "cbf29ce4842223256c62272e07bb0142");
+    EXPECT_EQ(FingerprintStore::fingerprint({"ab", "c"}), "9b03a82f48f10a606555335d2f687f11");
+    EXPECT_EQ(FingerprintStore::fingerprint({"ru"}), "09b2fc1960c5e9060a68f203c2fd2d47");
+}
+
+TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores)
+{
+    QTemporaryDir dir;
+    const QString out = dir.path() + "/Debug/a b.kvo";
+    QDir().mkpath(dir.path() + "/Debug");
+    {
+        FingerprintStore store;
+        EXPECT_EQ(store.find(out), nullptr);
+        store.record(out, Record{"0123abcd", 1234567890123456789, {"/src/a b.s43", "/inc/x.inc"}});
+        store.record(dir.path() + "/Debug/c.kvo", Record{"ffff", 5, {}});
+        // Not recordable: the output is rebuilt instead; a dependency that is not is read again.
+        store.record(dir.path() + "/Debug/bad\nname", Record{"eeee", 1, {}});
+        store.record(dir.path() + "/Debug/d.kvo", Record{"dd", 7, {"/ok", "/bad\npath"}});
+        EXPECT_TRUE(store.flush());
+    }
+    const QString file = dir.path() + "/Debug/" + FingerprintStore::fileName();
+    EXPECT_EQ(readFile(file),
+              "kelvane build fingerprints 2\n"
+              "0123abcd 1234567890123456789 a b.kvo\n\t/src/a b.s43\n\t/inc/x.inc\n"
+              "ffff 5 c.kvo\n"
+              "dd 7 d.kvo\n");
+    FingerprintStore later;
+    ASSERT_NE(later.find(out), nullptr);
+    EXPECT_EQ(*later.find(out), (Record{"0123abcd", 1234567890123456789, {"/src/a b.s43", "/inc/x.inc"}}));
+    later.forget(out);
+    later.forget(dir.path() + "/Debug/c.kvo");
+    later.forget(dir.path() + "/Debug/d.kvo");
+    EXPECT_TRUE(later.flush());
+    EXPECT_FALSE(QFileInfo::exists(file));  // nothing left to record: no file
+
+    // A write cut short (a file size limit stands in for a full disk) is a failure, and the old file stays.
+    FingerprintStore again;
+    again.record(out, Record{"0123abcd", 1, {}});
+    ASSERT_TRUE(again.flush());
+    const QByteArray before = readFile(file);
+    again.record(out, Record{"4567", 2, {"/a/long/dependency/path/that/does/not/fit.inc"}});
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(before.size(),
+                                                 [&] {
+                                                     QStringList failures;
+                                                     return !again.flush(&failures) && failures == QStringList({file});
+                                                 }),
+              0);
+    EXPECT_EQ(readFile(file), before);
+}
+
+TEST(FingerprintStore, DamagedFilesReadAsEmpty)
+{
+    const QByteArray header = "kelvane build fingerprints 2\n";
+    const struct {
+        QByteArray text;
+        QStringList names;
+    } cases[] = {
+        {header + "abc 1 x\n", {"x"}},
+        {"kelvane build fingerprints 1\nabc 1 x\n", {}},
+        {"garbage", {}},
+        {header + "abc 1 cut", {}},
+        {header + "XYZ 1 x\nabc y z\n abc 1 y\nabc 1\nabc 1 \n0a 2  two\n\tstray\n", {" two"}},
+        {"kelvane build fingerprints 2\r\nabc 1 x\r\n\t/d\r\n", {"x"}},
+        {header + "abc 1 x\r\r\nabd 2 y\n", {"y"}},  // a name cannot hold a carriage return
+    };
+    for (const auto& c : cases) {
+        const QHash<QString, Record> records = FingerprintStore::parse(c.text);
+        QStringList names = records.keys();
+        names.sort();
+        EXPECT_EQ(names, c.names) << c.text.toStdString();
+    }
+    EXPECT_EQ(FingerprintStore::parse("kelvane build fingerprints 2\r\nabc 1 x\r\n\t/d\r\n").value("x").dependencies,
+              QStringList({"/d"}));
+    const QHash<QString, Record> records{{"a.kvo", Record{"12", -3, {"/x"}}}, {"é ü.kvo", Record{"34", 0, {}}}};
+    EXPECT_EQ(FingerprintStore::parse(FingerprintStore::format(records)), records);
+}
+
+}  // namespace

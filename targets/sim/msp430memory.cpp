@@ -1,0 +1,282 @@
+#include "targets/sim/msp430memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/base/hexception.h"
+
+using namespace target_limits;
+
+// ---- hardware multiplier
+
+namespace {
+constexpr uint32_t kMpy = 0x130, kMpys = 0x132, kMac = 0x134, kMacs = 0x136, kOp2 = 0x138, kResLo = 0x13A,
+                   kResHi = 0x13C, kSumExt = 0x13E;
+}
+
+bool HardwareMultiplier::load(uint32_t address, uint16_t& value)
+{
+    if (address < kMpy || address > 0x13F)
+        return false;
+    switch (address) {
+    case kMpy:
+    case kMpys:
+    case kMac:
+    case kMacs: value = op1; break;
+    case kOp2: value = op2; break;
+    case kResLo: value = uint16_t(result); break;
+    case kResHi: value = uint16_t(result >> 16); break;
+    case kSumExt: value = sumext; break;
+    default: value = 0; break;  // odd addresses
+    }
+    return true;
+}
+
+bool HardwareMultiplier::store(uint32_t address, uint16_t value)
+{
+    if (address < kMpy || address > 0x13F)
+        return false;
+    switch (address) {
+    case kMpy:
+        op1 = value;
+        mode = 0;
+        break;
+    case kMpys:
+        op1 = value;
+        mode = 1;
+        break;
+    case kMac:
+        op1 = value;
+        mode = 2;
+        break;
+    case kMacs:
+        op1 = value;
+        mode = 3;
+        break;
+    case kOp2:
+        op2 = value;
+        compute();
+        break;
+    case kResLo: result = (result & 0xFFFF0000u) | value; break;
+    case kResHi: result = (result & 0xFFFFu) | (uint32_t(value) << 16); break;
+    case kSumExt: sumext = value; break;
+    default: break;
+    }
+    return true;
+}
+
+void HardwareMultiplier::compute()
+{
+    const uint32_t unsignedProduct = uint32_t(op1) * op2;
+    const uint32_t signedProduct = uint32_t(int32_t(int16_t(op1)) * int32_t(int16_t(op2)));
+    switch (mode) {
+    case 0:
+        result = unsignedProduct;
+        sumext = 0;
+        break;
+    case 1:
+        result = signedProduct;
+        sumext = int32_t(result) < 0 ? 0xFFFF : 0;
+        break;
+    case 2: {
+        const uint64_t sum = uint64_t(result) + unsignedProduct;
+        result = uint32_t(sum);
+        sumext = (sum >> 32) ? 1 : 0;
+        break;
+    }
+    default:
+        result += signedProduct;
+        sumext = int32_t(result) < 0 ? 0xFFFF : 0;
+        break;
+    }
+}
+
+// ---- memory
+
+MSP430Memory::MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t ramHigh, uint32_t flashLow,
+                           uint32_t flashHigh, uint32_t infoLow, uint32_t infoHigh, bool hardwareMultiplier)
+    : TargetMemoryInterface(false, 2, true),
+      monitor(monitor),
+      image(new uint8_t[kAddressSpace]),
+      flags(new uint8_t[kBlocks])
+{
+    ranges_.add(0, kPeripheralEnd - 1, true);
+    ranges_.add(ramLow, ramHigh, true);
+    ranges_.add(infoLow, infoHigh, true);
+    ranges_.add(flashLow, flashHigh, true);
+    if (flashHigh > 0xFFFF)
+        addressDigits_ = 5;
+    std::memset(image.get(), kImageFill, kAddressSpace);
+    if (hardwareMultiplier)
+        multiplier_ = std::make_unique<HardwareMultiplier>();
+    setWatchedRanges({}, {});
+}
+
+MSP430Memory::~MSP430Memory() = default;
+
+void MSP430Memory::addPeripheral(MSP430Peripheral* peripheral) { bus.push_back(peripheral); }
+
+void MSP430Memory::removePeripheral(MSP430Peripheral* peripheral)
+{
+    bus.erase(std::remove(bus.begin(), bus.end(), peripheral), bus.end());
+}
+
+void MSP430Memory::markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t, uint32_t>>& watched)
+{
+    for (const auto& [low, high] : watched) {
+        if (low >= kAddressSpace)
+            continue;
+        const uint32_t last = std::min<uint32_t>(high, kAddressSpace - 1);
+        // A word access starts at most one byte before the range.
+        const uint32_t first = low ? low - 1 : 0;
+        for (uint32_t b = first >> kBlockShift; b <= last >> kBlockShift; ++b)
+            flags[b] |= flag;
+    }
+}
+
+void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32_t>>& reads,
+                                    const std::vector<std::pair<uint32_t, uint32_t>>& writes)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> map;
+    map.reserve(size_t(ranges_.count()));
+    for (int i = 0; i < ranges_.count(); ++i)
+        map.emplace_back(ranges_.at(i).low, ranges_.at(i).high);
+    if (!mapFlagsMade || map != mapOfFlags) {
+        if (!mapFlags)
+            mapFlags = std::make_unique<uint8_t[]>(kBlocks);
+        for (uint32_t b = 0; b < kBlocks; ++b) {
+            const uint32_t low = b << kBlockShift, high = low + (1u << kBlockShift) - 1;
+            uint8_t f = 0;
+            if (low < kPeripheralEnd)
+                f |= kPeripheralBlock;
+            if (!ranges_.find(low, high))
+                f |= kPartlyInvalid;
+            mapFlags[b] = f;
+        }
+        mapOfFlags = std::move(map);
+        mapFlagsMade = true;
+    }
+    std::memcpy(flags.get(), mapFlags.get(), kBlocks);
+    markBlocks(kReadWatched, reads);
+    markBlocks(kWriteWatched, writes);
+}
+
+bool MSP430Memory::isValid(uint32_t address, int size) const
+{
+    const uint32_t last = (address + uint32_t(size) - 1) & coreMask;
+    return last >= address ? ranges_.find(address, last) != nullptr : ranges_.find(address) && ranges_.find(last);
+}
+
+uint16_t MSP430Memory::peripheralRead(uint32_t address, int size)
+{
+    uint16_t value;
+    if (multiplier_ && multiplier_->load(address, value))
+        return value;
+    for (MSP430Peripheral* p : bus)
+        if (p->load(address, value))
+            return value;
+    if (size == 1)
+        return image[address];
+    return uint16_t(image[address] | (image[(address + 1) & kAddressMask] << 8));
+}
+
+void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value)
+{
+    if (multiplier_ && multiplier_->store(address, value))
+        return;
+    for (MSP430Peripheral* p : bus)
+        if (p->store(address, value))
+            return;
+    image[address] = uint8_t(value);
+    if (size == 2)
+        image[(address + 1) & kAddressMask] = uint8_t(value >> 8);
+}
+
+uint32_t MSP430Memory::slowRead(uint32_t address, int size)
+{
+    // The alignment is checked before the access, which checks the range.
+    if (size == 2 && (address & 1))
+        monitor->raiseError(SimulatedHMonitor::kUnalignedRead, address);
+    if (!isValid(address, size))
+        monitor->raiseError(SimulatedHMonitor::kReadOutsideMemory, address);
+    uint32_t value;
+    if (address < kPeripheralEnd) {
+        value = peripheralRead(address, size);
+        if (size == 1)
+            value &= 0xFF;
+    } else if (size == 1) {
+        value = image[address];
+    } else {
+        value = image[address] | (image[(address + 1) & coreMask] << 8);
+    }
+    monitor->checkMemoryAccess(address, size, value, true);
+    return value;
+}
+
+void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
+{
+    if (size == 2 && (address & 1))
+        monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
+    if (!isValid(address, size))
+        monitor->raiseError(SimulatedHMonitor::kWriteOutsideMemory, address);
+    if (address < kPeripheralEnd) {
+        peripheralWrite(address, size, uint16_t(value));
+    } else {
+        image[address] = uint8_t(value);
+        if (size == 2)
+            image[(address + 1) & coreMask] = uint8_t(value >> 8);
+    }
+    monitor->checkMemoryAccess(address, size, value, false);
+}
+
+static void checkRawRange(uint32_t address, uint32_t length)
+{
+    if (uint64_t(address) + length > kAddressSpace)
+        throw HException("address outside the simulated memory");
+}
+
+void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data)
+{
+    checkRawRange(address, length);
+    while (length) {
+        if (address < kWordPeripheralStart) {
+            *data++ = uint8_t(peripheralRead(address, 1));
+            ++address;
+            --length;
+        } else if (address < kPeripheralEnd) {
+            const uint16_t v = peripheralRead(address, 2);
+            *data++ = uint8_t(v);
+            if (length == 1)
+                return;
+            *data++ = uint8_t(v >> 8);
+            address += 2;
+            length -= 2;
+        } else {
+            std::memcpy(data, image.get() + address, length);
+            return;
+        }
+    }
+}
+
+void MSP430Memory::write(uint32_t address, uint32_t length, const uint8_t* data)
+{
+    checkRawRange(address, length);
+    while (length) {
+        if (address < kWordPeripheralStart) {
+            peripheralWrite(address, 1, *data++);
+            ++address;
+            --length;
+        } else if (address < kPeripheralEnd) {
+            const uint16_t low = *data++;
+            const uint16_t high = length > 1 ? *data++ : 0;
+            peripheralWrite(address, 2, uint16_t(low | (high << 8)));
+            if (length == 1)
+                return;
+            address += 2;
+            length -= 2;
+        } else {
+            std::memcpy(image.get() + address, data, length);
+            return;
+        }
+    }
+}

@@ -1,0 +1,266 @@
+#pragma once
+// The processor-independent half of the instruction-set simulator: the run loop with stop
+// requests, execution, memory-access and register-access breakpoints with counts, data comparisons
+// and chains, a bounded trace buffer, execution counts per address, the cycle counter, simulator
+// errors that may stop a run, and the optional peripheral script. A processor model supplies the
+// two steps: servicing reset and interrupts, and executing one instruction.
+#include <QElapsedTimer>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "targets/hmonitor.h"
+
+class PeripheralSimulator;
+
+class SimulatedHMonitor : public HMonitor {
+    Q_OBJECT
+    // The script runs in the program: only the user's own definitions name it.
+    Q_CLASSINFO("localProperties", "peripheralFile")
+    Q_PROPERTY(QString peripheralFile READ peripheralFile WRITE setPeripheralFile)
+    Q_PROPERTY(bool enablePeripheralFile READ enablePeripheralFile WRITE setEnablePeripheralFile)
+    Q_PROPERTY(int traceBufferSize READ traceBufferSize WRITE setTraceBufferSize)
+public:
+    // Simulator error kinds; kNoError is the kind of a run without error.
+    enum ErrorKind {
+        kUnsupportedOpcode = 0,
+        kReadOutsideMemory = 1,
+        kWriteOutsideMemory = 2,
+        kUninitialisedRead = 3,
+        kMiscError = 4,
+        kUnalignedRead = 5,
+        kUnalignedWrite = 6,
+        kNoError = 7,
+    };
+
+    SimulatedHMonitor(QObject* parent, const char* typeName, bool featureFlag);
+    ~SimulatedHMonitor() override;
+
+    void connectTarget() override;
+    void disconnectTarget() override;
+    bool isConnected() const override { return connected; }
+    uint32_t cycleCount() const override { return connected ? cycles : 0; }
+    const QPixmap* pixmap(bool open) const override;
+    bool reset(bool stayStopped) override;
+    void go() override;
+    void goFrom(uint32_t address, bool freeRun) override;
+    void step() override;
+    bool waitForStop(int, int, int) override { return false; }
+
+    bool hasStopped() override { return stopRequested; }
+    void stop() override { stopRequested = true; }
+    void clearDebugState() override;
+    int featureMask() const override { return featureFlag ? 7 : 5; }
+    const char* errorKindName(int kind) const override;
+    bool stopsOnError(const char* kindName) const override;
+    void setStopOnError(const char* kindName, bool stop) override;
+    const char* lastError(uint32_t* address) const override;
+    int breakpointCount() const override { return int(breakpoints.size()); }
+    bool setBreakpoint(TargetBreakpoint* bp) override;
+    bool clearBreakpoint(TargetBreakpoint* bp) override;
+    TargetBreakpoint* hitBreakpoint() const override { return hit; }
+    bool supportsBreakpointChaining() const override { return true; }
+    void setTraceEnabled(bool on) override { tracing = on; }
+    bool traceEnabled() const override { return tracing; }
+    void clearTrace() override;
+    void setTraceWrap(bool wrap) override { traceWrap = wrap; }
+    bool traceWraps() const override { return traceWrap; }
+    int traceModes() const override;
+    void setTraceMode(int mode) override { traceMode_ = mode; }
+    int traceMode() const override { return traceMode_; }
+    void rewindTrace() override { traceRead = 0; }
+    bool nextTraceEntry(uint32_t* address, uint32_t* value, uint32_t* cycles) override;
+    bool supportsExecutionCounts() const override { return true; }
+    bool countingOption() const override { return true; }
+    void clearExecutionCounts() override;
+    void rewindExecutionCounts() override { countRead = 0; }
+    bool nextExecutionCount(uint32_t* address, uint32_t* count, uint32_t* extra) override;
+
+    QString peripheralFile() const { return peripheralFile_; }
+    void setPeripheralFile(const QString& path) { peripheralFile_ = path; }
+    bool enablePeripheralFile() const { return enablePeripheralFile_; }
+    void setEnablePeripheralFile(bool on) { enablePeripheralFile_ = on; }
+    int traceBufferSize() const { return traceBufferSize_; }
+    void setTraceBufferSize(int entries) { traceBufferSize_ = entries; }
+
+    // The processor model's steps.
+    virtual void resetProcessor();
+    virtual void serviceInterrupts() = 0;
+    virtual void executeInstruction() = 0;
+
+    // Used by the processor model.
+    void setExecutionCountRange(uint32_t start, uint32_t length);
+    void checkMemoryAccess(uint32_t address, int size, uint64_t value, bool isRead);
+    void checkRegisterAccess(int reg, int size, uint64_t value, bool isRead);
+    void addTraceEntry(uint32_t address, uint32_t value);
+    void traceJump()
+    {
+        if (tracing && (traceMode_ & trace_mode::kJumps))
+            addTraceEntry(lastPc, 0);
+    }
+    void raiseError(int kind, uint32_t location)
+    {
+        errorKind = kind;
+        errorLocation = location;
+        errorsRaised |= 1u << (kind & 31);
+    }
+    uint32_t cycleCounter() const { return cycles; }
+    // The error kind the current run (or step) raised last; kNoError when none.
+    int raisedError() const { return errorKind; }
+    // Every kind the current run (or step) raised, bit n for kind n.
+    uint32_t raisedErrors() const { return errorsRaised; }
+    PeripheralSimulator* peripherals() const { return peripheralSimulator.get(); }
+
+    // Registers whose reads or writes a breakpoint watches (bit n: register n).
+    uint32_t registerReadWatch() const { return regReadWatch; }
+    uint32_t registerWriteWatch() const { return regWriteWatch; }
+
+protected:
+    // The program counter the loop checks and counts; supplied by the processor model.
+    virtual uint32_t programCounter() const = 0;
+    virtual void setProgramCounter(uint32_t address) = 0;
+    // Called whenever the armed breakpoints change, so that the model can renew its filters of
+    // watched addresses. The model asks watchedRange for the ranges of one access kind.
+    virtual void breakpointsChanged();
+    // Every armed memory breakpoint of that kind as [low, high] ranges; all addresses when an
+    // inverse one is among them.
+    std::vector<std::pair<uint32_t, uint32_t>> watchedRanges(int accessKind) const;
+    // Runs the loop until a stop; a model may override it with the same loop over its own
+    // steps (runLoop below) so that they inline.
+    virtual void run();
+    template <typename Model>
+    void runLoop(Model& model);
+
+    // The GUI gets its pending events at most this often while a run goes on.
+    void processEventsNow();
+    void processEventsIfDue()
+    {
+        if (++sliceCount >= kEventCheckInstructions) {
+            sliceCount = 0;
+            if (eventTimer.elapsed() >= kEventIntervalMs)
+                processEventsNow();
+        }
+    }
+
+    bool connected = false;
+    bool stopRequested = false;
+    bool pendingReset = false;
+    uint32_t cycles = 0;
+    uint32_t lastPc = 0;
+    int errorKind = kNoError;
+    uint32_t errorLocation = 0;
+    uint32_t errorsRaised = 0;
+
+private:
+    static constexpr uint32_t kEventCheckInstructions = 1u << 16;
+    static constexpr qint64 kEventIntervalMs = 10;
+
+    int kindOfName(const char* name) const;
+    void rebuildFilters();
+    void checkExecution(uint32_t pc);
+    void fire(TargetBreakpoint* bp, uint32_t address, uint32_t value);
+    // True when the fired breakpoint stops the run.
+    bool handleHit();
+    bool compareHolds(const TargetBreakpoint& bp, int size, uint64_t value) const;
+    bool stopsOn(int kind) const { return kind >= 0 && kind < 32 && (stopErrors >> kind) & 1; }
+    void countInstruction(uint32_t pc)
+    {
+        const uint32_t i = pc - countStart;
+        if (i < countLength)
+            ++counts[i];
+    }
+    bool executionWatched(uint32_t pc) const
+    {
+        return execInverse || (pc < execBits.size() * 64 && ((execBits[pc >> 6] >> (pc & 63)) & 1));
+    }
+
+    std::vector<TargetBreakpoint*> breakpoints;
+    TargetBreakpoint* hit = nullptr;
+    bool resumeAfterHit = false;
+    uint32_t hitAddress = 0;
+    uint32_t hitValue = 0;
+    // Filters over the armed breakpoints: execution addresses by bit, watched registers.
+    std::vector<uint64_t> execBits;
+    bool execInverse = false;
+    bool anyExecution = false;
+    bool anyMemoryWatch = false;
+    uint32_t regReadWatch = 0;
+    uint32_t regWriteWatch = 0;
+
+    bool tracing = false;
+    int traceMode_ = 0;
+    int traceBufferSize_;
+    bool traceWrap = false;
+    struct TraceEntry {
+        uint32_t address, value, cycles;
+    };
+    std::deque<TraceEntry> traceEntries;
+    size_t traceRead = 0;
+
+    uint32_t countStart = 0;
+    uint32_t countLength = 0;
+    std::unique_ptr<uint32_t[]> counts;
+    uint32_t countRead = 0;
+
+    uint32_t stopErrors = 0;  // bit n: kind n stops a run
+    QString errorMessage;     // null when none
+    QByteArray errorText;
+    uint32_t errorAddress = 0;
+
+    // The loop over the virtual steps, for a model that does not run its own.
+    struct VirtualSteps {
+        SimulatedHMonitor& m;
+        void serviceInterrupts() { m.serviceInterrupts(); }
+        void executeInstruction() { m.executeInstruction(); }
+        uint32_t programCounter() const { return m.programCounter(); }
+    };
+
+    bool featureFlag;
+    std::unique_ptr<PeripheralSimulator> peripheralSimulator;
+    bool enablePeripheralFile_ = false;
+    QString peripheralFile_;
+
+    uint32_t sliceCount = 0;
+    QElapsedTimer eventTimer;
+};
+
+// The run loop: before every instruction the model services reset and interrupts, the execution
+// breakpoints are checked (except at the instruction the target stopped on) and the instruction is
+// traced and counted; after it, the breakpoints its accesses fired and the stop errors.
+template <typename Model>
+void SimulatedHMonitor::runLoop(Model& model)
+{
+    for (;;) {
+        model.Model::serviceInterrupts();
+        if (stopRequested)
+            break;
+        const uint32_t pc = model.Model::programCounter();
+        if (hit || resumeAfterHit) {
+            hit = nullptr;
+            resumeAfterHit = false;
+            errorMessage = QString();
+        } else if (anyExecution && executionWatched(pc)) {
+            checkExecution(pc);
+        }
+        if (hit && handleHit()) {
+            stopRequested = true;
+            break;
+        }
+        lastPc = pc;
+        if (tracing && (traceMode_ & trace_mode::kInstructions))
+            addTraceEntry(pc, 0);
+        countInstruction(pc);
+        model.Model::executeInstruction();
+        if (hit && handleHit())
+            stopRequested = true;
+        if (errorKind != kNoError && stopsOn(errorKind)) {
+            errorMessage = QString::fromLatin1(errorKindName(errorKind));
+            errorAddress = errorLocation;
+            stopRequested = true;
+        }
+        if (stopRequested)
+            break;
+        processEventsIfDue();
+    }
+}

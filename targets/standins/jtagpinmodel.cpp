@@ -1,0 +1,338 @@
+#include "targets/standins/jtagpinmodel.h"
+
+#include "targets/jtagdriver/msp430dops.h"
+
+namespace {
+
+constexpr uint8_t kJtagId = 0x89;
+
+uint8_t reversed(uint8_t v)
+{
+    uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (v & (1u << i))
+            r |= uint8_t(0x80 >> i);
+    return r;
+}
+
+}  // namespace
+
+void JtagPinModel::operation()
+{
+    ++operations;
+    // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
+    // it was released at.
+    if (!tce && !halted() && powered && !m->cpuOff()) {
+        m->step((m->eem.reg[0x82] & 1) != 0 && !firstAfterRelease);
+        firstAfterRelease = false;
+    }
+}
+
+void JtagPinModel::setTMS(int level)
+{
+    operation();
+    tms = level ? 1 : 0;
+}
+
+void JtagPinModel::setTDI(int level)
+{
+    operation();
+    const int old = tdi;
+    tdi = level ? 1 : 0;
+    if (state == RunTestIdle && old == 0 && tdi == 1)
+        tclkRising();
+}
+
+void JtagPinModel::pulseTCLK(int count)
+{
+    const int level = tdi;
+    for (int i = 0; i < count; ++i) {
+        setTDI(!level);
+        setTDI(level);
+    }
+}
+
+int JtagPinModel::readTDO()
+{
+    operation();
+    return silent || !powered ? 1 : tdo;
+}
+
+int JtagPinModel::getTCLK()
+{
+    operation();
+    return tdi;
+}
+
+void JtagPinModel::setPower(int on)
+{
+    operation();
+    if (powered && !on)
+        ++powerCycles;
+    if (!powered && on) {
+        m->reset();
+        tce = false;
+        m->eem.clear();
+    }
+    powered = on != 0;
+}
+
+void JtagPinModel::setRST(int level)
+{
+    operation();
+    if (rst == 0 && level) {
+        ++resetPulses;
+        m->reset();
+    }
+    rst = level ? 1 : 0;
+}
+
+void JtagPinModel::setTCK(int level)
+{
+    operation();
+    const int old = tck;
+    tck = level ? 1 : 0;
+    if (silent || !powered)
+        return;
+    if (old == 0 && tck == 1) {
+        rising();
+    } else if (old == 1 && tck == 0) {
+        if (state == UpdateDR)
+            updateDR();
+        else if (state == UpdateIR)
+            updateIR();
+    }
+}
+
+int JtagPinModel::drWidth() const
+{
+    if (fuseBlown)
+        return 1;
+    switch (ir) {
+    case 0x11:
+    case 0x12:
+    case 0x29:
+    case 0x82: return 8;
+    case 0x09:
+    case 0x13:
+    case 0x14:
+    case 0x19:
+    case 0x41:
+    case 0x42:
+    case 0x46:
+    case 0x83:
+    case 0x84:
+    case 0x85: return 16;
+    default: return 1;
+    }
+}
+
+void JtagPinModel::rising()
+{
+    switch (state) {
+    case CaptureIR: irShift = reversed(kJtagId); break;
+    case ShiftIR:
+        tdo = irShift & 1;
+        irShift = uint8_t((irShift >> 1) | (tdi << 7));
+        break;
+    case CaptureDR: captureDR(); break;
+    case ShiftDR: {
+        const int width = drWidth();
+        tdo = int((drShift >> (width - 1)) & 1);
+        drShift = ((drShift << 1) | uint32_t(tdi)) & ((1u << width) - 1);
+        // A longer shift into a shorter register keeps its last bits.
+        drBits = width;
+        break;
+    }
+    default: break;
+    }
+    static const State kNext[16][2] = {
+        {RunTestIdle, TestLogicReset},
+        {RunTestIdle, SelectDR},
+        {CaptureDR, SelectIR},
+        {ShiftDR, Exit1DR},
+        {ShiftDR, Exit1DR},
+        {PauseDR, UpdateDR},
+        {PauseDR, Exit2DR},
+        {ShiftDR, UpdateDR},
+        {RunTestIdle, SelectDR},
+        {CaptureIR, TestLogicReset},
+        {ShiftIR, Exit1IR},
+        {ShiftIR, Exit1IR},
+        {PauseIR, UpdateIR},
+        {PauseIR, Exit2IR},
+        {ShiftIR, UpdateIR},
+        {RunTestIdle, SelectDR},
+    };
+    state = kNext[state][tms];
+    if (state == TestLogicReset)
+        ir = 0xFF;
+}
+
+uint16_t JtagPinModel::controlCapture() const
+{
+    uint16_t v = uint16_t(cntrl & ~(0x0200 | 0x0080 | 0x0020 | 0x0002));
+    if (tce)
+        v |= 0x0200;
+    if (atFetch && (tce || halted()))
+        v |= 0x0080;
+    if (m->cpuOff())
+        v |= 0x0020;
+    return v;
+}
+
+void JtagPinModel::captureDR()
+{
+    if (fuseBlown) {
+        drShift = 0;
+        return;
+    }
+    switch (ir) {
+    case 0x09: drShift = (eemAddress >= 0 && eemRead) ? m->eem.read(eemAddress) : 0; break;
+    case 0x13:
+    case 0x14: drShift = controlCapture(); break;
+    case 0x11: drShift = cntrl >> 8; break;
+    case 0x12: drShift = cntrl & 0xFF; break;
+    case 0x29: drShift = m->fuses; break;
+    case 0x41:
+    case 0x42: drShift = dataBus; break;
+    case 0x46: drShift = psa; break;
+    case 0x83: drShift = mab; break;
+    case 0x84: drShift = uint16_t(m->R()[0]); break;
+    case 0x85: drShift = mdb; break;
+    default: drShift = 0; break;
+    }
+}
+
+void JtagPinModel::writeControl(uint16_t v)
+{
+    const bool wasPor = porAsserted;
+    cntrl = v;
+    if (v & 0x0400)
+        tce = true;  // the JTAG port takes the CPU at its next instruction boundary
+    porAsserted = (v & 0x0800) != 0;
+    if (wasPor && !porAsserted) {
+        m->reset();
+        atFetch = true;
+        instructionFed = 0;
+        fedPending = false;
+    }
+}
+
+void JtagPinModel::updateDR()
+{
+    if (fuseBlown)
+        return;
+    const uint16_t v = uint16_t(drShift);
+    switch (ir) {
+    case 0x09:
+        if (eemAddress < 0) {
+            eemAddress = v & ~1;
+            eemRead = (v & 1) != 0;
+            if (eemRead)
+                eemAddress = v;  // read views live at odd addresses
+        } else {
+            if (!eemRead)
+                m->eem.write(eemAddress, v);
+            eemAddress = -1;
+        }
+        break;
+    case 0x11: writeControl(uint16_t((cntrl & 0x00FF) | (uint16_t(v & 0xFF) << 8))); break;
+    case 0x12: writeControl(uint16_t((cntrl & 0xFF00) | (v & 0xFF))); break;
+    case 0x13: writeControl(v); break;
+    case 0x41:
+        fedWord = v;
+        fedPending = true;
+        dataBus = v;
+        break;
+    case 0x82: mab = uint16_t((mab & 0xFF00) | (v & 0xFF)); break;
+    case 0x83: mab = v; break;
+    case 0x85: mdb = v; break;
+    default: break;
+    }
+}
+
+void JtagPinModel::updateIR()
+{
+    ir = irShift;
+    eemAddress = -1;
+    if (ir == 0x44) {
+        psaAddress = uint16_t(m->R()[0]);
+        psa = psaAddress;
+    }
+    if (ir == 0x15 && tce) {
+        tce = false;  // the CPU runs
+        firstAfterRelease = true;
+        fedPending = false;
+    }
+}
+
+void JtagPinModel::tclkRising()
+{
+    if (!tce || !powered)
+        return;
+    m->flashClock();
+    if (ir == 0x44) {
+        psaAddress = uint16_t(psaAddress + 2);
+        const uint16_t word = m->busRead(psaAddress, false);
+        psa = (psa & 0x8000) ? uint16_t(((psa ^ 0x0805) << 1) | 1) : uint16_t(psa << 1);
+        psa = uint16_t(psa ^ word);
+        return;
+    }
+    if (held()) {
+        fedPending = false;
+        const bool byte = (cntrl & 0x0010) != 0;
+        if (cntrl & 1)
+            mdb = m->busRead(mab, byte);
+        else
+            m->busWrite(mab, byte ? uint16_t(mdb & 0xFF) : mdb, byte);
+        return;
+    }
+    if (!fedPending)
+        return;
+    fedPending = false;
+    if (instructionFed == 0)
+        instructionLength = standInInstructionWords(fedWord);
+    instruction[instructionFed++] = fedWord;
+    if (instructionFed < instructionLength) {
+        atFetch = false;
+        return;
+    }
+    m->executeFed(instruction, instructionLength);
+    // What a move to memory put on the data bus.
+    const uint16_t first = instruction[0];
+    if (first >= 0x4000 && (first & 0x80) && instructionLength >= 2) {
+        const uint16_t address = instruction[instructionLength - 1];
+        if ((first & 0xF) == 2)
+            dataBus = m->busRead(address, (first & 0x40) != 0);
+    }
+    instructionFed = 0;
+    atFetch = true;
+}
+
+// ---- the pins as record cells
+
+namespace {
+
+JtagPinModel& model(Msp430dOps* o) { return *static_cast<JtagPinModel*>(o->transport); }
+
+}  // namespace
+
+Msp430dOps* initPinModelOps(Msp430dOps* o, JtagPinModel* pins)
+{
+    initGenericOps(o);
+    o->transport = pins;
+    o->open = [](Msp430dOps*, const void*, int, uint32_t*) { return 1; };
+    o->close = [](Msp430dOps*) { return 1; };
+    o->setTDI = [](Msp430dOps* p, int l) { model(p).setTDI(l); };
+    o->setTMS = [](Msp430dOps* p, int l) { model(p).setTMS(l); };
+    o->setTCK = [](Msp430dOps* p, int l) { model(p).setTCK(l); };
+    o->readTDO = [](Msp430dOps* p) { return model(p).readTDO(); };
+    o->setPower = [](Msp430dOps* p, int l) { model(p).setPower(l); };
+    o->setRST = [](Msp430dOps* p, int l) { model(p).setRST(l); };
+    o->setTCLK = [](Msp430dOps* p, int l) { model(p).setTCLK(l); };
+    o->getTCLK = [](Msp430dOps* p) { return model(p).getTCLK(); };
+    o->pulseTCLK = [](Msp430dOps* p, int n) { model(p).pulseTCLK(n); };
+    o->readVoltage = [](Msp430dOps* p) { return model(p).readVoltage(); };
+    return o;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The JTAG port of a stand-in part, pin by pin: the TAP state machine, the instruction and data
+// registers an MSP430 selects with it, TCLK on TDI in Run-Test/Idle clocking the CPU under JTAG
+// control and the flash timing generator, instruction feeding through the data bus, memory
+// access through the address and data registers, PSA, the EEM data exchange and the fuse. A
+// released CPU runs one instruction per pin operation.
+#include <cstdint>
+
+#include "targets/standins/standinmachine.h"
+
+struct Msp430dOps;
+
+class JtagPinModel {
+public:
+    // Assigning a new model to an existing one powers its pins up afresh.
+    explicit JtagPinModel(StandInMachine& machine) : m(&machine) {}
+
+    void setTDI(int level);
+    void setTMS(int level);
+    void setTCK(int level);
+    int readTDO();
+    void setPower(int on);
+    void setRST(int level);
+    void setTCLK(int level) { setTDI(level); }
+    int getTCLK();
+    void pulseTCLK(int count);
+    int readVoltage() const { return powered ? 330 : 0; }
+
+    StandInMachine& machine() { return *m; }
+    // Pin operations since construction (each call of a primitive above; a TCLK pulse counts two).
+    uint64_t operations = 0;
+    // The fuse is blown: every data register is a one-bit bypass.
+    bool fuseBlown = false;
+    // The part does not answer at all (no power, no cable): TDO stays high.
+    bool silent = false;
+    bool jtagControls() const { return tce; }
+    bool running() const { return !tce && !halted(); }
+    bool halted() const { return (m->eem.reg[0x82] & 0x80) != 0; }
+    int powerCycles = 0;
+    int resetPulses = 0;
+
+private:
+    enum State {
+        TestLogicReset,
+        RunTestIdle,
+        SelectDR,
+        CaptureDR,
+        ShiftDR,
+        Exit1DR,
+        PauseDR,
+        Exit2DR,
+        UpdateDR,
+        SelectIR,
+        CaptureIR,
+        ShiftIR,
+        Exit1IR,
+        PauseIR,
+        Exit2IR,
+        UpdateIR
+    };
+    void operation();
+    void rising();
+    void captureDR();
+    void updateDR();
+    void updateIR();
+    void tclkRising();
+    int drWidth() const;
+    uint16_t controlCapture() const;
+    void writeControl(uint16_t value);
+    bool held() const { return (cntrl & 0x0008) && !(cntrl & 0x1000); }
+
+    StandInMachine* m;
+    State state = RunTestIdle;
+    int tdi = 0, tms = 0, tck = 0, tdo = 0;
+    uint8_t ir = 0xFF, irShift = 0;
+    uint32_t drShift = 0;
+    int drBits = 0;
+    uint16_t cntrl = 0x2401;
+    bool tce = false;
+    bool powered = true;
+    int rst = 1;
+    bool atFetch = true;
+    uint16_t mab = 0, mdb = 0, dataBus = 0;
+    bool fedPending = false;
+    uint16_t fedWord = 0;
+    uint16_t instruction[4] = {};
+    int instructionLength = 0, instructionFed = 0;
+    // EEM data exchange: the address of a pending access (-1: none), and whether it reads.
+    int eemAddress = -1;
+    bool eemRead = false;
+    uint16_t psa = 0, psaAddress = 0;
+    bool porAsserted = false;
+    bool firstAfterRelease = false;
+};
+
+// Fills a record with the generic algorithms over the model's pins (cells 0-11).
+Msp430dOps* initPinModelOps(Msp430dOps* ops, JtagPinModel* model);
