@@ -31,7 +31,6 @@ struct MSP430Monitor::Operand {
 
 namespace {
 
-using Width = MSP430Monitor::Width;
 
 constexpr uint32_t maskOf(Width w) { return w == Width::Byte ? 0xFF : w == Width::Word ? 0xFFFF : 0xFFFFF; }
 constexpr uint32_t signOf(Width w) { return w == Width::Byte ? 0x80 : w == Width::Word ? 0x8000 : 0x80000; }
@@ -99,7 +98,7 @@ KV_HOT uint32_t MSP430Monitor::readMemory(uint32_t address, Width w)
     switch (w) {
     case Width::Byte: return mem->cpuReadByte(address);
     case Width::Word: return mem->cpuReadWord(address);
-    case Width::Addr: break;
+    case Width::Address: break;
     }
     return mem->cpuRead20(address);
 }
@@ -109,7 +108,7 @@ KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value
     switch (w) {
     case Width::Byte: mem->cpuWriteByte(address, uint8_t(value)); return;
     case Width::Word: mem->cpuWriteWord(address, uint16_t(value)); return;
-    case Width::Addr: mem->cpuWrite20(address, value); return;
+    case Width::Address: mem->cpuWrite20(address, value); return;
     }
 }
 
@@ -349,7 +348,7 @@ static bool widthOf(uint16_t w, uint32_t ext, Width& width)
         width = byte ? Width::Byte : Width::Word;
         return true;
     }
-    width = Width::Addr;
+    width = Width::Address;
     return byte;  // A/L and B/W both 0 is reserved
 }
 
@@ -451,7 +450,7 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext)
     if (isExtended) {
         cycles = registerForm ? count : cycles;
         cycles += 1;  // the extension word
-        if (width == Width::Addr)
+        if (width == Width::Address)
             cycles += (cls != 0 ? 1 : 0) + ad;  // the second word of 20-bit memory operands
     }
     return cycles;
@@ -499,7 +498,7 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
     if (kind == kindOf(PUSH) || kind == kindOf(PUSH | kByteFlag)) {
         int cyclesTaken = cls == 0 ? 3 : cls == 1 ? 5 : 4;
         for (int i = 0; i < count; ++i) {
-            const uint32_t sp = (readRegister(SP) - (width == Width::Addr ? 4 : 2)) & pcMask;
+            const uint32_t sp = (readRegister(SP) - (width == Width::Address ? 4 : 2)) & pcMask;
             writeRegister(SP, sp);
             writeMemory(sp, width, readOperand(op, width));
         }
@@ -526,7 +525,7 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
         case kindOf(SWPB):
         case kindOf(SWPB | kByteFlag):
             r = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF);
-            if (width == Width::Addr && !op.isRegister)
+            if (width == Width::Address && !op.isRegister)
                 r |= v & 0xF0000;  // the upper word of a 20-bit operand in memory stays
             break;
         case kindOf(RRA):
@@ -535,7 +534,7 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
             setFlags(nz(r, width) | ((v & 1) ? kC : 0), kArithmetic);
             break;
         default: {  // SXT: on an MSP430X core a register takes the sign up to bit 19
-            const Width into = (op.isRegister && extended) ? Width::Addr : width;
+            const Width into = (op.isRegister && extended) ? Width::Address : width;
             r = uint32_t(int32_t(int8_t(uint8_t(v)))) & maskOf(into);
             const uint32_t f = nz(r, into);
             setFlags(f | ((f & kZ) ? 0 : kC), kArithmetic);
@@ -676,7 +675,7 @@ int MSP430Monitor::executePushPopMultiple(uint16_t w)
 int MSP430Monitor::executeRotateMultiple(uint16_t w)
 {
     const int d = int(destinationRegister(w)), n = ((w >> 10) & 3) + 1, op = (w >> 8) & 3;
-    const Width width = (w & kAddressFormMask) == RotateW ? Width::Word : Width::Addr;
+    const Width width = (w & kAddressFormMask) == RotateW ? Width::Word : Width::Address;
     const uint32_t mask = maskOf(width), top = signOf(width);
     uint32_t v = readRegister(d) & mask;
     const uint32_t sign = v & top;
@@ -723,10 +722,10 @@ int MSP430Monitor::executeAddress(uint16_t w)
         uint32_t r, f;
         if (which == 1) {
             r = rd + operand;
-            f = addFlags(operand, rd, r, Width::Addr);
+            f = addFlags(operand, rd, r, Width::Address);
         } else {
             r = rd + (~operand & kMask) + 1;
-            f = subFlags(operand, rd, r, Width::Addr);
+            f = subFlags(operand, rd, r, Width::Address);
         }
         setFlags(f, kArithmetic);
         if (which != 0)

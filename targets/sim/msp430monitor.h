@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "objformat/msp430/msp430_isa.h"
 #include "targets/registers/msp430registers.h"
 #include "targets/msp430monitorinterface.h"
 #include "targets/sim/msp430memory.h"
@@ -75,7 +76,7 @@ protected:
 
 public:
     // Operand sizes and decoded operands of the execution core.
-    enum class Width : uint8_t { Byte, Word, Addr };
+    using Width = msp430::Width;
     struct Operand;
 
 private:
