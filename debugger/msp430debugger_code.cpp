@@ -59,22 +59,6 @@ bool mayWritePc(const Instruction& i)
     }
 }
 
-// Whether a conditional jump is taken with the status register sr.
-bool jumpTaken(uint16_t condition, uint32_t sr)
-{
-    const bool z = sr & StatusZ, c = sr & StatusC, n = sr & StatusN, v = sr & StatusV;
-    switch (condition) {
-    case JNZ: return !z;
-    case JZ: return z;
-    case JNC: return !c;
-    case JC: return c;
-    case JN: return n;
-    case JGE: return n == v;  // N XOR V clear
-    case JL: return n != v;
-    default: return true;  // JMP
-    }
-}
-
 }  // namespace
 
 // The instruction at an address of the code: its second word is read only behind an extension word.
@@ -306,7 +290,7 @@ unsigned MSP430Debugger::nextStopAddress(TargetRegisterInterface* registers, boo
                 s.next = address + 2 + offset;
             } else if (!known) {
                 stop = true;
-            } else if (jumpTaken(i.operation, registers->value(msp430reg::SR))) {
+            } else if (msp430::jumpTaken(i.operation, registers->value(msp430reg::SR))) {
                 s.next = address + 2 + offset;
             }
         }

@@ -104,7 +104,6 @@ void SimulatedHMonitor::go()
     // The last run's error belongs to its stop: a new run that ends at a breakpoint has none.
     errorMessage = QString();
     rebuildFilters();
-    sliceCount = 0;
     eventTimer.restart();
     try {
         run();
@@ -175,6 +174,7 @@ void SimulatedHMonitor::clearDebugState()
     traceRead = 0;
     clearExecutionCounts();
     stopRequested = true;
+    attention = true;
     stopErrors = 0;
     errorMessage = QString();
     rebuildFilters();
@@ -204,6 +204,7 @@ void SimulatedHMonitor::setStopOnError(const char* kindName, bool stop)
 {
     const uint32_t bit = 1u << kindOfName(kindName);
     stopErrors = stop ? stopErrors | bit : stopErrors & ~bit;
+    attention = true;
 }
 
 const char* SimulatedHMonitor::lastError(uint32_t* address) const
@@ -237,6 +238,7 @@ bool SimulatedHMonitor::clearBreakpoint(TargetBreakpoint* bp)
     if (bp == hit) {
         hit = nullptr;
         resumeAfterHit = true;
+        attention = true;
     }
     rebuildFilters();
     return true;
@@ -260,7 +262,8 @@ std::vector<std::pair<uint32_t, uint32_t>> SimulatedHMonitor::watchedRanges(int 
 
 void SimulatedHMonitor::rebuildFilters()
 {
-    execBits.assign(kSpace / 64, 0);
+    attention = true;
+    execBits.assign(kExecutionSpace / 64, 0);
     execInverse = anyExecution = anyMemoryWatch = false;
     regReadWatch = regWriteWatch = 0;
     for (const TargetBreakpoint* bp : breakpoints) {
@@ -371,6 +374,7 @@ void SimulatedHMonitor::fire(TargetBreakpoint* bp, uint32_t address, uint32_t va
         return;
     }
     hit = bp;
+    attention = true;
 }
 
 bool SimulatedHMonitor::handleHit()
@@ -381,8 +385,8 @@ bool SimulatedHMonitor::handleHit()
         if (tracing && (traceMode_ & trace_mode::kBreakpoints))
             addTraceEntry(hitAddress, hitValue);
         break;
-    case TargetBreakpoint::TraceOn: tracing = true; break;
-    case TargetBreakpoint::TraceOff: tracing = false; break;
+    case TargetBreakpoint::TraceOn: setTraceEnabled(true); break;
+    case TargetBreakpoint::TraceOff: setTraceEnabled(false); break;
     }
     hit = nullptr;
     return false;
@@ -429,6 +433,7 @@ bool SimulatedHMonitor::nextTraceEntry(uint32_t* address, uint32_t* value, uint3
 
 void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length)
 {
+    attention = true;
     counts.reset(new uint32_t[length]());
     countStart = start;
     countLength = length;

@@ -37,6 +37,7 @@ inline constexpr uint32_t StatusC = 0x001;
 inline constexpr uint32_t StatusZ = 0x002;
 inline constexpr uint32_t StatusN = 0x004;
 inline constexpr uint32_t StatusGIE = 0x008;
+inline constexpr uint32_t StatusSCG0 = 0x040;
 inline constexpr uint32_t StatusV = 0x100;
 
 // ---- instruction words
@@ -198,6 +199,22 @@ constexpr bool operandHasWord(unsigned reg, unsigned mode)
 
 // A jump's offset in words, -512 ... 511.
 constexpr int jumpOffset(uint16_t w) { return int16_t(uint16_t(w << 6)) >> 6; }
+// Whether a jump of the condition (JNZ ... JMP) goes to its target under the status register sr.
+constexpr bool jumpTaken(uint16_t condition, uint32_t sr)
+{
+    const bool z = sr & StatusZ, c = sr & StatusC, n = sr & StatusN, v = sr & StatusV;
+    switch (condition & kJumpMask) {
+    case JNZ: return !z;
+    case JZ: return z;
+    case JNC: return !c;
+    case JC: return c;
+    case JN: return n;
+    case JGE: return n == v;  // N XOR V clear
+    case JL: return n != v;
+    default: return true;  // JMP
+    }
+}
+
 // The rotates' kind in bits 9-8: 0 RRCM, 1 RRAM, 2 RLAM, 3 RRUM.
 constexpr unsigned rotation(uint16_t w) { return (w >> 8) & 3; }
 

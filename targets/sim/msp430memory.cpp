@@ -98,7 +98,7 @@ MSP430Memory::MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t
     : TargetMemoryInterface(false, 2, true),
       monitor(monitor),
       image(new uint8_t[kAddressSpace]),
-      flags(new uint8_t[kBlocks])
+      flags(new uint8_t[kBlocks]())
 {
     ranges_.add(0, kPeripheralEnd - 1, true);
     ranges_.add(ramLow, ramHigh, true);
@@ -141,7 +141,13 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
     map.reserve(size_t(ranges_.count()));
     for (int i = 0; i < ranges_.count(); ++i)
         map.emplace_back(ranges_.at(i).low, ranges_.at(i).high);
-    if (!mapFlagsMade || map != mapOfFlags) {
+    const bool mapChanged = !mapFlagsMade || map != mapOfFlags;
+    // Every run sets the ranges anew; mostly they are what they were.
+    if (!mapChanged && reads == watchedReads && writes == watchedWrites)
+        return;
+    watchedReads = reads;
+    watchedWrites = writes;
+    if (mapChanged) {
         if (!mapFlags)
             mapFlags = std::make_unique<uint8_t[]>(kBlocks);
         for (uint32_t b = 0; b < kBlocks; ++b) {
@@ -159,6 +165,21 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
     std::memcpy(flags.get(), mapFlags.get(), kBlocks);
     markBlocks(kReadWatched, reads);
     markBlocks(kWriteWatched, writes);
+    // Code stays marked; what a read watch now covers is fetched with its checks from here on.
+    for (uint32_t word = 0; word < codeBlocks.size(); ++word)
+        for (uint64_t bits = codeBlocks[word]; bits; bits &= bits - 1) {
+            const uint32_t b = word * 64 + uint32_t(__builtin_ctzll(bits));
+            flags[b] |= kCodeBlock;
+            if (flags[b] & kReadSlow)
+                forgetCode(b);
+        }
+}
+
+void MSP430Memory::codeWritten(uint32_t address, uint32_t bytes)
+{
+    for (uint32_t b = address >> kBlockShift; b <= (address + bytes - 1) >> kBlockShift; ++b)
+        if (flags[b] & kCodeBlock)
+            forgetCode(b);
 }
 
 bool MSP430Memory::isValid(uint32_t address, int size) const
@@ -215,6 +236,9 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
 
 void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
 {
+    codeWritten(address, 1);
+    if (size == 2)
+        codeWritten((address + 1) & coreMask, 1);
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
     if (!isValid(address, size))
@@ -261,6 +285,8 @@ void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data)
 void MSP430Memory::write(uint32_t address, uint32_t length, const uint8_t* data)
 {
     checkRawRange(address, length);
+    if (length)
+        codeWritten(address, length);
     while (length) {
         if (address < kWordPeripheralStart) {
             peripheralWrite(address, 1, *data++);

@@ -23,25 +23,6 @@ constexpr int kSegmentErase = 4819, kMassErase = 10593;
 
 constexpr uint16_t kReadWhileBusy = 0x3FFF;
 
-// Words an instruction takes, from its first word: enough for the instructions a JTAG driver feeds.
-int instructionWords(uint16_t w)
-{
-    if (w >= 0x4000) {
-        const int src = (w >> 8) & 0xF, as = (w >> 4) & 3, ad = (w >> 7) & 1;
-        int n = 1;
-        if ((as == 1 && src != 3) || (as == 3 && src == 0))
-            ++n;
-        return n + ad;
-    }
-    if (w >= 0x2000)
-        return 1;
-    if (w >= 0x1000 && w < 0x1400) {
-        const int reg = w & 0xF, as = (w >> 4) & 3;
-        return 1 + (((as == 1 && reg != 3) || (as == 3 && reg == 0)) ? 1 : 0);
-    }
-    return 1;
-}
-
 }  // namespace
 
 // ---- EEM
@@ -379,8 +360,6 @@ void StandInMachine::executeFed(const uint16_t* words, int count)
     for (int i = n - 1; i >= 0; --i)
         writeRaw((pc + 2 * uint32_t(i)) & mask, 2, saved[i]);
 }
-
-int standInInstructionWords(uint16_t first) { return instructionWords(first); }
 
 // ---- memory
 
