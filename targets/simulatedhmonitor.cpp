@@ -68,8 +68,8 @@ void SimulatedHMonitor::connectTarget()
 void SimulatedHMonitor::disconnectTarget()
 {
     peripheralSimulator.reset();
+    counts.reset();  // not cleared first: it goes
     clearDebugState();
-    counts.reset();
     countStart = countLength = 0;
     connected = false;
     Q_EMIT stateChanged(Disconnected);
@@ -263,7 +263,10 @@ std::vector<std::pair<uint32_t, uint32_t>> SimulatedHMonitor::watchedRanges(int 
 void SimulatedHMonitor::rebuildFilters()
 {
     attention = true;
-    execBits.assign(kExecutionSpace / 64, 0);
+    // Only a filter that holds addresses needs clearing.
+    if (execBitsSet || execBits.size() != kExecutionSpace / 64)
+        execBits.assign(kExecutionSpace / 64, 0);
+    execBitsSet = false;
     execInverse = anyExecution = anyMemoryWatch = false;
     regReadWatch = regWriteWatch = 0;
     for (const TargetBreakpoint* bp : breakpoints) {
@@ -289,6 +292,7 @@ void SimulatedHMonitor::rebuildFilters()
         const uint64_t end = std::min<uint64_t>(uint64_t(bp->address) + bp->length, kSpace);
         for (uint64_t a = bp->address; a < end; ++a)
             execBits[a >> 6] |= uint64_t(1) << (a & 63);
+        execBitsSet = execBitsSet || bp->address < end;
     }
     breakpointsChanged();
 }
@@ -434,7 +438,7 @@ bool SimulatedHMonitor::nextTraceEntry(uint32_t* address, uint32_t* value, uint3
 void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length)
 {
     attention = true;
-    counts.reset(new uint32_t[length]());
+    counts = makeZeroedArray<uint32_t>(length);
     countStart = start;
     countLength = length;
     countRead = 0;
@@ -443,7 +447,7 @@ void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length)
 void SimulatedHMonitor::clearExecutionCounts()
 {
     if (counts)
-        std::fill(counts.get(), counts.get() + countLength, 0u);
+        std::memset(counts.get(), 0, countLength * sizeof(uint32_t));
 }
 
 bool SimulatedHMonitor::nextExecutionCount(uint32_t* address, uint32_t* count, uint32_t* extra)

@@ -12,6 +12,7 @@
 
 #include "targets/hmonitor.h"
 #include "targets/target_limits.h"
+#include "targets/zeroedarray.h"
 
 class PeripheralSimulator;
 
@@ -182,6 +183,7 @@ private:
     uint32_t hitValue = 0;
     // Filters over the armed breakpoints: execution addresses by bit, watched registers.
     std::vector<uint64_t> execBits;
+    bool execBitsSet = false;  // some bit of execBits is set
     bool execInverse = false;
     bool anyExecution = false;
     bool anyMemoryWatch = false;
@@ -200,7 +202,7 @@ private:
 
     uint32_t countStart = 0;
     uint32_t countLength = 0;
-    std::unique_ptr<uint32_t[]> counts;
+    ZeroedArray<uint32_t> counts;
     uint32_t countRead = 0;
 
     uint32_t stopErrors = 0;  // bit n: kind n stops a run

@@ -4,7 +4,6 @@
 // decode cache: decoded once at its address, with handlers made for its operation, width and
 // operand kinds; the others are fetched and decoded with every check as they run.
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 #include "objformat/msp430/msp430_isa.h"
@@ -20,8 +19,6 @@ using namespace msp430;
 constexpr uint32_t kC = StatusC, kZ = StatusZ, kN = StatusN, kV = StatusV;
 constexpr uint32_t kArithmetic = kC | kZ | kN | kV;
 
-// Format II's operations by bits 6-9 (the byte forms are one more).
-constexpr int kindOf(uint16_t opcode) { return (opcode >> 6) & 0xF; }
 
 }  // namespace
 
@@ -802,13 +799,7 @@ void MSP430Monitor::Handlers::decodeFormatI(const MSP430Monitor& m, const Instru
     e.handler = uint16_t(kFormatI + index);
 }
 
-void MSP430Monitor::FreeDecoded::operator()(Decoded* p) const { std::free(p); }
-
-void MSP430Monitor::allocateDecoded()
-{
-    // Zeroed pages from the system: only those of code that runs are ever touched.
-    decoded.reset(static_cast<Decoded*>(std::calloc(target_limits::kAddressSpace / 2, sizeof(Decoded))));
-}
+void MSP430Monitor::allocateDecoded() { decoded = makeZeroedArray<Decoded>(target_limits::kAddressSpace / 2); }
 
 const MSP430Monitor::Decoded* MSP430Monitor::decodeAt(uint32_t pc)
 {

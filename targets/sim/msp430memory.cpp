@@ -150,15 +150,16 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
     if (mapChanged) {
         if (!mapFlags)
             mapFlags = std::make_unique<uint8_t[]>(kBlocks);
-        for (uint32_t b = 0; b < kBlocks; ++b) {
-            const uint32_t low = b << kBlockShift, high = low + (1u << kBlockShift) - 1;
-            uint8_t f = 0;
-            if (low < kPeripheralEnd)
-                f |= kPeripheralBlock;
-            if (!ranges_.find(low, high))
-                f |= kPartlyInvalid;
-            mapFlags[b] = f;
+        // A block is valid when one range holds all of it.
+        std::memset(mapFlags.get(), kPartlyInvalid, kBlocks);
+        for (const auto& [low, high] : map) {
+            const uint64_t first = (uint64_t(low) + kCodeBlockBytes - 1) >> kBlockShift;
+            const uint64_t end = std::min<uint64_t>((uint64_t(high) + 1) >> kBlockShift, kBlocks);
+            for (uint64_t b = first; b < end; ++b)
+                mapFlags[b] &= uint8_t(~kPartlyInvalid);
         }
+        for (uint32_t b = 0; b < (kPeripheralEnd >> kBlockShift); ++b)
+            mapFlags[b] |= kPeripheralBlock;
         mapOfFlags = std::move(map);
         mapFlagsMade = true;
     }
@@ -177,9 +178,17 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
 
 void MSP430Memory::codeWritten(uint32_t address, uint32_t bytes)
 {
-    for (uint32_t b = address >> kBlockShift; b <= (address + bytes - 1) >> kBlockShift; ++b)
-        if (flags[b] & kCodeBlock)
-            forgetCode(b);
+    // By the words of the bitmap: a download writes much that holds no decoded code.
+    const uint32_t first = address >> kBlockShift, last = (address + bytes - 1) >> kBlockShift;
+    for (uint32_t word = first >> 6; word <= last >> 6; ++word) {
+        uint64_t bits = codeBlocks[word];
+        if (word == first >> 6)
+            bits &= ~uint64_t(0) << (first & 63);
+        if (word == last >> 6)
+            bits &= ~uint64_t(0) >> (63 - (last & 63));
+        for (; bits; bits &= bits - 1)
+            forgetCode(word * 64 + uint32_t(__builtin_ctzll(bits)));
+    }
 }
 
 bool MSP430Memory::isValid(uint32_t address, int size) const
@@ -236,9 +245,9 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
 
 void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
 {
-    codeWritten(address, 1);
-    if (size == 2)
-        codeWritten((address + 1) & coreMask, 1);
+    for (const uint32_t b : {address >> kBlockShift, ((address + uint32_t(size) - 1) & coreMask) >> kBlockShift})
+        if (flags[b] & kCodeBlock)
+            forgetCode(b);
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
     if (!isValid(address, size))

@@ -173,9 +173,6 @@ private:
     MSP430Memory* mem = nullptr;
     // One entry per word address of the space, zero (nothing decoded) as allocated; pages the
     // program never runs are never touched.
-    struct FreeDecoded {
-        void operator()(Decoded* p) const;
-    };
-    std::unique_ptr<Decoded[], FreeDecoded> decoded;
+    ZeroedArray<Decoded> decoded;
     bool cacheRuns = false;
 };
