@@ -194,6 +194,9 @@ void MSP430Memory::codeWritten(uint32_t address, uint32_t bytes)
 bool MSP430Memory::isValid(uint32_t address, int size) const
 {
     const uint32_t last = (address + uint32_t(size) - 1) & coreMask;
+    // A block that one range holds answers for what lies within it.
+    if (((address ^ last) >> kBlockShift) == 0 && !(flags[address >> kBlockShift] & kPartlyInvalid))
+        return true;
     return last >= address ? ranges_.find(address, last) != nullptr : ranges_.find(address) && ranges_.find(last);
 }
 
@@ -239,7 +242,9 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
     } else {
         value = image[address] | (image[(address + 1) & coreMask] << 8);
     }
-    monitor->checkMemoryAccess(address, size, value, true);
+    // Only a block that a breakpoint watches holds an address that one could match.
+    if (flags[address >> kBlockShift] & kReadWatched)
+        monitor->checkMemoryAccess(address, size, value, true);
     return value;
 }
 
@@ -259,7 +264,8 @@ void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
         if (size == 2)
             image[(address + 1) & coreMask] = uint8_t(value >> 8);
     }
-    monitor->checkMemoryAccess(address, size, value, false);
+    if (flags[address >> kBlockShift] & kWriteWatched)
+        monitor->checkMemoryAccess(address, size, value, false);
 }
 
 static void checkRawRange(uint32_t address, uint32_t length)

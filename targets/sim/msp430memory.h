@@ -60,17 +60,39 @@ public:
     void write(uint32_t address, uint32_t length, const uint8_t* data) override;
     void read(uint32_t address, uint32_t length, uint8_t* data) override;
 
+    // The CPU's accesses of bytes and words that need no check (nothing watches them, valid memory,
+    // no peripheral, a word at an even address, no decoded code written), and the accesses
+    // themselves.
+    bool readsDirectly(uint32_t address, int size) const
+    {
+        return (flags[address >> kBlockShift] & kReadSlow) == 0 && (size == 1 || (address & 1) == 0);
+    }
+    bool writesDirectly(uint32_t address, int size) const
+    {
+        return (flags[address >> kBlockShift] & kWriteSlow) == 0 && (size == 1 || (address & 1) == 0);
+    }
+    uint32_t readDirectly(uint32_t address, int size) const
+    {
+        return size == 1 ? image[address] : uint32_t(image[address] | (image[address + 1] << 8));
+    }
+    void writeDirectly(uint32_t address, int size, uint32_t value)
+    {
+        image[address] = uint8_t(value);
+        if (size == 2)
+            image[address + 1] = uint8_t(value >> 8);
+    }
+
     // The CPU's accesses (addresses within the 1 MB space).
     uint8_t cpuReadByte(uint32_t address)
     {
-        if ((flags[address >> kBlockShift] & kReadSlow) == 0)
-            return image[address];
+        if (readsDirectly(address, 1))
+            return uint8_t(readDirectly(address, 1));
         return uint8_t(slowRead(address, 1));
     }
     uint16_t cpuReadWord(uint32_t address)
     {
-        if ((flags[address >> kBlockShift] & kReadSlow) == 0 && (address & 1) == 0)
-            return uint16_t(image[address] | (image[address + 1] << 8));
+        if (readsDirectly(address, 2))
+            return uint16_t(readDirectly(address, 2));
         return uint16_t(slowRead(address, 2));
     }
     uint32_t cpuRead20(uint32_t address)
@@ -81,20 +103,17 @@ public:
     }
     void cpuWriteByte(uint32_t address, uint8_t value)
     {
-        if ((flags[address >> kBlockShift] & kWriteSlow) == 0) {
-            image[address] = value;
-            return;
-        }
-        slowWrite(address, 1, value);
+        if (writesDirectly(address, 1))
+            writeDirectly(address, 1, value);
+        else
+            slowWrite(address, 1, value);
     }
     void cpuWriteWord(uint32_t address, uint16_t value)
     {
-        if ((flags[address >> kBlockShift] & kWriteSlow) == 0 && (address & 1) == 0) {
-            image[address] = uint8_t(value);
-            image[address + 1] = uint8_t(value >> 8);
-            return;
-        }
-        slowWrite(address, 2, value);
+        if (writesDirectly(address, 2))
+            writeDirectly(address, 2, value);
+        else
+            slowWrite(address, 2, value);
     }
     void cpuWrite20(uint32_t address, uint32_t value)
     {
@@ -115,7 +134,7 @@ public:
 
     // Instructions decoded once: the words at an even address whose bytes the CPU fetches without a
     // check (valid memory, no peripheral, no read watched, no wrap of the core's addresses), read
-    // without one, and the blocks they lie in marked, so that a write there tells the observer.
+    // directly, and the blocks they lie in marked, so that a write there tells the observer.
     bool fetchesDirectly(uint32_t address, uint32_t bytes) const
     {
         if ((address & 1) || address + bytes - 1 > coreMask)
@@ -125,7 +144,6 @@ public:
                 return false;
         return true;
     }
-    uint16_t codeWord(uint32_t address) const { return uint16_t(image[address] | (image[address + 1] << 8)); }
     void markCode(uint32_t address, uint32_t bytes)
     {
         for (uint32_t b = address >> kBlockShift; b <= (address + bytes - 1) >> kBlockShift; ++b) {
