@@ -37,8 +37,20 @@ inline constexpr uint32_t StatusC = 0x001;
 inline constexpr uint32_t StatusZ = 0x002;
 inline constexpr uint32_t StatusN = 0x004;
 inline constexpr uint32_t StatusGIE = 0x008;
+inline constexpr uint32_t StatusCPUOFF = 0x010;
 inline constexpr uint32_t StatusSCG0 = 0x040;
 inline constexpr uint32_t StatusV = 0x100;
+
+// The status word an MSP430X core pushes for an interrupt carries bits 19-16 of the return address
+// in its top four bits; RETI takes them back.
+constexpr uint16_t savedStatusWord(uint32_t pc, uint32_t sr) { return uint16_t(((pc >> 4) & 0xF000) | (sr & 0x0FFF)); }
+constexpr uint32_t savedStatus(uint16_t word) { return word & 0x0FFFu; }
+constexpr uint32_t savedPcHigh(uint16_t word) { return uint32_t(word >> 12) << 16; }
+
+// ---- the vectors: sixteen words from kInterruptVectors, source n at kInterruptVectors + 2n; the
+// last is the reset vector.
+inline constexpr uint32_t kInterruptVectors = 0xFFE0;
+inline constexpr uint32_t kResetVector = 0xFFFE;
 
 // ---- instruction words
 // Format I:  opcode 15-12 | source register 11-8 | Ad 7 | B/W 6 | As 5-4 | destination register 3-0

@@ -450,8 +450,8 @@ int MSP430Monitor::executeReti()
     const uint32_t pcLow = mem->cpuReadWord((sp + 2) & pcMask);
     // An MSP430X core keeps bits 19-16 of the program counter in the top of the saved SR word.
     if (extended) {
-        writeRegister(SR, srWord & 0x0FFF);
-        writePc(((srWord >> 12) << 16) | pcLow);
+        writeRegister(SR, savedStatus(uint16_t(srWord)));
+        writePc(savedPcHigh(uint16_t(srWord)) | pcLow);
     } else {
         writeRegister(SR, srWord);
         writePc(pcLow);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kResetVector = 0xFFFE;
-constexpr uint32_t kVectors = 0xFFE0;
 constexpr int kInterruptCycles = 6;
 
 struct InterruptSource {
@@ -196,7 +194,7 @@ void MSP430Monitor::serviceDue()
         pendingReset = false;
         writeRegister(2, 0);
         registers_->dirtyMask |= 1u << 2;
-        writeRegister(0, mem->cpuReadWord(kResetVector) & pcMask & ~1u);
+        writeRegister(0, mem->cpuReadWord(msp430::kResetVector) & pcMask & ~1u);
         return;
     }
     const int n = pollInterrupts();
@@ -232,10 +230,10 @@ void MSP430Monitor::enterInterrupt(int n)
     uint32_t sp = (readRegister(1) - 2) & pcMask;
     mem->cpuWriteWord(sp, uint16_t(pc));
     sp = (sp - 2) & pcMask;
-    const uint32_t saved = extended ? ((pc >> 4) & 0xF000) | (sr & 0x0FFF) : sr;
+    const uint32_t saved = extended ? msp430::savedStatusWord(pc, sr) : sr;
     mem->cpuWriteWord(sp, uint16_t(saved));
     writeRegister(1, sp);
     writeRegister(2, sr & msp430::StatusSCG0);
-    writePc(mem->cpuReadWord(kVectors + 2 * uint32_t(n)));
+    writePc(mem->cpuReadWord(msp430::kInterruptVectors + 2 * uint32_t(n)));
     cycles += kInterruptCycles;
 }

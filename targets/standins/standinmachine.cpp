@@ -6,6 +6,7 @@
 
 #include "core/base/hexception.h"
 #include "devicetable/devicetable.h"
+#include "objformat/msp430/msp430_isa.h"
 #include "targets/devicetableaccess.h"
 #include "targets/sim/msp430monitor.h"
 #include "targets/target_limits.h"
@@ -281,7 +282,7 @@ StandInMachine::~StandInMachine() { core->simulatedMemory()->removePeripheral(pe
 
 uint32_t* StandInMachine::R() { return core->registerSet()->values; }
 
-bool StandInMachine::cpuOff() const { return (core->registerSet()->values[2] & 0x10) != 0; }
+bool StandInMachine::cpuOff() const { return (core->registerSet()->values[msp430::SR] & msp430::StatusCPUOFF) != 0; }
 
 void StandInMachine::reset()
 {
@@ -314,7 +315,7 @@ void StandInMachine::watchdogTick(int cycles)
 bool StandInMachine::step(bool checkTriggers)
 {
     uint32_t* r = R();
-    if (r[2] & 0x10)
+    if (r[msp430::SR] & msp430::StatusCPUOFF)
         return true;  // CPUOFF: the CPU waits
     if (checkTriggers && eem.fetch(r[0]))
         return false;
