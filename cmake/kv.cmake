@@ -54,12 +54,13 @@ function(kv_tests name)
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              KV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   if(A_XVFB)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${A_ENV}" LABELS xvfb RUN_SERIAL ON)
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${lsan};${A_ENV}" LABELS xvfb RUN_SERIAL ON)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${lsan};${A_ENV}")
   endif()
 endfunction()
 

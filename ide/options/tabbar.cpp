@@ -474,8 +474,11 @@ void VarnelTabBar::dragOver(const QPoint& globalPos)
     if (!group || !heldPage || group->tabIndexOf(heldPage) >= 0)
         return;
     const int index = bar->indexOf(over->id);
-    VarnelTab* adopted = group->insertTab(heldPage, index, true);
+    // The page's old tab (the held one) goes while the group adopts it: keep the page in hand.
+    const QPointer<QWidget> page = heldPage;
+    VarnelTab* adopted = group->insertTab(page, index, true);
     held = adopted;
+    heldPage = page;
     if (adopted)
         bar->setCurrentTab(adopted);
 }

@@ -6,6 +6,7 @@
 // makes its own INI file there. Helpers answer modal dialogs from a timer and read grab() pixels.
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -145,7 +146,18 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullp
             timer->stop();
             timer->deleteLater();
             delete clock;
+            QPointer<QWidget> shown(w);
             act(w);
+            // A dialog the action left open would block its caller for ever: it is closed.
+            QTimer::singleShot(timeoutMs, [shown, timeoutMs] {
+                if (shown && shown->isVisible()) {
+                    qWarning("guitest: a dialog was still open %d ms after it was answered; closing it", timeoutMs);
+                    if (auto* d = qobject_cast<QDialog*>(shown.data()))
+                        d->reject();
+                    else
+                        shown->close();
+                }
+            });
         } else if (clock->elapsed() > timeoutMs) {
             timer->stop();
             timer->deleteLater();
@@ -157,7 +169,8 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullp
 
 // What the widget draws, as an image of its own size.
 inline QImage grabImage(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-inline QColor pixelAt(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+// The colour of one pixel as "#rrggbb", to compare with a colour's name().
+inline QString pixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).name(); }
 // Number of pixels of the image (within the rectangle) that have exactly this colour.
 inline int countColor(const QImage& image, const QColor& color, QRect within = QRect())
 {
