@@ -12,6 +12,10 @@ namespace {
 // The table lives as a child of its settings object, so it never outlives the options it points to.
 class LanguageTable : public QObject {
 public:
+    // Its options are gone by the time the settings object deletes its children: the list must not
+    // look at them.
+    ~LanguageTable() override { list.clear(); }
+
     explicit LanguageTable(EnvironmentSettings* settings) : QObject(settings), list(0)
     {
         setObjectName(QStringLiteral("editor-languages"));

@@ -111,7 +111,7 @@ void VarnelListView::collapseAll()
     setSubtreeOpen(item, false);
 }
 
-QSize VarnelListView::minimumSizeHint() const { return QSize(40, header()->isVisible() ? 40 : 15); }
+QSize VarnelListView::minimumSizeHint() const { return QSize(40, header()->isHidden() ? 15 : 40); }
 
 bool VarnelListView::event(QEvent* e)
 {
