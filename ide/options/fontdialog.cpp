@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/widgets/slotguard.h"
+#include "ide/options/fontcombo.h"
 #include "ide/options/options_limits.h"
 
 namespace {
@@ -150,7 +151,7 @@ FontDialog::FontDialog(bool fixedPitchOnly, QWidget* parent, const char* name, b
     resize(500, 360);
 
     for (const QString& f : QFontDatabase::families())
-        if (!fixedPitchOnly || QFontDatabase::isFixedPitch(f))
+        if (FontCombo::isRealFamily(f) && (!fixedPitchOnly || QFontDatabase::isFixedPitch(f)))
             familyNames << f;
     familyBox->addItems(familyNames);
     for (QFontDatabase::WritingSystem ws : QFontDatabase::writingSystems()) {

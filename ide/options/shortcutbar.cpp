@@ -158,8 +158,11 @@ void QTqShortcutActionContainer::resizeEvent(QResizeEvent* e)
 void QTqShortcutActionContainer::childEvent(QChildEvent* e)
 {
     QFrame::childEvent(e);
-    if (e->removed())
-        items.removeAll(static_cast<QWidget*>(e->child()));
+    if (e->removed()) {
+        // The child may be half destroyed: it is compared as the object it was, not used.
+        const QObject* gone = e->child();
+        items.removeIf([gone](QWidget* w) { return static_cast<QObject*>(w) == gone; });
+    }
     if (e->type() == QEvent::ChildRemoved || e->type() == QEvent::ChildPolished)
         if (up && down)
             layoutWidgets();
