@@ -65,6 +65,7 @@ private:
     void fill(PropertyValueList* list, PropertyOperations* operations, bool byCategory);
     QTreeWidgetItem* groupFor(const PropertyClass* definition);
     void applyOpenStates();
+    void fitNameColumn();
     void currentRowChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void reopenEditor();
     void forget(QTreeWidgetItem* row);
