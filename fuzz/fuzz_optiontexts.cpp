@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_quiet.h"
 #include "ide/editors/base/colorscheme.h"
 #include "ide/options/editorpages.h"
+#include "ide/options/tests/hexfixup_walk.h"
 #include "ide/options/validators.h"
 
 namespace {
@@ -21,22 +22,6 @@ void check(bool ok)
 {
     if (!ok)
         std::abort();
-}
-
-// The fixup's definition: a walk over the text in place (quadratic; inputs here are short).
-QString walkFixup(QString t)
-{
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (i % 3 == 2) {
-            if (t[i] != QLatin1Char(' '))
-                t.insert(i, QLatin1Char(' '));
-        } else if (t[i] == QLatin1Char(' ')) {
-            t.remove(i, 1);
-        }
-    }
-    if (t.size() % 3 == 1)
-        t.insert(t.size() - 1, QLatin1Char('0'));
-    return t;
 }
 
 void colourScheme(const QString& text)

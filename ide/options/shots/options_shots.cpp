@@ -24,6 +24,7 @@
 #include "ide/options/propertylistview.h"
 #include "ide/options/shortcutbar.h"
 #include "ide/options/tests/pane_options.h"
+#include "ide/options/tests/property_fixture.h"
 #include "ide/options/tests/tabgroup_double.h"
 #include "ide/options/toolconfiguredialog.h"
 #include "ide/testsupport/shots.h"
@@ -58,48 +59,21 @@ public:
     std::unique_ptr<T> held;
 };
 
-// Properties of each kind the grid shows, in three categories.
-struct SampleProperties {
+// Properties of each kind the grid shows, in four categories.
+struct SampleProperties : PropertyFixture {
     SampleProperties()
     {
         add(4, "Build", "Output Directory", "$(ProjectDir)/Debug");
         add(0, "Build", "Optimize", "Yes");
-        add(12, "Build", "Optimization Level", "Level 2", {"None", "Level 1", "Level 2"});
-        add(3, "Build", "Stack Size", "256");
+        add(12, "Build", "Optimization Level", "Level 2", false, {"None", "Level 1", "Level 2"});
+        addRange("Build", "Stack Size", 16, 4096, QString(), "256");
         add(2, "Memory", "Start Address", "0x1100");
         add(13, "Editor", "Highlight Colour", "#ffcc00");
         add(14, "Editor", "Listing Font", QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold).toString());
         add(8, "Build", "Include Directories", "$(ProjectDir)/include;/usr/lib/msp430/include");
-        add(5, "", "Linker Script", "lnk430.xcl");
-        PropertyValue* fixed = add(4, "Memory", "Device", "MSP430F149");
-        fixed->setReadOnly(true);
+        add(5, "", "Linker Script", "lnk430.xcl", true);
+        add(4, "Memory", "Device", "MSP430F149")->setReadOnly(true);
     }
-    PropertyValue* add(int type, const char* category, const char* name, const QString& text,
-                       const QStringList& choices = {})
-    {
-        const QString n = QString::fromUtf8(name);
-        auto def = choices.isEmpty()
-                       ? std::make_unique<PropertyClass>(QStringLiteral("p/") + n, type, QString::fromUtf8(category),
-                                                         n, QStringLiteral("The ") + n.toLower() + QLatin1Char('.'))
-                       : std::make_unique<PropertyClass>(QStringLiteral("p/") + n, type, choices,
-                                                         QString::fromUtf8(category), n,
-                                                         QStringLiteral("The ") + n.toLower() + QLatin1Char('.'),
-                                                         QString());
-        if (type == 3)
-            def = std::make_unique<PropertyClass>(QStringLiteral("p/") + n, 3, 16, 4096, QString::fromUtf8(category), n,
-                                                  QStringLiteral("The stack size."), 256);
-        auto v = std::make_unique<SimplePropertyValue>(def.get(), text);
-        v->setReadOnly(false);
-        v->setAutoDelete(false);
-        PropertyValue* raw = v.get();
-        list->append(raw);
-        definitions.push_back(std::move(def));
-        values.push_back(std::move(v));
-        return raw;
-    }
-    std::vector<std::unique_ptr<PropertyClass>> definitions;
-    std::vector<std::unique_ptr<SimplePropertyValue>> values;
-    std::unique_ptr<PropertyValueList> list = std::make_unique<PropertyValueList>(0);
 };
 
 QWidget* grid(bool grouped)
