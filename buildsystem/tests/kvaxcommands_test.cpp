@@ -36,7 +36,7 @@ protected:
             put(f, "\n");
             setFileTime(path(f), 0);
         }
-        builder.run = writeOutputs;
+        builder.run = writeOutputsNow;
     }
     // The command of the node's step in a forced build (the first command when it has several).
     QStringList commandOf(ProjectElement* node, int index = 0)

@@ -10,7 +10,8 @@ namespace {
 using BP = BuildProperty;
 using SBS = StandardBuildSystem;
 
-// Stands in for the tools: writes what the command makes, and the map file a link names with -M.
+// Stands in for the tools: writes what the command makes, and the map file a link names with -M,
+// dated as writeOutputsNow dates them.
 RecordingBuilder::Runner toolStandIn(RecordingBuilder& b)
 {
     return [&b](const QStringList& command, const QStringList& outputs) {
@@ -18,7 +19,7 @@ RecordingBuilder::Runner toolStandIn(RecordingBuilder& b)
         for (const QString& word : command)
             if (word.startsWith("-M"))
                 made << b.workingDirectory + u'/' + word.mid(2);
-        writeOutputs(command, made);
+        writeOutputsNow(command, made);
     };
 }
 

@@ -278,9 +278,10 @@ TEST_F(Maps, TheSharedDocumentIsReloadedWhenAFileChanges)
     ASSERT_TRUE(first);
     EXPECT_EQ(MemoryMap::loadFile(dir.path() + "/sub/../board.xml"), first);
     EXPECT_TRUE(first->isUpToDate());
-    // An import that changed after the main file makes the document stale, and it is read again.
-    touch(registers, now.addSecs(5));
+    // An import that changed after the main file makes the document stale, and it is read again. The
+    // time is set after the write, which would otherwise date the file by the clock.
     write("registers.xml", "<Root><Register name=\"NEW\" start=\"4\"/></Root>");
+    touch(registers, now.addSecs(5));
     EXPECT_FALSE(first->isUpToDate());
     MemoryMap* second = MemoryMap::loadFile(board);
     ASSERT_TRUE(second);
