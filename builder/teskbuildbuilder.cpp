@@ -9,6 +9,56 @@
 #include <iostream>
 #include <utility>
 
+#include <signal.h>
+
+namespace {
+
+// The running tool and the stop signal that came while it ran; the handler only passes the signal
+// on to the tool's process group, and execute() ends the build once the tool is gone.
+ChildGroup runningTool;
+volatile sig_atomic_t stopSignal = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void passStopSignal(int signal)
+{
+    stopSignal = signal;
+    const pid_t tool = runningTool.pid.load();
+    if (tool > 0)
+        ::kill(-tool, signal);
+}
+
+// The handler while a tool runs; the dispositions before it (a signal the program ignores stays
+// ignored) come back afterwards.
+class StopSignalsPassed {
+public:
+    StopSignalsPassed()
+    {
+        for (int i = 0; i < 3; ++i) {
+            ::sigaction(kStopSignals[i], nullptr, &before[i]);
+            if (before[i].sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action = {};
+            action.sa_handler = passStopSignal;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(kStopSignals[i], &action, nullptr);
+        }
+    }
+    ~StopSignalsPassed()
+    {
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(kStopSignals[i], &before[i], nullptr);
+    }
+    StopSignalsPassed(const StopSignalsPassed&) = delete;
+    StopSignalsPassed& operator=(const StopSignalsPassed&) = delete;
+
+private:
+    struct sigaction before[3];
+};
+
+}  // namespace
+
+int TeskBuildBuilder::stoppedBy() { return stopSignal; }
+
 TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show) : TeskBuildBuilder(echo, show, std::cout) {}
 
 TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show, std::ostream& out) : echo(echo || show), show(show), out(out)
@@ -65,14 +115,19 @@ void TeskBuildBuilder::setExtraOutputs(const QStringList& paths)
         BuildSystem::createOutputDirectory(path);
 }
 
-void TeskBuildBuilder::fail(const QStringList& made)
+void TeskBuildBuilder::fail(const QStringList& made, const QList<QByteArray>& before)
 {
-    if (StandardBuildSystem* system = StandardBuildSystem::instance())
+    StandardBuildSystem* system = StandardBuildSystem::instance();
+    if (system)
         system->failed = true;
-    for (const QString& path : made) {
-        // A file the command began may be cut short: it must not pass for one it built.
-        if (QFileInfo(path).isFile())
-            removeFile(path);
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        // What the command wrote may be cut short (the tools write whole files or none, other commands
+        // may not): it must not pass for built. What it left as it was, and an input, stay.
+        const QByteArray now = BuildSystem::fileStamp(made[i]);
+        if (now.isEmpty() || now == before.value(i) || !QFileInfo(made[i]).isFile())
+            continue;
+        if (!system || !system->isBuildInput(made[i]))
+            removeFile(made[i]);
     }
 }
 
@@ -85,24 +140,38 @@ void TeskBuildBuilder::execute()
     // The outputs named belong to this command alone: a later one (a post-build command, a change
     // of permissions) that fails has not cut them short.
     const QStringList made = std::exchange(outputs, QStringList());
+    QList<QByteArray> before;
+    for (const QString& path : made)
+        before << BuildSystem::fileStamp(path);
     QString errorText;
     StandardBuildSystem* system = StandardBuildSystem::instance();
     if (system && system->runInternalCommand(workingDirectory, command, errorText)) {
         if (!errorText.isEmpty()) {
             printLine(errorText);
-            fail(made);
+            fail(made, before);
         }
         return;
     }
     // The child writes to our standard output too: what we printed comes first.
     out.flush();
     std::cout.flush();
-    const int status = runProcess(command, true, workingDirectory, false);
+    int status;
+    {
+        const StopSignalsPassed passed;
+        status = runProcess(command, true, workingDirectory, false, &runningTool);
+    }
+    if (stopSignal) {
+        // Stopped with the tool: what it wrote goes, and the build ends here.
+        fail(made, before);
+        if (system)
+            system->requestStop();
+        return;
+    }
     if (status == 0)
         return;
     if (status == -1)
         printLine(QStringLiteral("can't execute command \"") + command.value(0) + u'"');
-    fail(made);
+    fail(made, before);
 }
 
 void TeskBuildBuilder::error(const QString& text) { printLine(text); }

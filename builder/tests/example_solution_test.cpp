@@ -196,14 +196,23 @@ TEST_P(ExampleSolution, ShowPrintsTheCommandLinesAndRunsNothing)
 TEST_P(ExampleSolution, CleanRemovesTheOutputsAndRebuildBuildsThemAll)
 {
     ASSERT_EQ(build({"-config", "Debug"}).status, 0);
-    TeskRun r = build({"-config", "Debug", "-clean", "-verbose"});
+    // The link's map, load file and EEPROM image go with its executable.
+    QStringList made = outputs();
+    made << "counter/Debug/Counter.map";
+    if (GetParam().library)
+        made << "counter/Debug/Counter.hex"
+             << "counter/Debug/Counter.eep";
+    for (const QString& o : made)
+        ASSERT_TRUE(QFileInfo::exists(file(o))) << o.toStdString();
+    TeskRun r = build({"-config", "Debug", "-clean", "-verbose", "-echo"});
     EXPECT_EQ(r.status, 0) << show(r);
     QStringList removed;
-    for (const QString& o : outputs())
+    for (const QString& o : made)
         removed << "  Remove " + file(o);
     EXPECT_EQ(r.out.split('\n').filter("Remove "), removed);
     EXPECT_TRUE(steps(r).isEmpty());
-    for (const QString& o : outputs())
+    EXPECT_FALSE(r.out.contains(binaryDir() + "/bin/")) << "a tool ran:\n" << show(r);
+    for (const QString& o : made)
         EXPECT_FALSE(QFileInfo::exists(file(o))) << o.toStdString();
     // With -rebuild too it is the same clean.
     r = build({"-config", "Debug", "-clean", "-rebuild"});

@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -309,7 +310,8 @@ QString commandLineText(const QStringList& arguments)
     return parts.join(u' ');
 }
 
-int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached)
+int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached,
+               ChildGroup* group)
 {
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return -1;
@@ -340,14 +342,32 @@ int runProcess(const QStringList& arguments, bool wait, const QString& workingDi
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
     if (detached)
         flags |= POSIX_SPAWN_SETSID;
+    if (group && wait && !detached) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attr, 0);
+    } else {
+        group = nullptr;
+    }
     posix_spawnattr_setflags(&attr, flags);
 
+    // A stop signal waits until the group is known, so that its handler finds it.
+    sigset_t stops, held;
+    sigemptyset(&stops);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&stops, s);
+    if (group)
+        pthread_sigmask(SIG_BLOCK, &stops, &held);
     pid_t pid = -1;
     const bool hasSlash = storage.front().find('/') != std::string::npos;
     const int rc = hasSlash ? posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ)
                             : posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (group) {
+        if (rc == 0)
+            group->pid = pid;
+        pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    }
     if (rc != 0)
         return -1;
     if (!wait) {
@@ -358,6 +378,13 @@ int runProcess(const QStringList& arguments, bool wait, const QString& workingDi
             }
         }).detach();
         return 0;
+    }
+    if (group) {
+        // Ended but not yet reaped, so that its id cannot pass to another process while published.
+        siginfo_t info;
+        while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        group->pid = 0;
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
+#include <sys/types.h>
+
 class QObject;
 
 // Where writing needs the user's word: the IDE installs dialogs, console programs keep the default,
@@ -60,9 +64,17 @@ bool uncompressFile(const QString& source, const QString& destination);
 
 // The command line of a child process as text, for display and logs only.
 QString commandLineText(const QStringList& arguments);
+// A waited-for child that runs in a process group of its own, so that a signal handler can stop it
+// with everything it started: the child's id (which is its group's) while it runs, else 0. SIGINT,
+// SIGTERM and SIGHUP are held while the child starts, so a handler never misses one that is running.
+struct ChildGroup {
+    std::atomic<pid_t> pid{0};
+};
 // Starts arguments[0] with the rest as its arguments (no shell): -1 when it cannot be started, the exit
-// status when waiting (128 + n for a signal), 0 otherwise. An empty workingDirectory keeps ours.
-int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached);
+// status when waiting (128 + n for a signal), 0 otherwise. An empty workingDirectory keeps ours. With
+// a group (waiting only), the child gets a process group of its own, published there while it runs.
+int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached,
+               ChildGroup* group = nullptr);
 // "mailto:" with every field percent-encoded; empty when the address could pass for an option.
 QString mailToUrl(const QString& address, const QString& subject, const QString& body);
 bool openMailTo(const QString& address, const QString& subject, const QString& body);

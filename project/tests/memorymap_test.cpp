@@ -5,6 +5,9 @@
 #include "project/memorymap.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -203,7 +206,11 @@ TEST_F(Maps, ReadErrorsLeaveAnEmptyDocument)
 {
     MemoryMap map;
     EXPECT_FALSE(map.open(dir.path() + "/missing.xml", ""));
-    EXPECT_TRUE(map.errorMessage().startsWith("couldn't read ")) << map.errorMessage().toStdString();
+    EXPECT_EQ(map.errorMessage(),
+              "couldn't read " + dir.path() + "/missing.xml: " + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QString why;
+    EXPECT_EQ(MemoryMap::loadFile(dir.path() + "/missing.xml", &why), nullptr);
+    EXPECT_EQ(why, map.errorMessage());
     const QString broken = write("broken.xml", "<Root>\n<MemorySegment></Root>");
     EXPECT_FALSE(map.open(broken, ""));
     EXPECT_TRUE(map.errorMessage().contains("tagName mismatch")) << map.errorMessage().toStdString();
