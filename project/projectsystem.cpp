@@ -172,7 +172,7 @@ void ProjectSystem::completeFromTemplates()
             throw SolutionLoadError(name, QStringLiteral(" project template not found"));
         const qint64 before = countElementsBelow(node);
         library.instantiateProject(solutionOf(node), node, found);
-        countElements(rootNode->path().nativePath(), countElementsBelow(node) - before);
+        countElements(countElementsBelow(node) - before);
     }
     rootNode->modified = false;
     rootNode->clearModified(true, true);

@@ -171,15 +171,16 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
         throw SolutionLoadError(name, QStringLiteral(" solutions imported too deeply"));
     // Read no more than the file holds (a read asks for its whole buffer at once), nor beyond what the
     // solution may still read.
+    if (load.file.isEmpty())
+        load.file = name;
     const qint64 room = kMaxSolutionBytes - load.bytes;
     const QByteArray data = file.read(qMin(info.size(), room) + 1);
+    if (data.size() > kMaxSolutionBytes)
+        throw SolutionLoadError(name, QStringLiteral(" solution file too large (more than %1 bytes)").arg(kMaxSolutionBytes));
     if (data.size() > room)
-        throw SolutionLoadError(name, data.size() > kMaxSolutionBytes
-                                          ? QStringLiteral(" solution file too large (more than %1 bytes)")
-                                                .arg(kMaxSolutionBytes)
-                                          : QStringLiteral(" solution too large: its files and imports hold "
-                                                           "more than %1 bytes")
-                                                .arg(kMaxSolutionBytes));
+        throw SolutionLoadError(load.file,
+                                QStringLiteral(" solution too large: its files and imports hold more than %1 bytes")
+                                    .arg(kMaxSolutionBytes));
     load.bytes += data.size();
     file.close();
 
@@ -197,7 +198,7 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
         throw SolutionLoadError(name, QStringLiteral(" not a solution file"));
     const bool current = tokens.attr(tokens.tokens[tokens.root], QLatin1StringView("version"));
     // Counted before anything is built from them, the earlier format's document included.
-    countElements(name, std::count_if(tokens.tokens.begin(), tokens.tokens.end(),
+    countElements(std::count_if(tokens.tokens.begin(), tokens.tokens.end(),
                                       [](const xmlpp::Token& t) { return t.kind == xmlpp::TokenKind::Start; }));
 
     const StackEntry entry(loadingStack, identity);
@@ -224,11 +225,11 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     return result;
 }
 
-void ProjectSystem::countElements(const QString& fileName, qint64 count)
+void ProjectSystem::countElements(qint64 count)
 {
     load.elements += count;
     if (load.elements > kMaxSolutionElements)
-        throw SolutionLoadError(fileName,
+        throw SolutionLoadError(load.file,
                                 QStringLiteral(" solution too large: more than %1 elements with its imports and templates")
                                     .arg(kMaxSolutionElements));
 }

@@ -122,6 +122,35 @@ TEST_F(Properties, InheritedConfigurationsAndTheNearestList)
     EXPECT_EQ(ProjectSystem::propertyValue(inner, section, "Debug"), "QS");
 }
 
+// Asked in "Common", each level's "Common" is looked up once (a list takes each value once); a value
+// set empty is a value: the list resolves to it, not to the default.
+TEST_F(Properties, CommonIsLookedUpOnceAndAnEmptyValueIsKept)
+{
+    ProjectElement* project = add(root, ProjectElement::Project, "P");
+    ProjectElement* file = add(project, ProjectElement::File, "f.c");
+    configuration(root, "Debug");
+    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
+    PropertyClass* section = buildProperty(BP::default_code_section);
+    configuration(root, "Common")->properties.insert("c_user_include_directories", "s");
+    configuration(project, "Common")->properties.insert("c_user_include_directories", "p");
+    configuration(project, "Common")->properties.insert("default_code_section", "PC");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, includes, "Common"), "p;s");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, includes, "Debug"), "p;s");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Common"), "PC");
+
+    ASSERT_EQ(includes->defaultValue(), ".");
+    ProjectElement* alone = add(add(root, ProjectElement::Project, "Q"), ProjectElement::File, "g.c");
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Debug"), "s");
+    configuration(root, "Common")->properties.insert("c_user_include_directories", "");
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Debug"), "");
+    EXPECT_FALSE(ProjectSystem::propertyValue(alone, includes, "Debug").isNull());
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Common"), "");
+    configuration(root, "Common")->properties.remove("c_user_include_directories");
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Debug"), ".");
+    configuration(file->parent, "Debug")->properties.insert("default_code_section", "");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Debug"), "");
+}
+
 TEST_F(Properties, ConfigurationNames)
 {
     EXPECT_EQ(f.ps().configurationNames(root, false, false), QStringList{"Common"});

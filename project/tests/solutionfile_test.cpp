@@ -295,8 +295,9 @@ TEST_F(SolutionFile, SolutionsThatWouldGrowWithoutBoundStop)
     QElapsedTimer timer;
     timer.start();
     SolutionLoadError e = openFails(dir.path() + "/s0.kvp");
-    EXPECT_EQ(e.message, QStringLiteral(" solution too large: more than %1 elements with its imports and templates")
-                             .arg(kMaxSolutionElements));
+    EXPECT_EQ(e.text(), dir.path() + "/s0.kvp" +
+                            QStringLiteral(" solution too large: more than %1 elements with its imports and templates")
+                                .arg(kMaxSolutionElements));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_EQ(f.ps().root(), nullptr);
 
@@ -310,7 +311,7 @@ TEST_F(SolutionFile, SolutionsThatWouldGrowWithoutBoundStop)
     e = openFails(dir.path() + "/many.kvp");
     EXPECT_EQ(e.message,
               QStringLiteral(" solution too large: its files and imports hold more than %1 bytes").arg(kMaxSolutionBytes));
-    EXPECT_TRUE(e.fileName.endsWith("fat.kvp")) << e.fileName.toStdString();
+    EXPECT_EQ(e.fileName, dir.path() + "/many.kvp");
 
     // One file over the bound, and a solution just within both bounds.
     write("huge.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"H\" version=\"1\" note=\"" +
