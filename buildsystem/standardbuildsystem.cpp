@@ -598,22 +598,16 @@ void StandardBuildSystem::plannedFiles(ProjectElement* node, const QString& conf
     if (kind != KindExternal)
         for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
             plannedFiles(child, configuration, outputs);
-    const ProjectElement* project = ProjectSystem::projectOf(node);
-    const QString directory = project ? ProjectSystem::projectDirectory(project) : QString();
-    switch (kind) {
-    case KindC:
-    case KindCpp:
-    case KindForth:
-    case KindBasic:
-    case KindAssembly: {
+    if (isSourceKind(kind)) {
+        const ProjectElement* project = ProjectSystem::projectOf(node);
+        const QString directory = project ? ProjectSystem::projectDirectory(project) : QString();
         const QString object = stepOutputName(kind, node, configuration, true);
         outputs << object;
         for (const QString& input : knownDependencies(directory, object, node->relativePath()))
             addBuildInput(QFileInfo(input).isRelative() ? directory + u'/' + input : input);
-        break;
-    }
-    case KindLibrary: outputs << stepOutputName(KindLibrary, node, configuration, true); break;
-    case KindExecutable: {
+    } else if (kind == KindLibrary) {
+        outputs << stepOutputName(KindLibrary, node, configuration, true);
+    } else if (kind == KindExecutable) {
         outputs << linkOutputs(node, configuration, stepOutputName(KindExecutable, node, configuration, true));
         QString path;
         if (linkerScriptFile(node, configuration, path))
@@ -622,9 +616,6 @@ void StandardBuildSystem::plannedFiles(ProjectElement* node, const QString& conf
             addBuildInput(path);
         if (sectionPlacementFile(node, configuration, path))
             addBuildInput(path);
-        break;
-    }
-    default: break;
     }
 }
 
@@ -647,7 +638,8 @@ bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
     for (const auto& [node, configuration] : plan)
         plannedFiles(node, configuration, outputs);
     bool clear = true;
-    for (const QString& output : outputs) {
+    outputs.removeDuplicates();
+    for (const QString& output : std::as_const(outputs)) {
         quint64 device = 0, inode = 0;
         if (!fileIdentity(output, device, inode))
             continue;
