@@ -74,7 +74,7 @@ TEST_F(LenkoHostile, EachGivesItsMessageAndStatusAndWritesNothingItShouldNot)
          [&] { ::mkdir(path("empty").c_str(), 0755); },
          {"counter.kvo", "triple.kvo", "-o", "empty/", "-Mmap"},
          10,
-         "fatal: can't open empty/ for writing.\n",
+         "fatal: can't open empty/ for writing: Is a directory\n",
          {},
          {"map"}},
         {"the zero device as an object",
