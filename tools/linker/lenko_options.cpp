@@ -95,27 +95,35 @@ void assign(HLinker& linker, const char* value)
     linker.*setting = value;
 }
 
+// A value "name=text" split at its first "="; without one, the whole value is the name and the
+// result is false.
+bool splitAssignment(const char* value, std::string& name, std::string& text)
+{
+    name = value;
+    const size_t eq = name.find('=');
+    text = eq == std::string::npos ? std::string() : name.substr(eq + 1);
+    if (eq == std::string::npos)
+        return false;
+    name.resize(eq);
+    return true;
+}
+
 void attribute(HLinker& linker, const char* value)
 {
-    const std::string rest = value;
-    const size_t eq = rest.find('=');
-    if (eq == std::string::npos)
-        linker.attributes.set(kvaxName(rest), kvaxName(""));
-    else
-        linker.attributes.set(kvaxName(rest.substr(0, eq)), kvaxName(rest.substr(eq + 1)));
+    std::string name, text;
+    splitAssignment(value, name, text);
+    linker.attributes.set(kvaxName(name), kvaxName(text));
 }
 
 void sectionFlags(HLinker& linker, const char* value)
 {
-    const std::string rest = value;
-    const size_t eq = rest.find('=');
-    if (eq == std::string::npos) {
+    std::string name, flags;
+    if (!splitAssignment(value, name, flags)) {
         linker.error() << "need flags with -G option\n";
         return;
     }
-    const KVAXName section = kvaxName(rest.substr(0, eq));
+    const KVAXName section = kvaxName(name);
     uint32_t bits = linker.sectionFlags.get(section);
-    const std::string flags = rest.substr(eq + 1);
     for (size_t k = 0; k < flags.size(); ++k) {
         switch (flags[k]) {
         case 'R': bits |= KVAXSectionFlags::Readable; break;
@@ -151,14 +159,12 @@ void keep(HLinker& linker, const char* value) { linker.keptSymbols.insert(kvaxNa
 
 void define(HLinker& linker, const char* value)
 {
-    const std::string rest = value;
-    const size_t eq = rest.find('=');
-    if (eq == std::string::npos) {
+    std::string name, definition;
+    if (!splitAssignment(value, name, definition)) {
         linker.error() << "need value for -D\n";
         return;
     }
-    const std::string definition = rest.substr(eq + 1);
-    auto* symbol = new KVAXSymbol(kvaxName(rest.substr(0, eq)));
+    auto* symbol = new KVAXSymbol(kvaxName(name));
     if (!definition.empty() && std::isdigit((unsigned char)definition[0])) {
         // C integer literal, taken as a signed 32-bit value.
         auto v = (int32_t)(uint32_t)std::strtoull(definition.c_str(), nullptr, 0);
