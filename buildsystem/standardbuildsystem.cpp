@@ -576,35 +576,49 @@ QStringList StandardBuildSystem::knownDependencies(const QString& projectDirecto
 
 namespace {
 
-// A file of the solution that is only ever read: every file but those a step may make (the files of
-// staging and combining projects, ready-made objects, libraries and executables).
-bool onlyRead(ProjectSystem& projects, ProjectElement* file)
+// The solution's files that are only ever read: every file but those a step may make (the files of
+// staging and combining projects, ready-made objects, libraries and executables), and the solution
+// files themselves.
+void addReadFiles(ProjectSystem& projects, ProjectElement* node, bool mayBeMade,
+                  const std::function<void(const QString&)>& add)
 {
-    if (const ProjectElement* project = ProjectSystem::projectOf(file)) {
-        const QString type = ProjectSystem::projectType(project);
-        if (type == QLatin1String("Staging") || type == QLatin1String("Combining"))
-            return false;
+    if (node->kind == ProjectElement::Solution) {
+        add(node->path().nativePath());
+    } else if (node->kind == ProjectElement::Project) {
+        const QString type = ProjectSystem::projectType(node);
+        mayBeMade = type == QLatin1String("Staging") || type == QLatin1String("Combining");
+    } else if (node->kind == ProjectElement::File && !mayBeMade) {
+        const QString type = projects.fileType(node);
+        if (type != QLatin1String("Object file") && type != QLatin1String("Executable") &&
+            type != QLatin1String("Library"))
+            add(node->path().nativePath());
     }
-    const QString type = projects.fileType(file);
-    return type != QLatin1String("Object file") && type != QLatin1String("Executable") &&
-           type != QLatin1String("Library");
+    for (ProjectElement* c = node->firstChild; c; c = c->nextSibling)
+        addReadFiles(projects, c, mayBeMade, add);
 }
 
 }  // namespace
 
-void StandardBuildSystem::plannedFiles(ProjectElement* node, const QString& configuration, QStringList& outputs)
+void StandardBuildSystem::plannedFiles(ProjectElement* node, const QString& configuration, QString directory,
+                                       QStringList& outputs)
 {
     const int kind = fileKind(node, configuration);
+    if (node->kind == ProjectElement::Project || directory.isEmpty()) {
+        const ProjectElement* project = ProjectSystem::projectOf(node);
+        directory = project ? ProjectSystem::projectDirectory(project) : QString();
+    }
     if (kind != KindExternal)
         for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
-            plannedFiles(child, configuration, outputs);
+            plannedFiles(child, configuration, directory, outputs);
     if (isSourceKind(kind)) {
-        const ProjectElement* project = ProjectSystem::projectOf(node);
-        const QString directory = project ? ProjectSystem::projectDirectory(project) : QString();
         const QString object = stepOutputName(kind, node, configuration, true);
         outputs << object;
-        for (const QString& input : knownDependencies(directory, object, node->relativePath()))
-            addBuildInput(QFileInfo(input).isRelative() ? directory + u'/' + input : input);
+        const QStringList inputs = knownDependencies(directory, object, node->relativePath());
+        // What the object says of itself holds until it is made again; the compile step asks the same.
+        if (!inputs.isEmpty())
+            dependencyCache.insert(object, inputs);
+        for (const QString& input : inputs)
+            addBuildInput(input.startsWith(u'/') ? input : directory + u'/' + input);
     } else if (kind == KindLibrary) {
         outputs << stepOutputName(KindLibrary, node, configuration, true);
     } else if (kind == KindExecutable) {
@@ -623,20 +637,13 @@ bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
 {
     if (plan.isEmpty())
         return true;
-    // The solution's own files, and every file of its tree that only ever is read.
     ProjectElement* top = plan.first().first;
     while (top->parent)
         top = top->parent;
-    std::function<void(ProjectElement*)> files = [&](ProjectElement* n) {
-        if (n->kind == ProjectElement::Solution || (n->kind == ProjectElement::File && onlyRead(projectSystem(), n)))
-            addBuildInput(n->path().nativePath());
-        for (ProjectElement* c = n->firstChild; c; c = c->nextSibling)
-            files(c);
-    };
-    files(top);
+    addReadFiles(projectSystem(), top, false, [this](const QString& path) { addBuildInput(path); });
     QStringList outputs;
     for (const auto& [node, configuration] : plan)
-        plannedFiles(node, configuration, outputs);
+        plannedFiles(node, configuration, QString(), outputs);
     bool clear = true;
     outputs.removeDuplicates();
     for (const QString& output : std::as_const(outputs)) {

@@ -149,8 +149,8 @@ private:
     // cache, the record beside it, the object itself; empty when none tells.
     QStringList knownDependencies(const QString& projectDirectory, const QString& objectPath, const QString& source);
     // The outputs of the steps below the node (and its own), with what those steps read besides the
-    // solution's files, for checkOutputs.
-    void plannedFiles(ProjectElement* node, const QString& configuration, QStringList& outputs);
+    // solution's files, for checkOutputs. `directory`: the enclosing project's, empty when not yet known.
+    void plannedFiles(ProjectElement* node, const QString& configuration, QString directory, QStringList& outputs);
     // After a failed link: of the files it makes (`made`, with their stamps `before` it ran), those it
     // wrote, and those of the last good link when its executable was one (`earlierLink`), go; a file
     // that only bears such a name stays, and so does every input of the build.
