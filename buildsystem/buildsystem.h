@@ -222,7 +222,7 @@ private:
     RunCache* lastRunCache = nullptr;
     // Projects being built in the current run, to stop at a dependency cycle.
     QList<QPair<const ProjectElement*, QString>> inProgress;
-    // Steps 2 to 4 of the build entry: the walk over what the node asks for.
+    // The walk over what the node asks for: a solution, a project with its dependencies, or the node.
     bool walk(ProjectElement* node, const QString& configuration, Builder* builder, int flags, bool withDependencies,
               bool batch);
     // The pairs the walk would build, found by walking without building.
