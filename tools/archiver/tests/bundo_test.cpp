@@ -136,7 +136,7 @@ TEST_F(Bundo, CreateListReplaceAndRemove)
     r = bundo({"-c", "lib.kva", "c.kvo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{"c.kvo", 2}}));
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{".stderr", ".stdout", "a.kvo", "b.kvo", "c.kvo", "d.kvo",
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.kvo", "b.kvo", "c.kvo", "d.kvo",
                                                     "a_member_name_longer_than_twenty.kvo", "lib.kva"}));
 }
 
