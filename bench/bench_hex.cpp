@@ -72,7 +72,7 @@ int main()
             allMet = false;
             continue;
         }
-        const ChildFigures same = runChild({"srec_cmp", ours + "." + f.key, f.srecord, theirs, f.srecord});
+        const ChildFigures same = runChild({"srec_cmp", ours + "." + f.key, f.srecord, theirs, f.srecord}, false);
         const double ratio = s.seconds / h.seconds;
         srecCat.push_back(s.seconds);
         allMet = allMet && ratio >= kTargetRatio && same.ok;

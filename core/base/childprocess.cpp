@@ -229,6 +229,16 @@ bool ChildProcess::readAvailable(Channel channel, std::string& into)
     }
 }
 
+bool ChildProcess::readSome(Channel channel, std::string& into, int milliseconds)
+{
+    if (fds_[channel] < 0)
+        return false;
+    struct pollfd polled = {fds_[channel], POLLIN, 0};
+    while (::poll(&polled, 1, milliseconds) < 0 && errno == EINTR) {
+    }
+    return readAvailable(channel, into);
+}
+
 void ChildProcess::feed()
 {
     while (inputFd_ >= 0 && inputDone_ < input_.size()) {

@@ -86,6 +86,9 @@ public:
     int exitDescriptor() const { return exitFd_; }
     // Appends what the captured stream holds now, without waiting; false once it has ended.
     bool readAvailable(Channel channel, std::string& into);
+    // The same once the stream has something or has ended, waiting at most `milliseconds` (-1: as
+    // long as it takes).
+    bool readSome(Channel channel, std::string& into, int milliseconds = -1);
     // The reaped child's resource use (peak memory, times).
     const struct rusage& usage() const { return usage_; }
 

@@ -208,9 +208,11 @@ TEST(ChildProcess, ACallerMayWatchTheCapturedStreamsItself)
     ASSERT_GE(child.descriptor(ChildProcess::Output), 0);
     std::string seen;
     while (seen.find("first\n") == std::string::npos)
-        ASSERT_TRUE(child.readAvailable(ChildProcess::Output, seen));
+        ASSERT_TRUE(child.readSome(ChildProcess::Output, seen));
     EXPECT_EQ(seen, "first\n");
     EXPECT_FALSE(child.ended());
+    EXPECT_TRUE(child.readSome(ChildProcess::Output, seen, 10));
+    EXPECT_EQ(seen, "first\n");
     EXPECT_EQ(child.wait(), 0);
     EXPECT_EQ(seen + child.output(), "first\nsecond\n");
     EXPECT_GT(child.usage().ru_maxrss, 0);
