@@ -24,6 +24,8 @@ struct ArchiveEntry {
     // Lays the row out with the given offset (the entry keeps its own).
     void encode(Form form, std::uint32_t rowOffset, unsigned char* row) const;
     static ArchiveEntry decode(Form form, const unsigned char* row);
+    // A name as a row keeps it: up to its first NUL, cut to the field's width.
+    static std::string storedName(Form form, std::string_view name);
 
     std::string name;
     std::uint32_t offset = 0;  // where the bytes lie in the member's source
@@ -54,7 +56,8 @@ public:
     // Opens the archive through the one reader of regular files and reads header and table.
     // A file that cannot be opened, is not a regular file or is too large: CantOpen (openError()
     // says which). Bad header (short, magic, negative count): BadHeader; a short row: BadTable, the
-    // rows before it kept.
+    // rows before it kept; a row whose member lies beyond the end of the file: BadTable, every row
+    // kept.
     int open(const std::string& path);
     // The name is cut at its first NUL and to the name field.
     void addMember(const std::string& source, std::string_view name, std::uint32_t offset, std::uint32_t size,

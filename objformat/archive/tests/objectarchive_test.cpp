@@ -129,6 +129,16 @@ TEST_F(ObjectArchiveTest, BadInput)
     };
     Bytes twoRows = header(ObjectArchive::kMagic, 3);
     twoRows.resize(8 + 2 * 72, 'x');
+    // One member "m" at `offset` of `size` bytes, in a file with `present` bytes after its row.
+    auto oneMember = [&header](std::uint32_t offset, std::uint32_t size, std::size_t present) {
+        Bytes b = header(ObjectArchive::kMagic, 1);
+        b.push_back('m');
+        b.resize(8 + 64, 0);
+        put32(b, offset);
+        put32(b, size);
+        b.resize(b.size() + present, 'y');
+        return b;
+    };
     struct Case {
         const char* what;
         Bytes bytes;
@@ -142,6 +152,11 @@ TEST_F(ObjectArchiveTest, BadInput)
         {"count past the rows", twoRows, ObjectArchive::BadTable, 2},
         // A count the file cannot hold is refused without making room for it.
         {"huge count", header(ObjectArchive::kMagic, 0x7fffffffu), ObjectArchive::BadTable, 0},
+        // Every member's bytes lie within the file, to its last byte.
+        {"member to the end", oneMember(80, 3, 3), ObjectArchive::Ok, 1},
+        {"member a byte beyond", oneMember(80, 4, 3), ObjectArchive::BadTable, 1},
+        {"member of impossible size", oneMember(80, 0xFFFFFFF0u, 3), ObjectArchive::BadTable, 1},
+        {"member past 4 GB", oneMember(0xFFFFFFF0u, 0x20, 3), ObjectArchive::BadTable, 1},
     };
     for (const auto& c : cases) {
         std::string path = file("bad.kva", c.bytes);
