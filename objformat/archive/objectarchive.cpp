@@ -94,13 +94,15 @@ int ObjectArchive::open(const std::string& path)
         memberList.push_back({ArchiveEntry::decode(rowForm, table.data() + i * rowBytes), path});
         ++count;
     }
-    if (present < rows)
-        return BadTable;
-    // The bytes of every member lie within the file; a row that says otherwise is no table of it.
+    return present < rows ? BadTable : Ok;
+}
+
+bool ObjectArchive::membersWithinFile() const
+{
     for (const ArchiveMember& m : memberList)
-        if (std::uint64_t(m.entry.offset) + m.entry.size > size)
-            return BadTable;
-    return Ok;
+        if (std::uint64_t(m.entry.offset) + m.entry.size > input.size())
+            return false;
+    return true;
 }
 
 void ObjectArchive::addMember(const std::string& source, std::string_view name, std::uint32_t offset,

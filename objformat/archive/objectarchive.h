@@ -56,9 +56,11 @@ public:
     // Opens the archive through the one reader of regular files and reads header and table.
     // A file that cannot be opened, is not a regular file or is too large: CantOpen (openError()
     // says which). Bad header (short, magic, negative count): BadHeader; a short row: BadTable, the
-    // rows before it kept; a row whose member lies beyond the end of the file: BadTable, every row
-    // kept.
+    // rows before it kept.
     int open(const std::string& path);
+    // Whether the bytes of every member read by open() lie within the archive file: a row that says
+    // otherwise is found by this, or by the read error of the member.
+    bool membersWithinFile() const;
     // The name is cut at its first NUL and to the name field.
     void addMember(const std::string& source, std::string_view name, std::uint32_t offset, std::uint32_t size,
                    bool writable = false, std::uint32_t time = 0);

@@ -90,7 +90,11 @@ public:
 // to update, but no archive to list.
 bool openOld(ObjectArchive& old, const std::string& name, Mode mode, ToolDiagnostics& diagnostics)
 {
-    switch (old.open(name)) {
+    int result = old.open(name);
+    // A member beyond the end of the file makes the table a bad one.
+    if (result == ObjectArchive::Ok && !old.membersWithinFile())
+        result = ObjectArchive::BadTable;
+    switch (result) {
     case ObjectArchive::Ok: return true;
     case ObjectArchive::BadHeader: diagnostics.fatal() << "bad header in archive " << name << "\n"; return false;
     case ObjectArchive::BadTable:

@@ -152,17 +152,28 @@ TEST_F(ObjectArchiveTest, BadInput)
         {"count past the rows", twoRows, ObjectArchive::BadTable, 2},
         // A count the file cannot hold is refused without making room for it.
         {"huge count", header(ObjectArchive::kMagic, 0x7fffffffu), ObjectArchive::BadTable, 0},
-        // Every member's bytes lie within the file, to its last byte.
-        {"member to the end", oneMember(80, 3, 3), ObjectArchive::Ok, 1},
-        {"member a byte beyond", oneMember(80, 4, 3), ObjectArchive::BadTable, 1},
-        {"member of impossible size", oneMember(80, 0xFFFFFFF0u, 3), ObjectArchive::BadTable, 1},
-        {"member past 4 GB", oneMember(0xFFFFFFF0u, 0x20, 3), ObjectArchive::BadTable, 1},
     };
     for (const auto& c : cases) {
         std::string path = file("bad.kva", c.bytes);
         ObjectArchive a;
         EXPECT_EQ(open(a, path), c.result) << c.what;
         EXPECT_EQ(a.members().size(), c.members) << c.what;
+    }
+    // Rows that read well, whose members must lie within the file, to its last byte.
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool within;
+    } members[] = {
+        {"member to the end", oneMember(80, 3, 3), true},
+        {"member a byte beyond", oneMember(80, 4, 3), false},
+        {"member of impossible size", oneMember(80, 0xFFFFFFF0u, 3), false},
+        {"member past 4 GB", oneMember(0xFFFFFFF0u, 0x20, 3), false},
+    };
+    for (const auto& m : members) {
+        ObjectArchive a;
+        ASSERT_EQ(open(a, file("member.kva", m.bytes)), ObjectArchive::Ok) << m.what;
+        EXPECT_EQ(a.membersWithinFile(), m.within) << m.what;
     }
 }
 
