@@ -41,16 +41,21 @@ struct KindRow {
     int kind;
     const char* type;  // the -x name
     char letter;       // the translator; none for objects
-    std::array<const char*, 6> extensions;
+    std::vector<std::string> extensions;
 };
+const std::string kAssemblyExtension = defaultAssemblerExtension();
+const std::string kObjectExtension = objectFileSuffix() + 1;
 const KindRow kKinds[] = {
     {kKindC, "C", 'c', {"c", "C"}},
     {kKindBasic, "Basic", 'b', {"bas", "BAS"}},
     {kKindForth, "Forth", 'f', {"fth", "FTH"}},
     {kKindJava, "Java", 'j', {"java", "JAVA"}},
     {kKindClass, "Class", 't', {"class", "CLASS"}},
-    {kKindAssembly, "Assembly", 'a', {"s", "S", "asm", "ASM", "s43", "S43"}},
-    {kKindObject, "Object", 0, {"kvo", "KVO"}},
+    {kKindAssembly,
+     "Assembly",
+     'a',
+     {"s", "S", "asm", "ASM", kAssemblyExtension, inCapitals(kAssemblyExtension.c_str())}},
+    {kKindObject, "Object", 0, {kObjectExtension, inCapitals(kObjectExtension.c_str())}},
 };
 
 char letterOfKind(int kind)
@@ -121,7 +126,7 @@ struct Driver {
     // The object of a file under compile only: the output name if one is set, else its base name's.
     std::string compileOnlyObject(const std::string& base) const
     {
-        return outputName ? *outputName : base + ".kvo";
+        return outputName ? *outputName : base + objectFileSuffix();
     }
     std::string startupObject() const;
     std::string linkOutput() const;
@@ -342,7 +347,7 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
         return translate(base + ".class", base, false, kKindClass);
     }
 
-    const std::string object = compileOnly ? compileOnlyObject(base) : processes.temporaryName(base, ".kvo");
+    const std::string object = compileOnly ? compileOnlyObject(base) : processes.temporaryName(base, objectFileSuffix());
     const char letter = letterOfKind(kind);
     std::vector<std::string> command{program(letter)};
     auto append = [&command](const std::vector<std::string>& words) {
@@ -379,7 +384,7 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
     return translate(object, base, false, kKindObject);
 }
 
-std::string Driver::startupObject() const { return processes.libDirectory + "/" + startup + ".kvo"; }
+std::string Driver::startupObject() const { return processes.libDirectory + "/" + startup + objectFileSuffix(); }
 
 std::string Driver::linkOutput() const
 {
@@ -532,8 +537,8 @@ int drivaKindOfName(const std::string& name)
         return kKindOther;
     const std::string extension = last.substr(dot + 1);
     for (const KindRow& row : kKinds)
-        for (const char* e : row.extensions)
-            if (e && extension == e)
+        for (const std::string& e : row.extensions)
+            if (extension == e)
                 return row.kind;
     return kKindOther;
 }
