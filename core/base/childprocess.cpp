@@ -142,9 +142,7 @@ bool ChildProcess::start(const std::vector<std::string>& words, const ChildOptio
             posix_spawn_file_actions_adddup2(actions, p[1], target);
             break;
         }
-        case ChildOptions::Null:
-            posix_spawn_file_actions_addopen(actions, target, "/dev/null", O_WRONLY, 0);
-            break;
+        case ChildOptions::Null: posix_spawn_file_actions_addopen(actions, target, "/dev/null", O_WRONLY, 0); break;
         case ChildOptions::ToFile:
             posix_spawn_file_actions_addopen(actions, target, files[channel]->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                              0644);
@@ -286,8 +284,7 @@ bool ChildProcess::serve(int timeoutMilliseconds)
             polled[count++] = {exitFd_, POLLIN, 0};
         int wait = done ? 0 : (watchExit ? -1 : kChildPollMilliseconds);
         if (timeoutMilliseconds >= 0 && !done) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
                 return false;
             wait = wait < 0 ? (int)left : std::min(wait, (int)left);

@@ -27,11 +27,11 @@
 
 struct ChildOptions {
     enum Stream {
-        Pass,     // the parent's own
-        Capture,  // a pipe: wait() collects it, or the caller reads it (readAvailable)
-        Null,     // /dev/null
-        ToFile,   // the file named in outputFile / errorFile, created or emptied
-        ToOutput, // standard error only: wherever standard output goes
+        Pass,      // the parent's own
+        Capture,   // a pipe: wait() collects it, or the caller reads it (readAvailable)
+        Null,      // /dev/null
+        ToFile,    // the file named in outputFile / errorFile, created or emptied
+        ToOutput,  // standard error only: wherever standard output goes
     };
     Stream output = Pass;
     Stream error = Pass;

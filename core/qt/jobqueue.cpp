@@ -1,7 +1,7 @@
 #include "core/qt/jobqueue.h"
 
-#include "core/qt/fileutil.h"
 #include "core/qt/corelimits.h"
+#include "core/qt/fileutil.h"
 
 #include <QDir>
 #include <QFile>

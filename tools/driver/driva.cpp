@@ -347,7 +347,8 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
         return translate(base + ".class", base, false, kKindClass);
     }
 
-    const std::string object = compileOnly ? compileOnlyObject(base) : processes.temporaryName(base, objectFileSuffix());
+    const std::string object =
+        compileOnly ? compileOnlyObject(base) : processes.temporaryName(base, objectFileSuffix());
     const char letter = letterOfKind(kind);
     std::vector<std::string> command{program(letter)};
     auto append = [&command](const std::vector<std::string>& words) {

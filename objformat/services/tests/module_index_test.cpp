@@ -81,8 +81,8 @@ TEST(ModuleIndex, ItemsOfCodeAbsoluteAndUnkindedSectionsAreIndexed)
         uint32_t kind;
         bool indexed;
     } sections[] = {
-        {"NONE", flags::None, true},   {"CODE", flags::Code, true},   {"ABS", flags::Abs, true},
-        {"DATA", flags::Data, false},  {"BSS", flags::Bss, false},    {"CONST", flags::Const, false},
+        {"NONE", flags::None, true},      {"CODE", flags::Code, true}, {"ABS", flags::Abs, true},
+        {"DATA", flags::Data, false},     {"BSS", flags::Bss, false},  {"CONST", flags::Const, false},
         {"EEPROM", flags::Eeprom, false},
     };
     ModuleBuilder b;

@@ -81,13 +81,12 @@ TEST_F(DrivaTest, CommandLinesOfEachStep)
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string inc = installation->prefix("include"), libDir = installation->prefix("lib");
     const std::string defines = " -D__ORVANTA_MSP430 -D__ORVANTA -DX=1 ";
-    EXPECT_EQ(normalised(r.err),
-              bin("cmira") + " -Q -O2 -I. -Ifoo -J" + inc + defines + "a.c -o TMP/a.kvo\n" + bin("azmo") + " -J" +
-                  inc + " -I. -Ifoo" + defines + "b.s43 -o TMP/b.kvo\n" + bin("tolvo") + " -J" + inc +
-                  " -I. -Ifoo" + defines + "e.txt -o TMP/e.kvo\n" + bin("lenko") + " " + libDir + "/crt0.kvo -L" +
-                  libDir +
-                  " -O2 -Fkvx TMP/a.kvo TMP/b.kvo c.kvo d.xyz TMP/e.kvo -o prog.kvx\n"
-                  "del TMP/a.kvo\ndel TMP/b.kvo\ndel TMP/e.kvo\n");
+    EXPECT_EQ(normalised(r.err), bin("cmira") + " -Q -O2 -I. -Ifoo -J" + inc + defines + "a.c -o TMP/a.kvo\n" +
+                                     bin("azmo") + " -J" + inc + " -I. -Ifoo" + defines + "b.s43 -o TMP/b.kvo\n" +
+                                     bin("tolvo") + " -J" + inc + " -I. -Ifoo" + defines + "e.txt -o TMP/e.kvo\n" +
+                                     bin("lenko") + " " + libDir + "/crt0.kvo -L" + libDir +
+                                     " -O2 -Fkvx TMP/a.kvo TMP/b.kvo c.kvo d.xyz TMP/e.kvo -o prog.kvx\n"
+                                     "del TMP/a.kvo\ndel TMP/b.kvo\ndel TMP/e.kvo\n");
     EXPECT_EQ(standInRuns().size(), 0u) << "-n runs nothing";
     EXPECT_TRUE(fs::is_empty(work("tmp")));
 

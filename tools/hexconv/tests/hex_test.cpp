@@ -165,8 +165,8 @@ TEST_F(Hex, WhichSectionsGoWhere)
     EXPECT_EQ(sectionsOf(file + "_eep.srec"), "1000: EE EE\n");
 
     // The blank byte is a decimal number.
-    for (const auto& [option, blank] : std::vector<std::pair<std::string, std::string>>{
-             {"-b255", "FF"}, {"-b17", "11"}, {"-b010", "0A"}}) {
+    for (const auto& [option, blank] :
+         std::vector<std::pair<std::string, std::string>>{{"-b255", "FF"}, {"-b17", "11"}, {"-b010", "0A"}}) {
         ASSERT_EQ(hex({"-Fsrec", option, "-o", dir("b"), file}).status, 0);
         EXPECT_EQ(sectionsOf(dir("b.srec")), "4000: C0 C0 " + blank + " " + blank + " " + blank + " C5\n5000: AA\n")
             << option;
@@ -197,9 +197,8 @@ TEST_F(Hex, AnInputWithoutPlacedBytesWritesNothing)
     ModuleBuilder empty;
     empty.section("CODE", flags::Code | flags::Load);
     const std::string kvx = write(empty, "empty.kvx");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-Fhex", kvo},
-                                                 {"-Fhex", "-TCODE", kvo},
-                                                 {"-Fhex", kvx}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-Fhex", kvo}, {"-Fhex", "-TCODE", kvo}, {"-Fhex", kvx}}) {
         Outcome r = hex(args);
         EXPECT_EQ(r.status, 1) << args.back();
         EXPECT_EQ(r.err, "hex: no placed bytes to convert in " + args.back() + "\n");
