@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "core/base/tests/childprocess.h"
-#include "core/base/tests/testdir.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/testdir.h"
 
 namespace {
 

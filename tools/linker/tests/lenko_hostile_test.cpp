@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 

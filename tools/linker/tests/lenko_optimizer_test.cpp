@@ -10,7 +10,7 @@
 #include "core/base/hexception.h"
 #include "core/base/toolmain.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
-#include "objformat/msp430/tests/msp430_testasm.h"
+#include "testsupport/msp430_testasm.h"
 #include "tools/linker/hmsp430linker.h"
 #include "tools/linker/msp430optimizer.h"
 

@@ -1,5 +1,5 @@
 // The command line: usage, version, option errors and exit statuses.
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -14,7 +14,7 @@
 
 #include "core/base/childprocess.h"
 #include "core/base/tempdir.h"
-#include "msp430_testasm.h"
+#include "testsupport/msp430_testasm.h"
 
 namespace table {
 
