@@ -271,6 +271,9 @@ bool ChildProcess::serve(int timeoutMilliseconds)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMilliseconds, 0));
     bool done = ended();
+    // Once the child has ended, what its pipes still bring is taken for a bounded time only: a
+    // grandchild could write to them for ever.
+    auto drainUntil = Clock::now() + std::chrono::milliseconds(kChildDrainMilliseconds);
     for (;;) {
         struct pollfd polled[4];
         int count = 0;
@@ -316,13 +319,13 @@ bool ChildProcess::serve(int timeoutMilliseconds)
             readAvailable(channel, collected_[channel]);
             moved = true;
         }
-        if (done && !moved) {
+        if (done && (!moved || Clock::now() >= drainUntil)) {
             // Ended, and a grandchild may hold the pipes: what was there is in, the rest is left.
             closeFd(inputFd_);
             return true;
         }
-        if (!done)
-            done = ended();
+        if (!done && (done = ended()))
+            drainUntil = Clock::now() + std::chrono::milliseconds(kChildDrainMilliseconds);
     }
 }
 
