@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/tempdir.h"
 #include "testsupport/module_builder.h"
 
 namespace {
@@ -36,22 +37,13 @@ public:
 
 class SourceDir {
 public:
-    SourceDir()
-    {
-        char pattern[] = "/tmp/listing-test-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~SourceDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
         return dir + "/" + name;
     }
-    std::string dir;
+    PrivateDirectory made{"listing-test"};
+    std::string dir = made.path();
 };
 
 const std::string kSpaces12(12, ' ');

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,13 +24,6 @@ void put32(Bytes& b, std::uint32_t v)
 
 class ObjectArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/archive-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string file(const std::string& name, const Bytes& content)
     {
@@ -60,7 +55,8 @@ protected:
         return names;
     }
 
-    std::string dir;
+    PrivateDirectory made{"archive"};
+    std::string dir = made.path();
 };
 
 TEST_F(ObjectArchiveTest, EmptyArchiveIsTheHeaderAlone)
