@@ -24,7 +24,6 @@ void put32(Bytes& b, std::uint32_t v)
 
 class ObjectArchiveTest : public ::testing::Test {
 protected:
-
     std::string file(const std::string& name, const Bytes& content)
     {
         std::string path = dir + "/" + name;
