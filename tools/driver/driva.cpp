@@ -443,11 +443,8 @@ bool Driver::prepare(std::vector<bool>& translated)
         if (read && input.kind != kKindOther && firstBase.empty())
             firstBase = baseNameOf(input.name);
         // The archive step puts the user's objects beside the temporary ones under their own names.
-        if (input.kind == kKindObject || input.kind == kKindOther) {
-            const std::size_t slash = input.name.find('/');
-            if (!input.name.empty() && input.name[0] != '/')
-                processes.reserveName(input.name.substr(0, slash));
-        }
+        if (input.kind == kKindObject || input.kind == kKindOther)
+            processes.reservePlaceOf(input.name);
     }
     std::vector<std::string> outputs;
     if (compileOnly) {

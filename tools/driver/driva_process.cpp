@@ -99,7 +99,12 @@ bool DriverProcesses::findInstallation()
 
 std::string DriverProcesses::toolProgram(const std::string& name) const { return binDirectory + "/" + name; }
 
-void DriverProcesses::reserveName(const std::string& name) { taken.insert(name); }
+void DriverProcesses::reservePlaceOf(const std::string& path)
+{
+    const std::vector<std::string> parts = componentsOf(path);
+    if (!path.empty() && path[0] != '/' && !parts.empty())
+        taken.insert(parts[0]);
+}
 
 std::string DriverProcesses::temporaryName(const std::string& base, const std::string& extension)
 {

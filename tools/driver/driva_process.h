@@ -27,8 +27,9 @@ public:
     // the base name and the extension, or base_2, base_3, ... once that name is taken. Throws
     // HException when the directory cannot be made.
     std::string temporaryName(const std::string& base, const std::string& extension);
-    // Keeps temporaryName from handing out `name`.
-    void reserveName(const std::string& name);
+    // Keeps temporaryName from handing out the name under which nameInPrivateDirectory would put a
+    // relative path (its first component).
+    void reservePlaceOf(const std::string& path);
     bool isTemporary(const std::string& path) const;
     // The private directory; empty before the first temporary name.
     const std::string& privateDirectory() const { return directory.path(); }

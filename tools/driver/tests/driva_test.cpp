@@ -298,9 +298,9 @@ TEST_F(DrivaTest, ArchiveMembersAreNamedAfterWhatTheUserGave)
     EXPECT_TRUE(fs::is_empty(work("tmp")));
 
     // An object of the user's that has a source's name keeps it; the source's object goes apart.
-    r = driva({"-ar", "-o", "lib2.kva", "toggle.kvo", "toggle.s43"});
+    r = driva({"-ar", "-o", "lib2.kva", "./toggle.kvo", "toggle.s43"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(memberNames("lib2.kva"), (std::vector<std::string>{"toggle.kvo", "toggle_2.kvo"}));
+    EXPECT_EQ(memberNames("lib2.kva"), (std::vector<std::string>{"./toggle.kvo", "toggle_2.kvo"}));
     ObjectArchive archive(ArchiveEntry::Tool);
     ASSERT_EQ(archive.open(work("lib2.kva")), ObjectArchive::Ok);
     EXPECT_EQ(slurpFile(work("lib2.kva")).substr(archive.members()[0].entry.offset, archive.members()[0].entry.size),
