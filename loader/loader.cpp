@@ -85,12 +85,17 @@ QString Loader::targetListing()
     return text;
 }
 
+void Loader::checkTargetName(const QString& name)
+{
+    if (!targetClassNamed(name))
+        loaderFail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
+}
+
 bool Loader::setTarget(const QString& name)
 {
     // The name is checked before the target in hand is given up, so a mistyped name costs nothing.
+    checkTargetName(name);
     const char* className = targetClassNamed(name);
-    if (!className)
-        loaderFail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
     if (target_) {
         if (target_->isConnected())
             target_->disconnectTarget();

@@ -32,6 +32,8 @@ public:
     // the list of targets and leaves the current target as it was; otherwise the current target is
     // disconnected and replaced.
     bool setTarget(const QString& name);
+    // Fails as setTarget does for a name that is neither a class name nor a short name.
+    static void checkTargetName(const QString& name);
     TargetInterface* currentTarget() const;
     bool hasTarget() const { return target_ != nullptr; }
     // Reads the file (of the type set, else the type its name gives); a raw binary image needs a

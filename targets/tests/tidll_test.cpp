@@ -135,13 +135,36 @@ TEST_F(TiLibrary, ConnectsDownloadsRunsToABreakpointInTheLibrarysOrder)
     EXPECT_EQ(target->registers()->pc(), 0x110Cu);
     EXPECT_EQ(target->registers()->value(1), 0x0A00u);
     EXPECT_EQ(target->hitBreakpoint(), &bp);
-    // Clock control before the run, the run to the breakpoint, polling, the stop read.
+    // Clock control before the run, the start address, the run to the breakpoint, polling, the
+    // stop read.
     const auto calls = controls->calls();
-    const std::vector<std::string> head(calls.begin(), calls.begin() + 6);
+    const std::vector<std::string> head(calls.begin(), calls.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"EEM_Write_Register", "Reset", "EEM_Write_Register", "EEM_Write_Register",
-                                              "Run", "State"}));
+                                              "Registers", "Run", "State"}));
+    EXPECT_EQ(controls->calls(true)[4], "Registers(0x1,w)");
     EXPECT_EQ(calls[calls.size() - 2], "Registers");
     EXPECT_EQ(calls.back(), "Registers");
+}
+
+// A program whose reset vector names another place (a "JMP $" at 0x1200) still starts where it is
+// told, with and without debugging.
+TEST_F(TiLibrary, ARunFromAnAddressStartsThereWhateverTheResetVectorSays)
+{
+    ASSERT_EQ(connectError(), "connected");
+    auto image = countingProgram();
+    image[0x1200] = 0xFF;
+    image[0x1201] = 0x3F;
+    image[0xFFFF] = 0x12;  // the vector: 0x1200
+    download(image);
+    for (bool freeRun : {false, true}) {
+        SCOPED_TRACE(freeRun ? "free run" : "debug run");
+        ASSERT_TRUE(target->reset(true));
+        target->goFrom(0x1100, freeRun);
+        target->stop();
+        // Somewhere in the counting program at 0x1100-0x110D.
+        const uint32_t pc = target->registers()->pc();
+        EXPECT_TRUE(pc >= 0x1100 && pc <= 0x110C) << std::hex << pc;
+    }
 }
 
 TEST_F(TiLibrary, AHitCountOfThreeResumesTwice)
