@@ -56,6 +56,8 @@ constexpr uint16_t kJumpToItself = msp430::JMP | msp430::kJumpOffsetMask;
 // Where the processor takes its program counter from at a reset.
 constexpr uint32_t kResetVector = 0xFFFE;
 
+}  // namespace
+
 bool programAtRest(TargetInterface& target)
 {
     TargetRegisterInterface* registers = target.registers();
@@ -66,8 +68,6 @@ bool programAtRest(TargetInterface& target)
         return false;
     return memory->readUint16(registers->value(msp430::PC)) == kJumpToItself;
 }
-
-}  // namespace
 
 Loader::Loader(QObject* parent) : ESQObject("Loader", parent), terminal(isatty(STDOUT_FILENO) != 0)
 {

@@ -19,6 +19,11 @@ class LoadFileInterface;
 class TargetInterface;
 class TextProgressBar;
 
+// Whether the target's program has come to rest: it jumps to itself ("JMP $") with interrupts
+// disabled, so that nothing can ever move it on. A conditional jump to itself is no rest (its
+// flags may send it on), nor is any jump while an interrupt can come.
+bool programAtRest(TargetInterface& target);
+
 class Loader : public ESQObject {
     Q_OBJECT
     Q_PROPERTY(QString target READ targetText WRITE setTargetText)
