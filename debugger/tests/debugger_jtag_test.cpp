@@ -1,5 +1,7 @@
-// Debug I/O requests on the own JTAG targets, whose memory the debugger reads while the program
-// runs: a request counts only while the program waits in its catch loop.
+// The debugger on the own JTAG target over the pin model of a stand-in MSP430F149: a session that
+// breaks, steps over, into and out of subroutines and unwinds the stack on the hardware's
+// triggers; and debug I/O requests, which count only while the program waits in its catch loop
+// (the debugger reads memory while the program runs).
 #include <gtest/gtest.h>
 
 #include "session_support.h"
@@ -7,9 +9,114 @@
 #include "targets/standins/standinmachine.h"
 #include "targets/standins/standintargets.h"
 
+using namespace sessionprogram;
 using sessiontest::Session;
 
 namespace {
+
+// The session's program in the part's flash, debugged through its JTAG pins.
+class JtagSession : public Session {
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Made once the fixture has named the installation, whose device table they read.
+        machine = std::make_unique<StandInMachine>("MSP430F149");
+        pins = std::make_unique<JtagPinModel>(*machine);
+        jtagTarget = std::make_unique<PinModelTarget>(*pins);
+        PinModelTarget& jtag = *jtagTarget;
+        jtag.pause = [](int) {};
+        jtag.connectTarget();
+        // Held while the flash is programmed; the blank part's reset vector points nowhere useful,
+        // so every run below starts from an address of its own.
+        ASSERT_TRUE(jtag.reset(true));
+        jtag.download(loadFile.get(), sessiontest::SessionProgram::kFile, false);
+        host.target = &jtag;
+        debugger.loadProgram(FilePath(directory->filePath(QLatin1String(sessiontest::SessionProgram::kFile))), loadFile.get());
+    }
+    void TearDown() override
+    {
+        debugger.endSession();
+        host.target = target.get();
+        if (jtagTarget && jtagTarget->isConnected())
+            jtagTarget->disconnectTarget();
+        jtagTarget.reset();
+        Session::TearDown();
+    }
+
+    std::unique_ptr<StandInMachine> machine;
+    std::unique_ptr<JtagPinModel> pins;
+    std::unique_ptr<PinModelTarget> jtagTarget;
+};
+
+TEST_F(JtagSession, BreakStepAndUnwindOnTheHardwaresTriggers)
+{
+    PinModelTarget& jtag = *jtagTarget;
+    ASSERT_NE(debugger.setSourceBreakpoint(SymbolicDebuggerInterface::Source, QString(), mainFile(), lineOf("call1"),
+                                           false, false, TargetBreakpoint::Stop, 0),
+              nullptr);
+    DebuggerBreakpoint* atLevel3 = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("level3"), 0, false, true,
+                                                                    0, TargetBreakpoint::Stop, 0, false, false);
+    ASSERT_NE(atLevel3, nullptr);
+    const struct {
+        const char* action;
+        uint32_t pc;
+        const char* marker;
+        uint16_t r12, sp;
+    } stops[] = {
+        {"go from start", kCall1, "call1", 3, 0x9FE},
+        {"step into level1", kLevel1, "level1", 3, 0x9FC},
+        {"step over PUSH", kKeep, "keep", 3, 0x9FA},
+        {"step over MOV", kInner, "inner", 3, 0x9FA},
+        {"step over the call, into the breakpoint", kLevel3, "level3", 3, 0x9F6},
+        {"step out of level3", kDouble, "double", 4, 0x9F8},
+        {"step out of level2", kAdd, "add", 8, 0x9FA},
+        {"step out of level1", kStore1, "store1", 11, 0x9FE},
+        {"step over the store", kCall2, "call2", 11, 0x9FE},
+    };
+    for (const auto& s : stops) {
+        SCOPED_TRACE(s.action);
+        const QString action = QLatin1String(s.action);
+        bool started = true;
+        if (action.startsWith(QLatin1String("go from")))
+            debugger.goFrom(kStart, 0);
+        else if (action.startsWith(QLatin1String("step into")))
+            started = debugger.stepInto(SymbolicDebuggerInterface::Source);
+        else if (action.startsWith(QLatin1String("step over")))
+            started = debugger.stepOver(SymbolicDebuggerInterface::Source);
+        else
+            started = debugger.stepOut(SymbolicDebuggerInterface::Source);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(pollUntilReported());
+        DebugFrame* top = debugger.frameAt(0);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->registers->pc(), s.pc);
+        EXPECT_EQ(top->registers->value(12), s.r12);
+        EXPECT_EQ(top->registers->sp(), s.sp);
+        SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
+        QString where, function;
+        int line = -1;
+        ASSERT_TRUE(debugger.locateAddress(&mode, s.pc, 0, &where, &function, &line));
+        EXPECT_EQ(line, lineOf(s.marker));
+        if (s.pc == kLevel3) {
+            // level3, level2, level1, main: each frame at its return address, read from the part.
+            ASSERT_GE(debugger.frameCount(), 4);
+            const uint32_t pcs[] = {kLevel3, kDouble, kAdd, kStore1};
+            const uint32_t sps[] = {0x9F6, 0x9F8, 0x9FA, 0x9FE};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(debugger.frameAt(i)->registers->pc(), pcs[i]) << "frame " << i;
+                EXPECT_EQ(debugger.frameAt(i)->registers->sp(), sps[i]) << "frame " << i;
+            }
+            debugger.deleteBreakpoint(atLevel3);
+        }
+    }
+    // The steps' breakpoints went with their stops; the user's stays on the part.
+    EXPECT_EQ(debugger.breakpointCountIn(false), 1);
+    EXPECT_EQ(jtag.breakpointCount(), 1);
+    EXPECT_EQ(jtag.dataMemory()->readUint16(kTotal), 11u);
+}
 
 TEST_F(Session, OnTheOwnJtagTargetsARequestCountsOnlyInTheCatchLoop)
 {
