@@ -60,57 +60,14 @@ TEST_F(JtagSession, BreakStepAndUnwindOnTheHardwaresTriggers)
     DebuggerBreakpoint* atLevel3 = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("level3"), 0, false, true,
                                                                     0, TargetBreakpoint::Stop, 0, false, false);
     ASSERT_NE(atLevel3, nullptr);
-    const struct {
-        const char* action;
-        uint32_t pc;
-        const char* marker;
-        uint16_t r12, sp;
-    } stops[] = {
-        {"go from start", kCall1, "call1", 3, 0x9FE},
-        {"step into level1", kLevel1, "level1", 3, 0x9FC},
-        {"step over PUSH", kKeep, "keep", 3, 0x9FA},
-        {"step over MOV", kInner, "inner", 3, 0x9FA},
-        {"step over the call, into the breakpoint", kLevel3, "level3", 3, 0x9F6},
-        {"step out of level3", kDouble, "double", 4, 0x9F8},
-        {"step out of level2", kAdd, "add", 8, 0x9FA},
-        {"step out of level1", kStore1, "store1", 11, 0x9FE},
-        {"step over the store", kCall2, "call2", 11, 0x9FE},
-    };
-    for (const auto& s : stops) {
+    for (const auto& s : sessiontest::kStopsThroughTheLevels) {
         SCOPED_TRACE(s.action);
-        const QString action = QLatin1String(s.action);
-        bool started = true;
-        if (action.startsWith(QLatin1String("go from")))
-            debugger.goFrom(kStart, 0);
-        else if (action.startsWith(QLatin1String("step into")))
-            started = debugger.stepInto(SymbolicDebuggerInterface::Source);
-        else if (action.startsWith(QLatin1String("step over")))
-            started = debugger.stepOver(SymbolicDebuggerInterface::Source);
-        else
-            started = debugger.stepOut(SymbolicDebuggerInterface::Source);
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(pollUntilReported());
-        DebugFrame* top = debugger.frameAt(0);
-        ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->registers->pc(), s.pc);
-        EXPECT_EQ(top->registers->value(12), s.r12);
-        EXPECT_EQ(top->registers->sp(), s.sp);
-        SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
-        QString where, function;
-        int line = -1;
-        ASSERT_TRUE(debugger.locateAddress(&mode, s.pc, 0, &where, &function, &line));
-        EXPECT_EQ(line, lineOf(s.marker));
-        if (s.pc == kLevel3) {
-            // level3, level2, level1, main: each frame at its return address, read from the part.
-            ASSERT_GE(debugger.frameCount(), 4);
-            const uint32_t pcs[] = {kLevel3, kDouble, kAdd, kStore1};
-            const uint32_t sps[] = {0x9F6, 0x9F8, 0x9FA, 0x9FE};
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(debugger.frameAt(i)->registers->pc(), pcs[i]) << "frame " << i;
-                EXPECT_EQ(debugger.frameAt(i)->registers->sp(), sps[i]) << "frame " << i;
-            }
+        ASSERT_TRUE(startAction(s.action));
+        expectStop(s);
+        if (HasFatalFailure())
+            return;
+        if (s.pc == kLevel3)
             debugger.deleteBreakpoint(atLevel3);
-        }
     }
     // The steps' breakpoints went with their stops; the user's stays on the part.
     EXPECT_EQ(debugger.breakpointCountIn(false), 1);

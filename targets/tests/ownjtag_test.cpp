@@ -96,29 +96,16 @@ TEST_F(OwnJtag, DownloadErasesTouchedSegmentsVerifiesRunsAndStops)
     EXPECT_EQ(part->machine.eem.reg[0x80] & 1, 0);
 }
 
-// A program whose reset vector names another place (a "JMP $" at 0x1200) still starts where it is
-// told, with and without debugging.
+// A program whose reset vector names another place still starts where it is told.
 TEST_F(OwnJtag, ARunFromAnAddressStartsThereWhateverTheResetVectorSays)
 {
     ASSERT_EQ(connectError(), "connected");
-    auto image = countingProgram();
-    image[0x1200] = 0xFF;
-    image[0x1201] = 0x3F;
-    image[0xFFFF] = 0x12;  // the vector: 0x1200
     // Held, so that the blank part's CPU does not run through the flash while it is programmed.
     ASSERT_TRUE(target->reset(true));
-    download(image);
-    for (bool freeRun : {false, true}) {
-        SCOPED_TRACE(freeRun ? "free run" : "debug run");
-        ASSERT_TRUE(target->reset(true));
-        EXPECT_EQ(target->registers()->pc(), 0x1200u);
-        target->goFrom(0x1100, freeRun);
-        target->stop();
-        ASSERT_TRUE(pollUntilStopped());
-        // Somewhere in the counting program at 0x1100-0x110D.
-        const uint32_t pc = target->registers()->pc();
-        EXPECT_TRUE(pc >= 0x1100 && pc <= 0x110C) << std::hex << pc;
-    }
+    download(countingProgramVectoredElsewhere());
+    ASSERT_TRUE(target->reset(true));
+    EXPECT_EQ(target->registers()->pc(), 0x1200u);
+    expectRunsFromTheAddressGiven(*target);
 }
 
 TEST_F(OwnJtag, ConnectRetriesThenPowerCyclesOrGivesUp)

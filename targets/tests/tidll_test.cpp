@@ -146,25 +146,12 @@ TEST_F(TiLibrary, ConnectsDownloadsRunsToABreakpointInTheLibrarysOrder)
     EXPECT_EQ(calls.back(), "Registers");
 }
 
-// A program whose reset vector names another place (a "JMP $" at 0x1200) still starts where it is
-// told, with and without debugging.
+// A program whose reset vector names another place still starts where it is told.
 TEST_F(TiLibrary, ARunFromAnAddressStartsThereWhateverTheResetVectorSays)
 {
     ASSERT_EQ(connectError(), "connected");
-    auto image = countingProgram();
-    image[0x1200] = 0xFF;
-    image[0x1201] = 0x3F;
-    image[0xFFFF] = 0x12;  // the vector: 0x1200
-    download(image);
-    for (bool freeRun : {false, true}) {
-        SCOPED_TRACE(freeRun ? "free run" : "debug run");
-        ASSERT_TRUE(target->reset(true));
-        target->goFrom(0x1100, freeRun);
-        target->stop();
-        // Somewhere in the counting program at 0x1100-0x110D.
-        const uint32_t pc = target->registers()->pc();
-        EXPECT_TRUE(pc >= 0x1100 && pc <= 0x110C) << std::hex << pc;
-    }
+    download(countingProgramVectoredElsewhere());
+    expectRunsFromTheAddressGiven(*target);
 }
 
 TEST_F(TiLibrary, AHitCountOfThreeResumesTwice)
