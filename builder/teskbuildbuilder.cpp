@@ -2,27 +2,31 @@
 
 #include "buildsystem/standardbuildsystem.h"
 
+#include "core/base/childprocess.h"
 #include "core/qt/fileutil.h"
 
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
 #include <iostream>
 #include <utility>
 
 #include <signal.h>
+#include <sys/wait.h>
 
 namespace {
 
-// The running tool and the stop signal that came while it ran; the handler only passes the signal
-// on to the tool's process group, and execute() ends the build once the tool is gone.
-ChildGroup runningTool;
+// The running tool's process group and the stop signal that came while it ran: the handler only
+// passes the signal on to the group, and execute() ends the build once the tool is gone.
+std::atomic<pid_t> runningTool{0};
 volatile sig_atomic_t stopSignal = 0;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void passStopSignal(int signal)
 {
     stopSignal = signal;
-    const pid_t tool = runningTool.pid.load();
+    const pid_t tool = runningTool.load();
     if (tool > 0)
         ::kill(-tool, signal);
 }
@@ -54,6 +58,35 @@ public:
 private:
     struct sigaction before[3];
 };
+
+// Runs a tool in a process group of its own, which a stop signal reaches whole (the tool and all it
+// started); its status, -1 when it cannot be started.
+int runTool(const QStringList& command, const QString& directory)
+{
+    ChildOptions options;
+    options.workingDirectory = QFile::encodeName(directory).toStdString();
+    options.ownProcessGroup = true;
+    ChildProcess tool;
+    // The signals wait while the tool starts, so that the handler knows its group whenever one comes.
+    sigset_t stops, held;
+    sigemptyset(&stops);
+    for (int s : kStopSignals)
+        sigaddset(&stops, s);
+    pthread_sigmask(SIG_BLOCK, &stops, &held);
+    const StopSignalsPassed passed;
+    const bool started = !stopSignal && tool.start(childWords(command), options);
+    if (started)
+        runningTool = tool.pid();
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    if (!started)
+        return stopSignal ? 128 + stopSignal : -1;
+    // Ended but not yet reaped: until then its number names no other group.
+    siginfo_t info;
+    while (::waitid(P_PID, id_t(tool.pid()), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    runningTool = 0;
+    return tool.wait();
+}
 
 }  // namespace
 
@@ -155,11 +188,7 @@ void TeskBuildBuilder::execute()
     // The child writes to our standard output too: what we printed comes first.
     out.flush();
     std::cout.flush();
-    int status;
-    {
-        const StopSignalsPassed passed;
-        status = runProcess(command, true, workingDirectory, false, &runningTool);
-    }
+    const int status = runTool(command, workingDirectory);
     if (stopSignal) {
         // Stopped with the tool: what it wrote goes, and the build ends here.
         fail(made, before);

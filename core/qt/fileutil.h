@@ -8,9 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-
-#include <sys/types.h>
+#include <string>
+#include <vector>
 
 class QObject;
 
@@ -64,17 +63,12 @@ bool uncompressFile(const QString& source, const QString& destination);
 
 // The command line of a child process as text, for display and logs only.
 QString commandLineText(const QStringList& arguments);
-// A waited-for child that runs in a process group of its own, so that a signal handler can stop it
-// with everything it started: the child's id (which is its group's) while it runs, else 0. SIGINT,
-// SIGTERM and SIGHUP are held while the child starts, so a handler never misses one that is running.
-struct ChildGroup {
-    std::atomic<pid_t> pid{0};
-};
 // Starts arguments[0] with the rest as its arguments (no shell): -1 when it cannot be started, the exit
-// status when waiting (128 + n for a signal), 0 otherwise. An empty workingDirectory keeps ours. With
-// a group (waiting only), the child gets a process group of its own, published there while it runs.
-int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached,
-               ChildGroup* group = nullptr);
+// status when waiting (128 + n for a signal), 0 otherwise. An empty workingDirectory keeps ours.
+int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached);
+// The words a child process is started with: the program as a file name, its arguments in the local
+// 8-bit encoding.
+std::vector<std::string> childWords(const QStringList& arguments);
 // "mailto:" with every field percent-encoded; empty when the address could pass for an option.
 QString mailToUrl(const QString& address, const QString& subject, const QString& body);
 bool openMailTo(const QString& address, const QString& subject, const QString& body);

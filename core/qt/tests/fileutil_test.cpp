@@ -5,9 +5,6 @@
 #include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
@@ -311,27 +308,6 @@ TEST(Processes, RunProcessResults)
     EXPECT_EQ(runProcess({"/bin/sh", "-c", "exit 5"}, false, QString(), true), 0);
     EXPECT_EQ(runProcess({}, true, QString(), false), -1);
     EXPECT_LT(timer.elapsed(), 5000);
-}
-
-// With a group the child leads a process group of its own, published while it runs.
-TEST(Processes, AChildInAGroupOfItsOwn)
-{
-    const QStringList ownGroup = {"/bin/sh", "-c",
-                                  "read -r pid comm state ppid pgrp rest < /proc/$$/stat; test \"$pgrp\" = \"$$\""};
-    ChildGroup group;
-    EXPECT_EQ(runProcess(ownGroup, true, QString(), false, &group), 0);
-    EXPECT_EQ(group.pid.load(), 0);
-    EXPECT_EQ(runProcess(ownGroup, true, QString(), false), 1);
-    // The id it publishes is the child's own.
-    std::atomic<pid_t> seen{0};
-    std::thread watcher([&] {
-        while (!seen)
-            seen = group.pid.load();
-    });
-    EXPECT_EQ(runProcess({"/bin/sh", "-c", "sleep 0.2; exit 7"}, true, QString(), false, &group), 7);
-    watcher.join();
-    EXPECT_GT(seen.load(), 0);
-    EXPECT_EQ(group.pid.load(), 0);
 }
 
 TEST(Processes, WebBrowserGetsTheAddressAsItsOneArgument)
