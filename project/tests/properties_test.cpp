@@ -31,6 +31,9 @@ protected:
 
     SystemFixture f;
     ProjectElement* root;
+    // A scalar and a list property.
+    PropertyClass* section = buildProperty(BP::default_code_section);
+    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
 };
 
 struct RecordingBuilder : Builder {
@@ -55,8 +58,6 @@ TEST_F(Properties, ValuesShownAndEditedPerConfiguration)
     configuration(root, "Common")->properties.insert("default_code_section", "A");
     configuration(project, "Debug")->properties.insert("default_code_section", "B");
     configuration(project, "Common")->properties.insert("c_user_include_directories", "p");
-    PropertyClass* section = buildProperty(BP::default_code_section);
-    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
     EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Debug"), "B");
     EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Release"), "A");
 
@@ -93,7 +94,6 @@ TEST_F(Properties, ValuesShownAndEditedPerConfiguration)
 TEST_F(Properties, InheritedConfigurationsAndTheNearestList)
 {
     ProjectElement* project = add(root, ProjectElement::Project, "P");
-    PropertyClass* section = buildProperty(BP::default_code_section);
     ProjectSystem::setInheritedConfigurations(project, "Debug", {"Shared", "Base"});
     EXPECT_EQ(configuration(root, "Debug")->property("inherited_configurations"), "Shared;Base");
     EXPECT_EQ(ProjectSystem::inheritedConfigurations(project, "Debug"), (QStringList{"Shared", "Base"}));
@@ -129,8 +129,6 @@ TEST_F(Properties, CommonIsLookedUpOnceAndAnEmptyValueIsKept)
     ProjectElement* project = add(root, ProjectElement::Project, "P");
     ProjectElement* file = add(project, ProjectElement::File, "f.c");
     configuration(root, "Debug");
-    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
-    PropertyClass* section = buildProperty(BP::default_code_section);
     configuration(root, "Common")->properties.insert("c_user_include_directories", "s");
     configuration(project, "Common")->properties.insert("c_user_include_directories", "p");
     configuration(project, "Common")->properties.insert("default_code_section", "PC");
@@ -171,8 +169,6 @@ TEST_F(Properties, ChangeTestFollowsTheConfigurationThatSuppliesTheValue)
     ProjectElement* project = add(root, ProjectElement::Project, "P");
     ProjectElement* file = add(project, ProjectElement::File, "f.c");
     configuration(root, "Debug");
-    PropertyClass* section = buildProperty(BP::default_code_section);
-    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
     configuration(project, "Common")->properties.insert("default_code_section", "loaded");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-10);
     // Right after loading nothing has a time: everything is unchanged.
