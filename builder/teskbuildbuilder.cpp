@@ -1,5 +1,6 @@
 #include "builder/teskbuildbuilder.h"
 
+#include "buildsystem/buildlimits.h"
 #include "buildsystem/standardbuildsystem.h"
 
 #include "core/base/childprocess.h"
@@ -9,7 +10,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <iostream>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include <signal.h>
@@ -80,9 +84,23 @@ int runTool(const QStringList& command, const QString& directory)
     pthread_sigmask(SIG_SETMASK, &held, nullptr);
     if (!started)
         return stopSignal ? 128 + stopSignal : -1;
-    // Ended but not yet reaped: until then its number names no other group.
-    siginfo_t info;
-    while (::waitid(P_PID, id_t(tool.pid()), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    // Waited for until it has ended, but not reaped: until then its number names no other group. A
+    // tool that outlives a stop signal by the grace time is killed with what it started.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> killAt;
+    for (;;) {
+        siginfo_t info{};
+        const int rc = ::waitid(P_PID, id_t(tool.pid()), &info, WEXITED | WNOWAIT | (killAt ? WNOHANG : 0));
+        if ((rc == 0 && info.si_pid == tool.pid()) || (rc < 0 && errno != EINTR))
+            break;
+        if (stopSignal && !killAt)
+            killAt = Clock::now() + std::chrono::milliseconds(kToolStopGraceMilliseconds);
+        if (killAt && Clock::now() >= *killAt) {
+            ::kill(-tool.pid(), SIGKILL);
+            killAt = Clock::time_point::max();
+        }
+        if (killAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     runningTool = 0;
     return tool.wait();
