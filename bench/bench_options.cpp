@@ -20,7 +20,7 @@
 #include "ide/options/tests/pane_options.h"
 #include "ide/options/tests/property_fixture.h"
 #include "ide/options/validators.h"
-#include "ide/testsupport/guiapp.h"
+#include "testsupport/guiapp.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "ide/options/tests/property_fixture.h"
 #include "ide/options/tests/tabgroup_double.h"
 #include "ide/options/toolconfiguredialog.h"
-#include "ide/testsupport/shots.h"
+#include "testsupport/shots.h"
 
 // A tool bar as the workspace page recognises one: by its class name.
 class VarnelToolBar : public QWidget {

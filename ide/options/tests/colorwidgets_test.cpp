@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "ide/frame/base/varnelpopupmenu.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "ide/options/editorpages.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/tests/pane_options.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 // A tool bar as the workspace page recognises one: by its class name.
 class VarnelToolBar : public QWidget {

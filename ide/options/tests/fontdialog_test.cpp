@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "ide/options/fontcombo.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

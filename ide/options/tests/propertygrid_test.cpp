@@ -25,7 +25,7 @@
 #include "ide/options/smallwidgets.h"
 #include "ide/options/tests/property_fixture.h"
 #include "ide/options/validators.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ide/actions/guiregistry.h"
 #include "ide/options/proxyaction.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

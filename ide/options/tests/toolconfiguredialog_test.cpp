@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "ide/options/tests/hexfixup_walk.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

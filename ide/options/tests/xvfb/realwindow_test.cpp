@@ -9,7 +9,7 @@
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/shortcutbar.h"
 #include "ide/options/tests/tabgroup_double.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
