@@ -129,7 +129,7 @@ private:
     static uint32_t length(ESContext* c, ESObject* o)
     {
         const uint32_t L = c->toUint32(o->cls->get(c, o, esNames().length));
-        if (L > kMaxArrayWalk)
+        if (L > c->arrayLimit)
             c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
         return L;
     }
@@ -236,7 +236,9 @@ private:
     {
         const uint32_t L = length(c, self);
         const uint32_t start = relative(c, args[0], L, 0);
-        double dc = n < 2 ? L - start : c->toInteger(args[1]);
+        // A start without a count removes everything from the start on; no start, nothing.
+        const int32_t passed = c->passedArgumentCount();
+        double dc = passed == 0 ? 0 : passed == 1 ? L - start : c->toInteger(args[1]);
         dc = std::min(std::max(dc, 0.0), static_cast<double>(L - start));
         const auto del = static_cast<uint32_t>(dc);
         const uint32_t add = n > 2 ? static_cast<uint32_t>(n - 2) : 0;

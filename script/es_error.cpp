@@ -49,9 +49,13 @@ public:
 private:
     ESObject* make(ESContext* c, int n, ESValue* args)
     {
+        // The message is converted first: its toString may run a script, and nothing holds the new
+        // object meanwhile.
+        const bool hasMessage = n > 0 && !args[0].isUndefined();
+        const ESValue message = hasMessage ? c->toStringValue(args[0]) : ESValue();
         ESObject* e = c->newObject(prototype, c->errorClass);
-        if (n > 0 && !args[0].isUndefined())
-            appendProperty(c, e, esNames().message, 0, args[0]);
+        if (hasMessage)
+            appendProperty(c, e, esNames().message, 0, message);
         return e;
     }
 };

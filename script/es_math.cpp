@@ -37,7 +37,7 @@ public:
         case 9: r = std::floor(x); break;
         case 10: r = std::log(x); break;
         case 13: r = power(x, c->numberValue(args[1])); break;
-        case 15: r = std::isnan(x) ? x : (x >= -0.5 && x < 0) || x == 0 ? 0.0 : std::floor(x + 0.5); break;
+        case 15: r = round(x); break;
         case 16: r = std::sin(x); break;
         case 17: r = std::sqrt(x); break;
         default: r = std::tan(x); break;
@@ -50,6 +50,15 @@ public:
     }
 
 private:
+    // The integer nearest to x, halves upward; -0 for -0.5 up to -0. The distance to the floor is
+    // exact, where x + 0.5 is not (it rounds 0.49999999999999994 up to 1).
+    static double round(double x)
+    {
+        double r = std::floor(x);
+        if (x - r >= 0.5)
+            r += 1;
+        return r == 0 && std::signbit(x) ? -0.0 : r;
+    }
     static double power(double x, double y)
     {
         // C's pow gives 1 for 1 to a NaN power and for (-1) to an infinite one; scripts want NaN.

@@ -13,7 +13,7 @@ public:
     void call(ESContext* c, ESObject* f, ESObject* self, int, ESValue* args) override
     {
         switch (f->methodNumber) {
-        case 0: args[0] = ESValue::makeNumber(args[0].isUndefined() ? 0 : c->numberValue(args[0])); return;
+        case 0: args[0] = ESValue::makeNumber(c->passedArgumentCount() > 0 ? c->numberValue(args[0]) : 0); return;
         case 2: {
             if (!c->isNumberObject(self))
                 c->throwError(ESErrorKind::TypeError,

@@ -52,7 +52,7 @@ public:
     {
         const int m = f->methodNumber;
         if (m == 0) {
-            args[0] = n > 0 ? c->toStringValue(args[0]) : ESValue("undefined");
+            args[0] = c->passedArgumentCount() > 0 ? c->toStringValue(args[0]) : ESValue::makeAtom(esNames().empty);
             return;
         }
         if (m == 1) {
@@ -171,7 +171,7 @@ public:
     {
         if (f->methodNumber != 0)
             c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
-        ESValue v = n > 0 ? c->toStringValue(args[0]) : ESValue("undefined");
+        ESValue v = n > 0 ? c->toStringValue(args[0]) : ESValue::makeAtom(esNames().empty);
         c->wrapPrimitive(v);
         return v.object;
     }
@@ -249,6 +249,8 @@ private:
         const uint32_t limit = args[1].isUndefined() ? 0xFFFFFFFFu : c->toUint32(args[1]);
         ESObject* a = c->newArray(0, nullptr);
         ESValue result = ESValue::makeObject(a);
+        ESRootScope roots(c);  // the separator's conversion may run a script and a collection
+        roots.add(result);
         if (limit == 0) {
             args[0] = result;
             return;
@@ -262,6 +264,8 @@ private:
         const QString sep = c->toString(args[0]);
         uint32_t count = 0;
         auto add = [&](QStringView part) {
+            if (count >= c->arrayLimit)
+                c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
             denseAppend(c, a, c->newString(part));
             ++count;
         };

@@ -208,6 +208,8 @@ bool arrayPut(ESContext* c, ESObject* a, uint32_t i, const ESValue& v)
         // A named entry of the same index (made while the index was sparse) would be shadowed.
         if (a->propertyCount > 1 && ownEntry(a, ESAtom::forIndex(i)))
             return false;
+        if (c && i >= c->arrayLimit)
+            c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
         growElements(c, a, i + 1);
         for (uint32_t k = a->elementCount; k < i; ++k)
             a->elements[k].type = Hole;
@@ -292,6 +294,7 @@ const ESNames& esNames()
         ESAtom::intern("number"),      ESAtom::intern("boolean"),
         ESAtom::intern("null"),        ESAtom::intern(""),
         ESAtom::intern("input"),       ESAtom::intern("[object global]"),
+        ESAtom::intern("out of memory"),
     };
     return n;
 }

@@ -28,7 +28,8 @@ struct ESNames {
     ESAtom* null;
     ESAtom* empty;
     ESAtom* input;
-    ESAtom* globalText;  // "[object global]"
+    ESAtom* globalText;   // "[object global]"
+    ESAtom* outOfMemory;  // "out of memory"
 };
 const ESNames& esNames();
 
@@ -63,6 +64,9 @@ ESValue addValues(ESContext* c, ESValue l, ESValue r);
 ESObject* newFunctionObject(ESContext* c, ESCode* code, ESObject* scope);
 ESObject* enumerationOf(ESContext* c, ESObject* o);
 [[noreturn]] void throwStackOverflow(ESContext* c);
+// The value thrown when an allocation fails inside a script: a RangeError "out of memory", or that
+// text alone when not even the error can be made.
+ESValue outOfMemory(ESContext& c);
 
 // ---- collector
 void collectContext(ESContext* c, uint32_t epoch);
