@@ -474,6 +474,7 @@ void Interpreter::run()
         c.argumentCount = fr.argumentCount;
         c.scopeChain = fr.scope;
         c.pcCode = code;
+        c.pc = ip;  // an error before the next instruction begins names a line of this code
     };
     // Returns false when the run must stop; throws when it is interrupted.
     auto safepoint = [&]() -> bool {

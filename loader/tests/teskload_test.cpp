@@ -301,6 +301,8 @@ TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects)
         {"throw new Error('no power on the board')", "error: no power on the board\n\n"},
         {"throw 5", "error: uncaught exception - 5\n\n"},
         {"Loader.SetLoadFile('gone.hex')", "error: The file \"gone.hex\" does not exist\n\n"},
+        // A script that never ends is stopped after the loader's run limit.
+        {"for (;;) {}", "error: line 3: script stopped after running longer than the run limit of 3000 ms\n\n"},
     };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.script);
