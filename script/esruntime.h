@@ -4,6 +4,7 @@
 #include "script/esatom_internal.h"
 #include "script/esclass.h"
 #include "script/escontext.h"
+#include "script/esmethods.h"
 
 #include <QString>
 
@@ -95,13 +96,6 @@ ESClass* makeDateClass();
 ESClass* makeActivationClass();
 QStringList& globalDirectories(ESClass* globalClass);
 
-// The common shape of built-in method tables.
-struct ESBuiltin {
-    const char* name;
-    int arguments;
-    int number;
-};
-void defineMethods(ESContext* c, ESObject* target, const char* prefix, const ESBuiltin* table, int count, ESClass* cls);
 [[noreturn]] void badSignature(ESContext* c);
 // The text of `this` as string methods see it.
 QString thisText(ESContext* c, ESObject* self);
