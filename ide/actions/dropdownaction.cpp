@@ -1,0 +1,65 @@
+#include "ide/actions/dropdownaction.h"
+
+#include <QToolButton>
+
+#include "ide/actions/guiregistry.h"
+
+DropdownAction::DropdownAction(QObject* parent, QMenu* popup, const char* name, bool toggle, bool clickOpensPopup)
+    : QWidgetAction(parent), clickOpens(clickOpensPopup)
+{
+    init(popup, name, toggle);
+}
+
+DropdownAction::DropdownAction(const QString& text, const QIcon& icon, const QString& menuText,
+                               const QKeySequence& accel, QObject* parent, QMenu* popup, const char* name, bool toggle)
+    : QWidgetAction(parent)
+{
+    setIcon(icon);
+    setText(menuText);
+    setIconText(text);
+    setToolTip(text);
+    if (!accel.isEmpty())
+        setShortcut(accel);
+    init(popup, name, toggle);
+}
+
+void DropdownAction::init(QMenu* popup, const char* name, bool toggle)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setCheckable(toggle);
+    setPopup(popup);
+    GuiRegistry::registerObject(this);
+}
+
+void DropdownAction::setPopup(QMenu* popup)
+{
+    menuShown = popup;
+    // The action's menu is what a menu shows as the submenu.
+    setMenu(popup);
+    for (QToolButton* b : buttons())
+        b->setMenu(popup);
+}
+
+QList<QToolButton*> DropdownAction::buttons() const
+{
+    QList<QToolButton*> out;
+    for (QWidget* w : createdWidgets())
+        if (auto* b = qobject_cast<QToolButton*>(w))
+            out.append(b);
+    return out;
+}
+
+QWidget* DropdownAction::createWidget(QWidget* parent)
+{
+    // A menu shows the action itself, with its menu as the submenu.
+    if (!parent || qobject_cast<QMenu*>(parent))
+        return nullptr;
+    auto* button = new QToolButton(parent);
+    button->setDefaultAction(this);
+    button->setMenu(menuShown.data());
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    button->setEnabled(isEnabled());
+    return button;
+}
