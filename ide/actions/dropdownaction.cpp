@@ -35,10 +35,8 @@ void DropdownAction::init(QMenu* popup, const char* name, bool toggle)
 void DropdownAction::setPopup(QMenu* popup)
 {
     menuShown = popup;
-    // The action's menu is what a menu shows as the submenu.
+    // The action's menu is what a menu shows as the submenu and what its buttons pop up.
     setMenu(popup);
-    for (QToolButton* b : buttons())
-        b->setMenu(popup);
 }
 
 QList<QToolButton*> DropdownAction::buttons() const
@@ -57,7 +55,6 @@ QWidget* DropdownAction::createWidget(QWidget* parent)
         return nullptr;
     auto* button = new QToolButton(parent);
     button->setDefaultAction(this);
-    button->setMenu(menuShown.data());
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
     button->setEnabled(isEnabled());

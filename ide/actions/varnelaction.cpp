@@ -24,10 +24,13 @@ QWidget* hostWidget(QObject* object)
     return nullptr;
 }
 
+}  // namespace
+
 // The second keys bound on one widget. It watches the actions of that widget, so that a second key
 // yields to an enabled action whose own key is the same sequence, and takes over again when that
 // action is disabled, loses the key or leaves.
 class SecondKeys : public QObject {
+    Q_OBJECT
 public:
     explicit SecondKeys(QWidget* host) : QObject(host), host(host) { host->installEventFilter(this); }
 
@@ -81,8 +84,6 @@ private:
     QWidget* host;
     QList<Binding> bound;
 };
-
-}  // namespace
 
 VarnelAction::VarnelAction(QObject* parent, const char* name, bool toggle) : QAction(parent)
 {
@@ -247,3 +248,5 @@ void emitActivated(QAction* action)
     else if (action)
         Q_EMIT action->triggered(action->isChecked());
 }
+
+#include "varnelaction.moc"
