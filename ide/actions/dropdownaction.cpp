@@ -1,5 +1,6 @@
 #include "ide/actions/dropdownaction.h"
 
+#include <QToolBar>
 #include <QToolButton>
 
 #include "ide/actions/guiregistry.h"
@@ -58,5 +59,12 @@ QWidget* DropdownAction::createWidget(QWidget* parent)
     button->setPopupMode(QToolButton::InstantPopup);
     button->setAutoRaise(true);
     button->setEnabled(isEnabled());
+    // Looks like the tool bar's own buttons, and follows when the tool bar changes.
+    if (auto* bar = qobject_cast<QToolBar*>(parent)) {
+        button->setToolButtonStyle(bar->toolButtonStyle());
+        button->setIconSize(bar->iconSize());
+        connect(bar, &QToolBar::toolButtonStyleChanged, button, &QToolButton::setToolButtonStyle);
+        connect(bar, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
+    }
     return button;
 }
