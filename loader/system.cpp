@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "core/base/numbers.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
@@ -36,7 +37,6 @@ void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 QString entryName(const TargetInterfaceFactory::Entry& e) { return QString::fromLatin1(e.key ? e.key : e.className); }
 
 const char* const kUsage[] = {
-    "Orvanta for MSP430 Loader - Release 1.4\n",
     "\n",
     "Usage: teskload [options] [files...]\n",
     "\n",
@@ -193,7 +193,8 @@ void System::loadAddressOption(const char*, const char* value)
 
 void System::printUsage()
 {
-    QString text;
+    QString text = QString::fromLatin1(productFamilyName()) + QStringLiteral(" Loader - Release ") +
+                   QString::fromLatin1(productVersion()) + u'\n';
     for (const char* line : kUsage)
         text += QString::fromLatin1(line);
     const auto& entries = MSP430TargetInterfaceFactory::instance()->entries();

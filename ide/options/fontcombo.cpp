@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -86,11 +87,16 @@ FontCombo::FontCombo(QWidget* parent, const char* name) : QComboBox(parent)
     setFonts(fixedPitchFamilies());
 }
 
+bool FontCombo::isRealFamily(const QString& family)
+{
+    return QFontInfo(QFont(family)).family() == family;
+}
+
 QStringList FontCombo::fixedPitchFamilies()
 {
     QStringList fixed;
     for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isFixedPitch(family))
+        if (QFontDatabase::isFixedPitch(family) && isRealFamily(family))
             fixed << family;
     return fixed;
 }

@@ -19,6 +19,9 @@ public:
 
     // The families of the system font database that are fixed pitch, in the database's order.
     static QStringList fixedPitchFamilies();
+    // Whether the family is one of the database's own and not a name that stands for another
+    // (fontconfig's "Monospace" and "Sans Serif" resolve to a real family).
+    static bool isRealFamily(const QString& family);
 
     // Replaces every item (the recent section too) by one per family.
     void setFonts(const QStringList& families);

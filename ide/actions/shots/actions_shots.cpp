@@ -11,7 +11,7 @@
 
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
-#include "ide/testsupport/shots.h"
+#include "testsupport/shots.h"
 
 namespace {
 

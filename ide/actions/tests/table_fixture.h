@@ -12,7 +12,7 @@
 
 #include "ide/actions/actions.h"
 #include "ide/actions/commandconnector.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 // The member names of the rows, in table order.
 inline const char* const kMembers[] = {

@@ -12,9 +12,8 @@
 #include <QToolButton>
 
 #include "ide/actions/dropdownaction.h"
-
 #include "ide/actions/guiregistry.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

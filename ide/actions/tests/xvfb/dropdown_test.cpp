@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "ide/actions/dropdownaction.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
