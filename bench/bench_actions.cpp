@@ -17,16 +17,9 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/commandconnector.h"
+#include "testsupport/commands_double.h"
 
 namespace {
-
-class Counter : public CommandHandler {
-public:
-    void activated(ActionId) override { ++calls; }
-    void toggled(ActionId, bool) override { ++calls; }
-    void build(int) override { ++calls; }
-    long calls = 0;
-};
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
@@ -69,8 +62,8 @@ int main(int argc, char** argv)
 
     QMainWindow window;
     auto* table = new Actions(&window);
-    Counter counter;
-    connectCommands(*table, counter, &window);
+    RecordingHandler handler;
+    connectCommands(*table, handler, &window);
     QStringList names;
     for (int i = 0; i < kActionCount; ++i)
         if (const char* n = Actions::name(static_cast<ActionId>(i)); *n)
@@ -79,11 +72,13 @@ int main(int argc, char** argv)
     constexpr int kCalls = 10000;
     constexpr double kCallsTargetMs = 50.0;
     std::vector<double> callMs;
+    qsizetype heard = 0;
     for (int round = 0; round < 9; ++round) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kCalls; ++i)
             table->activateActionByName(names[i % names.size()]);
         callMs.push_back(msSince(start));
+        heard += handler.take().size();
     }
     std::sort(callMs.begin(), callMs.end());
     const double callMedian = callMs[callMs.size() / 2];
@@ -91,5 +86,5 @@ int main(int argc, char** argv)
                 kCalls, callMedian, callMs.back(), callMs.size(), kCallsTargetMs,
                 callMedian <= kCallsTargetMs ? "met" : "MISSED");
     EnvironmentSettings::setInstance(nullptr);
-    return counter.calls > 0 ? 0 : 1;
+    return heard > 0 ? 0 : 1;
 }

@@ -21,23 +21,16 @@
 #include "ide/actions/actionlinks.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/commandconnector.h"
+#include "testsupport/commands_double.h"
 
 namespace {
-
-class Counter : public CommandHandler {
-public:
-    void activated(ActionId) override { ++calls; }
-    void toggled(ActionId, bool) override { ++calls; }
-    void build(int) override { ++calls; }
-    int calls = 0;
-};
 
 struct World {
     QString html, inside, nested, outside, escape;
     std::unique_ptr<EnvironmentSettings> settings;
     std::unique_ptr<QMainWindow> window;
     Actions* table = nullptr;
-    Counter counter;
+    RecordingHandler handler;
 };
 
 void touch(const QString& path)
@@ -74,7 +67,7 @@ World& world()
         EnvironmentSettings::setInstance(made->settings.get());
         made->window = std::make_unique<QMainWindow>();
         made->table = new Actions(made->window.get());
-        connectCommands(*made->table, made->counter, made->window.get());
+        connectCommands(*made->table, made->handler, made->window.get());
         return made;
     }();
     return *w;
@@ -133,11 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!command.isEmpty() && !fired)
         std::abort();
 
-    const int before = w.counter.calls;
+    w.handler.calls.clear();
     w.table->activateActionByName(command);
-    if (!fired && w.counter.calls != before)
-        std::abort();
-    if (command.isEmpty() && w.counter.calls != before)
+    if ((!fired || command.isEmpty()) && !w.handler.calls.isEmpty())
         std::abort();
     // The raw text as a name: whatever it names, nothing breaks.
     w.table->activateActionByName(link);

@@ -15,6 +15,15 @@
 
 namespace {
 
+// The document area of the windows, white as an editor's.
+QWidget* page()
+{
+    auto* body = new QWidget;
+    body->setAutoFillBackground(true);
+    body->setPalette(QPalette(Qt::white));
+    return body;
+}
+
 // A main window whose menu bar and tool bar show rows of its table.
 QMainWindow* windowWithMenus(Actions*& table)
 {
@@ -44,10 +53,7 @@ QMainWindow* windowWithMenus(Actions*& table)
     bar->addActions({t.FileNewFile, t.FileOpenFile, t.FileSave, t.FileSaveAll, t.FilePrint, t.EditCut, t.EditCopy,
                      t.EditPaste, t.EditUndo, t.EditRedo, t.EditFind, t.BuildBuildProject, t.DebugGo, t.DebugStepInto,
                      t.DebugStepOver, t.DebugStepOut, t.BreakpointToggle});
-    auto* text = new QWidget;
-    text->setAutoFillBackground(true);
-    text->setPalette(QPalette(Qt::white));
-    window->setCentralWidget(text);
+    window->setCentralWidget(page());
     window->resize(640, 420);
     window->move(40, 40);
     return window;
@@ -82,10 +88,7 @@ KV_SHOT(dropdown, "actions-dropdown-popup")
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addAction(drop);
     window->menuBar()->addMenu(QStringLiteral("&Target"))->addAction(drop);
-    auto* body = new QWidget;
-    body->setAutoFillBackground(true);
-    body->setPalette(QPalette(Qt::white));
-    window->setCentralWidget(body);
+    window->setCentralWidget(page());
     window->resize(360, 200);
     window->move(40, 40);
     window->show();

@@ -4,7 +4,6 @@
 // loop levels are those of the running IDE.
 #include <QEventLoop>
 #include <QMainWindow>
-#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -12,38 +11,8 @@
 
 #include "ide/actions/actions.h"
 #include "ide/actions/commandconnector.h"
+#include "testsupport/commands_double.h"
 #include "testsupport/guitest.h"
-
-// The member names of the rows, in table order.
-inline const char* const kMembers[] = {
-#define KV_ACTION(member, ...) #member,
-#define KV_PROPERTY_ACTION(member, ...) #member,
-#include "ide/actions/actions.def"
-#undef KV_ACTION
-#undef KV_PROPERTY_ACTION
-};
-
-inline QString memberOf(ActionId id) { return QString::fromLatin1(kMembers[static_cast<int>(id)]); }
-
-// What the main window would have been told, one line per call.
-class RecordingHandler : public QObject, public CommandHandler {
-public:
-    void activated(ActionId id) override { calls << QStringLiteral("activated ") + memberOf(id); }
-    void toggled(ActionId id, bool on) override
-    {
-        calls << QStringLiteral("toggled %1 %2").arg(memberOf(id), on ? QStringLiteral("on") : QStringLiteral("off"));
-    }
-    void build(int number) override { calls << QStringLiteral("build %1").arg(number); }
-    // The calls so far, forgotten.
-    QStringList take()
-    {
-        QStringList out = calls;
-        calls.clear();
-        return out;
-    }
-
-    QStringList calls;
-};
 
 class TableTest : public ::testing::Test {
 protected:
