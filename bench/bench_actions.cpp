@@ -55,10 +55,11 @@ int main(int argc, char** argv)
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("build the table of %d commands with their pictures: first %.2f ms, median %.2f ms, worst %.2f ms"
-                " over %d rounds (target %.0f ms: %s)\n",
-                kActionCount, first, median, ms.back(), kRounds, kBuildTargetMs,
-                std::max(first, median) <= kBuildTargetMs ? "met" : "MISSED");
+    std::printf(
+        "build the table of %d commands with their pictures: first %.2f ms, median %.2f ms, worst %.2f ms"
+        " over %d rounds (target %.0f ms: %s)\n",
+        kActionCount, first, median, ms.back(), kRounds, kBuildTargetMs,
+        std::max(first, median) <= kBuildTargetMs ? "met" : "MISSED");
 
     QMainWindow window;
     auto* table = new Actions(&window);

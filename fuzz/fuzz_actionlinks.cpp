@@ -110,9 +110,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LinkPage page;
     bool trusted = false;
     switch (kind) {
-    case 0: page = {rest, true}; trusted = true; break;
-    case 1: page = {QUrl::fromLocalFile(w.inside).toString() + QLatin1Char('#') + rest, false}; trusted = true; break;
-    case 2: page = {w.html + QStringLiteral("/sub/../index.htm"), false}; trusted = true; break;
+    case 0:
+        page = {rest, true};
+        trusted = true;
+        break;
+    case 1:
+        page = {QUrl::fromLocalFile(w.inside).toString() + QLatin1Char('#') + rest, false};
+        trusted = true;
+        break;
+    case 2:
+        page = {w.html + QStringLiteral("/sub/../index.htm"), false};
+        trusted = true;
+        break;
     case 3: page = {w.outside, false}; break;
     case 4: page = {w.escape, false}; break;
     default: page = {rest, false}; break;

@@ -109,8 +109,9 @@ public:
             a = pic.isNull() ? new Cls(tool, menu, keysOf(key), owner(group), objectName, toggle)
                              : new Cls(tool, pic, menu, keysOf(key), owner(group), objectName, toggle);
         } else if (*secondKey) {
-            a = pic.isNull() ? new Cls(tool, menu, keysOf(key), keysOf(secondKey), owner(group), objectName, toggle)
-                             : new Cls(tool, pic, menu, keysOf(key), keysOf(secondKey), owner(group), objectName, toggle);
+            a = pic.isNull()
+                    ? new Cls(tool, menu, keysOf(key), keysOf(secondKey), owner(group), objectName, toggle)
+                    : new Cls(tool, pic, menu, keysOf(key), keysOf(secondKey), owner(group), objectName, toggle);
         } else {
             a = pic.isNull() ? new Cls(tool, menu, keysOf(key), owner(group), objectName, toggle)
                              : new Cls(tool, pic, menu, keysOf(key), owner(group), objectName, toggle);

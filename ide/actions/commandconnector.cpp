@@ -28,8 +28,7 @@ void connectCommands(const Actions& table, CommandHandler& handler, QObject* con
         VarnelAction* action = table.action(id);
         CommandHandler* h = &handler;
         switch (Actions::actionClass(id)) {
-        case ActionClass::Property:
-            break;
+        case ActionClass::Property: break;
         case ActionClass::Deferred: {
             const int number = buildNumber(id);
             QObject::connect(static_cast<DeferredVarnelAction*>(action), &DeferredVarnelAction::deferredActivated,

@@ -10,9 +10,8 @@ PropertyAction::PropertyAction(PropertyValue* v, const QString& text, const QIco
     setCheckable(true);
     setStatusTip(v->definition()->description());
     setOn(v->boolValue());
-    connect(this, &QAction::toggled, this, [this](bool on) {
-        guarded("PropertyAction::toggled", [&] { value->setValue(on); });
-    });
+    connect(this, &QAction::toggled, this,
+            [this](bool on) { guarded("PropertyAction::toggled", [&] { value->setValue(on); }); });
     if (EnvironmentSettings* s = EnvironmentSettings::instance())
         connect(s, &EnvironmentSettings::settingChanged, this, &PropertyAction::settingChanged);
 }

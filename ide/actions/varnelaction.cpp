@@ -69,7 +69,8 @@ protected:
         const QList<QKeySequence> own = changed->shortcuts();
         QList<VarnelAction*> again;
         for (const Binding& b : std::as_const(bound))
-            if (b.action && b.action.data() != changed && (b.blocker.data() == changed || own.contains(b.action->globalAccel())))
+            if (b.action && b.action.data() != changed &&
+                (b.blocker.data() == changed || own.contains(b.action->globalAccel())))
                 again.append(b.action.data());
         for (VarnelAction* a : again)
             QMetaObject::invokeMethod(a, "updateSecondKey", Qt::DirectConnection);

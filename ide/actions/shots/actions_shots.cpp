@@ -32,11 +32,12 @@ QMainWindow* windowWithMenus(Actions*& table)
     table = new Actions(window);
     Actions& t = *table;
     QMenu* file = window->menuBar()->addMenu(QStringLiteral("&File"));
-    for (QAction* a : {(QAction*)t.FileNewFile, (QAction*)t.FileNewProject, (QAction*)t.FileNewBlankFile, (QAction*)nullptr,
-                       (QAction*)t.FileOpenFile, (QAction*)t.FileOpenSolution, (QAction*)t.FileClose,
-                       (QAction*)t.FileCloseSolution, (QAction*)nullptr, (QAction*)t.FileSave, (QAction*)t.FileSaveAs,
-                       (QAction*)t.FileSaveAndClose, (QAction*)t.FileSaveAll, (QAction*)nullptr, (QAction*)t.FilePrint,
-                       (QAction*)t.FilePrintPreview, (QAction*)t.FilePageSetup, (QAction*)nullptr, (QAction*)t.FileExit}) {
+    for (QAction* a :
+         {(QAction*)t.FileNewFile, (QAction*)t.FileNewProject, (QAction*)t.FileNewBlankFile, (QAction*)nullptr,
+          (QAction*)t.FileOpenFile, (QAction*)t.FileOpenSolution, (QAction*)t.FileClose, (QAction*)t.FileCloseSolution,
+          (QAction*)nullptr, (QAction*)t.FileSave, (QAction*)t.FileSaveAs, (QAction*)t.FileSaveAndClose,
+          (QAction*)t.FileSaveAll, (QAction*)nullptr, (QAction*)t.FilePrint, (QAction*)t.FilePrintPreview,
+          (QAction*)t.FilePageSetup, (QAction*)nullptr, (QAction*)t.FileExit}) {
         if (a)
             file->addAction(a);
         else
@@ -44,8 +45,12 @@ QMainWindow* windowWithMenus(Actions*& table)
     }
     QMenu* edit = window->menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->addActions({t.EditUndo, t.EditRedo, t.EditCut, t.EditCopy, t.EditPaste, t.EditDelete, t.EditSelectAll});
-    window->menuBar()->addMenu(QStringLiteral("&View"))->addActions({t.ShowProjectExplorer, t.ShowOutputWindow, t.ViewFullScreen});
-    window->menuBar()->addMenu(QStringLiteral("&Build"))->addActions({t.BuildBuildProject, t.BuildBuildSolution, t.BuildCompile});
+    window->menuBar()
+        ->addMenu(QStringLiteral("&View"))
+        ->addActions({t.ShowProjectExplorer, t.ShowOutputWindow, t.ViewFullScreen});
+    window->menuBar()
+        ->addMenu(QStringLiteral("&Build"))
+        ->addActions({t.BuildBuildProject, t.BuildBuildSolution, t.BuildCompile});
     window->menuBar()->addMenu(QStringLiteral("&Debug"))->addActions({t.DebugGo, t.DebugStepInto, t.DebugStepOver});
     window->menuBar()->addMenu(QStringLiteral("&Help"))->addActions({t.HelpF1Help, t.HelpAbout});
     QToolBar* bar = window->addToolBar(QStringLiteral("Standard"));
@@ -82,8 +87,8 @@ KV_SHOT(dropdown, "actions-dropdown-popup")
     for (const char* t : {"Simulator", "Flash Emulation Tool", "USB Adapter"})
         popup->addAction(QString::fromLatin1(t));
     QIcon pictures(QStringLiteral(":/actions/targets.png"));
-    auto* drop = new DropdownAction(QStringLiteral("Targets"), pictures, QStringLiteral("&Targets"), QKeySequence(), window,
-                                    popup, "shotDropTargets");
+    auto* drop = new DropdownAction(QStringLiteral("Targets"), pictures, QStringLiteral("&Targets"), QKeySequence(),
+                                    window, popup, "shotDropTargets");
     QToolBar* bar = window->addToolBar(QStringLiteral("Targets"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addAction(drop);

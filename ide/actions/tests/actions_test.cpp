@@ -139,8 +139,9 @@ TEST_F(ActionsTable, EveryKeyTextParsesAndPrintsBackUnchanged)
 
 TEST_F(ActionsTable, TextsFollowTheConventions)
 {
-    const QRegularExpression titled(QStringLiteral("^<b>[^ <]+(&nbsp;\\([^ ]+&nbsp;(Menu|Toolbar|Window)\\))?</b><p>.*\\.$"),
-                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression titled(
+        QStringLiteral("^<b>[^ <]+(&nbsp;\\([^ ]+&nbsp;(Menu|Toolbar|Window)\\))?</b><p>.*\\.$"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QSet<QString> statusEndingInStop = {QStringLiteral("WindowCollapse"), QStringLiteral("HelpSyncContents"),
                                               QStringLiteral("ProjectAddLinkToSolution")};
     int untitled = 0;
@@ -169,7 +170,8 @@ TEST_F(ActionsTable, TextsFollowTheConventions)
     EXPECT_TRUE(table->HelpAbout->whatsThis().startsWith(
         QStringLiteral("<b>About&nbsp;%1&nbsp;(Help&nbsp;Menu)</b><p>").arg(QString::fromUtf8(productShortName()))));
     EXPECT_EQ(table->ViewSingleWorkspace->statusTip(),
-              QStringLiteral("Configures %1 to use a single document interface workspace").arg(QString::fromUtf8(productName())));
+              QStringLiteral("Configures %1 to use a single document interface workspace")
+                  .arg(QString::fromUtf8(productName())));
 }
 
 TEST_F(ActionsTable, QuotedTextsAreKeptExactly)
@@ -189,7 +191,8 @@ TEST_F(ActionsTable, QuotedTextsAreKeptExactly)
          "prompted to save these before the file is closed."},
         {ActionId::FileSaveAll, "Save A&ll", "Save All", nullptr,
          "<b>Save&nbsp;All&nbsp;(File&nbsp;Menu)</b><p>Saves all open files including the solution file."},
-        {ActionId::ViewExpand, "&Expand", "Expand", "Expands the selected item", "<b>Expand</b><p>Expands the selected item."},
+        {ActionId::ViewExpand, "&Expand", "Expand", "Expands the selected item",
+         "<b>Expand</b><p>Expands the selected item."},
         {ActionId::CustomiseWorkspaceLayout, "Customi&ze Workspace Layout...", "Customize Workspace Layout...", "", ""},
         {ActionId::EditCutLines, "Cut Lines\tNum -", "Cut Lines", nullptr, nullptr},
         {ActionId::EditCopyLinesAppend, "Copy Lines Append\tShift+Num +", "Copy Lines Append", nullptr, nullptr},
@@ -201,7 +204,8 @@ TEST_F(ActionsTable, QuotedTextsAreKeptExactly)
         {ActionId::BuildBatchRebuildProject, "Batch &Rebuild", "Batch &Rebuild Active Project", nullptr, nullptr},
         {ActionId::ExportBatchBuildSolution, nullptr, nullptr, nullptr,
          "Exports the build commands of the solution using the batch build configurations to the editor."},
-        {ActionId::SolutionEditAsText, "Edit Solution As Text", nullptr, "Opens project file with the text editor", nullptr},
+        {ActionId::SolutionEditAsText, "Edit Solution As Text", nullptr, "Opens project file with the text editor",
+         nullptr},
         {ActionId::DebugSetToZero, "Set To Zero (&0)", "Set To Zero", nullptr, nullptr},
         {ActionId::DebugExecuteActive, nullptr, nullptr,
          "Loads the active project onto the target and runs it without the debugger",
@@ -211,8 +215,10 @@ TEST_F(ActionsTable, QuotedTextsAreKeptExactly)
          "<b>Registers&nbsp;(View&nbsp;Menu)</b><p>Activates and shows the Registers window."},
         {ActionId::ShowMemory2Window, "Memory &2", nullptr, "", ""},
         {ActionId::WindowCollapse, nullptr, nullptr, "Toggles between collapsed states.", nullptr},
-        {ActionId::WindowDockMiddleRight, "Mi&ddle Right", "Dock Middle Right", "Dock the window at the middle on the right", ""},
-        {ActionId::BookmarkSet7, "Set Bookmark &7", nullptr, "Sets bookmark 7", "<b>Set&nbsp;Bookmark&nbsp;7</b><p>Sets bookmark 7."},
+        {ActionId::WindowDockMiddleRight, "Mi&ddle Right", "Dock Middle Right",
+         "Dock the window at the middle on the right", ""},
+        {ActionId::BookmarkSet7, "Set Bookmark &7", nullptr, "Sets bookmark 7",
+         "<b>Set&nbsp;Bookmark&nbsp;7</b><p>Sets bookmark 7."},
         {ActionId::BookmarkGoTo2, "Go To Bookmark &2", nullptr, "Goes to bookmark 2",
          "<b>Go&nbsp;To&nbsp;Bookmark&nbsp;2</b><p>Goes to bookmark 2."},
         {ActionId::HTMLHeading4, "Heading &4", nullptr, "Converts the selected text to a heading",
@@ -238,7 +244,8 @@ TEST_F(ActionsTable, QuotedTextsAreKeptExactly)
         }
     }
     // The keypad rows carry no key; the three Open As rows no picture.
-    for (VarnelAction* a : {table->EditCutLines, table->EditCutLinesAppend, table->EditCopyLines, table->EditCopyLinesAppend})
+    for (VarnelAction* a :
+         {table->EditCutLines, table->EditCutLinesAppend, table->EditCopyLines, table->EditCopyLinesAppend})
         EXPECT_TRUE(a->shortcut().isEmpty());
     for (VarnelAction* a : {table->FileOpenAsBinary, table->FileOpenAsText, table->FileOpenAsHTML})
         EXPECT_TRUE(a->icon().isNull());
@@ -304,7 +311,8 @@ TEST_F(ActionsTable, SettingBoundRowsFollowTheirOptionsAndWriteThem)
     EXPECT_EQ(table->BuildShowCommandLinesOn->iconText(), QStringLiteral("Echo Build Command Lines"));
     EXPECT_EQ(table->BuildShowCommandLinesOn->toolTip(), echo);
     EXPECT_EQ(table->BuildShowCommandLinesOn->statusTip(), echo);
-    EXPECT_EQ(table->BuildShowCommandLinesOn->whatsThis(), QStringLiteral("<b>Echo&nbsp;Build&nbsp;Command&nbsp;Lines</b><p>") + echo);
+    EXPECT_EQ(table->BuildShowCommandLinesOn->whatsThis(),
+              QStringLiteral("<b>Echo&nbsp;Build&nbsp;Command&nbsp;Lines</b><p>") + echo);
     EXPECT_EQ(table->BuildAutoBuildBeforeDebug->text(), QStringLiteral("Always Build Before Debug"));
     EXPECT_EQ(table->EditFindToggleMatchWholeWord->toolTip(), QStringLiteral("Toggles whole word matching."));
     EXPECT_EQ(table->EditFindToggleMatchWholeWord->iconText(), QStringLiteral("Toggle Match Whole Word"));
@@ -312,7 +320,8 @@ TEST_F(ActionsTable, SettingBoundRowsFollowTheirOptionsAndWriteThem)
               QStringLiteral("<b>Toggle&nbsp;Regexp&nbsp;Matching&nbsp;(Find&nbsp;Menu)</b><p>") +
                   settings->textEditorFindUseRegExp()->definition()->description());
     EXPECT_EQ(table->CallStackShowCallAddress->toolTip(), QStringLiteral("Show Call Address"));
-    EXPECT_EQ(table->CallStackShowCallAddress->statusTip(), settings->callStackShowCallAddress()->definition()->description());
+    EXPECT_EQ(table->CallStackShowCallAddress->statusTip(),
+              settings->callStackShowCallAddress()->definition()->description());
 }
 
 TEST_F(ActionsTable, RegistryAnswersTheSecondOfADoubledNameAndTheLinkTheFirst)
@@ -369,10 +378,11 @@ TEST_F(ActionsTable, CommandsReachTheHandlerByKind)
     table->ExportBuildSelectionOnly->trigger();
     table->EditFindToggleMatchCase->trigger();  // acts on its option only
     table->SolutionEditAsText->trigger();
-    EXPECT_EQ(handler.take(), (QStringList{QStringLiteral("activated FileSaveAll"), QStringLiteral("toggled ViewFullScreen on"),
-                                           QStringLiteral("toggled ViewFullScreen off"),
-                                           QStringLiteral("activated ViewMDIWorkspace"), QStringLiteral("build 0"),
-                                           QStringLiteral("build 26"), QStringLiteral("activated SolutionEditAsText")}));
+    EXPECT_EQ(handler.take(),
+              (QStringList{QStringLiteral("activated FileSaveAll"), QStringLiteral("toggled ViewFullScreen on"),
+                           QStringLiteral("toggled ViewFullScreen off"), QStringLiteral("activated ViewMDIWorkspace"),
+                           QStringLiteral("build 0"), QStringLiteral("build 26"),
+                           QStringLiteral("activated SolutionEditAsText")}));
     // The build rows are numbered 0 to 26 in the table's order.
     EXPECT_EQ(buildNumber(ActionId::BuildBuildSolution), 0);
     EXPECT_EQ(buildNumber(ActionId::BuildBuildProject), 7);

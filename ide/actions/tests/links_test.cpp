@@ -73,9 +73,11 @@ TEST_F(TrustedPages, PagesUnderTheHtmlFolderHoweverReached)
     EXPECT_TRUE(mayFire(QUrl::fromLocalFile(html + QStringLiteral("/sub/page#2.htm")).toString()));
     EXPECT_TRUE(mayFire(html + QStringLiteral("/sub/page#2.htm")));
     EXPECT_TRUE(mayFire(html + QStringLiteral("/sub/../index.htm")));
-    EXPECT_TRUE(mayFire(QString(html + QStringLiteral("/sub/../index.htm")).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+    EXPECT_TRUE(
+        mayFire(QString(html + QStringLiteral("/sub/../index.htm")).replace(QLatin1Char('/'), QLatin1Char('\\'))));
     EXPECT_TRUE(mayFire(r + QStringLiteral("/alias/html/index.htm")));
-    EXPECT_TRUE(pageMayFireCommands(LinkPage{html + QStringLiteral("/index.htm"), false}, r + QStringLiteral("/alias/html")));
+    EXPECT_TRUE(
+        pageMayFireCommands(LinkPage{html + QStringLiteral("/index.htm"), false}, r + QStringLiteral("/alias/html")));
     EXPECT_TRUE(mayFire(QStringLiteral("about:blank"), true));
     EXPECT_TRUE(mayFire(QString(), true));
 }
@@ -86,11 +88,11 @@ TEST_F(TrustedPages, NoOtherPageFiresCommands)
     const QString untrusted[] = {
         r + QStringLiteral("/elsewhere/evil.htm"),
         html + QStringLiteral("/../elsewhere/evil.htm"),
-        html + QStringLiteral("/escape.htm"),          // a link that leads out of the folder
+        html + QStringLiteral("/escape.htm"),           // a link that leads out of the folder
         r + QStringLiteral("/kelvane/html-other.htm"),  // a name that only begins like the folder
         html + QStringLiteral("/missing.htm"),
-        html,                                           // the folder itself is no page
-        QStringLiteral("index.htm"),                    // relative to nothing known
+        html,                         // the folder itself is no page
+        QStringLiteral("index.htm"),  // relative to nothing known
         QStringLiteral("http://example.invalid") + html + QStringLiteral("/index.htm"),
         QStringLiteral("https://example.invalid/html/index.htm"),
         QStringLiteral("file://otherhost") + html + QStringLiteral("/index.htm"),
@@ -100,11 +102,14 @@ TEST_F(TrustedPages, NoOtherPageFiresCommands)
     for (const QString& url : untrusted)
         EXPECT_FALSE(mayFire(url)) << url.toStdString();
     EXPECT_FALSE(pageMayFireCommands(LinkPage{html + QStringLiteral("/index.htm"), false}, QString()));
-    EXPECT_FALSE(pageMayFireCommands(LinkPage{html + QStringLiteral("/index.htm"), false}, r + QStringLiteral("/none")));
-    EXPECT_EQ(commandOfLink(QStringLiteral("action://FileSaveAll"), LinkPage{r + QStringLiteral("/elsewhere/evil.htm")}, html),
+    EXPECT_FALSE(
+        pageMayFireCommands(LinkPage{html + QStringLiteral("/index.htm"), false}, r + QStringLiteral("/none")));
+    EXPECT_EQ(commandOfLink(QStringLiteral("action://FileSaveAll"), LinkPage{r + QStringLiteral("/elsewhere/evil.htm")},
+                            html),
               QString());
-    EXPECT_EQ(commandOfLink(QStringLiteral("action://FileSaveAll"), LinkPage{html + QStringLiteral("/index.htm")}, html),
-              QStringLiteral("FileSaveAll"));
+    EXPECT_EQ(
+        commandOfLink(QStringLiteral("action://FileSaveAll"), LinkPage{html + QStringLiteral("/index.htm")}, html),
+        QStringLiteral("FileSaveAll"));
     EXPECT_EQ(commandOfLink(QStringLiteral("http://x/"), LinkPage{QString(), true}, html), QString());
 }
 
@@ -122,9 +127,12 @@ TEST_F(LinkHandler, TrustedLinksFireTheirCommandUntrustedOnesNothing)
         return handler.take();
     };
     const LinkPage trusted{page, false};
-    EXPECT_EQ(follow(QStringLiteral("action://FileSaveAll"), trusted), QStringList{QStringLiteral("activated FileSaveAll")});
-    EXPECT_EQ(follow(QStringLiteral("action:///File\\Save/All/"), trusted), QStringList{QStringLiteral("activated FileSaveAll")});
-    EXPECT_EQ(follow(QStringLiteral("action://ExportBuildSelectionOnly"), trusted), QStringList{QStringLiteral("build 18")});
+    EXPECT_EQ(follow(QStringLiteral("action://FileSaveAll"), trusted),
+              QStringList{QStringLiteral("activated FileSaveAll")});
+    EXPECT_EQ(follow(QStringLiteral("action:///File\\Save/All/"), trusted),
+              QStringList{QStringLiteral("activated FileSaveAll")});
+    EXPECT_EQ(follow(QStringLiteral("action://ExportBuildSelectionOnly"), trusted),
+              QStringList{QStringLiteral("build 18")});
     EXPECT_TRUE(follow(QStringLiteral("action:///"), trusted).isEmpty());  // not the nameless row
     EXPECT_TRUE(follow(QStringLiteral("action://NoSuchCommand"), trusted).isEmpty());
     table->JavaScriptRunScript->setEnabled(false);

@@ -25,7 +25,8 @@ TEST(VarnelAction, MenuTextTemplates)
               QStringLiteral("Clea&n Solution"));
     EXPECT_EQ(VarnelAction::expandMenuText(QStringLiteral("Add%1 to &Watch"), QStringLiteral("'x'")),
               QStringLiteral("Add 'x' to &Watch"));
-    EXPECT_EQ(VarnelAction::expandMenuText(QStringLiteral("&Open"), QStringLiteral("ignored")), QStringLiteral("&Open"));
+    EXPECT_EQ(VarnelAction::expandMenuText(QStringLiteral("&Open"), QStringLiteral("ignored")),
+              QStringLiteral("&Open"));
 
     VarnelAction a(QStringLiteral("Save"), QStringLiteral("&Save%1"), QKeySequence(), nullptr, "save");
     EXPECT_EQ(a.menuText(), QStringLiteral("&Save"));
@@ -138,7 +139,8 @@ TEST(VarnelAction, SecondKeyIsLiveOnlyWhileEnabledNotAToggleAndNotTaken)
 
 TEST(VarnelAction, DeferredActivationWaitsForANestedLoop)
 {
-    DeferredVarnelAction build(QStringLiteral("Build"), QStringLiteral("&Build"), QKeySequence(), nullptr, "deferredBuild");
+    DeferredVarnelAction build(QStringLiteral("Build"), QStringLiteral("&Build"), QKeySequence(), nullptr,
+                               "deferredBuild");
     QSignalSpy deferred(&build, &DeferredVarnelAction::deferredActivated);
     QSignalSpy activated(&build, &VarnelAction::activated);
     int atOnce = -1, inNested = -1, afterNested = -1;

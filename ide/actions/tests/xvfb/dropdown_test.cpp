@@ -21,8 +21,8 @@ protected:
     {
         popup.addAction(QStringLiteral("Simulator"));
         popup.addAction(QStringLiteral("Flash Emulation Tool"));
-        drop = new DropdownAction(QStringLiteral("Targets"), QIcon(), QStringLiteral("&Targets"), QKeySequence(), &window,
-                                  &popup, "xvfbDropTargets");
+        drop = new DropdownAction(QStringLiteral("Targets"), QIcon(), QStringLiteral("&Targets"), QKeySequence(),
+                                  &window, &popup, "xvfbDropTargets");
         window.addToolBar(QStringLiteral("one"))->addAction(drop);
         window.addToolBar(QStringLiteral("two"))->addAction(drop);
         window.setCentralWidget(new QWidget);
