@@ -23,7 +23,7 @@
 #include "ide/options/propertieschooser.h"
 #include "ide/options/propertylistitems.h"
 #include "ide/options/smallwidgets.h"
-#include "ide/options/tests/property_fixture.h"
+#include "ide/options/testsupport/property_fixture.h"
 #include "ide/options/validators.h"
 #include "testsupport/guitest.h"
 

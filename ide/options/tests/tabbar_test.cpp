@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ide/options/options_limits.h"
-#include "ide/options/tests/tabgroup_double.h"
+#include "ide/options/testsupport/tabgroup_double.h"
 #include "testsupport/guitest.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "ide/options/tests/hexfixup_walk.h"
+#include "ide/options/testsupport/hexfixup_walk.h"
 #include "testsupport/guitest.h"
 
 namespace {
