@@ -4,8 +4,8 @@
 // ours again with eight breakpoints set (data breakpoints among them) that the loop never hits,
 // against the run without. Last, a scripted peripheral read in a loop.
 // The little assembler first: the KVAX model has members named like Qt's keyword macros.
-#include "objformat/msp430/tests/msp430_encode_line.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_encode_line.h"
+#include "testsupport/msp430_table.h"
 
 #include <QCoreApplication>
 #include <chrono>
