@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -140,25 +139,14 @@ double runOurs(MSP430Monitor& sim, uint32_t outer, int passes, const std::vector
 State parseMspdebug(const std::string& out)
 {
     State s;
-    static const std::regex reg(R"(\(\s*(\w+):\s*([0-9a-fA-F]+)\))");
     std::istringstream in(out);
     std::string line;
-    while (std::getline(in, line)) {
-        for (std::sregex_iterator it(line.begin(), line.end(), reg), end; it != end; ++it) {
-            const std::string name = (*it)[1];
-            if (name.size() > 1 && name[0] == 'R')
-                s.registers[std::stoi(name.substr(1))] = uint32_t(std::stoul((*it)[2], nullptr, 16));
-        }
-        if (line.size() < 12 || line.compare(0, 4, "    ") != 0 || line[9] != ':')
-            continue;
-        const uint32_t address = uint32_t(std::stoul(line.substr(4, 5), nullptr, 16));
-        if (address < kRam || address >= kRam + kRamBytes)
-            continue;
-        std::istringstream bytes(line.substr(11, 48));
-        std::string b;
-        while (bytes >> b)
-            s.ram.push_back(uint8_t(std::stoul(b, nullptr, 16)));
-    }
+    uint32_t address;
+    std::vector<uint8_t> bytes;
+    while (std::getline(in, line))
+        if (table::parseMspdebugLine(line, s.registers, address, bytes) && address >= kRam &&
+            address < kRam + kRamBytes)
+            s.ram.insert(s.ram.end(), bytes.begin(), bytes.end());
     return s;
 }
 

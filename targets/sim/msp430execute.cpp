@@ -670,9 +670,8 @@ struct MSP430Monitor::Handlers {
         return next;
     }
 
-    // With every memory access through the CPU's checked accessors.
     template <uint16_t Operation, bool Byte, int S, int D>
-    KV_HOT static uint32_t formatIChecked(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    KV_HOT static uint32_t formatI(MSP430Monitor& m, const Decoded e, uint32_t pc)
     {
         constexpr Width width = Byte ? Width::Byte : Width::Word;
         constexpr uint32_t mask = maskOf(width);
@@ -722,85 +721,6 @@ struct MSP430Monitor::Handlers {
         }
         m.cycles += e.cycles;
         return next;
-    }
-
-    // Out of line, so that the direct form below need not keep its registers for a call.
-    template <uint16_t Operation, bool Byte, int S, int D>
-    [[gnu::noinline]] static uint32_t formatICheckedApart(MSP430Monitor& m, const Decoded e, uint32_t pc)
-    {
-        return formatIChecked<Operation, Byte, S, D>(m, e, pc);
-    }
-
-    // The same, where every access it makes goes straight to memory: it reads and writes what
-    // nothing watches, so nothing sees the order of its steps. Otherwise it runs checked, anew.
-    template <uint16_t Operation, bool Byte, int S, int D>
-    KV_HOT static uint32_t formatI(MSP430Monitor& m, const Decoded e, uint32_t pc)
-    {
-        constexpr bool fromMemory = S == SIndexed || S == SFixed || S == SIndirect || S == SIncrement;
-        constexpr bool toMemory = D == DIndexed || D == DFixed;
-        if constexpr (!fromMemory && !toMemory) {
-            return formatIChecked<Operation, Byte, S, D>(m, e, pc);
-        } else {
-            constexpr Width width = Byte ? Width::Byte : Width::Word;
-            constexpr uint32_t mask = maskOf(width);
-            constexpr int size = Byte ? 1 : 2;
-            uint32_t* const R = m.R;
-            const uint32_t pcMask = m.pcMask;
-            MSP430Memory& mem = *m.mem;
-            uint32_t from = 0, stepped = 0, to = 0;
-            if constexpr (S == SIndexed) {
-                from = m.plainIndexed(R[e.src], e.a);
-            } else if constexpr (S == SFixed) {
-                from = e.a;
-            } else if constexpr (S == SIndirect) {
-                from = R[e.src] & pcMask;
-            } else if constexpr (S == SIncrement) {
-                from = R[e.src] & pcMask;
-                stepped = (R[e.src] + size) & pcMask;
-            }
-            if constexpr (D == DFixed) {
-                to = e.b;
-            } else if constexpr (D == DIndexed) {
-                // x(Rn) after @Rn+ counts from the stepped register.
-                to = m.plainIndexed(S == SIncrement && e.dst == e.src ? stepped : R[e.dst], e.b);
-            }
-            if ((fromMemory && !mem.readsDirectly(from, size)) ||
-                (toMemory && Operation != MOV && !mem.readsDirectly(to, size)) ||
-                (toMemory && writesResult(Operation) && !mem.writesDirectly(to, size))) [[unlikely]]
-                return formatICheckedApart<Operation, Byte, S, D>(m, e, pc);
-            uint32_t next = (pc + e.length) & pcMask;
-            R[PC] = next;
-            uint32_t s;
-            if constexpr (fromMemory)
-                s = mem.readDirectly(from, size);
-            else if constexpr (S == SRegister)
-                s = R[e.src] & mask;
-            else
-                s = e.a;
-            if constexpr (S == SIncrement)
-                R[e.src] = stepped;
-            uint32_t d = 0;
-            if constexpr (toMemory && Operation != MOV)
-                d = mem.readDirectly(to, size);
-            else if constexpr (Operation != MOV)
-                d = R[e.dst] & mask;
-            uint32_t flags = 0, affected;
-            const uint32_t r = formatIResult(Operation, s, d, R[SR] & kC, width, flags, affected) & mask;
-            if (affected)
-                R[SR] = (R[SR] & ~affected) | (flags & affected);
-            if constexpr (writesResult(Operation)) {
-                if constexpr (toMemory) {
-                    mem.writeDirectly(to, size, r);
-                } else if constexpr (D == DPc) {
-                    next = r & pcMask & ~1u;
-                    m.writePc(next);
-                } else if (e.dst != CG) {
-                    R[e.dst] = r & pcMask;
-                }
-            }
-            m.cycles += e.cycles;
-            return next;
-        }
     }
 
     using Handler = uint32_t (*)(MSP430Monitor&, Decoded, uint32_t);

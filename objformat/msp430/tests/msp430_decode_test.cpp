@@ -1,41 +1,12 @@
-// The decoder of machine words: every line of the encoding table splits into the instructions it
-// holds, and the fields, widths and gaps of the instruction set, form by form.
+// The decoder of machine words: the fields, widths and gaps of the instruction set, form by form
+// (the encoding table's test walks every encoded line with it).
 #include <gtest/gtest.h>
 
-#include "msp430_encode_line.h"
-#include "msp430_table.h"
 #include "objformat/msp430/msp430_isa.h"
 
 using namespace msp430;
 
 namespace {
-
-const std::string kTablePath = std::string(KV_SOURCE_DIR) + "/objformat/msp430/tests/encodings.txt";
-
-uint16_t wordAt(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return at + 1 < bytes.size() ? uint16_t(bytes[at] | bytes[at + 1] << 8) : 0;
-}
-
-// The words each instruction takes must add up to the line's bytes, one instruction per text.
-TEST(Decoder, WordCountsWalkEveryTableLine)
-{
-    const auto lines = table::read(kTablePath);
-    ASSERT_FALSE(lines.empty());
-    for (const auto& l : lines) {
-        SCOPED_TRACE("encodings.txt:" + std::to_string(l.lineNo) + ": " + l.assembly);
-        const auto bytes = encodeLine(testasm::assemble(l.assembly, l.address), l.address);
-        size_t at = 0, instructions = 0;
-        while (at < bytes.size()) {
-            const Instruction i = decode(wordAt(bytes, at), wordAt(bytes, at + 2));
-            EXPECT_TRUE(i.valid) << std::hex << wordAt(bytes, at);
-            at += 2u * i.words;
-            ++instructions;
-        }
-        EXPECT_EQ(at, bytes.size());
-        EXPECT_EQ(instructions, table::split(l.disassembly.empty() ? l.assembly : l.disassembly, ';').size());
-    }
-}
 
 struct Row {
     uint16_t first, second;
