@@ -850,7 +850,8 @@ KV_HOT const MSP430Monitor::Decoded* MSP430Monitor::decodedAt(uint32_t pc)
 
 KV_HOT uint32_t MSP430Monitor::executeAt(uint32_t pc)
 {
-    // In a step the watches are off even while the breakpoints stand: the checked path does as well.
+    // cacheRuns follows the breakpoints; a step, which turns the watches off for itself alone, may
+    // take the checked path where the cache would do: both give the same.
     if (cacheRuns)
         if (const Decoded* e = decodedAt(pc)) {
             // The entry goes as a copy: the instruction may write its own code, and so drop it.
