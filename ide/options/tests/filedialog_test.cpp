@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ide/options/options_limits.h"
 #include "ide/options/tests/tabgroup_double.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

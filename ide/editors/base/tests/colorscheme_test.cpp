@@ -10,7 +10,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/editors/base/expansioneditor.h"
 #include "ide/editors/base/languages.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -165,6 +166,22 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullp
         }
     });
     timer->start(10);
+}
+
+// Lets the application run until the condition holds, at most the timeout; whether it held. (The
+// QTRY_ macros of QTest report to QTest, not to GoogleTest: tests use this instead.)
+template <class Condition>
+bool waitFor(Condition condition, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 // What the widget draws, as an image of its own size.
