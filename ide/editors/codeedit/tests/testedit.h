@@ -7,7 +7,7 @@
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/editors/text/codeeditparser.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 class CWords : public CodeEditStandardParser {
 public:
