@@ -20,6 +20,7 @@
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/text/codebuffer.h"
 #include "ide/editors/text/codeeditparser.h"
+#include "ide/editors/text/textfile.h"
 #include "testsupport/guiapp.h"
 
 namespace {
@@ -53,7 +54,7 @@ public:
 
 // Lines of C as a source file holds them: declarations, statements, comments, strings.
 const char* const kBlock[] = {
-    "/* Timer A0 handler: counts ticks and toggles the LED. */",
+    "// Timer A0 handler: counts ticks and toggles the LED; no block comment closes below.",
     "#include <msp430.h>",
     "static volatile unsigned int ticks = 0;",
     "",
@@ -143,11 +144,18 @@ void paintingAndRestating()
     report("an edit that changes no state: painted", quiet, "ms", 8, true);
 }
 
-void randomEdits()
+void randomEdits(const QString& dir)
 {
+    // The document as a file loads it.
     QCodeBuffer buffer;
-    for (const QString& l : cLines(1000000))
-        buffer.appendLine(l);
+    {
+        std::string bytes;
+        for (int i = 0; i < 1000000; ++i) {
+            bytes += kBlock[i % std::size(kBlock)];
+            bytes += '\n';
+        }
+        appendTextLines(buffer, bytes.data(), bytes.size());
+    }
     std::mt19937 random(35);
     const int kEdits = 10000;
     const QString texts[] = {"x", "abc def", "a\nb", "\n", "int y;\n\tz = 1;\n"};
@@ -164,9 +172,18 @@ void randomEdits()
     }
     report("10,000 random edits of 1,000,000 lines: each", msSince(start) * 1000 / kEdits, "us", 5, true);
 
-    // The same through the editor's primitives, with undo recording and transactions.
+    // The same through the editor's primitives, with undo recording and transactions, on the
+    // document loaded from its file.
+    const QString path = dir + QStringLiteral("/million.c");
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        std::string bytes;
+        writeTextLines(buffer, TextEncoding::Utf8, bytes);
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
     BenchEdit e;
-    e.setLines(cLines(1000000));
+    e.load(Path(path));
     const auto editorStart = Clock::now();
     for (int i = 0; i < kEdits; ++i) {
         const int line = int(random() % unsigned(e.lineCount()));
@@ -268,7 +285,7 @@ int main()
         return 1;
     }
     paintingAndRestating();
-    randomEdits();
+    randomEdits(dir.path());
     scanner();
     bigFile(dir.path());
     longLine();

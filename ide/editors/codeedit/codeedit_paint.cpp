@@ -172,18 +172,28 @@ QString CodeEdit::displayCells(const QCodeLine* record, int needed, bool markSpa
     qsizetype i = 0;
     while (i < n && out.size() < limit) {
         const qsizetype got = record->copyUnits(i, std::min(kChunk, limit - out.size()), units);
+        qsizetype plain = 0;  // units copied as they are, a run at a time
+        auto flush = [&](qsizetype k) {
+            if (k > plain)
+                out.append(reinterpret_cast<const QChar*>(units + plain), k - plain);
+            plain = k + 1;
+        };
         for (qsizetype k = 0; k < got; ++k) {
             const char16_t c = units[k];
             if (c == u'\t') {
+                flush(k);
                 out += QChar(showWhitespace_ ? kTabMark : u' ');
                 while (out.size() % tab)
                     out += QChar(u' ');
-            } else if (c == u' ') {
-                out += QChar(markSpaces ? kSpaceMark : u' ');
-            } else {
-                out += QChar(c == 0 || c == kMarker ? kReplacement : c);
+            } else if (c == u' ' && markSpaces) {
+                flush(k);
+                out += QChar(kSpaceMark);
+            } else if (c == 0 || c == kMarker) {
+                flush(k);
+                out += QChar(kReplacement);
             }
         }
+        flush(got);
         i += got;
     }
     *complete = i >= n;
@@ -236,14 +246,17 @@ void CodeEdit::drawLine(QPainter* p, int line, QCodeLine* record)
     QString display = displayCells(record, needed, showWhitespace_, &complete);
     const ushort* tokens;
     if (parser_ && record) {
-        const ushort* in = scanInput(display);
+        const ushort* in = reinterpret_cast<const ushort*>(display.utf16());
         qsizetype cut = parser_->prefixEnd(in, display.size(), needed);
         if (!complete && cut >= display.size()) {
             display = displayCells(record, INT_MAX, showWhitespace_, &complete);
             cut = display.size();
         }
+        // The display cells are in the colouriser's form already (no 0, no marker unit) and end
+        // with a 0 unit once cut.
         const qsizetype n = std::min<qsizetype>(cut, display.size());
-        in = scanInput(QStringView(display).left(n));
+        display.truncate(n);
+        in = reinterpret_cast<const ushort*>(display.utf16());
         ushort* out = scanOutput(parser_->maxOutput(n));
         parser_->setState(record->state());
         parser_->parseLine(in, out);

@@ -1,5 +1,6 @@
 #include "ide/editors/text/codebuffer.h"
 
+#include <QVarLengthArray>
 #include <QtDebug>
 
 #include <algorithm>
@@ -38,18 +39,6 @@ void checkLength(qsizetype n)
 
 void reportReversed() { qWarning("ASSERT: \"begin <= end\" in QCodeBuffer"); }
 
-QString joined(std::initializer_list<QStringView> parts)
-{
-    qsizetype n = 0;
-    for (QStringView p : parts)
-        n += p.size();
-    QString out;
-    out.reserve(n);
-    for (QStringView p : parts)
-        out.append(p);
-    return out;
-}
-
 }  // namespace
 
 // ---- QCodeLine
@@ -71,34 +60,7 @@ QCodeLine& QCodeLine::operator=(const QCodeLine& other)
     return *this;
 }
 
-QCodeLine::QCodeLine(QCodeLine&& other) noexcept
-    : flags(other.flags), address(other.address), data_(other.data_), size_(other.size_), state_(other.state_)
-{
-    other.data_ = 0;
-    other.size_ = 0;
-}
-
-QCodeLine& QCodeLine::operator=(QCodeLine&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        data_ = other.data_;
-        size_ = other.size_;
-        state_ = other.state_;
-        flags = other.flags;
-        address = other.address;
-        other.data_ = 0;
-        other.size_ = 0;
-    }
-    return *this;
-}
-
-void QCodeLine::release()
-{
-    std::free(reinterpret_cast<void*>(data_ & ~std::uintptr_t(1)));
-    data_ = 0;
-    size_ = 0;
-}
+void QCodeLine::freeData() { std::free(reinterpret_cast<void*>(data_ & ~std::uintptr_t(1))); }
 
 void QCodeLine::assign(QStringView text)
 {
@@ -119,6 +81,64 @@ void QCodeLine::assign(QStringView text)
         }
     }
     // Made before the old text goes: `text` may be a view of it.
+    release();
+    data_ = made;
+    size_ = std::uint32_t(n);
+}
+
+QCodeLine::Piece QCodeLine::piece(qsizetype from, qsizetype n) const
+{
+    from = std::clamp<qsizetype>(from, 0, size_);
+    n = std::clamp<qsizetype>(n, 0, size_ - from);
+    if (isNarrow())
+        return {narrowData() + from, n, false};
+    return {wideData() + from, n, true};
+}
+
+void QCodeLine::assignPieces(std::initializer_list<Piece> pieces)
+{
+    qsizetype n = 0;
+    bool narrow = true;
+    for (const Piece& p : pieces) {
+        n += p.size;
+        if (p.wide && narrow && !allNarrow(static_cast<const char16_t*>(p.data), p.size))
+            narrow = false;
+    }
+    checkLength(n);
+    std::uintptr_t made = 0;
+    if (n > 0) {
+        if (narrow) {
+            auto* out = static_cast<char*>(allocate(std::size_t(n)));
+            char* o = out;
+            for (const Piece& p : pieces) {
+                if (p.wide) {
+                    const auto* w = static_cast<const char16_t*>(p.data);
+                    for (qsizetype i = 0; i < p.size; ++i)
+                        *o++ = char(w[i]);
+                } else if (p.size > 0) {
+                    std::memcpy(o, p.data, std::size_t(p.size));
+                    o += p.size;
+                }
+            }
+            made = reinterpret_cast<std::uintptr_t>(out);
+        } else {
+            auto* out = static_cast<char16_t*>(allocate(std::size_t(n) * 2));
+            char16_t* o = out;
+            for (const Piece& p : pieces) {
+                if (p.wide) {
+                    if (p.size > 0)
+                        std::memcpy(o, p.data, std::size_t(p.size) * 2);
+                    o += p.size;
+                } else {
+                    const auto* b = static_cast<const uchar*>(p.data);
+                    for (qsizetype i = 0; i < p.size; ++i)
+                        *o++ = b[i];
+                }
+            }
+            made = reinterpret_cast<std::uintptr_t>(out) | 1u;
+        }
+    }
+    // Made before the old text goes: the pieces may be runs of it.
     release();
     data_ = made;
     size_ = std::uint32_t(n);
@@ -250,12 +270,15 @@ void QCodeBuffer::insertRecords(int index, std::vector<QCodeLine>&& records)
     Place p;
     if (index >= count_) {
         p = {int(blocks_.size()) - 1, int(blocks_.back().lines.size())};
-        // A full last block takes no more: files load into full blocks without spare capacity.
-        if (p.offset >= kLineBlockMax) {
+        // Lines appended at the end fill blocks of the usual size exactly: a file loads without
+        // spare capacity, and its first edits find room to grow without a split.
+        if (p.offset >= kLineBlockSize) {
             blocks_.emplace_back();
             starts_.push_back(count_);
             p = {p.block + 1, 0};
         }
+        if (p.offset == 0 && k < kLineBlockSize)
+            blocks_[p.block].lines.reserve(kLineBlockSize);
     } else {
         p = locate(index);
     }
@@ -381,7 +404,7 @@ QCodeBufferPosition QCodeBuffer::insert(QCodeBufferPosition pos, QStringView tex
     const int lineIndex = std::clamp(pos.line, 0, count_);
     const int column = std::max(pos.column, 0);
 
-    std::vector<QStringView> pieces;
+    QVarLengthArray<QStringView, 8> pieces;
     for (qsizetype from = 0;;) {
         const qsizetype lf = text.indexOf(u'\n', from);
         if (lf < 0) {
@@ -393,9 +416,14 @@ QCodeBufferPosition QCodeBuffer::insert(QCodeBufferPosition pos, QStringView tex
     }
     if (pieces.size() == 1) {
         // One piece keeps its text as given, a final carriage return included.
-        const QString old = line(lineIndex);
-        const qsizetype at = std::min<qsizetype>(column, old.size());
-        setLine(lineIndex, joined({QStringView(old).left(at), text, QStringView(old).mid(at)}));
+        if (lineIndex == count_)
+            setLine(lineIndex, text);
+        else {
+            QCodeLine& l = record(lineIndex);
+            const qsizetype at = std::min<qsizetype>(column, l.length());
+            l.assignPieces({l.piece(0, at), QCodeLine::piece(text), l.piece(at, l.length() - at)});
+            forget(lineIndex, l);
+        }
         return {lineIndex, int(column + text.size())};
     }
     for (QStringView& piece : pieces)
@@ -409,16 +437,15 @@ QCodeBufferPosition QCodeBuffer::insert(QCodeBufferPosition pos, QStringView tex
             records.emplace_back(piece);
         insertRecords(count_, std::move(records));
     } else {
-        const QString old = line(lineIndex);
-        const qsizetype at = std::min<qsizetype>(column, old.size());
-        const QStringView tail = QStringView(old).mid(at);
-        std::vector<QCodeLine> records;
-        records.reserve(std::size_t(k - 1));
+        QCodeLine& l = record(lineIndex);
+        const qsizetype at = std::min<qsizetype>(column, l.length());
+        std::vector<QCodeLine> records(std::size_t(k - 1));
         for (int j = 1; j < k - 1; ++j)
-            records.emplace_back(pieces[std::size_t(j)]);
-        records.emplace_back(joined({pieces.back(), tail}));
+            records[std::size_t(j - 1)].assign(pieces[std::size_t(j)]);
+        records.back().assignPieces({QCodeLine::piece(pieces.back()), l.piece(at, l.length() - at)});
         // The first line keeps its flags and address: the new lines start after it.
-        setText(lineIndex, record(lineIndex), joined({QStringView(old).left(at), pieces.front()}));
+        l.assignPieces({l.piece(0, at), QCodeLine::piece(pieces.front())});
+        forget(lineIndex, l);
         insertRecords(lineIndex + 1, std::move(records));
     }
     return {lineIndex + k - 1, int(pieces.back().size())};
@@ -433,18 +460,24 @@ void QCodeBuffer::remove(QCodeBufferPosition begin, QCodeBufferPosition end)
     statesDirty_ = true;
     if (begin.line < 0 || begin.line >= count_ || begin == end)
         return;
-    const QString first = line(begin.line);
-    const qsizetype bc = std::clamp<qsizetype>(begin.column, 0, first.size());
+    QCodeLine& first = record(begin.line);
+    const qsizetype bc = std::clamp<qsizetype>(begin.column, 0, first.length());
     if (end.line == begin.line) {
-        const qsizetype ec = std::clamp<qsizetype>(end.column, bc, first.size());
-        if (ec > bc)
-            setText(begin.line, record(begin.line), joined({QStringView(first).left(bc), QStringView(first).mid(ec)}));
+        const qsizetype ec = std::clamp<qsizetype>(end.column, bc, first.length());
+        if (ec > bc) {
+            first.assignPieces({first.piece(0, bc), first.piece(ec, first.length() - ec)});
+            forget(begin.line, first);
+        }
         return;
     }
-    QString joined = QStringView(first).left(bc).toString();
-    if (end.line < count_)
-        joined += QStringView(line(end.line)).mid(std::max(end.column, 0));
-    setText(begin.line, record(begin.line), joined);
+    if (end.line < count_) {
+        const QCodeLine& last = record(end.line);
+        const qsizetype ec = std::clamp<qsizetype>(end.column, 0, last.length());
+        first.assignPieces({first.piece(0, bc), last.piece(ec, last.length() - ec)});
+    } else {
+        first.assignPieces({first.piece(0, bc)});
+    }
+    forget(begin.line, first);
     removeRecords(begin.line + 1, std::min(end.line, count_ - 1) + 1);
 }
 

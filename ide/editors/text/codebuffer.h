@@ -22,6 +22,7 @@
 #include <QStringView>
 
 #include <compare>
+#include <initializer_list>
 #include <cstdint>
 #include <vector>
 
@@ -41,8 +42,27 @@ public:
     explicit QCodeLine(QStringView text) { assign(text); }
     QCodeLine(const QCodeLine& other);
     QCodeLine& operator=(const QCodeLine& other);
-    QCodeLine(QCodeLine&& other) noexcept;
-    QCodeLine& operator=(QCodeLine&& other) noexcept;
+    // Moves are inline: inserting a line shifts the records of its block.
+    QCodeLine(QCodeLine&& other) noexcept
+        : flags(other.flags), address(other.address), data_(other.data_), size_(other.size_), state_(other.state_)
+    {
+        other.data_ = 0;
+        other.size_ = 0;
+    }
+    QCodeLine& operator=(QCodeLine&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            data_ = other.data_;
+            size_ = other.size_;
+            state_ = other.state_;
+            flags = other.flags;
+            address = other.address;
+            other.data_ = 0;
+            other.size_ = 0;
+        }
+        return *this;
+    }
     ~QCodeLine() { release(); }
 
     QString text() const;
@@ -67,9 +87,26 @@ public:
 
 private:
     friend class QCodeBuffer;
+    // A run of units to build a line from: of a text, or of a line (one byte or two a unit).
+    struct Piece {
+        const void* data;
+        qsizetype size;
+        bool wide;
+    };
+    static Piece piece(QStringView text) { return {text.utf16(), text.size(), true}; }
+    Piece piece(qsizetype from, qsizetype n) const;
+    // The text becomes the pieces one after the other; they may be runs of this line's text.
+    void assignPieces(std::initializer_list<Piece> pieces);
     void assign(QStringView text);
     void assignNarrow(const char* bytes, qsizetype n);
-    void release();
+    void release()
+    {
+        if (data_)
+            freeData();
+        data_ = 0;
+        size_ = 0;
+    }
+    void freeData();
 
     std::uintptr_t data_ = 0;  // malloc'd units; bit 0 set when they are 16-bit
     std::uint32_t size_ = 0;

@@ -7,9 +7,9 @@
 // Lines are kept in blocks: an insertion or removal moves at most one block's records, and finding a
 // line by index searches the blocks' starts. A block that grows past the largest size is split into
 // blocks of the usual size; one that shrinks below the smallest joins a neighbour when both fit.
-inline constexpr int kLineBlockSize = 512;
-inline constexpr int kLineBlockMax = 1024;
-inline constexpr int kLineBlockMin = 128;
+inline constexpr int kLineBlockSize = 256;
+inline constexpr int kLineBlockMax = 512;
+inline constexpr int kLineBlockMin = 64;
 
 // The colourisers' scratch areas start this large (16-bit units) and only grow.
 inline constexpr qsizetype kInitialScanArea = 1024;
