@@ -215,13 +215,8 @@ void CodeEdit::controlHoverEvent(QMouseEvent*) {}
 
 void CodeEdit::updateFontMetrics()
 {
-    for (int i = 0; i < 8; ++i) {
-        QFont f = textFont_;
-        f.setWeight(i & 1 ? QFont::Bold : QFont::Normal);
-        f.setItalic(i & 2);
-        f.setUnderline(i & 4);
-        styleFonts_[i] = f;
-    }
+    for (int i = 0; i < 8; ++i)
+        styleFonts_[std::size_t(i)] = codeedit::styleVariant(textFont_, i);
     lineHeight_ = 1;
     ascent_ = 0;
     for (const QFont& f : {textFont_, styleFonts_[1], styleFonts_[2], styleFonts_[4]}) {

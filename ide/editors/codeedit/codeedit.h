@@ -505,6 +505,8 @@ protected:
 
 private:
     void dropTransactions(QList<CodeEditTransaction*>& list);
+    void replayStep(bool forward);
+    void replayAll(bool forward);
     void discardRedo();
     void doInsert(QCodeBufferPosition position, const QString& text, bool record);
     void doDelete(QCodeBufferPosition from, QCodeBufferPosition to, bool record);

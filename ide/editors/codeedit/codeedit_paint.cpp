@@ -292,8 +292,8 @@ void CodeEdit::drawLine(QPainter* p, int line, QCodeLine* record)
 
     p->setClipRect(band);
     const int firstCell = leftColumn_, lastCell = leftColumn_ + visibleColumns_ + 1;
-    int cell = 0, style = 0;
-    auto drawSegment = [&](const ushort* from, const ushort* to) {
+    int cell = 0;
+    auto drawSegment = [&](const ushort* from, const ushort* to, int style) {
         const int start = cell, end = cell + int(to - from);
         cell = end;
         if (end <= firstCell || start > lastCell || from == to)
@@ -325,17 +325,7 @@ void CodeEdit::drawLine(QPainter* p, int line, QCodeLine* record)
             k += units;
         }
     };
-    const ushort* segment = tokens;
-    const ushort* u = tokens;
-    for (; *u; ++u) {
-        if (*u != kMarker)
-            continue;
-        drawSegment(segment, u);
-        ++u;
-        style = *u <= 8 ? *u : 0;  // an unknown class paints as text
-        segment = u + 1;
-    }
-    drawSegment(segment, u);
+    codeedit::forEachSegment(tokens, drawSegment);
     p->setFont(textFont_);
 
     if ((flags & DiagnosticFlag) && (errorHighlightMode_ & 1) && !display.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/codeedit/codeedit_p.h"
 #include "ide/editors/text/codeeditparser.h"
 
 namespace {
@@ -23,12 +24,8 @@ void CodeEdit::beginPrinting(PrintLayout* layout)
     printLineHeight_ = p->fontMetrics().lineSpacing();
     printAscent_ = p->fontMetrics().ascent();
     for (int i = 0; i < 8; ++i) {
-        QFont f = printFont_;
-        f.setWeight(i & 1 ? QFont::Bold : QFont::Normal);
-        f.setItalic(i & 2);
-        f.setUnderline(i & 4);
-        printStyleFonts_[std::size_t(i)] = f;
-        p->setFont(f);
+        printStyleFonts_[std::size_t(i)] = codeedit::styleVariant(printFont_, i);
+        p->setFont(printStyleFonts_[std::size_t(i)]);
         printLineHeight_ = std::max(printLineHeight_, p->fontMetrics().lineSpacing());
         printAscent_ = std::max(printAscent_, p->fontMetrics().ascent());
     }
@@ -68,8 +65,8 @@ void CodeEdit::printPage(int page)
             std::copy(in, in + display.size() + 1, tokens);
         }
         const int y = printLineHeight_ * row + printAscent_;
-        int x = 0, style = 0;
-        auto draw = [&](const ushort* from, const ushort* to) {
+        int x = 0;
+        auto draw = [&](const ushort* from, const ushort* to, int style) {
             if (from == to)
                 return;
             const CodeEditStyle& element = scheme.styles[std::size_t(style)];
@@ -79,16 +76,6 @@ void CodeEdit::printPage(int page)
             p->drawText(x, y, text);
             x += p->fontMetrics().horizontalAdvance(text);
         };
-        const ushort* segment = tokens;
-        const ushort* u = tokens;
-        for (; *u; ++u) {
-            if (*u != 0xFFFE)
-                continue;
-            draw(segment, u);
-            ++u;
-            style = *u <= 8 ? *u : 0;
-            segment = u + 1;
-        }
-        draw(segment, u);
+        codeedit::forEachSegment(tokens, draw);
     }
 }

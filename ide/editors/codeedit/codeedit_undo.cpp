@@ -106,58 +106,43 @@ bool CodeEdit::isModified() const
 
 // ---- undo and redo
 
-void CodeEdit::undo()
+void CodeEdit::undo() { replayStep(false); }
+void CodeEdit::redo() { replayStep(true); }
+void CodeEdit::undoAll() { replayAll(false); }
+void CodeEdit::redoAll() { replayAll(true); }
+
+void CodeEdit::replayStep(bool forward)
 {
-    if (undoList_.isEmpty() || !checkEditable())
+    QList<CodeEditTransaction*>& from = forward ? redoList_ : undoList_;
+    QList<CodeEditTransaction*>& to = forward ? undoList_ : redoList_;
+    if (from.isEmpty() || !checkEditable())
         return;
+    // The bracket's own step records nothing, so it leaves no undo entry and keeps the redo list.
     beginTransaction();
-    CodeEditTransaction* t = undoList_.takeFirst();
-    redoList_.prepend(t);
+    CodeEditTransaction* t = from.takeFirst();
+    to.prepend(t);
     replaying_ = true;
-    t->undo(this);
+    if (forward)
+        t->redo(this);
+    else
+        t->undo(this);
     replaying_ = false;
     endTransaction(RepaintAll | ClearSelection);
 }
 
-void CodeEdit::redo()
+void CodeEdit::replayAll(bool forward)
 {
-    if (redoList_.isEmpty() || !checkEditable())
-        return;
-    beginTransaction();
-    CodeEditTransaction* t = redoList_.takeFirst();
-    undoList_.prepend(t);
-    replaying_ = true;
-    t->redo(this);
-    replaying_ = false;
-    endTransaction(RepaintAll | ClearSelection);
-}
-
-void CodeEdit::undoAll()
-{
-    if (undoList_.isEmpty() || !checkEditable())
+    const QList<CodeEditTransaction*>& from = forward ? redoList_ : undoList_;
+    if (from.isEmpty() || !checkEditable())
         return;
     int steps = 0;
     beginTransaction();
-    while (!undoList_.isEmpty()) {
-        undo();
+    while (!from.isEmpty()) {
+        replayStep(forward);
         ++steps;
     }
     endTransaction();
-    showMessage(QStringLiteral("Undone %1 actions").arg(steps));
-}
-
-void CodeEdit::redoAll()
-{
-    if (redoList_.isEmpty() || !checkEditable())
-        return;
-    int steps = 0;
-    beginTransaction();
-    while (!redoList_.isEmpty()) {
-        redo();
-        ++steps;
-    }
-    endTransaction();
-    showMessage(QStringLiteral("Redone %1 actions").arg(steps));
+    showMessage((forward ? QStringLiteral("Redone %1 actions") : QStringLiteral("Undone %1 actions")).arg(steps));
 }
 
 CodeEditTransaction* CodeEdit::typingStepToJoin(const QString& typed, bool replacesText) const

@@ -21,6 +21,26 @@ QString described(const char* verb, const QString& text)
     return QStringLiteral("%1 \"%2\"").arg(QLatin1String(verb), CodeEditAction::shortText(text));
 }
 
+// The two halves every replay is made of: text put in at a place, text taken out of a range; the
+// caret then goes where the step left it.
+void put(CodeEdit* editor, QCodeBufferPosition at, const QString& text, QCodeBufferPosition caret)
+{
+    editor->insertText(at, text, false);
+    editor->setCursorPosition(caret, true);
+}
+
+void take(CodeEdit* editor, QCodeBufferPosition from, QCodeBufferPosition to, QCodeBufferPosition caret)
+{
+    editor->deleteText(from, to, false);
+    editor->setCursorPosition(caret, true);
+}
+
+void replace(CodeEdit* editor, QCodeBufferPosition at, const QString& out, const QString& in)
+{
+    editor->deleteText(at, after(at, out), false);
+    put(editor, at, in, after(at, in));
+}
+
 }  // namespace
 
 QString CodeEditAction::shortText(const QString& text, int length)
@@ -30,48 +50,16 @@ QString CodeEditAction::shortText(const QString& text, int length)
     return text.size() > length ? text.left(length) + QStringLiteral("...") : text;
 }
 
-void CodeEditInsertAction::undo(CodeEdit* editor)
-{
-    editor->deleteText(from, to, false);
-    editor->setCursorPosition(from, true);
-}
-
-void CodeEditInsertAction::redo(CodeEdit* editor)
-{
-    editor->insertText(from, text, false);
-    editor->setCursorPosition(to, true);
-}
-
+void CodeEditInsertAction::undo(CodeEdit* editor) { take(editor, from, to, from); }
+void CodeEditInsertAction::redo(CodeEdit* editor) { put(editor, from, text, to); }
 QString CodeEditInsertAction::description() const { return described("Insert", text); }
 
-void CodeEditDeleteAction::undo(CodeEdit* editor)
-{
-    editor->insertText(from, text, false);
-    editor->setCursorPosition(to, true);
-}
-
-void CodeEditDeleteAction::redo(CodeEdit* editor)
-{
-    editor->deleteText(from, to, false);
-    editor->setCursorPosition(from, true);
-}
-
+void CodeEditDeleteAction::undo(CodeEdit* editor) { put(editor, from, text, to); }
+void CodeEditDeleteAction::redo(CodeEdit* editor) { take(editor, from, to, from); }
 QString CodeEditDeleteAction::description() const { return described("Delete", text); }
 
-void CodeEditReplaceAction::undo(CodeEdit* editor)
-{
-    editor->deleteText(position, after(position, newText), false);
-    editor->insertText(position, oldText, false);
-    editor->setCursorPosition(after(position, oldText), true);
-}
-
-void CodeEditReplaceAction::redo(CodeEdit* editor)
-{
-    editor->deleteText(position, after(position, oldText), false);
-    editor->insertText(position, newText, false);
-    editor->setCursorPosition(after(position, newText), true);
-}
-
+void CodeEditReplaceAction::undo(CodeEdit* editor) { replace(editor, position, newText, oldText); }
+void CodeEditReplaceAction::redo(CodeEdit* editor) { replace(editor, position, oldText, newText); }
 QString CodeEditReplaceAction::description() const { return described("Replace", oldText); }
 
 QString CodeEditTransaction::kindName(int kind)

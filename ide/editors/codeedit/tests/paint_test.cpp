@@ -17,6 +17,20 @@ QFont crispFont(int size = 10)
     return f;
 }
 
+// The editor's ascent: the largest of the font and its bold, italic and underlined forms.
+int ascentOf(const QFont& font)
+{
+    int ascent = 0;
+    for (int i : {0, 1, 2, 4}) {
+        QFont f = font;
+        f.setWeight(i & 1 ? QFont::Bold : QFont::Normal);
+        f.setItalic(i & 2);
+        f.setUnderline(i & 4);
+        ascent = std::max(ascent, QFontMetrics(f).ascent());
+    }
+    return ascent;
+}
+
 class Painting : public ::testing::Test {
 protected:
     void SetUp() override
@@ -174,15 +188,7 @@ TEST_F(Painting, LineNumbersEveryFifthAndFixed)
         p.setFont(editorFixedFont(8));
         p.setPen(fixed.palette().dark().color());
         const int digitWidth = QFontMetrics(editorFixedFont(8)).horizontalAdvance(QLatin1Char('0'));
-        int ascent = 0;
-        for (int i : {0, 1, 2, 4}) {
-            QFont f = editorFixedFont(10);
-            f.setWeight(i & 1 ? QFont::Bold : QFont::Normal);
-            f.setItalic(i & 2);
-            f.setUnderline(i & 4);
-            ascent = std::max(ascent, QFontMetrics(f).ascent());
-        }
-        p.drawText(fixed.textLeft() - 5 * digitWidth - area.left(), ascent, QStringLiteral("01A2"));
+        p.drawText(fixed.textLeft() - 5 * digitWidth - area.left(), ascentOf(editorFixedFont(10)), QStringLiteral("01A2"));
     }
     EXPECT_EQ(image.copy(area), expected);
     EXPECT_EQ(countColor(image, fixed.palette().dark().color(), area.translated(0, fixed.lineHeight())), 0);
@@ -214,14 +220,7 @@ TEST_F(Painting, TheThreeCaretShapes)
         QRect shape;
     };
     const int w = e.charWidth(), h = e.lineHeight(), y = e.lineHeight();
-    int ascent = 0;
-    for (int i : {0, 1, 2, 4}) {
-        QFont f = crispFont();
-        f.setWeight(i & 1 ? QFont::Bold : QFont::Normal);
-        f.setItalic(i & 2);
-        f.setUnderline(i & 4);
-        ascent = std::max(ascent, QFontMetrics(f).ascent());
-    }
+    const int ascent = ascentOf(crispFont());
     const Case cases[] = {
         {2, QRect(e.textLeft(), y, 2, h)},
         {1, QRect(e.textLeft(), y, w, h)},
