@@ -17,8 +17,8 @@
 #include "ide/options/environmentoptionsdialog.h"
 #include "ide/options/propertylistview.h"
 #include "ide/options/tabbar.h"
-#include "ide/options/tests/pane_options.h"
-#include "ide/options/tests/property_fixture.h"
+#include "ide/options/testsupport/pane_options.h"
+#include "ide/options/testsupport/property_fixture.h"
 #include "ide/options/validators.h"
 #include "testsupport/guiapp.h"
 

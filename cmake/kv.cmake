@@ -2,7 +2,8 @@
 
 # kv_library(<name> DIR <dir> [QT] [FLAT] [DEPS <libs...>] [TESTDEPS <libs...>] [TESTENV <k=v...>])
 # Compiles every .cpp below <dir> (only in <dir> itself with FLAT) except those in tests/ folders,
-# a program's main/ folder and a shots/ folder, and the tests in <dir>/tests. Tests that need a real
+# a program's main/ folder, a shots/ folder and a testsupport/ folder (helpers of the library's
+# tests), and the tests in <dir>/tests. Tests that need a real
 # window live in <dir>/tests/xvfb: a program of their own, labelled xvfb, run on the X server that
 # ./dev test starts. A GUI library's <dir>/shots holds the program that draws its windows for
 # ./dev shots.
@@ -18,7 +19,7 @@ function(kv_library name)
   set(kept)
   foreach(src ${srcs})
     file(RELATIVE_PATH rel ${dir} ${src})
-    if(NOT rel MATCHES "(^|/)(tests|main|shots)/")
+    if(NOT rel MATCHES "(^|/)(tests|main|shots|testsupport)/")
       list(APPEND kept ${src})
     endif()
   endforeach()
@@ -63,13 +64,12 @@ function(kv_tests name)
   endif()
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              KV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   if(A_XVFB)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${lsan};${A_ENV}" LABELS xvfb RUN_SERIAL ON)
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${A_ENV}" LABELS xvfb RUN_SERIAL ON)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${lsan};${A_ENV}")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
   endif()
 endfunction()
 

@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_quiet.h"
 #include "ide/editors/base/colorscheme.h"
 #include "ide/options/editorpages.h"
-#include "ide/options/tests/hexfixup_walk.h"
+#include "ide/options/testsupport/hexfixup_walk.h"
 #include "ide/options/validators.h"
 
 namespace {

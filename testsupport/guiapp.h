@@ -28,6 +28,7 @@
 #include <stdlib.h>
 
 #include "core/settings/environment_settings.h"
+#include "testsupport/confighome.h"
 
 namespace guitest {
 
@@ -36,20 +37,7 @@ inline const char* const kUiFamily = "DejaVu Sans";
 inline const char* const kFixedFamily = "Liberation Mono";
 inline constexpr int kUiPointSize = 9;
 
-// The process's private configuration directory, made and named in XDG_CONFIG_HOME before any
-// settings object exists, removed at exit.
-inline const QString& configHome()
-{
-    static const QString* dir = [] {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/kv-gui-XXXXXX";
-        const char* made = ::mkdtemp(pattern.data());
-        auto* path = new QString(made ? QString::fromLocal8Bit(made) : QString());
-        ::setenv("XDG_CONFIG_HOME", pattern.constData(), 1);
-        std::atexit([] { QDir(configHome()).removeRecursively(); });
-        return path;
-    }();
-    return *dir;
-}
+using testsupport::configHome;
 
 // Sets what must be set before the application exists, then makes it.
 inline QApplication* makeApplication(const char* programName)

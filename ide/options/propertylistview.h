@@ -57,6 +57,8 @@ Q_SIGNALS:
     void selectionChanged(QTreeWidgetItem* row);
 
 protected:
+    // The view's own selection handling stays; the signal above only shares its name.
+    using VarnelListView::selectionChanged;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -23,9 +23,9 @@
 #include "ide/options/propertylistitems.h"
 #include "ide/options/propertylistview.h"
 #include "ide/options/shortcutbar.h"
-#include "ide/options/tests/pane_options.h"
-#include "ide/options/tests/property_fixture.h"
-#include "ide/options/tests/tabgroup_double.h"
+#include "ide/options/testsupport/pane_options.h"
+#include "ide/options/testsupport/property_fixture.h"
+#include "ide/options/testsupport/tabgroup_double.h"
 #include "ide/options/toolconfiguredialog.h"
 #include "testsupport/shots.h"
 

@@ -15,7 +15,7 @@
 #include "ide/options/colorwidgets.h"
 #include "ide/options/editorpages.h"
 #include "ide/frame/base/varnelpopupmenu.h"
-#include "ide/options/tests/pane_options.h"
+#include "ide/options/testsupport/pane_options.h"
 #include "testsupport/guitest.h"
 
 // A tool bar as the workspace page recognises one: by its class name.

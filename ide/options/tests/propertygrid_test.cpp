@@ -23,7 +23,7 @@
 #include "ide/options/propertieschooser.h"
 #include "ide/options/propertylistitems.h"
 #include "ide/options/smallwidgets.h"
-#include "ide/options/tests/property_fixture.h"
+#include "ide/options/testsupport/property_fixture.h"
 #include "ide/options/validators.h"
 #include "testsupport/guitest.h"
 
@@ -203,7 +203,7 @@ TEST_F(Grid, InPlaceEditorsOfEachType)
     PropertyValue* hex = p.add(2, "A", "Hex", "0x1F");
     PropertyValue* spin = p.addRange("A", "Range", 0, 9, "Off", "0");
     PropertyValue* text = p.add(4, "A", "Text", "abc");
-    PropertyValue* aid = p.add(6, "A", "Id", "01 02");
+    p.add(6, "A", "Id", "01 02");
     PropertyValue* choice = p.add(12, "A", "Choice", "Two", false, {"One", "Two", "Three"});
     PropertyValue* cvs = p.add(9, "A", "Root", ":pserver:bob:pw@host:/cvs");
     PropertyValue* readOnly = p.add(4, "A", "Fixed", "const");
@@ -272,7 +272,7 @@ TEST_F(Grid, InPlaceEditorsOfEachType)
 TEST_F(Grid, ModalEditorsAnsweredFromATimer)
 {
     PropertyValue* paths = p.add(8, "", "Paths", "");
-    PropertyValue* font = p.add(14, "", "Font", QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold).toString());
+    p.add(14, "", "Font", QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold).toString());
     PropertyValue* editorFont = p.add(15, "", "Editor Font", "");
     grid->setPropertiesGrouped(p.list.get(), nullptr);
     show();

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "ide/options/tests/hexfixup_walk.h"
+#include "ide/options/testsupport/hexfixup_walk.h"
 #include "testsupport/guitest.h"
 
 namespace {
@@ -206,8 +206,9 @@ TEST(BaseValidator, AgreesWithPython)
         bool fits = false;
         const qint64 expected = py.toLongLong(&fits);
         EXPECT_EQ(overflow, !fits) << qPrintable(text);
-        if (fits)
+        if (fits) {
             EXPECT_EQ(value, expected) << qPrintable(text);
+        }
         BaseValidator v(nullptr, nullptr, base);
         v.setRange(-100, 100);
         QString t = text;

@@ -8,7 +8,7 @@
 #include "ide/options/colorwidgets.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/shortcutbar.h"
-#include "ide/options/tests/tabgroup_double.h"
+#include "ide/options/testsupport/tabgroup_double.h"
 #include "testsupport/guitest.h"
 
 namespace {
