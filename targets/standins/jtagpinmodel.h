@@ -6,6 +6,7 @@
 // released CPU runs one instruction per pin operation.
 #include <cstdint>
 
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/standins/standinmachine.h"
 
 struct Msp430dOps;
@@ -67,7 +68,7 @@ private:
     int drWidth() const;
     uint16_t controlCapture() const;
     void writeControl(uint16_t value);
-    bool held() const { return (cntrl & 0x0008) && !(cntrl & 0x1000); }
+    bool held() const { return (cntrl & msp430_jtag::kHaltJtag) && !(cntrl & msp430_jtag::kReleaseLowByte); }
 
     StandInMachine* m;
     State state = RunTestIdle;
@@ -75,7 +76,7 @@ private:
     uint8_t ir = 0xFF, irShift = 0;
     uint32_t drShift = 0;
     int drBits = 0;
-    uint16_t cntrl = 0x2401;
+    uint16_t cntrl = msp430_jtag::kReadReleased;
     bool tce = false;
     bool powered = true;
     int rst = 1;
