@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/bench_child.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 
 namespace {
 

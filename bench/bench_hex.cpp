@@ -17,7 +17,7 @@
 
 #include "bench/bench_child.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 #include "tools/hexconv/hexconv.h"
 
 namespace {

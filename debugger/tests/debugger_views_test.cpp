@@ -11,7 +11,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "objformat/kvax/kvax.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_table.h"
 #include "objformat/services/kvax_module_index.h"
 #include "session_support.h"
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "targets/registers/targetregisterinterface.h"
 #include "loader/loader.h"
 #include "loadertest.h"

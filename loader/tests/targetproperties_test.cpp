@@ -2,7 +2,7 @@
 // and setting one by its title, with the value checked against the property's kind.
 #include "loader/targetproperties.h"
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "loadertest.h"
 #include "targets/targetinterface.h"
 

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "targets/registers/targetregisterinterface.h"
 #include "loadertest.h"
 #include "script/scriptsystem.h"

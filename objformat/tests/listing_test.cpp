@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The run loop of the simulator target: breakpoints with counts, chains, data comparisons and
 // inverse ranges; the trace; execution counts; error stops; reset, interrupts, the multiplier and
 // the memory map.
-#include "core/qt/tests/hostilescripts.h"
+#include "core/qt/corelimits.h"
+#include "testsupport/hostilescripts.h"
 #include "sim_fixture.h"
 #include "targets/devicetableaccess.h"
 
@@ -323,7 +324,7 @@ TEST_F(Simulator, PeripheralFileThatCannotBeOpenedIsAnError)
 
 TEST_F(Simulator, PeripheralFileIsARegularFileWithinTheScriptBound)
 {
-    HostileScripts hostile;
+    HostileScripts hostile(kMaxScriptFile);
     ASSERT_FALSE(hostile.cases().empty());
     for (const HostileScript& h : hostile.cases()) {
         SCOPED_TRACE(h.path.toStdString());

@@ -8,7 +8,7 @@
 
 #include "core/base/hexception.h"
 #include "objformat/loadfile/loadfile.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 #include "sim_fixture.h"
 #include "targets/hmonitor.h"
 #include "targets/targetfactory.h"

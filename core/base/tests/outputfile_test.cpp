@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "core/base/inputfile.h"
-#include "core/base/tests/testdir.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/testdir.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "core/qt/cachedtextfile.h"
 
 #include "core/base/hexception.h"
-#include "core/qt/tests/hostilescripts.h"
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "core/qt/corelimits.h"
+#include "testsupport/hostilescripts.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(CachedTextFile, MissingFileThrowsAndLaterReads)
 
 TEST(CachedTextFile, ReadsOnlyRegularFilesWithinTheScriptBound)
 {
-    HostileScripts hostile;
+    HostileScripts hostile(kMaxScriptFile);
     ASSERT_FALSE(hostile.cases().empty());
     for (const HostileScript& h : hostile.cases()) {
         SCOPED_TRACE(h.path.toStdString());

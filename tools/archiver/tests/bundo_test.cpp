@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tests/childprocess.h"
-#include "core/base/tests/testdir.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/testdir.h"
+#include "testsupport/unprivileged.h"
 #include "objformat/archive/objectarchive.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tests/testdir.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/testdir.h"
+#include "testsupport/module_builder.h"
 #include "tools/hexconv/tests/hex_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Script paths that must not be read as scripts: a device without end, a FIFO nobody writes, a
-// directory, and a sparse file one byte over the script bound. Each with the reason the reader
-// gives. A test that reads them arms an alarm, so that a read that blocks fails it rather than
-// hanging the run.
+// directory, and a sparse file one byte over the given bound. Each with the reason the one reader
+// of regular files gives. While they exist an alarm is armed, so that a read that blocks fails the
+// test rather than hanging the run.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +12,6 @@
 
 #include <vector>
 
-#include "core/qt/corelimits.h"
-
 struct HostileScript {
     QString path;
     QString reason;
@@ -21,17 +19,17 @@ struct HostileScript {
 
 class HostileScripts {
 public:
-    HostileScripts()
+    explicit HostileScripts(qint64 bound)
     {
         const QString fifo = dir.path() + "/fifo";
         if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
             return;
         const QString sparse = dir.path() + "/sparse.js";
         QFile f(sparse);
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(kMaxScriptFile + 1))
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(bound + 1))
             return;
         f.close();
-        const QString tooLarge = "larger than " + QString::number(kMaxScriptFile) + " bytes";
+        const QString tooLarge = "larger than " + QString::number(bound) + " bytes";
         list = {{"/dev/zero", "not a regular file"},
                 {fifo, "not a regular file"},
                 {dir.path(), "Is a directory"},

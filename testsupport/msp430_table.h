@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "msp430_testasm.h"
+#include "testsupport/msp430_testasm.h"
 
 extern char** environ;
 
