@@ -17,26 +17,32 @@ uint8_t reversed(uint8_t v)
 
 }  // namespace
 
-void JtagPinModel::operation()
+bool JtagPinModel::operation()
 {
+    if (exhausted())
+        return false;
     ++operations;
     // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
     // it was released at.
-    if (!tce && !halted() && powered && !m->cpuOff()) {
+    if (!tce && !halted() && powered && !m->cpuOff() && steps < stepLimit) {
+        ++steps;
         m->step((m->eem.reg[0x82] & 1) != 0 && !firstAfterRelease);
         firstAfterRelease = false;
     }
+    return true;
 }
 
 void JtagPinModel::setTMS(int level)
 {
-    operation();
+    if (!operation())
+        return;
     tms = level ? 1 : 0;
 }
 
 void JtagPinModel::setTDI(int level)
 {
-    operation();
+    if (!operation())
+        return;
     const int old = tdi;
     tdi = level ? 1 : 0;
     if (state == RunTestIdle && old == 0 && tdi == 1)
@@ -46,7 +52,7 @@ void JtagPinModel::setTDI(int level)
 void JtagPinModel::pulseTCLK(int count)
 {
     const int level = tdi;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !exhausted(); ++i) {
         setTDI(!level);
         setTDI(level);
     }
@@ -54,7 +60,8 @@ void JtagPinModel::pulseTCLK(int count)
 
 int JtagPinModel::readTDO()
 {
-    operation();
+    if (!operation())
+        return 0;
     return silent || !powered ? 1 : tdo;
 }
 
@@ -66,7 +73,8 @@ int JtagPinModel::getTCLK()
 
 void JtagPinModel::setPower(int on)
 {
-    operation();
+    if (!operation())
+        return;
     if (powered && !on)
         ++powerCycles;
     if (!powered && on) {
@@ -79,7 +87,8 @@ void JtagPinModel::setPower(int on)
 
 void JtagPinModel::setRST(int level)
 {
-    operation();
+    if (!operation())
+        return;
     if (rst == 0 && level) {
         ++resetPulses;
         m->reset();
@@ -89,7 +98,8 @@ void JtagPinModel::setRST(int level)
 
 void JtagPinModel::setTCK(int level)
 {
-    operation();
+    if (!operation())
+        return;
     const int old = tck;
     tck = level ? 1 : 0;
     if (silent || !powered)

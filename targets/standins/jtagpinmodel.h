@@ -30,6 +30,13 @@ public:
     StandInMachine& machine() { return *m; }
     // Pin operations since construction (each call of a primitive above; a TCLK pulse counts two).
     uint64_t operations = 0;
+    // Bounds for streams that would run for ever (a fuzzer's): after operationLimit operations
+    // the part is gone (its pins do nothing, TDO reads low); a released CPU runs at most stepLimit
+    // instructions.
+    uint64_t operationLimit = UINT64_MAX;
+    uint64_t stepLimit = UINT64_MAX;
+    uint64_t steps = 0;
+    bool exhausted() const { return operations >= operationLimit; }
     // The fuse is blown: every data register is a one-bit bypass.
     bool fuseBlown = false;
     // The part does not answer at all (no power, no cable): TDO stays high.
@@ -59,7 +66,8 @@ private:
         Exit2IR,
         UpdateIR
     };
-    void operation();
+    // Counts one operation and lets a released CPU run; false when the part no longer answers.
+    bool operation();
     void rising();
     void captureDR();
     void updateDR();
