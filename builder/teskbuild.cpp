@@ -7,12 +7,14 @@
 #include "project/standardprojectsystem.h"
 
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
 
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -78,7 +80,8 @@ void TeskBuildArgParse::solutionOption(const char*, const char* value)
 
 void TeskBuildArgParse::printUsage()
 {
-    std::cerr << "Orvanta for MSP430 teskbuild   Release 1.4\n"
+    std::cerr << productFamilyName() << " teskbuild   Release " << productVersion()
+              << "\n"
                  "\n"
                  "Usage: teskbuild [option] project.kvp\n"
                  "\n"
@@ -165,6 +168,12 @@ int build(TeskBuildArgParse& args)
     TeskBuildBuilder builder(args.echo, args.show);
     const int result = builds.build(node, args.configurationName, &builder, flags, true, args.batch);
     std::cout.flush();
+    // Stopped by a signal, with the running tool and the records of what was built: end by it, as
+    // shells and build tools expect.
+    if (const int signal = TeskBuildBuilder::stoppedBy()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return result == BuildSystem::BuildFailed || result == BuildSystem::BuildStopped ? 1 : 0;
 }
 

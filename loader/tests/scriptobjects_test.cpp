@@ -91,6 +91,24 @@ TEST_F(Scripts, FailuresReachTheLoaderWithTheirText)
     EXPECT_EQ(outcome("var = ;").rfind("line 1: ", 0), 0u);
 }
 
+TEST_F(Scripts, AScriptThatRunsPastTheRunLimitIsStopped)
+{
+    system.setRunLimit(200);
+    const std::string stopped = "line 1: script stopped after running longer than the run limit of 200 ms";
+    // Loops that end by themselves after 5 s, so that a limit that fails fails the test.
+    EXPECT_EQ(outcome("var t = new Date().getTime(); function spin() { while (new Date().getTime() - t < 5000) {} }"
+                      "spin()"),
+              stopped);
+    // The script may catch the error, but it cannot go on.
+    EXPECT_EQ(outcome("t = new Date().getTime(); for (var k = 0; k < 2; k++) { try { spin(); } catch (e) {} }"),
+              stopped);
+    EXPECT_EQ(outcome("t = new Date().getTime();\ntry { spin(); } catch (e) { var seen = e.message;\n"
+                      "while (new Date().getTime() - t < 5000) {} }"),
+              "line 3: " + stopped.substr(8));
+    // The next run has its own time.
+    EXPECT_EQ(outcome("var n = 0; for (var i = 0; i < 1000; i++) n++;"), "ok");
+}
+
 TEST_F(Scripts, ConsoleWritesALineOnStandardOutput)
 {
     testing::internal::CaptureStdout();
@@ -158,6 +176,31 @@ TEST_F(Scripts, LoaderMethodsAndProperties)
     EXPECT_EQ(outcome("Loader.ConnectTarget(); Loader.Download()"), "No load file selected");
     EXPECT_EQ(outcome("Loader.ConnectTarget()"), "Target already connected");
     EXPECT_EQ(outcome("Loader.DisconnectTarget(); Loader.DisconnectTarget()"), "Target is not connected");
+}
+
+// A solution's script is somebody else's text: it cannot make the loader load a library or run a
+// peripheral script of its choosing. Reading them, and setting the rest, stays open.
+TEST_F(Scripts, TheLibraryPathAndPeripheralFileAreNotTheScripts)
+{
+    const struct {
+        const char* target;
+        const char* property;
+    } cases[] = {{"msp430_dll", "targetDllPath"}, {"sim", "peripheralFile"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        loader.setTarget(QString::fromLatin1(c.target));
+        const QString before = loader.currentTarget()->property(c.property).toString();
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(outcome(("Loader.SetTargetProperty('" + std::string(c.property) + "', '/tmp/elsewhere')").c_str()),
+                  "property cannot be set by a script: " + std::string(c.property) +
+                      " (only your own settings and target definitions set it)");
+        EXPECT_EQ(loader.currentTarget()->property(c.property).toString(), before);
+        EXPECT_EQ(outcome(("if (Loader.GetTargetProperty('" + std::string(c.property) + "') != '" +
+                           before.toStdString() + "') throw 1")
+                              .c_str()),
+                  "ok");
+    }
+    EXPECT_EQ(outcome("Loader.SetTargetProperty('enablePeripheralFile', true)"), "ok");
 }
 
 TEST_F(Scripts, VerifyAnswersABooleanAndTheTargetObjectFollowsANewTarget)

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "core/base/identity.h"
 #include "tools/linker/lenko_limits.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // Interned on first use: the intern table is itself made during static initialisation.
 KVAXName codeName()
 {
-    static const KVAXName name = kvaxName("CODE");
+    static const KVAXName name = kvaxName(codeSectionName());
     return name;
 }
 

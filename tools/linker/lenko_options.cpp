@@ -238,7 +238,8 @@ void HLinker::parseCommandLine(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.empty() || arg[0] != '-') {
-            if (arg.size() >= 4 && arg.compare(arg.size() - 4, 4, ".kva") == 0)
+            const std::string library = libraryFileSuffix();
+            if (arg.size() >= library.size() && arg.compare(arg.size() - library.size(), library.size(), library) == 0)
                 libraryFiles.push_back(arg);
             else
                 objectFiles.push_back(arg);

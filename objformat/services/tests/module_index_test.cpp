@@ -71,6 +71,45 @@ TEST(ModuleIndex, InsnAtAndSectionAtByAddress)
     }
 }
 
+// Items are indexed in sections of code, of absolute addresses and of no kind, with the source
+// line of each; data of every kind is not.
+TEST(ModuleIndex, ItemsOfCodeAbsoluteAndUnkindedSectionsAreIndexed)
+{
+    namespace flags = KVAXSectionFlags;
+    const struct {
+        const char* name;
+        uint32_t kind;
+        bool indexed;
+    } sections[] = {
+        {"NONE", flags::None, true},      {"CODE", flags::Code, true}, {"ABS", flags::Abs, true},
+        {"DATA", flags::Data, false},     {"BSS", flags::Bss, false},  {"CONST", flags::Const, false},
+        {"EEPROM", flags::Eeprom, false},
+    };
+    ModuleBuilder b;
+    uint32_t address = 0x0200;
+    for (const auto& s : sections) {
+        KVAXSection* section = b.section(s.name, s.kind | flags::Load);
+        b.locus(section, "k.s43", (int)(address >> 4), (int32_t)address);
+        b.bytes(section, (int32_t)address, 2);
+        address += 0x10;
+    }
+    KVAXModuleIndex index("k.kvx", b.shared(), nullptr);
+    address = 0x0200;
+    for (const auto& s : sections) {
+        SCOPED_TRACE(s.name);
+        KVAXInsn* item = index.insnAt(address);
+        EXPECT_EQ(item != nullptr, s.indexed);
+        const KVAXModuleIndex::ItemPosition* position = index.itemStartingAt(address);
+        ASSERT_EQ(position != nullptr, s.indexed);
+        if (position) {
+            EXPECT_EQ(position->item, item);
+            EXPECT_EQ(position->line, (int32_t)(address >> 4));
+        }
+        EXPECT_EQ(nameOf(index.sectionAt(address)), s.name);
+        address += 0x10;
+    }
+}
+
 // Labels, scopes and locals: main with a nested block, and a label inside main.
 struct ScopeModule {
     ScopeModule()
