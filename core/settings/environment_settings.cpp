@@ -157,6 +157,7 @@ EnvironmentSettings::~EnvironmentSettings()
     if (programSettings == this)
         programSettings = nullptr;
     optionList.reset();
+    byKey.clear();
     owned.clear();
     definitions.clear();
 }
@@ -209,6 +210,7 @@ EnvironmentPropertyValue* EnvironmentSettings::makeOption(std::unique_ptr<Proper
 {
     auto value = std::make_unique<EnvironmentPropertyValue>(definition.get(), this);
     EnvironmentPropertyValue* raw = value.get();
+    byKey.insert(definition->key(), raw);
     definitions.push_back(std::move(definition));
     owned.push_back(std::move(value));
     return raw;

@@ -2,6 +2,7 @@
 // announcements of every change by option key.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -75,6 +76,12 @@ public:
 
     PropertyValueList* options() const { return optionList.get(); }
     void addOption(PropertyValue* value);
+    // Every option this object made, of the catalogue or defined later by the windows and layers
+    // that own them, found by key; null when none has that key.
+    EnvironmentPropertyValue* findOption(const QString& key) const { return byKey.value(key); }
+    // For the layers and windows that own options of their own: the settings object keeps the
+    // definition and the value, finds it by key, and lists the value when asked.
+    EnvironmentPropertyValue* defineOption(std::unique_ptr<PropertyClass> definition, bool listed);
 
     // The stored text, or the definition's default when the store holds none.
     QString readValue(const PropertyClass* definition);
@@ -117,11 +124,6 @@ Q_SIGNALS:
     void settingChanged(const QString& key);
     void settingWriteFailed(const QString& key, const QString& reason);
 
-protected:
-    // For subclasses that add options of their own: the settings object keeps the definition and the
-    // value, and lists the value when asked.
-    EnvironmentPropertyValue* defineOption(std::unique_ptr<PropertyClass> definition, bool listed);
-
 private:
     EnvironmentPropertyValue* makeOption(std::unique_ptr<PropertyClass> definition);
 
@@ -136,6 +138,7 @@ private:
     std::vector<std::unique_ptr<EnvironmentPropertyValue>> owned;
     std::unique_ptr<PropertyValueList> optionList;
     std::array<EnvironmentPropertyValue*, kOptionCount> values{};
+    QHash<QString, EnvironmentPropertyValue*> byKey;
 
     QMap<QObject*, PropertyValue*> dockPositions;
     QList<QObject*> dockOrder;

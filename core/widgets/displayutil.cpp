@@ -1,6 +1,9 @@
 #include "core/widgets/displayutil.h"
 
+#include <QFrame>
 #include <QImage>
+#include <QPainter>
+#include <qdrawutil.h>
 
 QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth)
 {
@@ -49,4 +52,14 @@ QPixmap composePixmaps(const QPixmap& overlay, const QPixmap& base, int alignmen
         }
     }
     return QPixmap::fromImage(result);
+}
+
+bool paintFlatFrame(QFrame* frame, QWidget* target)
+{
+    if (!frame || frame->frameShape() != QFrame::Box || frame->frameShadow() != QFrame::Plain ||
+        frame->lineWidth() <= 0)
+        return false;
+    QPainter p(target ? target : frame);
+    qDrawPlainRect(&p, frame->frameRect(), frame->palette().color(QPalette::Mid), frame->lineWidth());
+    return true;
 }

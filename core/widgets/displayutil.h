@@ -8,3 +8,11 @@
 QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth);
 // The base with the fully opaque pixels of the overlay drawn where the alignment flags put it.
 QPixmap composePixmaps(const QPixmap& overlay, const QPixmap& base, int alignment);
+
+class QFrame;
+class QWidget;
+// The IDE's flat frame: a Box | Plain frame drawn as a plain rectangle of the frame's line width in
+// the Mid colour, no fill. Widgets call it after their own painting; true when it drew (other frame
+// styles are left as the toolkit drew them). `target` is what to paint on (the frame itself unless
+// its frame is drawn on another widget).
+bool paintFlatFrame(QFrame* frame, QWidget* target = nullptr);

@@ -1,0 +1,29 @@
+#pragma once
+// The editor in which the code-template page shows and edits a template's expansion. The source
+// editor of the editors' library provides it once it exists (with its C colouring); until then a
+// plain text editor stands in. The page depends only on this interface.
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+class ExpansionEditor {
+public:
+    virtual ~ExpansionEditor() = default;
+    // The editing widget, made as a child of the parent given to the factory (which owns it).
+    virtual QWidget* widget() const = 0;
+    virtual QString text() const = 0;
+    // Replaces the text; not an edit of the user's (no finished call).
+    virtual void setText(const QString& text) = 0;
+    virtual void clear() = 0;
+    // Called each time the user finishes an edit of the text.
+    virtual void setFinishedHandler(std::function<void()> handler) = 0;
+};
+
+using ExpansionEditorFactory = std::function<std::unique_ptr<ExpansionEditor>(QWidget* parent)>;
+
+// Installs the factory of the real editor; an empty one brings back the plain stand-in.
+void setExpansionEditorFactory(ExpansionEditorFactory factory);
+std::unique_ptr<ExpansionEditor> makeExpansionEditor(QWidget* parent);

@@ -1,0 +1,107 @@
+// The frame's list view and item, and the popup menu, as far as the option pages use them.
+#include "ide/frame/base/varnellistview.h"
+
+#include <QAction>
+#include <QHeaderView>
+
+#include "ide/frame/base/varnelpopupmenu.h"
+#include "testsupport/guitest.h"
+
+namespace {
+
+QStringList topTexts(const QTreeWidget& view)
+{
+    QStringList out;
+    for (int i = 0; i < view.topLevelItemCount(); ++i)
+        out << view.topLevelItem(i)->text(0);
+    return out;
+}
+
+TEST(VarnelListView, SortingSuspendedAndResumed)
+{
+    VarnelListView view;
+    view.setSorting(0, true);
+    for (const char* t : {"b", "c", "a"})
+        new VarnelListViewItem(&view, QStringList{QString::fromLatin1(t)});
+    EXPECT_EQ(topTexts(view), (QStringList{"a", "b", "c"}));
+    view.suspendSorting();
+    view.suspendSorting();
+    new VarnelListViewItem(&view, view.topLevelItem(2), QStringList{"0"});
+    view.resumeSorting();
+    EXPECT_EQ(topTexts(view), (QStringList{"a", "b", "c", "0"}));  // still off after one resume
+    view.setSorting(0, false);  // sorts at once, remembered for the resume
+    view.suspendSorting();
+    view.resumeSorting();
+    view.resumeSorting();
+    EXPECT_EQ(topTexts(view), (QStringList{"c", "b", "a", "0"}));
+    EXPECT_EQ(view.sortingColumn(), 0);
+    EXPECT_FALSE(view.sortingAscending());
+    view.setSorting(-1);
+    EXPECT_FALSE(view.isSortingEnabled());
+}
+
+TEST(VarnelListView, ExpandAndCollapseFromTheCurrentItem)
+{
+    VarnelListView view;
+    view.setSorting(-1);
+    auto* first = new VarnelListViewItem(&view, QStringList{"first"});
+    auto* child = new VarnelListViewItem(first, QStringList{"child"});
+    auto* grandchild = new VarnelListViewItem(child, QStringList{"grandchild"});
+    new VarnelListViewItem(grandchild, QStringList{"leaf"});
+    view.expandAll();  // no current item: nothing
+    EXPECT_FALSE(first->isExpanded());
+    view.setCurrentItem(first);
+    view.expandAll();
+    EXPECT_TRUE(first->isExpanded() && child->isExpanded() && grandchild->isExpanded());
+    view.collapseAll();  // the first top-level item stays open
+    EXPECT_TRUE(first->isExpanded());
+    EXPECT_FALSE(child->isExpanded() || grandchild->isExpanded());
+    view.setCurrentItem(child);
+    view.expandAll();
+    view.collapseAll();
+    EXPECT_FALSE(child->isExpanded());
+    EXPECT_EQ(view.minimumSizeHint(), QSize(40, 40));
+    view.header()->hide();
+    EXPECT_EQ(view.minimumSizeHint(), QSize(40, 15));
+    EXPECT_EQ(view.focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(view.frameStyle(), QFrame::Box | QFrame::Plain);
+}
+
+TEST(VarnelListViewItem, FontsOfTheFlags)
+{
+    VarnelListView view;
+    QFont base(QStringLiteral("DejaVu Sans"), 9);
+    view.setFont(base);
+    auto* item = new VarnelListViewItem(&view, QStringList{"x"});
+    EXPECT_FALSE(item->data(0, Qt::FontRole).isValid());
+    item->setBold(true);
+    QFont f = item->data(0, Qt::FontRole).value<QFont>();
+    EXPECT_EQ(f.weight(), QFont::Bold);
+    EXPECT_EQ(f.family(), base.family());
+    item->setFixedPitch(true);
+    item->setUnderline(true);
+    f = item->data(1, Qt::FontRole).value<QFont>();
+    EXPECT_EQ(f.families(), (QStringList{"Courier New", "courier"}));
+    EXPECT_EQ(f.pointSize(), 10);
+    EXPECT_TRUE(f.underline());
+    item->setTextColor(Qt::red);
+    EXPECT_EQ(item->data(0, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+TEST(VarnelPopupMenu, DarkerTextAreaAndAcceleratorsRemoved)
+{
+    QWidget parent;
+    VarnelPopupMenu menu(&parent, "menu");
+    const QColor base = parent.palette().color(QPalette::Base);
+    EXPECT_EQ(menu.palette().color(QPalette::Base),
+              QColor(base.red() * 248 / 256, base.green() * 248 / 256, base.blue() * 248 / 256));
+    EXPECT_EQ(removeMenuAccelerators(&menu), 0);
+    menu.addAction(QStringLiteral("One"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
+    menu.insertSeparator();
+    menu.addAction(QStringLiteral("Two"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+2")));
+    EXPECT_EQ(removeMenuAccelerators(&menu), 3);
+    for (QAction* a : menu.actions())
+        EXPECT_TRUE(a->shortcut().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The IDE's popup menu, for context menus and drop-downs: a text area a shade darker than other
+// white areas and a plain frame of its own.
+#include <QMenu>
+
+class VarnelPopupMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit VarnelPopupMenu(QWidget* parent = nullptr, const char* name = nullptr);
+
+    // Appends a separator after the last item.
+    QAction* insertSeparator() { return addSeparator(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// Gives every item of the menu an empty key sequence, so that a menu built from actions neither shows
+// nor reacts to their shortcut keys; the number of items (separators included).
+int removeMenuAccelerators(QMenu* menu);
