@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "bench/bench_child.h"
-#include "objformat/tests/module_builder.h"
+#include "core/base/tempdir.h"
+#include "testsupport/module_builder.h"
 
 namespace {
 
@@ -24,10 +24,10 @@ constexpr double kTargetSeconds = 1.0;
 
 int main()
 {
-    char pattern[] = "/tmp/bench-dumpa-XXXXXX";
-    if (!mkdtemp(pattern))
+    PrivateDirectory made;
+    if (!made.make("bench-dumpa", "/tmp"))
         return 1;
-    const std::string dir = pattern;
+    const std::string dir = made.path();
     {
         std::ofstream source(dir + "/big.s43");
         for (int i = 0; i < kInstructions; ++i)
@@ -53,8 +53,6 @@ int main()
     const ChildFigures f = bestOf({dumpa, "-S" + dir, dir + "/big.kvx"}, kRuns);
     dup2(saved, 1);
     close(saved);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     if (!f.ok) {
         std::printf("dumpa failed\n");
         return 1;

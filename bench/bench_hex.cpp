@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "bench/bench_child.h"
+#include "core/base/tempdir.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 #include "tools/hexconv/hexconv.h"
 
 namespace {
@@ -40,10 +40,10 @@ const Format kFormats[] = {{"hex", "-Intel"},
 
 int main()
 {
-    char pattern[] = "/tmp/bench-hex-XXXXXX";
-    if (!mkdtemp(pattern))
+    PrivateDirectory made;
+    if (!made.make("bench-hex", "/tmp"))
         return 1;
-    const std::string dir = pattern;
+    const std::string dir = made.path();
     {
         kvaxtest::ModuleBuilder b;
         KVAXSection* code = b.section("CODE", KVAXSectionFlags::Code | KVAXSectionFlags::Load);
@@ -72,7 +72,7 @@ int main()
             allMet = false;
             continue;
         }
-        const ChildFigures same = runChild({"srec_cmp", ours + "." + f.key, f.srecord, theirs, f.srecord});
+        const ChildFigures same = runChild({"srec_cmp", ours + "." + f.key, f.srecord, theirs, f.srecord}, false);
         const double ratio = s.seconds / h.seconds;
         srecCat.push_back(s.seconds);
         allMet = allMet && ratio >= kTargetRatio && same.ok;
@@ -114,7 +114,5 @@ int main()
     for (std::size_t i = 0; i < std::size(kFormats) && i < srecCat.size(); ++i)
         std::printf("        converting to %-4s %.4f s, %.1fx srec_cat's whole run\n", kFormats[i].key, bestConvert[i],
                     srecCat[i] / bestConvert[i]);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return 0;
 }

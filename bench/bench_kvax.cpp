@@ -6,7 +6,7 @@
 #include <ctime>
 #include <memory>
 
-#include "objformat/kvax/tests/kvax_test_support.h"
+#include "testsupport/kvax_test_support.h"
 
 namespace {
 

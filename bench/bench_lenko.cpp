@@ -5,10 +5,7 @@
 // own, as users run it; its CPU time (user and system) is read from the child's resource use. Prints
 // the best and the median of several runs for N = 1,000 and the ratio of the best times for ten times
 // that input.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,11 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/childprocess.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
-
-extern char** environ;
 
 namespace {
 
@@ -121,27 +117,21 @@ std::string lenkoProgram()
 // One link in a child process; false when it could not start or did not succeed.
 bool link(const std::string& program, const std::vector<std::string>& args, Run& run)
 {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        std::printf("cannot start %s: %s\n", program.c_str(), std::strerror(err));
+    std::vector<std::string> words = args;
+    words[0] = program;
+    ChildOptions options;
+    options.output = ChildOptions::Null;
+    ChildProcess child;
+    if (!child.start(words, options)) {
+        std::printf("cannot start %s: %s\n", program.c_str(), std::strerror(child.startError()));
         return false;
     }
-    int status = 0;
-    rusage u{};
-    if (wait4(pid, &status, 0, &u) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const int status = child.wait();
+    if (status != 0) {
         std::printf("link failed (status %d)\n", status);
         return false;
     }
+    const rusage& u = child.usage();
     run.system = (double)u.ru_stime.tv_sec + (double)u.ru_stime.tv_usec * 1e-6;
     run.seconds = (double)u.ru_utime.tv_sec + (double)u.ru_utime.tv_usec * 1e-6 + run.system;
     return true;

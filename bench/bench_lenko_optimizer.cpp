@@ -4,10 +4,6 @@
 // this build tree without options and at -O9 -Oxc; the time of each optimiser pass is taken from the
 // moments its verbose report line arrives. Prints the pass times, the link time, the code size before
 // and after, and the time ratio of the optimised link of twice that input.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -146,40 +142,22 @@ struct LinkFigures {
 LinkFigures link(const std::vector<std::string>& args)
 {
     LinkFigures f;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return f;
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    ChildOptions options;
+    options.output = ChildOptions::Capture;
+    ChildProcess child;
     const double t0 = now();
-    pid_t pid;
-    const bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (!started) {
-        close(fds[0]);
+    if (!child.start(args, options))
         return f;
-    }
     std::string line;
     double lineStart = 0;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
+    std::string chunk;
+    while (child.readSome(ChildProcess::Output, chunk) || !chunk.empty()) {
         const double t = now();
-        for (ssize_t i = 0; i < n; ++i) {
+        for (char c : chunk) {
             if (line.empty())
                 lineStart = t;
-            if (buf[i] != '\n') {
-                line += buf[i];
+            if (c != '\n') {
+                line += c;
                 continue;
             }
             if (line.rfind("Performing ", 0) == 0) {
@@ -190,12 +168,10 @@ LinkFigures link(const std::vector<std::string>& args)
             }
             line.clear();
         }
+        chunk.clear();
     }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    f.ok = child.wait() == 0;
     f.seconds = now() - t0;
-    f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return f;
 }
 

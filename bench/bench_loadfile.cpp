@@ -1,10 +1,7 @@
 // Reads a 4 MB image as Intel hex and writes it as S-records, beside srec_cat doing the same
 // conversion of the same file in the same run. Prints both times and the ratio; fails when ours
 // is not at least five times faster or the two outputs disagree.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/childprocess.h"
 #include "core/base/hexception.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/loadfile.h"
-
-extern char** environ;
 
 namespace {
 
@@ -30,23 +26,10 @@ constexpr double kRequiredRatio = 5.0;
 // Exit status of a program run from an argument vector, output to /dev/null; -1 when it cannot start.
 int spawn(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ChildOptions options;
+    options.output = ChildOptions::Null;
+    options.error = ChildOptions::ToOutput;
+    return runChild(args, options).status;
 }
 
 template <typename F>

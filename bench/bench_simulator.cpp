@@ -2,8 +2,8 @@
 // by side: instructions per second and the ratio; then ours again with eight breakpoints set (data
 // breakpoints among them) that the loop never hits, against the run without.
 // The little assembler first: the KVAX model has members named like Qt's keyword macros.
-#include "objformat/msp430/tests/msp430_encode_line.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_encode_line.h"
+#include "testsupport/msp430_table.h"
 
 #include <QCoreApplication>
 #include <chrono>

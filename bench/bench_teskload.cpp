@@ -2,9 +2,6 @@
 // output (target: 100 ms), best of 7; and a 60 KB image (61,440 bytes, Intel hex) read, downloaded
 // and verified into the simulator of an MSP430FG4619 project in this process (target: 50 ms),
 // best of 20.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -61,37 +58,20 @@ void writeImage(const std::string& path, uint32_t start, uint32_t size)
 // Milliseconds from the spawn until the child's output holds `mark`; negative when it never did.
 double untilOutput(const std::vector<std::string>& args, const char* mark)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, pipeFds[0]);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    ChildOptions options;
+    options.output = ChildOptions::Capture;
+    ChildProcess child;
     const Clock::time_point start = Clock::now();
-    pid_t pid;
-    const bool started = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&fa);
-    close(pipeFds[1]);
+    if (!child.start(args, options))
+        return -1;
     double at = -1;
     std::string seen;
-    char buffer[4096];
-    ssize_t n;
-    while (started && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        seen.append(buffer, size_t(n));
+    while (child.readSome(ChildProcess::Output, seen))
         if (at < 0 && seen.find(mark) != std::string::npos)
             at = milliseconds(start);
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    if (started)
-        waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? at : -1;
+    if (at < 0 && seen.find(mark) != std::string::npos)
+        at = milliseconds(start);
+    return child.wait() == 0 ? at : -1;
 }
 
 double bestStart(const std::string& bin, const std::string& image)

@@ -7,6 +7,7 @@
 #include "project/standardprojectsystem.h"
 
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
@@ -78,7 +79,8 @@ void TeskBuildArgParse::solutionOption(const char*, const char* value)
 
 void TeskBuildArgParse::printUsage()
 {
-    std::cerr << "Orvanta for MSP430 teskbuild   Release 1.4\n"
+    std::cerr << productFamilyName() << " teskbuild   Release " << productVersion()
+              << "\n"
                  "\n"
                  "Usage: teskbuild [option] project.kvp\n"
                  "\n"

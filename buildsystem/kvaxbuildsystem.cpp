@@ -7,6 +7,7 @@
 #include "project/propertygroups.h"
 
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "core/qt/escapedlist.h"
 #include "core/qt/textutil.h"
 #include "core/settings/environment_settings.h"
@@ -197,11 +198,11 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
         BP property;
         const char* option;
         const char* standard;
-    } sections[] = {{BP::default_code_section, "-Rc,", "CODE"},
-                    {BP::default_data_section, "-Rd,", "IDATA0"},
-                    {BP::default_zeroed_section, "-Rz,", "UDATA0"},
-                    {BP::default_const_section, "-Rk,", "CONST"},
-                    {BP::default_vector_section, "-Rv,", "INTVEC"}};
+    } sections[] = {{BP::default_code_section, "-Rc,", codeSectionName()},
+                    {BP::default_data_section, "-Rd,", idataSectionName()},
+                    {BP::default_zeroed_section, "-Rz,", udataSectionName()},
+                    {BP::default_const_section, "-Rk,", constSectionName()},
+                    {BP::default_vector_section, "-Rv,", vectorSectionName()}};
     for (const auto& s : sections) {
         const QString name = propertyValue(node, s.property, configuration).trimmed();
         if (!name.isEmpty() && name != QLatin1String(s.standard))
@@ -235,12 +236,12 @@ bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configu
                              QStringLiteral("$(VarnelDir)/lib/lib_vfprintf_") +
                                  printfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
                              configuration) +
-                QStringLiteral(".kva");
+                QString::fromLatin1(libraryFileSuffix());
     args << expandNodeMacros(node,
                              QStringLiteral("$(VarnelDir)/lib/lib_vfscanf_") +
                                  scanfLibraryVariant(node, configuration) + QStringLiteral("$(LibExt)"),
                              configuration) +
-                QStringLiteral(".kva");
+                QString::fromLatin1(libraryFileSuffix());
     if (propertyValue(node, BP::build_quietly, configuration) != kYes)
         args << QStringLiteral("-V");
     debugAndWarningOptions(node, configuration, args);

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "targets/registers/msp430registers.h"
-#include "debugger/tests/debugger_test_support.h"
-#include "debugger/tests/fixture_program.h"
+#include "testsupport/debugger_test_support.h"
+#include "testsupport/fixture_program.h"
 #include "objformat/services/kvax_services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/base/hexception.h"
 #include "targets/debugio/targetioserver.h"
-#include "targets/tests/debugio_fixture.h"
+#include "testsupport/debugio_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "objformat/kvax/tests/kvax_test_support.h"
+#include "testsupport/kvax_test_support.h"
 
 namespace {
 

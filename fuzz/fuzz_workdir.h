@@ -1,34 +1,26 @@
 #pragma once
 // A private directory for one fuzzing run ($TMPDIR, else /tmp, or a base of the target's choice),
 // made on first use and removed with everything in it when the run ends.
-#include <ftw.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-namespace fuzzwork {
+#include "core/base/tempdir.h"
 
-inline int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+namespace fuzzwork {
 
 inline const std::string& directory(const char* base = nullptr)
 {
-    static const std::string dir = [base] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(base ? base : tmp && *tmp ? tmp : "/tmp") + "/kv-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        static std::string made;
-        made = pattern;
-        std::atexit([] { ::nftw(made.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
-        return pattern;
-    }();
-    return dir;
+    // Goes with what it holds when the run ends.
+    static PrivateDirectory made;
+    static const bool ok = made.make("kv-fuzz", base ? base : "");
+    if (!ok)
+        std::abort();
+    return made.path();
 }
 
 inline std::string path(const std::string& name) { return directory() + "/" + name; }

@@ -56,6 +56,8 @@ constexpr uint16_t kJumpToItself = msp430::JMP | msp430::kJumpOffsetMask;
 // Where the processor takes its program counter from at a reset.
 constexpr uint32_t kResetVector = 0xFFFE;
 
+}  // namespace
+
 bool programAtRest(TargetInterface& target)
 {
     TargetRegisterInterface* registers = target.registers();
@@ -66,8 +68,6 @@ bool programAtRest(TargetInterface& target)
         return false;
     return memory->readUint16(registers->value(msp430::PC)) == kJumpToItself;
 }
-
-}  // namespace
 
 Loader::Loader(QObject* parent) : ESQObject("Loader", parent), terminal(isatty(STDOUT_FILENO) != 0)
 {
@@ -85,12 +85,17 @@ QString Loader::targetListing()
     return text;
 }
 
+void Loader::checkTargetName(const QString& name)
+{
+    if (!targetClassNamed(name))
+        loaderFail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
+}
+
 bool Loader::setTarget(const QString& name)
 {
     // The name is checked before the target in hand is given up, so a mistyped name costs nothing.
+    checkTargetName(name);
     const char* className = targetClassNamed(name);
-    if (!className)
-        loaderFail(QStringLiteral("unknown target \"") + name + QStringLiteral("\"\n\n") + targetListing());
     if (target_) {
         if (target_->isConnected())
             target_->disconnectTarget();

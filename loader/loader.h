@@ -19,6 +19,11 @@ class LoadFileInterface;
 class TargetInterface;
 class TextProgressBar;
 
+// Whether the target's program has come to rest: it jumps to itself ("JMP $") with interrupts
+// disabled, so that nothing can ever move it on. A conditional jump to itself is no rest (its
+// flags may send it on), nor is any jump while an interrupt can come.
+bool programAtRest(TargetInterface& target);
+
 class Loader : public ESQObject {
     Q_OBJECT
     Q_PROPERTY(QString target READ targetText WRITE setTargetText)
@@ -32,6 +37,8 @@ public:
     // the list of targets and leaves the current target as it was; otherwise the current target is
     // disconnected and replaced.
     bool setTarget(const QString& name);
+    // Fails as setTarget does for a name that is neither a class name nor a short name.
+    static void checkTargetName(const QString& name);
     TargetInterface* currentTarget() const;
     bool hasTarget() const { return target_ != nullptr; }
     // Reads the file (of the type set, else the type its name gives); a raw binary image needs a

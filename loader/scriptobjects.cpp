@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/base/hexception.h"
+#include "core/qt/objectxml.h"
 #include "loader/loaderfail.h"
 
 namespace {
@@ -44,6 +45,11 @@ Kind kindOf(const QMetaProperty& property, const QVariant& current)
 void setScriptProperty(ESContext* c, QObject* object, const QString& name, const ESValue& value)
 {
     const QMetaProperty property = findProperty(object, name);
+    // A library to load or a script to run comes from the user's own settings only: a solution's
+    // script is somebody else's text.
+    if (isLocalProperty(object->metaObject(), property.name()))
+        loaderFail(QStringLiteral("property cannot be set by a script: ") + name +
+                   QStringLiteral(" (only your own settings and target definitions set it)"));
     QVariant next;
     switch (kindOf(property, property.read(object))) {
     case Kind::Enumeration: {

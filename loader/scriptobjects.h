@@ -37,6 +37,8 @@ protected:
 // The script conversions of a Qt property of any object (SetProperty and GetProperty).
 // "unknown property: " for a name the object lacks, "invalid enum value: " for a key that is not one
 // of the enumeration's, and an error naming the property for a Boolean text other than true or false.
+// A property that only the user's own files may set (a class's "localProperties": a library path,
+// a peripheral file) cannot be set by a script.
 void setScriptProperty(ESContext* c, QObject* object, const QString& name, const ESValue& value);
 ESValue scriptProperty(ESContext* c, QObject* object, const QString& name);
 

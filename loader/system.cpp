@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <functional>
 
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "core/base/numbers.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
@@ -35,7 +37,6 @@ void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 QString entryName(const TargetInterfaceFactory::Entry& e) { return QString::fromLatin1(e.key ? e.key : e.className); }
 
 const char* const kUsage[] = {
-    "Orvanta for MSP430 Loader - Release 1.4\n",
     "\n",
     "Usage: teskload [options] [files...]\n",
     "\n",
@@ -68,6 +69,17 @@ QString projectList(const QString& solutionFile)
     for (auto it = index.constBegin(); it != index.constEnd(); ++it)
         text += QStringLiteral("\n  ") + it.key();
     return text;
+}
+
+// A step of the clean-up after a failure: the first failure is the one that ends the run, so a
+// failure of this step is only printed.
+void afterFailure(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const HException& e) {
+        printLoaderError(QString::fromStdString(e.message));
+    }
 }
 
 }  // namespace
@@ -116,17 +128,24 @@ void System::fileArgument(const char* word) { loadFiles.append(QFile::decodeName
 
 void System::targetOption(const char*, const char* value)
 {
-    targetName = QString::fromLocal8Bit(value);
-    loader.setTarget(targetName);
+    const QString name = QString::fromLocal8Bit(value);
+    // A name that is no target's is a mistake of the command line, found before anything acts.
+    Loader::checkTargetName(name);
+    steps.push_back([this, name] {
+        targetName = name;
+        loader.setTarget(name);
+    });
 }
 
 void System::listTargetsOption(const char*, const char*)
 {
-    QString text = QStringLiteral("Target Interfaces:\n\n");
-    for (const auto& e : MSP430TargetInterfaceFactory::instance()->entries())
-        text +=
-            QStringLiteral("  ") + entryName(e).leftJustified(21) + u' ' + QString::fromLatin1(e.displayName) + u'\n';
-    out(text + u'\n');
+    steps.push_back([this] {
+        QString text = QStringLiteral("Target Interfaces:\n\n");
+        for (const auto& e : MSP430TargetInterfaceFactory::instance()->entries())
+            text += QStringLiteral("  ") + entryName(e).leftJustified(21) + u' ' +
+                    QString::fromLatin1(e.displayName) + u'\n';
+        listings += text + u'\n';
+    });
 }
 
 void System::fileTypeOption(const char*, const char* value)
@@ -142,21 +161,24 @@ void System::fileTypeOption(const char*, const char* value)
 
 void System::listFileTypesOption(const char*, const char*)
 {
-    QString text = QStringLiteral("File Types:\n\n");
-    for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
-        text += QStringLiteral("  ") + QString::fromStdString(row.key).leftJustified(21) + u' ' +
-                QString::fromStdString(row.displayName) + QStringLiteral(" File\n");
-    out(text + u'\n');
+    steps.push_back([this] {
+        QString text = QStringLiteral("File Types:\n\n");
+        for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
+            text += QStringLiteral("  ") + QString::fromStdString(row.key).leftJustified(21) + u' ' +
+                    QString::fromStdString(row.displayName) + QStringLiteral(" File\n");
+        listings += text + u'\n';
+    });
 }
 
 void System::setPropOption(const char*, const char* value)
 {
-    setTargetPropertyText(*loader.currentTarget(), QString::fromLocal8Bit(value));
+    const QString assignment = QString::fromLocal8Bit(value);
+    steps.push_back([this, assignment] { setTargetPropertyText(*loader.currentTarget(), assignment); });
 }
 
 void System::listPropsOption(const char*, const char*)
 {
-    out(targetPropertyListing(*loader.currentTarget(), targetName));
+    steps.push_back([this] { listings += targetPropertyListing(*loader.currentTarget(), targetName); });
 }
 
 void System::loadAddressOption(const char*, const char* value)
@@ -171,7 +193,8 @@ void System::loadAddressOption(const char*, const char* value)
 
 void System::printUsage()
 {
-    QString text;
+    QString text = QString::fromLatin1(productFamilyName()) + QStringLiteral(" Loader - Release ") +
+                   QString::fromLatin1(productVersion()) + u'\n';
     for (const char* line : kUsage)
         text += QString::fromLatin1(line);
     const auto& entries = MSP430TargetInterfaceFactory::instance()->entries();
@@ -199,10 +222,18 @@ void System::printUsage()
 
 int System::run(int argc, char** argv)
 {
+    steps.clear();
+    listings.clear();
     parse(argc - 1, argv + 1);
     // A command line with mistakes is not carried out: what it would do is not what was meant.
     if (diagnostics->errorCount > 0)
         return 1;
+    // The options that make a target, set its properties or list, in their order. Their listings
+    // are printed once all of them have succeeded: a mistake among them prints only its error.
+    for (const std::function<void()>& step : steps)
+        step();
+    out(listings);
+    std::fflush(stdout);
     if (argc < 2 || helpRequested) {
         printUsage();
         return 0;
@@ -264,13 +295,8 @@ void System::loadAll()
             loadOne(file);
     } catch (...) {
         // The target is left as the user finds it after any other run: disconnected.
-        if (disconnectEnabled && loader.currentTarget()->isConnected()) {
-            try {
-                loader.disconnectTarget();
-            } catch (const HException& e) {
-                printLoaderError(QString::fromStdString(e.message));
-            }
-        }
+        if (disconnectEnabled && loader.currentTarget()->isConnected())
+            afterFailure([this] { loader.disconnectTarget(); });
         throw;
     }
     if (disconnectEnabled)
@@ -285,16 +311,17 @@ void System::loadOne(const QString& file)
     if (!target->reset(true))
         loaderFail(QStringLiteral("Reset of ") + targetName + QStringLiteral(" has failed"));
     target->beginOperation();
-    {
-        struct Bracket {
-            TargetInterface* target;
-            ~Bracket() { target->endOperation(); }
-        } bracket{target};
+    try {
         if (downloadEnabled)
             loader.download();
         if (verifyEnabled && !loader.verify())
             loaderFail(QStringLiteral("Verification of ") + file + QStringLiteral(" has failed"));
+    } catch (...) {
+        afterFailure([target] { target->endOperation(); });
+        throw;
     }
+    // Called here, not from a destructor, so that its failure ends the load with its own message.
+    target->endOperation();
     loader.startProgram(loader.entryAddress());
 }
 

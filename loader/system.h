@@ -1,8 +1,10 @@
 #pragma once
-// teskload: puts programs into an MSP430 target from the command line. The options act while the
-// command line is read, in its order; then the run: the target check, the project from a solution
-// (when one is given), and for each load file: read, reset, download, verify, start; then the
-// disconnection.
+// teskload: puts programs into an MSP430 target from the command line. The whole command line is
+// read and checked first (unknown options, missing values, target names, file types, load
+// addresses); a line with a mistake does nothing but report it. Then the options that make a
+// target, set its properties and list act in their order, their listings printed only once all
+// of them succeeded; then the run: the target check, the project from a solution (when one is
+// given), and for each load file: read, reset, download, verify, start; then the disconnection.
 //
 // Exit status: 0 after the usage text, after a run without load files, and when every load,
 // verification and start asked for succeeded; 1 for a command line with errors and for any failure.
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "cmdline/argparse.h"
 #include "loader/consolescriptsystem.h"
@@ -66,6 +70,11 @@ private:
     void noVerifyOption(const char*, const char*) { verifyEnabled = false; }
     void noDownloadOption(const char*, const char*) { downloadEnabled = false; }
     void noDisconnectOption(const char*, const char*) { disconnectEnabled = false; }
+
+    // What -target, -setprop and the listings do, in command-line order, once the line is known to
+    // be sound; the listings' text until all of them succeeded.
+    std::vector<std::function<void()>> steps;
+    QString listings;
 
     void selectProject();
     void loadAll();

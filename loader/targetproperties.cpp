@@ -1,8 +1,11 @@
 #include "loader/targetproperties.h"
 
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/base/hexception.h"
@@ -17,6 +20,7 @@ struct Shown {
     QMetaProperty property;
     QString title;
     QString description;
+    std::optional<IntegerRange> range;
 };
 
 // The writable properties that have a title and a description, from the root class down to the
@@ -32,7 +36,8 @@ std::vector<Shown> shownProperties(TargetInterface& target)
             const QMetaProperty property = m->property(i);
             if (!property.isWritable())
                 continue;
-            Shown s{property, {}, {}};
+            Shown s{property, {}, {}, {}};
+            s.range = target.propertyRange(&s.property);
             if (PropertyValue* value = target.propertyValue(&s.property)) {
                 s.title = value->definition()->name();
                 s.description = value->definition()->description();
@@ -78,15 +83,38 @@ QVariant enumerationValue(const QMetaProperty& property, const QString& title, c
                keys.join(QStringLiteral(", ")));
 }
 
-QVariant integerValue(const QString& title, const QString& text, bool isSigned)
+// The values of an integer property: its declared range, else every value of its type (so that
+// nothing wraps on the way in).
+IntegerRange integerRange(const Shown& s, int typeId)
 {
+    if (s.range)
+        return *s.range;
+    switch (typeId) {
+    case QMetaType::Int: return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    case QMetaType::UInt: return {0, std::numeric_limits<uint32_t>::max()};
+    case QMetaType::ULongLong: return {0, std::numeric_limits<qint64>::max()};
+    default: return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    }
+}
+
+QVariant integerValue(const Shown& s, const QString& text, int typeId)
+{
+    const QString digits = text.trimmed();
     bool ok = false;
-    const QVariant value =
-        isSigned ? QVariant(text.trimmed().toLongLong(&ok, 10)) : QVariant(text.trimmed().toULongLong(&ok, 10));
-    if (!ok)
-        loaderFail(
-            QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be a decimal number").arg(text, title));
-    return value;
+    const qint64 number = digits.toLongLong(&ok, 10);
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!ok && !decimal.match(digits).hasMatch())
+        loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be a decimal number")
+                       .arg(text, s.title));
+    const IntegerRange range = integerRange(s, typeId);
+    if (!ok || number < range.minimum || number > range.maximum)
+        loaderFail(QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be from %3 to %4")
+                       .arg(text, s.title)
+                       .arg(range.minimum)
+                       .arg(range.maximum));
+    if (typeId == QMetaType::UInt || typeId == QMetaType::ULongLong)
+        return QVariant(quint64(number));
+    return QVariant(number);
 }
 
 }  // namespace
@@ -116,12 +144,13 @@ void setTargetPropertyText(TargetInterface& target, const QString& assignment)
     if (property.isEnumType()) {
         next = enumerationValue(property, title, text);
     } else {
-        switch (property.read(&target).metaType().id()) {
+        const int typeId = property.read(&target).metaType().id();
+        switch (typeId) {
         case QMetaType::QStringList: next = splitEscapedList(text); break;
         case QMetaType::Int:
-        case QMetaType::LongLong: next = integerValue(title, text, true); break;
+        case QMetaType::LongLong:
         case QMetaType::UInt:
-        case QMetaType::ULongLong: next = integerValue(title, text, false); break;
+        case QMetaType::ULongLong: next = integerValue(*it, text, typeId); break;
         case QMetaType::Bool: {
             const QString lower = text.toLower();
             if (lower != QLatin1String("yes") && lower != QLatin1String("no"))

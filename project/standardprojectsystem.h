@@ -7,6 +7,7 @@
 #include "project/projectsystem.h"
 #include "project/propertygroups.h"
 
+#include "core/base/identity.h"
 #include "core/qt/property.h"
 
 #include <QString>
@@ -61,9 +62,9 @@ class MSP430ProjectSystem : public StandardProjectSystem, public KVAXProjectSyst
 public:
     MSP430ProjectSystem() = default;
 
-    QString objectFileExtension() override { return QStringLiteral(".kvo"); }
-    QString libraryFileExtension() override { return QStringLiteral(".kva"); }
-    QString executableFileExtension() override { return QStringLiteral(".kvx"); }
+    QString objectFileExtension() override { return QString::fromLatin1(objectFileSuffix()); }
+    QString libraryFileExtension() override { return QString::fromLatin1(libraryFileSuffix()); }
+    QString executableFileExtension() override { return QString::fromLatin1(executableFileSuffix()); }
     QString assemblerFileExtension() override;
 
     void addCompilerProperties(PropertyClassList& list) override;

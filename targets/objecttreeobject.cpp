@@ -43,6 +43,19 @@ void ObjectTreeObject::declareProperty(const QString& name, const ObjectProperty
     propertyInfos.insert(name, info);
 }
 
+void ObjectTreeObject::declarePropertyRange(const QString& name, IntegerRange range)
+{
+    propertyRanges.insert(name, range);
+}
+
+std::optional<IntegerRange> ObjectTreeObject::propertyRange(const QMetaProperty* property) const
+{
+    const auto it = propertyRanges.constFind(QString::fromLatin1(property->name()));
+    if (it == propertyRanges.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 // ---- VarnelObjectPropertyValue
 
 namespace {

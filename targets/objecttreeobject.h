@@ -8,11 +8,18 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "core/qt/property.h"
 
 class QPixmap;
 class VarnelObjectPropertyValue;
+
+// The values an integer property may take, both ends included.
+struct IntegerRange {
+    qint64 minimum;
+    qint64 maximum;
+};
 
 struct ObjectPropertyInfo {
     QString category;
@@ -45,6 +52,9 @@ public:
     virtual VarnelObjectPropertyValue* propertyValue(const QMetaProperty* property);
 
     void declareProperty(const QString& name, const ObjectPropertyInfo& info);
+    // The values an integer property may take; without a declaration, every value of its type.
+    void declarePropertyRange(const QString& name, IntegerRange range);
+    std::optional<IntegerRange> propertyRange(const QMetaProperty* property) const;
 
 Q_SIGNALS:
     void propertiesChanged();
@@ -52,6 +62,7 @@ Q_SIGNALS:
 private:
     const char* typeName_;
     QMap<QString, ObjectPropertyInfo> propertyInfos;  // implicitly shared, copied on write
+    QMap<QString, IntegerRange> propertyRanges;
 };
 
 // One Qt property of an object as a property-grid value.

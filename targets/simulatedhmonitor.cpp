@@ -37,6 +37,7 @@ SimulatedHMonitor::SimulatedHMonitor(QObject* parent, const char* typeName, bool
     declareProperty(QStringLiteral("traceBufferSize"),
                     {QStringLiteral("Diagnostic"), QStringLiteral("Trace Buffer Size"),
                      QStringLiteral("Set the number of trace entries that are recorded."), QVariant(), 0});
+    declarePropertyRange(QStringLiteral("traceBufferSize"), {0, target_limits::kMaxTraceEntries});
     eventTimer.start();
 }
 

@@ -22,11 +22,16 @@ constexpr uint32_t kWordPeripheralStart = 0x100;
 // Every byte of a fresh image holds this, so unwritten memory stands out.
 constexpr uint8_t kImageFill = 0xCD;
 
-// Entries the trace buffer keeps unless the target's property says otherwise.
+// Entries the trace buffer keeps unless the target's property says otherwise; at most 2^20 of
+// 12 bytes each (0 records none).
 constexpr int kDefaultTraceEntries = 8;
+constexpr int kMaxTraceEntries = 1 << 20;
 // Simulated cycles between interrupt polls unless the property says otherwise; the GUI gets its
-// events at each poll.
+// events at each poll, so a stop reaches a run only that often: at most a million cycles apart.
 constexpr int kDefaultPollInterval = 100;
+constexpr int kMaxPollInterval = 1000000;
+// The highest supply voltage the family runs at, in millivolts (0 switches the supply off).
+constexpr int kMaxSupplyMillivolts = 3600;
 // Instructions a run executes between two looks at the events when the poll interval is
 // not reached (a program that loops in zero-cycle instructions still lets the GUI in).
 constexpr uint32_t kInstructionsPerSlice = 4096;

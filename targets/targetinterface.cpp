@@ -282,6 +282,16 @@ QString sectionLine(const TargetInterface& target, const char* verb, const LoadF
 
 [[noreturn]] void fail(const QString& text) { throw HException(text.toStdString()); }
 
+// The wrap-up of an operation that already failed: that first failure is the one to report, so
+// the wrap-up's own is dropped.
+void endAfterFailure(TargetInterface& target)
+{
+    try {
+        target.endOperation();
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 // Pass 0: the program memory and the first section list; pass 1: the EEPROM and the second list.
@@ -402,7 +412,7 @@ void TargetInterface::download(LoadFileInterface* file, const char* fileName, bo
         Q_EMIT message(QStringLiteral("Download complete"), target_log::kDone);
         endOperation();
     } catch (...) {
-        endOperation();
+        endAfterFailure(*this);
         if (grouped)
             Q_EMIT endGroup(QString());
         Q_EMIT message(QStringLiteral("Download failed"), target_log::kFailed);
@@ -457,7 +467,7 @@ bool TargetInterface::verify(LoadFileInterface* file, const char* fileName)
                        ok ? target_log::kDone : target_log::kFailed);
         endOperation();
     } catch (...) {
-        endOperation();
+        endAfterFailure(*this);
         if (grouped)
             Q_EMIT endGroup(QString());
         Q_EMIT message(QStringLiteral("Verify failed"), target_log::kFailed);
@@ -508,7 +518,7 @@ void TargetInterface::upload(LoadFileInterface* layout, const char* fileName, Lo
         Q_EMIT message(QStringLiteral("Upload complete"), target_log::kDone);
         endOperation();
     } catch (...) {
-        endOperation();
+        endAfterFailure(*this);
         if (grouped)
             Q_EMIT endGroup(QString());
         Q_EMIT message(QStringLiteral("Upload failed"), target_log::kFailed);

@@ -1,7 +1,7 @@
 // The console builder: its lines and indentation, and how it runs commands: built-in ones in
 // process, programs as children, nothing with -show; every kind of failure fails the build and
 // removes what the command was to make.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include "builder/teskbuildbuilder.h"
 

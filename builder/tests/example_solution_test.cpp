@@ -6,7 +6,7 @@
 // it, which assembles the library's source into the program and has the linker write the hex file
 // itself, needs only azmo and lenko.
 #include "builder/tests/teskbuildtest.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/xmlfixture.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of teskbuild share: the program run as a child process with a private settings
 // directory, in a directory of the test's own.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,6 +1,6 @@
 // The build system's core: node macros, command lines for display, the file-time checks, and the
 // build entry's walk over projects, dependencies, configurations, failures and stop requests.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include "buildsystem/buildsystem.h"
 

@@ -1,7 +1,7 @@
 // The built-in commands run in process (cp, chmod, rm, xmlcp, mkhdr) and their shell form for an
 // exported build.
-#include "buildsystem/tests/buildtest.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/buildtest.h"
+#include "testsupport/unprivileged.h"
 
 #include <QDomDocument>
 

@@ -1,7 +1,7 @@
 // The parser of the tools' diagnostics: which lines are diagnostics, their kind, file, line and text.
 #include "buildsystem/diagnostics.h"
 
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The record of what each output was built with: the file beside the outputs, read back exactly,
 // and damaged or foreign files read as empty.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include "buildsystem/fingerprints.h"
 
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The KVAX tool command lines: compile, link, hex and archive steps as argument lists, the
 // placement options from memory maps and section placements, the library variants, the change
 // checks of the tool chain and the processor, and the dependencies an object records.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include "buildsystem/kvaxbuildsystem.h"
 

@@ -1,7 +1,7 @@
 // The package member step: a staged file kept current as a member of a compressed package.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/unprivileged.h"
 #include "core/qt/fileutil.h"
 #include "objformat/archive/objectarchive.h"
 

@@ -1,8 +1,8 @@
 // Register headers from memory maps: the lines of registers, bit fields, aliases, bases and
 // offsets, the header as a whole compiled by gcc, and the failures.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/unprivileged.h"
 
 #include <QProcess>
 

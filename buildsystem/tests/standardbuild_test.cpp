@@ -1,7 +1,7 @@
 // The standard build system: build kinds, output names, the walk with its up-to-date checks and
 // messages, clean, the recorded build options across processes, external builds, staged files,
 // combining projects, post-build commands and the node queries.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include "buildsystem/fingerprints.h"
 

@@ -1,6 +1,6 @@
 // Commands the user wrote run through the shell with the values of their macros as arguments: run
 // for real, whatever a value holds, the command sees it as it is.
-#include "buildsystem/tests/buildtest.h"
+#include "testsupport/buildtest.h"
 
 #include "buildsystem/usercommand.h"
 

@@ -29,3 +29,10 @@ inline constexpr unsigned long kOutputBlock = 64ul << 10;
 inline constexpr int kMaxPendingTemporaries = 16;
 // Symbolic links followed to the file an output replaces.
 inline constexpr int kMaxOutputLinks = 40;
+
+// Child processes: bytes read from a captured stream at a time; how often, where the system gives
+// no descriptor for a child's end, a waiting parent asks whether it ended; and how long, after the
+// end, it still takes what a grandchild writes to the child's pipes.
+inline constexpr int kChildReadBlock = 4096;
+inline constexpr int kChildPollMilliseconds = 100;
+inline constexpr int kChildDrainMilliseconds = 500;

@@ -7,6 +7,9 @@ const char* productShortName() { return "Kelvane"; }
 const char* productFamilyName() { return "Orvanta for MSP430"; }
 const char* companyName() { return "Brackwen Associates Limited"; }
 const char* defaultAssemblerExtension() { return "s43"; }
+const char* objectFileSuffix() { return ".kvo"; }
+const char* libraryFileSuffix() { return ".kva"; }
+const char* executableFileSuffix() { return ".kvx"; }
 const char* productVersion() { return "1.4"; }
 const char* targetName() { return "MSP430"; }
 const char* addressFormat() { return "%04x"; }
@@ -28,6 +31,15 @@ std::string dateWithoutPadding(const char* date)
 }
 
 }  // namespace
+
+std::string inCapitals(const char* text)
+{
+    std::string s = text;
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+    return s;
+}
 
 const char* buildLine()
 {

@@ -158,12 +158,28 @@ void OutputFile::writeFailed(int error)
     throw OutputFileError(OutputFileError::WriteFailed, path_, reason, "error writing " + path_ + ": " + reason);
 }
 
+OutputFileError OutputFile::refusal(const std::string& path, const std::string& what, const std::string& name)
+{
+    const std::string reason = "it is the same file as the " + what + " " + name;
+    return OutputFileError(OutputFileError::Refused, path, reason,
+                           "output " + path + " is the same file as the " + what + " " + name);
+}
+
 void OutputFile::refused(const std::string& what, const std::string& name)
 {
     abandon();
-    const std::string reason = "it is the same file as the " + what + " " + name;
-    throw OutputFileError(OutputFileError::Refused, path_, reason,
-                          "output " + path_ + " is the same file as the " + what + " " + name);
+    throw refusal(path_, what, name);
+}
+
+void OutputFile::refuseRunInput(const std::string& path)
+{
+    const RunFiles* run = RunFiles::current();
+    struct stat st;
+    // The file a symbolic link names is the one that would be replaced.
+    if (!run || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (const std::string* input = run->findInput(st.st_dev, st.st_ino))
+        throw refusal(path, "input", *input);
 }
 
 void OutputFile::resolveTarget()

@@ -50,6 +50,10 @@ public:
 
 class OutputFile {
 public:
+    // Throws OutputFileError (Refused) when writing `path` would replace an input of this run: the
+    // writer's own check, for a program that names outputs other programs write.
+    static void refuseRunInput(const std::string& path);
+
     // For tests: every output takes a named temporary file, as on a file system without unnamed ones.
     static void useNamedTemporaries(bool named);
 
@@ -97,6 +101,7 @@ private:
     [[noreturn]] void cantOpen(int error);
     [[noreturn]] void writeFailed(int error);
     [[noreturn]] void refused(const std::string& what, const std::string& name);
+    static OutputFileError refusal(const std::string& path, const std::string& what, const std::string& name);
 
     std::string path_;    // as given, for messages
     std::string target_;  // the file replaced: the path, or the file its symbolic links name

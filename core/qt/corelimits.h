@@ -19,3 +19,7 @@ inline constexpr int kMaxXmlWalkDepth = 1024;
 inline constexpr qint64 kMaxUncompressedSize = 256LL * 1024 * 1024;
 // Blocks of a file copy.
 inline constexpr int kCopyBufferSize = 131072;
+
+// Jobs of the job queue: how often it asks whether the child ended, where the system gives no
+// descriptor that says so.
+inline constexpr int kJobExitPollMilliseconds = 50;

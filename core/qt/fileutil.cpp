@@ -1,8 +1,10 @@
 #include "core/qt/fileutil.h"
 
+#include "core/base/childprocess.h"
 #include "core/base/inputfile.h"
 #include "core/base/installation.h"
 #include "core/base/outputfile.h"
+#include "core/base/tempdir.h"
 #include "core/qt/corelimits.h"
 
 #include <QFileInfo>
@@ -13,9 +15,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 #include <cerrno>
@@ -23,10 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 // ---- asking before a write
 
@@ -313,62 +310,21 @@ int runProcess(const QStringList& arguments, bool wait, const QString& workingDi
 {
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return -1;
-    std::vector<std::string> storage;
-    storage.push_back(bytesOf(arguments.first()));
+    std::vector<std::string> words;
+    words.push_back(bytesOf(arguments.first()));
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        storage.push_back(arguments[i].toLocal8Bit().toStdString());
-    std::vector<char*> argv;
-    for (std::string& s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    const std::string dir = bytesOf(workingDirectory);
-    if (!workingDirectory.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-    if (detached)
-        flags |= POSIX_SPAWN_SETSID;
-    posix_spawnattr_setflags(&attr, flags);
-
-    pid_t pid = -1;
-    const bool hasSlash = storage.front().find('/') != std::string::npos;
-    const int rc = hasSlash ? posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ)
-                            : posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0)
+        words.push_back(arguments[i].toLocal8Bit().toStdString());
+    ChildOptions options;
+    options.workingDirectory = bytesOf(workingDirectory);
+    options.newSession = detached;
+    ChildProcess child;
+    if (!child.start(words, options))
         return -1;
     if (!wait) {
-        // Nobody waits for it, so reap it in the background rather than leave a zombie.
-        std::thread([pid] {
-            int status;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        child.detach();
         return 0;
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    return child.wait();
 }
 
 QString mailToUrl(const QString& address, const QString& subject, const QString& body)
@@ -408,11 +364,7 @@ QString installDirectory()
     return bin < 0 ? program : program.left(bin);
 }
 
-QString tempDirectory()
-{
-    const QByteArray dir = qgetenv("TMPDIR");
-    return dir.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(dir);
-}
+QString tempDirectory() { return QFile::decodeName(QByteArray::fromStdString(temporaryDirectory())); }
 
 void sleepMilliseconds(int milliseconds)
 {

@@ -1,23 +1,29 @@
 #include "core/qt/jobqueue.h"
 
+#include "core/qt/corelimits.h"
 #include "core/qt/fileutil.h"
 
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QFile>
+#include <QMap>
+#include <QSocketNotifier>
+#include <QTimer>
+
+struct JobQueue::Running {
+    ChildProcess child;
+    QSocketNotifier* streams[2] = {nullptr, nullptr};
+    QSocketNotifier* exit = nullptr;
+    QTimer* exitPoll = nullptr;  // where the system gives no descriptor for the end
+    QByteArray pending[2];
+};
 
 JobQueue::JobQueue(QObject* parent, TextLogSink* log, bool showCommandLines)
     : QObject(parent), log(log), showCommandLines(showCommandLines)
 {
 }
 
-JobQueue::~JobQueue()
-{
-    if (process) {
-        process->disconnect(this);
-        process->kill();
-        process->waitForFinished(3000);
-    }
-}
+// The child goes with its group (ChildProcess kills and reaps it).
+JobQueue::~JobQueue() { release(); }
 
 void JobQueue::write(const QString& text)
 {
@@ -53,33 +59,145 @@ void JobQueue::start()
             emit jobDone(ok ? 0 : 1);
             continue;
         }
-        auto* p = new QProcess(this);
-        p->setWorkingDirectory(job.workingDirectory);
-        p->setProgram(job.arguments.first());
-        p->setArguments(job.arguments.mid(1));
-        p->setStandardInputFile(QProcess::nullDevice());
-        if (!job.environment.isEmpty()) {
-            QProcessEnvironment env;
-            for (const QString& item : job.environment) {
-                const qsizetype eq = item.indexOf(u'=');
-                if (eq > 0)
-                    env.insert(item.left(eq), item.mid(eq + 1));
-            }
-            p->setProcessEnvironment(env);
-        }
-        connect(p, &QProcess::readyReadStandardOutput, this, &JobQueue::readyReadStdout);
-        connect(p, &QProcess::readyReadStandardError, this, &JobQueue::readyReadStderr);
-        connect(p, &QProcess::finished, this, &JobQueue::processExited);
-        process = p;
-        p->start();
-        if (p->waitForStarted(-1))
+        if (startProcess(job))
             return;
-        process = nullptr;
-        p->disconnect(this);
-        p->deleteLater();
         write(QStringLiteral("Can't start process ") + job.arguments.first());
         emit jobDone(1);
     }
+}
+
+bool JobQueue::startProcess(const QJob& job)
+{
+    std::vector<std::string> words;
+    words.push_back(QFile::encodeName(job.arguments.first()).toStdString());
+    for (qsizetype i = 1; i < job.arguments.size(); ++i)
+        words.push_back(job.arguments[i].toLocal8Bit().toStdString());
+    ChildOptions options;
+    options.output = options.error = ChildOptions::Capture;
+    options.workingDirectory = QFile::encodeName(job.workingDirectory).toStdString();
+    // Its own group, so that kill() ends what the job started too.
+    options.ownProcessGroup = true;
+    if (!job.environment.isEmpty()) {
+        // A later item of a name replaces an earlier one.
+        QMap<QString, QString> variables;
+        for (const QString& item : job.environment) {
+            const qsizetype eq = item.indexOf(u'=');
+            if (eq > 0)
+                variables.insert(item.left(eq), item.mid(eq + 1));
+        }
+        std::vector<std::string> environment;
+        for (auto i = variables.cbegin(); i != variables.cend(); ++i)
+            environment.push_back((i.key() + u'=' + i.value()).toLocal8Bit().toStdString());
+        options.environment = environment;
+    }
+    auto running = std::make_unique<Running>();
+    if (!running->child.start(words, options))
+        return false;
+    for (ChildProcess::Channel channel : {ChildProcess::Output, ChildProcess::Error}) {
+        auto* notifier = new QSocketNotifier(running->child.descriptor(channel), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, channel] { readChannel(channel); });
+        running->streams[channel] = notifier;
+    }
+    if (running->child.exitDescriptor() >= 0) {
+        running->exit = new QSocketNotifier(running->child.exitDescriptor(), QSocketNotifier::Read, this);
+        connect(running->exit, &QSocketNotifier::activated, this, &JobQueue::processExited);
+    } else {
+        running->exitPoll = new QTimer(this);
+        connect(running->exitPoll, &QTimer::timeout, this, [this] {
+            if (process && process->child.ended())
+                processExited();
+        });
+        running->exitPoll->start(kJobExitPollMilliseconds);
+    }
+    process = std::move(running);
+    ++generation;
+    return true;
+}
+
+void JobQueue::readChannel(ChildProcess::Channel channel)
+{
+    if (!process)
+        return;
+    // The log may run the event loop: the stream waits until its lines are written.
+    QSocketNotifier* notifier = process->streams[channel];
+    if (notifier)
+        notifier->setEnabled(false);
+    std::string bytes;
+    const bool open = process->child.readAvailable(channel, bytes);
+    process->pending[channel].append(bytes.data(), qsizetype(bytes.size()));
+    if (!open && notifier) {
+        // The stream has ended and its descriptor is closed.
+        notifier->deleteLater();
+        process->streams[channel] = nullptr;
+    }
+    const quint64 job = generation;
+    while (process && generation == job && writeLine(channel)) {
+    }
+    if (process && generation == job && process->streams[channel])
+        process->streams[channel]->setEnabled(true);
+}
+
+bool JobQueue::writeLine(ChildProcess::Channel channel)
+{
+    QByteArray& pending = process->pending[channel];
+    const qsizetype end = pending.indexOf('\n');
+    if (end < 0)
+        return false;
+    QByteArray line = pending.left(end);
+    pending.remove(0, end + 1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    write(QString::fromLocal8Bit(line) + u'\n');
+    return true;
+}
+
+void JobQueue::writeRest(ChildProcess::Channel channel)
+{
+    QByteArray& rest = process->pending[channel];
+    if (!rest.isEmpty())
+        write(QString::fromLocal8Bit(rest) + u'\n');
+    rest.clear();
+}
+
+void JobQueue::processExited()
+{
+    if (!process)
+        return;
+    for (QSocketNotifier*& notifier : process->streams) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+        notifier = nullptr;
+    }
+    if (process->exit) {
+        process->exit->setEnabled(false);
+        process->exit->deleteLater();
+        process->exit = nullptr;
+    }
+    if (process->exitPoll) {
+        process->exitPoll->stop();
+        process->exitPoll->deleteLater();
+        process->exitPoll = nullptr;
+    }
+    // What the streams still hold comes in with the end.
+    ChildProcess& child = process->child;
+    const int status = child.wait();
+    process->pending[ChildProcess::Output].append(child.output().data(), qsizetype(child.output().size()));
+    process->pending[ChildProcess::Error].append(child.errorOutput().data(), qsizetype(child.errorOutput().size()));
+    // Standard error first, line by line, then the rest of standard output.
+    for (;;) {
+        if (writeLine(ChildProcess::Error))
+            continue;
+        if (!writeLine(ChildProcess::Output))
+            break;
+    }
+    // A last line without a line end still belongs in the log.
+    writeRest(ChildProcess::Error);
+    writeRest(ChildProcess::Output);
+    process.reset();
+    emit jobDone(status);
+    start();
 }
 
 void JobQueue::kill()
@@ -88,66 +206,16 @@ void JobQueue::kill()
         return;
     jobs.clear();
     if (process)
-        process->kill();
+        process->child.signal(SIGKILL);
 }
 
-bool JobQueue::writeLine(QProcess::ProcessChannel channel)
-{
-    process->setReadChannel(channel);
-    if (!process->canReadLine())
-        return false;
-    QString line = QString::fromLocal8Bit(process->readLine());
-    if (line.endsWith(u'\n'))
-        line.chop(1);
-    if (line.endsWith(u'\r'))
-        line.chop(1);
-    write(line + u'\n');
-    return true;
-}
-
-void JobQueue::writeRest(QProcess::ProcessChannel channel)
-{
-    process->setReadChannel(channel);
-    const QByteArray rest = process->readAll();
-    if (!rest.isEmpty())
-        write(QString::fromLocal8Bit(rest) + u'\n');
-}
-
-void JobQueue::drain(QProcess::ProcessChannel channel)
+void JobQueue::release()
 {
     if (!process)
         return;
-    const bool blocked = process->blockSignals(true);
-    while (process && writeLine(channel)) {
-    }
-    if (process)
-        process->blockSignals(blocked);
-}
-
-void JobQueue::readyReadStdout() { drain(QProcess::StandardOutput); }
-
-void JobQueue::readyReadStderr() { drain(QProcess::StandardError); }
-
-void JobQueue::processExited()
-{
-    if (!process)
-        return;
-    QProcess* p = process;
-    const bool blocked = p->blockSignals(true);
-    for (;;) {
-        if (writeLine(QProcess::StandardError))
-            continue;
-        if (!writeLine(QProcess::StandardOutput))
-            break;
-    }
-    // A last line without a line end still belongs in the log.
-    writeRest(QProcess::StandardError);
-    writeRest(QProcess::StandardOutput);
-    p->blockSignals(blocked);
-    const int status = p->exitStatus() == QProcess::CrashExit ? 128 + p->exitCode() : p->exitCode();
-    process = nullptr;
-    p->disconnect(this);
-    p->deleteLater();  // we are inside its signal
-    emit jobDone(status);
-    start();
+    for (QSocketNotifier* notifier : process->streams)
+        delete notifier;
+    delete process->exit;
+    delete process->exitPoll;
+    process.reset();
 }

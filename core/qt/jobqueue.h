@@ -1,11 +1,18 @@
 #pragma once
-// A queue of child processes (or built-in copies) run one after another from process signals,
-// with their descriptions, optional command lines and every output line written to a log.
+// A queue of child processes (or built-in copies) run one after another from the event loop, with
+// their descriptions, optional command lines and every output line written to a log.
+#include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+#include "core/base/childprocess.h"
+
+class QSocketNotifier;
+class QTimer;
 
 // Where the queue writes its text. The text is split at every "\n": the first piece continues the
 // last line, each further piece starts a new one. The frame's TextLogWidget implements it.
@@ -36,6 +43,7 @@ public:
 public slots:
     void start();
     void clear() { jobs.clear(); }
+    // Ends the running job with everything it started, and drops the waiting ones.
     void kill();
     void setShowCommandLines(bool show) { showCommandLines = show; }
 
@@ -43,20 +51,21 @@ signals:
     void jobDone(int status);
     void allJobsDone();
 
-private slots:
-    void readyReadStdout();
-    void readyReadStderr();
-    void processExited();
-
 private:
+    // The child, its streams' watchers and the text of each stream not yet written as a line.
+    struct Running;
+
+    bool startProcess(const QJob& job);
     void write(const QString& text);
-    bool writeLine(QProcess::ProcessChannel channel);
-    void writeRest(QProcess::ProcessChannel channel);
-    // Writes every whole line the channel holds, with the process's signals blocked.
-    void drain(QProcess::ProcessChannel channel);
+    void readChannel(ChildProcess::Channel channel);
+    bool writeLine(ChildProcess::Channel channel);
+    void writeRest(ChildProcess::Channel channel);
+    void processExited();
+    void release();
 
     QList<QJob> jobs;
-    QProcess* process = nullptr;
+    std::unique_ptr<Running> process;
+    quint64 generation = 0;  // counts the jobs started, so that a slot knows its job still runs
     TextLogSink* log;
     bool showCommandLines;
 };

@@ -18,6 +18,7 @@
 bool parseXmlKeepingText(QDomDocument& target, const QString& text, QString* errorMsg = nullptr,
                          int* errorLine = nullptr, int* errorColumn = nullptr);
 
+// XmlPP: the XML preprocessor over Qt's QDomDocument (XMLPP2 is the same over the compact model).
 class XmlPP {
 public:
     XmlPP();

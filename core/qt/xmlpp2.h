@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+// XMLPP2: the XML preprocessor (XmlPP's directive language) over the compact model, for memory maps.
 class XMLPP2 : public XMLDocument {
 public:
     explicit XMLPP2(bool keepTextAndComments = false) : XMLDocument(keepTextAndComments) {}

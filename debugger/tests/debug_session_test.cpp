@@ -12,10 +12,10 @@
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
 #include "targets/registers/msp430registers.h"
-#include "fixture_program.h"
+#include "testsupport/fixture_program.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
-#include "session_program.h"
+#include "testsupport/session_program.h"
 #include "session_support.h"
 #include "targets/debugio/targetioserver.h"
 #include "targets/sim/msp430monitor.h"
@@ -23,22 +23,9 @@
 using namespace sessionprogram;
 using sessiontest::RowBuilder;
 using sessiontest::Session;
+using sessiontest::Stop;
 
 namespace {
-
-constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kCall1 = 0x4012, kStore1 = 0x4016, kCall2 = 0x401A,
-                   kStore2 = 0x401E, kPrint = 0x4022, kCatch = 0x404E, kLevel1 = 0x4056, kKeep = 0x4058,
-                   kInner = 0x405A, kAdd = 0x405E, kLevel2 = 0x4064, kDouble = 0x4068, kLevel3 = 0x406C, kTotal = 0x204,
-                   kBlock = 0x206;
-
-// One stop: what led to it, and where and with what the program stands.
-struct Stop {
-    const char* action;
-    uint32_t pc;
-    const char* marker;  // the source line, or null for none
-    uint16_t r12;
-    uint16_t sp;
-};
 
 TEST_F(Session, BreakStepUnwindWatchChangeAndPrint)
 {
@@ -59,71 +46,40 @@ TEST_F(Session, BreakStepUnwindWatchChangeAndPrint)
                                                TargetBreakpoint::Stop, 0, false, false),
               nullptr);
 
-    DebuggerBreakpoint* watch = nullptr;
-    const Stop stops[] = {
-        {"go from start", kCall1, "call1", 3, 0x9FE},
-        {"step into level1", kLevel1, "level1", 3, 0x9FC},
-        {"step over PUSH", kKeep, "keep", 3, 0x9FA},
-        {"step over MOV", kInner, "inner", 3, 0x9FA},
-        {"step over the call, into the breakpoint", kLevel3, "level3", 3, 0x9F6},
-        {"step out of level3", kDouble, "double", 4, 0x9F8},
-        {"step out of level2", kAdd, "add", 8, 0x9FA},
-        {"step out of level1", kStore1, "store1", 11, 0x9FE},
-        {"step over the store", kCall2, "call2", 11, 0x9FE},
-        {"step over level2", kStore2, "store2", 24, 0x9FE},
-        {"go to the data breakpoint", kPrint, "print", 24, 0x9FE},
-    };
-    for (const Stop& s : stops) {
+    for (const Stop& s : sessiontest::kStopsThroughTheLevels) {
         SCOPED_TRACE(s.action);
-        const QString action = QLatin1String(s.action);
-        bool started = true;
-        if (action.startsWith(QLatin1String("go from")))
-            debugger.goFrom(kStart, 0);
-        else if (action.startsWith(QLatin1String("step into")))
-            started = debugger.stepInto(SymbolicDebuggerInterface::Source);
-        else if (action.startsWith(QLatin1String("step over")))
-            started = debugger.stepOver(SymbolicDebuggerInterface::Source);
-        else if (action.startsWith(QLatin1String("step out")))
-            started = debugger.stepOut(SymbolicDebuggerInterface::Source);
-        else {
-            watch = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("total"), 0, false, true, 0,
-                                                     TargetBreakpoint::Stop, 0, false, false);
-            ASSERT_NE(watch, nullptr);
-            debugger.go();
-        }
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(pollUntilReported());
-        DebugFrame* top = debugger.frameAt(0);
-        ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->registers->pc(), s.pc);
-        EXPECT_EQ(top->registers->value(12), s.r12);
-        EXPECT_EQ(top->registers->sp(), s.sp);
-        SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
-        QString where, function;
-        int line = -1;
-        ASSERT_TRUE(debugger.locateAddress(&mode, s.pc, 0, &where, &function, &line));
-        EXPECT_EQ(mode, SymbolicDebuggerInterface::Source);
-        EXPECT_EQ(line, lineOf(s.marker));
-
+        ASSERT_TRUE(startAction(s.action));
+        expectStop(s);
+        if (HasFatalFailure())
+            return;
         if (s.pc == kLevel3) {
-            // Unwound: level3, level2, level1, main, start, each frame at its return address with
-            // the stack pointer above it.
-            ASSERT_GE(debugger.frameCount(), 4);
-            const uint32_t pcs[] = {kLevel3, kDouble, kAdd, kStore1};
-            const uint32_t sps[] = {0x9F6, 0x9F8, 0x9FA, 0x9FE};
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(debugger.frameAt(i)->registers->pc(), pcs[i]) << "frame " << i;
-                EXPECT_EQ(debugger.frameAt(i)->registers->sp(), sps[i]) << "frame " << i;
-            }
+            SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
+            QString where, function;
             int frameLine = -1;
             uint32_t framePc = 0;
-            mode = SymbolicDebuggerInterface::Source;
             ASSERT_TRUE(debugger.locateFrame(&mode, debugger.frameAt(2), 0, &where, &function, &frameLine, &framePc));
             EXPECT_EQ(frameLine, lineOf("add"));
             EXPECT_EQ(function, QStringLiteral("level1"));
             EXPECT_EQ(debugger.frameAt(debugger.frameCount()), nullptr);
             debugger.deleteBreakpoint(atLevel3);
         }
+    }
+    const Stop further[] = {
+        {"step over level2", kStore2, "store2", 24, 0x9FE},
+        {"go to the data breakpoint", kPrint, "print", 24, 0x9FE},
+    };
+    DebuggerBreakpoint* watch = nullptr;
+    for (const Stop& s : further) {
+        SCOPED_TRACE(s.action);
+        if (!startAction(s.action)) {
+            watch = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("total"), 0, false, true, 0,
+                                                     TargetBreakpoint::Stop, 0, false, false);
+            ASSERT_NE(watch, nullptr);
+            debugger.go();
+        }
+        expectStop(s);
+        if (HasFatalFailure())
+            return;
     }
     EXPECT_EQ(debugger.stopBreakpoint(), watch);
     debugger.deleteBreakpoint(watch);

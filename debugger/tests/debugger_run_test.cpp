@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "core/base/hexception.h"
 #include "objformat/services/source_text_cache.h"
@@ -311,6 +312,67 @@ TEST_F(Session, AStepEndsInItsRangeOnlyWhenStoppedOrRefused)
         EXPECT_EQ(debugger.breakpointCountIn(false), 0) << "the step's breakpoint is gone";
         EXPECT_EQ(target->breakpointCount(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A step's temporary breakpoint where the user has one of his own is a record beside it: the
+// step's going takes nothing of the user's, which stays where it was and stops the program again.
+TEST_F(Session, AStepsBreakpointBesideAUsersLeavesTheUsersInPlace)
+{
+    // A run that misses the stop it should make would loop at "done" for ever: it is stopped.
+    QTimer bound;
+    bound.setInterval(5000);
+    QObject::connect(&bound, &QTimer::timeout, [this] { target->stop(); });
+    bound.start();
+    const QString file = mainFile();
+    auto userAt = [&](const char* marker) {
+        return debugger.setSourceBreakpoint(SymbolicDebuggerInterface::Source, QString(), file, sessionprogram::lineOf(marker), false,
+                                            false, TargetBreakpoint::Stop, 0);
+    };
+    DebuggerBreakpoint* atCall1 = userAt("call1");
+    DebuggerBreakpoint* atStore1 = userAt("store1");
+    ASSERT_NE(atCall1, nullptr);
+    ASSERT_NE(atStore1, nullptr);
+    debugger.goFrom(0x4000, 0);
+    ASSERT_TRUE(pollUntilReported());
+    ASSERT_EQ(target->registers()->pc(), 0x4012u);
+    // Stepping over the call plants the step's stop at 0x4016, where the user's second one is.
+    ASSERT_TRUE(debugger.stepOver(SymbolicDebuggerInterface::Source));
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(target->registers()->pc(), 0x4016u);
+    EXPECT_EQ(debugger.breakpointCountIn(false), 2);
+    EXPECT_EQ(target->breakpointCount(), 2);
+    // From the start again: both of the user's stop it.
+    debugger.goFrom(0x4000, 0);
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(debugger.stopBreakpoint(), atCall1);
+    debugger.go();
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(target->registers()->pc(), 0x4016u);
+    EXPECT_EQ(debugger.stopBreakpoint(), atStore1);
+
+    // A step whose stop inside its range is planted again must move its own record, never the
+    // user's at the same address.
+    const uint8_t code[] = {0x03, 0x43, 0x03, 0x43, 0x03, 0x43, 0xFF, 0x3F};  // NOP; NOP; NOP; JMP $
+    target->memory()->write(0x5000, sizeof code, code);
+    target->registers()->setValue(1, 0x9F0);
+    KVAXBreakpoint* user = debugger.placeExecuteBreakpoint(0x5002, false, true, TargetBreakpoint::Stop, 0);
+    KVAXBreakpoint* step = debugger.placeExecuteBreakpoint(0x5002, true, true, TargetBreakpoint::Stop, 0);
+    ASSERT_NE(step, user);
+    step->rangeStep = true;
+    step->rangeStart = 0x5000;
+    step->rangeLength = 6;
+    debugger.goFrom(0x5000, 0);
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(user->target->address, 0x5002u);
+    EXPECT_EQ(debugger.breakpointCountIn(false), 3) << "the step's breakpoint is gone";
+    debugger.goFrom(0x5000, 0);
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(target->registers()->pc(), 0x5002u);
+    EXPECT_EQ(debugger.stopBreakpoint(), user);
 }
 
 }  // namespace

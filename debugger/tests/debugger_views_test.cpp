@@ -11,7 +11,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "objformat/kvax/kvax.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_table.h"
 #include "objformat/services/kvax_module_index.h"
 #include "session_support.h"
 
@@ -376,6 +376,100 @@ TEST_F(Session, UnwindingRestoresSavedRegistersFrameByFrame)
         EXPECT_EQ(debugger.frameAt(4)->registers->value(10), 0x1111u) << "restored frame by frame";
     }
     level1->type = was;  // the type stays in the module's pool
+}
+
+}  // namespace
+
+namespace {
+
+// A function that saves three registers, each with a value of its own, before it calls a leaf.
+const char* const kSavingSource = R"(; Saved registers for the unwinder.
+ .text
+ .PUBLIC start, done, outer, inner
+start:
+ MOV #0x0A00, SP
+ MOV #0x1111, R8
+ MOV #0x2222, R9
+ MOV #0x3333, R10
+ CALL #outer
+done:
+ JMP done
+
+outer .PROC
+ PUSH R10
+ PUSH R9
+ PUSH R8
+ MOV #0xAAAA, R8
+ MOV #0xBBBB, R9
+ MOV #0xCCCC, R10
+ CALL #inner
+ POP R8
+ POP R9
+ POP R10
+ RET
+ .ENDPROC
+
+inner .PROC
+ NOP
+ RET
+ .ENDPROC
+)";
+
+struct SavingProgram {
+    static QString build(const QString& dir)
+    {
+        return debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), dir, {{"saving", kSavingSource}},
+                                             QStringLiteral("saving.kvx"));
+    }
+    static constexpr const char* kFile = "saving.kvx";
+    static constexpr const char* kSource = "saving.s43";
+};
+
+using SavingSession = sessiontest::SessionOf<SavingProgram>;
+
+// outer's function type says where R8, R9 and R10 lie (from 6 bytes below its return address up, in
+// register order); the caller's frame gets each from its own slot.
+TEST_F(SavingSession, EachSavedRegisterComesFromItsOwnSlot)
+{
+    KVAXModuleIndex* index = debugger.moduleIndex();
+    ASSERT_NE(index, nullptr);
+    unsigned outerAddress = 0, innerAddress = 0, doneAddress = 0;
+    ASSERT_TRUE(debugger.findSymbolAddress(QStringLiteral("outer"), &outerAddress));
+    ASSERT_TRUE(debugger.findSymbolAddress(QStringLiteral("inner"), &innerAddress));
+    ASSERT_TRUE(debugger.findSymbolAddress(QStringLiteral("done"), &doneAddress));
+    KVAXSymbol* outer = index->functionAt(outerAddress, true);
+    ASSERT_NE(outer, nullptr);
+    auto* type = new KVAXFunctionType;
+    type->frameB = -6;
+    type->frameC = (1 << 8) | (1 << 9) | (1 << 10);
+    KVAXType* was = outer->type;
+    outer->type = type;
+
+    ASSERT_NE(debugger.setExpressionBreakpoint(nullptr, QStringLiteral("inner"), 0, false, true, 0,
+                                               TargetBreakpoint::Stop, 0, false, false),
+              nullptr);
+    debugger.goFrom(0x4000, 0);
+    ASSERT_TRUE(pollUntilReported());
+    ASSERT_EQ(debugger.frameAt(0)->registers->pc(), innerAddress);
+    ASSERT_GE(debugger.frameCount(), 3);
+    const struct {
+        int frame;
+        uint32_t r8, r9, r10;
+    } rows[] = {
+        {0, 0xAAAA, 0xBBBB, 0xCCCC},  // inner
+        {1, 0xAAAA, 0xBBBB, 0xCCCC},  // outer, which inner saved nothing of
+        {2, 0x1111, 0x2222, 0x3333},  // start, with what outer saved
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.frame);
+        const TargetRegisterInterface* regs = debugger.frameAt(r.frame)->registers;
+        EXPECT_EQ(regs->value(8), r.r8);
+        EXPECT_EQ(regs->value(9), r.r9);
+        EXPECT_EQ(regs->value(10), r.r10);
+    }
+    EXPECT_EQ(debugger.frameAt(2)->registers->pc(), doneAddress);
+    EXPECT_EQ(debugger.frameAt(2)->registers->sp(), 0xA00u);
+    outer->type = was;  // the type stays in the module's pool
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "targets/registers/msp430registers.h"
-#include "debugger_test_support.h"
-#include "fixture_program.h"
+#include "testsupport/debugger_test_support.h"
+#include "testsupport/fixture_program.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_services.h"
 

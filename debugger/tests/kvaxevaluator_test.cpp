@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "targets/registers/msp430registers.h"
-#include "debugger_test_support.h"
+#include "testsupport/debugger_test_support.h"
 #include "objformat/services/kvax_services.h"
-#include "objformat/services/tests/services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using debuggertest::TestEvaluator;
 using servicestest::ModuleBuilder;

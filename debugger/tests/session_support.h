@@ -14,11 +14,11 @@
 #include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
-#include "fixture_program.h"
+#include "testsupport/fixture_program.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
-#include "session_doubles.h"
-#include "session_program.h"
+#include "testsupport/session_doubles.h"
+#include "testsupport/session_program.h"
 #include "targets/debugio/targetioserver.h"
 #include "targets/sim/msp430monitor.h"
 #include "targets/targetservices.h"
@@ -99,6 +99,29 @@ struct FixtureProgram {
     static constexpr const char* kSource = "main.s43";
 };
 
+// One stop of the session program: what leads to it, and where and with what the program stands.
+struct Stop {
+    const char* action;
+    uint32_t pc;
+    const char* marker;  // the source line
+    uint16_t r12;
+    uint16_t sp;
+};
+
+// With breakpoints at the line "call1" and at level3: from the start into level3, out of every
+// level again and over the first store. The stops a session makes on every target.
+inline const Stop kStopsThroughTheLevels[] = {
+    {"go from start", sessionprogram::kCall1, "call1", 3, 0x9FE},
+    {"step into level1", sessionprogram::kLevel1, "level1", 3, 0x9FC},
+    {"step over PUSH", sessionprogram::kKeep, "keep", 3, 0x9FA},
+    {"step over MOV", sessionprogram::kInner, "inner", 3, 0x9FA},
+    {"step over the call, into the breakpoint", sessionprogram::kLevel3, "level3", 3, 0x9F6},
+    {"step out of level3", sessionprogram::kDouble, "double", 4, 0x9F8},
+    {"step out of level2", sessionprogram::kAdd, "add", 8, 0x9FA},
+    {"step out of level1", sessionprogram::kStore1, "store1", 11, 0x9FE},
+    {"step over the store", sessionprogram::kCall2, "call2", 11, 0x9FE},
+};
+
 template <class Program>
 class SessionOf : public ::testing::Test {
 protected:
@@ -159,6 +182,53 @@ protected:
         for (int i = 0; i < 1000 && debugger.isPolling(); ++i)
             debugger.timeout();
         return !debugger.isPolling() && reports > before;
+    }
+
+    // Starts what the action names: a go from the start, or a source step into, over or out of;
+    // false when the debugger refuses or the action is none of these.
+    bool startAction(const char* action)
+    {
+        const QString a = QLatin1String(action);
+        if (a.startsWith(QLatin1String("go from"))) {
+            debugger.goFrom(sessionprogram::kStart, 0);
+            return true;
+        }
+        if (a.startsWith(QLatin1String("step into")))
+            return debugger.stepInto(SymbolicDebuggerInterface::Source);
+        if (a.startsWith(QLatin1String("step over")))
+            return debugger.stepOver(SymbolicDebuggerInterface::Source);
+        if (a.startsWith(QLatin1String("step out")))
+            return debugger.stepOut(SymbolicDebuggerInterface::Source);
+        return false;
+    }
+
+    // Polls until the debugger reports the stop, and checks where the program stands: PC, R12, SP
+    // and the source line. In level3 the stack unwinds through level2 and level1 to main, each
+    // frame at its return address with the stack pointer above it.
+    void expectStop(const Stop& s)
+    {
+        ASSERT_TRUE(pollUntilReported());
+        DebugFrame* top = debugger.frameAt(0);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->registers->pc(), s.pc);
+        EXPECT_EQ(top->registers->value(12), s.r12);
+        EXPECT_EQ(top->registers->sp(), s.sp);
+        SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
+        QString where, function;
+        int line = -1;
+        ASSERT_TRUE(debugger.locateAddress(&mode, s.pc, 0, &where, &function, &line));
+        EXPECT_EQ(mode, SymbolicDebuggerInterface::Source);
+        EXPECT_EQ(line, sessionprogram::lineOf(s.marker));
+        if (s.pc != sessionprogram::kLevel3)
+            return;
+        ASSERT_GE(debugger.frameCount(), 4);
+        const uint32_t pcs[] = {sessionprogram::kLevel3, sessionprogram::kDouble, sessionprogram::kAdd,
+                                sessionprogram::kStore1};
+        const uint32_t sps[] = {0x9F6, 0x9F8, 0x9FA, 0x9FE};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(debugger.frameAt(i)->registers->pc(), pcs[i]) << "frame " << i;
+            EXPECT_EQ(debugger.frameAt(i)->registers->sp(), sps[i]) << "frame " << i;
+        }
     }
 
     // The program's source file as the debugger names it.

@@ -4,7 +4,7 @@
 
 #include "targets/registers/msp430registers.h"
 #include "debugger/symbolicdebugger.h"
-#include "debugger_test_support.h"
+#include "testsupport/debugger_test_support.h"
 
 namespace {
 

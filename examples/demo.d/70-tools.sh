@@ -14,7 +14,7 @@ place="-TCODE,CONST=4000-FFDF -TIDATA0,UDATA0=0200 -TINTVEC=FFE0"
 echo "-- driva -v -ar -o libtriple.kva triple.s43"
 "$bin/driva" -v -ar -o libtriple.kva triple.s43 2>&1 | sed "s|$work/||g; s|$bin/||g; s|/[^ ]*/driva-[A-Za-z0-9]*/|TMP/|g"
 echo "-- bundo -t libtriple.kva"
-"$bin/bundo" -t libtriple.kva | sed "s|/[^ ]*/driva-[A-Za-z0-9]*/|TMP/|g"
+"$bin/bundo" -t libtriple.kva
 echo "-- driva -g -s- $place counter.s43 libtriple.kva -o counter.kvx"
 "$bin/driva" -g -s- $place counter.s43 libtriple.kva -o counter.kvx
 "$bin/driva" -s- $place -Fhex counter.s43 libtriple.kva -o counter.hex

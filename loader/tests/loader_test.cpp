@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "targets/registers/targetregisterinterface.h"
 #include "loader/loader.h"
 #include "loadertest.h"
@@ -188,6 +188,43 @@ TEST_F(LoaderTest, AFreeRunInTheSimulatorEndsWhenTheProgramRests)
     TargetInterface* sim = loader.currentTarget();
     EXPECT_EQ(sim->memory()->readUint16(0x0200), 26);
     EXPECT_EQ(sim->memory()->readUint16(sim->registers()->pc()), 0x3FFF);
+}
+
+TEST_F(LoaderTest, AtRestIsAJumpToItselfWithInterruptsOff)
+{
+    constexpr uint16_t kGie = 0x0008, kC = 0x0001, kZ = 0x0002, kN = 0x0004, kCpuOff = 0x0010, kV = 0x0100;
+    const struct {
+        const char* what;
+        uint16_t instruction;
+        uint16_t sr;
+        bool atRest;
+    } rows[] = {
+        {"JMP $", 0x3FFF, 0, true},
+        {"JMP $ with every flag but GIE", 0x3FFF, uint16_t(0xFFFF & ~kGie), true},
+        {"JMP $ with the CPU off", 0x3FFF, kCpuOff, true},
+        {"JMP $ with interrupts on", 0x3FFF, kGie, false},
+        {"JMP $ with everything on", 0x3FFF, 0xFFFF, false},
+        {"JC $ with carry", 0x2FFF, kC, false},
+        {"JNC $ without carry", 0x2BFF, 0, false},
+        {"JZ $ with zero", 0x27FF, kZ, false},
+        {"JNZ $", 0x23FF, 0, false},
+        {"JN $ with negative", 0x33FF, kN, false},
+        {"JGE $", 0x37FF, 0, false},
+        {"JL $ with overflow", 0x3BFF, kV, false},
+        {"JMP to the word before", 0x3FFE, 0, false},
+        {"JMP to the next word", 0x3C00, 0, false},
+        {"NOP", 0x4303, 0, false},
+    };
+    loader.setTarget(QStringLiteral("sim"));
+    loader.connectTarget();
+    TargetInterface* sim = loader.currentTarget();
+    sim->registers()->setPc(0x4400);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        sim->memory()->writeUint16(0x4400, r.instruction);
+        sim->registers()->setValue(2, r.sr);
+        EXPECT_EQ(programAtRest(*sim), r.atRest);
+    }
 }
 
 TEST_F(LoaderTest, AProgramThatNeverRestsIsStoppedAfterTheRunLimit)

@@ -16,7 +16,7 @@
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/xmlfixture.h"
 #include "loader/loaderenvironment.h"
 #include "loader/system.h"
 

@@ -160,6 +160,31 @@ TEST_F(Scripts, LoaderMethodsAndProperties)
     EXPECT_EQ(outcome("Loader.DisconnectTarget(); Loader.DisconnectTarget()"), "Target is not connected");
 }
 
+// A solution's script is somebody else's text: it cannot make the loader load a library or run a
+// peripheral script of its choosing. Reading them, and setting the rest, stays open.
+TEST_F(Scripts, TheLibraryPathAndPeripheralFileAreNotTheScripts)
+{
+    const struct {
+        const char* target;
+        const char* property;
+    } cases[] = {{"msp430_dll", "targetDllPath"}, {"sim", "peripheralFile"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        loader.setTarget(QString::fromLatin1(c.target));
+        const QString before = loader.currentTarget()->property(c.property).toString();
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(outcome(("Loader.SetTargetProperty('" + std::string(c.property) + "', '/tmp/elsewhere')").c_str()),
+                  "property cannot be set by a script: " + std::string(c.property) +
+                      " (only your own settings and target definitions set it)");
+        EXPECT_EQ(loader.currentTarget()->property(c.property).toString(), before);
+        EXPECT_EQ(outcome(("if (Loader.GetTargetProperty('" + std::string(c.property) + "') != '" +
+                           before.toStdString() + "') throw 1")
+                              .c_str()),
+                  "ok");
+    }
+    EXPECT_EQ(outcome("Loader.SetTargetProperty('enablePeripheralFile', true)"), "ok");
+}
+
 TEST_F(Scripts, VerifyAnswersABooleanAndTheTargetObjectFollowsANewTarget)
 {
     loadertest::Workshop work;

@@ -2,7 +2,7 @@
 // and setting one by its title, with the value checked against the property's kind.
 #include "loader/targetproperties.h"
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "loadertest.h"
 #include "targets/targetinterface.h"
 
@@ -15,6 +15,7 @@ class PanelTarget : public TargetInterface {
     Q_PROPERTY(QStringList searchPaths MEMBER searchPaths)
     Q_PROPERTY(int speed MEMBER speed)
     Q_PROPERTY(uint retries MEMBER retries)
+    Q_PROPERTY(int window MEMBER window)
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(QString undocumented MEMBER undocumented)
     Q_PROPERTY(QString serial READ serial)
@@ -36,6 +37,9 @@ public:
             declareProperty(
                 QString::fromLatin1(r[0]),
                 {QStringLiteral("Connection"), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]), {}, 0});
+        declareProperty(QStringLiteral("window"), {QStringLiteral("Connection"), QStringLiteral("Window"),
+                                                   QStringLiteral("Packets in flight."), {}, 0});
+        declarePropertyRange(QStringLiteral("window"), {1, 64});
     }
     QString serial() const { return QStringLiteral("L1234"); }
 
@@ -54,6 +58,7 @@ public:
     QStringList searchPaths = {"/opt/a", "b;c"};
     int speed = 3;
     uint retries = 2;
+    int window = 8;
     QString label;
     QString undocumented;
 };
@@ -79,9 +84,17 @@ TEST(TargetProperties, ListedByTitleFromTheBaseClassDown)
                        "  Name:        Retries\n"
                        "  Description: How often a packet is sent again.\n"
                        "  Value      : 2\n\n"
+                       "  Name:        Window\n"
+                       "  Description: Packets in flight.\n"
+                       "  Value      : 8\n\n"
                        "  Name:        Label\n"
                        "  Description: A name of the user's.\n"
                        "  Value      : \n\n"));
+}
+
+QString range(const char* title, const char* values)
+{
+    return QStringLiteral("\n\nThe value for \"%1\" must be from %2").arg(QLatin1String(title), QLatin1String(values));
 }
 
 TEST(TargetProperties, SetByTitleWithTheValueCheckedAgainstTheKind)
@@ -110,11 +123,27 @@ TEST(TargetProperties, SetByTitleWithTheValueCheckedAgainstTheKind)
         {"Speed=010", {}, "speed", 10},  // decimal, not octal
         {"Speed=-4", {}, "speed", -4},
         {"Speed=fast", "invalid value \"fast\"\n\nThe value for \"Speed\" must be a decimal number", "speed", -4},
-        {"Retries=-1", "invalid value \"-1\"\n\nThe value for \"Retries\" must be a decimal number", "retries", 2u},
+        // Nothing wraps: a value is in the property's declared range, else in its type's.
+        {"Speed=2147483647", {}, "speed", 2147483647},
+        {"Speed=-2147483648", {}, "speed", int(-2147483647 - 1)},
+        {"Speed=2147483648", "invalid value \"2147483648\"" + range("Speed", "-2147483648 to 2147483647"), "speed",
+         int(-2147483647 - 1)},
+        {"Speed=4294967295", "invalid value \"4294967295\"" + range("Speed", "-2147483648 to 2147483647"), "speed",
+         int(-2147483647 - 1)},
+        {"Retries=4294967295", {}, "retries", 4294967295u},
+        {"Retries=4294967296", "invalid value \"4294967296\"" + range("Retries", "0 to 4294967295"), "retries",
+         4294967295u},
+        {"Retries=99999999999999999999", "invalid value \"99999999999999999999\"" + range("Retries", "0 to 4294967295"),
+         "retries", 4294967295u},
+        {"Retries=-1", "invalid value \"-1\"" + range("Retries", "0 to 4294967295"), "retries", 4294967295u},
+        {"Window=64", {}, "window", 64},
+        {"Window=1", {}, "window", 1},
+        {"Window=0", "invalid value \"0\"" + range("Window", "1 to 64"), "window", 1},
+        {"Window=65", "invalid value \"65\"" + range("Window", "1 to 64"), "window", 1},
         {"Label=a=b", {}, "label", QStringLiteral("a=b")},  // split at the first "="
         {"Serial Number=L9", "unknown property: Serial Number", "serial", QStringLiteral("L1234")},
         {"Undocumented=x", "unknown property: Undocumented", "undocumented", QString()},
-        {"speed=1", "unknown property: speed", "speed", -4},  // titles, not the Qt names
+        {"speed=1", "unknown property: speed", "speed", int(-2147483647 - 1)},  // titles, not the Qt names
         {"Erase All", format, nullptr, {}},
         {"=yes", format, nullptr, {}},
         {"Erase All=", format, nullptr, {}},

@@ -1,9 +1,11 @@
 // teskload end to end: the program run on programs built by azmo and lenko, with and without a
 // solution, and the loader's System in this process where the target's memory is read afterwards.
+#include <dlfcn.h>
+
 #include <QRegularExpression>
 
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "targets/registers/targetregisterinterface.h"
 #include "loadertest.h"
 #include "script/scriptsystem.h"
@@ -240,15 +242,25 @@ done:   JMP     done
         else
             EXPECT_TRUE(r.err.startsWith("load error: ") && r.err.contains("none.kvp")) << r.err.toStdString();
     }
-    // A mistake of the command line is reported and nothing is carried out.
-    for (const QStringList& args :
-         {QStringList{"-target", "sim", "-verbose", "-frobnicate", "sum.hex"}, QStringList{"sum.hex", "-target"}}) {
-        const ProgramRun r = teskload(args);
+    // A mistake anywhere on the command line is reported and nothing is carried out: no listing
+    // before it is printed, no file loaded.
+    const struct {
+        QStringList args;
+        const char* error;  // how the error output ends
+    } mistakes[] = {
+        {{"-target", "sim", "-verbose", "-frobnicate", "sum.hex"}, "teskload: unrecognised option -frobnicate\n"},
+        {{"sum.hex", "-target"}, "teskload: expected argument for option -target\n"},
+        {{"-listtargets", "-listfiletypes", "-frobnicate"}, "teskload: unrecognised option -frobnicate\n"},
+        {{"-listtargets", "-target", "nosuch"}, "\n\n"},
+        {{"-target", "sim", "-listprops", "-setprop", "Erase All=maybe", "-verbose", "sum.hex"},
+         "The only valid values for \"Erase All\" are \"Yes\" or \"No\"\n\n"},
+        {{"-target", "sim", "-listprops", "-filetype", "elf", "sum.hex"}, "error: unknown file type \"elf\"\n\n"},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.args.join(' ').toStdString());
+        const ProgramRun r = teskload(m.args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(r.err.endsWith(args.contains("-target") && args.last() == "-target"
-                                       ? "teskload: expected argument for option -target\n"
-                                       : "teskload: unrecognised option -frobnicate\n"))
-            << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(QLatin1String(m.error))) << r.err.toStdString();
         EXPECT_EQ(r.out, "");
     }
 }
@@ -301,6 +313,10 @@ TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects)
         {"throw new Error('no power on the board')", "error: no power on the board\n\n"},
         {"throw 5", "error: uncaught exception - 5\n\n"},
         {"Loader.SetLoadFile('gone.hex')", "error: The file \"gone.hex\" does not exist\n\n"},
+        // A solution cannot choose the peripheral script the simulator runs.
+        {"Loader.SetTargetProperty('peripheralFile', 'evil.js')",
+         "error: property cannot be set by a script: peripheralFile (only your own settings and target definitions "
+         "set it)\n\n"},
     };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.script);
@@ -414,6 +430,25 @@ TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget)
     kept.system->loader.disconnectTarget();
 }
 
+TEST_F(InProcess, AFailingWrapUpOfTheLoadEndsItWithTheTargetsMessage)
+{
+#ifndef KV_STANDINS
+    GTEST_SKIP() << "this build carries no stand-ins of the hardware";
+#else
+    // The library the TI-library target binds, reached by name as its own tests reach it.
+    void* library = dlopen(KV_BINARY_DIR "/lib/libmsp430standin.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto failLater = reinterpret_cast<void (*)(const char*, int, long)>(dlsym(library, "StandIn_FailLater"));
+    ASSERT_NE(failLater, nullptr);
+    // A load resets four times: before the download, after it, after the verification, and when the
+    // load is wrapped up. The last one fails.
+    failLater("Reset", 3, 5);
+    EXPECT_EQ(loader.failure({"-target", "standin_dll", hex}), "Processor reset failed: Injected failure");
+    EXPECT_FALSE(target()->isConnected());
+    failLater("", 0, 0);
+#endif
+}
+
 // A script system that reports every script as not completed, as one does whose run was stopped.
 class UnfinishedScripts : public ScriptSystem {
 public:
@@ -453,6 +488,48 @@ TEST_F(InProcess, WithoutDownloadAndVerifyEachFileIsStillResetAndStarted)
               0);
     EXPECT_EQ(target()->registers()->pc(), 0x4400u);
     EXPECT_NE(target()->memory()->readUint16(0x4402), 0x4004) << "the file was not downloaded";
+}
+
+TEST_F(InProcess, ACommandLineWithAMistakeSetsNothing)
+{
+    EXPECT_EQ(loader.run({"-target", "sim", "-setprop", "Trace Buffer Size=5", "-frobnicate", hex}), 1);
+    EXPECT_FALSE(loader.system->loader.hasTarget());
+    EXPECT_EQ(loader.errors.str(), "teskload: unrecognised option -frobnicate\n");
+}
+
+TEST_F(InProcess, TargetPropertiesTakeOnlyValuesInTheirRange)
+{
+    const struct {
+        const char* target;
+        const char* assignment;
+        const char* property;
+        const char* range;  // null: taken
+        int value;          // what the property holds afterwards
+    } cases[] = {
+        {"sim", "Trace Buffer Size=99999999999999", "traceBufferSize", "0 to 1048576", 8},
+        {"sim", "Trace Buffer Size=-1", "traceBufferSize", "0 to 1048576", 8},
+        {"sim", "Trace Buffer Size=0", "traceBufferSize", nullptr, 0},
+        {"sim", "Trace Buffer Size=1048576", "traceBufferSize", nullptr, 1048576},
+        {"sim", "Interrupt poll interval=0", "interruptPollInterval", "1 to 1000000", 100},
+        {"sim", "Interrupt poll interval=4294967295", "interruptPollInterval", "1 to 1000000", 100},
+        {"sim", "Interrupt poll interval=1", "interruptPollInterval", nullptr, 1},
+        {"msp430_dll", "Vcc (mV)=5000", "vcc", "0 to 3600", 3300},
+        {"msp430_dll", "Vcc (mV)=1800", "vcc", nullptr, 1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        loadertest::InProcess p;
+        const QStringList args = {"-target", c.target, "-setprop", c.assignment};
+        const QString value = QString::fromLatin1(c.assignment).section(u'=', 1);
+        if (c.range)
+            EXPECT_EQ(p.failure(args), QStringLiteral("invalid value \"%1\"\n\nThe value for \"%2\" must be from %3")
+                                           .arg(value, QString::fromLatin1(c.assignment).section(u'=', 0, 0),
+                                                QLatin1String(c.range))
+                                           .toStdString());
+        else
+            EXPECT_EQ(p.run(args), 0);
+        EXPECT_EQ(p.system->loader.currentTarget()->property(c.property).toLongLong(), c.value);
+    }
 }
 
 TEST_F(InProcess, LoadAddressesInCNotation)

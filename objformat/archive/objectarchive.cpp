@@ -58,6 +58,11 @@ ArchiveEntry ArchiveEntry::decode(Form form, const unsigned char* row)
     return e;
 }
 
+std::string ArchiveEntry::storedName(Form form, std::string_view name)
+{
+    return std::string(fieldName(name, nameSize(form)));
+}
+
 ObjectArchive::ObjectArchive(ArchiveEntry::Form form) : rowForm(form) {}
 
 ObjectArchive::~ObjectArchive() { close(); }
@@ -92,11 +97,19 @@ int ObjectArchive::open(const std::string& path)
     return present < rows ? BadTable : Ok;
 }
 
+bool ObjectArchive::membersWithinFile() const
+{
+    for (const ArchiveMember& m : memberList)
+        if (std::uint64_t(m.entry.offset) + m.entry.size > input.size())
+            return false;
+    return true;
+}
+
 void ObjectArchive::addMember(const std::string& source, std::string_view name, std::uint32_t offset,
                               std::uint32_t size, bool writable, std::uint32_t time)
 {
     ArchiveEntry e;
-    e.name = fieldName(name, ArchiveEntry::nameSize(rowForm));
+    e.name = ArchiveEntry::storedName(rowForm, name);
     e.offset = offset;
     e.size = size;
     e.writable = writable;

@@ -24,6 +24,8 @@ struct ArchiveEntry {
     // Lays the row out with the given offset (the entry keeps its own).
     void encode(Form form, std::uint32_t rowOffset, unsigned char* row) const;
     static ArchiveEntry decode(Form form, const unsigned char* row);
+    // A name as a row keeps it: up to its first NUL, cut to the field's width.
+    static std::string storedName(Form form, std::string_view name);
 
     std::string name;
     std::uint32_t offset = 0;  // where the bytes lie in the member's source
@@ -56,6 +58,9 @@ public:
     // says which). Bad header (short, magic, negative count): BadHeader; a short row: BadTable, the
     // rows before it kept.
     int open(const std::string& path);
+    // Whether the bytes of every member read by open() lie within the archive file: a row that says
+    // otherwise is found by this, or by the read error of the member.
+    bool membersWithinFile() const;
     // The name is cut at its first NUL and to the name field.
     void addMember(const std::string& source, std::string_view name, std::uint32_t offset, std::uint32_t size,
                    bool writable = false, std::uint32_t time = 0);

@@ -21,6 +21,9 @@ private:
     static inline uint32_t depth = 0;
 };
 
+// A shift count is the low byte of the right operand; counts beyond the width shift every bit out.
+uint32_t shiftCount(int64_t right) { return (uint32_t)((uint64_t)right & 0xFF); }
+
 }  // namespace
 
 std::string (*kvaxRegisterName)(int32_t) = defaultRegisterName;
@@ -31,9 +34,6 @@ const char* KVAXBinaryExpr::fault(int32_t op, int64_t right)
     switch (op) {
     case OP_DIV: return right == 0 ? "division by zero" : nullptr;
     case OP_MOD: return right == 0 ? "modulus by zero" : nullptr;
-    case OP_SHL:
-    case OP_SHR:
-    case OP_ASHR: return right < 0 || right > 63 ? "shift count out of range (0 to 63)" : nullptr;
     default: return nullptr;
     }
 }
@@ -234,9 +234,9 @@ KVAXValue KVAXBinaryExpr::evaluate()
     case OP_AND: v = a & b; break;
     case OP_OR: v = a | b; break;
     case OP_XOR: v = a ^ b; break;
-    case OP_SHL: v = (int64_t)(ua << b); break;
-    case OP_SHR: v = (int64_t)(ua >> b); break;
-    case OP_ASHR: v = a >> b; break;
+    case OP_SHL: v = shiftCount(b) > 63 ? 0 : (int64_t)(ua << shiftCount(b)); break;
+    case OP_SHR: v = shiftCount(b) > 63 ? 0 : (int64_t)(ua >> shiftCount(b)); break;
+    case OP_ASHR: v = shiftCount(b) > 63 ? (a < 0 ? -1 : 0) : a >> shiftCount(b); break;
     case OP_EQ: v = a == b; break;
     case OP_NE: v = a != b; break;
     case OP_GT: v = a > b; break;

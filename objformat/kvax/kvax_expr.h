@@ -143,7 +143,7 @@ public:
     // Nesting depth of operator nodes below and including this one (the reader bounds it).
     static uint32_t depthOf(KVAXExpr* e);
     // Why the operation fails on a right operand of that value, or null: a division or remainder by
-    // zero, a shift by the width of the value (64 bits) or more, or by a negative count.
+    // zero.
     static const char* fault(int32_t op, int64_t right);
     // Whether the operation can fail at all (on some right operand).
     static bool canFail(int32_t op) { return fault(op, 0) || fault(op, -1); }

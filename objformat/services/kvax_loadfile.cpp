@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_module_cache.h"
 #include "objformat/services/services_limits.h"
@@ -111,7 +112,10 @@ bool KVAXLoadFile::readSections()
     return true;
 }
 
-KVAXLoadFileFactory::KVAXLoadFileFactory() { rows_.insert(rows_.begin(), Row{"kvx", "*.kvx", "Orvanta Executable"}); }
+KVAXLoadFileFactory::KVAXLoadFileFactory()
+{
+    rows_.insert(rows_.begin(), Row{"kvx", std::string("*") + executableFileSuffix(), "Orvanta Executable"});
+}
 
 KVAXLoadFileFactory& KVAXLoadFileFactory::instance()
 {
@@ -128,8 +132,8 @@ std::unique_ptr<LoadFileInterface> KVAXLoadFileFactory::create(const std::string
 
 std::string KVAXLoadFileFactory::typeOfFile(const std::string& path) const
 {
-    for (const char* suffix : {".kvx", ".KVX"})
-        if (path.size() >= 4 && path.compare(path.size() - 4, 4, suffix) == 0)
+    for (const std::string& suffix : {std::string(executableFileSuffix()), inCapitals(executableFileSuffix())})
+        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
             return "kvx";
     return LoadFileFactory::typeOfFile(path);
 }

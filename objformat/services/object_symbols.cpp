@@ -209,8 +209,8 @@ void KVAXObjectFileInterface::addScopeSymbols(KVAXScope* root)
 std::unique_ptr<ObjectFileInterface> makeObjectFileInterface(const FilePath& path)
 {
     const QString name = path.nativePath();
-    for (const char* suffix : {".kvo", ".kvx", ".KVO", ".KVX"})
-        if (endsWith(name, suffix))
+    for (const char* suffix : {objectFileSuffix(), executableFileSuffix()})
+        if (endsWith(name, suffix) || endsWith(name, inCapitals(suffix).c_str()))
             return std::make_unique<KVAXObjectFileInterface>(path);
     return nullptr;
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "objformat/tests/module_builder.h"
+#include "core/base/tempdir.h"
+#include "testsupport/module_builder.h"
 
 namespace {
 
@@ -36,22 +37,13 @@ public:
 
 class SourceDir {
 public:
-    SourceDir()
-    {
-        char pattern[] = "/tmp/listing-test-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~SourceDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
         return dir + "/" + name;
     }
-    std::string dir;
+    PrivateDirectory made{"listing-test"};
+    std::string dir = made.path();
 };
 
 const std::string kSpaces12(12, ' ');
@@ -209,6 +201,37 @@ TEST(Listing, SourceLinesBetweenRunsOfItems)
     Collect items;
     items.writeSectionTable(b.module, nullptr, false, false);
     EXPECT_EQ(items.texts()[3], "001100  " + std::string(16, ' ') + "  ");
+}
+
+// A source's last line is listed like any other, whether or not a line end closes it; the line
+// after it is beyond the file.
+TEST(Listing, TheLastLineOfASourceIsListed)
+{
+    SourceDir dir;
+    const struct {
+        const char* text;
+        int32_t last;
+        const char* lastText;
+    } cases[] = {{"one\ntwo", 2, "two"}, {"one\ntwo\n", 3, ""}, {"only", 1, "only"}};
+    for (const auto& c : cases) {
+        dir.write("last.s43", c.text);
+        ModuleBuilder b;
+        KVAXSection* code = b.section("CODE", KVAXSectionFlags::Code);
+        b.locus(code, "last.s43", c.last, 0x1100);
+        b.locus(code, "last.s43", c.last + 1, 0x1100);
+        b.insn(code, 0x1100, 0x4303);
+        SourceLine source;
+        source.searchDirectories.push_back(nm(dir.dir));
+        Collect out;
+        out.writeSectionTable(b.module, &source, false, false);
+        const std::vector<std::string> texts = out.texts();
+        ASSERT_GE(texts.size(), 6u) << c.text;
+        char number[16];
+        std::snprintf(number, sizeof number, "%6d: ", (int)c.last);
+        EXPECT_EQ(texts[4], number + std::string(c.lastText)) << c.text;
+        std::snprintf(number, sizeof number, "%6d: ", (int)c.last + 1);
+        EXPECT_EQ(texts[5], number + std::string("File last.s43 line ") + std::to_string(c.last + 1)) << c.text;
+    }
 }
 
 TEST(Listing, SourceFilesAreSplitAtLineFeedsAndReadOnce)

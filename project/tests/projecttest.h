@@ -1,8 +1,8 @@
 #pragma once
 // What the project system's tests share: readable Qt values, a dump of a tree, the data directory,
 // and a program's project system and macros for the length of one test.
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include "project/projectelement.h"
 #include "project/standardprojectsystem.h"

@@ -43,11 +43,12 @@ MSP430TargetInterface2::MSP430TargetInterface2(QObject* parent, const char* name
 
 MSP430TargetInterface2::~MSP430TargetInterface2()
 {
-    // A transport still open gives its link back; the adapter is not told anything else.
+    // A transport still open gives its link back; the adapter is not told anything else. Nothing
+    // may leave a destructor: a transport that fails here is closed as far as it goes.
     if (ops && ops->transport && connected) {
         try {
             ops->close(ops.get());
-        } catch (const HException&) {
+        } catch (...) {
         }
     }
     ops.reset();
@@ -554,8 +555,12 @@ void MSP430TargetInterface2::go()
 
 void MSP430TargetInterface2::step() { run(true); }
 
-void MSP430TargetInterface2::goFrom(uint32_t, bool freeRun)
+void MSP430TargetInterface2::goFrom(uint32_t address, bool freeRun)
 {
+    // The run starts at the address, not wherever the cache's PC stood (after a reset: the reset
+    // vector's target). Starting the CPU writes the cache's PC to the part, so it goes there.
+    if (registers_)
+        registers_->setPc(address);
     if (freeRun) {
         startFromCache(false);
         if (releaseJTAG()) {

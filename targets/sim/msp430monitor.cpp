@@ -68,6 +68,7 @@ MSP430Monitor::MSP430Monitor(QObject* parent)
     declareProperty(QStringLiteral("interruptPollInterval"),
                     {QStringLiteral("Peripherals"), QStringLiteral("Interrupt poll interval"),
                      QStringLiteral("Poll for interrupts every N cycles."), QVariant(), 0});
+    declarePropertyRange(QStringLiteral("interruptPollInterval"), {1, target_limits::kMaxPollInterval});
     setPeripheralFile(QStringLiteral("$(VarnelDir)/targets/msp430peripherals.js"));
 }
 

@@ -23,7 +23,7 @@
 #include <random>
 #include <regex>
 
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_table.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // Hardware targets over their stand-ins: a stand-in part, its JTAG pins as a driver record, and
 // an own-driver target over them.
+#include <gtest/gtest.h>
+
+#include <map>
 #include <memory>
 #include <string>
 
@@ -75,6 +78,31 @@ inline std::map<uint32_t, uint8_t> countingProgram()
     image[0xFFFE] = 0x00;
     image[0xFFFF] = 0x11;
     return image;
+}
+
+// The counting program with its reset vector on a "JMP $" at 0x1200 instead of its start.
+inline std::map<uint32_t, uint8_t> countingProgramVectoredElsewhere()
+{
+    auto image = countingProgram();
+    image[0x1200] = 0xFF;
+    image[0x1201] = 0x3F;
+    image[0xFFFF] = 0x12;
+    return image;
+}
+
+// That program run from its start, with and without debugging, and stopped: it stands in the
+// counting program at 0x1100-0x110D, not at the vector's "JMP $".
+inline void expectRunsFromTheAddressGiven(HMonitor& target)
+{
+    for (bool freeRun : {false, true}) {
+        SCOPED_TRACE(freeRun ? "free run" : "debug run");
+        ASSERT_TRUE(target.reset(true));
+        target.goFrom(0x1100, freeRun);
+        target.stop();
+        ASSERT_TRUE(pollUntilStopped(target, 200));
+        const uint32_t pc = target.registers()->pc();
+        EXPECT_TRUE(pc >= 0x1100 && pc <= 0x110C) << std::hex << pc;
+    }
 }
 
 }  // namespace hwtest

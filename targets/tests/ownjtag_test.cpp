@@ -96,6 +96,18 @@ TEST_F(OwnJtag, DownloadErasesTouchedSegmentsVerifiesRunsAndStops)
     EXPECT_EQ(part->machine.eem.reg[0x80] & 1, 0);
 }
 
+// A program whose reset vector names another place still starts where it is told.
+TEST_F(OwnJtag, ARunFromAnAddressStartsThereWhateverTheResetVectorSays)
+{
+    ASSERT_EQ(connectError(), "connected");
+    // Held, so that the blank part's CPU does not run through the flash while it is programmed.
+    ASSERT_TRUE(target->reset(true));
+    download(countingProgramVectoredElsewhere());
+    ASSERT_TRUE(target->reset(true));
+    EXPECT_EQ(target->registers()->pc(), 0x1200u);
+    expectRunsFromTheAddressGiven(*target);
+}
+
 TEST_F(OwnJtag, ConnectRetriesThenPowerCyclesOrGivesUp)
 {
     const std::string refused =

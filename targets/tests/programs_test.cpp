@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "objformat/loadfile/loadfile.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_table.h"
 #include "sim_fixture.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
-#include "objformat/msp430/tests/msp430_encode_line.h"
+#include "testsupport/msp430_encode_line.h"
 #include "targets/sim/msp430monitor.h"
 #include "targets/targetservices.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/base/hexception.h"
 #include "objformat/loadfile/loadfile.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 #include "sim_fixture.h"
 #include "targets/hmonitor.h"
 #include "targets/targetfactory.h"
@@ -27,7 +27,12 @@ public:
             throw HException("write failed");
         std::memcpy(bytes.data() + a, d, n);
     }
-    void read(uint32_t a, uint32_t n, uint8_t* d) override { std::memcpy(d, bytes.data() + a, n); }
+    void read(uint32_t a, uint32_t n, uint8_t* d) override
+    {
+        if (failReads)
+            throw HException("read failed");
+        std::memcpy(d, bytes.data() + a, n);
+    }
     void writeBlock(uint32_t a, uint32_t n, const uint8_t* d, bool last) override
     {
         blocks.push_back({a, n, last});
@@ -56,6 +61,7 @@ public:
     int eraseAlls = 0, begins = 0, ends = 0;
     uint32_t writeLimit = 0xFFFFFFFFu;
     bool failWrites = false;
+    bool failReads = false;
 };
 
 class FakeTarget : public TargetInterface {
@@ -71,7 +77,15 @@ public:
     void goFrom(uint32_t, bool) override {}
     void step() override {}
     bool waitForStop(int, int, int) override { return false; }
+    void endOperation() override
+    {
+        ++ends;
+        if (failEnd)
+            throw HException("wrap-up failed");
+    }
     FlashMemory flash;
+    bool failEnd = false;
+    int ends = 0;
 };
 
 std::vector<uint8_t> pattern(size_t n, uint8_t seed)
@@ -179,6 +193,43 @@ TEST(TargetDownload, AWriteFailureClosesTheGroupAndGoesOn)
     EXPECT_EQ(log.opened, 1);
     EXPECT_EQ(log.closed, 1);
     EXPECT_EQ(log.lines.back(), "Download failed #260");
+}
+
+// The first failure is the one reported: a wrap-up that fails as well does not take its place, and
+// one that fails alone fails the operation.
+TEST(TargetDownload, AFailingWrapUpKeepsTheFirstFailure)
+{
+    FixedLoadFile file({{"a", 0x1100, pattern(8, 1)}});
+    const struct {
+        const char* operation;
+        bool memoryFails;
+        const char* error;
+    } cases[] = {
+        {"download", true, "write failed"}, {"download", false, "wrap-up failed"},
+        {"verify", true, "read failed"},    {"verify", false, "wrap-up failed"},
+        {"upload", true, "read failed"},    {"upload", false, "wrap-up failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + (c.memoryFails ? " with a memory failure" : ""));
+        FakeTarget t;
+        Log log(t);
+        t.flash.failWrites = t.flash.failReads = c.memoryFails;
+        t.failEnd = true;
+        LoadFileSections read;
+        const std::string operation = c.operation;
+        try {
+            if (operation == "download")
+                t.download(&file, "x", false);
+            else if (operation == "verify")
+                t.verify(&file, "x");
+            else
+                t.upload(&file, "x", &read);
+            ADD_FAILURE() << "no failure";
+        } catch (const HException& e) {
+            EXPECT_EQ(e.message, c.error);
+        }
+        EXPECT_EQ(log.opened, log.closed);
+    }
 }
 
 // A KVAX executable downloaded by the monitor base, section by section, into the simulator.

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "debugio_fixture.h"
+#include "testsupport/debugio_fixture.h"
 #include "targets/debugio/targetioserver.h"
 
 using debugiotest::TargetRam;

@@ -135,13 +135,23 @@ TEST_F(TiLibrary, ConnectsDownloadsRunsToABreakpointInTheLibrarysOrder)
     EXPECT_EQ(target->registers()->pc(), 0x110Cu);
     EXPECT_EQ(target->registers()->value(1), 0x0A00u);
     EXPECT_EQ(target->hitBreakpoint(), &bp);
-    // Clock control before the run, the run to the breakpoint, polling, the stop read.
+    // Clock control before the run, the start address, the run to the breakpoint, polling, the
+    // stop read.
     const auto calls = controls->calls();
-    const std::vector<std::string> head(calls.begin(), calls.begin() + 6);
+    const std::vector<std::string> head(calls.begin(), calls.begin() + 7);
     EXPECT_EQ(head, (std::vector<std::string>{"EEM_Write_Register", "Reset", "EEM_Write_Register", "EEM_Write_Register",
-                                              "Run", "State"}));
+                                              "Registers", "Run", "State"}));
+    EXPECT_EQ(controls->calls(true)[4], "Registers(0x1,w)");
     EXPECT_EQ(calls[calls.size() - 2], "Registers");
     EXPECT_EQ(calls.back(), "Registers");
+}
+
+// A program whose reset vector names another place still starts where it is told.
+TEST_F(TiLibrary, ARunFromAnAddressStartsThereWhateverTheResetVectorSays)
+{
+    ASSERT_EQ(connectError(), "connected");
+    download(countingProgramVectoredElsewhere());
+    expectRunsFromTheAddressGiven(*target);
 }
 
 TEST_F(TiLibrary, AHitCountOfThreeResumesTwice)

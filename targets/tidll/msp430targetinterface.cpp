@@ -7,6 +7,7 @@
 #include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
+#include "targets/target_limits.h"
 #include "targets/targetservices.h"
 
 namespace {
@@ -124,6 +125,7 @@ MSP430TargetInterface::MSP430TargetInterface(QObject* parent)
     declare(*this, "isUsb", "Is USB Device", "The device is connected by USB.");
     declare(*this, "supportsSpyBiWire", "Spy-Bi-Wire Supported", "Spy-Bi-Wire is supported.");
     declare(*this, "vcc", "Vcc (mV)", "Set the desired supply voltage (specified in millivolts).");
+    declarePropertyRange(QStringLiteral("vcc"), {0, target_limits::kMaxSupplyMillivolts});
     declare(*this, "version", "Version", "MSP430 target driver DLL version number.");
     dllPathValue = std::make_unique<VarnelObjectPropertyValue>(this, targetDllPathPropertyDefinition);
 }
@@ -268,7 +270,7 @@ void MSP430TargetInterface::run(bool singleStep)
         fail("Processor run failed: ");
 }
 
-void MSP430TargetInterface::go()
+void MSP430TargetInterface::writeChangedRegisters()
 {
     if (registers_ && registers_->dirtyMask) {
         long values[kMsp430RegisterCount];
@@ -277,13 +279,23 @@ void MSP430TargetInterface::go()
         dll().Registers(values, long(registers_->dirtyMask), 0);
         registers_->dirtyMask = 0;
     }
+}
+
+void MSP430TargetInterface::go()
+{
+    writeChangedRegisters();
     restoreHeldTimers();
     run(isInSteppedRange(registers_ ? registers_->values[0] : 0));
 }
 
-void MSP430TargetInterface::goFrom(uint32_t, bool freeRun)
+void MSP430TargetInterface::goFrom(uint32_t address, bool freeRun)
 {
+    // The run starts at the address, not wherever the part's PC stood (after a reset: the reset
+    // vector's target); the changed PC reaches the part before it runs.
+    if (registers_)
+        registers_->setPc(address);
     if (freeRun) {
+        writeChangedRegisters();
         if (dll().Run(kMsp430FreeRun, releaseJTAG()) == -1)
             fail("Processor run failed: ");
         return;

@@ -91,6 +91,8 @@ private:
     void resumeAfterAccess();
     void readPc();
     void readAllRegisters();
+    // The register cache's changed registers to the part.
+    void writeChangedRegisters();
     void rawRead(uint32_t address, uint32_t length, uint8_t* data);
     void programMemory(uint32_t address, uint32_t length, const uint8_t* data);
     int testRead(int address, int& v);

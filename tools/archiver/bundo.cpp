@@ -66,24 +66,35 @@ public:
             files.push_back(word);
         }
     }
-    void create(const char*, const char*) { mode = Create; }
-    void remove(const char*, const char*) { mode = Remove; }
-    void replace(const char*, const char*) { mode = Replace; }
-    void list(const char*, const char*) { mode = List; }
+    void create(const char*, const char*) { setMode(Create); }
+    void remove(const char*, const char*) { setMode(Remove); }
+    void replace(const char*, const char*) { setMode(Replace); }
+    void list(const char*, const char*) { setMode(List); }
+    void setMode(Mode m)
+    {
+        mode = m;
+        modeGiven = true;
+    }
     void version(const char*, const char*) { writeBanner(out); }
 
     std::ostream& out;
     Mode mode = List;
+    bool modeGiven = false;
     bool verbose = false;
     bool haveArchive = false;
     std::string archive;
     std::vector<std::string> files;
 };
 
-// The archive named on the command line; a file that does not exist is an archive without members.
-bool openOld(ObjectArchive& old, const std::string& name, ToolDiagnostics& diagnostics)
+// The archive named on the command line. A file that does not exist is an archive without members
+// to update, but no archive to list.
+bool openOld(ObjectArchive& old, const std::string& name, Mode mode, ToolDiagnostics& diagnostics)
 {
-    switch (old.open(name)) {
+    int result = old.open(name);
+    // A member beyond the end of the file makes the table a bad one.
+    if (result == ObjectArchive::Ok && !old.membersWithinFile())
+        result = ObjectArchive::BadTable;
+    switch (result) {
     case ObjectArchive::Ok: return true;
     case ObjectArchive::BadHeader: diagnostics.fatal() << "bad header in archive " << name << "\n"; return false;
     case ObjectArchive::BadTable:
@@ -92,7 +103,7 @@ bool openOld(ObjectArchive& old, const std::string& name, ToolDiagnostics& diagn
     default: break;
     }
     const InputError& e = old.openError();
-    if (e.status == InputStatus::CantOpen && e.code == ENOENT)
+    if (e.status == InputStatus::CantOpen && e.code == ENOENT && mode != List)
         return true;
     diagnostics.fatal() << "can't open archive " << name << ": " << e.reason() << "\n";
     return false;
@@ -119,8 +130,10 @@ bool update(const BundoArgParse& args, const ObjectArchive& old, ToolDiagnostics
     if (args.mode == Remove || args.mode == Replace) {
         for (const std::string& name : args.files) {
             bool found = false;
+            // A long name is matched as the archive keeps it.
+            const std::string stored = ArchiveEntry::storedName(ArchiveEntry::Tool, name);
             for (std::size_t i = 0; i < members.size() && !found; ++i)
-                if (!removed[i] && ::strcasecmp(members[i].entry.name.c_str(), name.c_str()) == 0)
+                if (!removed[i] && ::strcasecmp(members[i].entry.name.c_str(), stored.c_str()) == 0)
                     removed[i] = found = true;
             if (!found && args.mode == Remove) {
                 diagnostics.warning() << name << " not in archive.\n";
@@ -142,7 +155,11 @@ bool update(const BundoArgParse& args, const ObjectArchive& old, ToolDiagnostics
                 failed = true;
                 continue;
             }
-            fresh.addMember(name, name, 0, (uint32_t)file.size());
+            const std::string stored = ArchiveEntry::storedName(ArchiveEntry::Tool, name);
+            if (stored != name)
+                diagnostics.warning() << "member name cut to " << ArchiveEntry::nameSize(ArchiveEntry::Tool)
+                                      << " characters: " << stored << "\n";
+            fresh.addMember(name, stored, 0, (uint32_t)file.size());
         }
     }
     if (failed)
@@ -169,8 +186,13 @@ int run(ToolDiagnostics& diagnostics, int argc, const char* const* argv, std::os
         return kBundoFailed;
     if (!args.haveArchive)
         return kBundoOk;
+    // An archive alone is listed; files with it need to be told what to do.
+    if (!args.modeGiven && !args.files.empty()) {
+        diagnostics.error() << "no operation given for " << args.files.front() << ": use -c, -d, -r or -t\n";
+        return kBundoFailed;
+    }
     ObjectArchive old(ArchiveEntry::Tool);
-    if (!openOld(old, args.archive, diagnostics))
+    if (!openOld(old, args.archive, args.mode, diagnostics))
         return kBundoFailed;
     if (args.mode == List) {
         listMembers(old, out);

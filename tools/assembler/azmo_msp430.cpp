@@ -154,11 +154,11 @@ void checkEvenTarget(KVAXExpr* target)
         lex().error() << "jump to odd address 0x" << std::hex << (uint64_t(v.value) & kAddressMask) << std::dec << "\n";
 }
 
-void emitInsn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination, uint32_t flags = 0)
+// No flags: hand-written code makes no promise about what a call does to its caller's frame (a callee
+// may read its arguments at 2(SP)), so the linker's optimiser keeps every call where it stands.
+void emitInsn(uint32_t opcode, KVAXExpr* source, KVAXExpr* destination)
 {
-    auto* insn = new KVAXMSP430Insn(opcode, plain(source), plain(destination), true);
-    insn->insnFlags = flags;
-    emitItem(insn);
+    emitItem(new KVAXMSP430Insn(opcode, plain(source), plain(destination), true));
 }
 
 void requireX()
@@ -250,8 +250,7 @@ public:
         defineLabelHere();
         Operand op = parseOperand();
         pcTarget(op, 2);
-        emitInsn(opcode | operandFields(op.reg, op.mode), op.expr, nullptr,
-                 opcode == CALL ? KVAXInsnFlags::LeavesFrame : 0);
+        emitInsn(opcode | operandFields(op.reg, op.mode), op.expr, nullptr);
     }
 };
 
@@ -380,7 +379,7 @@ public:
         requireX();
         Operand op = parseOperand();
         pcTarget(op, 2);
-        emitInsn(callaWord(op), op.expr, nullptr, KVAXInsnFlags::LeavesFrame);
+        emitInsn(callaWord(op), op.expr, nullptr);
     }
 };
 

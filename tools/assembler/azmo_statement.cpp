@@ -2,6 +2,7 @@
 #include <cctype>
 #include <ostream>
 
+#include "core/base/identity.h"
 #include "core/base/toolmain.h"
 #include "tools/assembler/azmo.h"
 
@@ -87,11 +88,11 @@ void startUp()
         if (name.empty())
             name = value;
     };
-    fill(az->sectionCode, "CODE");
-    fill(az->sectionData, "IDATA0");
-    fill(az->sectionZeroed, "UDATA0");
-    fill(az->sectionConst, "CONST");
-    fill(az->sectionVectors, "INTVEC");
+    fill(az->sectionCode, codeSectionName());
+    fill(az->sectionData, idataSectionName());
+    fill(az->sectionZeroed, udataSectionName());
+    fill(az->sectionConst, constSectionName());
+    fill(az->sectionVectors, vectorSectionName());
     fillOperatorKeywords();
     az->endSeen = false;
     az->scopes.clear();

@@ -11,6 +11,7 @@
 #include "cmdline/argparse.h"
 #include "core/base/identity.h"
 #include "core/base/inputfile.h"
+#include "core/base/outputfile.h"
 #include "core/base/toolmain.h"
 #include "tools/driver/driva_process.h"
 
@@ -40,16 +41,21 @@ struct KindRow {
     int kind;
     const char* type;  // the -x name
     char letter;       // the translator; none for objects
-    std::array<const char*, 6> extensions;
+    std::vector<std::string> extensions;
 };
+const std::string kAssemblyExtension = defaultAssemblerExtension();
+const std::string kObjectExtension = objectFileSuffix() + 1;
 const KindRow kKinds[] = {
     {kKindC, "C", 'c', {"c", "C"}},
     {kKindBasic, "Basic", 'b', {"bas", "BAS"}},
     {kKindForth, "Forth", 'f', {"fth", "FTH"}},
     {kKindJava, "Java", 'j', {"java", "JAVA"}},
     {kKindClass, "Class", 't', {"class", "CLASS"}},
-    {kKindAssembly, "Assembly", 'a', {"s", "S", "asm", "ASM", "s43", "S43"}},
-    {kKindObject, "Object", 0, {"kvo", "KVO"}},
+    {kKindAssembly,
+     "Assembly",
+     'a',
+     {"s", "S", "asm", "ASM", kAssemblyExtension, inCapitals(kAssemblyExtension.c_str())}},
+    {kKindObject, "Object", 0, {kObjectExtension, inCapitals(kObjectExtension.c_str())}},
 };
 
 char letterOfKind(int kind)
@@ -79,6 +85,13 @@ struct Input {
     std::string name;
     int kind;
 };
+
+// Whether the file can be read; opening it records it among the run's inputs.
+bool readable(const std::string& path)
+{
+    InputFile file;
+    return file.open(path);
+}
 
 // Everything the command line sets and the run collects.
 struct Driver {
@@ -110,6 +123,14 @@ struct Driver {
                 return;
         objects.push_back(object);
     }
+    // The object of a file under compile only: the output name if one is set, else its base name's.
+    std::string compileOnlyObject(const std::string& base) const
+    {
+        return outputName ? *outputName : base + objectFileSuffix();
+    }
+    std::string startupObject() const;
+    std::string linkOutput() const;
+    bool prepare(std::vector<bool>& translated);
     int translate(const std::string& file, std::string base, bool topLevel, int kind);
     int link();
     int archiveStep();
@@ -312,8 +333,6 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
 {
     if (base.empty())
         base = baseNameOf(file);
-    if (kind != kKindOther && firstBase.empty())
-        firstBase = base;
     if (kind == kKindObject || kind == kKindOther) {
         addObject(file);
         return 0;
@@ -329,7 +348,7 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
     }
 
     const std::string object =
-        compileOnly ? (outputName ? *outputName : base + ".kvo") : processes.temporaryName(".kvo");
+        compileOnly ? compileOnlyObject(base) : processes.temporaryName(base, objectFileSuffix());
     const char letter = letterOfKind(kind);
     std::vector<std::string> command{program(letter)};
     auto append = [&command](const std::vector<std::string>& words) {
@@ -366,36 +385,88 @@ int Driver::translate(const std::string& file, std::string base, bool topLevel, 
     return translate(object, base, false, kKindObject);
 }
 
+std::string Driver::startupObject() const { return processes.libDirectory + "/" + startup + objectFileSuffix(); }
+
+std::string Driver::linkOutput() const
+{
+    if (outputName)
+        return *outputName;
+    const std::string extension = formatOption.size() > 2 ? formatOption.substr(2) : std::string();
+    return (firstBase.empty() ? "a" : firstBase) + "." + extension;
+}
+
 int Driver::link()
 {
     std::vector<std::string> command{program('l')};
     if (!noStartup)
-        command.push_back(processes.libDirectory + "/" + startup + ".kvo");
+        command.push_back(startupObject());
     command.push_back("-L" + processes.libDirectory);
     command.insert(command.end(), list('l').begin(), list('l').end());
     command.push_back(formatOption);
     command.insert(command.end(), objects.begin(), objects.end());
     command.push_back("-o");
-    const std::string extension = formatOption.size() > 2 ? formatOption.substr(2) : std::string();
-    command.push_back(outputName ? *outputName : (firstBase.empty() ? "a" : firstBase) + "." + extension);
+    command.push_back(linkOutput());
     return processes.runCommand(command);
 }
 
+// bundo names each member as its file was named to it: it works in the private directory, where the
+// temporary objects carry their sources' names and the user's objects are found by theirs.
 int Driver::archiveStep()
 {
     if (!outputName) {
         diagnostics.error() << "-o option required with -ar\n";
         return 1;
     }
-    std::vector<std::string> command{processes.toolProgram("bundo"), "-c", *outputName};
-    command.insert(command.end(), objects.begin(), objects.end());
-    return processes.runCommand(command);
+    const std::string here = processes.privateDirectory();
+    const std::string archive = DriverProcesses::absolutePath(*outputName);
+    if (here.empty() || archive.empty()) {
+        std::vector<std::string> command{processes.toolProgram("bundo"), "-c", *outputName};
+        command.insert(command.end(), objects.begin(), objects.end());
+        return processes.runCommand(command);
+    }
+    std::vector<std::string> command{processes.toolProgram("bundo"), "-c", archive};
+    for (const std::string& object : objects)
+        command.push_back(processes.isTemporary(object) ? object.substr(here.size() + 1)
+                                                        : processes.nameInPrivateDirectory(object));
+    return processes.runCommand(command, here);
 }
 
-bool readable(const std::string& path)
+// What each file will be translated as, before anything runs: the inputs are opened (the run records
+// each by device and inode), the first base name is known, and an output that is one of the inputs is
+// refused while nothing has been written yet.
+bool Driver::prepare(std::vector<bool>& translated)
 {
-    InputFile file;
-    return file.open(path);
+    translated.clear();
+    for (const Input& input : inputs) {
+        const bool read = processes.noRun || readable(input.name);
+        translated.push_back(read);
+        if (read && input.kind != kKindOther && firstBase.empty())
+            firstBase = baseNameOf(input.name);
+        // The archive step puts the user's objects beside the temporary ones under their own names.
+        if (input.kind == kKindObject || input.kind == kKindOther)
+            processes.reservePlaceOf(input.name);
+    }
+    std::vector<std::string> outputs;
+    if (compileOnly) {
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            if (translated[i] && letterOfKind(inputs[i].kind))
+                outputs.push_back(compileOnlyObject(baseNameOf(inputs[i].name)));
+    } else if (archive) {
+        if (outputName)
+            outputs.push_back(*outputName);
+    } else {
+        if (!noStartup)
+            readable(startupObject());
+        outputs.push_back(linkOutput());
+    }
+    try {
+        for (const std::string& output : outputs)
+            OutputFile::refuseRunInput(output);
+    } catch (const OutputFileError& e) {
+        diagnostics.error() << e.message << "\n";
+        return false;
+    }
+    return true;
 }
 
 int drive(ToolDiagnostics& diagnostics, int argc, const char* const* argv)
@@ -436,9 +507,13 @@ int drive(ToolDiagnostics& diagnostics, int argc, const char* const* argv)
         driver.list(l).push_back(driver.classPath);
     }
 
+    std::vector<bool> translated;
+    if (!driver.prepare(translated))
+        return kDrivaFailed;
     int result = 0;
-    for (const Input& input : driver.inputs) {
-        if (processes.noRun || readable(input.name))
+    for (std::size_t i = 0; i < driver.inputs.size(); ++i) {
+        const Input& input = driver.inputs[i];
+        if (translated[i])
             result |= driver.translate(input.name, std::string(), true, input.kind);
         else
             diagnostics.error() << "can't find '" << input.name << "'\n";
@@ -460,8 +535,8 @@ int drivaKindOfName(const std::string& name)
         return kKindOther;
     const std::string extension = last.substr(dot + 1);
     for (const KindRow& row : kKinds)
-        for (const char* e : row.extensions)
-            if (e && extension == e)
+        for (const std::string& e : row.extensions)
+            if (extension == e)
                 return row.kind;
     return kKindOther;
 }

@@ -1,29 +1,24 @@
 #include "tools/driver/driva_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <ostream>
 
 #include "cmdline/tooldiagnostics.h"
+#include "core/base/childprocess.h"
 #include "core/base/hexception.h"
 #include "core/base/installation.h"
-#include "core/base/numbers.h"
 #include "core/base/toolmain.h"
-#include "tools/driver/driva_limits.h"
-
-extern char** environ;
 
 namespace {
+
+constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Set by the handler, read by the run: the signal that asked to stop, and the child to pass it on to.
 volatile sig_atomic_t userBreak = 0;
@@ -44,41 +39,42 @@ void onUserBreak(int signal)
         ::kill(-child, signal);
 }
 
-void writeAll(int fd, const char* bytes, std::size_t n)
+// Ends the process by the signal, as the shell and build tools expect of a program interrupted.
+[[noreturn]] void endBySignal(int signal)
 {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, bytes, n);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        bytes += done;
-        n -= (std::size_t)done;
-    }
+    std::cout.flush();
+    ::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    throw ToolExit{128 + signal};
 }
 
-class Pipe {
-public:
-    Pipe() = default;
-    ~Pipe() { closeBoth(); }
-    bool make() { return ::pipe2(fds, O_CLOEXEC) == 0; }
-    void closeWrite() { closeOne(fds[1]); }
-    void closeBoth()
-    {
-        closeOne(fds[0]);
-        closeOne(fds[1]);
+// The path's components; empty and "." ones dropped.
+std::vector<std::string> componentsOf(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
     }
-    int fds[2] = {-1, -1};
+    return parts;
+}
 
-private:
-    static void closeOne(int& fd)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-};
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 }  // namespace
 
@@ -103,22 +99,76 @@ bool DriverProcesses::findInstallation()
 
 std::string DriverProcesses::toolProgram(const std::string& name) const { return binDirectory + "/" + name; }
 
-std::string DriverProcesses::temporaryName(const std::string& extension)
+void DriverProcesses::reservePlaceOf(const std::string& path)
 {
-    if (temporaryDirectory.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string base = tmp && *tmp ? tmp : "/tmp";
-        while (base.size() > 1 && base.back() == '/')
-            base.pop_back();
-        std::string pattern = (base == "/" ? std::string() : base) + "/driva-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw HException("can't make a temporary directory in " + base + ": " + std::strerror(errno));
-        temporaryDirectory = pattern;
+    const std::vector<std::string> parts = componentsOf(path);
+    if (!path.empty() && path[0] != '/' && !parts.empty())
+        taken.insert(parts[0]);
+}
+
+std::string DriverProcesses::temporaryName(const std::string& base, const std::string& extension)
+{
+    if (!directory.made() && !directory.make("driva"))
+        throw HException(directory.errorText());
+    std::string name = base + extension;
+    for (unsigned long n = 2; taken.count(name); ++n)
+        name = base + "_" + std::to_string(n) + extension;
+    taken.insert(name);
+    temporaries.push_back(directory(name));
+    return temporaries.back();
+}
+
+bool DriverProcesses::isTemporary(const std::string& path) const
+{
+    for (const std::string& t : temporaries)
+        if (t == path)
+            return true;
+    return false;
+}
+
+std::string DriverProcesses::absolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char buffer[PATH_MAX];
+    if (!::getcwd(buffer, sizeof buffer))
+        return std::string();
+    const std::string here = buffer;
+    return (here == "/" ? std::string() : here) + "/" + path;
+}
+
+std::string DriverProcesses::nameInPrivateDirectory(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    const std::string absolute = absolutePath(path);
+    const std::vector<std::string> parts = componentsOf(path);
+    if (noRun || !directory.made() || parts.empty())
+        return noRun ? path : absolute;
+    // Only down from the private directory, through directories made here: a link never leads a
+    // name out of it.
+    std::string place = directory.path();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == "..")
+            return absolute;
+        place += "/" + parts[i];
+        const bool last = i + 1 == parts.size();
+        struct stat st;
+        if (::lstat(place.c_str(), &st) == 0) {
+            if (last)
+                return S_ISLNK(st.st_mode) && sameFile(place, absolute) ? path : absolute;
+            if (!S_ISDIR(st.st_mode))
+                return absolute;
+            continue;
+        }
+        if (errno != ENOENT)
+            return absolute;
+        if (last)
+            return ::symlink(absolute.c_str(), place.c_str()) == 0 ? path : absolute;
+        if (::mkdir(place.c_str(), 0700) != 0)
+            return absolute;
     }
-    std::string name =
-        temporaryDirectory + "/driva" + std::to_string((long)::getpid()) + formatUInt64(counter++, 36) + extension;
-    temporaries.push_back(name);
-    return name;
+    return absolute;
 }
 
 std::string DriverProcesses::commandLine(const std::vector<std::string>& words)
@@ -135,7 +185,7 @@ std::string DriverProcesses::commandLine(const std::vector<std::string>& words)
     return line;
 }
 
-int DriverProcesses::runCommand(const std::vector<std::string>& words)
+int DriverProcesses::runCommand(const std::vector<std::string>& words, const std::string& workingDirectory)
 {
     checkUserBreak();
     if (words.empty())
@@ -144,90 +194,24 @@ int DriverProcesses::runCommand(const std::vector<std::string>& words)
         diagnostics.stream << commandLine(words) << "\n" << std::flush;
     if (noRun)
         return 0;
-
-    Pipe out, err;
-    if (!out.make() || !err.make()) {
-        diagnostics.error() << "can't run " << words[0] << ": " << std::strerror(errno) << "\n";
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err.fds[1], 2);
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (const std::string& w : words)
-        argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
+    ChildOptions options;
+    options.workingDirectory = workingDirectory;
     // A process group of its own, so that a break reaches everything the child started.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
+    options.ownProcessGroup = true;
     std::cout.flush();
-    pid_t child = -1;
-    const int rc = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    out.closeWrite();
-    err.closeWrite();
-    if (rc != 0) {
-        diagnostics.error() << "can't run " << words[0] << ": " << std::strerror(rc) << "\n";
+    ChildProcess child;
+    if (!child.start(words, options)) {
+        diagnostics.error() << "can't run " << words[0] << ": " << std::strerror(child.startError()) << "\n";
         return -1;
     }
-    runningChild = child;
+    runningChild = child.pid();
     // A break that came while the child was being started reaches it now.
     if (userBreak)
-        ::kill(-child, userBreak);
-    relay(out.fds[0], err.fds[0], child);
+        child.signal(userBreak);
+    const int status = child.wait();
     runningChild = 0;
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
     checkUserBreak();
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
-// Copies the child's output and error to ours as they come, until both pipes are closed. A
-// grandchild may keep a pipe open after the child ended: then what is there is copied and the rest
-// left.
-void DriverProcesses::relay(int outPipe, int errPipe, pid_t child)
-{
-    struct pollfd fds[2] = {{outPipe, POLLIN, 0}, {errPipe, POLLIN, 0}};
-    const int targets[2] = {1, 2};
-    for (const auto& f : fds)
-        ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) | O_NONBLOCK);
-    char buffer[DrivaLimits::kRelayBlock];
-    bool ended = false;
-    int open = 2;
-    while (open > 0) {
-        const int ready = ::poll(fds, 2, ended ? 0 : DrivaLimits::kChildPollMilliseconds);
-        if (ready < 0 && errno != EINTR)
-            break;
-        bool copied = false;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                writeAll(targets[i], buffer, (std::size_t)n);
-                copied = true;
-            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-        if (ended && !copied)
-            break;
-        if (!ended && ready == 0) {
-            // Only asks whether it ended (WNOWAIT): the caller takes the status.
-            siginfo_t info{};
-            ended = ::waitid(P_PID, (id_t)child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
-        }
-    }
+    return status;
 }
 
 void DriverProcesses::deleteTemporaries()
@@ -239,24 +223,21 @@ void DriverProcesses::deleteTemporaries()
             ::unlink(name.c_str());
     }
     temporaries.clear();
-    if (!temporaryDirectory.empty()) {
-        // The directory is ours alone: whatever a child left in it goes too.
-        std::error_code ec;
-        std::filesystem::remove_all(temporaryDirectory, ec);
-        temporaryDirectory.clear();
-    }
+    taken.clear();
+    // Whatever a child or the archive step left in the directory goes with it.
+    directory.remove();
 }
 
 void DriverProcesses::installUserBreak()
 {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : kBreakSignals) {
         struct sigaction old {};
         if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
             continue;
         struct sigaction action {};
         action.sa_handler = onUserBreak;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: the relay's poll wakes up
+        action.sa_flags = 0;  // no restart: a wait for the child wakes up
         ::sigaction(signal, &action, nullptr);
     }
 }
@@ -265,7 +246,10 @@ void DriverProcesses::checkUserBreak()
 {
     if (!userBreak)
         return;
-    diagnostics.stream << "\nUSER BREAK\n";
+    const int signal = userBreak;
+    // Whoever read our output may be gone with the terminal: the cleanup still happens.
+    ::signal(SIGPIPE, SIG_IGN);
+    diagnostics.stream << "\nUSER BREAK\n" << std::flush;
     deleteTemporaries();
-    throw ToolExit{1};
+    endBySignal(signal);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The driver's child processes and temporary files. Children start from an argument vector (never
-// through a shell), with /dev/null as standard input; their output is relayed as it comes. The
-// temporary files live in a private directory (mode 0700) under $TMPDIR or /tmp, removed with its
-// contents at the end of the run, also after SIGINT or SIGTERM.
-#include <sys/types.h>
-
-#include <iosfwd>
+// through a shell), with /dev/null as standard input, their output passed straight to ours. The
+// temporary files live in a private directory (mode 0700) under $TMPDIR or /tmp, named after their
+// sources, and go with the directory at the end of the run, also after SIGINT, SIGTERM or SIGHUP.
+#include <set>
 #include <string>
 #include <vector>
+
+#include "core/base/tempdir.h"
 
 class ToolDiagnostics;
 
@@ -24,20 +24,36 @@ public:
     // <prefix>/bin/<name>.
     std::string toolProgram(const std::string& name) const;
     // A new file name in the private directory (made at the first call), recorded for deletion:
-    // "driva", the process id, a base-36 counter and the extension. Throws HException when the
-    // directory cannot be made.
-    std::string temporaryName(const std::string& extension);
+    // the base name and the extension, or base_2, base_3, ... once that name is taken. Throws
+    // HException when the directory cannot be made.
+    std::string temporaryName(const std::string& base, const std::string& extension);
+    // Keeps temporaryName from handing out the name under which nameInPrivateDirectory would put a
+    // relative path (its first component).
+    void reservePlaceOf(const std::string& path);
+    bool isTemporary(const std::string& path) const;
+    // The private directory; empty before the first temporary name.
+    const std::string& privateDirectory() const { return directory.path(); }
+    // How a program working in the private directory finds `path` (named relative to our directory)
+    // by the name it was given: an absolute path as it is, a relative one through a symbolic link
+    // made there under that very name; the absolute path where no such link can be made (a name
+    // that climbs with "..", or one already taken).
+    std::string nameInPrivateDirectory(const std::string& path);
+    // Our directory made absolute; empty when the system cannot tell.
+    static std::string absolutePath(const std::string& path);
+
     // Runs the program (words[0], looked up in PATH when it holds no slash) with the other words as
-    // its arguments. Returns its exit status (128 + the signal for a child that was killed), 0
-    // without running under noRun, and -1 when it could not be started (reported).
-    int runCommand(const std::vector<std::string>& words);
+    // its arguments, in `workingDirectory` (ours when empty). Returns its exit status (128 + the
+    // signal for a child that was killed), 0 without running under noRun, and -1 when it could not
+    // be started (reported).
+    int runCommand(const std::vector<std::string>& words, const std::string& workingDirectory = std::string());
     // Deletes every recorded temporary file (listing each under verbose) and the private directory.
     void deleteTemporaries();
 
-    // Catches SIGINT and SIGTERM (unless ignored): the running child gets the signal too, and the run
-    // ends at the next step with "USER BREAK", its temporary files removed, status 1.
+    // Catches SIGINT, SIGTERM and SIGHUP (unless ignored): the running child and its group get the
+    // signal too, and the run ends at the next step with "USER BREAK", its temporary files removed,
+    // by the same signal.
     static void installUserBreak();
-    // Ends the run (ToolExit) when a user break has come.
+    // Ends the run when a user break has come.
     void checkUserBreak();
 
     // The words as one line for the verbose listing: a word with a space is shown in double quotes.
@@ -51,10 +67,8 @@ public:
     bool noRun = false;
 
 private:
-    void relay(int outPipe, int errPipe, pid_t child);
-
     ToolDiagnostics& diagnostics;
-    std::string temporaryDirectory;  // made at the first temporary name; empty before
-    unsigned long counter = 0;
+    PrivateDirectory directory;  // made at the first temporary name
     std::vector<std::string> temporaries;
+    std::set<std::string> taken;  // names in the private directory, handed out or reserved
 };

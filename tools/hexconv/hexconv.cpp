@@ -1,14 +1,15 @@
 // The program hex: options, the executable read, its sections laid out and split over the lanes.
 #include "tools/hexconv/hexconv.h"
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "cmdline/argparse.h"
 #include "core/base/hexception.h"
 #include "core/base/identity.h"
+#include "core/base/outputfile.h"
 #include "core/base/toolmain.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/loadfile/codebuffer.h"
@@ -20,6 +21,22 @@ namespace {
 // A section larger than the target's address space cannot come from a link, while a few bytes of a
 // file can claim a 2 GB extent: such a section is refused rather than laid out.
 constexpr int64_t kMaxSectionImage = int64_t(msp430::kAddressMask) + 1;
+
+// The value of decimal digits alone, at most `max`; nothing for any other text.
+std::optional<long> decimal(const char* text, long max)
+{
+    if (!*text)
+        return std::nullopt;
+    long value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return std::nullopt;
+        value = value * 10 + (*p - '0');
+        if (value > max)
+            return std::nullopt;
+    }
+    return value;
+}
 
 class HexArgParse : public ArgParse {
 public:
@@ -48,18 +65,32 @@ public:
         settings.prefix = v;
         ++outputs;
     }
-    // Leading decimal digits only, 0 when there are none; the low 8 bits.
-    void blank(const char*, const char* v) { settings.blank = (uint8_t)std::strtol(v, nullptr, 10); }
-    void section(const char*, const char* v) { settings.sections.insert(kvaxName(v)); }
+    // A byte in decimal; anything else is no blank byte.
+    void blank(const char*, const char* v)
+    {
+        if (std::optional<long> byte = decimal(v, 0xFF))
+            settings.blank = (uint8_t)*byte;
+        else
+            diagnostics->error() << "bad blank byte -b" << v << "\n";
+    }
+    void section(const char*, const char* v)
+    {
+        settings.sections.insert(kvaxName(v));
+        sectionNames.push_back(v);
+    }
     void busWidth(const char*, const char* v)
     {
-        settings.busWidth = std::strtol(v, nullptr, 10);
+        const std::optional<long> width = decimal(v, 4);
+        settings.busWidth = width ? *width : 0;
+        widthText = v;
         ++widths;
     }
     void version(const char*, const char*);
 
     HexSettings& settings;
     std::string inputName;
+    std::string widthText;                  // the -W value as typed
+    std::vector<std::string> sectionNames;  // the -T values as typed
     int formats = 0, inputs = 0, outputs = 0, widths = 0;
 };
 
@@ -103,7 +134,7 @@ std::unique_ptr<CodeBuffer> makeWriter(const HexSettings& s, long lane, bool eep
     return writer;
 }
 
-bool converted(KVAXSection* section, const HexSettings& s)
+bool selected(KVAXSection* section, const HexSettings& s)
 {
     if (s.sections.size() == 0)
         return (section->flags & KVAXSectionFlags::Load) != 0;
@@ -155,6 +186,15 @@ std::string hexFileName(const std::string& prefix, const std::string& format, lo
     return prefix + (eeprom ? "_eep." : ".") + std::to_string(lane) + "." + format;
 }
 
+std::vector<KVAXSection*> convertedSections(KVAXModule* module, const HexSettings& s)
+{
+    std::vector<KVAXSection*> list;
+    for (const auto& [name, section] : module->sections)
+        if (selected(section, s) && section->size() > 0)
+            list.push_back(section);
+    return list;
+}
+
 void convertModule(KVAXModule* module, const HexSettings& s)
 {
     std::vector<Lane> lanes((std::size_t)s.busWidth);
@@ -162,12 +202,8 @@ void convertModule(KVAXModule* module, const HexSettings& s)
         lanes[(std::size_t)i].ordinary = makeWriter(s, i, false);
         lanes[(std::size_t)i].eeprom = makeWriter(s, i, true);
     }
-    for (const auto& [name, section] : module->sections) {
-        if (!converted(section, s))
-            continue;
+    for (KVAXSection* section : convertedSections(module, s)) {
         const int64_t size = section->size();
-        if (size <= 0)
-            continue;
         const uint32_t first = section->lowest == -1 ? 0 : (uint32_t)section->lowest;
         const bool eeprom = (section->flags & KVAXSectionFlags::KindMask) == KVAXSectionFlags::Eeprom;
         distribute(lanes, eeprom, first, sectionImage(section, size, s.blank));
@@ -200,7 +236,7 @@ int run(ToolDiagnostics& diagnostics, int argc, const char* const* argv, bool re
     if (args.widths > 1)
         diagnostics.error() << "more than one buswidth supplied\n";
     if (settings.busWidth != 1 && settings.busWidth != 2 && settings.busWidth != 4)
-        diagnostics.error() << "bad bus width -W" << settings.busWidth << "\n";
+        diagnostics.error() << "bad bus width -W" << args.widthText << "\n";
     if (args.outputs == 0)
         settings.prefix = args.inputName;
     // A run that reported an error fails, with or without an input file.
@@ -230,7 +266,26 @@ int run(ToolDiagnostics& diagnostics, int argc, const char* const* argv, bool re
     if (!module)
         throw HException("no module in " + args.inputName);
     setCurrentPool(module->pool);
-    convertModule(module, settings);
+    // Nothing is written unless every section asked for is there and some bytes are placed.
+    for (const std::string& name : args.sectionNames)
+        if (!module->sections.contains(kvaxName(name)))
+            diagnostics.error() << "no section " << name << " in " << args.inputName << "\n";
+    if (diagnostics.errorCount)
+        return kHexFailed;
+    bool placed = false;
+    for (KVAXSection* section : convertedSections(module, settings))
+        placed = placed || section->lowest != -1;
+    if (!placed) {
+        diagnostics.error() << "no placed bytes to convert in " << args.inputName << "\n";
+        return kHexFailed;
+    }
+    try {
+        convertModule(module, settings);
+    } catch (const OutputFileError& e) {
+        if (e.kind != OutputFileError::CantOpen)
+            throw;
+        throw HException("can't open " + e.path + " for writing: " + e.reason);
+    }
     return kHexOk;
 }
 

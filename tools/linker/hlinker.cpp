@@ -9,6 +9,7 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
+#include "core/base/outputfile.h"
 #include "core/base/toolmain.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 
@@ -618,7 +619,14 @@ void HLinker::run(int argc, char** argv)
     progress("Write file...");
     stopOnErrors();
     applySectionFlags();
-    writeOutput();
+    try {
+        writeOutput();
+    } catch (const OutputFileError& e) {
+        // The system's reason says what to mend: a missing directory, a permission, a full disk.
+        if (e.kind != OutputFileError::CantOpen)
+            throw;
+        fatalEnd("can't open " + e.path + " for writing: " + e.reason);
+    }
     if (mapMade)
         writeMap();
 }

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "core/base/identity.h"
 #include "tools/linker/lenko_limits.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // Interned on first use: the intern table is itself made during static initialisation.
 KVAXName codeName()
 {
-    static const KVAXName name = kvaxName("CODE");
+    static const KVAXName name = kvaxName(codeSectionName());
     return name;
 }
 
@@ -362,25 +363,35 @@ void HOptimizer::restoreBoundaryMarkers(KVAXModule* module)
 
 void HOptimizer::markComputedJumpEntries(const std::vector<KVAXInsn*>& items)
 {
-    bool entries = false;
-    bool seenInsn = false;
+    // The entries are found by what the words are, whatever exemption an instruction already has.
+    auto asIfNotExempt = [](KVAXProcessorInsn* insn, auto hook) {
+        const uint32_t flags = insn->insnFlags;
+        insn->insnFlags &= ~OptimizerMarks::Exempt;
+        const bool holds = hook(insn);
+        insn->insnFlags = flags;
+        return holds;
+    };
+    auto computed = [&](KVAXProcessorInsn* insn) {
+        return asIfNotExempt(insn, [this](KVAXProcessorInsn* i) { return isComputedTransfer(i); });
+    };
+    auto entry = [&](KVAXProcessorInsn* insn) {
+        return asIfNotExempt(insn, [this](KVAXProcessorInsn* i) { return isUnconditionalTransfer(i); });
+    };
+    // A table is the row of transfers (JMP, BR, RET) behind the computed jump; labels and position
+    // markers among them do not end it, the first other instruction or any data does.
+    bool inTable = false;
     for (KVAXInsn* item : items) {
-        if (item->isMarker()) {
-            // Labels right behind the computed jump still belong to its entries.
-            if (seenInsn)
-                entries = false;
-            continue;
-        }
         auto* insn = dynamic_cast<KVAXProcessorInsn*>(item);
-        if (!insn)
+        if (!insn) {
+            if (item->size() != 0)
+                inTable = false;
             continue;
-        if (entries) {
-            insn->insnFlags |= OptimizerMarks::InPlace;
-            seenInsn = true;
-        } else if (isComputedTransfer(insn)) {
-            entries = true;
-            seenInsn = false;
         }
+        if (inTable && entry(insn)) {
+            insn->insnFlags |= OptimizerMarks::InPlace;
+            continue;
+        }
+        inTable = computed(insn);
     }
 }
 

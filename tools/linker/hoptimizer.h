@@ -21,8 +21,9 @@ using ItemPos = ItemList::iterator;
 namespace OptimizerMarks {
 inline constexpr uint32_t Ordinary = 0x10000;      // may merge with an identical instruction
 inline constexpr uint32_t StackNeutral = 0x20000;  // may move into a factored subroutine
-// Reached by an offset from a computed jump (ADD Rn, PC and the like) up to the next label: such an
-// instruction keeps its place and its size, so every hook treats it as exempt.
+// An entry of the table that a computed jump (ADD Rn, PC and the like) reaches by offset: the row of
+// transfers behind it, across labels and position markers. An entry keeps its place and its size, so
+// every hook treats it as exempt.
 inline constexpr uint32_t InPlace = 0x40000;
 inline constexpr uint32_t Exempt = KVAXInsnFlags::NoOptimise1 | KVAXInsnFlags::NoOptimise2 | InPlace;
 }  // namespace OptimizerMarks

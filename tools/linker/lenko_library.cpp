@@ -6,6 +6,7 @@
 
 #include "cmdline/tooldiagnostics.h"
 #include "core/base/hexception.h"
+#include "core/base/identity.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 #include "tools/linker/hlinker.h"
 #include "tools/linker/lenko_limits.h"
@@ -55,7 +56,7 @@ void HLinker::readLibraries()
                               << " ignored: not a plain name\n";
             }
     for (KVAXName name : libraries)
-        libraryFiles.push_back(libraryDirectory + "/lib" + kvaxText(name) + ".kva");
+        libraryFiles.push_back(libraryDirectory + "/lib" + kvaxText(name) + libraryFileSuffix());
 
     for (const std::string& path : libraryFiles) {
         ObjectArchive archive(ArchiveEntry::Tool);

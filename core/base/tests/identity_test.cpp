@@ -23,6 +23,11 @@ TEST(Identity, TextsAndTheIdentitiesComposedFromThem)
 
     EXPECT_STREQ(productFamilyName(), "Orvanta for MSP430");
     EXPECT_STREQ(defaultAssemblerExtension(), "s43");
+    EXPECT_STREQ(objectFileSuffix(), ".kvo");
+    EXPECT_STREQ(libraryFileSuffix(), ".kva");
+    EXPECT_STREQ(executableFileSuffix(), ".kvx");
+    EXPECT_EQ(inCapitals(".kvo"), ".KVO");
+    EXPECT_EQ(inCapitals("s43_x.Y"), "S43_X.Y");
     EXPECT_STREQ(targetName(), "MSP430");
     const char* sections[] = {codeSectionName(), constSectionName(), idataSectionName(), udataSectionName(),
                               vectorSectionName()};

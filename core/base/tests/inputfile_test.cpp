@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/base/tests/testdir.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/testdir.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 

@@ -1,22 +1,19 @@
 #include "core/base/numbers.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/base/childprocess.h"
 #include "core/base/hexception.h"
+#include "core/base/tempdir.h"
 
 namespace {
 
@@ -99,26 +96,15 @@ bool makeCommaLocale()
     if (made >= 0)
         return made == 1;
     made = 0;
-    char dir[] = "/tmp/kv-locale-XXXXXX";
-    if (!mkdtemp(dir))
+    static PrivateDirectory dir;
+    if (!dir.make("kv-locale", "/tmp"))
         return false;
-    static struct Remover {
-        std::string dir;
-        ~Remover() { std::filesystem::remove_all(dir); }
-    } remover{dir};
-    const std::string target = std::string(dir) + "/de_DE.UTF-8";
-    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
-    pid_t pid;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&pid, "localedef", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    ChildOptions quiet;
+    quiet.output = quiet.error = ChildOptions::Null;
+    const int status = runChild({"localedef", "-i", "de_DE", "-f", "UTF-8", dir("de_DE.UTF-8")}, quiet).status;
+    if (status < 0 || status > 1)
         return false;
-    setenv("LOCPATH", dir, 1);
+    setenv("LOCPATH", dir.path().c_str(), 1);
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
     made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ? 1 : 0;

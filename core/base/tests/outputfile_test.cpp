@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "core/base/inputfile.h"
-#include "core/base/tests/testdir.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/testdir.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 
@@ -180,9 +180,20 @@ TEST(OutputFile, AnOutputThatIsAnInputOrAnotherOutputIsRefused)
         RunFiles run;
         std::string text;
         ASSERT_TRUE(readRegularFile(d("in.s43"), text));
-        for (const char* name : {"in.s43", "hard.s43", "soft.s43"})
+        for (const char* name : {"in.s43", "hard.s43", "soft.s43"}) {
             EXPECT_EQ(attempt(d(name)), "refused: it is the same file as the input " + d("in.s43")) << name;
+            // The same check for a program that leaves the writing to another.
+            try {
+                OutputFile::refuseRunInput(d(name));
+                ADD_FAILURE() << name << " not refused";
+            } catch (const OutputFileError& e) {
+                EXPECT_EQ(e.kind, OutputFileError::Refused);
+                EXPECT_EQ(e.message, "output " + d(name) + " is the same file as the input " + d("in.s43"));
+            }
+        }
         EXPECT_EQ(get(d("in.s43")), "source");
+        EXPECT_NO_THROW(OutputFile::refuseRunInput(d("new.kvx")));
+        EXPECT_NO_THROW(OutputFile::refuseRunInput(d("")));
 
         EXPECT_EQ(attempt(d("x.kvx")), "ok");
         EXPECT_EQ(attempt(d("x.kvx"), "map"), "refused: it is the same file as the output " + d("x.kvx"));

@@ -1,8 +1,8 @@
 #include "core/qt/cachedtextfile.h"
 
 #include "core/base/hexception.h"
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 

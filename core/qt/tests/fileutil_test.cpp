@@ -1,8 +1,8 @@
 #include "core/qt/fileutil.h"
 
-#include "core/base/tests/unprivileged.h"
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/unprivileged.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>

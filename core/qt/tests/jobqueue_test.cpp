@@ -1,11 +1,12 @@
 #include "core/qt/jobqueue.h"
 
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -156,6 +157,36 @@ TEST_F(JobQueueTest, ClearLetsTheRunningJobFinishAndKillEndsIt)
     EXPECT_EQ(statuses.last(), 128 + 9);
     EXPECT_EQ(allDone, 2);
     EXPECT_FALSE(log.lines.join("").contains("never"));
+}
+
+TEST_F(JobQueueTest, LinesCrossReadsAndKillEndsWhatTheJobStarted)
+{
+    FileTree t{{"x", ""}};
+    queue.append(job("", {"/bin/sh", "-c", "printf abc; sleep 0.1; printf 'def\\r\\nghi\\n'"}));
+    runToEnd();
+    EXPECT_EQ(log.lines, (QStringList{"abcdef", "ghi", ""}));
+
+    const QString pidFile = t.path("grandchild");
+    queue.append(job("", {"/bin/sh", "-c", "sleep 30 & echo $! > " + pidFile + "; wait"}));
+    queue.start();
+    for (int i = 0; i < 500 && QFile(pidFile).size() == 0; ++i)
+        QThread::msleep(10);
+    QFile f(pidFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString grandchild = QString::fromLatin1(f.readAll()).trimmed();
+    ASSERT_FALSE(grandchild.isEmpty());
+    queue.kill();
+    runToEnd();
+    EXPECT_EQ(statuses.last(), 128 + 9);
+    // Gone, or a zombie that init has yet to reap.
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        QFile stat("/proc/" + grandchild + "/stat");
+        gone = !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+        if (!gone)
+            QThread::msleep(20);
+    }
+    EXPECT_TRUE(gone);
 }
 
 }  // namespace

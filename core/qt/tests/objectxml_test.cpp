@@ -1,9 +1,9 @@
 #include "core/qt/objectxml.h"
 
 #include "core/base/hexception.h"
-#include "core/base/tests/unprivileged.h"
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/unprivileged.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "core/qt/textutil.h"
 
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/qt/xmlnode.h"
 
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/unprivileged.h"
 #include "core/qt/tests/xmldump.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/qt/xmlpp2.h"
 
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 #include "core/qt/tests/xmldump.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>

@@ -5,8 +5,8 @@
 #include "core/qt/xmlpp.h"
 #include "core/qt/xmlpp2.h"
 
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 #include <QDomImplementation>

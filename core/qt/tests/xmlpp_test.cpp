@@ -1,7 +1,7 @@
 #include "core/qt/xmlpp.h"
 
-#include "core/qt/tests/qtprint.h"
-#include "core/qt/tests/xmlfixture.h"
+#include "testsupport/qtprint.h"
+#include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/tempdir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,14 +24,6 @@ void put32(Bytes& b, std::uint32_t v)
 
 class ObjectArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/archive-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string file(const std::string& name, const Bytes& content)
     {
         std::string path = dir + "/" + name;
@@ -60,7 +54,8 @@ protected:
         return names;
     }
 
-    std::string dir;
+    PrivateDirectory made{"archive"};
+    std::string dir = made.path();
 };
 
 TEST_F(ObjectArchiveTest, EmptyArchiveIsTheHeaderAlone)
@@ -129,6 +124,16 @@ TEST_F(ObjectArchiveTest, BadInput)
     };
     Bytes twoRows = header(ObjectArchive::kMagic, 3);
     twoRows.resize(8 + 2 * 72, 'x');
+    // One member "m" at `offset` of `size` bytes, in a file with `present` bytes after its row.
+    auto oneMember = [&header](std::uint32_t offset, std::uint32_t size, std::size_t present) {
+        Bytes b = header(ObjectArchive::kMagic, 1);
+        b.push_back('m');
+        b.resize(8 + 64, 0);
+        put32(b, offset);
+        put32(b, size);
+        b.resize(b.size() + present, 'y');
+        return b;
+    };
     struct Case {
         const char* what;
         Bytes bytes;
@@ -148,6 +153,22 @@ TEST_F(ObjectArchiveTest, BadInput)
         ObjectArchive a;
         EXPECT_EQ(open(a, path), c.result) << c.what;
         EXPECT_EQ(a.members().size(), c.members) << c.what;
+    }
+    // Rows that read well, whose members must lie within the file, to its last byte.
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool within;
+    } members[] = {
+        {"member to the end", oneMember(80, 3, 3), true},
+        {"member a byte beyond", oneMember(80, 4, 3), false},
+        {"member of impossible size", oneMember(80, 0xFFFFFFF0u, 3), false},
+        {"member past 4 GB", oneMember(0xFFFFFFF0u, 0x20, 3), false},
+    };
+    for (const auto& m : members) {
+        ObjectArchive a;
+        ASSERT_EQ(open(a, file("member.kva", m.bytes)), ObjectArchive::Ok) << m.what;
+        EXPECT_EQ(a.membersWithinFile(), m.within) << m.what;
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objformat/kvax/tests/kvax_test_support.h"
+#include "testsupport/kvax_test_support.h"
 
 namespace {
 KVAXExpr* c(int64_t v) { return KVAXConstExpr::create(v); }
@@ -28,6 +28,22 @@ TEST(KVAXExpr, OperatorsOnConstants)
         {OP_ASHR, -8, 1, -4},
         {OP_ASHR, -8, 63, -1},
         {OP_SHL, 5, 0, 5},
+        // The count is the low byte of the right operand; 64 to 255 shifts every bit out.
+        {OP_SHL, 1, 64, 0},
+        {OP_SHL, 1, 256 + 2, 4},
+        {OP_SHL, 1, 256, 1},
+        {OP_SHL, 1, -1, 0},
+        {OP_SHL, -1, 255, 0},
+        {OP_SHR, -8, 64, 0},
+        {OP_SHR, -8, 200, 0},
+        {OP_SHR, -8, 256 + 65, 0},
+        {OP_SHR, -8, 256 + 1, 0x7FFFFFFFFFFFFFFCLL},
+        {OP_ASHR, -8, 64, -1},
+        {OP_ASHR, -8, 100, -1},
+        {OP_ASHR, 8, 64, 0},
+        {OP_ASHR, INT64_MAX, 255, 0},
+        {OP_ASHR, INT64_MIN, 62, -2},
+        {OP_ASHR, INT64_MIN, 256 + 63, -1},
         {OP_EQ, 2, 2, 1},
         {OP_NE, 2, 2, 0},
         {OP_GT, -1, 0, 0},
@@ -62,11 +78,7 @@ TEST(KVAXExpr, OperationsThatFailAreInvalidAndReported)
     } cases[] = {
         {OP_DIV, 7, 0, "division by zero"},
         {OP_MOD, 7, 0, "modulus by zero"},
-        {OP_SHL, 1, 64, "shift count out of range (0 to 63)"},
-        {OP_SHL, 1, 256 + 2, "shift count out of range (0 to 63)"},
-        {OP_SHR, -8, 200, "shift count out of range (0 to 63)"},
-        {OP_ASHR, -8, 100, "shift count out of range (0 to 63)"},
-        {OP_SHL, 1, -1, "shift count out of range (0 to 63)"},
+        {OP_MOD, INT64_MIN, 0, "modulus by zero"},
     };
     for (const auto& k : cases) {
         KVAXBinaryExpr node(k.op, c(k.l), c(k.r));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "objformat/kvax/tests/kvax_test_support.h"
+#include "testsupport/kvax_test_support.h"
 
 TEST(ObjectPool, ChunksFollowTheRequestSizes)
 {

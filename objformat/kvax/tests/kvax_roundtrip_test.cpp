@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/base/hexception.h"
-#include "objformat/kvax/tests/kvax_test_support.h"
+#include "testsupport/kvax_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/base/hexception.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/loadfile.h"
-#include "objformat/loadfile/tests/loadfile_testutil.h"
+#include "testsupport/loadfile_testutil.h"
 
 namespace {
 

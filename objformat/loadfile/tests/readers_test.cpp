@@ -5,7 +5,7 @@
 #include "core/base/baselimits.h"
 #include "core/base/hexception.h"
 #include "objformat/loadfile/loadfile.h"
-#include "objformat/loadfile/tests/loadfile_testutil.h"
+#include "testsupport/loadfile_testutil.h"
 
 namespace {
 

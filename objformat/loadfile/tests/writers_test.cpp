@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "core/base/hexception.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/unprivileged.h"
 #include "objformat/loadfile/codebuffer.h"
-#include "objformat/loadfile/tests/loadfile_testutil.h"
+#include "testsupport/loadfile_testutil.h"
 
 namespace {
 

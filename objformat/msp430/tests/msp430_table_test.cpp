@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "msp430_encode_line.h"
-#include "msp430_table.h"
+#include "testsupport/msp430_encode_line.h"
+#include "testsupport/msp430_table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "objformat/services/debug_program.h"
 #include "objformat/services/kvax_module_index.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using servicestest::ModuleBuilder;
 

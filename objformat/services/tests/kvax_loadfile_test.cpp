@@ -2,7 +2,7 @@
 #include "objformat/services/kvax_loadfile.h"
 #include "core/base/hexception.h"
 #include "objformat/services/kvax_module_cache.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using namespace servicestest;
 

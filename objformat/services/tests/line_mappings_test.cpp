@@ -2,7 +2,7 @@
 #include "objformat/services/line_mappings.h"
 #include "objformat/services/kvax_module_index.h"
 #include "objformat/services/source_text_cache.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using namespace servicestest;
 

@@ -3,7 +3,7 @@
 #include "core/base/hexception.h"
 #include "objformat/services/kvax_module_cache.h"
 #include "objformat/services/kvax_module_index.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using namespace servicestest;
 

@@ -3,7 +3,7 @@
 #include "objformat/services/kvax_module_index.h"
 #include "objformat/services/line_mappings.h"
 #include "objformat/services/source_text_cache.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using namespace servicestest;
 
@@ -68,6 +68,45 @@ TEST(ModuleIndex, InsnAtAndSectionAtByAddress)
         KVAXInsn* item = m.index->insnAt(c.address);
         EXPECT_EQ(item ? item->size() : 0, c.insnSize);
         EXPECT_EQ(nameOf(m.index->sectionAt(c.address)), c.section);
+    }
+}
+
+// Items are indexed in sections of code, of absolute addresses and of no kind, with the source
+// line of each; data of every kind is not.
+TEST(ModuleIndex, ItemsOfCodeAbsoluteAndUnkindedSectionsAreIndexed)
+{
+    namespace flags = KVAXSectionFlags;
+    const struct {
+        const char* name;
+        uint32_t kind;
+        bool indexed;
+    } sections[] = {
+        {"NONE", flags::None, true},      {"CODE", flags::Code, true}, {"ABS", flags::Abs, true},
+        {"DATA", flags::Data, false},     {"BSS", flags::Bss, false},  {"CONST", flags::Const, false},
+        {"EEPROM", flags::Eeprom, false},
+    };
+    ModuleBuilder b;
+    uint32_t address = 0x0200;
+    for (const auto& s : sections) {
+        KVAXSection* section = b.section(s.name, s.kind | flags::Load);
+        b.locus(section, "k.s43", (int)(address >> 4), (int32_t)address);
+        b.bytes(section, (int32_t)address, 2);
+        address += 0x10;
+    }
+    KVAXModuleIndex index("k.kvx", b.shared(), nullptr);
+    address = 0x0200;
+    for (const auto& s : sections) {
+        SCOPED_TRACE(s.name);
+        KVAXInsn* item = index.insnAt(address);
+        EXPECT_EQ(item != nullptr, s.indexed);
+        const KVAXModuleIndex::ItemPosition* position = index.itemStartingAt(address);
+        ASSERT_EQ(position != nullptr, s.indexed);
+        if (position) {
+            EXPECT_EQ(position->item, item);
+            EXPECT_EQ(position->line, (int32_t)(address >> 4));
+        }
+        EXPECT_EQ(nameOf(index.sectionAt(address)), s.name);
+        address += 0x10;
     }
 }
 

@@ -1,7 +1,7 @@
 // The symbols of an object file or executable, as the symbols window lists them.
 #include "objformat/services/object_symbols.h"
 #include "objformat/services/kvax_module_cache.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using namespace servicestest;
 

@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "objformat/services/kvax_services.h"
-#include "services_fixture.h"
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/services_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -3,7 +3,7 @@
 
 #include "objformat/services/source_locator.h"
 #include "objformat/services/source_text_cache.h"
-#include "services_fixture.h"
+#include "testsupport/services_fixture.h"
 
 using namespace servicestest;
 

@@ -51,6 +51,7 @@ struct StandIn {
     long error = kNoError;
     std::string log;
     std::string failEntry;
+    int failSkip = 0;  // calls of failEntry that pass before the one that fails
     long failError = kInjected;
     std::vector<uint8_t> recordOverride;
     int mode = 0;  // 0 stopped, else the MSP430_Run mode
@@ -89,7 +90,7 @@ void record(const std::string& call)
 bool enter(const char* name, const std::string& args = std::string())
 {
     record(std::string(name) + (args.empty() ? "" : "(" + args + ")"));
-    if (s().failEntry == name) {
+    if (s().failEntry == name && s().failSkip-- == 0) {
         s().failEntry.clear();
         s().error = s().failError;
         return false;
@@ -446,11 +447,14 @@ KV_EXPORT long MSP430_CcGetModuleNames(long deviceId, const char* const** names)
 
 KV_EXPORT const char* StandIn_CallLog() { return s().log.c_str(); }
 KV_EXPORT void StandIn_ClearLog() { s().log.clear(); }
-KV_EXPORT void StandIn_FailNext(const char* entry, long error)
+// The call of the entry after `skip` calls that pass fails with the error.
+KV_EXPORT void StandIn_FailLater(const char* entry, int skip, long error)
 {
     s().failEntry = entry ? entry : "";
+    s().failSkip = skip;
     s().failError = error;
 }
+KV_EXPORT void StandIn_FailNext(const char* entry, long error) { StandIn_FailLater(entry, 0, error); }
 KV_EXPORT void StandIn_SetDevice(const char* name) { s().device = name; }
 KV_EXPORT void StandIn_SetVersion(long version) { s().version = version; }
 // An identification record the library hands out as it is (null restores its own).

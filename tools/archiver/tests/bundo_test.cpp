@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tests/childprocess.h"
-#include "core/base/tests/testdir.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/testdir.h"
+#include "testsupport/unprivileged.h"
 #include "objformat/archive/objectarchive.h"
 
 namespace {
@@ -76,9 +76,17 @@ TEST_F(Bundo, UsageVersionAndAnArchiveThatIsNotThere)
     EXPECT_EQ(r.out.rfind("Orvanta for MSP430 Librarian   Release 1.4\n", 0), 0u);
     EXPECT_NE(r.out.find("\n\nRelease build on "), std::string::npos);
 
-    r = bundo({"-t", "none.kva"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
+    // An archive that is not there cannot be listed; files without an operation are a usage error.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-t", "none.kva"}, {"none.kva"}}) {
+        r = bundo(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, kBundo + "fatal: can't open archive none.kva: No such file or directory\n");
+    }
+    write("toggle.kvo", "TT");
+    r = bundo({"none.kva", "toggle.kvo"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, kBundo + "no operation given for toggle.kvo: use -c, -d, -r or -t\n");
     EXPECT_EQ(dir.entries().count("none.kva"), 0u);
 
     r = bundo({"-q", "none.kva"});
@@ -136,7 +144,7 @@ TEST_F(Bundo, CreateListReplaceAndRemove)
     r = bundo({"-c", "lib.kva", "c.kvo"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{"c.kvo", 2}}));
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{".stderr", ".stdout", "a.kvo", "b.kvo", "c.kvo", "d.kvo",
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"a.kvo", "b.kvo", "c.kvo", "d.kvo",
                                                     "a_member_name_longer_than_twenty.kvo", "lib.kva"}));
 }
 
@@ -169,11 +177,22 @@ TEST_F(Bundo, FailuresLeaveTheArchiveWhole)
         EXPECT_EQ(r.err, kBundo + "fatal: bad header in archive text.kva\n") << mode;
         expectFailureKeeps(r, "text.kva", "not an archive at all");
     }
-    // A table cut short.
+    // A table cut short, and a member that would lie beyond the end of the file.
     write("cut.kva", before.substr(0, 8 + 72 + 10));
-    r = bundo({"-t", "cut.kva"});
-    EXPECT_EQ(r.err, kBundo + "fatal: bad table of contents in archive cut.kva\n");
-    EXPECT_EQ(r.status, 1);
+    std::string beyond = before;
+    beyond[8 + 72 + 68] = '\xF0';
+    for (int i = 69; i < 72; ++i)
+        beyond[8 + 72 + i] = '\xFF';
+    write("beyond.kva", beyond);
+    for (const char* archive : {"cut.kva", "beyond.kva"}) {
+        const std::string was = slurpFile(dir(archive));
+        for (const char* mode : {"-t", "-r"}) {
+            r = bundo({mode, archive, "a.kvo"});
+            EXPECT_EQ(r.err, kBundo + "fatal: bad table of contents in archive " + archive + "\n");
+            EXPECT_EQ(r.out, "");
+            expectFailureKeeps(r, archive, was);
+        }
+    }
     // A listing that standard output cannot take.
     r = testsupport::runProgram(dir.path, "/bin/sh", {"-c", "exec \"$0\" -t lib.kva >/dev/full", program("bundo")});
     EXPECT_EQ(r.err, kBundo + "fatal: error writing standard output\n");
@@ -183,6 +202,39 @@ TEST_F(Bundo, FailuresLeaveTheArchiveWhole)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(kBundo + "fatal: can't open archive sub: "), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(dir("sub")));
+}
+
+// A member's name is cut to the 64 characters of its field, with a word; the name given in full
+// still finds the member as the archive keeps it.
+TEST_F(Bundo, LongNamesAreCutWithAWarningAndFoundAsKept)
+{
+    const std::string name = std::string(60, 'n') + "_long.kvo";
+    const std::string kept = name.substr(0, 64);
+    const std::string warning = kBundo + "warning: member name cut to 64 characters: " + kept + "\n";
+    write(name, "first");
+    write("a.kvo", "A");
+    RunResult r = bundo({"-c", "lib.kva", name, "a.kvo"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, warning);
+    EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{kept, 5}, {"a.kvo", 1}}));
+
+    write(name, "second!");
+    r = bundo({"-r", "lib.kva", name});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, warning);
+    EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{"a.kvo", 1}, {kept, 7}}));
+    EXPECT_EQ(memberBytes("lib.kva", kept), "second!");
+
+    r = bundo({"-d", "lib.kva", name});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{"a.kvo", 1}}));
+
+    // Exactly 64 characters fit without a word.
+    write(kept, "x");
+    r = bundo({"-r", "lib.kva", kept});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(members("lib.kva"), (std::vector<std::pair<std::string, uint32_t>>{{"a.kvo", 1}, {kept, 1}}));
 }
 
 TEST_F(Bundo, TheNewArchiveReplacesTheOldOneOnlyWhenComplete)

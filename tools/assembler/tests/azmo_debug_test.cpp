@@ -41,14 +41,16 @@ TEST(AzmoDebugInformation, WithoutItNoLocusIsMade)
     EXPECT_FALSE(azmo::findInModule(kvaxName("start"))->locus);
 }
 
+// Calls carry no flag that would let the optimiser take them as leaving the caller's frame alone: the
+// assembler cannot know what the callee reads.
 TEST(AzmoNoOptimise, ItemsAreMarkedUntilOptSwitchesItOff)
 {
     azmotest::Run run;
-    ASSERT_EQ(run.assemble(" .text\na: NOP\n .OPT\nb: NOP\n CALL R5\n .NOOPT\n RET\n"), "");
+    ASSERT_EQ(run.assemble(" .text\n .MSP430X\na: NOP\n .OPT\nb: NOP\n CALL R5\n CALL #b\n CALLA #b\n .NOOPT\n RET\n"), "");
     std::vector<uint32_t> flags;
     for (KVAXInsn* i : items(run.section("CODE")))
         flags.push_back(i->insnFlags);
-    EXPECT_EQ(flags, (std::vector<uint32_t>{0xC, 0xC, 0, 0, 1, 0xC}));
+    EXPECT_EQ(flags, (std::vector<uint32_t>{0xC, 0xC, 0, 0, 0, 0, 0, 0xC}));
 }
 
 }  // namespace

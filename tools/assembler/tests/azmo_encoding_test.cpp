@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "azmo_fixture.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_table.h"
 
 namespace {
 

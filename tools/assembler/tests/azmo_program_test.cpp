@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "azmo_fixture.h"
-#include "core/base/tests/unprivileged.h"
+#include "testsupport/unprivileged.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "azmo_fixture.h"
-#include "objformat/msp430/tests/msp430_table.h"
+#include "testsupport/msp430_table.h"
 
 namespace fs = std::filesystem;
 

@@ -65,7 +65,9 @@ TEST_F(DrivaTest, BuildsAProgramThatRunsInTheSimulator)
     ASSERT_EQ(r.status, 0) << r.err;
     r = testsupport::runProgram(work.path, bin("bundo"), {"-t", "libmath.kva"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("driva"), std::string::npos) << r.out;
+    // Members named after their sources.
+    EXPECT_EQ(r.out.rfind("helper.kvo   ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nunused.kvo   "), std::string::npos) << r.out;
 
     r = driva({"-TCODE,CONST=4000-FFDF", "-TIDATA0,UDATA0=0200", "-TINTVEC=FFE0", "-Mprog.map", "-Fhex", "main.s43",
                "calc.c", "libmath.kva", "-o", "prog.hex"});

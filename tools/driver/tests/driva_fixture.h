@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tests/childprocess.h"
-#include "core/base/tests/testdir.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/testdir.h"
 
 namespace drivatest {
 

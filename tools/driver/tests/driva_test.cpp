@@ -1,32 +1,30 @@
 // The driver from its installation: options sorted into the tools' command lines, file kinds,
 // output names, temporary files in a private directory, children started from argument vectors,
 // failures and user breaks.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <regex>
+#include <set>
 #include <thread>
 
+#include "core/base/childprocess.h"
+#include "objformat/archive/objectarchive.h"
 #include "tools/driver/driva.h"
 #include "tools/driver/tests/driva_fixture.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace drivatest;
 
-// The driver's verbose lines with the private directory and the process id made fixed: TMP/drivaP.
+// The driver's verbose lines with the private directory made fixed: TMP/.
 std::string normalised(const std::string& text)
 {
-    static const std::regex temporary(R"([^ "]*/driva-[A-Za-z0-9]{6}/driva[0-9]+([0-9a-z])\.)");
-    return std::regex_replace(text, temporary, "TMP/drivaP$1.");
+    static const std::regex temporary(R"([^ "]*/driva-[A-Za-z0-9]{6}/)");
+    return std::regex_replace(text, temporary, "TMP/");
 }
 
 TEST(DrivaKinds, ByExtensionAndByType)
@@ -83,13 +81,12 @@ TEST_F(DrivaTest, CommandLinesOfEachStep)
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string inc = installation->prefix("include"), libDir = installation->prefix("lib");
     const std::string defines = " -D__ORVANTA_MSP430 -D__ORVANTA -DX=1 ";
-    EXPECT_EQ(normalised(r.err),
-              bin("cmira") + " -Q -O2 -I. -Ifoo -J" + inc + defines + "a.c -o TMP/drivaP0.kvo\n" + bin("azmo") + " -J" +
-                  inc + " -I. -Ifoo" + defines + "b.s43 -o TMP/drivaP1.kvo\n" + bin("tolvo") + " -J" + inc +
-                  " -I. -Ifoo" + defines + "e.txt -o TMP/drivaP2.kvo\n" + bin("lenko") + " " + libDir + "/crt0.kvo -L" +
-                  libDir +
-                  " -O2 -Fkvx TMP/drivaP0.kvo TMP/drivaP1.kvo c.kvo d.xyz TMP/drivaP2.kvo -o prog.kvx\n"
-                  "del TMP/drivaP0.kvo\ndel TMP/drivaP1.kvo\ndel TMP/drivaP2.kvo\n");
+    EXPECT_EQ(normalised(r.err), bin("cmira") + " -Q -O2 -I. -Ifoo -J" + inc + defines + "a.c -o TMP/a.kvo\n" +
+                                     bin("azmo") + " -J" + inc + " -I. -Ifoo" + defines + "b.s43 -o TMP/b.kvo\n" +
+                                     bin("tolvo") + " -J" + inc + " -I. -Ifoo" + defines + "e.txt -o TMP/e.kvo\n" +
+                                     bin("lenko") + " " + libDir + "/crt0.kvo -L" + libDir +
+                                     " -O2 -Fkvx TMP/a.kvo TMP/b.kvo c.kvo d.xyz TMP/e.kvo -o prog.kvx\n"
+                                     "del TMP/a.kvo\ndel TMP/b.kvo\ndel TMP/e.kvo\n");
     EXPECT_EQ(standInRuns().size(), 0u) << "-n runs nothing";
     EXPECT_TRUE(fs::is_empty(work("tmp")));
 
@@ -110,7 +107,7 @@ TEST_F(DrivaTest, CommandLinesOfEachStep)
         << err;
     EXPECT_NE(err.find(bin("fexa") + " -O -g -wf -J"), std::string::npos) << err;
     EXPECT_NE(err.find(bin("tolvo") + " -g -wb -J"), std::string::npos) << err;
-    EXPECT_NE(err.find(bin("jemra") + " -g -wt -classpath " + libDir + "/libj.jar:. h.class -o TMP/drivaP"),
+    EXPECT_NE(err.find(bin("jemra") + " -g -wt -classpath " + libDir + "/libj.jar:. h.class -o TMP/h.kvo"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("\njavac -O -g -wj -classpath " + libDir + "/libj.jar:. i.java\n"), std::string::npos) << err;
@@ -119,7 +116,7 @@ TEST_F(DrivaTest, CommandLinesOfEachStep)
     // -r drops the start-up object and its own value; -F names the format and the output's extension.
     EXPECT_NE(err.find(bin("lenko") + " -L" + libDir +
                        " -A -Aname=v -eentry -Gsec=RX -Hsec=crc16 -Kkeep -Llibs -lm -Mmap "
-                       "-M- -mcpu -O -pure -Tsec=100 -we -w -g -wl -r -Fhex TMP/drivaP"),
+                       "-M- -mcpu -O -pure -Tsec=100 -we -w -g -wl -r -Fhex TMP/a.kvo"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find(" -o a.hex\n"), std::string::npos) << err;
@@ -132,7 +129,7 @@ TEST_F(DrivaTest, DefinesIncludesProgramsAndTheJavaCardClassPath)
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string err = normalised(r.err);
     const std::string libDir = installation->prefix("lib");
-    EXPECT_NE(err.find("my-azmo -Jsys -Imine -DONLY -UGONE x.s43 -o TMP/drivaP0.kvo\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("my-azmo -Jsys -Imine -DONLY -UGONE x.s43 -o TMP/x.kvo\n"), std::string::npos) << err;
     EXPECT_NE(err.find("my-jemra -jc -classpath " + libDir + "/libjavacard.jar:" + libDir +
                        "/libjavacardapplet.jar:" + libDir + "/libj.jar:. y.class -o"),
               std::string::npos)
@@ -232,22 +229,25 @@ TEST_F(DrivaTest, FailuresAndMissingPrograms)
     EXPECT_TRUE(fs::is_empty(work("tmp")));
 }
 
-TEST_F(DrivaTest, TemporariesLiveInAPrivateDirectory)
+TEST_F(DrivaTest, TemporariesLiveInAPrivateDirectoryNamedAfterTheirSources)
 {
+    fs::create_directory(work("sub"));
     write("a.s43", " .text\n NOP\n");
-    write("b.s43", " .text\n NOP\n");
-    write("c.s43", " .text\n NOP\n");
+    write("sub/a.s43", " .text\n NOP\n NOP\n");
+    write("a.c", " .text\n NOP\n");
+    write("a_2.s43", " .text\n NOP\n");
     setenv("TMPDIR", (work("tmp") + "///").c_str(), 1);
-    RunResult r = driva({"-v", "-r", "a.s43", "b.s43", "c.s43", "-Fkvx", "-o", "abc.kvx"});
+    RunResult r = driva({"-v", "-r", "a.s43", "sub/a.s43", "a.c", "a_2.s43", "-Fkvx", "-o", "abc.kvx"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"((\S+/driva-[A-Za-z0-9]{6})/driva([0-9]+)0\.kvo)"))) << r.err;
+    ASSERT_TRUE(std::regex_search(r.err, m, std::regex(R"((\S+/driva-[A-Za-z0-9]{6})/a\.kvo)"))) << r.err;
     const std::string dir = m[1];
     EXPECT_EQ(dir.find("//"), std::string::npos) << dir;
     EXPECT_EQ(fs::path(dir).parent_path(), fs::path(work("tmp")));
-    const std::string pid = m[2];
-    for (const char* n : {"0", "1", "2"})
-        EXPECT_NE(r.err.find("del " + dir + "/driva" + pid + n + ".kvo\n"), std::string::npos) << r.err;
+    // Two sources of one base name apart, and never a name another source already gave.
+    for (const char* n : {"a", "a_2", "a_3", "a_2_2"})
+        EXPECT_NE(r.err.find("del " + dir + "/" + n + ".kvo\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("a_2.s43 -o " + dir + "/a_2_2.kvo\n"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(work("tmp")));
     EXPECT_TRUE(fs::exists(work("abc.kvx")));
 
@@ -257,31 +257,110 @@ TEST_F(DrivaTest, TemporariesLiveInAPrivateDirectory)
     EXPECT_NE(r.err.find(" -o /tmp/driva-"), std::string::npos) << r.err;
 }
 
+// The members of a library the driver makes carry the names the user gave: a source's object its
+// base name, an object its name as typed.
+TEST_F(DrivaTest, ArchiveMembersAreNamedAfterWhatTheUserGave)
+{
+    auto memberNames = [this](const std::string& library) {
+        ObjectArchive archive(ArchiveEntry::Tool);
+        EXPECT_EQ(archive.open(work(library)), ObjectArchive::Ok);
+        std::vector<std::string> names;
+        for (const ArchiveMember& m : archive.members())
+            names.push_back(m.entry.name);
+        return names;
+    };
+    fs::create_directories(work("sub"));
+    fs::create_directories(work("objs"));
+    write("toggle.s43", " .text\n .PUBLIC toggle\ntoggle:\n NOP\n");
+    write("delay.s43", " .text\n .PUBLIC delay\ndelay:\n NOP\n NOP\n");
+    write("sub/toggle.s43", " .text\n .PUBLIC toggle2\ntoggle2:\n NOP\n NOP\n NOP\n");
+    write("objs/user.s43", " .text\n .PUBLIC user\nuser:\n RET\n");
+    ASSERT_EQ(driva({"-c", "objs/user.s43", "-o", "objs/user.kvo"}).status, 0);
+    ASSERT_EQ(driva({"-c", "toggle.s43", "-o", "toggle.kvo"}).status, 0);
+    const std::string userObject = slurpFile(work("objs/user.kvo"));
+
+    RunResult r = driva({"-ar", "-o", "libd.kva", "toggle.s43", "delay.s43", "sub/toggle.s43", "objs/user.kvo",
+                         "sub/../objs/user.kvo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // A name that climbs with ".." is found by its absolute path.
+    const std::vector<std::string> names{"toggle.kvo", "delay.kvo", "toggle_2.kvo", "objs/user.kvo",
+                                         work.path + "/sub/../objs/user.kvo"};
+    EXPECT_EQ(memberNames("libd.kva"), names);
+    r = testsupport::runProgram(work.path, bin("bundo"), {"-d", "libd.kva", "toggle.kvo", "objs/user.kvo"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(memberNames("libd.kva"), (std::vector<std::string>{names[1], names[2], names[4]}));
+    // The user's files are as they were, and nothing is left of the private directory.
+    EXPECT_EQ(slurpFile(work("objs/user.kvo")), userObject);
+    std::set<std::string> objs;
+    for (const auto& e : fs::directory_iterator(work("objs")))
+        objs.insert(e.path().filename().string());
+    EXPECT_EQ(objs, (std::set<std::string>{"user.kvo", "user.s43"}));
+    EXPECT_TRUE(fs::is_empty(work("tmp")));
+
+    // An object of the user's that has a source's name keeps it; the source's object goes apart.
+    r = driva({"-ar", "-o", "lib2.kva", "./toggle.kvo", "toggle.s43"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(memberNames("lib2.kva"), (std::vector<std::string>{"./toggle.kvo", "toggle_2.kvo"}));
+    ObjectArchive archive(ArchiveEntry::Tool);
+    ASSERT_EQ(archive.open(work("lib2.kva")), ObjectArchive::Ok);
+    EXPECT_EQ(slurpFile(work("lib2.kva")).substr(archive.members()[0].entry.offset, archive.members()[0].entry.size),
+              slurpFile(work("toggle.kvo")));
+}
+
+// An output that is one of the run's inputs, by name, by a link or by a derived name, is refused
+// before anything runs, and the input stays as it was.
+TEST_F(DrivaTest, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns)
+{
+    const std::string source = " .text\n .PUBLIC main\nmain:\n RET\n";
+    write("counter.s43", source);
+    write("triple.s43", " .text\n .PUBLIC triple\ntriple:\n RET\n");
+    fs::create_symlink("counter.s43", work("link.s43"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"counter.s43", "triple.s43", "-o", "counter.s43"}, "counter.s43"},
+        {{"-Fhex", "counter.s43", "triple.s43", "-o", "counter.s43"}, "counter.s43"},
+        {{"counter.s43", "triple.s43", "-o", "link.s43"}, "link.s43"},
+        {{"triple.s43", "link.s43", "-o", "./counter.s43"}, "./counter.s43"},
+        {{"-Fs43", "counter.s43"}, "counter.s43"},
+        {{"-c", "counter.s43", "-o", "counter.s43"}, "counter.s43"},
+        {{"-ar", "-o", "counter.s43", "triple.s43", "counter.s43"}, "counter.s43"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"-v", "-s-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = driva(args);
+        EXPECT_EQ(r.status, 1) << c.output;
+        const std::string input = c.args[0] == "triple.s43" && c.output != "counter.s43" ? "link.s43" : "counter.s43";
+        EXPECT_EQ(r.err, diag() + "output " + c.output + " is the same file as the input " + input + "\n") << r.err;
+        EXPECT_EQ(slurpFile(work("counter.s43")), source);
+        EXPECT_TRUE(fs::is_symlink(work("link.s43")));
+        EXPECT_TRUE(fs::is_empty(work("tmp")));
+    }
+    // The start-up object is an input of the link too.
+    RunResult r = driva({"counter.s43", "-o", lib("crt0.kvo")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, diag() + "output " + lib("crt0.kvo") + " is the same file as the input " + lib("crt0.kvo") + "\n");
+}
+
 // A driver run that is interrupted while its translator works: the translator gets the signal, the
-// objects made so far and the private directory go, "USER BREAK", status 1.
+// objects made so far and the private directory go, "USER BREAK", and the driver ends by the signal.
 TEST_F(DrivaTest, UserBreakRemovesTheTemporaries)
 {
     write("a.s43", " .text\n NOP\n");
     write("b.c", " .text\n NOP\n");
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const std::string ready = work("ready");
         fs::remove(ready);
         setenv("STANDIN_READY", ready.c_str(), 1);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, work("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string program = installation->driva();
-        const std::string cwd = fs::current_path();
-        fs::current_path(work.path);
-        std::vector<std::string> words{program, "-v", "a.s43", "b.c", "-o", "ab.kvx"};
-        std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-        fs::current_path(cwd);
-        posix_spawn_file_actions_destroy(&actions);
+        ChildOptions options;
+        options.error = ChildOptions::ToFile;
+        options.errorFile = work("err");
+        options.workingDirectory = work.path;
+        ChildProcess driver;
+        ASSERT_TRUE(driver.start({installation->driva(), "-v", "a.s43", "b.c", "-o", "ab.kvx"}, options));
         for (int i = 0; i < 600 && !fs::exists(ready); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(fs::exists(ready));
@@ -293,11 +372,8 @@ TEST_F(DrivaTest, UserBreakRemovesTheTemporaries)
         ASSERT_EQ(::stat(fs::path(object).parent_path().c_str(), &private_), 0);
         EXPECT_EQ(private_.st_mode & 07777, 0700u);
         EXPECT_EQ(fs::path(object).parent_path().parent_path(), fs::path(work("tmp")));
-        ASSERT_EQ(::kill(pid, signal), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        ASSERT_EQ(::kill(driver.pid(), signal), 0);
+        EXPECT_EQ(driver.wait(), 128 + signal);
         const std::string err = slurpFile(work("err"));
         EXPECT_NE(err.find("\nUSER BREAK\n"), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(object));

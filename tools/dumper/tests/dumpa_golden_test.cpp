@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/base/tests/childprocess.h"
-#include "core/base/tests/testdir.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/testdir.h"
 
 namespace {
 

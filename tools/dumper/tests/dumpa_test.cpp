@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tests/testdir.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/testdir.h"
+#include "testsupport/module_builder.h"
 
 namespace {
 

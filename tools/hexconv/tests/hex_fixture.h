@@ -4,7 +4,7 @@
 #include <string>
 
 #include "objformat/loadfile/loadfile.h"
-#include "objformat/loadfile/tests/loadfile_testutil.h"
+#include "testsupport/loadfile_testutil.h"
 
 namespace hextest {
 

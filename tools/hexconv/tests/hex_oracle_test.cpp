@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/base/tests/childprocess.h"
-#include "core/base/tests/testdir.h"
+#include "testsupport/childprocess.h"
+#include "testsupport/testdir.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 #include "tools/hexconv/hexconv.h"
 #include "tools/hexconv/tests/hex_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tests/testdir.h"
-#include "objformat/tests/module_builder.h"
+#include "testsupport/testdir.h"
+#include "testsupport/module_builder.h"
 #include "tools/hexconv/tests/hex_fixture.h"
 
 namespace {
@@ -87,12 +87,24 @@ TEST_F(Hex, UsageVersionAndOptionErrors)
         {{"-o", "a", "-o", "b", file}, "hex: more than one output file supplied\n"},
         {{"-W2", "-W4", file}, "hex: more than one buswidth supplied\n"},
         {{"-W3", file}, "hex: bad bus width -W3\n"},
-        {{"-Wx", file}, "hex: bad bus width -W0\n"},
+        {{"-Wx", file}, "hex: bad bus width -Wx\n"},
+        {{"-W2x", file}, "hex: bad bus width -W2x\n"},
         {{"-W3"}, "hex: bad bus width -W3\n"},  // reported, also without an input file
         {{"-Fxyz", file}, "hex: fatal: output format xyz not recognised\n"},
         {{dir("missing.kvx")}, "hex: fatal: can't open file " + dir("missing.kvx") + "\n"},
         {{dir.path}, "hex: fatal: can't read file " + dir.path + "\n"},
-        {{"-o", dir("nodir/out"), file}, "hex: fatal: can't open " + dir("nodir/out") + ".bin for writing."},
+        {{"-o", dir("nodir/out"), file},
+         "hex: fatal: can't open " + dir("nodir/out") + ".bin for writing: No such file or directory\n"},
+        // A value that is no blank byte, and a section the file does not have.
+        {{"-bzz", file}, "hex: bad blank byte -bzz\n"},
+        {{"-b", file}, "hex: bad blank byte -b\n"},
+        {{"-b0x12", file}, "hex: bad blank byte -b0x12\n"},
+        {{"-b17x", file}, "hex: bad blank byte -b17x\n"},
+        {{"-b-1", file}, "hex: bad blank byte -b-1\n"},
+        {{"-b256", file}, "hex: bad blank byte -b256\n"},
+        {{"-TNOPE", file}, "hex: no section NOPE in " + file + "\n"},
+        {{"-TCODE", "-TNOPE", "-TNEITHER", file},
+         "hex: no section NOPE in " + file + "\nhex: no section NEITHER in " + file + "\n"},
     };
     for (const auto& f : failures) {
         r = hex(f.args);
@@ -147,14 +159,14 @@ TEST_F(Hex, WhichSectionsGoWhere)
     b.section("EMPTY", flags::Code | flags::Load);
     const std::string file = write(b, "p.kvx");
 
-    Outcome r = hex({"-Fsrec", "-b0x12", file});  // the decimal digits of 0x12: 0
+    Outcome r = hex({"-Fsrec", "-b0", file});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sectionsOf(file + ".srec"), "4000: C0 C0 00 00 00 C5\n5000: AA\n");
     EXPECT_EQ(sectionsOf(file + "_eep.srec"), "1000: EE EE\n");
 
-    // The blank byte is the low 8 bits of a decimal number.
-    for (const auto& [option, blank] : std::vector<std::pair<std::string, std::string>>{
-             {"-b255", "FF"}, {"-b256", "00"}, {"-b-1", "FF"}, {"-b17x", "11"}, {"-b", "00"}}) {
+    // The blank byte is a decimal number.
+    for (const auto& [option, blank] :
+         std::vector<std::pair<std::string, std::string>>{{"-b255", "FF"}, {"-b17", "11"}, {"-b010", "0A"}}) {
         ASSERT_EQ(hex({"-Fsrec", option, "-o", dir("b"), file}).status, 0);
         EXPECT_EQ(sectionsOf(dir("b.srec")), "4000: C0 C0 " + blank + " " + blank + " " + blank + " C5\n5000: AA\n")
             << option;
@@ -172,6 +184,26 @@ TEST_F(Hex, WhichSectionsGoWhere)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sectionsOf(dir("t.hex"), "ihex"), "6000: DD\n");
     EXPECT_EQ(sectionsOf(dir("t.eep"), "ihex"), "1000: EE EE\n");
+}
+
+// An object's sections have no addresses yet: there is nothing to put in a load file, and no file
+// is written.
+TEST_F(Hex, AnInputWithoutPlacedBytesWritesNothing)
+{
+    ModuleBuilder object;
+    KVAXSection* code = object.section("CODE", flags::Code);
+    object.bytes(code, -1, 4);
+    const std::string kvo = write(object, "main.kvo");
+    ModuleBuilder empty;
+    empty.section("CODE", flags::Code | flags::Load);
+    const std::string kvx = write(empty, "empty.kvx");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-Fhex", kvo}, {"-Fhex", "-TCODE", kvo}, {"-Fhex", kvx}}) {
+        Outcome r = hex(args);
+        EXPECT_EQ(r.status, 1) << args.back();
+        EXPECT_EQ(r.err, "hex: no placed bytes to convert in " + args.back() + "\n");
+    }
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"main.kvo", "empty.kvx"}));
 }
 
 TEST_F(Hex, SectionsTooLargeForTheAddressSpaceAreRefused)

@@ -2,7 +2,7 @@
 #include <random>
 
 #include "tools/linker/lenko_checksum.h"
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -2,7 +2,7 @@
 // The programs of the tool chain's end-to-end tests, and reading what mspdebug's simulator prints.
 #include <regex>
 
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 namespace lenkotest {
 

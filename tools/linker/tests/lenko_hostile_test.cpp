@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 
@@ -74,7 +74,7 @@ TEST_F(LenkoHostile, EachGivesItsMessageAndStatusAndWritesNothingItShouldNot)
          [&] { ::mkdir(path("empty").c_str(), 0755); },
          {"counter.kvo", "triple.kvo", "-o", "empty/", "-Mmap"},
          10,
-         "fatal: can't open empty/ for writing.\n",
+         "fatal: can't open empty/ for writing: Is a directory\n",
          {},
          {"map"}},
         {"the zero device as an object",
@@ -162,12 +162,6 @@ TEST_F(LenkoHostile, SizesBeyondTheAddressSpaceAndFailedOperationsAreErrors)
                                                  KVAXBinaryExpr::create(OP_SUB, b.ref("start"), b.ref("start"))));
          },
          "lenko: division by zero in section CODE at 0x4000\n"},
-        {"a shift by the width the link finds",
-         [](ObjectBuilder& b, KVAXSection* code) {
-             b.word(code, KVAXBinaryExpr::create(OP_SHL, b.num(1),
-                                                 KVAXBinaryExpr::create(OP_SUB, b.ref("start"), b.num(0x4000 - 64))));
-         },
-         "lenko: shift count out of range (0 to 63) in section CODE at 0x4000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,17 +183,34 @@ TEST_F(LenkoHostile, SizesBeyondTheAddressSpaceAndFailedOperationsAreErrors)
 // the line that holds it.
 TEST_F(LenkoHostile, AFailedOperationNamesItsLine)
 {
-    writeText("d.s43",
-              " .text\n .PUBLIC start\nstart:\nhere:\n .DW 100 / (here - start)\n .DW 1 << (here - start + 64)\n");
+    writeText("d.s43", " .text\n .PUBLIC start\nstart:\nhere:\n .DW 2\n .DW 100 / (here - start)\n");
     RunResult r = azmo({"-g", "d.s43", "-o", "d.kvo"});
     ASSERT_EQ(r.status, 0) << r.err;
     r = lenko({"-TCODE=4000", "d.kvo", "-o", "d.kvx"});
     EXPECT_EQ(r.status, 10);
-    EXPECT_NE(r.err.find("d.s43(5): error: division by zero in section CODE at 0x4000\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("d.s43(6): error: shift count out of range (0 to 63) in section CODE at 0x4002\n"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("d.s43(6): error: division by zero in section CODE at 0x4002\n"), std::string::npos) << r.err;
     EXPECT_FALSE(exists("d.kvx"));
+}
+
+// Shifts whose counts only the link knows give what the assembler gives for known counts: the
+// count is the low byte, and 64 to 255 shifts every bit out.
+TEST_F(LenkoHostile, ShiftsTheLinkComputesTakeTheLowByteOfTheCount)
+{
+    writeText("s.s43", " .text\n .PUBLIC start\nstart:\nhere:\n"
+                       " .DW 1 << (here - start + 64)\n"
+                       " .DW 1 << (here - start + 258)\n"
+                       " .DW -8 ASHR (here - start + 100)\n"
+                       " .DW 8 ASHR (here - start + 100)\n"
+                       " .DW -8 >> (here - start + 64)\n"
+                       " .DW (1 << 63) ASHR (here - start + 62)\n");
+    RunResult r = azmo({"s.s43", "-o", "s.kvo"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = lenko({"-TCODE=4000", "s.kvo", "-o", "s.kvx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<uint32_t, uint8_t> image = executableBytes(path("s.kvx"));
+    const uint8_t expected[] = {0, 0, 4, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0xFE, 0xFF};
+    for (uint32_t i = 0; i < sizeof expected; ++i)
+        EXPECT_EQ(image[0x4000 + i], expected[i]) << "byte " << i;
 }
 
 // A jump to an odd address would be encoded truncated (the processor keeps PC even): the linker

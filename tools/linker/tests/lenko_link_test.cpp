@@ -4,7 +4,7 @@
 
 #include "objformat/loadfile/loadfile.h"
 #include "tools/linker/lenko_checksum.h"
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 

@@ -214,6 +214,109 @@ join:
 done:
  JMP done
 )"},
+    {"jump tables with labelled entries, one entered at an entry and one reaching the code behind it", R"(
+ .text
+ .PUBLIC start
+start:
+ MOV #0x0400, SP
+ CLR R5
+ CLR R7
+ CLR R8
+next:
+ MOV R5, R12
+ RLA R12
+ ADD R12, PC
+t0: BR #b0
+t1: BR #b1
+t2: BR #b2
+ BR #b3
+b0:
+ ADD #1, R7
+ JMP again
+b1:
+ ADD #0x10, R7
+ JMP t0
+b2:
+ ADD #0x100, R7
+ JMP t1
+b3:
+ ADD #0x1000, R7
+again:
+ INC R5
+ CMP #4, R5
+ JNE next
+ CLR R5
+next2:
+ ADD R5, PC
+j0: JMP k0
+j1: JMP k1
+ JMP k2
+k3:
+ ADD #3, R8
+ JMP again2
+k0:
+ ADD #0x30, R8
+ JMP again2
+k1:
+ ADD #0x300, R8
+ JMP j0
+k2:
+ ADD #0x3000, R8
+ JMP j1
+again2:
+ INCD R5
+ CMP #8, R5
+ JNE next2
+ MOV R7, &0x0270
+ MOV R8, &0x0272
+done:
+ JMP done
+)"},
+    {"callees that read their caller's frame, behind a call before a return and in repeated runs", R"(
+ .text
+ .PUBLIC start
+start:
+ MOV #0x0400, SP
+ CLR R13
+ PUSH #0x0042
+ PUSH #0x1234
+ CALL #f
+ ADD #4, SP
+ MOV R12, &0x0260
+ PUSH #7
+ MOV #0x1111, R10
+ MOV #0x2222, R11
+ CALL #h
+ ADD R12, R13
+ ADD #2, SP
+ PUSH #0x70
+ MOV #0x1111, R10
+ MOV #0x2222, R11
+ CALL #h
+ ADD R12, R13
+ ADD #2, SP
+ PUSH #0x700
+ MOV #0x1111, R10
+ MOV #0x2222, R11
+ CALL #h
+ ADD R12, R13
+ ADD #2, SP
+ MOV R13, &0x0262
+done:
+ JMP done
+f:
+ CALL #g
+ RET
+g:
+ MOV 4(SP), R12
+ ADD 6(SP), R12
+ RET
+h:
+ MOV 2(SP), R12
+ ADD R10, R12
+ XOR R11, R12
+ RET
+)"},
     {"blocks better placed elsewhere", R"(
  .text
  .PUBLIC start
@@ -312,19 +415,37 @@ uint32_t codeBytes(const std::string& hex)
     return n;
 }
 
+// How the objects are assembled and linked: with -g every line has a position marker.
+struct DebugInfo {
+    const char* name;
+    bool assembler, linker;
+};
+
+void PrintTo(const DebugInfo& d, std::ostream* os) { *os << d.name; }
+
+const DebugInfo kPlain = {"plain", false, false};
+const DebugInfo kDebugInfo[] = {kPlain, {"azmo_g", true, false}, {"azmo_g_lenko_g", true, true}};
+
 class LenkoOptimizerDifferential : public LinkTest {
 protected:
     // Assembles the sources (and library) into objects; returns the link's inputs and options.
     std::vector<std::string> assemble(const std::vector<std::pair<std::string, std::string>>& sources,
-                                      const std::vector<std::pair<std::string, std::string>>& library)
+                                      const std::vector<std::pair<std::string, std::string>>& library,
+                                      const DebugInfo& debug = kPlain)
     {
+        auto assembled = [&](const std::string& file, const std::string& object) {
+            std::vector<std::string> args = {file, "-o", object};
+            if (debug.assembler)
+                args.insert(args.begin(), "-g");
+            return azmo(args);
+        };
         std::vector<std::string> inputs;
         bool first = true;
         for (const auto& [file, text] : sources) {
             writeText(file, std::string(" .OPT\n") + text + (first ? kVector : ""));
             first = false;
             const std::string object = file.substr(0, file.find('.')) + ".kvo";
-            RunResult r = azmo({file, "-o", object});
+            RunResult r = assembled(file, object);
             EXPECT_EQ(r.status, 0) << file << ": " << r.err;
             inputs.push_back(object);
         }
@@ -333,7 +454,7 @@ protected:
             for (const auto& [file, text] : library) {
                 writeText(file, std::string(" .OPT\n") + text);
                 const std::string object = file.substr(0, file.find('.')) + ".kvo";
-                EXPECT_EQ(azmo({file, "-o", object}).status, 0) << file;
+                EXPECT_EQ(assembled(file, object).status, 0) << file;
                 members.emplace_back(object, path(object));
             }
             writeLibrary(path("libm.kva"), members);
@@ -381,15 +502,17 @@ protected:
 
     void differential(const std::string& name, const std::vector<std::pair<std::string, std::string>>& sources,
                       const std::vector<std::pair<std::string, std::string>>& library,
-                      const std::vector<std::string>& extra)
+                      std::vector<std::string> extra, const DebugInfo& debug)
     {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directory(dir);
-        const std::vector<std::string> inputs = assemble(sources, library);
+        const std::vector<std::string> inputs = assemble(sources, library, debug);
+        if (debug.linker)
+            extra.push_back("-g");
         Outcome reference;
         ASSERT_TRUE(linkAndRun(inputs, extra, kOptionSets.front(), reference));
-        std::string sizes = name + ":";
+        std::string sizes = name + " (" + debug.name + "):";
         for (const auto& options : kOptionSets) {
             Outcome o;
             if (!linkAndRun(inputs, extra, options, o))
@@ -411,21 +534,28 @@ protected:
     }
 };
 
-TEST_F(LenkoOptimizerDifferential, EndToEndProgramsAtEveryLevel)
+// Each program at every switch, assembled and linked with and without debugging information.
+class LenkoOptimizerDifferentialRuns : public LenkoOptimizerDifferential,
+                                       public ::testing::WithParamInterface<DebugInfo> {};
+
+TEST_P(LenkoOptimizerDifferentialRuns, EndToEndProgramsAtEveryLevel)
 {
     if (!toolsPresent())
         GTEST_SKIP() << "azmo, mspdebug or timeout missing";
     for (const Program& p : kPrograms)
-        differential(p.name, p.sources, p.library, p.options);
+        differential(p.name, p.sources, p.library, p.options, GetParam());
 }
 
-TEST_F(LenkoOptimizerDifferential, ProgramsThatGiveEachPassWork)
+TEST_P(LenkoOptimizerDifferentialRuns, ProgramsThatGiveEachPassWork)
 {
     if (!toolsPresent())
         GTEST_SKIP() << "azmo, mspdebug or timeout missing";
     for (const auto& [name, source] : kPassPrograms)
-        differential(name, {{"a.s43", source}}, {}, {});
+        differential(name, {{"a.s43", source}}, {}, {}, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Debug, LenkoOptimizerDifferentialRuns, ::testing::ValuesIn(kDebugInfo),
+                         [](const ::testing::TestParamInfo<DebugInfo>& info) { return std::string(info.param.name); });
 
 // The passes really work on these programs: together they make the code smaller.
 TEST_F(LenkoOptimizerDifferential, EveryPassReportsWork)

@@ -10,7 +10,7 @@
 #include "core/base/hexception.h"
 #include "core/base/toolmain.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
-#include "objformat/msp430/tests/msp430_testasm.h"
+#include "testsupport/msp430_testasm.h"
 #include "tools/linker/hmsp430linker.h"
 #include "tools/linker/msp430optimizer.h"
 
@@ -148,6 +148,16 @@ struct Fixture {
         layout();
         return (opt->*pass)(items);
     }
+
+    // The whole optimiser over the list as the CODE section of a module.
+    void optimise()
+    {
+        auto* module = new KVAXModule;
+        module->sections.set(kvaxName("CODE"), section);
+        fragment->items.assign(items.begin(), items.end());
+        opt->run(module);
+        items.assign(fragment->items.begin(), fragment->items.end());
+    }
 };
 
 struct PassCase {
@@ -172,10 +182,18 @@ const PassCase kCases[] = {
     {"data between alignments keeps both", &HOptimizer::relaxAlignConstraints, "ALIGN; MOV R5, R6; .DW; ALIGN", nullptr,
      0},
     // jump straightening
-    {"conditional jump over a jump", &HOptimizer::jumpStraightening, "L2:; RET; JZ =L1; JMP =L2; L1:; RET",
+    {"JZ over a jump becomes JNZ", &HOptimizer::jumpStraightening, "L2:; RET; JZ =L1; JMP =L2; L1:; RET",
      "L2:; RET; JNZ L2; L1:; RET", 1},
+    {"JNZ over a jump becomes JZ", &HOptimizer::jumpStraightening, "L2:; RET; JNZ =L1; JMP =L2; L1:; RET",
+     "L2:; RET; JZ L2; L1:; RET", 1},
     {"JC over a jump becomes JNC", &HOptimizer::jumpStraightening, "L2:; RET; JC =L1; JMP =L2; L1:; RET",
      "L2:; RET; JNC L2; L1:; RET", 1},
+    {"JNC over a jump becomes JC", &HOptimizer::jumpStraightening, "L2:; RET; JNC =L1; JMP =L2; L1:; RET",
+     "L2:; RET; JC L2; L1:; RET", 1},
+    {"JGE over a jump becomes JL", &HOptimizer::jumpStraightening, "L2:; RET; JGE =L1; JMP =L2; L1:; RET",
+     "L2:; RET; JL L2; L1:; RET", 1},
+    {"JL over a jump becomes JGE", &HOptimizer::jumpStraightening, "L2:; RET; JL =L1; JMP =L2; L1:; RET",
+     "L2:; RET; JGE L2; L1:; RET", 1},
     {"JN is not reversible", &HOptimizer::jumpStraightening, "L2:; RET; JN =L1; JMP =L2; L1:; RET", nullptr, 0},
     {"a label between stops it", &HOptimizer::jumpStraightening, "L2:; RET; JZ =L1; JMP =L2; L3:; L1:; RET", nullptr,
      0},
@@ -185,6 +203,16 @@ const PassCase kCases[] = {
     {"data stops the removal", &HOptimizer::deadCodeElimination, "RET; .DW; MOV R5, R6", nullptr, 0},
     {"a jump table behind ADD Rn, PC stays", &HOptimizer::deadCodeElimination,
      "ADD R5, PC; JMP =A; JMP =B; A:; RET; B:; RETI", nullptr, 0},
+    {"labelled entries of a jump table stay", &HOptimizer::deadCodeElimination,
+     "RLA R5; ADD R5, PC; JMP =A; E1:; JMP =B; E2:; MOV #=A, PC; RET; A:; RET; B:; RETI", nullptr, 0},
+    {"an exempt computed jump keeps its table", &HOptimizer::deadCodeElimination,
+     "ADD R5, PC !12; JMP =A; E1:; JMP =B; JMP =A; A:; RET; B:; RETI", nullptr, 0},
+    {"the first instruction that is no transfer ends the table", &HOptimizer::deadCodeElimination,
+     "ADD R5, PC; JMP =A; E1:; JMP =B; MOV R5, R6; JMP =B; MOV R6, R7; A:; RET; B:; RETI",
+     "ADD.W R5, PC; JMP A; E1:; JMP B; MOV.W R5, R6; JMP B; A:; RET; B:; RETI", 1},
+    {"data ends the table", &HOptimizer::deadCodeElimination,
+     "ADD R5, PC; JMP =A; .DW; JMP =B; MOV R6, R7; A:; RET; B:; RETI",
+     "ADD.W R5, PC; JMP A; .DW; JMP B; A:; RET; B:; RETI", 1},
     {"code behind a branch is dead", &HOptimizer::deadCodeElimination, "MOV R5, PC; MOV R6, R7; L:; RET",
      "BR R5; L:; RET", 1},
     // jump threading
@@ -244,12 +272,30 @@ const PassCase kCases[] = {
      1},
     {"exempt jump never moves", &HOptimizer::codeMotion,
      "RET; A:; MOV R5, R6; JMP =L !12; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET", nullptr, 0},
+    {"labelled entries of a jump table never move", &HOptimizer::codeMotion,
+     "RET; X:; ADD R5, PC; E0:; JMP =A; E1:; JMP =B; E2:; JMP =C; A:; MOV R7, R8; RET; B:; MOV R9, R10; JMP =E0; "
+     "C:; MOV R11, R12; RET",
+     nullptr, 0},
     {"data behind the jump keeps the block in place", &HOptimizer::codeMotion,
      "RET; A:; MOV R5, R6; JMP =L; .DW; B:; MOV R7, R8; RET; L:; MOV R9, R10; RET", nullptr, 0},
     // block localization: the move stays, but one that saves nothing is no improvement
     {"a block moves next to its jump", &HOptimizer::blockLocalization,
      "X0:; JMP =T; X1:; MOV R5, R6; RET; FILL 400; X2:; MOV R7, R8; RET; T:; MOV R9, R10; RET",
      "X0:; JMP T; T:; MOV.W R9, R10; RET; X1:; MOV.W R5, R6; RET; FILL 400; X2:; MOV.W R7, R8; RET", 0},
+    {"two moves that make the code smaller report no change", &HOptimizer::blockLocalization,
+     "X0:; JMP =T1; X1:; JMP =T2; X2:; MOV R5, R6; FILL 1100; RET; T1:; MOV R9, R10; RET; T2:; MOV R11, R12; RET",
+     "X0:; JMP T1; T1:; MOV.W R9, R10; RET; X1:; JMP T2; T2:; MOV.W R11, R12; RET; X2:; MOV.W R5, R6; FILL 1100; RET",
+     0},
+    {"three moves that make the code smaller report three", &HOptimizer::blockLocalization,
+     "X0:; JMP =T1; X1:; JMP =T2; X2:; JMP =T3; X3:; MOV R5, R6; FILL 1100; RET; T1:; MOV R9, R10; RET; T2:; MOV "
+     "R11, R12; RET; T3:; MOV R13, R14; RET",
+     "X0:; JMP T1; T1:; MOV.W R9, R10; RET; X1:; JMP T2; T2:; MOV.W R11, R12; RET; X2:; JMP T3; T3:; MOV.W R13, R14; "
+     "RET; X3:; MOV.W R5, R6; FILL 1100; RET",
+     3},
+    {"a jump table's entries are no place for a block", &HOptimizer::blockLocalization,
+     "X0:; ADD R5, PC; JMP =T; E1:; JMP =X2; E2:; JMP =X2; X1:; MOV R5, R6; FILL 1100; RET; X2:; RET; T:; MOV R9, "
+     "R10; RET",
+     nullptr, 0},
     {"a block out of reach of every other block stays", &HOptimizer::blockLocalization,
      "X0:; RET; FILL 600; X1:; JZ =T; MOV R5, R6; MOV R6, R7; RET; T:; MOV R9, R10; RET", nullptr, 0},
     // jump chain
@@ -313,6 +359,80 @@ TEST(LenkoOptimizer, FactorsShorterThanTheMinimumStay)
         f.parse(list);
         EXPECT_EQ(f.run(&HOptimizer::codeFactoring), minimum == 6 ? 4 : 0) << minimum;
     }
+}
+
+// The entries of a table behind a computed jump, one letter per instruction: E an entry, - not. A
+// transfer behind a label may be an entry of its own, so it counts as one.
+TEST(LenkoOptimizer, JumpTableEntriesReachToTheEndOfTheTable)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ADD R5, PC; JMP =A; JMP =A; A:; MOV R5, R6; RET", "-EE--"},
+        {"RLA R5; ADD R5, PC; E0:; MOV #=A, PC; E1:; MOV #=A, PC; MOV @R4, PC; RET; RETI; A:; MOV R5, R6; RET",
+         "--EEEEE--"},
+        {"ADD R5, PC; JMP =A; E1:; JMP =A; MOV R5, R6; JMP =A; A:; RET", "-EE---"},
+        {"ADD R5, PC; JMP =A; .DW; JMP =A; A:; RET", "-E--"},
+        {"ADD R5, PC !12; JMP =A; JMP =A !4; A:; MOV R5, R6", "-EE-"},
+        {"SUB R5, PC; JMP =A; ADD R6, PC; JMP =A; A:; RET", "-E-EE"},
+        {"JMP =A; JMP =A; MOV R5, PC; JMP =A; A:; RET", "-----"},
+    };
+    for (const auto& [list, expected] : cases) {
+        Fixture f;
+        f.parse(list);
+        std::string entries;
+        for (KVAXInsn* item : f.items)
+            if (dynamic_cast<KVAXProcessorInsn*>(item))
+                entries += item->insnFlags & OptimizerMarks::InPlace ? 'E' : '-';
+        EXPECT_EQ(entries, expected) << list;
+    }
+}
+
+// Code factoring that ends a sweep at the first candidate another one took (-Oxcx), and the sweep
+// limit (-Oxcp=1) that keeps a factored subroutine from being factored again.
+namespace factoring {
+// ABCDE twice, CDE once more, FG three times: ABCDE goes first and takes the CDE candidates' runs.
+const char* const kRuns =
+    "P1:; MOV #0x1111, R4; MOV #0x2222, R5; MOV #0x3333, R6; MOV #0x4444, R7; MOV #0x5555, R8; RET; "
+    "P2:; MOV #0x1111, R4; MOV #0x2222, R5; MOV #0x3333, R6; MOV #0x4444, R7; MOV #0x5555, R8; RET; "
+    "P3:; MOV #0x3333, R6; MOV #0x4444, R7; MOV #0x5555, R8; RET; "
+    "P4:; MOV #0x6666, R9; MOV #0x7777, R10; RET; P5:; MOV #0x6666, R9; MOV #0x7777, R10; RET; "
+    "P6:; MOV #0x6666, R9; MOV #0x7777, R10; RET";
+}  // namespace factoring
+
+TEST(LenkoOptimizer, FactoringStopsAtAConflictOnlyWhenAsked)
+{
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop);
+        Fixture f;
+        f.opt->factorStopOnConflict = stop;
+        f.parse(factoring::kRuns);
+        // Without the stop, the FG runs follow in the same sweep; with it, later sweeps take them.
+        std::vector<int32_t> sweeps;
+        while (sweeps.size() < 5 && (sweeps.empty() || sweeps.back() != 0))
+            sweeps.push_back(f.run(&HOptimizer::codeFactoring));
+        const std::vector<int32_t> expected = stop ? std::vector<int32_t>{1, 1, 2, 0} : std::vector<int32_t>{3, 1, 0};
+        EXPECT_EQ(sweeps, expected);
+    }
+}
+
+TEST(LenkoOptimizer, OneFactoringSweepDoesNoNesting)
+{
+    auto subroutineCalls = [](const std::vector<std::string>& options) {
+        Fixture f;
+        f.linker.debugInfo = true;  // keeps the labels
+        f.parse(factoring::kRuns);
+        for (const std::string& o : options)
+            f.opt->parseOption(o);
+        f.optimise();
+        // The calls inside factored subroutines: those behind the last original return.
+        const std::string text = f.text();
+        const std::string tail = text.substr(text.rfind("P6:"));
+        size_t calls = 0;
+        for (size_t at = tail.find("CALL"); at != std::string::npos; at = tail.find("CALL", at + 1))
+            ++calls;
+        return calls;
+    };
+    EXPECT_EQ(subroutineCalls({"-Oxc", "-Oxcp=1"}), 1u);  // P6's own call
+    EXPECT_EQ(subroutineCalls({"-Oxc"}), 2u);             // and the CDE subroutine called from ABCDE's
 }
 
 TEST(LenkoOptimizer, HooksOfTheMsp430)

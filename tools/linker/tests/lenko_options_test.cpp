@@ -1,5 +1,5 @@
 // The command line: usage, version, option errors and exit statuses.
-#include "tools/linker/tests/lenko_fixture.h"
+#include "testsupport/lenko_fixture.h"
 
 using namespace lenkotest;
 
@@ -77,8 +77,12 @@ TEST_F(LenkoOptions, MessagesAndStatuses)
         {{"a.kvo", "-ox.kvx", "-eNoSuch", "-TCODE=4000"}, 10, {"can't find entry symbol 'NoSuch'"}},
         {{"a.kvo", "-ox.hex", "-Fxyz", "-TCODE=4000"}, 10, {"fatal: format -Fxyz not recognised"}},
         {{"missing.kvo", "-ox.kvx"}, 10, {"fatal: can't open file missing.kvo [missing.kvo]"}},
-        {{"a.kvo", "-ono/such/x.kvx", "-TCODE=4000"}, 10, {"fatal: can't open no/such/x.kvx for writing."}},
-        {{"a.kvo", "-ono/such/x.hex", "-Fhex", "-TCODE=4000"}, 10, {"fatal: can't open no/such/x.hex for writing."}},
+        {{"a.kvo", "-ono/such/x.kvx", "-TCODE=4000"},
+         10,
+         {"fatal: can't open no/such/x.kvx for writing: No such file or directory"}},
+        {{"a.kvo", "-ono/such/x.hex", "-Fhex", "-TCODE=4000"},
+         10,
+         {"fatal: can't open no/such/x.hex for writing: No such file or directory"}},
         {{"a.KVA", "-ox.kvx"},
          10,
          {"fatal: can't open file a.KVA [a.KVA]"}},  // capitals: an object file, not a library

@@ -1,51 +1,23 @@
 // Agreement with GNU cpp on macro-only inputs, compared modulo white space; and the cases where the two
 // are meant to differ (32-bit #if arithmetic, ";" comments), checked on their own.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "core/base/childprocess.h"
 #include "tools/assembler/cpp/tests/cpp_fixture.h"
-
-extern char** environ;
 
 namespace azmo::cpp::testing {
 namespace {
 
 // Runs a program from an argument vector and gives its standard output, or no value when it failed.
-std::optional<std::string> capture(std::vector<std::string> args)
+std::optional<std::string> capture(const std::vector<std::string>& args)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
+    ChildOptions options;
+    options.output = ChildOptions::Capture;
+    ChildResult r = runChild(args, options);
+    if (r.status != 0)
         return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    if (rc != 0)
-        return std::nullopt;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return out;
+    return r.output;
 }
 
 bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }

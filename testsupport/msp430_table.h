@@ -1,9 +1,6 @@
 #pragma once
 // The encoding table (encodings.txt) and the mspdebug disassembler as an independent reader of
 // the bytes: table parsing, a tiny Intel hex writer, running mspdebug, comparing its text.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "msp430_testasm.h"
-
-extern char** environ;
+#include "core/base/childprocess.h"
+#include "core/base/tempdir.h"
+#include "testsupport/msp430_testasm.h"
 
 namespace table {
 
@@ -122,25 +119,16 @@ inline std::string intelHex(const std::map<uint32_t, uint8_t>& image)
     return out + ":00000001FF\n";
 }
 
-// Runs a program from an argument vector; its standard output (and error) is returned.
+// Runs a program from an argument vector; its standard output (and error), written to outPath, is
+// returned.
 inline std::string run(const std::vector<std::string>& args, const std::string& outPath)
 {
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0)
+    ChildOptions options;
+    options.output = ChildOptions::ToFile;
+    options.outputFile = outPath;
+    options.error = ChildOptions::ToOutput;
+    if (runChild(args, options).status == ChildProcess::kNotStarted)
         return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
     std::ifstream in(outPath);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -160,22 +148,14 @@ inline bool haveProgram(const std::string& name)
 // runs the commands after the load and returns what mspdebug printed.
 inline std::string mspdebug(const std::map<uint32_t, uint8_t>& image, const std::vector<std::string>& commands)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msp430-test-XXXXXX";
-    std::vector<char> dir(pattern.begin(), pattern.end());
-    dir.push_back('\0');
-    if (!mkdtemp(dir.data()))
+    PrivateDirectory dir;
+    if (!dir.make("msp430-test"))
         return {};
-    const std::string hexPath = std::string(dir.data()) + "/f.hex";
-    const std::string outPath = std::string(dir.data()) + "/out.txt";
+    const std::string hexPath = dir("f.hex");
     std::ofstream(hexPath) << intelHex(image);
     std::vector<std::string> args = {"mspdebug", "-n", "-q", "sim", "load " + hexPath};
     args.insert(args.end(), commands.begin(), commands.end());
-    const std::string out = run(args, outPath);
-    std::remove(hexPath.c_str());
-    std::remove(outPath.c_str());
-    rmdir(dir.data());
-    return out;
+    return run(args, dir("out.txt"));
 }
 
 // mspdebug's "dis" output: instruction text by address.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "objformat/kvax/kvax.h"
-#include "objformat/kvax/tests/kvax_test_support.h"
+#include "testsupport/kvax_test_support.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 
 namespace kvaxtest {

@@ -3,7 +3,7 @@
 // the constant generator, placed at the line's address, relaxed until it stops growing, encoded.
 #include <vector>
 
-#include "msp430_testasm.h"
+#include "testsupport/msp430_testasm.h"
 #include "objformat/kvax/kvax_expr.h"
 #include "objformat/kvax/kvax_pool.h"
 #include "objformat/msp430/kvax_msp430_insn.h"

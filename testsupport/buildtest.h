@@ -2,7 +2,7 @@
 // What the build system's tests share: a private directory with files, the program's settings,
 // project and build systems for one test, solutions written and opened, and a builder that records
 // every call and can stand in for the tools.
-#include "core/qt/tests/qtprint.h"
+#include "testsupport/qtprint.h"
 
 #include "buildsystem/msp430buildsystem.h"
 #include "project/builder.h"

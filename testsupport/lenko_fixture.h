@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/base/tests/childprocess.h"
+#include "testsupport/childprocess.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"

@@ -78,6 +78,12 @@ level3 .PROC
  .ENDPROC
 )";
 
+// The addresses of the marked lines and of the globals.
+inline constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kCall1 = 0x4012, kStore1 = 0x4016, kCall2 = 0x401A,
+                          kStore2 = 0x401E, kPrint = 0x4022, kCatch = 0x404E, kLevel1 = 0x4056, kKeep = 0x4058,
+                          kInner = 0x405A, kAdd = 0x405E, kLevel2 = 0x4064, kDouble = 0x4068, kLevel3 = 0x406C,
+                          kTotal = 0x204, kBlock = 0x206;
+
 // The 1-based line of the source that carries the marker "; @name"; 0 when none.
 inline int lineOf(const char* name)
 {

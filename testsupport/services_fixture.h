@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QString>
 
-#include "objformat/tests/module_builder.h"
+#include "testsupport/module_builder.h"
 
 namespace servicestest {
 

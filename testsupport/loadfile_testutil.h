@@ -1,9 +1,6 @@
 #pragma once
 // Helpers of the load-file tests: a private directory, files, section dumps and outside programs.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,24 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "core/base/childprocess.h"
+#include "core/base/tempdir.h"
 #include "objformat/loadfile/loadfile.h"
 
 namespace fs = std::filesystem;
 
 class TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "loadfile-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-    }
     ~TempDir()
     {
+        // A test may have taken our own rights away.
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string write(const std::string& name, const std::string& content) const
@@ -51,7 +43,8 @@ public:
     const fs::path& dir() const { return dir_; }
 
 private:
-    fs::path dir_;
+    PrivateDirectory made_{"loadfile-test"};
+    fs::path dir_ = made_.path();
 };
 
 inline std::string readFile(const std::string& path)
@@ -95,29 +88,15 @@ inline bool haveProgram(const std::string& name)
     return false;
 }
 
-// Runs a program from an argument vector, its output collected in a file of the temp dir.
-inline RunResult runProgram(const TempDir& tmp, const std::vector<std::string>& args)
+// Runs a program from an argument vector, its output and errors collected.
+inline RunResult runProgram(const TempDir&, const std::vector<std::string>& args)
 {
-    std::string outPath = tmp.path("program-output");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    RunResult r;
-    extern char** environ;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status;
-        ::waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.output = readFile(outPath);
-    ::unlink(outPath.c_str());
-    return r;
+    ChildOptions options;
+    options.output = ChildOptions::Capture;
+    options.error = ChildOptions::ToOutput;
+    ChildResult r = runChild(args, options);
+    RunResult result;
+    result.status = r.status;
+    result.output = std::move(r.output);
+    return result;
 }

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Fails when a source includes a header of a library that its target does not link directly.
+
+Reads the layers.tsv that CMake writes (target, type, sources, linked libraries). A header belongs
+to the library whose sources list it; a file no target lists (a .def table, a test helper) belongs
+to the target whose sources share its folder. A library must link every library whose headers it
+includes; a program or test may also use what its own libraries link.
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def main(tsv, root):
+    targets = {}
+    for line in open(tsv, encoding="utf-8"):
+        name, kind, sources, links = line.rstrip("\n").split("\t")
+        targets[name] = (kind, [s for s in sources.split(";") if s], [l for l in links.split(";") if l])
+    libraries = {n for n, (k, _, _) in targets.items() if k != "EXECUTABLE"}
+    owner, folder_owner = {}, {}
+    # Libraries first, so a header that a program also lists stays its library's.
+    for name in sorted(targets, key=lambda n: n not in libraries):
+        for s in targets[name][1]:
+            owner.setdefault(s, name)
+            folder_owner.setdefault(os.path.dirname(s), set()).add(name)
+
+    def owner_of(path):
+        if path in owner:
+            return owner[path]
+        names = folder_owner.get(os.path.dirname(path), set())
+        libs = names & libraries
+        names = libs or names
+        return next(iter(names)) if len(names) == 1 else None
+
+    faults = []
+    for name, (kind, sources, links) in sorted(targets.items()):
+        allowed = {name} | set(links)
+        if kind == "EXECUTABLE":
+            for l in links:
+                if l in targets:
+                    allowed |= set(targets[l][2])
+        seen = set()
+        todo = [s for s in sources if s.startswith(root + "/")]
+        while todo:
+            src = todo.pop()
+            if src in seen or not os.path.isfile(src):
+                continue
+            seen.add(src)
+            text = open(src, encoding="utf-8", errors="replace").read()
+            for inc in INCLUDE.findall(text):
+                for base in (os.path.dirname(src), root):
+                    path = os.path.normpath(os.path.join(base, inc))
+                    if os.path.isfile(path):
+                        break
+                else:
+                    continue
+                if not path.startswith(root + "/") or "/out/" in path[len(root):]:
+                    continue
+                who = owner_of(path)
+                if who is None or who == name:
+                    # Files of its own (a .def, a private header) are read for their includes too.
+                    if who == name or who is None:
+                        todo.append(path)
+                    continue
+                if who not in allowed:
+                    faults.append(f"{os.path.relpath(src, root)}: includes {inc} of {who}, "
+                                  f"which {name} does not link")
+    for f in sorted(set(faults)):
+        print(f)
+    if faults:
+        print(f"{len(set(faults))} includes of libraries not declared as dependencies", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], os.path.realpath(sys.argv[2])))
