@@ -8,7 +8,7 @@
 #include "ide/help/core/helpcache.h"
 #include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helpindex.h"
-#include "ide/help/core/tests/helpfixture.h"
+#include "ide/help/doubles/helpfixture.h"
 
 namespace {
 

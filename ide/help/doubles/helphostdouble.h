@@ -1,0 +1,85 @@
+#pragma once
+// A stand-in for the main window as the help sees it, for tests and the shots program: it records
+// what the help asks (docking, status messages, output lines, browser and favourites requests,
+// registrations) and makes the action table's commands on demand as plain VarnelActions.
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+#include "core/qt/jobqueue.h"
+#include "ide/actions/varnelaction.h"
+#include "ide/help/helphost.h"
+
+class HelpHostDouble : public HelpHost {
+public:
+    struct Pane : TextLogSink {
+        QStringList lines{QString()};
+        void appendLine(const QString& text) override
+        {
+            const QStringList pieces = text.split(u'\n');
+            lines.last() += pieces.first();
+            for (qsizetype i = 1; i < pieces.size(); ++i)
+                lines << pieces[i];
+        }
+        QString text() const { return lines.join(u'\n'); }
+    };
+
+    HelpHostDouble() : window(std::make_unique<QWidget>()) {}
+
+    QWidget* mainWindow() override { return window.get(); }
+    void dockToolWindow(QWidget* w, int site, bool editing, bool debug, bool fullScreen) override
+    {
+        docked << w;
+        sites << site;
+        editingVisible << editing;
+        (void)debug;
+        (void)fullScreen;
+    }
+    void showToolWindow(QWidget* w) override
+    {
+        if (!w)
+            return;
+        shown << w;
+        w->show();
+        w->setFocus();
+    }
+    void statusMessage(const QString& text) override { status = text; }
+    void clearStatus() override { status.clear(); }
+    TextLogSink* outputPane(const QString& name) override
+    {
+        auto& p = panes[name];
+        if (!p)
+            p = std::make_unique<Pane>();
+        return p.get();
+    }
+    void externalBrowserShowURL(const QString& url) override { browsed << url; }
+    void addFavorite(const QString& title, const QString& url) override { favorites << qMakePair(title, url); }
+    void registerObject(QObject* object, const QString& name) override { registered.insert(name, object); }
+    QAction* action(const QString& name) override
+    {
+        auto& a = actions[name];
+        if (!a)
+            a = std::make_unique<VarnelAction>(name, name, QKeySequence(), nullptr, name.toLatin1().constData());
+        return a.get();
+    }
+    void splashMessage(const QString& text) override { splash << text; }
+
+    Pane* pane(const QString& name) { return panes.count(name) ? panes[name].get() : nullptr; }
+
+    std::unique_ptr<QWidget> window;
+    QList<QWidget*> docked, shown;
+    QList<int> sites;
+    QList<bool> editingVisible;
+    QString status;
+    QStringList browsed, splash;
+    QList<QPair<QString, QString>> favorites;
+    QMap<QString, QObject*> registered;
+    std::map<QString, std::unique_ptr<Pane>> panes;
+    std::map<QString, std::unique_ptr<VarnelAction>> actions;
+};

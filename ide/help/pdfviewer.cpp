@@ -1,0 +1,70 @@
+#include "ide/help/pdfviewer.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+
+#include <poppler-qt6.h>
+
+PDFViewer::PDFViewer(QWidget* parent, const char* name, Qt::WindowFlags f) : QFrame(parent, f)
+{
+    if (name)
+        setObjectName(QLatin1String(name));
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setLineWidth(1);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    document = new QPdfDocument(this);
+    control = new QPdfView(this);
+    control->setDocument(document);
+    control->setPageMode(QPdfView::PageMode::MultiPage);
+    control->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    row->addWidget(control);
+    setFocusProxy(control);
+}
+
+PDFViewer::~PDFViewer() = default;
+
+bool PDFViewer::isLoaded() const { return document->status() == QPdfDocument::Status::Ready; }
+int PDFViewer::pageCount() const { return isLoaded() ? document->pageCount() : 0; }
+int PDFViewer::currentPage() const { return isLoaded() ? control->pageNavigator()->currentPage() + 1 : 0; }
+
+void PDFViewer::openFile(const QString& path)
+{
+    file = path;
+    document->load(path);
+    const QString caption = QFileInfo(path).fileName();
+    setWindowTitle(caption);
+    control->setWindowTitle(caption);
+}
+
+void PDFViewer::setCurrentPage(int page)
+{
+    if (!isLoaded() || page < 1 || page > document->pageCount())
+        return;
+    control->pageNavigator()->jump(page - 1, QPointF(), 0);
+}
+
+void PDFViewer::setNamedDest(const QString& dest)
+{
+    if (!isLoaded() || dest.isEmpty())
+        return;
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(file);
+    if (!pdf || pdf->isLocked())
+        return;
+    const std::unique_ptr<Poppler::LinkDestination> target = pdf->linkDestination(dest);
+    if (target && target->pageNumber() > 0)
+        setCurrentPage(target->pageNumber());
+}
+
+PDFViewer* findPdfViewer(QObject* parent, const QString& path)
+{
+    PDFViewer* found = nullptr;
+    if (parent)
+        for (PDFViewer* v : parent->findChildren<PDFViewer*>(QString(), Qt::FindDirectChildrenOnly))
+            if (v->fileName() == path)
+                found = v;
+    return found;
+}
