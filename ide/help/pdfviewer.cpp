@@ -1,6 +1,7 @@
 #include "ide/help/pdfviewer.h"
 
 #include <QFileInfo>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
@@ -20,9 +21,12 @@ PDFViewer::PDFViewer(QWidget* parent, const char* name, Qt::WindowFlags f) : QFr
     control = new QPdfView(this);
     control->setDocument(document);
     control->setPageMode(QPdfView::PageMode::MultiPage);
-    control->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     row->addWidget(control);
     setFocusProxy(control);
+    // A scroll bar that comes and goes would change the width the pages are fitted to, and so again
+    // whether it is needed.
+    control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    control->viewport()->installEventFilter(this);
 }
 
 PDFViewer::~PDFViewer() = default;
@@ -31,10 +35,30 @@ bool PDFViewer::isLoaded() const { return document->status() == QPdfDocument::St
 int PDFViewer::pageCount() const { return isLoaded() ? document->pageCount() : 0; }
 int PDFViewer::currentPage() const { return isLoaded() ? control->pageNavigator()->currentPage() + 1 : 0; }
 
+bool PDFViewer::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == control->viewport() && e->type() == QEvent::Resize)
+        fitToWidth();
+    return QFrame::eventFilter(watched, e);
+}
+
+// Pages fill the view's width. (The view's own fit-to-width mode computes its zoom once, before a
+// child view has its size, and then draws nothing.)
+void PDFViewer::fitToWidth()
+{
+    if (!isLoaded() || document->pageCount() == 0)
+        return;
+    const qreal pageWidth = document->pagePointSize(0).width() * logicalDpiX() / 72.0;
+    const int room = control->viewport()->width() - control->documentMargins().left() - control->documentMargins().right();
+    if (pageWidth > 0 && room > 50)
+        control->setZoomFactor(room / pageWidth);
+}
+
 void PDFViewer::openFile(const QString& path)
 {
     file = path;
     document->load(path);
+    fitToWidth();
     const QString caption = QFileInfo(path).fileName();
     setWindowTitle(caption);
     control->setWindowTitle(caption);

@@ -26,7 +26,12 @@ public:
     int pageCount() const;
     QPdfView* pdfView() const { return control; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    void fitToWidth();
+
     QString file;
     QPdfView* control;
     QPdfDocument* document;

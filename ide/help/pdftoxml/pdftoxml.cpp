@@ -12,14 +12,49 @@
 #include <QXmlStreamWriter>
 
 #include <poppler-qt6.h>
+#include <poppler/cpp/poppler-destination.h>
+#include <poppler/cpp/poppler-document.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Outlines nest a few levels; deeper ones are cut here so that the reader's limit is never reached.
 constexpr int kMaxOutlineDepth = 60;
+
+// The named destinations of the document, resolved as the outline's destinations are, so that an
+// entry that leads where a name leads can say that name.
+struct NamedDestination {
+    QString name;
+    std::unique_ptr<Poppler::LinkDestination> where;
+};
+
+bool sameDestination(const Poppler::LinkDestination& a, const Poppler::LinkDestination& b)
+{
+    return a.pageNumber() == b.pageNumber() && a.kind() == b.kind() && a.left() == b.left() && a.top() == b.top() &&
+           a.right() == b.right() && a.bottom() == b.bottom() && a.zoom() == b.zoom() &&
+           a.isChangeLeft() == b.isChangeLeft() && a.isChangeTop() == b.isChangeTop() &&
+           a.isChangeZoom() == b.isChangeZoom();
+}
+
+std::vector<NamedDestination> namedDestinations(const QString& path, Poppler::Document& doc)
+{
+    std::vector<NamedDestination> names;
+    std::unique_ptr<poppler::document> raw(poppler::document::load_from_file(path.toStdString()));
+    if (!raw)
+        return names;
+    // The map is ordered by name, so of several names for one place the first is taken.
+    for (const auto& [name, dest] : raw->create_destination_map()) {
+        const QString n = QString::fromStdString(name);
+        if (auto where = doc.linkDestination(n))
+            names.push_back({n, std::move(where)});
+    }
+    return names;
+}
 
 int fail(const QString& text)
 {
@@ -27,7 +62,8 @@ int fail(const QString& text)
     return 1;
 }
 
-void writeItems(QXmlStreamWriter& xml, const QVector<Poppler::OutlineItem>& items, int depth)
+void writeItems(QXmlStreamWriter& xml, const QVector<Poppler::OutlineItem>& items,
+                const std::vector<NamedDestination>& names, int depth)
 {
     if (depth > kMaxOutlineDepth)
         return;
@@ -39,11 +75,15 @@ void writeItems(QXmlStreamWriter& xml, const QVector<Poppler::OutlineItem>& item
         if (const QSharedPointer<const Poppler::LinkDestination> dest = item.destination()) {
             if (dest->pageNumber() > 0)
                 xml.writeAttribute(QStringLiteral("page"), QString::number(dest->pageNumber()));
-            if (!dest->destinationName().isEmpty())
-                xml.writeAttribute(QStringLiteral("dest"), dest->destinationName());
+            QString name = dest->destinationName();
+            for (size_t i = 0; name.isEmpty() && i < names.size(); ++i)
+                if (sameDestination(*dest, *names[i].where))
+                    name = names[i].name;
+            if (!name.isEmpty())
+                xml.writeAttribute(QStringLiteral("dest"), name);
         }
         if (item.hasChildren())
-            writeItems(xml, item.children(), depth + 1);
+            writeItems(xml, item.children(), names, depth + 1);
         xml.writeEndElement();
     }
 }
@@ -85,7 +125,7 @@ int main(int argc, char** argv)
     const QString title = doc->info(QStringLiteral("Title"));
     if (!title.isEmpty())
         xml.writeAttribute(QStringLiteral("title"), title);
-    writeItems(xml, doc->outline(), 0);
+    writeItems(xml, doc->outline(), namedDestinations(input, *doc), 0);
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError() || !out.commit())
