@@ -295,7 +295,7 @@ void HelpView::showPage(const QString& url, const QString& title)
         mark = url.mid(hash + 1);
     }
     if (source.startsWith(QLatin1String("file:")))
-        source = source.mid(6);
+        source = QUrl(source).toLocalFile();
     HelpContentsListItem* item = helpContentsWidget ? helpContentsWidget->itemForUrl(source) : nullptr;
     QString full = source;
     if (!source.isEmpty() && QFileInfo(source).isRelative() && !directory.isEmpty())
