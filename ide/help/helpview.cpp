@@ -339,7 +339,8 @@ void HelpView::showPage(const QString& url, const QString& title)
         html->setUpdatesEnabled(true);
         ++loadCount;
     }
-    const QString t = title.isEmpty() ? html->documentTitle() : title;
+    // A title element written over several lines shows as one line.
+    const QString t = title.isEmpty() ? html->documentTitle().simplified() : title;
     if (!t.isEmpty()) {
         head->setTitle(t);
         head->setPath(item && helpContentsWidget ? helpContentsWidget->topicPath(item) : QStringList());
@@ -362,7 +363,7 @@ void HelpView::setHelpText(const QString& text, const QString& title, const QStr
     html->setHtml(text);
     html->setUpdatesEnabled(true);
     HelpContentsListItem* item = helpContentsWidget && !url.isEmpty() ? helpContentsWidget->itemForUrl(url) : nullptr;
-    const QString t = title.isEmpty() ? html->documentTitle() : title;
+    const QString t = title.isEmpty() ? html->documentTitle().simplified() : title;
     if (!t.isEmpty()) {
         head->setTitle(t);
         head->setPath(item ? helpContentsWidget->topicPath(item) : QStringList());

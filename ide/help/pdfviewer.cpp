@@ -6,6 +6,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QScrollBar>
 
 #include <poppler-qt6.h>
 
@@ -50,8 +51,11 @@ void PDFViewer::fitToWidth()
         return;
     const qreal pageWidth = document->pagePointSize(0).width() * logicalDpiX() / 72.0;
     const int room = control->viewport()->width() - control->documentMargins().left() - control->documentMargins().right();
-    if (pageWidth > 0 && room > 50)
-        control->setZoomFactor(room / pageWidth);
+    if (pageWidth <= 0 || room <= 50 || qFuzzyCompare(control->zoomFactor(), room / pageWidth))
+        return;
+    // The page on show stays at the top when the scale changes.
+    control->setZoomFactor(room / pageWidth);
+    scrollToPage(control->pageNavigator()->currentPage());
 }
 
 void PDFViewer::openFile(const QString& path)
@@ -69,6 +73,20 @@ void PDFViewer::setCurrentPage(int page)
     if (!isLoaded() || page < 1 || page > document->pageCount())
         return;
     control->pageNavigator()->jump(page - 1, QPointF(), 0);
+    scrollToPage(page - 1);
+}
+
+// The view scrolls to a page it jumps to only while its layout is current; pages are placed here
+// as the view places them: the top margin, then each page's height at the zoom and the spacing.
+void PDFViewer::scrollToPage(int index)
+{
+    if (control->pageMode() != QPdfView::PageMode::MultiPage || index < 0 || index >= document->pageCount())
+        return;
+    const qreal scale = control->zoomFactor() * logicalDpiY() / 72.0;
+    qreal y = control->documentMargins().top();
+    for (int i = 0; i < index; ++i)
+        y += document->pagePointSize(i).height() * scale + control->pageSpacing();
+    control->verticalScrollBar()->setValue(qRound(y));
 }
 
 void PDFViewer::setNamedDest(const QString& dest)

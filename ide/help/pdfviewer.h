@@ -31,6 +31,7 @@ protected:
 
 private:
     void fitToWidth();
+    void scrollToPage(int index);
 
     QString file;
     QPdfView* control;
