@@ -140,7 +140,8 @@ void benchFindWords()
     while (page.size() < 1024 * 1024) {
         page += "<p>the quick register flash ";
         ++hits;
-        page += "brown fox jumps over the lazy dog again and again</p>\n";
+        page += "brown fox jumps over the lazy dog again and again, and then once more over the lazy dog "
+                "and the hedge, the fence, the wall and the gate of the garden at the end of the road</p>\n";
     }
     page += "</body></html>";
     HelpView view;

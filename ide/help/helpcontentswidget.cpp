@@ -75,7 +75,7 @@ QVariant HelpContentsListItem::data(int column, int role) const
 }
 
 HelpContentsList::HelpContentsList(HelpContentsWidget* window, HelpData* data)
-    : VarnelListView(window, "help-contents-list"), window(window), data(data)
+    : HelpListView(window, "help-contents-list"), window(window), data(data)
 {
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("Title")});
@@ -133,22 +133,6 @@ void HelpContentsList::rebuild()
         add(nullptr, t.get());
 }
 
-void HelpContentsList::keyPressEvent(QKeyEvent* e)
-{
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
-        emit returnPressed(currentItem());
-        return;
-    }
-    VarnelListView::keyPressEvent(e);
-}
-
-void HelpContentsList::mouseReleaseEvent(QMouseEvent* e)
-{
-    VarnelListView::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit clicked(itemAt(e->position().toPoint()));
-}
-
 void HelpContentsList::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTreeWidgetItem* item = itemAt(e->position().toPoint());
@@ -159,7 +143,7 @@ void HelpContentsList::mouseDoubleClickEvent(QMouseEvent* e)
         emit doubleClicked(item);
         return;
     }
-    VarnelListView::mouseDoubleClickEvent(e);
+    HelpListView::mouseDoubleClickEvent(e);
 }
 
 void HelpContentsList::contextMenuEvent(QContextMenuEvent* e)
@@ -351,9 +335,7 @@ void HelpContentsWidget::select(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    contents->scrollToItem(item);
-    contents->setCurrentItem(item);
-    item->setSelected(true);
+    contents->showRow(item);
     selectContentsItem(item);
 }
 
@@ -361,9 +343,7 @@ void HelpContentsWidget::setTopic(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    contents->scrollToItem(item);
-    contents->setCurrentItem(item);
-    item->setSelected(true);
+    contents->showRow(item);
     HelpTopic* t = HelpContentsList::topicOf(item);
     if (t && !t->external)
         selectContentsItem(item);

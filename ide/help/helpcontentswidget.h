@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ide/frame/base/varnellistview.h"
+#include "ide/help/helplistview.h"
 
 class HelpContentsWidget;
 class HelpData;
@@ -32,7 +32,7 @@ private:
     HelpTopic* t;
 };
 
-class HelpContentsList : public VarnelListView {
+class HelpContentsList : public HelpListView {
     Q_OBJECT
 public:
     HelpContentsList(HelpContentsWidget* window, HelpData* data);
@@ -48,9 +48,7 @@ public:
     QString resolvedUrl(QTreeWidgetItem* item) const;
 
 Q_SIGNALS:
-    void clicked(QTreeWidgetItem* item);
     void doubleClicked(QTreeWidgetItem* item);
-    void returnPressed(QTreeWidgetItem* item);
     void contextMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos, int column);
 
 public Q_SLOTS:
@@ -64,8 +62,6 @@ protected Q_SLOTS:
     void openWithExternalBrowser();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

@@ -16,7 +16,7 @@ HelpIndexListItem::HelpIndexListItem(qsizetype row, const QString& keyword)
 {
 }
 
-HelpIndexList::HelpIndexList(QWidget* parent, HelpData* data) : VarnelListView(parent, "help-index-list"), data(data)
+HelpIndexList::HelpIndexList(QWidget* parent, HelpData* data) : HelpListView(parent, "help-index-list"), data(data)
 {
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("Word")});
@@ -37,22 +37,6 @@ void HelpIndexList::rebuild()
     for (size_t i = 0; i < k.size(); ++i)
         rows.append(new HelpIndexListItem(static_cast<qsizetype>(i), k[i].keyword));
     addTopLevelItems(rows);
-}
-
-void HelpIndexList::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        emit returnPressed(currentItem());
-        return;
-    }
-    VarnelListView::keyPressEvent(e);
-}
-
-void HelpIndexList::mouseReleaseEvent(QMouseEvent* e)
-{
-    VarnelListView::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton)
-        emit clicked(itemAt(e->position().toPoint()));
 }
 
 HelpIndexWindow::HelpIndexWindow(QWidget* parent, HelpData* data) : QWidget(parent), data(data)
@@ -121,10 +105,7 @@ void HelpIndexWindow::wordChanged(const QString& text)
     qsizetype row = text.isEmpty() ? -1 : data->index.findPrefix(text);
     if (row < 0)
         row = 0;
-    QTreeWidgetItem* item = keywords->topLevelItem(static_cast<int>(row));
-    keywords->setCurrentItem(item);
-    item->setSelected(true);
-    keywords->scrollToItem(item);
+    keywords->showRow(keywords->topLevelItem(static_cast<int>(row)));
 }
 
 void HelpIndexWindow::indexSelectionChanged(QTreeWidgetItem* item)
@@ -140,10 +121,7 @@ void HelpIndexWindow::indexSelectionChanged(QTreeWidgetItem* item)
         // Remembered before the first topic is shown, so that its receivers see this row as shown.
         shownRow = row->row();
         shownGeneration = generation;
-        if (topics->topLevelItemCount() > 0) {
-            topics->setCurrentItem(topics->topLevelItem(0));
-            topics->topLevelItem(0)->setSelected(true);
-        }
+        topics->showRow(topics->topLevelItem(0));
         setSearchResult(topics->topLevelItemCount());
     });
 }

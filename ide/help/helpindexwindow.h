@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "ide/frame/base/varnellistview.h"
+#include "ide/help/helplistview.h"
 
 class HelpData;
 class HelpSearchList;
@@ -22,7 +22,7 @@ private:
     qsizetype r;
 };
 
-class HelpIndexList : public VarnelListView {
+class HelpIndexList : public HelpListView {
     Q_OBJECT
 public:
     HelpIndexList(QWidget* parent, HelpData* data);
@@ -30,14 +30,6 @@ public:
     // The rows of the data's keyword index, in its (keyword) order.
     void rebuild();
     HelpData* helpData() const { return data; }
-
-Q_SIGNALS:
-    void clicked(QTreeWidgetItem* item);
-    void returnPressed(QTreeWidgetItem* item);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     HelpData* data;

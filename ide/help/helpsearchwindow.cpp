@@ -20,7 +20,7 @@ HelpSearchListItem::HelpSearchListItem(QTreeWidget* list, const QString& title, 
     setIcon(0, QIcon(helpicons::page()));
 }
 
-HelpSearchList::HelpSearchList(QWidget* parent) : VarnelListView(parent, "help-search-list")
+HelpSearchList::HelpSearchList(QWidget* parent) : HelpListView(parent, "help-search-list")
 {
     setColumnCount(1);
     setHeaderLabels({QStringLiteral("Topic")});
@@ -106,10 +106,7 @@ void HelpSearchWindow::searchClicked()
     guarded("HelpSearchWindow::searchClicked", [&] {
         const QStringList words = splitHelpWords(QString::fromLatin1(field->text().toLatin1()));
         emit search(words, list);
-        if (list->topLevelItemCount() > 0) {
-            list->setCurrentItem(list->topLevelItem(0));
-            list->topLevelItem(0)->setSelected(true);
-        }
+        list->showRow(list->topLevelItem(0));
         setSearchResult(list->topLevelItemCount());
     });
 }

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "ide/frame/base/varnellistview.h"
+#include "ide/help/helplistview.h"
 
 class HelpData;
 class QLabel;
@@ -29,7 +29,7 @@ public:
     QString url() const { return text(1); }
 };
 
-class HelpSearchList : public VarnelListView {
+class HelpSearchList : public HelpListView {
     Q_OBJECT
 public:
     explicit HelpSearchList(QWidget* parent);

@@ -126,6 +126,14 @@ void HTMLView::setCursorAt(int para, int index)
 
 void HTMLView::addHighlight(int paraFrom, int indexFrom, int paraTo, int indexTo)
 {
+    addHighlightQuietly(paraFrom, indexFrom, paraTo, indexTo);
+    showHighlights();
+}
+
+void HTMLView::showHighlights() { setExtraSelections(highlights); }
+
+void HTMLView::addHighlightQuietly(int paraFrom, int indexFrom, int paraTo, int indexTo)
+{
     const QTextBlock from = document()->findBlockByNumber(paraFrom);
     const QTextBlock to = document()->findBlockByNumber(paraTo);
     if (!from.isValid() || !to.isValid())
@@ -137,7 +145,6 @@ void HTMLView::addHighlight(int paraFrom, int indexFrom, int paraTo, int indexTo
     s.format.setBackground(kHighlight);
     s.format.setForeground(Qt::white);
     highlights.append(s);
-    setExtraSelections(highlights);
 }
 
 void HTMLView::clearHighlights()
@@ -348,8 +355,9 @@ void HelpView::showPage(const QString& url, const QString& title)
     } else {
         head->hide();
     }
+    // Anchors are written into the page as attribute text (escaped); the view reads them decoded.
     if (visible && !mark.isEmpty())
-        html->scrollToAnchor(mark);
+        html->scrollToAnchor(unescapeHtml(mark));
     else
         html->verticalScrollBar()->setValue(0);
     if (visible)
@@ -395,11 +403,13 @@ void HelpView::findWords(const QStringList& words, bool caseSensitive)
             } else if (!word && start >= 0) {
                 const QString w = text.mid(start, i - start);
                 if (wanted.contains(caseSensitive ? w : w.toLower()))
-                    html->addHighlight(b.blockNumber(), static_cast<int>(start), b.blockNumber(), static_cast<int>(i));
+                    html->addHighlightQuietly(b.blockNumber(), static_cast<int>(start), b.blockNumber(),
+                                              static_cast<int>(i));
                 start = -1;
             }
         }
     }
+    html->showHighlights();
     findPos = 0;
     findNextWord();
     html->viewport()->setUpdatesEnabled(true);
@@ -451,12 +461,11 @@ void HelpView::preparePrinting(PrintLayout* layout)
     printDoc.reset();
     printLayout = *layout;
     layout->painter->setFont(html->font());
-    auto doc = std::make_unique<QTextDocument>();
+    // The view's document as it stands (its styles applied when it was set), laid out again for the
+    // printer's resolution and the body's size.
+    std::unique_ptr<QTextDocument> doc(html->document()->clone());
     doc->setDefaultFont(html->font());
-    doc->setDefaultStyleSheet(styleSheet(underlineLinks()));
-    doc->setBaseUrl(html->document()->baseUrl());
     doc->documentLayout()->setPaintDevice(layout->painter->device());
-    doc->setHtml(html->toHtml());
     const int w = layout->bodyPixels.width(), h = layout->bodyPixels.height();
     if (w > 0 && h > 0)
         doc->setPageSize(QSizeF(w, h));
@@ -465,7 +474,13 @@ void HelpView::preparePrinting(PrintLayout* layout)
     printDoc = std::move(doc);
 }
 
-void HelpView::beginPrinting(PrintLayout* layout) { preparePrinting(layout); }
+// The layout made when the body is known is the one printed, so the job's start only sets the font.
+void HelpView::beginPrinting(PrintLayout* layout)
+{
+    printDoc.reset();
+    printLayout = *layout;
+    layout->painter->setFont(html->font());
+}
 void HelpView::layoutPages(PrintLayout* layout) { preparePrinting(layout); }
 
 int HelpView::pageCount()

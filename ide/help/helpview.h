@@ -24,6 +24,9 @@ public:
 
     bool find(const QRegularExpression& expression, bool searchUp, bool wholeWord) override;
     void addHighlight(int paraFrom, int indexFrom, int paraTo, int indexTo);
+    // Many highlights at once: added without redrawing, shown together by showHighlights().
+    void addHighlightQuietly(int paraFrom, int indexFrom, int paraTo, int indexTo);
+    void showHighlights();
     void clearHighlights();
     int highlightCount() const { return static_cast<int>(highlights.size()); }
     // The highlight selections, in order (for the view's own use and its tests).

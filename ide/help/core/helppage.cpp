@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -73,8 +74,22 @@ QByteArray prepareHelpPage(const QString& path, HelpTopic* item, HelpContentsTre
         names << QRegularExpression::escape(t);
     }
     const QString alternatives = names.join(u'|');
-    const QRegularExpression element = minimal(QStringLiteral("<(%1).*>.*</\\1>").arg(alternatives));
-    const QRegularExpression startTag = minimal(QStringLiteral("<(%1)(.*)>").arg(alternatives));
+    // Pages of one help set share a few section-tag lists: each list's patterns are compiled once.
+    struct Patterns {
+        QRegularExpression element, startTag;
+    };
+    static QHash<QString, Patterns> compiled;
+    auto found = compiled.find(alternatives);
+    if (found == compiled.end()) {
+        if (compiled.size() > 64)
+            compiled.clear();
+        found = compiled.insert(alternatives, {minimal(QStringLiteral("<(%1).*>.*</\\1>").arg(alternatives)),
+                                               minimal(QStringLiteral("<(%1)(.*)>").arg(alternatives))});
+        found->element.optimize();
+        found->startTag.optimize();
+    }
+    const QRegularExpression& element = found->element;
+    const QRegularExpression& startTag = found->startTag;
     static const QRegularExpression namePattern = minimal(QStringLiteral("name=\"(.*)\""));
 
     std::vector<HelpTopic*> parents{item};

@@ -12,9 +12,26 @@
 #include <utility>
 #include <vector>
 
+#include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helplocations.h"
 
 namespace helpfixture {
+
+// "title(children) ..." of a subtree, to compare shapes in one line; PDF entries show their page and
+// destination as "title[page|dest]" when asked.
+inline QString shape(const HelpTopic* t, bool pdfFields = false)
+{
+    QString s = t->title;
+    if (pdfFields)
+        s += QLatin1Char('[') + t->pdfPage + QLatin1Char('|') + t->pdfDest + QLatin1Char(']');
+    if (!t->children.empty()) {
+        QStringList kids;
+        for (const auto& c : t->children)
+            kids << shape(c.get(), pdfFields);
+        s += QLatin1Char('(') + kids.join(u' ') + QLatin1Char(')');
+    }
+    return s;
+}
 
 class HelpTree {
 public:

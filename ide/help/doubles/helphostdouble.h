@@ -15,20 +15,11 @@
 #include "core/qt/jobqueue.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/help/helphost.h"
+#include "testsupport/recordinglog.h"
 
 class HelpHostDouble : public HelpHost {
 public:
-    struct Pane : TextLogSink {
-        QStringList lines{QString()};
-        void appendLine(const QString& text) override
-        {
-            const QStringList pieces = text.split(u'\n');
-            lines.last() += pieces.first();
-            for (qsizetype i = 1; i < pieces.size(); ++i)
-                lines << pieces[i];
-        }
-        QString text() const { return lines.join(u'\n'); }
-    };
+    using Pane = testsupport::RecordingLog;
 
     HelpHostDouble() : window(std::make_unique<QWidget>()) {}
 

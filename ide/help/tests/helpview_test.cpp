@@ -58,6 +58,19 @@ TEST_F(HelpViewTest, ANewMarkScrollsWithoutReloading)
     EXPECT_EQ(view.loads(), 2);
 }
 
+TEST_F(HelpViewTest, AnchorsWrittenEscapedAreFound)
+{
+    QByteArray page = "<html><body><p>start</p>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>row " + QByteArray::number(i) + "</p>\n";
+    page += "<h2 name=\"Tips &amp; tricks\" id=\"Tips &amp; tricks\">Tips &amp; tricks</h2></body></html>";
+    t.write("amp.htm", page);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.showPage(t.page("amp.htm") + "#Tips &amp; tricks", QString());
+    EXPECT_GT(view.view()->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(HelpViewTest, TitlesAndTheHeaderBar)
 {
     view.showPage(t.page("long.htm"), QString());

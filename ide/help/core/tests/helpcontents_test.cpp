@@ -8,18 +8,7 @@
 
 namespace {
 
-// "title(children) title ..." of a subtree, for comparing shapes in one line.
-QString shape(const HelpTopic* t)
-{
-    QString s = t->title;
-    if (!t->children.empty()) {
-        QStringList kids;
-        for (const auto& c : t->children)
-            kids << shape(c.get());
-        s += QLatin1Char('(') + kids.join(u' ') + QLatin1Char(')');
-    }
-    return s;
-}
+using helpfixture::shape;
 
 QDomElement contentsOf(QDomDocument& doc, const QString& xml)
 {

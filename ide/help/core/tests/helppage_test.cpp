@@ -14,17 +14,7 @@
 
 namespace {
 
-QString shape(const HelpTopic* t)
-{
-    QString s = t->title;
-    if (!t->children.empty()) {
-        QStringList kids;
-        for (const auto& c : t->children)
-            kids << shape(c.get());
-        s += QLatin1Char('(') + kids.join(u' ') + QLatin1Char(')');
-    }
-    return s;
-}
+using helpfixture::shape;
 
 class PagePreparation : public ::testing::Test {
 protected:

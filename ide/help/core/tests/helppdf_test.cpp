@@ -6,17 +6,7 @@
 
 namespace {
 
-QString shape(const HelpTopic* t)
-{
-    QString s = t->title + QLatin1Char('[') + t->pdfPage + QLatin1Char('|') + t->pdfDest + QLatin1Char(']');
-    if (!t->children.empty()) {
-        QStringList kids;
-        for (const auto& c : t->children)
-            kids << shape(c.get());
-        s += QLatin1Char('(') + kids.join(u' ') + QLatin1Char(')');
-    }
-    return s;
-}
+QString shape(const HelpTopic* t) { return helpfixture::shape(t, true); }
 
 TEST(PdfOutline, EntriesFromTheConvertedFile)
 {
