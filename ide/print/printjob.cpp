@@ -3,12 +3,17 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
 
+#include <memory>
+
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messagebox.h"
 #include "core/settings/page_sizes.h"
 #include "ide/print/pagesizes.h"
+#include "ide/print/printpreviewdialog.h"
 
 PageSetup PageSetup::fromSettings(const EnvironmentSettings* s)
 {
@@ -117,4 +122,35 @@ PrintInterface* findPrintTarget(QWidget* focus)
         if (auto* p = dynamic_cast<PrintInterface*>(w))
             return p;
     return nullptr;
+}
+
+bool runPrintCommand(PrintInterface* document, QWidget* parent, const EnvironmentSettings* settings,
+                     const std::function<void(const QString&)>& message, QPrinter* given)
+{
+    if (!document)
+        return false;
+    const PageSetup setup = PageSetup::fromSettings(settings);
+    std::unique_ptr<QPrinter> made;
+    QPrinter* printer = given;
+    if (!printer) {
+        made = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = made.get();
+    }
+    setUpPrinter(*printer, setup);
+    QPrintDialog dialog(printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QString error;
+    if (printDocument(document, *printer, setup, message, &error))
+        return true;
+    VarnelMessageBox::warning(parent, QStringLiteral("Print"), error, int(VarnelMessageBox::Ok) | int(VarnelMessageBox::Default));
+    return false;
+}
+
+void runPrintPreview(PrintInterface* document, QWidget* parent)
+{
+    if (!document)
+        return;
+    PrintPreviewDialog dialog(document, parent);
+    dialog.exec();
 }

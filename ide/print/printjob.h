@@ -40,6 +40,15 @@ bool printDocument(PrintInterface* document, QPrinter& printer, const PageSetup&
 // A high-resolution printer in full-page mode with the options' orientation and page size.
 void setUpPrinter(QPrinter& printer, const PageSetup& setup);
 
+// The print command for a window: a high-resolution printer set up from the options, the printer's
+// own dialog (stopping when it is cancelled), then the print loop. A job the margins refuse is told
+// in a warning box captioned "Print". `printer` is the device to use (tests give a PDF printer);
+// null makes one. True when printed.
+bool runPrintCommand(PrintInterface* document, QWidget* parent, const EnvironmentSettings* settings,
+                     const std::function<void(const QString&)>& message = {}, QPrinter* printer = nullptr);
+// The print-preview command: the Print Preview dialog for the window, run modally.
+void runPrintPreview(PrintInterface* document, QWidget* parent);
+
 // The window that a print command prints: the focus widget or its nearest ancestor that implements
 // the printing interface, or null.
 PrintInterface* findPrintTarget(QWidget* focus);

@@ -230,3 +230,42 @@ TEST(PrintTarget, TheFocusWidgetOrItsNearestPrintableAncestor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintCommand, PrintsThroughThePrinterDialogOrSaysWhyNot)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils";
+    guitest::SettingsFile settings;
+    QTemporaryDir dir;
+    LinePrinter doc(QFont(QString::fromLatin1(guitest::kFixedFamily), 10), {"one", "two"});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("cmd.pdf"));
+    // Cancelled: nothing printed.
+    guitest::whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(runPrintCommand(&doc, nullptr, settings.get(), {}, &printer));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("cmd.pdf")));
+    settings->printingOrientation()->setValue(1);
+    guitest::whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    QStringList messages;
+    EXPECT_TRUE(runPrintCommand(&doc, nullptr, settings.get(), [&](const QString& m) { messages << m; }, &printer));
+    EXPECT_EQ(pdftools::pageSizes(dir.filePath("cmd.pdf")), QStringList{"842 x 595"});
+    EXPECT_EQ(messages.last(), QStringLiteral("Printed"));
+    // Margins that leave no body: refused with a warning.
+    settings->printingLeftMargin()->setValue(2000);
+    QString told;
+    guitest::whenModal([&told](QWidget* w) {
+        static_cast<QDialog*>(w)->accept();
+        guitest::whenModal([&told](QWidget* box) {
+            told = box->property("text").toString();
+            static_cast<QDialog*>(box)->accept();
+        }, w);
+    });
+    EXPECT_FALSE(runPrintCommand(&doc, nullptr, settings.get(), {}, &printer));
+    EXPECT_EQ(told, noBodyMessage());
+    EXPECT_FALSE(runPrintCommand(nullptr, nullptr, settings.get()));
+}
+
+}  // namespace
