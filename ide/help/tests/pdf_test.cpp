@@ -210,7 +210,16 @@ protected:
 
 TEST_F(PdfImport, ADropAddsTheEntriesAndAnEntryOpensItsPage)
 {
-    ASSERT_TRUE(importAndWait({pdf, t.root() + "/notes.txt"}));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(t.root() + "/notes.txt")});
+    // As a real drag does: the window accepts it on entering, then takes the drop.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(system->contentsWindow(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QSignalSpy done(system, &HelpSystem::initialized);
+    QApplication::sendEvent(system->contentsWindow(), &drop);
+    ASSERT_TRUE(done.count() > 0 || done.wait(30000))
+        << (host.pane("&PDF Conversion") ? host.pane("&PDF Conversion")->text().toStdString() : "no pane");
     EXPECT_EQ(settings->helpSystemFilesList()->stringListValue(), QStringList{"Guide.xml"});
     EXPECT_TRUE(QFileInfo::exists(t.where.outlineDirectory + "/Guide.xml"));
     HelpHostDouble::Pane* pane = host.pane("&PDF Conversion");

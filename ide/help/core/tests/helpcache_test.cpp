@@ -6,6 +6,7 @@
 
 #include "core/qt/xmlpp.h"
 #include "ide/help/core/helpcache.h"
+#include "ide/help/core/helpdata.h"
 #include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helpindex.h"
 #include "ide/help/doubles/helpfixture.h"
@@ -16,10 +17,12 @@ namespace {
 QString listing(const QList<QuickLink>& links, const HelpContentsTree& tree, const HelpKeywordIndex& index)
 {
     QStringList out;
+    // Null strings as the independent reader shows them.
+    auto str = [](const QString& s) { return s.isNull() ? QStringLiteral("<null>") : s; };
     for (const QuickLink& l : links)
-        out << QStringLiteral("link %1 -> %2").arg(l.name, l.url);
+        out << QStringLiteral("link %1 -> %2").arg(str(l.name), str(l.url));
     std::function<void(const HelpTopic*, int)> topic = [&](const HelpTopic* t, int depth) {
-        out << QStringLiteral("%1topic %2 | %3 | %4").arg(QString(depth * 2, u' '), t->title, t->url).arg(t->number);
+        out << QStringLiteral("%1topic %2 | %3 | %4").arg(QString(depth * 2, u' '), str(t->title), str(t->url)).arg(t->number);
         for (const auto& c : t->children)
             topic(c.get(), depth + 1);
     };
@@ -32,6 +35,15 @@ QString listing(const QList<QuickLink>& links, const HelpContentsTree& tree, con
         out << QStringLiteral("keyword %1 %2").arg(k.keyword, pairs.join(u' '));
     }
     return out.join(u'\n');
+}
+
+QString pythonListing(const QString& file)
+{
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral(KV_SOURCE_DIR "/ide/help/core/tests/read_cache.py"), file});
+    if (!py.waitForFinished(30000) || py.exitCode() != 0)
+        return QStringLiteral("python3 failed: ") + QString::fromUtf8(py.readAllStandardError());
+    return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
 }
 
 class HelpCache : public ::testing::Test {
@@ -79,13 +91,22 @@ TEST_F(HelpCache, AnIndependentReaderListsTheSameLinksTreeAndKeywords)
     helpfixture::HelpTree t;
     const QString file = t.root() + QStringLiteral("/contents.bin");
     t.write(file, bytes);
-    QProcess py;
-    py.start(QStringLiteral("python3"), {QStringLiteral(KV_SOURCE_DIR "/ide/help/core/tests/read_cache.py"), file});
-    ASSERT_TRUE(py.waitForFinished(30000));
-    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    QString expected = listing(links, tree, index);
-    expected.replace(QStringLiteral("link Null url -> "), QStringLiteral("link Null url -> <null>"));
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), expected);
+    EXPECT_EQ(pythonListing(file), listing(links, tree, index));
+}
+
+TEST(HelpCacheOfTheSample, TheIndependentReaderListsWhatTheHelpLoads)
+{
+    helpfixture::HelpTree t;
+    helpfixture::writeSample(t);
+    HelpData generated(t.where);
+    ASSERT_EQ(generated.initialize({}), HelpData::Source::Generated);
+    HelpData loaded(t.where);
+    ASSERT_EQ(loaded.initialize({}), HelpData::Source::Cache);
+    const QString expected = listing(loaded.quickLinks, loaded.tree, loaded.index);
+    EXPECT_EQ(listing(generated.quickLinks, generated.tree, generated.index), expected);
+    EXPECT_EQ(pythonListing(t.where.cacheFile).toStdString(), expected.toStdString());
+    EXPECT_TRUE(expected.contains(QStringLiteral("topic Getting started | guide.htm#Getting started | -1")));
+    EXPECT_TRUE(expected.contains(QStringLiteral("link On the web -> http://example.com/help")));
 }
 
 TEST_F(HelpCache, EveryTruncationIsDamageAndLeavesNothing)
