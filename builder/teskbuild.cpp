@@ -14,6 +14,7 @@
 
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -167,6 +168,12 @@ int build(TeskBuildArgParse& args)
     TeskBuildBuilder builder(args.echo, args.show);
     const int result = builds.build(node, args.configurationName, &builder, flags, true, args.batch);
     std::cout.flush();
+    // Stopped by a signal, with the running tool and the records of what was built: end by it, as
+    // shells and build tools expect.
+    if (const int signal = TeskBuildBuilder::stoppedBy()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return result == BuildSystem::BuildFailed || result == BuildSystem::BuildStopped ? 1 : 0;
 }
 

@@ -5,7 +5,9 @@
 //
 // Exit status: 0 when everything asked for was built (or was up to date) and for the usage text;
 // 1 for a command line it cannot use, an unknown project, solution or configuration, a solution it
-// cannot load, an error it caught, and a build that failed or was stopped.
+// cannot load, an error it caught, and a build that failed or was stopped. SIGINT, SIGTERM or SIGHUP
+// stops the running tool (its whole process group) and waits for it, then the program ends by the
+// signal.
 #include "cmdline/argparse.h"
 
 #include <QString>

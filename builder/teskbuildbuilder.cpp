@@ -1,13 +1,114 @@
 #include "builder/teskbuildbuilder.h"
 
+#include "buildsystem/buildlimits.h"
 #include "buildsystem/standardbuildsystem.h"
 
+#include "core/base/childprocess.h"
 #include "core/qt/fileutil.h"
 
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <iostream>
+#include <optional>
+#include <thread>
 #include <utility>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+namespace {
+
+// The running tool's process group and the stop signal that came while it ran: the handler only
+// passes the signal on to the group, and execute() ends the build once the tool is gone.
+std::atomic<pid_t> runningTool{0};
+volatile sig_atomic_t stopSignal = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void passStopSignal(int signal)
+{
+    stopSignal = signal;
+    const pid_t tool = runningTool.load();
+    if (tool > 0)
+        ::kill(-tool, signal);
+}
+
+// The handler while a tool runs; the dispositions before it (a signal the program ignores stays
+// ignored) come back afterwards.
+class StopSignalsPassed {
+public:
+    StopSignalsPassed()
+    {
+        for (int i = 0; i < 3; ++i) {
+            ::sigaction(kStopSignals[i], nullptr, &before[i]);
+            if (before[i].sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action = {};
+            action.sa_handler = passStopSignal;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(kStopSignals[i], &action, nullptr);
+        }
+    }
+    ~StopSignalsPassed()
+    {
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(kStopSignals[i], &before[i], nullptr);
+    }
+    StopSignalsPassed(const StopSignalsPassed&) = delete;
+    StopSignalsPassed& operator=(const StopSignalsPassed&) = delete;
+
+private:
+    struct sigaction before[3];
+};
+
+// Runs a tool in a process group of its own, which a stop signal reaches whole (the tool and all it
+// started); its status, -1 when it cannot be started.
+int runTool(const QStringList& command, const QString& directory)
+{
+    ChildOptions options;
+    options.workingDirectory = QFile::encodeName(directory).toStdString();
+    options.ownProcessGroup = true;
+    ChildProcess tool;
+    // The signals wait while the tool starts, so that the handler knows its group whenever one comes.
+    sigset_t stops, held;
+    sigemptyset(&stops);
+    for (int s : kStopSignals)
+        sigaddset(&stops, s);
+    pthread_sigmask(SIG_BLOCK, &stops, &held);
+    const StopSignalsPassed passed;
+    const bool started = !stopSignal && tool.start(childWords(command), options);
+    if (started)
+        runningTool = tool.pid();
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    if (!started)
+        return stopSignal ? 128 + stopSignal : -1;
+    // Waited for until it has ended, but not reaped: until then its number names no other group. A
+    // tool that outlives a stop signal by the grace time is killed with what it started.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> killAt;
+    for (;;) {
+        siginfo_t info{};
+        const int rc = ::waitid(P_PID, id_t(tool.pid()), &info, WEXITED | WNOWAIT | (killAt ? WNOHANG : 0));
+        if ((rc == 0 && info.si_pid == tool.pid()) || (rc < 0 && errno != EINTR))
+            break;
+        if (stopSignal && !killAt)
+            killAt = Clock::now() + std::chrono::milliseconds(kToolStopGraceMilliseconds);
+        if (killAt && Clock::now() >= *killAt) {
+            ::kill(-tool.pid(), SIGKILL);
+            killAt = Clock::time_point::max();
+        }
+        if (killAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    runningTool = 0;
+    return tool.wait();
+}
+
+}  // namespace
+
+int TeskBuildBuilder::stoppedBy() { return stopSignal; }
 
 TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show) : TeskBuildBuilder(echo, show, std::cout) {}
 
@@ -65,14 +166,19 @@ void TeskBuildBuilder::setExtraOutputs(const QStringList& paths)
         BuildSystem::createOutputDirectory(path);
 }
 
-void TeskBuildBuilder::fail(const QStringList& made)
+void TeskBuildBuilder::fail(const QStringList& made, const QList<QByteArray>& before)
 {
-    if (StandardBuildSystem* system = StandardBuildSystem::instance())
+    StandardBuildSystem* system = StandardBuildSystem::instance();
+    if (system)
         system->failed = true;
-    for (const QString& path : made) {
-        // A file the command began may be cut short: it must not pass for one it built.
-        if (QFileInfo(path).isFile())
-            removeFile(path);
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        // What the command wrote may be cut short (the tools write whole files or none, other commands
+        // may not): it must not pass for built. What it left as it was, and an input, stay.
+        const QByteArray now = BuildSystem::fileStamp(made[i]);
+        if (now.isEmpty() || now == before.value(i) || !QFileInfo(made[i]).isFile())
+            continue;
+        if (!system || !system->isBuildInput(made[i]))
+            removeFile(made[i]);
     }
 }
 
@@ -85,24 +191,34 @@ void TeskBuildBuilder::execute()
     // The outputs named belong to this command alone: a later one (a post-build command, a change
     // of permissions) that fails has not cut them short.
     const QStringList made = std::exchange(outputs, QStringList());
+    QList<QByteArray> before;
+    for (const QString& path : made)
+        before << BuildSystem::fileStamp(path);
     QString errorText;
     StandardBuildSystem* system = StandardBuildSystem::instance();
     if (system && system->runInternalCommand(workingDirectory, command, errorText)) {
         if (!errorText.isEmpty()) {
             printLine(errorText);
-            fail(made);
+            fail(made, before);
         }
         return;
     }
     // The child writes to our standard output too: what we printed comes first.
     out.flush();
     std::cout.flush();
-    const int status = runProcess(command, true, workingDirectory, false);
+    const int status = runTool(command, workingDirectory);
+    if (stopSignal) {
+        // Stopped with the tool: what it wrote goes, and the build ends here.
+        fail(made, before);
+        if (system)
+            system->requestStop();
+        return;
+    }
     if (status == 0)
         return;
     if (status == -1)
         printLine(QStringLiteral("can't execute command \"") + command.value(0) + u'"');
-    fail(made);
+    fail(made, before);
 }
 
 void TeskBuildBuilder::error(const QString& text) { printLine(text); }

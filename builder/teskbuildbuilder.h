@@ -5,8 +5,14 @@
 //
 // A command fails when it cannot be started, when a built-in command reports an error, or when the
 // program exits with a status other than 0 or is ended by a signal. The build system's failed flag
-// is then set and the files the command was to make (those named by setOutputs since the command
-// before it) are removed, so that no partial output is ever taken for a built one.
+// is then set, and of the files the command was to make (those named by setOutputs since the command
+// before it) each one it wrote is removed, so that no partial output is ever taken for a built one.
+// A file it left as it was stays (the tools write a whole file or none), and so does every input of
+// the build, whatever the command did to it.
+//
+// SIGINT, SIGTERM or SIGHUP while a program runs goes on to its process group (the program and all
+// it started), and once it has ended the build stops as failed; stoppedBy() then names the signal,
+// which the program ends by. At any other moment a signal ends the program as it would anyway.
 #include "project/builder.h"
 
 #include <QString>
@@ -36,9 +42,12 @@ public:
 
     // Indent blanks, the text's printable ASCII characters (others are left out), a line end.
     void printLine(const QString& text);
+    // The stop signal that ended a program of the build, or 0.
+    static int stoppedBy();
 
 private:
-    void fail(const QStringList& made);
+    // `before`: the stamps of `made` before the command ran.
+    void fail(const QStringList& made, const QList<QByteArray>& before);
 
     bool echo;
     bool show;

@@ -20,8 +20,32 @@ BuildSystem* programBuildSystem = nullptr;
 
 bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
 
-// File times looked at during a build, until the next command runs (null outside a build).
-QHash<QString, qint64>* runFileTimes = nullptr;
+// What a build learnt of a file from one look: its time in nanoseconds since 1970 (-1 when it does
+// not exist) and which file it is.
+struct FileFacts {
+    qint64 ns = -1;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+// Files looked at during a build, until the next command runs (null outside a build).
+QHash<QString, FileFacts>* runFileFacts = nullptr;
+
+FileFacts factsOf(const QString& path)
+{
+    if (runFileFacts) {
+        const auto it = runFileFacts->constFind(path);
+        if (it != runFileFacts->constEnd())
+            return *it;
+    }
+    FileFacts facts;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        facts = {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
+    if (runFileFacts)
+        runFileFacts->insert(path, facts);
+    return facts;
+}
 
 // Sets up and clears the per-run state of the build entry however it is left.
 template <class Clear>
@@ -31,19 +55,19 @@ public:
     {
         clear();
         active = true;
-        runFileTimes = &times;
+        runFileFacts = &facts;
     }
     ~RunScope()
     {
         active = false;
-        runFileTimes = nullptr;
+        runFileFacts = nullptr;
         clear();
     }
 
 private:
     bool& active;
     Clear clear;
-    QHash<QString, qint64> times;
+    QHash<QString, FileFacts> facts;
 };
 
 }  // namespace
@@ -264,20 +288,24 @@ QString BuildSystem::quoteCommand(const QStringList& arguments)
     return line;
 }
 
-qint64 BuildSystem::fileTimeNs(const QString& path)
+qint64 BuildSystem::fileTimeNs(const QString& path) { return factsOf(path).ns; }
+
+bool BuildSystem::fileIdentity(const QString& path, quint64& device, quint64& inode)
 {
-    if (runFileTimes) {
-        const auto it = runFileTimes->constFind(path);
-        if (it != runFileTimes->constEnd())
-            return *it;
-    }
+    const FileFacts facts = factsOf(path);
+    device = facts.device;
+    inode = facts.inode;
+    return facts.ns >= 0;
+}
+
+QByteArray BuildSystem::fileStamp(const QString& path)
+{
     struct stat st;
-    const qint64 ns = ::stat(QFile::encodeName(path).constData(), &st) != 0
-                          ? -1
-                          : qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    if (runFileTimes)
-        runFileTimes->insert(path, ns);
-    return ns;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
+           QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
+           QByteArray::number(qint64(st.st_size));
 }
 
 QDateTime BuildSystem::fileTime(const QString& path)
@@ -289,9 +317,36 @@ QDateTime BuildSystem::fileTime(const QString& path)
 void BuildSystem::execute(Builder* builder)
 {
     builder->execute();
-    if (runFileTimes)
-        runFileTimes->clear();
+    if (runFileFacts)
+        runFileFacts->clear();
 }
+
+// ---- the build's inputs
+
+bool BuildSystem::addBuildInput(const QString& path)
+{
+    quint64 device = 0, inode = 0;
+    if (!fileIdentity(path, device, inode))
+        return false;
+    runInputs.insert({device, inode}, path);
+    return true;
+}
+
+const QString* BuildSystem::buildInputOf(quint64 device, quint64 inode) const
+{
+    const auto it = runInputs.constFind({device, inode});
+    return it == runInputs.constEnd() ? nullptr : &*it;
+}
+
+bool BuildSystem::isBuildInput(const QString& path) const
+{
+    if (runInputs.isEmpty())
+        return false;
+    quint64 device = 0, inode = 0;
+    return fileIdentity(path, device, inode) && buildInputOf(device, inode);
+}
+
+bool BuildSystem::checkOutputs(const BuildPlan&, Builder*) { return true; }
 
 namespace {
 
@@ -387,21 +442,16 @@ int BuildSystem::build(ProjectElement* node, const QString& configuration, Build
     failed = false;
     builtRecords.clear();
     inProgress.clear();
+    runInputs.clear();
     bool result = false;
     {
         const RunScope scope(cacheMacros, [this] { clearRunCaches(); });
-        if (node->kind == ProjectElement::Solution) {
-            result = buildSolution(node, configuration, builder, flags, batch);
-        } else if (node->kind == ProjectElement::Project && withDependencies) {
-            result = buildProjectWithDependencies(node, configuration, builder, flags, batch, configuration);
-        } else {
-            if (builder)
-                stepTitle(node, configuration, builder, flags);
-            result = buildElement(node, configuration, builder, flags);
-            builtRecords.append(BuildRecord{node, configuration, result});
-            if (builder)
-                builder->endGroup(node);
-        }
+        // Only a build that runs steps or removes outputs can damage an input.
+        const bool writes = builder && (!flagSet(flags, BuildNoSteps) || flagSet(flags, BuildClean));
+        if (writes && !checkOutputs(planOf(node, configuration, flags, withDependencies, batch), builder))
+            failed = true;
+        else
+            result = walk(node, configuration, builder, flags, withDependencies, batch);
     }
     QStringList unwritten;
     if (!fingerprintStore.flush(&unwritten) && builder)
@@ -416,6 +466,40 @@ int BuildSystem::build(ProjectElement* node, const QString& configuration, Build
     if (failed)
         return BuildFailed;
     return result ? BuildDone : BuildUpToDate;
+}
+
+bool BuildSystem::walk(ProjectElement* node, const QString& configuration, Builder* builder, int flags,
+                       bool withDependencies, bool batch)
+{
+    if (node->kind == ProjectElement::Solution)
+        return buildSolution(node, configuration, builder, flags, batch);
+    if (node->kind == ProjectElement::Project && withDependencies)
+        return buildProjectWithDependencies(node, configuration, builder, flags, batch, configuration);
+    if (planning) {
+        planning->append({node, configuration});
+        return false;
+    }
+    if (builder)
+        stepTitle(node, configuration, builder, flags);
+    const bool result = buildElement(node, configuration, builder, flags);
+    builtRecords.append(BuildRecord{node, configuration, result});
+    if (builder)
+        builder->endGroup(node);
+    return result;
+}
+
+BuildSystem::BuildPlan BuildSystem::planOf(ProjectElement* node, const QString& configuration, int flags,
+                                           bool withDependencies, bool batch)
+{
+    BuildPlan plan;
+    planning = &plan;
+    walk(node, configuration, nullptr, flags, withDependencies, batch);
+    planning = nullptr;
+    // The walk that builds meets what this one met again (a dependency cycle) and reports it.
+    failed = false;
+    builtRecords.clear();
+    inProgress.clear();
+    return plan;
 }
 
 bool BuildSystem::buildSolution(ProjectElement* solution, const QString& configuration, Builder* builder, int flags,
@@ -468,6 +552,11 @@ bool BuildSystem::buildProjectWithDependencies(ProjectElement* project, const QS
         inProgress.removeLast();
         if (failed || stopRequested)
             break;
+        if (planning) {
+            planning->append({project, c});
+            builtRecords.append(BuildRecord{project, c, false});
+            continue;
+        }
         if (builder)
             stepTitle(project, c, builder, flags);
         result |= buildElement(project, c, builder, flags);

@@ -8,6 +8,9 @@
 // Every step and message goes through a Builder (project/builder.h); the builder may be null, and
 // then nothing is run or said and only the result counts. Failures and stop requests travel as the
 // flags `failed` and `stopRequested`, never as exceptions; build() turns them into its result.
+//
+// A build that may write or remove files first lays out what it would build and asks the subclass
+// whether any output is one of the build's inputs; if one is, it is reported and nothing is built.
 #include "buildsystem/fingerprints.h"
 
 #include "project/buildproperties.h"
@@ -123,6 +126,18 @@ public:
     static qint64 fileTimeNs(const QString& path);
     // Runs the builder's current command; what it made is looked at afresh afterwards.
     void execute(Builder* builder);
+    // Which file a path names now and how it stands (device, inode, time, size); empty when there is
+    // none. The stamp changes whenever the file is written or replaced.
+    static QByteArray fileStamp(const QString& path);
+    // The device and inode of the file a path names (through symbolic links); false when there is none.
+    static bool fileIdentity(const QString& path, quint64& device, quint64& inode);
+    // Whether the path is the same file as an input of the running build (a source, an include its
+    // object recorded, the solution, a memory map or placement file): a failed step never removes it.
+    bool isBuildInput(const QString& path) const;
+
+    // Asks the running build to stop (the IDE's Stop Build, a signal to teskbuild): the walk starts no
+    // further step and build() returns BuildStopped. Safe to call from inside a step or a builder.
+    void requestStop() { stopRequested = true; }
 
     bool wasBuilt(ProjectElement* node, const QString& configuration, bool& result) const;
     void addPropertyDefinition(PropertyClass* definition);
@@ -137,6 +152,17 @@ public:
     QList<BuildRecord> builtRecords;
 
 protected:
+    // The (node, configuration) pairs a build hands to buildElement, in its order.
+    using BuildPlan = QList<QPair<ProjectElement*, QString>>;
+    // Before a build that may write or remove files: true when none of the plan's outputs is one of
+    // its inputs; otherwise each such output is reported through the builder and nothing is built.
+    // Records the inputs for isBuildInput. Here: nothing to check.
+    virtual bool checkOutputs(const BuildPlan& plan, Builder* builder);
+    // An input of the running build, for isBuildInput; false when the file does not exist.
+    bool addBuildInput(const QString& path);
+    // The input that the file is, when it is one; null otherwise.
+    const QString* buildInputOf(quint64 device, quint64 inode) const;
+
     // Enters every named definition of a layer into the name table, in its order.
     void addPropertyLayer(BuildProperties::Layer layer);
     // Whether a build is running (and so nothing edits the tree).
@@ -196,4 +222,12 @@ private:
     RunCache* lastRunCache = nullptr;
     // Projects being built in the current run, to stop at a dependency cycle.
     QList<QPair<const ProjectElement*, QString>> inProgress;
+    // The walk over what the node asks for: a solution, a project with its dependencies, or the node.
+    bool walk(ProjectElement* node, const QString& configuration, Builder* builder, int flags, bool withDependencies,
+              bool batch);
+    // The pairs the walk would build, found by walking without building.
+    BuildPlan planOf(ProjectElement* node, const QString& configuration, int flags, bool withDependencies, bool batch);
+    BuildPlan* planning = nullptr;  // while planOf walks: where the pairs go
+    // The running build's inputs by device and inode.
+    QHash<QPair<quint64, quint64>, QString> runInputs;
 };

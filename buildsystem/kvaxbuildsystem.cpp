@@ -13,6 +13,7 @@
 #include "core/settings/environment_settings.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/kvax/kvax_bytestream.h"
+#include "objformat/loadfile/codebuffer.h"
 #include "objformat/services/kvax_module_cache.h"
 
 #include <QFileInfo>
@@ -63,6 +64,18 @@ const QList<BP>& kvaxChecks(int kind)
 
 // Lower-case hexadecimal without prefix, as the linker's placement options take it.
 QString hex(quint64 v) { return QString::number(v, 16); }
+
+// Whether a link in the format ends with the hex converter (the executable is already KVAX).
+bool hexStep(const QString& format) { return format != QLatin1String("None") && format != QLatin1String("kvx"); }
+
+// The load file or the EEPROM image the hex converter makes of a link's output in the format.
+QString hexOutput(const QString& outputPath, const QString& format, bool eeprom)
+{
+    const QFileInfo info(outputPath);
+    const std::string prefix = QFile::encodeName(info.absolutePath() + u'/' + info.completeBaseName()).toStdString();
+    return QFile::decodeName(
+        QByteArray::fromStdString(hexFileName(prefix, QFile::encodeName(format).toStdString(), 1, 0, eeprom)));
+}
 
 }  // namespace
 
@@ -308,15 +321,17 @@ bool KVAXBuildSystem::placementOptions(ProjectElement* node, const QString& conf
     const bool hasMap = needsMemoryMap(node, configuration, mapPath);
     MemoryMap* placement = nullptr;
     MemoryMap* map = nullptr;
-    if (hasPlacement && !(placement = MemoryMap::loadFile(placementPath))) {
-        stepError(builder, QStringLiteral("Cannot load section placement file: ") + placementPath);
+    QString why;
+    // The file and the reader's reason; a reason that names the file itself stands for both.
+    const auto cannotLoad = [&](const char* what, const QString& path) {
+        stepError(builder, QLatin1String(what) + (why.contains(path) ? why : path + QStringLiteral(": ") + why));
         return false;
-    }
+    };
+    if (hasPlacement && !(placement = MemoryMap::loadFile(placementPath, &why)))
+        return cannotLoad("Cannot load section placement file: ", placementPath);
     if (hasMap) {
-        if (!(map = MemoryMap::loadFile(mapPath))) {
-            stepError(builder, QStringLiteral("Cannot load memory map file: ") + mapPath);
-            return false;
-        }
+        if (!(map = MemoryMap::loadFile(mapPath, &why)))
+            return cannotLoad("Cannot load memory map file: ", mapPath);
         // A memory map that places sections itself needs no placement file.
         for (MemoryMapElement* segment : map->segments(false))
             if (!map->sections(segment, true).isEmpty()) {
@@ -434,15 +449,13 @@ bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configura
         const QFileInfo name(outputName);
         steps.title = QStringLiteral("Linking ") + name.fileName();
         steps.outputs = QStringList{outputPath};
-        const QString absoluteDir = QFileInfo(outputPath).absolutePath();
-        const QString base = name.completeBaseName();
         if (isYes(node, BP::linker_map_file, configuration))
-            steps.mapOutputs = QStringList{absoluteDir + u'/' + base + QStringLiteral(".map")};
+            steps.mapOutputs = QStringList{besideOutput(outputPath, QStringLiteral("map"))};
         const QString format = propertyValue(node, BP::linker_output_format, configuration);
-        if (format != QLatin1String("None") && format != QLatin1String("kvx")) {
+        if (hexStep(format)) {
             steps.hexCommand << toolRoot() + QStringLiteral("/bin/hex") << outputName << QStringLiteral("-o")
-                             << name.path() + u'/' + base << QStringLiteral("-F") + format;
-            steps.hexOutputs = QStringList{absoluteDir + u'/' + base + u'.' + format};
+                             << name.path() + u'/' + name.completeBaseName() << QStringLiteral("-F") + format;
+            steps.hexOutputs = QStringList{hexOutput(outputPath, format, false)};
         }
         return true;
     }
@@ -478,6 +491,17 @@ void KVAXBuildSystem::makeCommand(ProjectElement* node, const QString& configura
         }
     }
     builder->endGroup(node);
+}
+
+QStringList KVAXBuildSystem::linkOutputs(ProjectElement* node, const QString& configuration,
+                                         const QString& outputPath)
+{
+    QStringList paths = StandardBuildSystem::linkOutputs(node, configuration, outputPath);
+    const QString format = propertyValue(node, BP::linker_output_format, configuration);
+    if (hexStep(format))
+        paths << hexOutput(outputPath, format, false) << hexOutput(outputPath, format, true);
+    paths.removeDuplicates();
+    return paths;
 }
 
 // ---- change checks and dependencies

@@ -45,6 +45,8 @@ public:
     QStringList stepOptions(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                             const QString& outputPath, const QStringList& inputs) override;
     void changeCheckedProperties(int kind, QList<const PropertyClass*>& list) override;
+    // The executable, its map, and the hex converter's load file and EEPROM image of the format.
+    QStringList linkOutputs(ProjectElement* node, const QString& configuration, const QString& outputPath) override;
     // Appends the processor's arguments to a compile or link command; false ends the step.
     virtual bool compilerOptions(ProjectElement* node, const QString& configuration, int kind, QStringList& arguments,
                                  Builder* builder) = 0;

@@ -27,17 +27,6 @@ const QString kNo = QStringLiteral("No");
 
 bool flagSet(int flags, int flag) { return (flags & flag) != 0; }
 
-// Which file a path is now, to tell whether a step wrote its output: empty when there is none.
-QByteArray fileStamp(const QString& path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return QByteArray();
-    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
-           QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':' +
-           QByteArray::number(qint64(st.st_size));
-}
-
 // The properties each kind's change check tests, in order.
 const QList<BP>& standardChecks(int kind)
 {
@@ -288,13 +277,6 @@ bool StandardBuildSystem::linkerScriptFile(ProjectElement* node, const QString& 
 
 namespace {
 
-// An additional output beside the link's: <directory>/<base>.<suffix>.
-QString besideOutput(const QString& outputPath, const QString& suffix)
-{
-    const QFileInfo info(outputPath);
-    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + suffix;
-}
-
 // A file a link also makes. Without a builder (the check before debugging) a missing one does not
 // make the link due; in a build it does, quiet or not.
 bool linkOutputExists(const QString& path, Builder* builder, bool quiet)
@@ -307,6 +289,12 @@ bool linkOutputExists(const QString& path, Builder* builder, bool quiet)
 }
 
 }  // namespace
+
+QString StandardBuildSystem::besideOutput(const QString& outputPath, const QString& suffix)
+{
+    const QFileInfo info(outputPath);
+    return info.absolutePath() + u'/' + info.completeBaseName() + u'.' + suffix;
+}
 
 bool StandardBuildSystem::outputFormatFileExists(ProjectElement* node, const QString& configuration,
                                                  const QString& outputPath, Builder* builder, bool quiet)
@@ -323,6 +311,19 @@ bool StandardBuildSystem::mapFileExists(ProjectElement* node, const QString& con
     if (propertyValue(node, BP::linker_map_file, configuration) != kYes)
         return true;
     return linkOutputExists(besideOutput(outputPath, QStringLiteral("map")), builder, quiet);
+}
+
+QStringList StandardBuildSystem::linkOutputs(ProjectElement* node, const QString& configuration,
+                                             const QString& outputPath)
+{
+    QStringList paths{outputPath};
+    if (propertyValue(node, BP::linker_map_file, configuration) == kYes)
+        paths << besideOutput(outputPath, QStringLiteral("map"));
+    const QString format = propertyValue(node, BP::linker_output_format, configuration);
+    if (!format.isEmpty() && format != QLatin1String("None"))
+        paths << besideOutput(outputPath, format);
+    paths.removeDuplicates();
+    return paths;
 }
 
 // ---- change checks
@@ -400,8 +401,10 @@ bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& 
     const FingerprintStore::Record* r = fingerprints().find(outputPath);
     if (r && r->outputTime == fileTimeNs(outputPath) && r->fingerprint == FingerprintStore::fingerprint(parts))
         return true;
+    // An interrupted build leaves its outputs without a record: it is missing, not different.
     if (!quiet && builder)
-        builder->message(outputName + QStringLiteral(" was built with other options."));
+        builder->message(outputName + (r ? QStringLiteral(" was built with other options.")
+                                         : QStringLiteral(" has no record of the options it was built with.")));
     return false;
 }
 
@@ -516,8 +519,11 @@ bool StandardBuildSystem::runDueStep(Frame& f, ProjectElement* node, const QStri
                                      const QStringList& inputs, Builder* builder, int flags)
 {
     const bool clean = flagSet(flags, BuildClean);
-    if (clean)
-        removeOutputs(f.outPath, flagSet(flags, BuildQuiet), builder);
+    if (clean) {
+        const QStringList made = kind == KindExecutable ? linkOutputs(node, configuration, f.outPath) : QStringList{f.outPath};
+        for (const QString& path : made)
+            removeOutputs(path, flagSet(flags, BuildQuiet), builder);
+    }
     if (flagSet(flags, BuildNoSteps) || !builder)
         return false;
     if (kind == KindStagedFile || kind == KindCombining)
@@ -541,6 +547,119 @@ void StandardBuildSystem::removeOutputs(const QString& path, bool quiet, Builder
         builder->error(QStringLiteral("Cannot remove ") + toNativeSeparators(path));
 }
 
+void StandardBuildSystem::removeLinkOutputs(const QStringList& made, const QList<QByteArray>& before,
+                                            bool earlierLink, bool quiet, Builder* builder)
+{
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const QByteArray now = fileStamp(made[i]);
+        if (now.isEmpty() || isBuildInput(made[i]))
+            continue;
+        // Written by this link, or left by the last good one: neither may pass for this link's.
+        if (earlierLink || now != before.value(i))
+            removeOutputs(made[i], quiet, builder);
+    }
+}
+
+QStringList StandardBuildSystem::knownDependencies(const QString& projectDirectory, const QString& objectPath,
+                                                   const QString& source)
+{
+    QStringList inputs = dependencyCache.value(objectPath);
+    if (inputs.isEmpty()) {
+        const FingerprintStore::Record* r = fingerprints().find(objectPath);
+        if (r && r->outputTime == fileTimeNs(objectPath))
+            inputs = r->dependencies;
+    }
+    if (inputs.isEmpty())
+        inputs = dependencies(projectDirectory, source, objectPath);
+    return inputs;
+}
+
+namespace {
+
+// The solution's files that are only ever read: every file but those a step may make (the files of
+// staging and combining projects, ready-made objects, libraries and executables), and the solution
+// files themselves.
+void addReadFiles(ProjectSystem& projects, ProjectElement* node, bool mayBeMade,
+                  const std::function<void(const QString&)>& add)
+{
+    if (node->kind == ProjectElement::Solution) {
+        add(node->path().nativePath());
+    } else if (node->kind == ProjectElement::Project) {
+        const QString type = ProjectSystem::projectType(node);
+        mayBeMade = type == QLatin1String("Staging") || type == QLatin1String("Combining");
+    } else if (node->kind == ProjectElement::File && !mayBeMade) {
+        const QString type = projects.fileType(node);
+        if (type != QLatin1String("Object file") && type != QLatin1String("Executable") &&
+            type != QLatin1String("Library"))
+            add(node->path().nativePath());
+    }
+    for (ProjectElement* c = node->firstChild; c; c = c->nextSibling)
+        addReadFiles(projects, c, mayBeMade, add);
+}
+
+}  // namespace
+
+void StandardBuildSystem::plannedFiles(ProjectElement* node, const QString& configuration, QString directory,
+                                       QStringList& outputs)
+{
+    const int kind = fileKind(node, configuration);
+    if (node->kind == ProjectElement::Project || directory.isEmpty()) {
+        const ProjectElement* project = ProjectSystem::projectOf(node);
+        directory = project ? ProjectSystem::projectDirectory(project) : QString();
+    }
+    if (kind != KindExternal)
+        for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
+            plannedFiles(child, configuration, directory, outputs);
+    if (isSourceKind(kind)) {
+        const QString object = stepOutputName(kind, node, configuration, true);
+        outputs << object;
+        const QStringList inputs = knownDependencies(directory, object, node->relativePath());
+        // What the object says of itself holds until it is made again; the compile step asks the same.
+        if (!inputs.isEmpty())
+            dependencyCache.insert(object, inputs);
+        for (const QString& input : inputs)
+            addBuildInput(input.startsWith(u'/') ? input : directory + u'/' + input);
+    } else if (kind == KindLibrary) {
+        outputs << stepOutputName(KindLibrary, node, configuration, true);
+    } else if (kind == KindExecutable) {
+        outputs << linkOutputs(node, configuration, stepOutputName(KindExecutable, node, configuration, true));
+        QString path;
+        if (linkerScriptFile(node, configuration, path))
+            addBuildInput(path);
+        if (needsMemoryMap(node, configuration, path))
+            addBuildInput(path);
+        if (sectionPlacementFile(node, configuration, path))
+            addBuildInput(path);
+    }
+}
+
+bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
+{
+    if (plan.isEmpty())
+        return true;
+    ProjectElement* top = plan.first().first;
+    while (top->parent)
+        top = top->parent;
+    addReadFiles(projectSystem(), top, false, [this](const QString& path) { addBuildInput(path); });
+    QStringList outputs;
+    for (const auto& [node, configuration] : plan)
+        plannedFiles(node, configuration, QString(), outputs);
+    bool clear = true;
+    outputs.removeDuplicates();
+    for (const QString& output : std::as_const(outputs)) {
+        quint64 device = 0, inode = 0;
+        if (!fileIdentity(output, device, inode))
+            continue;
+        if (const QString* input = buildInputOf(device, inode)) {
+            builder->error(QStringLiteral("The output ") + toNativeSeparators(QDir::cleanPath(output)) +
+                           QStringLiteral(" is the same file as the input ") +
+                           toNativeSeparators(QDir::cleanPath(*input)) + QStringLiteral(": nothing is built."));
+            clear = false;
+        }
+    }
+    return clear;
+}
+
 bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& configuration, int kind, Builder* builder,
                                       int flags, bool force)
 {
@@ -550,14 +669,7 @@ bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& confi
     const QString source = node->relativePath();
     f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
     if (f.exists && !force) {
-        QStringList inputs = dependencyCache.value(f.outPath);
-        if (inputs.isEmpty()) {
-            const FingerprintStore::Record* r = fingerprints().find(f.outPath);
-            if (r && r->outputTime == fileTimeNs(f.outPath))
-                inputs = r->dependencies;
-        }
-        if (inputs.isEmpty())
-            inputs = dependencies(currentProjectDirectory, source, f.outPath);
+        QStringList inputs = knownDependencies(currentProjectDirectory, f.outPath, source);
         if (inputs.isEmpty())
             inputs = QStringList{Path(source).canonicalPath()};
         if (isCurrent(f, node, configuration, kind, inputs, {source}, builder, quiet)) {
@@ -627,8 +739,20 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
         if (isCurrent(f, node, configuration, KindExecutable, dated, inputs, builder, quiet, alongside))
             return false;
     }
-    if (runDueStep(f, node, configuration, KindExecutable, inputs, builder, flags) && !failed && !stopRequested)
-        postBuildCommand(node, configuration, builder);
+    // What the link makes, as it stands before the link: the files of an earlier link (its
+    // executable is the one recorded) or of none (a file that only bears the name).
+    const QStringList made = linkOutputs(node, configuration, f.outPath);
+    QList<QByteArray> before;
+    for (const QString& path : made)
+        before << fileStamp(path);
+    const FingerprintStore::Record* r = f.exists ? fingerprints().find(f.outPath) : nullptr;
+    const bool earlierLink = r && r->outputTime == fileTimeNs(f.outPath);
+    if (runDueStep(f, node, configuration, KindExecutable, inputs, builder, flags)) {
+        if (failed)
+            removeLinkOutputs(made, before, earlierLink, quiet, builder);
+        else if (!stopRequested)
+            postBuildCommand(node, configuration, builder);
+    }
     return true;
 }
 

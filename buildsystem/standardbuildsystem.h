@@ -9,8 +9,16 @@
 //
 // The step texts a builder receives: "'out' is up to date" (a staged file adds a full stop),
 // "x does not exist.", "x is newer than out.", "Name property has changed." and, when the options
-// an output was made with differ from those recorded beside it, "out was built with other options.";
-// the clean step notes "Remove path" or reports "Cannot remove path".
+// an output was made with differ from those recorded beside it, "out was built with other options."
+// (or "out has no record of the options it was built with." when nothing is recorded for it); the
+// clean step notes "Remove path" or reports "Cannot remove path".
+//
+// Before a build that runs steps or removes outputs, the outputs of the compile, library and link
+// steps (with everything a link makes) are compared with the build's inputs by device and inode: an
+// output that is a source or other file of the solution (but those that steps may make: files of
+// staging and combining projects, ready-made objects, libraries and executables), an include that
+// an object recorded, the solution file or an imported one, or a link's memory map, section
+// placement or linker script is reported, and nothing is built.
 #include "buildsystem/buildsystem.h"
 
 #include <QDateTime>
@@ -86,6 +94,10 @@ public:
     bool needsMemoryMap(ProjectElement* node, const QString& configuration, QString& path);
     bool sectionPlacementFile(ProjectElement* node, const QString& configuration, QString& path);
     bool linkerScriptFile(ProjectElement* node, const QString& configuration, QString& path);
+    // Every file a link makes: the executable and, beside it, the map and the additional format's
+    // file when the properties ask for them. They belong together: the clean step removes them all,
+    // and a failed link leaves none of the last good link's.
+    virtual QStringList linkOutputs(ProjectElement* node, const QString& configuration, const QString& outputPath);
     bool outputFormatFileExists(ProjectElement* node, const QString& configuration, const QString& outputPath,
                                 Builder* builder, bool quiet);
     bool mapFileExists(ProjectElement* node, const QString& configuration, const QString& outputPath, Builder* builder,
@@ -127,8 +139,23 @@ protected:
     // Properties of the step's kind with their values, for the fingerprint.
     void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind, QStringList& parts);
 
+    bool checkOutputs(const BuildPlan& plan, Builder* builder) override;
+    // An additional output beside a link's: <directory>/<base>.<suffix>.
+    static QString besideOutput(const QString& outputPath, const QString& suffix);
+
 private:
     struct Frame;
+    // The files an existing object was built from, as far as they are known without a compile: the
+    // cache, the record beside it, the object itself; empty when none tells.
+    QStringList knownDependencies(const QString& projectDirectory, const QString& objectPath, const QString& source);
+    // The outputs of the steps below the node (and its own), with what those steps read besides the
+    // solution's files, for checkOutputs. `directory`: the enclosing project's, empty when not yet known.
+    void plannedFiles(ProjectElement* node, const QString& configuration, QString directory, QStringList& outputs);
+    // After a failed link: of the files it makes (`made`, with their stamps `before` it ran), those it
+    // wrote, and those of the last good link when its executable was one (`earlierLink`), go; a file
+    // that only bears such a name stays, and so does every input of the build.
+    void removeLinkOutputs(const QStringList& made, const QList<QByteArray>& before, bool earlierLink, bool quiet,
+                           Builder* builder);
     // changeCheckedProperties of the kind, or only the standard part of it, made once.
     const QList<const PropertyClass*>& checkedProperties(int kind, bool standardOnly);
     // The last checks of a step whose output exists and is not forced: its dated inputs, its

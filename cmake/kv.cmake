@@ -2,7 +2,8 @@
 
 # kv_library(<name> DIR <dir> [QT] [FLAT] [DEPS <libs...>] [TESTDEPS <libs...>] [TESTENV <k=v...>])
 # Compiles every .cpp below <dir> (only in <dir> itself with FLAT) except those in tests/ folders,
-# a program's main/ folder and a shots/ folder, and the tests in <dir>/tests. Tests that need a real
+# a program's main/ folder, a shots/ folder and a testsupport/ folder (helpers of the library's
+# tests), and the tests in <dir>/tests. Tests that need a real
 # window live in <dir>/tests/xvfb: a program of their own, labelled xvfb, run on the X server that
 # ./dev test starts. A GUI library's <dir>/shots holds the program that draws its windows for
 # ./dev shots.
@@ -18,7 +19,7 @@ function(kv_library name)
   set(kept)
   foreach(src ${srcs})
     file(RELATIVE_PATH rel ${dir} ${src})
-    if(NOT rel MATCHES "(^|/)(tests|main|shots)/")
+    if(NOT rel MATCHES "(^|/)(tests|main|shots|testsupport)/")
       list(APPEND kept ${src})
     endif()
   endforeach()
@@ -37,6 +38,18 @@ function(kv_library name)
   kv_shots(${name}_shots DIR ${dir}/shots DEPS ${name} ${A_TESTDEPS})
 endfunction()
 
+# kv_folder_program(<name> <dir> <outdir> <libs...>)
+# A program from every .cpp in <dir> (none when there is none), into <outdir>, linking the libraries.
+function(kv_folder_program name dir outdir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${outdir})
+endfunction()
+
 # kv_tests(<name> DIR <dir> DEPS <libs...> [ENV <k=v...>] [XVFB])
 # One GoogleTest program from every .cpp in <dir>; each test case becomes a CTest test. XVFB tests
 # run on a real X server (the xcb platform) and carry the label xvfb.
@@ -45,22 +58,18 @@ function(kv_tests name)
   if(NOT KV_TESTS)
     return()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
-  if(NOT srcs)
+  kv_folder_program(${name} ${A_DIR} ${PROJECT_BINARY_DIR}/tests ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(NOT TARGET ${name})
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              KV_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  set(lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   if(A_XVFB)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${lsan};${A_ENV}" LABELS xvfb RUN_SERIAL ON)
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${A_ENV}" LABELS xvfb RUN_SERIAL ON)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${lsan};${A_ENV}")
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${A_ENV}")
   endif()
 endfunction()
 
@@ -72,13 +81,10 @@ function(kv_shots name)
   if(NOT KV_SHOTS)
     return()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
-  if(NOT srcs)
+  kv_folder_program(${name} ${A_DIR} ${PROJECT_BINARY_DIR}/shots ${A_DEPS} testsupport_gui)
+  if(NOT TARGET ${name})
     return()
   endif()
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} testsupport_gui)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/shots)
   if(NOT TARGET all_shots)
     add_custom_target(all_shots)
   endif()

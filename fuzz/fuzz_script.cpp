@@ -1,6 +1,7 @@
 // The script compiler and interpreter: the input is a script text, compiled and run in a fresh
-// context whose poll ends the run after a fixed number of steps (backward jumps and calls), so
-// that endless loops finish. Errors of the script are results; only an engine fault is a finding.
+// context whose poll interrupts the run after a fixed number of steps (backward jumps and calls)
+// and ends it some steps later, so that endless loops finish, through the script's own handlers
+// too. Errors of the script are results; only an engine fault is a finding.
 #include "script/esclass.h"
 
 #include <cstddef>
@@ -12,7 +13,12 @@ namespace {
 class Bounded : public ESContext {
 public:
     int left = 20000;
-    bool poll() override { return --left > 0; }
+    bool poll() override
+    {
+        if (left == 10000)
+            interrupt(QStringLiteral("interrupted"));
+        return --left > 0;
+    }
 };
 
 class Sink : public ESClass {
@@ -38,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<ESContext> owner(ESContext::create(nullptr, c));
     c->collectAfter = 1 << 20;
     c->threshold = c->collectAfter;
+    c->arrayLimit = 1 << 16;
     c->defineMethod(c->global, ESMethodSpec("print", "print", 0, false, 0), c->functionPrototype, &sink);
     try {
         const ESCompletion r = c->evaluate(text);

@@ -1,6 +1,7 @@
-// The solution file reader: the input is a solution file (it may import "inc.kvp", a fixed small
-// solution, or itself). Whatever opens is resolved, indexed and ordered, written again beside it and
-// opened again; the second tree must equal the first.
+// The solution file reader: the input is a solution file and, after each NUL byte (which XML text
+// cannot hold), one more file it may import: "a.kvp", "b.kvp", "c.kvp" in turn. Any of them may import
+// the others, itself, or "inc.kvp", a fixed small solution. Whatever opens is resolved, indexed and
+// ordered, written again beside it and opened again; the second tree must equal the first.
 #include "project/buildproperties.h"
 #include "project/standardprojectsystem.h"
 
@@ -13,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -62,9 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
     static const QString dir = QString::fromStdString(fuzzwork::directoryWith({{"inc.kvp", kIncluded}}));
     macroExpander.setMacro("VarnelDir", dir);
+    // The input's parts, each written afresh, so that no input imports what an earlier one wrote.
+    const char* const names[] = {"main.kvp", "a.kvp", "b.kvp", "c.kvp"};
+    const uint8_t* part = data;
+    const uint8_t* const end = data + size;
+    for (const char* name : names) {
+        const std::string file = fuzzwork::path(name);
+        if (!part) {
+            std::remove(file.c_str());
+            continue;
+        }
+        const uint8_t* cut = static_cast<const uint8_t*>(std::memchr(part, 0, size_t(end - part)));
+        if (!fuzzwork::writeFile(file, part, size_t((cut ? cut : end) - part)))
+            return 0;
+        part = cut ? cut + 1 : nullptr;
+    }
     const QString main = dir + "/main.kvp";
-    if (!fuzzwork::writeFile(main.toStdString(), data, size))
-        return 0;
     MSP430ProjectSystem system;
     try {
         system.openSolution(main);

@@ -2,7 +2,8 @@
 // The loader's script system: one context for the whole process, in which the Console and Loader
 // objects and the target's TargetInterface object live, and in which the target's reset and attach
 // scripts run. A script that fails makes run throw HException: an uncaught Error's message, or
-// "uncaught exception - " and the value thrown, or the engine's fatal text.
+// "uncaught exception - " and the value thrown, or the engine's fatal text. A script that runs
+// longer than the run limit is interrupted: an Error it may catch, but not outlive.
 #include <memory>
 
 #include "script/escontext.h"
@@ -20,12 +21,17 @@ public:
     bool stopRequested() const override { return stopFlag; }
 
     ESContext* context() const { return context_.get(); }
+    // From the start of a run (scripts that a script's calls run count as part of it).
+    void setRunLimit(int milliseconds);
 
 public Q_SLOTS:
     void requestStop() override { stopFlag = true; }
 
 private:
+    class TimedContext;
     bool running = false;
     bool stopFlag = false;
+    int depth = 0;
     std::unique_ptr<ESContext> context_;
+    TimedContext* timed;
 };

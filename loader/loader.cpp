@@ -24,11 +24,19 @@
 
 namespace {
 
-const ESQObject::Method kLoaderMethods[] = {
-    {2, "SetTarget", 1},          {3, "GetArguments", 0},       {4, "ConnectTarget", 0}, {5, "DisconnectTarget", 0},
-    {6, "SetLoadFile", 1},        {7, "Download", 0},           {8, "Verify", 0},        {9, "ResetTarget", 0},
-    {10, "SetTargetProperty", 2}, {11, "GetTargetProperty", 1},
-};
+#define LOADER_METHODS(M)                                                                                      \
+    M(SetTarget, 1, Prototype)                                                                                 \
+    M(GetArguments, 0, Prototype)                                                                              \
+    M(ConnectTarget, 0, Prototype)                                                                             \
+    M(DisconnectTarget, 0, Prototype)                                                                          \
+    M(SetLoadFile, 1, Prototype)                                                                               \
+    M(Download, 0, Prototype)                                                                                  \
+    M(Verify, 0, Prototype)                                                                                    \
+    M(ResetTarget, 0, Prototype)                                                                               \
+    M(SetTargetProperty, 2, Prototype)                                                                         \
+    M(GetTargetProperty, 1, Prototype)
+enum class LoaderMethod { LOADER_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kLoaderMethods[] = {LOADER_METHODS(ES_METHOD_ROW)};
 
 int terminalColumns()
 {
@@ -264,7 +272,7 @@ void Loader::progress(int done, int total, const char* task, const char* units)
 ESObject* Loader::registerScriptObject(ESContext* c)
 {
     ESObject* object = ESQObject::registerScriptObject(c);
-    defineMethods(c, object, kLoaderMethods, int(std::size(kLoaderMethods)), "Loader");
+    defineMethods(c, object, kLoaderMethods, "Loader");
     return object;
 }
 
@@ -274,26 +282,27 @@ void Loader::registerTargetScriptObject(ESContext* c)
     currentTarget()->createScriptPrototype(c);
 }
 
-bool Loader::callMethod(ESContext* c, int number, int, ESValue* args)
+bool Loader::callMethod(ESContext* c, int row, int, ESValue* args)
 {
+    using M = LoaderMethod;
     ESValue result;
-    switch (number) {
-    case 2: setTarget(c->toString(args[0])); break;
-    case 3: {
+    switch (static_cast<M>(row)) {
+    case M::SetTarget: setTarget(c->toString(args[0])); break;
+    case M::GetArguments: {
         std::vector<ESValue> values;
         for (const QString& a : std::as_const(arguments))
             values.push_back(c->newString(a));
         result = ESValue::makeObject(c->newArray(int(values.size()), values.data()));
         break;
     }
-    case 4: connectTarget(); break;
-    case 5: disconnectTarget(); break;
-    case 6: setLoadFile(c->toString(args[0])); break;
-    case 7: download(); break;
-    case 8: result = ESValue::makeBoolean(verify()); break;
-    case 9: resetTarget(); break;
-    case 10: setScriptProperty(c, currentTarget(), c->toString(args[0]), args[1]); break;
-    case 11: result = scriptProperty(c, currentTarget(), c->toString(args[0])); break;
+    case M::ConnectTarget: connectTarget(); break;
+    case M::DisconnectTarget: disconnectTarget(); break;
+    case M::SetLoadFile: setLoadFile(c->toString(args[0])); break;
+    case M::Download: download(); break;
+    case M::Verify: result = ESValue::makeBoolean(verify()); break;
+    case M::ResetTarget: resetTarget(); break;
+    case M::SetTargetProperty: setScriptProperty(c, currentTarget(), c->toString(args[0]), args[1]); break;
+    case M::GetTargetProperty: result = scriptProperty(c, currentTarget(), c->toString(args[0])); break;
     default: return false;
     }
     args[0] = result;

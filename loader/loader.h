@@ -92,7 +92,7 @@ public Q_SLOTS:
     void progress(int done, int total, const char* task, const char* units);
 
 protected:
-    bool callMethod(ESContext* c, int number, int n, ESValue* args) override;
+    bool callMethod(ESContext* c, int row, int n, ESValue* args) override;
 
 private:
     QString targetText() const { return QString(); }

@@ -10,7 +10,8 @@ constexpr int kBarFrameColumns = 10;
 // whether the program has come to rest.
 constexpr int kRestPollMilliseconds = 5;
 // How long such a run goes on when the program never comes to rest (a main loop that waits for
-// ever): long enough for any program that computes a result, short enough for a command line.
+// ever): long enough for any program that computes a result, short enough for a command line. A
+// script (a target's reset script, say) is bounded alike.
 constexpr int kSimulatedRunMilliseconds = 3000;
 
 }  // namespace loader_limits

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdio>
+#include <iterator>
 
 #include "core/base/hexception.h"
 #include "core/qt/objectxml.h"
@@ -11,8 +12,13 @@
 
 namespace {
 
-const ESQObject::Method kPropertyMethods[] = {{0, "SetProperty", 2}, {1, "GetProperty", 1}};
-const ESQObject::Method kConsoleMethods[] = {{2, "WriteLine", 1}};
+#define PROPERTY_METHODS(M) M(SetProperty, 2, Prototype) M(GetProperty, 1, Prototype)
+enum class PropertyMethod { PROPERTY_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kPropertyMethods[] = {PROPERTY_METHODS(ES_METHOD_ROW)};
+
+#define CONSOLE_METHODS(M) M(WriteLine, 1, Prototype)
+enum class ConsoleMethod { CONSOLE_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kConsoleMethods[] = {CONSOLE_METHODS(ES_METHOD_ROW)};
 
 QMetaProperty findProperty(QObject* object, const QString& name)
 {
@@ -99,25 +105,16 @@ ESValue scriptProperty(ESContext* c, QObject* object, const QString& name)
 
 // ---- ESQObject
 
-ESQObject::ESQObject(const char* scriptClassName, QObject* parent) : QObject(parent), ESClass(scriptClassName) {}
+const int ESQObject::kFirstSubclassMethod = int(std::size(kPropertyMethods));
 
-void ESQObject::defineMethods(ESContext* c, ESObject* object, const Method* methods, int count, const char* qualifier)
-{
-    for (int i = 0; i < count; ++i) {
-        const QByteArray qualified = QByteArray(qualifier) + ".prototype." + methods[i].name;
-        c->defineMethod(
-            object,
-            ESMethodSpec(methods[i].name, qualified.constData(), methods[i].argumentCount, false, methods[i].number),
-            c->functionPrototype, this);
-    }
-}
+ESQObject::ESQObject(const char* scriptClassName, QObject* parent) : QObject(parent), ESClass(scriptClassName) {}
 
 ESObject* ESQObject::registerScriptObject(ESContext* c)
 {
     ESObject* object = c->newObject(c->objectPrototype, c->objectClass);
     c->putProperty(c->global, 0, ESAtom::intern(QString::fromLatin1(metaObject()->className())),
                    ESValue::makeObject(object));
-    defineMethods(c, object, kPropertyMethods, 2, "ESQObject");
+    esDefineMethods(c, object, "ESQObject", ESPlace::Prototype, kPropertyMethods, this);
     return object;
 }
 
@@ -126,17 +123,15 @@ bool ESQObject::callMethod(ESContext*, int, int, ESValue*) { return false; }
 void ESQObject::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args)
 {
     try {
-        switch (f->methodNumber) {
-        case 0:
+        switch (static_cast<PropertyMethod>(f->methodNumber)) {
+        case PropertyMethod::SetProperty:
             setScriptProperty(c, this, c->toString(args[0]), args[1]);
             args[0] = ESValue();
-            break;
-        case 1: args[0] = scriptProperty(c, this, c->toString(args[0])); break;
-        default:
-            if (!callMethod(c, f->methodNumber, n, args))
-                args[0] = ESValue();
-            break;
+            return;
+        case PropertyMethod::GetProperty: args[0] = scriptProperty(c, this, c->toString(args[0])); return;
         }
+        if (!callMethod(c, f->methodNumber - kFirstSubclassMethod, n, args))
+            args[0] = ESValue();
     } catch (const HException& e) {
         c->throwErrorMessage(ESErrorKind::Error, QString::fromStdString(e.message));
     }
@@ -149,13 +144,13 @@ Console::Console(QObject* parent) : ESQObject("Console", parent) {}
 ESObject* Console::registerScriptObject(ESContext* c)
 {
     ESObject* object = ESQObject::registerScriptObject(c);
-    defineMethods(c, object, kConsoleMethods, 1, "Console");
+    defineMethods(c, object, kConsoleMethods, "Console");
     return object;
 }
 
-bool Console::callMethod(ESContext* c, int number, int, ESValue* args)
+bool Console::callMethod(ESContext* c, int row, int, ESValue* args)
 {
-    if (number != 2)
+    if (static_cast<ConsoleMethod>(row) != ConsoleMethod::WriteLine)
         return false;
     std::fputs((c->toString(args[0]) + QStringLiteral("\n")).toUtf8().constData(), stdout);
     std::fflush(stdout);

@@ -1,7 +1,8 @@
 #pragma once
 // Qt objects as script objects: a global object named after the object's Qt class whose methods
 // SetProperty and GetProperty read and write the object's Qt properties, and Console, whose
-// WriteLine prints a line on standard output. Subclasses add methods numbered from 2 up.
+// WriteLine prints a line on standard output. Subclasses add methods of their own from a table of
+// rows (esmethods.h), numbered after these two.
 //
 // A failure inside a method (HException) reaches the script as an Error whose message is the
 // failure's text as it stands, so that the script's caller reports it unchanged.
@@ -21,17 +22,19 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject* thisObject, int n, ESValue* args) override;
 
-    struct Method {
-        int number;
-        const char* name;
-        int argumentCount;
-    };
-
 protected:
-    // Defines the methods as "<script class>.prototype.<name>".
-    void defineMethods(ESContext* c, ESObject* object, const Method* methods, int count, const char* qualifier);
-    // A subclass's methods: false for a number it does not handle. Failures are HException.
-    virtual bool callMethod(ESContext* c, int number, int n, ESValue* args);
+    // Defines a subclass's methods, every row of the table, as "<qualifier>.prototype.<name>".
+    template <int N>
+    void defineMethods(ESContext* c, ESObject* object, const ESMethodRow (&rows)[N], const char* qualifier)
+    {
+        esDefineMethods(c, object, qualifier, ESPlace::Prototype, rows, this, kFirstSubclassMethod);
+    }
+    // A subclass's method: the row of its table (0 for the first); false for a row it does not
+    // handle. Failures are HException.
+    virtual bool callMethod(ESContext* c, int row, int n, ESValue* args);
+
+private:
+    static const int kFirstSubclassMethod;
 };
 
 // The script conversions of a Qt property of any object (SetProperty and GetProperty).
@@ -49,5 +52,5 @@ public:
     ESObject* registerScriptObject(ESContext* context) override;
 
 protected:
-    bool callMethod(ESContext* c, int number, int n, ESValue* args) override;
+    bool callMethod(ESContext* c, int row, int n, ESValue* args) override;
 };

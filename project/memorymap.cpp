@@ -2,6 +2,7 @@
 
 #include "project/projectlimits.h"
 
+#include "core/base/inputfile.h"
 #include "core/base/numbers.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
@@ -315,17 +316,21 @@ MemoryMapElement* MemoryMap::readTree(const QString& file)
     XMLElement* remembered = XMLDocument::root;
     XMLDocument::root = nullptr;
     errorLine = 0;
-    const QFileInfo info(file);
+    const QByteArray name = QFile::encodeName(file);
     bool ok = false;
-    if (info.isFile() && info.size() <= kMaxMemoryMapFileSize)
-        ok = XMLPP2::load(QFile::encodeName(file).constData(), macroText.toUtf8().constData());
-    else
-        setError("couldn't read %s", QFile::encodeName(file).constData());
+    // The one reader's look first, for its reason: a file that is missing, not a file, or too large.
+    InputFile probe;
+    if (probe.open(name.toStdString(), kMaxMemoryMapFileSize)) {
+        probe.close();
+        ok = XMLPP2::load(name.constData(), macroText.toUtf8().constData());
+    } else {
+        setError("couldn't read %s", (name.toStdString() + ": " + probe.error().reason()).c_str());
+    }
     XMLElement* loaded = ok ? XMLDocument::root : nullptr;
     if (!ok)
         delete XMLDocument::root;
     else if (!loaded)
-        setError("no element in %s", QFile::encodeName(file).constData());
+        setError("no element in %s", name.constData());
     XMLDocument::root = remembered;
     return static_cast<MemoryMapElement*>(loaded);
 }
@@ -501,7 +506,7 @@ bool MemoryMap::isUpToDate() const
     return true;
 }
 
-MemoryMap* MemoryMap::loadFile(const QString& file)
+MemoryMap* MemoryMap::loadFile(const QString& file, QString* why)
 {
     static std::map<QString, std::unique_ptr<MemoryMap>> cache;
     const QString key = Path(file).nativePath();
@@ -512,8 +517,11 @@ MemoryMap* MemoryMap::loadFile(const QString& file)
         cache.erase(it);
     }
     auto document = std::make_unique<MemoryMap>();
-    if (!document->open(key, QString()))
+    if (!document->open(key, QString())) {
+        if (why)
+            *why = document->errorMessage();
         return nullptr;
+    }
     return cache.emplace(key, std::move(document)).first->second.get();
 }
 

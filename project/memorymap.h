@@ -137,8 +137,9 @@ public:
     const QStringList& files() const { return fileNames; }
 
     // The shared document of a file, reloaded when the file or one of its imports changed; null when
-    // it cannot be loaded. Valid until the next loadFile of the same file.
-    static MemoryMap* loadFile(const QString& path);
+    // it cannot be loaded (`why`, when given, then says why). Valid until the next loadFile of the
+    // same file.
+    static MemoryMap* loadFile(const QString& path, QString* why = nullptr);
 
     MemoryMapElement* root() const { return static_cast<MemoryMapElement*>(XMLDocument::root); }
     MemoryMapElement* findElement(MemoryMapElement* start, const QString& name, int nodeType) const;

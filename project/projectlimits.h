@@ -2,9 +2,19 @@
 // Every bound that the project system puts on outside input, in one place.
 #include <QtGlobal>
 
-// Solution and memory map files: the largest file read. A solution of tens of thousands of nodes is a
-// few megabytes, a large device's memory map about one.
-inline constexpr qint64 kMaxSolutionFileSize = 64LL * 1024 * 1024;
+// Solution files: all the text one solution reads, each import counted every time it is read (a file
+// imported along many chains is read along each); it is also the largest single file. While files are
+// open their text, its tokens and the values taken from them cost about five bytes per byte read: 31 MB
+// of attribute text peaks at 170 MB. A solution of tens of thousands of nodes is a few megabytes.
+inline constexpr qint64 kMaxSolutionBytes = 32LL * 1024 * 1024;
+
+// Elements of one solution: its own, those of every import (each time it is read) and those its
+// projects take from templates, counted before the tree is built. A node of the tree costs 1.5 to
+// 2 KB (its properties, its configurations, its cached path): 100,000 files with a property each peak
+// at 210 MB. Real solutions hold thousands.
+inline constexpr int kMaxSolutionElements = 100000;
+
+// Memory map files: the largest file read; a large device's map is about one megabyte.
 inline constexpr qint64 kMaxMemoryMapFileSize = 64LL * 1024 * 1024;
 
 // Solutions importing solutions: the path check refuses a file that is already being loaded; this

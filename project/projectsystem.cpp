@@ -131,6 +131,7 @@ void ProjectSystem::openSolution(const QString& fileName)
 {
     closeSolution();
     templateNodes.clear();
+    load = LoadTotals();
     rootNode = loadSolutionFile(QString(), fileName);
     if (!templateNodes.isEmpty()) {
         try {
@@ -145,6 +146,19 @@ void ProjectSystem::openSolution(const QString& fileName)
     emit solutionLoaded();
 }
 
+namespace {
+
+// The elements below a node, however deep.
+qint64 countElementsBelow(const ProjectElement* node)
+{
+    qint64 n = 0;
+    for (const ProjectElement* c = node->firstChild; c; c = c->nextSibling)
+        n += 1 + countElementsBelow(c);
+    return n;
+}
+
+}  // namespace
+
 void ProjectSystem::completeFromTemplates()
 {
     ProjectTemplateLibrary library(*this);
@@ -156,7 +170,9 @@ void ProjectSystem::completeFromTemplates()
         const TemplateNode* found = library.findTemplate(name);
         if (!found)
             throw SolutionLoadError(name, QStringLiteral(" project template not found"));
+        const qint64 before = countElementsBelow(node);
         library.instantiateProject(solutionOf(node), node, found);
+        countElements(countElementsBelow(node) - before);
     }
     rootNode->modified = false;
     rootNode->clearModified(true, true);
@@ -238,6 +254,9 @@ bool ProjectSystem::saveProjectFileAs(ProjectElement* solution, const QString& p
 ProjectElement* ProjectSystem::importSolution(ProjectElement* parent, const QString& fileName)
 {
     loadingStack.clear();
+    // The tree that is open counts against the bound as much as what comes in.
+    load = LoadTotals();
+    load.elements = rootNode ? countElementsBelow(rootNode) + 1 : 0;
     for (ProjectElement* n = parent; n; n = n->parent) {
         if (n->kind != ProjectElement::Solution)
             continue;

@@ -213,6 +213,14 @@ private:
     QMap<QString, QString> identifiers;
     QList<ProjectElement*> templateNodes;
     int buildDepth = 0;  // elements being built, imported files included
+    // What the solution being opened or imported has read so far, against its bounds.
+    struct LoadTotals {
+        QString file;  // the file opened or imported, which the errors of the bounds name
+        qint64 bytes = 0;
+        qint64 elements = 0;
+    } load;
+    // Adds elements to the load's count; throws SolutionLoadError past the bound.
+    void countElements(qint64 count);
     BuildMacroSource* macroSource = nullptr;
     mutable QString lastWriteError;
 };

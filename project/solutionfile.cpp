@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -168,10 +169,19 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
         throw SolutionLoadError(name, QStringLiteral(" solution already loaded"));
     if (loadingStack.size() >= kMaxImportDepth)
         throw SolutionLoadError(name, QStringLiteral(" solutions imported too deeply"));
-    // Read no more than the file holds (a read asks for its whole buffer at once), nor beyond the bound.
-    const QByteArray data = file.read(qMin(info.size(), kMaxSolutionFileSize) + 1);
-    if (data.size() > kMaxSolutionFileSize)
-        throw SolutionLoadError(name, QStringLiteral(" solution file too large"));
+    // Read no more than the file holds (a read asks for its whole buffer at once), nor beyond what the
+    // solution may still read.
+    if (load.file.isEmpty())
+        load.file = name;
+    const qint64 room = kMaxSolutionBytes - load.bytes;
+    const QByteArray data = file.read(qMin(info.size(), room) + 1);
+    if (data.size() > kMaxSolutionBytes)
+        throw SolutionLoadError(name, QStringLiteral(" solution file too large (more than %1 bytes)").arg(kMaxSolutionBytes));
+    if (data.size() > room)
+        throw SolutionLoadError(load.file,
+                                QStringLiteral(" solution too large: its files and imports hold more than %1 bytes")
+                                    .arg(kMaxSolutionBytes));
+    load.bytes += data.size();
     file.close();
 
     // The file as written is built from its tokens; one of the earlier format is converted as a
@@ -187,6 +197,9 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     if (docType != docTypeName() || tokens.root < 0 || tokens.tokens[tokens.root].name != QLatin1String("solution"))
         throw SolutionLoadError(name, QStringLiteral(" not a solution file"));
     const bool current = tokens.attr(tokens.tokens[tokens.root], QLatin1StringView("version"));
+    // Counted before anything is built from them, the earlier format's document included.
+    countElements(std::count_if(tokens.tokens.begin(), tokens.tokens.end(),
+                                      [](const xmlpp::Token& t) { return t.kind == xmlpp::TokenKind::Start; }));
 
     const StackEntry entry(loadingStack, identity);
     const qsizetype templatesBefore = templateNodes.size();
@@ -210,6 +223,15 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     ProjectElement* result = tree.release();
     solutionFileLoaded(result);
     return result;
+}
+
+void ProjectSystem::countElements(qint64 count)
+{
+    load.elements += count;
+    if (load.elements > kMaxSolutionElements)
+        throw SolutionLoadError(load.file,
+                                QStringLiteral(" solution too large: more than %1 elements with its imports and templates")
+                                    .arg(kMaxSolutionElements));
 }
 
 template <class Element>

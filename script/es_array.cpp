@@ -7,6 +7,23 @@
 
 namespace {
 
+#define ARRAY_METHODS(M)                                                                                       \
+    M(Array, 0, Constructor)                                                                                   \
+    M(toString, 0, Prototype)                                                                                  \
+    M(toLocaleString, 0, Prototype)                                                                            \
+    M(concat, 0, Prototype)                                                                                    \
+    M(pop, 0, Prototype)                                                                                       \
+    M(push, 0, Prototype)                                                                                      \
+    M(reverse, 0, Prototype)                                                                                   \
+    M(shift, 0, Prototype)                                                                                     \
+    M(slice, 2, Prototype)                                                                                     \
+    M(sort, 1, Prototype)                                                                                      \
+    M(join, 1, Prototype)                                                                                      \
+    M(splice, 2, Prototype)                                                                                    \
+    M(unshift, 0, Prototype)
+enum class ArrayMethod { ARRAY_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kArrayMethods[] = {ARRAY_METHODS(ES_METHOD_ROW)};
+
 class ESNativeArray : public ESClass {
 public:
     ESNativeArray() : ESClass("Array") {}
@@ -31,16 +48,17 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
     {
-        switch (f->methodNumber) {
-        case 0: args[0] = ESValue::makeObject(make(c, n, args)); return;
-        case 2:
-        case 3:
+        using M = ArrayMethod;
+        switch (static_cast<M>(f->methodNumber)) {
+        case M::Array: args[0] = ESValue::makeObject(make(c, n, args)); return;
+        case M::toString:
+        case M::toLocaleString:
             if (!c->isArray(self))
                 c->throwError(ESErrorKind::TypeError, QStringLiteral("Array.prototype.toString requires an array"));
             args[0] = join(c, self, QStringLiteral(","));
             return;
-        case 4: concat(c, self, n, args); return;
-        case 5: {
+        case M::concat: concat(c, self, n, args); return;
+        case M::pop: {
             const uint32_t L = length(c, self);
             if (L == 0) {
                 setLength(c, self, 0);
@@ -53,7 +71,7 @@ public:
             args[0] = v;
             return;
         }
-        case 6: {
+        case M::push: {
             const uint32_t L = length(c, self);
             for (int i = 0; i < n; ++i)
                 c->putIndex(self, L + static_cast<uint32_t>(i), args[i]);
@@ -63,7 +81,7 @@ public:
             args[0] = ESValue::makeNumber(now);
             return;
         }
-        case 7: {
+        case M::reverse: {
             const uint32_t L = length(c, self);
             for (uint32_t i = 0; i < L / 2; ++i) {
                 const ESValue a = c->getIndex(self, i);
@@ -74,7 +92,7 @@ public:
             args[0] = ESValue::makeObject(self);
             return;
         }
-        case 8: {
+        case M::shift: {
             const uint32_t L = length(c, self);
             if (L == 0) {
                 setLength(c, self, 0);
@@ -91,15 +109,15 @@ public:
             args[0] = first;
             return;
         }
-        case 9: slice(c, self, args); return;
-        case 10: sort(c, self, args); return;
-        case 11: {
+        case M::slice: slice(c, self, args); return;
+        case M::sort: sort(c, self, args); return;
+        case M::join: {
             const QString sep = args[0].isUndefined() ? QStringLiteral(",") : c->toString(args[0]);
             args[0] = join(c, self, sep);
             return;
         }
-        case 12: splice(c, self, n, args); return;
-        case 13: {
+        case M::splice: splice(c, self, n, args); return;
+        case M::unshift: {
             const uint32_t L = length(c, self);
             const auto k = static_cast<uint32_t>(n);
             for (uint32_t i = L; i-- > 0;) {
@@ -115,12 +133,12 @@ public:
             args[0] = ESValue::makeNumber(static_cast<double>(L) + k);
             return;
         }
-        default: badSignature(c);
         }
+        badSignature(c);
     }
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<ArrayMethod>(f->methodNumber) != ArrayMethod::Array)
             c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
         return make(c, n, args);
     }
@@ -129,7 +147,7 @@ private:
     static uint32_t length(ESContext* c, ESObject* o)
     {
         const uint32_t L = c->toUint32(o->cls->get(c, o, esNames().length));
-        if (L > kMaxArrayWalk)
+        if (L > c->arrayLimit)
             c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
         return L;
     }
@@ -236,7 +254,9 @@ private:
     {
         const uint32_t L = length(c, self);
         const uint32_t start = relative(c, args[0], L, 0);
-        double dc = n < 2 ? L - start : c->toInteger(args[1]);
+        // A start without a count removes everything from the start on; no start, nothing.
+        const int32_t passed = c->passedArgumentCount();
+        double dc = passed == 0 ? 0 : passed == 1 ? L - start : c->toInteger(args[1]);
         dc = std::min(std::max(dc, 0.0), static_cast<double>(L - start));
         const auto del = static_cast<uint32_t>(dc);
         const uint32_t add = n > 2 ? static_cast<uint32_t>(n - 2) : 0;
@@ -337,11 +357,6 @@ ESClass* makeArrayClass() { return new ESNativeArray; }
 void installArray(ESContext* c)
 {
     appendProperty(c, c->arrayPrototype, esNames().length, DontEnum | DontDelete, ESValue::makeNumber(0));
-    c->defineConstructor(ESMethodSpec("Array", "Array", 0, true, 0), c->arrayPrototype, c->arrayClass);
-    static const ESBuiltin methods[] = {
-        {"toString", 0, 2}, {"toLocaleString", 0, 3}, {"concat", 0, 4},  {"pop", 0, 5},
-        {"push", 0, 6},     {"reverse", 0, 7},        {"shift", 0, 8},   {"slice", 2, 9},
-        {"sort", 1, 10},    {"join", 1, 11},          {"splice", 2, 12}, {"unshift", 0, 13},
-    };
-    defineMethods(c, c->arrayPrototype, "Array.prototype.", methods, 12, c->arrayClass);
+    esDefineConstructor(c, kArrayMethods, int(ArrayMethod::Array), c->arrayPrototype, c->arrayClass);
+    esDefineMethods(c, c->arrayPrototype, "Array", ESPlace::Prototype, kArrayMethods, c->arrayClass);
 }

@@ -123,25 +123,72 @@ QString dateText(double t, int part)
     return QDateTime(date, time).toString(Qt::TextDate);
 }
 
+#define DATE_METHODS(M)                                                                                        \
+    M(Date, 1, Constructor)                                                                                    \
+    M(toString, 0, Prototype)                                                                                  \
+    M(toDateString, 0, Prototype)                                                                              \
+    M(toTimeString, 0, Prototype)                                                                              \
+    M(toLocaleString, 0, Prototype)                                                                            \
+    M(toLocaleDateString, 0, Prototype)                                                                        \
+    M(toLocaleTimeString, 0, Prototype)                                                                        \
+    M(valueOf, 0, Prototype)                                                                                   \
+    M(getTime, 0, Prototype)                                                                                   \
+    M(getFullYear, 0, Prototype)                                                                               \
+    M(getUTCFullYear, 0, Prototype)                                                                            \
+    M(getMonth, 0, Prototype)                                                                                  \
+    M(getUTCMonth, 0, Prototype)                                                                               \
+    M(getDate, 0, Prototype)                                                                                   \
+    M(getUTCDate, 0, Prototype)                                                                                \
+    M(getDay, 0, Prototype)                                                                                    \
+    M(getUTCDay, 0, Prototype)                                                                                 \
+    M(getHours, 0, Prototype)                                                                                  \
+    M(getUTCHours, 0, Prototype)                                                                               \
+    M(getMinutes, 0, Prototype)                                                                                \
+    M(getUTCMinutes, 0, Prototype)                                                                             \
+    M(getSeconds, 0, Prototype)                                                                                \
+    M(getUTCSeconds, 0, Prototype)                                                                             \
+    M(getMilliseconds, 0, Prototype)                                                                           \
+    M(getUTCMilliseconds, 0, Prototype)                                                                        \
+    M(getTimezoneOffset, 0, Prototype)                                                                         \
+    M(setTime, 1, Prototype)                                                                                   \
+    M(setMilliseconds, 1, Prototype)                                                                           \
+    M(setUTCMilliseconds, 1, Prototype)                                                                        \
+    M(setSeconds, 2, Prototype)                                                                                \
+    M(setUTCSeconds, 2, Prototype)                                                                             \
+    M(setMinutes, 2, Prototype)                                                                                \
+    M(setUTCMinutes, 3, Prototype)                                                                             \
+    M(setHours, 4, Prototype)                                                                                  \
+    M(setUTCHours, 4, Prototype)                                                                               \
+    M(setDate, 1, Prototype)                                                                                   \
+    M(setUTCDate, 1, Prototype)                                                                                \
+    M(setMonth, 2, Prototype)                                                                                  \
+    M(setUTCMonth, 2, Prototype)                                                                               \
+    M(setFullYear, 3, Prototype)                                                                               \
+    M(setUTCFullYear, 3, Prototype)                                                                            \
+    M(toUTCString, 0, Prototype)
+enum class DateMethod { DATE_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kDateMethods[] = {DATE_METHODS(ES_METHOD_ROW)};
+
 class ESNativeDate : public ESClass {
 public:
     ESNativeDate() : ESClass("Date") { standardAccess = true; }
 
     void call(ESContext* c, ESObject* f, ESObject* self, int, ESValue* args) override
     {
-        const int m = f->methodNumber;
-        if (m == 26) {  // setTime: this is not checked
+        using M = DateMethod;
+        const auto m = static_cast<M>(f->methodNumber);
+        if (m == M::setTime) {  // this is not checked
             const double t = timeClip(c->numberValue(args[0]));
             if (self)
                 self->value = ESValue::makeNumber(t);
             args[0] = ESValue::makeNumber(t);
             return;
         }
-        if (m == 25) {
+        if (m == M::getTimezoneOffset) {
             args[0] = ESValue::makeNumber(0);
             return;
         }
-        if (m < 1 || m > 41)
+        if (f->methodNumber <= int(M::Date) || f->methodNumber > int(M::toUTCString))
             badSignature(c);
         if (!c->isDateObject(self))
             c->throwError(ESErrorKind::TypeError, QStringLiteral("Date object required"));
@@ -150,35 +197,35 @@ public:
         const Fields fl = valid ? fieldsOf(t) : Fields{};
         auto number = [&](double v) { args[0] = ESValue::makeNumber(valid ? v : std::nan("")); };
         switch (m) {
-        case 1:
-        case 4:
-        case 41: args[0] = c->newString(dateText(t, 0)); return;
-        case 2:
-        case 5: args[0] = c->newString(dateText(t, 1)); return;
-        case 3:
-        case 6: args[0] = c->newString(dateText(t, 2)); return;
-        case 7: args[0] = self->value.isNumber() ? self->value : ESValue::makeNumber(0); return;
-        case 8:
+        case M::toString:
+        case M::toLocaleString:
+        case M::toUTCString: args[0] = c->newString(dateText(t, 0)); return;
+        case M::toDateString:
+        case M::toLocaleDateString: args[0] = c->newString(dateText(t, 1)); return;
+        case M::toTimeString:
+        case M::toLocaleTimeString: args[0] = c->newString(dateText(t, 2)); return;
+        case M::valueOf: args[0] = self->value.isNumber() ? self->value : ESValue::makeNumber(0); return;
+        case M::getTime:
             number(std::floor(t / kMsPerDay) * kMsPerDay +
                    makeTime(static_cast<double>(fl.hours), static_cast<double>(fl.minutes),
                             static_cast<double>(fl.seconds), static_cast<double>(fl.ms)));
             return;
-        case 9:
-        case 10: number(static_cast<double>(fl.year)); return;
-        case 11:
-        case 12: number(static_cast<double>(fl.month - 1)); return;
-        case 13:
-        case 14: number(static_cast<double>(fl.day)); return;
-        case 15:
-        case 16: number(static_cast<double>(fl.weekday)); return;
-        case 17:
-        case 18: number(static_cast<double>(fl.hours)); return;
-        case 19:
-        case 20: number(static_cast<double>(fl.minutes)); return;
-        case 21:
-        case 22: number(static_cast<double>(fl.seconds)); return;
-        case 23:
-        case 24: number(static_cast<double>(fl.ms)); return;
+        case M::getFullYear:
+        case M::getUTCFullYear: number(static_cast<double>(fl.year)); return;
+        case M::getMonth:
+        case M::getUTCMonth: number(static_cast<double>(fl.month - 1)); return;
+        case M::getDate:
+        case M::getUTCDate: number(static_cast<double>(fl.day)); return;
+        case M::getDay:
+        case M::getUTCDay: number(static_cast<double>(fl.weekday)); return;
+        case M::getHours:
+        case M::getUTCHours: number(static_cast<double>(fl.hours)); return;
+        case M::getMinutes:
+        case M::getUTCMinutes: number(static_cast<double>(fl.minutes)); return;
+        case M::getSeconds:
+        case M::getUTCSeconds: number(static_cast<double>(fl.seconds)); return;
+        case M::getMilliseconds:
+        case M::getUTCMilliseconds: number(static_cast<double>(fl.ms)); return;
         default: break;
         }
         // Setters: an undefined optional argument keeps the current field.
@@ -189,28 +236,28 @@ public:
                    se = static_cast<double>(fl.seconds), ms = static_cast<double>(fl.ms);
         double r;
         switch (m) {
-        case 27:
-        case 28: r = makeTime(h, mi, se, c->numberValue(args[0])) + D * kMsPerDay; break;
-        case 29:
-        case 30: r = makeTime(h, mi, c->numberValue(args[0]), arg(1, ms)) + D * kMsPerDay; break;
-        case 31:
-        case 32: r = makeTime(h, c->numberValue(args[0]), arg(1, se), arg(2, ms)) + D * kMsPerDay; break;
-        case 33:
-        case 34: r = makeTime(c->numberValue(args[0]), arg(1, mi), arg(2, se), arg(3, ms)) + D * kMsPerDay; break;
-        case 35:
-        case 36:
+        case M::setMilliseconds:
+        case M::setUTCMilliseconds: r = makeTime(h, mi, se, c->numberValue(args[0])) + D * kMsPerDay; break;
+        case M::setSeconds:
+        case M::setUTCSeconds: r = makeTime(h, mi, c->numberValue(args[0]), arg(1, ms)) + D * kMsPerDay; break;
+        case M::setMinutes:
+        case M::setUTCMinutes: r = makeTime(h, c->numberValue(args[0]), arg(1, se), arg(2, ms)) + D * kMsPerDay; break;
+        case M::setHours:
+        case M::setUTCHours: r = makeTime(c->numberValue(args[0]), arg(1, mi), arg(2, se), arg(3, ms)) + D * kMsPerDay; break;
+        case M::setDate:
+        case M::setUTCDate:
             r = makeDay(static_cast<double>(fl.year), static_cast<double>(fl.month - 1), c->numberValue(args[0])) *
                     kMsPerDay +
                 T;
             break;
-        case 37:
-        case 38:
+        case M::setMonth:
+        case M::setUTCMonth:
             r = makeDay(static_cast<double>(fl.year), c->numberValue(args[0]), arg(1, static_cast<double>(fl.day))) *
                     kMsPerDay +
                 T;
             break;
-        case 39:
-        case 40:
+        case M::setFullYear:
+        case M::setUTCFullYear:
             r = makeDay(c->numberValue(args[0]), arg(1, static_cast<double>(fl.month - 1)),
                         arg(2, static_cast<double>(fl.day))) *
                     kMsPerDay +
@@ -227,7 +274,7 @@ public:
 
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<DateMethod>(f->methodNumber) != DateMethod::Date)
             c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
         double t;
         if (n == 0) {
@@ -261,51 +308,8 @@ ESClass* makeDateClass() { return new ESNativeDate; }
 
 void installDate(ESContext* c)
 {
-    c->defineConstructor(ESMethodSpec("Date", "Date", 1, true, 0), c->datePrototype, c->dateClass);
+    esDefineConstructor(c, kDateMethods, int(DateMethod::Date), c->datePrototype, c->dateClass);
     c->datePrototype->value = ESValue::makeNumber(std::nan(""));
     c->putProperty(c->datePrototype, 0, esNames().length, ESValue::makeNumber(7));
-    static const ESBuiltin methods[] = {
-        {"toString", 0, 1},
-        {"toDateString", 0, 2},
-        {"toTimeString", 0, 3},
-        {"toLocaleString", 0, 4},
-        {"toLocaleDateString", 0, 5},
-        {"toLocaleTimeString", 0, 6},
-        {"valueOf", 0, 7},
-        {"getTime", 0, 8},
-        {"getFullYear", 0, 9},
-        {"getUTCFullYear", 0, 10},
-        {"getMonth", 0, 11},
-        {"getUTCMonth", 0, 12},
-        {"getDate", 0, 13},
-        {"getUTCDate", 0, 14},
-        {"getDay", 0, 15},
-        {"getUTCDay", 0, 16},
-        {"getHours", 0, 17},
-        {"getUTCHours", 0, 18},
-        {"getMinutes", 0, 19},
-        {"getUTCMinutes", 0, 20},
-        {"getSeconds", 0, 21},
-        {"getUTCSeconds", 0, 22},
-        {"getMilliseconds", 0, 23},
-        {"getUTCMilliseconds", 0, 24},
-        {"getTimezoneOffset", 0, 25},
-        {"setTime", 1, 26},
-        {"setMilliseconds", 1, 27},
-        {"setUTCMilliseconds", 1, 28},
-        {"setSeconds", 2, 29},
-        {"setUTCSeconds", 2, 30},
-        {"setMinutes", 2, 31},
-        {"setUTCMinutes", 3, 32},
-        {"setHours", 4, 33},
-        {"setUTCHours", 4, 34},
-        {"setDate", 1, 35},
-        {"setUTCDate", 1, 36},
-        {"setMonth", 2, 37},
-        {"setUTCMonth", 2, 38},
-        {"setFullYear", 3, 39},
-        {"setUTCFullYear", 3, 40},
-        {"toUTCString", 0, 41},
-    };
-    defineMethods(c, c->datePrototype, "Date.prototype.", methods, 41, c->dateClass);
+    esDefineMethods(c, c->datePrototype, "Date", ESPlace::Prototype, kDateMethods, c->dateClass);
 }

@@ -15,6 +15,12 @@ const char* kindName(ESErrorKind k)
     }
 }
 
+#define ERROR_METHODS(M)                                                                                       \
+    M(Error, 1, Constructor)                                                                                   \
+    M(toString, 0, Prototype)
+enum class ErrorMethod { ERROR_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kErrorMethods[] = {ERROR_METHODS(ES_METHOD_ROW)};
+
 class ESNativeError : public ESClass {
 public:
     explicit ESNativeError(ESErrorKind kind) : ESClass("Error"), kind(kind) { standardAccess = true; }
@@ -22,11 +28,12 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
     {
-        if (f->methodNumber == 0) {
+        const auto method = static_cast<ErrorMethod>(f->methodNumber);
+        if (method == ErrorMethod::Error) {
             args[0] = ESValue::makeObject(make(c, n, args));
             return;
         }
-        if (f->methodNumber == 1) {  // toString: "name: message", or the name alone
+        if (method == ErrorMethod::toString) {  // "name: message", or the name alone
             const QString name = c->toString(self->cls->get(c, self, esNames().name));
             const ESValue m = self->cls->get(c, self, esNames().message);
             const QString message = m.isUndefined() ? QString() : c->toString(m);
@@ -37,7 +44,7 @@ public:
     }
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<ErrorMethod>(f->methodNumber) != ErrorMethod::Error)
             c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
         return make(c, n, args);
     }
@@ -49,9 +56,13 @@ public:
 private:
     ESObject* make(ESContext* c, int n, ESValue* args)
     {
+        // The message is converted first: its toString may run a script, and nothing holds the new
+        // object meanwhile.
+        const bool hasMessage = n > 0 && !args[0].isUndefined();
+        const ESValue message = hasMessage ? c->toStringValue(args[0]) : ESValue();
         ESObject* e = c->newObject(prototype, c->errorClass);
-        if (n > 0 && !args[0].isUndefined())
-            appendProperty(c, e, esNames().message, 0, args[0]);
+        if (hasMessage)
+            appendProperty(c, e, esNames().message, 0, message);
         return e;
     }
 };
@@ -81,9 +92,8 @@ void installErrors(ESContext* c)
     base->prototype = c->newObject(c->objectPrototype, base);
     c->putProperty(base->prototype, 2, esNames().name, ESValue("Error"));
     c->putProperty(base->prototype, 2, esNames().message, ESValue(""));
-    base->constructor = c->defineConstructor(ESMethodSpec("Error", "Error", 1, true, 0), base->prototype, base);
-    c->defineMethod(base->prototype, ESMethodSpec("toString", "Error.prototype.toString", 0, false, 1),
-                    c->functionPrototype, base);
+    base->constructor = esDefineConstructor(c, kErrorMethods, int(ErrorMethod::Error), base->prototype, base);
+    esDefineMethods(c, base->prototype, "Error", ESPlace::Prototype, kErrorMethods, base);
     c->pinnedObjects.push_back(base->prototype);
     c->pinnedObjects.push_back(base->constructor);
     base->finishPrototype(c);
@@ -92,7 +102,10 @@ void installErrors(ESContext* c)
         ESNativeError* cls = errorClassOf(c, k);
         cls->prototype = c->newObject(base->prototype, cls);
         c->putProperty(cls->prototype, 2, esNames().name, ESValue(kindName(k)));
-        cls->constructor = c->defineConstructor(ESMethodSpec(kindName(k), "Error", 1, true, 0), cls->prototype, cls);
+        // The subclasses' constructors are Error's row under their own names.
+        const ESMethodRow& row = kErrorMethods[int(ErrorMethod::Error)];
+        cls->constructor = c->defineConstructor(
+            ESMethodSpec(kindName(k), row.name, row.argumentCount, true, int(ErrorMethod::Error)), cls->prototype, cls);
         c->pinnedObjects.push_back(cls->prototype);
         c->pinnedObjects.push_back(cls->constructor);
     }

@@ -109,6 +109,16 @@ double parseFloatText(const QString& s)
     return textToNumber(QStringView(s).mid(i, j - i));
 }
 
+#define GLOBAL_FUNCTIONS(M)                                                                                    \
+    M(eval, 1, Global)                                                                                         \
+    M(parseInt, 2, Global)                                                                                     \
+    M(parseFloat, 1, Global)                                                                                   \
+    M(isNaN, 1, Global)                                                                                        \
+    M(isFinite, 1, Global)                                                                                     \
+    M(load, 1, Global)
+enum class GlobalFunction { GLOBAL_FUNCTIONS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kGlobalFunctions[] = {GLOBAL_FUNCTIONS(ES_METHOD_ROW)};
+
 class ESNativeGlobal : public ESClass {
 public:
     ESNativeGlobal() : ESClass("global") { standardAccess = true; }
@@ -116,8 +126,9 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject*, int, ESValue* args) override
     {
-        switch (f->methodNumber) {
-        case 1: {
+        using F = GlobalFunction;
+        switch (static_cast<F>(f->methodNumber)) {
+        case F::eval: {
             const ESValue x = c->primitiveValue(args[0]);
             if (!x.isString()) {
                 args[0] = x;
@@ -128,18 +139,18 @@ public:
             args[0] = r.kind == ESCompletion::Normal ? r.value : ESValue();
             return;
         }
-        case 2: {
+        case F::parseInt: {
             const QString s = c->toString(args[0]);
             const auto radix = static_cast<int32_t>(c->toUint32(args[1]));
             args[0] = ESValue::makeNumber(parseIntText(s, radix));
             return;
         }
-        case 3: args[0] = ESValue::makeNumber(parseFloatText(c->toString(args[0]))); return;
-        case 4: args[0] = ESValue::makeBoolean(std::isnan(c->numberValue(args[0]))); return;
-        case 5: args[0] = ESValue::makeBoolean(std::isfinite(c->numberValue(args[0]))); return;
-        case 6: args[0] = ESValue::makeBoolean(load(c, c->toString(args[0]))); return;
-        default: badSignature(c);
+        case F::parseFloat: args[0] = ESValue::makeNumber(parseFloatText(c->toString(args[0]))); return;
+        case F::isNaN: args[0] = ESValue::makeBoolean(std::isnan(c->numberValue(args[0]))); return;
+        case F::isFinite: args[0] = ESValue::makeBoolean(std::isfinite(c->numberValue(args[0]))); return;
+        case F::load: args[0] = ESValue::makeBoolean(load(c, c->toString(args[0]))); return;
         }
+        badSignature(c);
     }
     ESObject* construct(ESContext* c, ESObject*, int, ESValue*) override
     {
@@ -185,10 +196,5 @@ void installGlobal(ESContext* c)
     c->putProperty(c->global, 6, ESAtom::intern("NaN"), ESValue::makeNumber(std::nan("")));
     c->putProperty(c->global, 6, ESAtom::intern("Infinity"), ESValue::makeNumber(INFINITY));
     c->putProperty(c->global, 6, esNames().undefined, ESValue());
-    static const ESBuiltin functions[] = {
-        {"eval", 1, 1}, {"parseInt", 2, 2}, {"parseFloat", 1, 3}, {"isNaN", 1, 4}, {"isFinite", 1, 5}, {"load", 1, 6},
-    };
-    for (const ESBuiltin& b : functions)
-        c->defineMethod(c->global, ESMethodSpec(b.name, b.name, b.arguments, false, b.number), c->functionPrototype,
-                        c->globalClass);
+    esDefineMethods(c, c->global, "", ESPlace::Global, kGlobalFunctions, c->globalClass);
 }

@@ -36,5 +36,7 @@ inline constexpr uint32_t kMinAtomSweep = 20000;
 inline constexpr uint32_t kMaxArrayIndex = 2147483646u;
 // Strings: the longest text a script may build, in UTF-16 code units.
 inline constexpr int kMaxStringLength = 1 << 26;
-// Array methods walk every index up to the length; longer (sparse) arrays are refused.
+// Array methods walk every index up to the length; longer (sparse) arrays are refused. The dense
+// elements of an array stop here too: a loop that fills an array on past it gets RangeError "array
+// too long" instead of memory that runs out (ESContext::arrayLimit, which tests make small).
 inline constexpr uint32_t kMaxArrayWalk = 1u << 24;

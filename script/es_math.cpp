@@ -3,8 +3,31 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
+
+#define MATH_FUNCTIONS(M)                                                                                      \
+    M(abs, 1, Static)                                                                                          \
+    M(acos, 1, Static)                                                                                         \
+    M(asin, 1, Static)                                                                                         \
+    M(atan, 1, Static)                                                                                         \
+    M(atan2, 2, Static)                                                                                        \
+    M(ceil, 1, Static)                                                                                         \
+    M(cos, 1, Static)                                                                                          \
+    M(exp, 1, Static)                                                                                          \
+    M(floor, 1, Static)                                                                                        \
+    M(log, 1, Static)                                                                                          \
+    M(max, 0, Static)                                                                                          \
+    M(min, 0, Static)                                                                                          \
+    M(pow, 2, Static)                                                                                          \
+    M(random, 0, Static)                                                                                       \
+    M(round, 1, Static)                                                                                        \
+    M(sin, 1, Static)                                                                                          \
+    M(sqrt, 1, Static)                                                                                         \
+    M(tan, 1, Static)
+enum class MathFunction { MATH_FUNCTIONS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kMathFunctions[] = {MATH_FUNCTIONS(ES_METHOD_ROW)};
 
 class ESNativeMath : public ESClass {
 public:
@@ -12,35 +35,37 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args) override
     {
-        const int m = f->methodNumber;
-        if (m == 11 || m == 12) {
-            args[0] = ESValue::makeNumber(extreme(c, n, args, m == 11));
+        using F = MathFunction;
+        const auto fn = static_cast<F>(f->methodNumber);
+        if (fn == F::max || fn == F::min) {
+            args[0] = ESValue::makeNumber(extreme(c, n, args, fn == F::max));
             return;
         }
-        if (m == 14) {
+        if (fn == F::random) {
             args[0] = ESValue::makeNumber(static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0));
             return;
         }
-        if (m < 1 || m > 18)
+        if (f->methodNumber < 0 || f->methodNumber >= static_cast<int>(std::size(kMathFunctions)))
             badSignature(c);
         const double x = c->numberValue(args[0]);
         double r;
-        switch (m) {
-        case 1: r = std::fabs(x); break;
-        case 2: r = std::acos(x); break;
-        case 3: r = std::asin(x); break;
-        case 4: r = std::atan2(x, 1.0); break;
-        case 5: r = std::atan2(x, c->numberValue(args[1])); break;
-        case 6: r = std::ceil(x); break;
-        case 7: r = std::cos(x); break;
-        case 8: r = std::exp(x); break;
-        case 9: r = std::floor(x); break;
-        case 10: r = std::log(x); break;
-        case 13: r = power(x, c->numberValue(args[1])); break;
-        case 15: r = std::isnan(x) ? x : (x >= -0.5 && x < 0) || x == 0 ? 0.0 : std::floor(x + 0.5); break;
-        case 16: r = std::sin(x); break;
-        case 17: r = std::sqrt(x); break;
-        default: r = std::tan(x); break;
+        switch (fn) {
+        case F::abs: r = std::fabs(x); break;
+        case F::acos: r = std::acos(x); break;
+        case F::asin: r = std::asin(x); break;
+        case F::atan: r = std::atan2(x, 1.0); break;
+        case F::atan2: r = std::atan2(x, c->numberValue(args[1])); break;
+        case F::ceil: r = std::ceil(x); break;
+        case F::cos: r = std::cos(x); break;
+        case F::exp: r = std::exp(x); break;
+        case F::floor: r = std::floor(x); break;
+        case F::log: r = std::log(x); break;
+        case F::pow: r = power(x, c->numberValue(args[1])); break;
+        case F::round: r = round(x); break;
+        case F::sin: r = std::sin(x); break;
+        case F::sqrt: r = std::sqrt(x); break;
+        case F::tan: r = std::tan(x); break;
+        default: badSignature(c);
         }
         args[0] = ESValue::makeNumber(r);
     }
@@ -50,6 +75,15 @@ public:
     }
 
 private:
+    // The integer nearest to x, halves upward; -0 for -0.5 up to -0. The distance to the floor is
+    // exact, where x + 0.5 is not (it rounds 0.49999999999999994 up to 1).
+    static double round(double x)
+    {
+        double r = std::floor(x);
+        if (x - r >= 0.5)
+            r += 1;
+        return r == 0 && std::signbit(x) ? -0.0 : r;
+    }
     static double power(double x, double y)
     {
         // C's pow gives 1 for 1 to a NaN power and for (-1) to an infinite one; scripts want NaN.
@@ -80,12 +114,7 @@ void installMath(ESContext* c)
 {
     ESObject* math = c->newObject(c->objectPrototype, c->mathClass);
     c->putProperty(c->global, 2, ESAtom::intern("Math"), ESValue::makeObject(math));
-    static const ESBuiltin functions[] = {
-        {"abs", 1, 1},  {"acos", 1, 2},    {"asin", 1, 3},   {"atan", 1, 4}, {"atan2", 2, 5}, {"ceil", 1, 6},
-        {"cos", 1, 7},  {"exp", 1, 8},     {"floor", 1, 9},  {"log", 1, 10}, {"max", 0, 11},  {"min", 0, 12},
-        {"pow", 2, 13}, {"random", 0, 14}, {"round", 1, 15}, {"sin", 1, 16}, {"sqrt", 1, 17}, {"tan", 1, 18},
-    };
-    defineMethods(c, math, "Math.", functions, 18, c->mathClass);
+    esDefineMethods(c, math, "Math", ESPlace::Static, kMathFunctions, c->mathClass);
     const struct {
         const char* name;
         double value;

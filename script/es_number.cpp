@@ -6,15 +6,25 @@
 
 namespace {
 
+#define NUMBER_METHODS(M)                                                                                      \
+    M(Number, 1, Constructor)                                                                                  \
+    M(toString, 1, Prototype)                                                                                  \
+    M(toFixed, 1, Prototype)                                                                                   \
+    M(valueOf, 0, Prototype)
+enum class NumberMethod { NUMBER_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kNumberMethods[] = {NUMBER_METHODS(ES_METHOD_ROW)};
+
 class ESNativeNumber : public ESClass {
 public:
     ESNativeNumber() : ESClass("Number") { standardAccess = true; }
 
     void call(ESContext* c, ESObject* f, ESObject* self, int, ESValue* args) override
     {
-        switch (f->methodNumber) {
-        case 0: args[0] = ESValue::makeNumber(args[0].isUndefined() ? 0 : c->numberValue(args[0])); return;
-        case 2: {
+        switch (static_cast<NumberMethod>(f->methodNumber)) {
+        case NumberMethod::Number:
+            args[0] = ESValue::makeNumber(c->passedArgumentCount() > 0 ? c->numberValue(args[0]) : 0);
+            return;
+        case NumberMethod::toString: {
             if (!c->isNumberObject(self))
                 c->throwError(ESErrorKind::TypeError,
                               QStringLiteral("Number.prototype.toString called on non-Number object"));
@@ -26,7 +36,7 @@ public:
             args[0] = c->newString(c->toString(self->value, static_cast<int>(radix)));
             return;
         }
-        case 3: {
+        case NumberMethod::toFixed: {
             int digits = 0;
             if (!args[0].isUndefined()) {
                 const double d = c->numberValue(args[0]);
@@ -41,18 +51,18 @@ public:
                 args[0] = c->newString(fixedText(x, digits));
             return;
         }
-        case 4:
+        case NumberMethod::valueOf:
             if (!c->isNumberObject(self))
                 c->throwError(ESErrorKind::TypeError,
                               QStringLiteral("Number.prototype.valueOf called on non-Number object"));
             args[0] = self->value;
             return;
-        default: badSignature(c);
         }
+        badSignature(c);
     }
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<NumberMethod>(f->methodNumber) != NumberMethod::Number)
             c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
         ESValue v = ESValue::makeNumber(n > 0 ? c->numberValue(args[0]) : 0);
         c->wrapPrimitive(v);
@@ -67,13 +77,12 @@ ESClass* makeNumberClass() { return new ESNativeNumber; }
 void installNumber(ESContext* c)
 {
     ESObject* ctor =
-        c->defineConstructor(ESMethodSpec("Number", "Number", 1, true, 0), c->numberPrototype, c->numberClass);
+        esDefineConstructor(c, kNumberMethods, int(NumberMethod::Number), c->numberPrototype, c->numberClass);
     c->putProperty(ctor, 7, ESAtom::intern("MAX_VALUE"), ESValue::makeNumber(DBL_MAX));
     c->putProperty(ctor, 7, ESAtom::intern("MIN_VALUE"), ESValue::makeNumber(5e-324));
     c->putProperty(ctor, 7, ESAtom::intern("NaN"), ESValue::makeNumber(std::nan("")));
     c->putProperty(ctor, 7, ESAtom::intern("NEGATIVE_INFINITY"), ESValue::makeNumber(-INFINITY));
     c->putProperty(ctor, 7, ESAtom::intern("POSITIVE_INFINITY"), ESValue::makeNumber(INFINITY));
     c->numberPrototype->value = ESValue::makeNumber(0);
-    static const ESBuiltin methods[] = {{"toString", 1, 2}, {"toFixed", 1, 3}, {"valueOf", 0, 4}};
-    defineMethods(c, c->numberPrototype, "Number.prototype.", methods, 3, c->numberClass);
+    esDefineMethods(c, c->numberPrototype, "Number", ESPlace::Prototype, kNumberMethods, c->numberClass);
 }

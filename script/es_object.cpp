@@ -2,14 +2,28 @@
 #include "script/escompiler.h"
 #include "script/esruntime.h"
 
-void defineMethods(ESContext* c, ESObject* target, const char* prefix, const ESBuiltin* table, int count, ESClass* cls)
+void esDefineMethods(ESContext* c, ESObject* target, const char* owner, ESPlace place, const ESMethodRow* rows,
+                     int count, ESClass* cls, int firstNumber)
 {
     for (int i = 0; i < count; ++i) {
-        const QByteArray qualified = QByteArray(prefix) + table[i].name;
-        c->defineMethod(target,
-                        ESMethodSpec(table[i].name, qualified.constData(), table[i].arguments, false, table[i].number),
+        if (rows[i].place != place)
+            continue;
+        QByteArray qualified;
+        if (place == ESPlace::Static)
+            qualified = QByteArray(owner) + '.';
+        else if (place == ESPlace::Prototype)
+            qualified = QByteArray(owner) + ".prototype.";
+        qualified += rows[i].name;
+        c->defineMethod(target, ESMethodSpec(rows[i].name, qualified.constData(), rows[i].argumentCount, false,
+                                             firstNumber + i),
                         c->functionPrototype, cls);
     }
+}
+
+ESObject* esDefineConstructor(ESContext* c, const ESMethodRow* rows, int row, ESObject* prototype, ESClass* cls)
+{
+    const ESMethodRow& r = rows[row];
+    return c->defineConstructor(ESMethodSpec(r.name, r.name, r.argumentCount, true, row), prototype, cls);
 }
 
 void badSignature(ESContext* c) { c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin call")); }
@@ -21,37 +35,60 @@ namespace {
     c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
 }
 
+#define OBJECT_METHODS(M)                                                                                      \
+    M(Object, 1, Constructor)                                                                                  \
+    M(toString, 0, Prototype)                                                                                  \
+    M(toLocaleString, 0, Prototype)                                                                            \
+    M(valueOf, 0, Prototype)                                                                                   \
+    M(hasOwnProperty, 1, Prototype)                                                                            \
+    M(isPrototypeOf, 1, Prototype)                                                                             \
+    M(propertyIsEnumerable, 1, Prototype)
+enum class ObjectMethod { OBJECT_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kObjectMethods[] = {OBJECT_METHODS(ES_METHOD_ROW)};
+
 class ESNativeObject : public ESClass {
 public:
     ESNativeObject() : ESClass("Object") { standardAccess = true; }
 
-    void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
+    void call(ESContext* c, ESObject* f, ESObject* self, int, ESValue* args) override
     {
-        switch (f->methodNumber) {
-        case 0:
+        switch (static_cast<ObjectMethod>(f->methodNumber)) {
+        case ObjectMethod::Object:
             args[0] =
                 args[0].isUndefined() || args[0].isNull() ? c->objectFromValue(0, args) : c->toObjectCopy(args[0]);
             return;
-        case 2:
-        case 3:
+        case ObjectMethod::toString:
+        case ObjectMethod::toLocaleString:
             args[0] =
                 c->newString(QStringLiteral("[object ") +
                              QString::fromUtf8(self->cls ? self->cls->className : "Object") + QStringLiteral("]"));
             return;
-        case 4: args[0] = c->primitiveValue(ESValue::makeObject(self)); return;
-        case 5: args[0] = ESValue::makeBoolean(c->hasOwnProperty(self, c->toAtom(args[0]))); return;
-        case 6: args[0] = ESValue::makeBoolean(c->hasPrototype(self, args[0])); return;
-        case 7: args[0] = ESValue::makeBoolean(c->isEnumerable(self, c->toAtom(args[0]))); return;
-        default: (void)n; badSignature(c);
+        case ObjectMethod::valueOf: args[0] = c->primitiveValue(ESValue::makeObject(self)); return;
+        case ObjectMethod::hasOwnProperty:
+            args[0] = ESValue::makeBoolean(c->hasOwnProperty(self, c->toAtom(args[0])));
+            return;
+        case ObjectMethod::isPrototypeOf: args[0] = ESValue::makeBoolean(c->hasPrototype(self, args[0])); return;
+        case ObjectMethod::propertyIsEnumerable:
+            args[0] = ESValue::makeBoolean(c->isEnumerable(self, c->toAtom(args[0])));
+            return;
         }
+        badSignature(c);
     }
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<ObjectMethod>(f->methodNumber) != ObjectMethod::Object)
             badConstruct(c);
         return c->objectFromValue(n, args).object;
     }
 };
+
+#define FUNCTION_METHODS(M)                                                                                    \
+    M(Function, 1, Constructor)                                                                                \
+    M(toString, 0, Prototype)                                                                                  \
+    M(call, 1, Prototype)                                                                                      \
+    M(apply, 2, Prototype)
+enum class FunctionMethod { FUNCTION_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kFunctionMethods[] = {FUNCTION_METHODS(ES_METHOD_ROW)};
 
 class ESNativeFunction : public ESClass {
 public:
@@ -59,10 +96,10 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
     {
-        switch (f->methodNumber) {
-        case 0: args[0] = ESValue::makeObject(make(c, n, args)); return;
-        case 1: args[0] = ESValue("<<function>>"); return;
-        case 2: {  // call (this, arguments...)
+        switch (static_cast<FunctionMethod>(f->methodNumber)) {
+        case FunctionMethod::Function: args[0] = ESValue::makeObject(make(c, n, args)); return;
+        case FunctionMethod::toString: args[0] = ESValue("<<function>>"); return;
+        case FunctionMethod::call: {  // (this, arguments...)
             if (!self || !self->callCode)
                 c->throwError(ESErrorKind::TypeError, QStringLiteral("can only call function objects"));
             ESObject* target = args[0].isObject() ? args[0].object : nullptr;
@@ -73,7 +110,7 @@ public:
             args[0] = r;
             return;
         }
-        case 3: {  // apply (this, array)
+        case FunctionMethod::apply: {  // (this, array)
             if (!self || !self->callCode)
                 c->throwError(ESErrorKind::TypeError, QStringLiteral("can only call function objects"));
             ESObject* target = args[0].isObject() ? args[0].object : nullptr;
@@ -96,12 +133,12 @@ public:
             args[0] = r;
             return;
         }
-        default: badSignature(c);
         }
+        badSignature(c);
     }
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<FunctionMethod>(f->methodNumber) != FunctionMethod::Function)
             badConstruct(c);
         return make(c, n, args);
     }
@@ -135,20 +172,15 @@ ESClass* makeActivationClass() { return new ESActivation; }
 
 void installObject(ESContext* c)
 {
-    c->defineConstructor(ESMethodSpec("Object", "Object", 1, true, 0), c->objectPrototype, c->objectClass);
-    static const ESBuiltin methods[] = {
-        {"toString", 0, 2},       {"toLocaleString", 0, 3}, {"valueOf", 0, 4},
-        {"hasOwnProperty", 1, 5}, {"isPrototypeOf", 1, 6},  {"propertyIsEnumerable", 1, 7},
-    };
-    defineMethods(c, c->objectPrototype, "Object.prototype.", methods, 6, c->objectClass);
+    esDefineConstructor(c, kObjectMethods, int(ObjectMethod::Object), c->objectPrototype, c->objectClass);
+    esDefineMethods(c, c->objectPrototype, "Object", ESPlace::Prototype, kObjectMethods, c->objectClass);
 }
 
 void installFunction(ESContext* c)
 {
-    c->defineConstructor(ESMethodSpec("Function", "Function", 1, true, 0), c->functionPrototype, c->functionClass);
+    esDefineConstructor(c, kFunctionMethods, int(FunctionMethod::Function), c->functionPrototype, c->functionClass);
     c->putProperty(c->functionPrototype, 0, esNames().length, ESValue::makeNumber(1));
-    static const ESBuiltin methods[] = {{"toString", 0, 1}, {"call", 1, 2}, {"apply", 2, 3}};
-    defineMethods(c, c->functionPrototype, "Function.prototype.", methods, 3, c->functionClass);
+    esDefineMethods(c, c->functionPrototype, "Function", ESPlace::Prototype, kFunctionMethods, c->functionClass);
 }
 
 QString thisText(ESContext* c, ESObject* self)

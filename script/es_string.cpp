@@ -31,6 +31,30 @@ QRegularExpression pattern(ESContext* c, const ESValue& v)
     return re;
 }
 
+#define STRING_METHODS(M)                                                                                      \
+    M(String, 1, Constructor)                                                                                  \
+    M(fromCharCode, 0, Static)                                                                                 \
+    M(toString, 0, Prototype)                                                                                  \
+    M(valueOf, 0, Prototype)                                                                                   \
+    M(charAt, 1, Prototype)                                                                                    \
+    M(charCodeAt, 1, Prototype)                                                                                \
+    M(concat, 0, Prototype)                                                                                    \
+    M(indexOf, 2, Prototype)                                                                                   \
+    M(lastIndexOf, 2, Prototype)                                                                               \
+    M(localeCompare, 1, Prototype)                                                                             \
+    M(match, 1, Prototype)                                                                                     \
+    M(replace, 2, Prototype)                                                                                   \
+    M(search, 1, Prototype)                                                                                    \
+    M(slice, 2, Prototype)                                                                                     \
+    M(split, 2, Prototype)                                                                                     \
+    M(substring, 2, Prototype)                                                                                 \
+    M(toLowerCase, 0, Prototype)                                                                               \
+    M(toLocaleLowerCase, 0, Prototype)                                                                         \
+    M(toUpperCase, 0, Prototype)                                                                               \
+    M(toLocaleUpperCase, 0, Prototype)
+enum class StringMethod { STRING_METHODS(ES_METHOD_ENUMERATOR) };
+const ESMethodRow kStringMethods[] = {STRING_METHODS(ES_METHOD_ROW)};
+
 class ESNativeString : public ESClass {
 public:
     ESNativeString() : ESClass("String") {}
@@ -50,12 +74,13 @@ public:
 
     void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
     {
-        const int m = f->methodNumber;
-        if (m == 0) {
-            args[0] = n > 0 ? c->toStringValue(args[0]) : ESValue("undefined");
+        using M = StringMethod;
+        const auto m = static_cast<M>(f->methodNumber);
+        if (m == M::String) {
+            args[0] = c->passedArgumentCount() > 0 ? c->toStringValue(args[0]) : ESValue::makeAtom(esNames().empty);
             return;
         }
-        if (m == 1) {
+        if (m == M::fromCharCode) {
             QString s;
             s.reserve(n);
             for (int i = 0; i < n; ++i)
@@ -63,10 +88,10 @@ public:
             args[0] = c->newString(s);
             return;
         }
-        if (m == 2 || m == 3) {
+        if (m == M::toString || m == M::valueOf) {
             if (!c->isStringObject(self))
                 c->throwError(ESErrorKind::TypeError,
-                              m == 2 ? QStringLiteral("String.prototype.toString called on non-String object")
+                              m == M::toString ? QStringLiteral("String.prototype.toString called on non-String object")
                                      : QStringLiteral("String.prototype.valueOf called on non-String object"));
             args[0] = self->value;
             return;
@@ -74,17 +99,17 @@ public:
         const QString s = thisText(c, self);
         const auto len = static_cast<double>(s.size());
         switch (m) {
-        case 4:
-        case 5: {
+        case M::charAt:
+        case M::charCodeAt: {
             const double p = c->toInteger(args[0]);
             const bool in = p >= 0 && p < len;
-            if (m == 4)
+            if (m == M::charAt)
                 args[0] = in ? c->newString(QString(s[static_cast<qsizetype>(p)])) : ESValue::makeAtom(esNames().empty);
             else
                 args[0] = ESValue::makeNumber(in ? s[static_cast<qsizetype>(p)].unicode() : std::nan(""));
             return;
         }
-        case 6: {
+        case M::concat: {
             QString r = s;
             for (int i = 0; i < n; ++i) {
                 r += c->toString(args[i]);
@@ -94,14 +119,14 @@ public:
             args[0] = c->newString(r);
             return;
         }
-        case 7: {
+        case M::indexOf: {
             const QString search = c->toString(args[0]);
             double start = args[1].isUndefined() ? 0 : c->toInteger(args[1]);
             start = start < 1 ? 0 : std::min(start, len);
             args[0] = ESValue::makeNumber(static_cast<double>(s.indexOf(search, static_cast<qsizetype>(start))));
             return;
         }
-        case 8: {
+        case M::lastIndexOf: {
             const QString search = c->toString(args[0]);
             double start = len;
             if (!args[1].isUndefined()) {
@@ -119,19 +144,19 @@ public:
             args[0] = ESValue::makeNumber(static_cast<double>(found));
             return;
         }
-        case 9: {
+        case M::localeCompare: {
             const int r = QCollator().compare(s, c->toString(args[0]));
             args[0] = ESValue::makeNumber(r < 0 ? -1 : r > 0 ? 1 : 0);
             return;
         }
-        case 10: match(c, s, args); return;
-        case 11: replace(c, s, args); return;
-        case 12: {
+        case M::match: match(c, s, args); return;
+        case M::replace: replace(c, s, args); return;
+        case M::search: {
             const QRegularExpressionMatch mt = pattern(c, args[0]).match(s);
             args[0] = ESValue::makeNumber(mt.hasMatch() ? static_cast<double>(mt.capturedStart()) : -1);
             return;
         }
-        case 13: {
+        case M::slice: {
             const auto L = static_cast<int32_t>(s.size());
             int32_t b = clampInt(c->toInteger(args[0]));
             int32_t e = args[1].isUndefined() ? L : clampInt(c->toInteger(args[1]));
@@ -147,8 +172,8 @@ public:
             args[0] = e > b ? c->newString(QStringView(s).mid(b, e - b)) : ESValue::makeAtom(esNames().empty);
             return;
         }
-        case 14: split(c, s, args); return;
-        case 15: {
+        case M::split: split(c, s, args); return;
+        case M::substring: {
             const auto L = static_cast<int32_t>(s.size());
             int32_t b = clampInt(c->toInteger(args[0]));
             int32_t e = args[1].isUndefined() ? L : clampInt(c->toInteger(args[1]));
@@ -160,18 +185,18 @@ public:
             args[0] = c->newString(QStringView(s).mid(b, e - b));
             return;
         }
-        case 16:
-        case 17: args[0] = c->newString(s.toLower()); return;
-        case 18:
-        case 19: args[0] = c->newString(s.toUpper()); return;
+        case M::toLowerCase:
+        case M::toLocaleLowerCase: args[0] = c->newString(s.toLower()); return;
+        case M::toUpperCase:
+        case M::toLocaleUpperCase: args[0] = c->newString(s.toUpper()); return;
         default: badSignature(c);
         }
     }
     ESObject* construct(ESContext* c, ESObject* f, int n, ESValue* args) override
     {
-        if (f->methodNumber != 0)
+        if (static_cast<StringMethod>(f->methodNumber) != StringMethod::String)
             c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin construct"));
-        ESValue v = n > 0 ? c->toStringValue(args[0]) : ESValue("undefined");
+        ESValue v = n > 0 ? c->toStringValue(args[0]) : ESValue::makeAtom(esNames().empty);
         c->wrapPrimitive(v);
         return v.object;
     }
@@ -249,6 +274,8 @@ private:
         const uint32_t limit = args[1].isUndefined() ? 0xFFFFFFFFu : c->toUint32(args[1]);
         ESObject* a = c->newArray(0, nullptr);
         ESValue result = ESValue::makeObject(a);
+        ESRootScope roots(c);  // the separator's conversion may run a script and a collection
+        roots.add(result);
         if (limit == 0) {
             args[0] = result;
             return;
@@ -262,6 +289,8 @@ private:
         const QString sep = c->toString(args[0]);
         uint32_t count = 0;
         auto add = [&](QStringView part) {
+            if (count >= c->arrayLimit)
+                c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
             denseAppend(c, a, c->newString(part));
             ++count;
         };
@@ -294,20 +323,8 @@ ESClass* makeStringClass() { return new ESNativeString; }
 void installString(ESContext* c)
 {
     ESObject* ctor =
-        c->defineConstructor(ESMethodSpec("String", "String", 1, true, 0), c->stringPrototype, c->stringClass);
-    c->defineMethod(ctor, ESMethodSpec("fromCharCode", "String.fromCharCode", 0, false, 1), c->functionPrototype,
-                    c->stringClass);
-    static const ESBuiltin methods[] = {
-        {"toString", 0, 2},     {"valueOf", 0, 3},
-        {"charAt", 1, 4},       {"charCodeAt", 1, 5},
-        {"concat", 0, 6},       {"indexOf", 2, 7},
-        {"lastIndexOf", 2, 8},  {"localeCompare", 1, 9},
-        {"match", 1, 10},       {"replace", 2, 11},
-        {"search", 1, 12},      {"slice", 2, 13},
-        {"split", 2, 14},       {"substring", 2, 15},
-        {"toLowerCase", 0, 16}, {"toLocaleLowerCase", 0, 17},
-        {"toUpperCase", 0, 18}, {"toLocaleUpperCase", 0, 19},
-    };
-    defineMethods(c, c->stringPrototype, "String.prototype.", methods, 18, c->stringClass);
+        esDefineConstructor(c, kStringMethods, int(StringMethod::String), c->stringPrototype, c->stringClass);
+    esDefineMethods(c, ctor, "String", ESPlace::Static, kStringMethods, c->stringClass);
+    esDefineMethods(c, c->stringPrototype, "String", ESPlace::Prototype, kStringMethods, c->stringClass);
     c->putProperty(c->stringPrototype, 0, esNames().length, ESValue::makeNumber(1));
 }

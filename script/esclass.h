@@ -3,21 +3,25 @@
 // This is the one header that other subsystems include (targets, the simulator's peripherals, the
 // debugger, the loader); it brings the value and context types with it.
 //
-// Exposing a class:
+// Exposing a class, its methods listed once (esmethods.h):
+//   #define PERIPHERAL_METHODS(M) M(read, 1, Prototype) M(write, 2, Prototype)
+//   enum class PeripheralMethod { PERIPHERAL_METHODS(ES_METHOD_ENUMERATOR) };
+//   const ESMethodRow kPeripheralMethods[] = {PERIPHERAL_METHODS(ES_METHOD_ROW)};
+//
 //   class Peripheral : public QObject, public ESClass {
 //   public:
 //       Peripheral() : ESClass("Peripheral") {}
 //       void install(ESContext* c) {
 //           ESObject* proto = c->newObject(c->objectPrototype, c->objectClass);
 //           c->putProperty(c->global, 2, ESAtom::intern("Timer"), ESValue::makeObject(proto));
-//           c->defineMethod(proto, ESMethodSpec("read", "Peripheral.read", 1, false, 1),
-//                           c->functionPrototype, this);
+//           esDefineMethods(c, proto, "Peripheral", ESPlace::Prototype, kPeripheralMethods, this);
 //       }
 //       void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override {
-//           switch (f->methodNumber) {
-//           case 1: args[0] = ESValue::makeNumber(read(c->toUint32(args[0]))); return;
-//           default: c->throwError(ESErrorKind::Error, "bad signature in builtin call");
+//           switch (static_cast<PeripheralMethod>(f->methodNumber)) {
+//           case PeripheralMethod::read: args[0] = ESValue::makeNumber(read(c->toUint32(args[0]))); return;
+//           case PeripheralMethod::write: ...; return;
 //           }
+//           c->throwError(ESErrorKind::Error, "bad signature in builtin call");
 //       }
 //   };
 // Rules:
@@ -32,6 +36,7 @@
 //  - Calling back into scripts: ESContext::callFunction. Values held in C++ variables meanwhile
 //    must be under an ESRootScope.
 #include "script/escontext.h"
+#include "script/esmethods.h"
 #include "script/esvalue.h"
 
 class ESClass {

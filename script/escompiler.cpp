@@ -3,6 +3,8 @@
 
 #include "script/esruntime.h"
 
+#include <new>
+
 namespace {
 
 // Compiled codes join the context's heap only when a compile succeeded.
@@ -94,8 +96,10 @@ ESObject* newFunctionObject(ESContext* c, ESCode* code, ESObject* scope)
 ESCompletion ESContext::evaluate(const QString& source)
 {
     CurrentContextScope current(this);
-    if (runDepth == 0)
+    if (runDepth == 0) {
         stopping = false;
+        interruptPending = false;
+    }
     ++runDepth;
     struct Depth {
         int& d;
@@ -111,5 +115,8 @@ ESCompletion ESContext::evaluate(const QString& source)
         return ESCompletion(ESCompletion::Normal, run(code));
     } catch (const ESException& e) {
         return ESCompletion(ESCompletion::Throw, e.value);
+    } catch (const std::bad_alloc&) {
+        // The compiler's own memory: the run loop turns a script's failures into errors itself.
+        return ESCompletion(ESCompletion::Throw, outOfMemory(*this));
     }
 }

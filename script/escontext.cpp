@@ -45,6 +45,12 @@ ESContext::~ESContext()
 
 bool ESContext::poll() { return true; }
 
+void ESContext::interrupt(const QString& text)
+{
+    interruptText = text;
+    interruptPending = true;
+}
+
 ESContext* ESContext::create(ESObject* global, ESContext* context)
 {
     ESContext* c = context ? context : new ESContext;

@@ -9,6 +9,7 @@
 // running calls, the values a native method received (its arguments, `this` and the function),
 // values under an ESRootScope, and objects passed to addRoot. Native code that keeps a script
 // value beyond the call that gave it (a callback stored in a peripheral, say) must addRoot it.
+#include "script/es_limits.h"
 #include "script/esvalue.h"
 
 #include <QStringList>
@@ -71,6 +72,12 @@ public:
     // Called at the start of every run, at every backward jump and at every call: false stops the
     // run (it unwinds without an error, as if the program had ended).
     virtual bool poll();
+    // Makes the run throw, at its next safepoint (where poll is called), an Error with this text
+    // that the script can catch. The request holds for the rest of the run, so a script that
+    // catches the error cannot go on: every later safepoint throws it again. The next outermost
+    // run starts without it. For poll hooks: a time limit, a Stop command.
+    void interrupt(const QString& text);
+    bool interrupted() const { return interruptPending; }
 
     // ---- set-up
     // A fully set-up context; `context` may be a subclass constructed by the caller.
@@ -183,6 +190,9 @@ public:
     static bool isCallable(const ESValue& v) { return v.isObject() && v.object->callCode; }
     bool hasPrototype(ESObject* o, const ESValue& v);
     static ESValue argument(const ESValue* args, int n, int i) { return i < n ? args[i] : ESValue(); }
+    // Inside a native method's call: how many arguments the caller wrote, before those missing up
+    // to the declared count were filled in (Number() is 0 where Number(undefined) is NaN).
+    int32_t passedArgumentCount() const { return frames.empty() ? 0 : frames.back().argumentCount; }
     // Number text as scripts see it (ECMAScript's ToString).
     static QString numberText(double d);
 
@@ -247,6 +257,11 @@ public:
     uint64_t collections = 0;
     bool gcPending = false;
     bool stopping = false;
+    bool interruptPending = false;
+    QString interruptText;
+    // Elements an array may hold densely, and the longest array that its methods walk (tests make
+    // it small).
+    uint32_t arrayLimit = kMaxArrayWalk;
     int runDepth = 0;
     int nativeDepth = 0;
     const uint32_t* pc = nullptr;  // instruction being run, for the line of errors

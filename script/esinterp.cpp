@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -266,6 +267,18 @@ ESObject* enumerationOf(ESContext* c, ESObject* o)
 
 // ---- the run loop
 
+ESValue outOfMemory(ESContext& c)
+{
+    try {
+        c.throwError(ESErrorKind::RangeError, QStringLiteral("out of memory"));
+    } catch (const ESException& e) {
+        return e.value;
+    } catch (const std::bad_alloc&) {
+    }
+    // Not even the error object fits: its text, which needs nothing new.
+    return ESValue::makeAtom(esNames().outOfMemory);
+}
+
 namespace {
 
 struct Interpreter {
@@ -277,6 +290,7 @@ struct Interpreter {
     void callNative(ESObject* f, ESObject* self, uint32_t n, uint32_t base)
     {
         ESClosure* k = f->callCode;
+        const uint32_t passed = n;
         while (n < static_cast<uint32_t>(k->parameterCount)) {
             c.push(ESValue());
             ++n;
@@ -291,6 +305,7 @@ struct Interpreter {
             ESFrame fr;
             fr.function = f;
             fr.thisObject = self;
+            fr.argumentCount = static_cast<int32_t>(passed);
             fr.base = base;
             c.frames.push_back(fr);
             ++c.nativeDepth;
@@ -459,12 +474,17 @@ void Interpreter::run()
         c.argumentCount = fr.argumentCount;
         c.scopeChain = fr.scope;
         c.pcCode = code;
+        c.pc = ip;  // an error before the next instruction begins names a line of this code
     };
-    // Returns false when the run must stop.
+    // Returns false when the run must stop; throws when it is interrupted.
     auto safepoint = [&]() -> bool {
         if (c.gcPending)
             c.collect();
-        return !c.stopping && c.poll();
+        if (c.stopping || !c.poll())
+            return false;
+        if (c.interruptPending)
+            c.throwError(ESErrorKind::Error, c.interruptText);
+        return true;
     };
 
     // A conditional jump (operand 1 is the target); false when a backward one must stop the run.
@@ -486,8 +506,11 @@ void Interpreter::run()
 
     if (c.stopping || !c.poll())
         goto stop;
+    if (c.interruptPending)
+        c.throwError(ESErrorKind::Error, c.interruptText);
 
     for (;;) {
+        ESValue thrown;
         try {
             for (;;) {
                 c.pc = ip;
@@ -1089,15 +1112,21 @@ void Interpreter::run()
         } catch (const ESException& e) {
             if (c.handlers.empty() || c.handlers.back().frame < entryFrame)
                 throw;
-            const ESHandler h = c.handlers.back();
-            c.handlers.pop_back();
-            c.frames.resize(h.frame + 1);
-            resume();
-            c.top = h.top;
-            c.scopeChain = h.scope;
-            A = e.value;
-            ip = base + h.target;
+            thrown = e.value;
+        } catch (const std::bad_alloc&) {
+            // What the script asked for does not fit: a RangeError it can catch, like any other.
+            thrown = outOfMemory(c);
+            if (c.handlers.empty() || c.handlers.back().frame < entryFrame)
+                throw ESException{thrown};
         }
+        const ESHandler h = c.handlers.back();
+        c.handlers.pop_back();
+        c.frames.resize(h.frame + 1);
+        resume();
+        c.top = h.top;
+        c.scopeChain = h.scope;
+        A = thrown;
+        ip = base + h.target;
     }
 stop:
     c.stopping = true;
@@ -1114,8 +1143,10 @@ namespace {
 // Runs the frame just pushed (an entry frame) to its end, restoring every register on the way out.
 void runEntry(ESContext& c, const Saved& s)
 {
-    if (c.runDepth == 0)
+    if (c.runDepth == 0) {
         c.stopping = false;
+        c.interruptPending = false;
+    }
     ++c.runDepth;
     struct Depth {
         ESContext& c;

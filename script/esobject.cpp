@@ -208,6 +208,13 @@ bool arrayPut(ESContext* c, ESObject* a, uint32_t i, const ESValue& v)
         // A named entry of the same index (made while the index was sparse) would be shadowed.
         if (a->propertyCount > 1 && ownEntry(a, ESAtom::forIndex(i)))
             return false;
+        // The dense part ends at the array limit: filling on beyond it is refused, a write further
+        // out is a sparse element like any far one.
+        if (c && i >= c->arrayLimit) {
+            if (i < a->elementCount + kDenseSlack)
+                c->throwError(ESErrorKind::RangeError, QStringLiteral("array too long"));
+            return false;
+        }
         growElements(c, a, i + 1);
         for (uint32_t k = a->elementCount; k < i; ++k)
             a->elements[k].type = Hole;
@@ -292,6 +299,7 @@ const ESNames& esNames()
         ESAtom::intern("number"),      ESAtom::intern("boolean"),
         ESAtom::intern("null"),        ESAtom::intern(""),
         ESAtom::intern("input"),       ESAtom::intern("[object global]"),
+        ESAtom::intern("out of memory"),
     };
     return n;
 }

@@ -4,6 +4,7 @@
 #include "script/esatom_internal.h"
 #include "script/esclass.h"
 #include "script/escontext.h"
+#include "script/esmethods.h"
 
 #include <QString>
 
@@ -28,7 +29,8 @@ struct ESNames {
     ESAtom* null;
     ESAtom* empty;
     ESAtom* input;
-    ESAtom* globalText;  // "[object global]"
+    ESAtom* globalText;   // "[object global]"
+    ESAtom* outOfMemory;  // "out of memory"
 };
 const ESNames& esNames();
 
@@ -63,6 +65,9 @@ ESValue addValues(ESContext* c, ESValue l, ESValue r);
 ESObject* newFunctionObject(ESContext* c, ESCode* code, ESObject* scope);
 ESObject* enumerationOf(ESContext* c, ESObject* o);
 [[noreturn]] void throwStackOverflow(ESContext* c);
+// The value thrown when an allocation fails inside a script: a RangeError "out of memory", or that
+// text alone when not even the error can be made.
+ESValue outOfMemory(ESContext& c);
 
 // ---- collector
 void collectContext(ESContext* c, uint32_t epoch);
@@ -91,13 +96,6 @@ ESClass* makeDateClass();
 ESClass* makeActivationClass();
 QStringList& globalDirectories(ESClass* globalClass);
 
-// The common shape of built-in method tables.
-struct ESBuiltin {
-    const char* name;
-    int arguments;
-    int number;
-};
-void defineMethods(ESContext* c, ESObject* target, const char* prefix, const ESBuiltin* table, int count, ESClass* cls);
 [[noreturn]] void badSignature(ESContext* c);
 // The text of `this` as string methods see it.
 QString thisText(ESContext* c, ESObject* self);

@@ -43,18 +43,7 @@ TargetServices& targetServices()
 
 // ---- script methods
 
-const TargetScriptMethod kTargetScriptMethods[] = {
-    {0, "reset", 0},           {1, "go", 0},
-    {2, "peekByte", 1},        {3, "pokeByte", 2},
-    {4, "peekUint16", 1},      {5, "pokeUint16", 2},
-    {7, "peekUint32", 1},      {6, "pokeUint32", 2},
-    {8, "peekBytes", 2},       {9, "pokeBytes", 3},
-    {10, "peekMultUint16", 2}, {11, "pokeMultUint16", 2},
-    {12, "peekMultUint32", 2}, {13, "pokeMultUint32", 2},
-    {14, "eraseBytes", 2},     {15, "delay", 1},
-    {16, "message", 1},        {17, "readBinary", 1},
-};
-const int kTargetScriptMethodCount = int(sizeof kTargetScriptMethods / sizeof kTargetScriptMethods[0]);
+const ESMethodRow kTargetScriptMethods[] = {TARGET_SCRIPT_METHODS(ES_METHOD_ROW)};
 
 namespace {
 
@@ -91,56 +80,57 @@ std::vector<T> narrowed(const std::vector<uint32_t>& values)
 
 }  // namespace
 
-TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptArguments& args)
+TargetScriptResult TargetInterface::callScriptMethod(TargetScriptMethod method, const TargetScriptArguments& args)
 {
+    using M = TargetScriptMethod;
     TargetMemoryInterface* m = dataMemory();
-    const bool needsMemory = n >= 2 && n <= 14;
+    const bool needsMemory = method >= M::peekByte && method <= M::eraseBytes;
     if (needsMemory && !m)
         throw HException("target not connected");
-    switch (n) {
-    case 0: reset(false); break;
-    case 1: go(); break;
-    case 2: return number(m->readUint8(args.toUint32(0)));
-    case 3: m->writeUint8(args.toUint32(0), uint8_t(args.toUint32(1))); break;
-    case 4: return number(m->readUint16(args.toUint32(0)));
-    case 5: m->writeUint16(args.toUint32(0), uint16_t(args.toUint32(1))); break;
-    case 6: m->writeUint32(args.toUint32(0), args.toUint32(1)); break;
-    case 7: return number(m->readUint32(args.toUint32(0)));
-    case 8: {
+    switch (method) {
+    case M::reset: reset(false); break;
+    case M::go: go(); break;
+    case M::peekByte: return number(m->readUint8(args.toUint32(0)));
+    case M::pokeByte: m->writeUint8(args.toUint32(0), uint8_t(args.toUint32(1))); break;
+    case M::peekUint16: return number(m->readUint16(args.toUint32(0)));
+    case M::pokeUint16: m->writeUint16(args.toUint32(0), uint16_t(args.toUint32(1))); break;
+    case M::peekUint32: return number(m->readUint32(args.toUint32(0)));
+    case M::pokeUint32: m->writeUint32(args.toUint32(0), args.toUint32(1)); break;
+    case M::peekBytes: {
         std::vector<uint8_t> bytes(args.toUint32(1));
         if (!bytes.empty())
             m->readBytes(args.toUint32(0), uint32_t(bytes.size()), bytes.data());
         return array(bytes);
     }
-    case 9: {
+    case M::pokeBytes: {
         const auto bytes = narrowed<uint8_t>(arrayArgument(args, 1));
         if (!bytes.empty())
             m->writeBytes(args.toUint32(0), uint32_t(bytes.size()), bytes.data());
         break;
     }
-    case 10: {
+    case M::peekMultUint16: {
         std::vector<uint16_t> values(args.toUint32(1));
         if (!values.empty())
             m->readUint16s(args.toUint32(0), uint32_t(values.size()), values.data());
         return array(values);
     }
-    case 11: {
+    case M::pokeMultUint16: {
         const auto values = narrowed<uint16_t>(arrayArgument(args, 1));
         m->writeUint16s(args.toUint32(0), uint32_t(values.size()), values.data());
         break;
     }
-    case 12: {
+    case M::peekMultUint32: {
         std::vector<uint32_t> values(args.toUint32(1));
         if (!values.empty())
             m->readUint32s(args.toUint32(0), uint32_t(values.size()), values.data());
         return array(values);
     }
-    case 13: {
+    case M::pokeMultUint32: {
         const auto values = arrayArgument(args, 1);
         m->writeUint32s(args.toUint32(0), uint32_t(values.size()), values.data());
         break;
     }
-    case 14:
+    case M::eraseBytes:
         m->beginErase();
         try {
             m->erase(args.toUint32(0), args.toUint32(1), nullptr, nullptr);
@@ -150,16 +140,15 @@ TargetScriptResult TargetInterface::callScriptMethod(int n, const TargetScriptAr
         }
         m->endErase();
         break;
-    case 15: sleepMilliseconds(int(args.toUint32(0))); break;
-    case 16: Q_EMIT message(args.toString(0)); break;
-    case 17: {
+    case M::delay: sleepMilliseconds(int(args.toUint32(0))); break;
+    case M::message: Q_EMIT message(args.toString(0)); break;
+    case M::readBinary: {
         QFile file(args.toString(0));
         if (!file.open(QIODevice::ReadOnly))
             break;
         const QByteArray bytes = file.readAll();
         return array(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
-    default: break;
     }
     return {};
 }
@@ -195,12 +184,7 @@ ESObject* TargetInterface::createScriptPrototype(ESContext* c)
 {
     ESObject* prototype = c->newObject(c->objectPrototype, c->objectClass);
     c->putProperty(c->global, 0, ESAtom::intern("TargetInterface"), ESValue::makeObject(prototype));
-    for (int i = 0; i < kTargetScriptMethodCount; ++i) {
-        const TargetScriptMethod& m = kTargetScriptMethods[i];
-        const QByteArray qualified = QByteArray("TargetInterface.prototype.") + m.name;
-        c->defineMethod(prototype, ESMethodSpec(m.name, qualified.constData(), m.argumentCount, false, m.number),
-                        c->functionPrototype, this);
-    }
+    esDefineMethods(c, prototype, "TargetInterface", ESPlace::Prototype, kTargetScriptMethods, this);
     return prototype;
 }
 
@@ -208,7 +192,7 @@ void TargetInterface::call(ESContext* c, ESObject* f, ESObject*, int n, ESValue*
 {
     TargetScriptResult r;
     try {
-        r = callScriptMethod(f->methodNumber, EngineArguments(c, n, args));
+        r = callScriptMethod(static_cast<TargetScriptMethod>(f->methodNumber), EngineArguments(c, n, args));
     } catch (const TargetScriptError& e) {
         c->throwError(ESErrorKind::Error, e.message);
     } catch (const HException& e) {

@@ -70,9 +70,9 @@ public:
     // Defines the "TargetInterface" object with this target's methods on the context's global
     // object and returns it.
     virtual ESObject* createScriptPrototype(ESContext* context);
-    // The script methods by number; a memory failure is HException, a wrong argument
+    // A script method (targetscript.h); a memory failure is HException, a wrong argument
     // TargetScriptError.
-    TargetScriptResult callScriptMethod(int number, const TargetScriptArguments& args);
+    TargetScriptResult callScriptMethod(TargetScriptMethod method, const TargetScriptArguments& args);
     // The engine's entry: the methods' failures become script errors.
     void call(ESContext* c, ESObject* f, ESObject* thisObject, int n, ESValue* args) override;
 

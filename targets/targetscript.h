@@ -6,15 +6,31 @@
 #include <optional>
 #include <vector>
 
-// One method as scripts see it: "TargetInterface.prototype." + name.
-struct TargetScriptMethod {
-    int number;
-    const char* name;
-    int argumentCount;
-};
-// In the order the prototype defines them.
-extern const TargetScriptMethod kTargetScriptMethods[];
-extern const int kTargetScriptMethodCount;
+#include "script/esmethods.h"
+
+// The methods as scripts see them, "TargetInterface.prototype." + name, in the order the prototype
+// defines them. The memory methods, peekByte to eraseBytes, stand together.
+#define TARGET_SCRIPT_METHODS(M)                                                                               \
+    M(reset, 0, Prototype)                                                                                     \
+    M(go, 0, Prototype)                                                                                        \
+    M(peekByte, 1, Prototype)                                                                                  \
+    M(pokeByte, 2, Prototype)                                                                                  \
+    M(peekUint16, 1, Prototype)                                                                                \
+    M(pokeUint16, 2, Prototype)                                                                                \
+    M(peekUint32, 1, Prototype)                                                                                \
+    M(pokeUint32, 2, Prototype)                                                                                \
+    M(peekBytes, 2, Prototype)                                                                                 \
+    M(pokeBytes, 3, Prototype)                                                                                 \
+    M(peekMultUint16, 2, Prototype)                                                                            \
+    M(pokeMultUint16, 2, Prototype)                                                                            \
+    M(peekMultUint32, 2, Prototype)                                                                            \
+    M(pokeMultUint32, 2, Prototype)                                                                            \
+    M(eraseBytes, 2, Prototype)                                                                                \
+    M(delay, 1, Prototype)                                                                                     \
+    M(message, 1, Prototype)                                                                                   \
+    M(readBinary, 1, Prototype)
+enum class TargetScriptMethod { TARGET_SCRIPT_METHODS(ES_METHOD_ENUMERATOR) };
+extern const ESMethodRow kTargetScriptMethods[];
 
 class TargetScriptArguments {
 public:

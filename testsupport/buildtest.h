@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
 #include <functional>
@@ -140,6 +141,21 @@ inline void writeOutputs(const QStringList& command, const QStringList& outputs)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
         f.write(command.value(0).toUtf8() + "\n");
+    }
+}
+
+// The same, with what it wrote dated exactly the present millisecond, returning only once the clock
+// has passed it: an edit made before the command is then never later than its outputs, and one made
+// after it always is, whatever the resolution of the file system's clock.
+inline void writeOutputsNow(const QStringList& command, const QStringList& outputs)
+{
+    writeOutputs(command, outputs);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const struct timespec times[2] = {{time_t(now / 1000), long(now % 1000) * 1000000},
+                                      {time_t(now / 1000), long(now % 1000) * 1000000}};
+    for (const QString& path : outputs)
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+    while (QDateTime::currentMSecsSinceEpoch() <= now) {
     }
 }
 

@@ -1,6 +1,6 @@
 // The console builder: its lines and indentation, and how it runs commands: built-in ones in
 // process, programs as children, nothing with -show; every kind of failure fails the build and
-// removes what the command was to make.
+// removes what the command wrote of what it was to make.
 #include "testsupport/buildtest.h"
 
 #include "builder/teskbuildbuilder.h"
@@ -71,19 +71,25 @@ TEST_F(ConsoleBuilder, ShowRunsNothing)
     EXPECT_EQ(text(), "/bin/sh -c touch ran\ncp src.txt copy.txt\n");
 }
 
-TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesTheOutputs)
+// The tools write a whole file or none; other commands may leave half a file. Of the outputs, what
+// the failing command wrote goes, and what it left as it was stays.
+TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesWhatTheCommandWrote)
 {
     const struct {
         QStringList command;
         QString line;
+        bool wrote;
     } cases[] = {
-        {{"/bin/sh", "-c", "echo partial > out.kvo; exit 3"}, ""},
-        {{"/bin/sh", "-c", "echo partial > out.kvo; kill -9 $$"}, ""},
-        {{"/bin/sh", "-c", "echo partial > out.kvo; kill -SEGV $$"}, ""},
-        {{path("no-such-tool"), "x"}, "can't execute command \"" + path("no-such-tool") + "\""},
-        {{"cp", "missing.txt", "out.kvo"}, "cp failed"},
+        {{"/bin/sh", "-c", "echo partial > out.kvo; exit 3"}, "", true},
+        {{"/bin/sh", "-c", "echo partial > out.kvo; kill -9 $$"}, "", true},
+        {{"/bin/sh", "-c", "echo partial > out.kvo; kill -SEGV $$"}, "", true},
+        {{"/bin/sh", "-c", "rm out.kvo; echo new > made.tmp; mv made.tmp out.kvo; exit 1"}, "", true},
+        {{"/bin/sh", "-c", "exit 1"}, "", false},
+        {{path("no-such-tool"), "x"}, "can't execute command \"" + path("no-such-tool") + "\"", false},
+        {{"cp", "missing.txt", "out.kvo"}, "cp failed", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
         out.str("");
         builds->failed = false;
         put("out.kvo", "old");
@@ -93,25 +99,58 @@ TEST_F(ConsoleBuilder, EveryFailureFailsTheBuildAndRemovesTheOutputs)
         b.setOutputs({path("out.kvo")});
         b.setCommand(c.command);
         b.execute();
-        EXPECT_TRUE(builds->failed) << c.command.join(' ').toStdString();
-        EXPECT_FALSE(QFileInfo::exists(path("out.kvo"))) << c.command.join(' ').toStdString();
+        EXPECT_TRUE(builds->failed);
+        if (c.wrote)
+            EXPECT_FALSE(QFileInfo::exists(path("out.kvo")));
+        else
+            EXPECT_EQ(readFile(path("out.kvo")), "old");
         EXPECT_EQ(text(), c.line.isEmpty() ? QString() : c.line + "\n");
     }
+    // A command that made an output it did not have before, and failed: the new file goes.
+    builds->failed = false;
+    TeskBuildBuilder b(false, false, out);
+    b.setWorkingDirectory(dir.path());
+    b.setOutputs({path("new.kvo")});
+    b.setCommand({"/bin/sh", "-c", "echo half > new.kvo; exit 1"});
+    b.execute();
+    EXPECT_TRUE(builds->failed);
+    EXPECT_FALSE(QFileInfo::exists(path("new.kvo")));
 }
 
 TEST_F(ConsoleBuilder, OnlyTheLastOutputsCount)
 {
     put("first.kvo", "keep");
-    put("second.kvo", "partial");
     TeskBuildBuilder b(false, false, out);
     b.setWorkingDirectory(dir.path());
     b.setOutputs({path("first.kvo")});
     b.setOutputs({path("second.kvo")});
-    b.setCommand({"/bin/sh", "-c", "exit 1"});
+    b.setCommand({"/bin/sh", "-c", "echo partial > first.kvo; echo partial > second.kvo; exit 1"});
     b.execute();
     EXPECT_TRUE(builds->failed);
-    EXPECT_TRUE(QFileInfo::exists(path("first.kvo")));
+    EXPECT_EQ(readFile(path("first.kvo")), "partial\n");
     EXPECT_FALSE(QFileInfo::exists(path("second.kvo")));
+}
+
+// A command that fails after writing over an input of the build (here an external build named
+// another project's source as its output): the input stays as the command left it, never removed.
+TEST_F(ConsoleBuilder, AFailingCommandNeverRemovesAnInputOfTheBuild)
+{
+    put("app/a.s43", " .text\n");
+    QDir().mkpath(path("ext"));
+    open(R"x(<solution Name="S" version="1">
+  <configuration Name="Debug"/>
+  <project Name="Ext">
+    <configuration Name="Common" project_type="Externally Built Executable" project_directory="ext"
+       external_build_file_name="../app/a.s43" external_build_command="echo damaged &gt; ../app/a.s43; exit 1"/>
+  </project>
+  <project Name="App">
+    <configuration Name="Common" project_directory="app"/>
+    <file Name="a.s43" file_name="a.s43"/>
+  </project>
+</solution>)x");
+    TeskBuildBuilder b(false, false, out);
+    EXPECT_EQ(builds->build(project("Ext"), "Debug", &b, 0, true, false), BuildSystem::BuildFailed);
+    EXPECT_EQ(readFile(path("app/a.s43")), "damaged\n");
 }
 
 // A post-build command or a change of permissions runs after the step that made the output and

@@ -196,14 +196,23 @@ TEST_P(ExampleSolution, ShowPrintsTheCommandLinesAndRunsNothing)
 TEST_P(ExampleSolution, CleanRemovesTheOutputsAndRebuildBuildsThemAll)
 {
     ASSERT_EQ(build({"-config", "Debug"}).status, 0);
-    TeskRun r = build({"-config", "Debug", "-clean", "-verbose"});
+    // The link's map, load file and EEPROM image go with its executable.
+    QStringList made = outputs();
+    made << "counter/Debug/Counter.map";
+    if (GetParam().library)
+        made << "counter/Debug/Counter.hex"
+             << "counter/Debug/Counter.eep";
+    for (const QString& o : made)
+        ASSERT_TRUE(QFileInfo::exists(file(o))) << o.toStdString();
+    TeskRun r = build({"-config", "Debug", "-clean", "-verbose", "-echo"});
     EXPECT_EQ(r.status, 0) << show(r);
     QStringList removed;
-    for (const QString& o : outputs())
+    for (const QString& o : made)
         removed << "  Remove " + file(o);
     EXPECT_EQ(r.out.split('\n').filter("Remove "), removed);
     EXPECT_TRUE(steps(r).isEmpty());
-    for (const QString& o : outputs())
+    EXPECT_FALSE(r.out.contains(binaryDir() + "/bin/")) << "a tool ran:\n" << show(r);
+    for (const QString& o : made)
         EXPECT_FALSE(QFileInfo::exists(file(o))) << o.toStdString();
     // With -rebuild too it is the same clean.
     r = build({"-config", "Debug", "-clean", "-rebuild"});
@@ -227,6 +236,72 @@ TEST_P(ExampleSolution, ASourceWithAnErrorFailsWithItsDiagnostic)
     EXPECT_TRUE(r.err.contains(QStringLiteral("main.s43(%1): error: ").arg(line))) << show(r);
     EXPECT_FALSE(QFileInfo::exists(file("counter/Debug/main.kvo")));
     EXPECT_FALSE(steps(r).contains(linkStep()));
+}
+
+// An output named as a source, another project's source, a library member's source or the solution:
+// refused with both named, nothing built, every file as it was.
+TEST_P(ExampleSolution, AnOutputThatIsASourceOrTheSolutionIsRefused)
+{
+    const struct {
+        const char* project;
+        const char* value;
+        const char* output;
+        bool libraryOnly;
+    } cases[] = {
+        {"Counter", "main.s43", "counter/main.s43", false},
+        {"Counter", "../mathlib/triple.s43", "mathlib/triple.s43", false},
+        {"Counter", "../counter.kvp", "counter.kvp", false},
+        {"MathLib", "triple.s43", "mathlib/triple.s43", true},
+    };
+    const QByteArray original = readFile(solution());
+    for (const auto& c : cases) {
+        if (c.libraryOnly && !GetParam().library)
+            continue;
+        SCOPED_TRACE(c.value);
+        QByteArray text = original;
+        text.replace("<project Name=\"" + QByteArray(c.project) + "\">",
+                     "<project Name=\"" + QByteArray(c.project) +
+                         "\">\n    <configuration Name=\"Debug\" build_output_file_name=\"" + c.value + "\"/>");
+        write(solution(), text);
+        QHash<QString, QByteArray> before;
+        for (const char* f : {"counter/main.s43", "mathlib/triple.s43", "counter.kvp"})
+            before.insert(f, readFile(file(f)));
+        for (const QStringList& flags : {QStringList{}, QStringList{"-clean"}, QStringList{"-rebuild"}}) {
+            const TeskRun r = build(QStringList{"-config", "Debug"} + flags);
+            EXPECT_EQ(r.status, 1) << show(r);
+            EXPECT_TRUE(r.out.split('\n').contains("The output " + file(c.output) + " is the same file as the input " +
+                                                    file(c.output) + ": nothing is built."))
+                << show(r);
+            EXPECT_TRUE(steps(r).isEmpty()) << show(r);
+        }
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            EXPECT_EQ(readFile(file(it.key())), it.value()) << it.key().toStdString();
+        for (const QString& o : outputs())
+            EXPECT_FALSE(QFileInfo::exists(file(o))) << o.toStdString();
+    }
+}
+
+// A link that fails leaves no executable, load file, map or EEPROM image of the last good link: a
+// loader given the load file finds none rather than a stale one.
+TEST_P(ExampleSolution, AFailedLinkLeavesNoStaleImage)
+{
+    ASSERT_EQ(build({"-config", "Debug"}).status, 0);
+    QStringList linked = {"counter/Debug/Counter.map", outputs().last()};
+    if (GetParam().library)
+        linked << "counter/Debug/Counter.hex"
+               << "counter/Debug/Counter.eep";
+    for (const QString& f : linked)
+        ASSERT_TRUE(QFileInfo::exists(file(f))) << f.toStdString();
+    QByteArray text = readFile(solution());
+    text.replace("<project Name=\"Counter\">",
+                 "<project Name=\"Counter\">\n    <configuration Name=\"Debug\" linker_additional_files=\"missing.kvo\"/>");
+    write(solution(), text);
+    const TeskRun r = build({"-config", "Debug"});
+    EXPECT_EQ(r.status, 1) << show(r);
+    EXPECT_EQ(steps(r), QStringList{linkStep()}) << show(r);
+    for (const QString& f : linked)
+        EXPECT_FALSE(QFileInfo::exists(file(f))) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file("counter/Debug/main.kvo")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ExampleSolution,

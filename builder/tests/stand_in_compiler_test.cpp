@@ -3,7 +3,13 @@
 // half way fails the build and leaves no object behind.
 #include "builder/tests/teskbuildtest.h"
 
+#include "buildsystem/buildlimits.h"
 #include "core/base/identity.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -96,6 +102,62 @@ TEST_F(StandInCompiler, BuildsWithItAndFailsWhenItIsKilled)
     r = build({"-verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains("Debug/util.kvo does not exist.")) << show(r);
+}
+
+// SIGTERM or SIGINT to teskbuild alone (not to its process group, as a terminal would send it) while
+// a tool runs: the tool and what it started stop too, nothing writes the object afterwards, and
+// teskbuild ends by the signal. A tool that ignores the signal is killed after the grace time.
+TEST_F(StandInCompiler, AStopSignalStopsTheRunningToolAndEndsByIt)
+{
+    QFile script(dir.path() + "/tools/bin/azmo");
+    ASSERT_TRUE(script.remove());
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(R"x(#!/bin/sh
+# A slow assembler: says it started, then writes its object after a while.
+out=""
+while [ $# -gt 0 ]; do [ "$1" = "-o" ] && out="$2"; shift; done
+[ -f "$MARKS/stubborn" ] && trap '' TERM INT HUP
+echo $$ > "$MARKS/started"
+sleep 2
+[ -f "$MARKS/stubborn" ] && sleep 20
+echo object > "$out"
+echo done > "$MARKS/finished"
+)x");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const int signal : {SIGTERM, SIGINT, 0}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(dir.path() + "/started");
+        const bool stubborn = signal == 0;
+        if (stubborn)
+            put("stubborn", "");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+        env.insert("MARKS", dir.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(teskbuildPath(), {"-config", "Debug", "s.kvp"});
+        ASSERT_TRUE(p.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(dir.path() + "/started") && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_TRUE(QFileInfo::exists(dir.path() + "/started"));
+        QElapsedTimer stopping;
+        stopping.start();
+        ASSERT_EQ(::kill(pid_t(p.processId()), stubborn ? SIGTERM : signal), 0);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_LT(stopping.elapsed(), kToolStopGraceMilliseconds + 4000);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), stubborn ? SIGTERM : signal);
+        // Longer than the tool would have taken: it is gone, and wrote nothing.
+        QThread::msleep(2500);
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/finished"));
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/p/Debug/main.kvo"));
+        const pid_t tool = pid_t(readFile(dir.path() + "/started").trimmed().toInt());
+        EXPECT_TRUE(tool > 0 && ::kill(tool, 0) != 0) << "the tool still runs";
+    }
 }
 
 }  // namespace

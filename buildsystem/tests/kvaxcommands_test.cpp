@@ -7,6 +7,9 @@
 
 #include <QProcess>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 using BP = BuildProperty;
@@ -36,7 +39,7 @@ protected:
             put(f, "\n");
             setFileTime(path(f), 0);
         }
-        builder.run = writeOutputs;
+        builder.run = writeOutputsNow;
     }
     // The command of the node's step in a forced build (the first command when it has several).
     QStringList commandOf(ProjectElement* node, int index = 0)
@@ -364,8 +367,12 @@ TEST_F(Placement, FilesThatCannotBeUsedStopTheLinkAsFailed)
         const char* map;
         QString error;
     } cases[] = {
-        {"<Root", kMap, "Cannot load section placement file: " + path("place.xml")},
-        {"<!DOCTYPE Linker_Placement_File>\n<Root/>\n", "<Root", "Cannot load memory map file: " + path("map.xml")},
+        // The file with the reader's reason, which names the file itself here.
+        {"<Root", kMap, "Cannot load section placement file: no element in " + path("place.xml")},
+        {"<!DOCTYPE Linker_Placement_File>\n<Root/>\n", "<Root",
+         "Cannot load memory map file: no element in " + path("map.xml")},
+        {"<!DOCTYPE Linker_Placement_File>\n<Root/>\n", "<Root>\n<MemorySegment></Root>",
+         "Cannot load memory map file: " + path("map.xml") + ":"},  // the line, then the parser's message
         {"<!DOCTYPE Linker_Placement_File>\n<Root/>\n", nullptr, "memory map file is required."},
         {R"(<!DOCTYPE Linker_Placement_File>
 <Root><MemorySegment name="FLASH"><ProgramSection name="ALL" start="0x1100" size="0x800"/>
@@ -375,10 +382,18 @@ TEST_F(Placement, FilesThatCannotBeUsedStopTheLinkAsFailed)
     };
     for (const auto& c : cases) {
         placementOf(c.placement, c.map);
-        EXPECT_EQ(builder.with("error "), QStringList({c.error}));
+        ASSERT_EQ(builder.with("error ").size(), 1) << c.error.toStdString();
+        EXPECT_TRUE(builder.with("error ")[0].startsWith(c.error)) << builder.with("error ")[0].toStdString();
         EXPECT_FALSE(builder.lines.contains("begin Linking App.kvx")) << c.error.toStdString();
         EXPECT_TRUE(builds->failed);
     }
+    // A map that is no file: the system's reason.
+    QDir().mkpath(path("maps.xml"));
+    placementOf("<!DOCTYPE Linker_Placement_File>\n<Root/>\n");
+    set(project("App"), BP::linker_memory_map_file, "Common", path("maps.xml"));
+    link();
+    EXPECT_EQ(builder.with("error "), QStringList{"Cannot load memory map file: couldn't read " + path("maps.xml") +
+                                                  ": " + QString::fromLocal8Bit(std::strerror(EISDIR))});
 }
 
 TEST_F(Placement, ProjectFilesKeepTheCaseOfTheirNames)

@@ -10,7 +10,8 @@ namespace {
 using BP = BuildProperty;
 using SBS = StandardBuildSystem;
 
-// Stands in for the tools: writes what the command makes, and the map file a link names with -M.
+// Stands in for the tools: writes what the command makes, and the map file a link names with -M,
+// dated as writeOutputsNow dates them.
 RecordingBuilder::Runner toolStandIn(RecordingBuilder& b)
 {
     return [&b](const QStringList& command, const QStringList& outputs) {
@@ -18,7 +19,7 @@ RecordingBuilder::Runner toolStandIn(RecordingBuilder& b)
         for (const QString& word : command)
             if (word.startsWith("-M"))
                 made << b.workingDirectory + u'/' + word.mid(2);
-        writeOutputs(command, made);
+        writeOutputsNow(command, made);
     };
 }
 
@@ -245,6 +246,21 @@ TEST_F(StandardBuild, RecordedOptionsRebuildAfterARestart)
     EXPECT_EQ(builder.with("begin "), QStringList({"Linking App.kvx"}));
 }
 
+// A build cut short before it wrote its records (a signal, a crash) leaves outputs that nothing
+// speaks for: they are rebuilt, and the reason given is the record that is missing.
+TEST_F(StandardBuild, AMissingRecordIsSaidToBeMissing)
+{
+    build();
+    projects->saveSolution();
+    ASSERT_TRUE(QFile::remove(path("app/Debug/") + FingerprintStore::fileName()));
+    restart();
+    root = projects->root();
+    EXPECT_EQ(build(), BuildSystem::BuildDone);
+    EXPECT_EQ(builder.with("begin "), QStringList({"Assembling a.s43", "Assembling b.s43", "Linking App.kvx"}));
+    EXPECT_EQ(builder.with("message ").value(0), "Debug/a.kvo has no record of the options it was built with.");
+    EXPECT_FALSE(builder.lines.join('\n').contains("was built with other options"));
+}
+
 TEST_F(StandardBuild, ListingCommandsRecordsNothing)
 {
     build();
@@ -264,16 +280,22 @@ TEST_F(StandardBuild, ListingCommandsRecordsNothing)
 
 TEST_F(StandardBuild, ACleanRemovesEveryOutputAndRunsNothing)
 {
+    // A link makes its map and, in a format, the load file and EEPROM image (which the stand-in of
+    // the hex converter does not write): all go with it.
+    set(project("App"), BP::linker_output_format, "Common", "srec");
     build();
+    put("app/Debug/App_eep.srec", "S9030000FC\n");
     const int clean = BuildSystem::BuildClean | BuildSystem::BuildForce | BuildSystem::BuildNoSteps;
     EXPECT_EQ(build(clean), BuildSystem::BuildDone);
     EXPECT_TRUE(builder.commands.isEmpty());
     EXPECT_EQ(builder.with("note "),
               QStringList({"Remove " + path("lib/Debug/l.kvo"), "Remove " + path("lib/Debug/Lib.kva"),
                            "Remove " + path("app/Debug/a.kvo"), "Remove " + path("app/Debug/b.kvo"),
-                           "Remove " + path("app/Debug/App.kvx")}));
+                           "Remove " + path("app/Debug/App.kvx"), "Remove " + path("app/Debug/App.map"),
+                           "Remove " + path("app/Debug/App.srec"), "Remove " + path("app/Debug/App_eep.srec")}));
     EXPECT_EQ(builder.with("BEGIN ").value(0), "Cleaning \u201CLib\u201D in configuration \u201CDebug\u201D");
-    for (const char* f : {"lib/Debug/l.kvo", "app/Debug/a.kvo", "app/Debug/App.kvx"})
+    for (const char* f : {"lib/Debug/l.kvo", "app/Debug/a.kvo", "app/Debug/App.kvx", "app/Debug/App.map",
+                          "app/Debug/App.srec", "app/Debug/App_eep.srec"})
         EXPECT_FALSE(QFileInfo::exists(path(f))) << f;
     EXPECT_FALSE(QFileInfo::exists(path("app/Debug/") + FingerprintStore::fileName()));
     // Nothing left to remove: nothing said.
@@ -283,7 +305,7 @@ TEST_F(StandardBuild, ACleanRemovesEveryOutputAndRunsNothing)
     // A forced build runs every step again.
     build();
     EXPECT_EQ(build(BuildSystem::BuildForce), BuildSystem::BuildDone);
-    EXPECT_EQ(builder.commands.size(), 5);
+    EXPECT_EQ(builder.commands.size(), 6);
 }
 
 TEST_F(StandardBuild, TheCheckBeforeDebuggingRunsNothingAndSaysNothing)
@@ -313,6 +335,128 @@ TEST_F(StandardBuild, AFailedStepStopsTheWalk)
     EXPECT_EQ(build(), BuildSystem::BuildFailed);
     EXPECT_EQ(builder.with("begin "), QStringList({"Assembling l.s43", "Archiving Lib.kva", "Assembling a.s43"}));
     EXPECT_EQ(builder.ends, builder.begins + 1);
+}
+
+// An output that is one of the build's inputs would overwrite it (or, cleaning, remove it): the build
+// says which output is which input and builds nothing, whatever the flags.
+TEST_F(StandardBuild, AnOutputThatIsAnInputBuildsNothing)
+{
+    put("app/memory.xml", "<Root/>");
+    put("app/inc/common.inc", "X .EQU 1\n");
+    ASSERT_TRUE(QFile::link(path("app/a.s43"), path("app/alias.s43")));
+    const struct {
+        const char* node;
+        BP property;
+        const char* value;
+        const char* output;  // as the message names them
+        const char* input;
+    } cases[] = {
+        {"a.s43", BP::build_object_file_name, "a.s43", "app/a.s43", "app/a.s43"},  // its own source
+        {"Lib", BP::build_output_file_name_library, "l.s43", "lib/l.s43", "lib/l.s43"},  // a member's source
+        {"App", BP::build_output_file_name_executable, "../lib/l.s43", "lib/l.s43", "lib/l.s43"},  // another's
+        {"App", BP::build_output_file_name_executable, "../s.kvp", "s.kvp", "s.kvp"},  // the solution
+        {"App", BP::build_output_file_name_executable, "alias.s43", "app/alias.s43", "app/a.s43"},  // a link to one
+        {"App", BP::build_output_file_name_executable, "memory.xml", "app/memory.xml", "app/memory.xml"},  // the map
+        // The link's load file is a file of the project.
+        {"App", BP::linker_output_format, "txt", "app/Debug/notes.txt", "app/Debug/notes.txt"},
+        // An include that another object recorded.
+        {"a.s43", BP::build_object_file_name, "inc/common.inc", "app/inc/common.inc", "app/inc/common.inc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        put("app/Debug/notes.txt", "mine");
+        root = open(QByteArray(kSolution).replace("file_name=\"notes.txt\"", "file_name=\"Debug/notes.txt\""));
+        set(project("App"), BP::linker_memory_map_file, "Common", "memory.xml");
+        build();
+        if (c.property == BP::linker_output_format)
+            set(project("App"), BP::build_output_file_name_executable, "Common", "Debug/notes.kvx");
+        builds->dependencyCache.insert(path("app/Debug/b.kvo"), {path("app/src/b.s43"), path("app/inc/common.inc")});
+        set(find(root, c.node), c.property, "Common", c.value);
+        QHash<QString, QByteArray> before;
+        for (const char* f : {"app/a.s43", "app/src/b.s43", "lib/l.s43", "s.kvp", "app/Debug/notes.txt",
+                              "app/memory.xml", "app/inc/common.inc"})
+            before.insert(f, readFile(path(f)));
+        for (int flags : {0, int(BuildSystem::BuildClean | BuildSystem::BuildForce | BuildSystem::BuildNoSteps),
+                          int(BuildSystem::BuildForce | BuildSystem::BuildQuiet)}) {
+            EXPECT_EQ(build(flags), BuildSystem::BuildFailed);
+            EXPECT_TRUE(builder.commands.isEmpty());
+            EXPECT_TRUE(builder.with("note ").isEmpty());
+            EXPECT_EQ(builder.with("error "), QStringList{"The output " + path(c.output) +
+                                                          " is the same file as the input " + path(c.input) +
+                                                          ": nothing is built."});
+        }
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            EXPECT_EQ(readFile(path(it.key())), it.value()) << it.key().toStdString();
+        builds->dependencyCache.clear();
+    }
+    // A dry check with no builder writes nothing and checks nothing.
+    EXPECT_EQ(builds->build(root, "Debug", nullptr, BuildSystem::BuildNoSteps | BuildSystem::BuildQuiet, true, false),
+              BuildSystem::BuildDone);
+}
+
+// A link that fails leaves none of the last good link's files: a loader must not find a stale image
+// beside a missing executable. A file that only bears such a name (no link made it) stays.
+TEST_F(StandardBuild, AFailedLinkLeavesNoneOfTheLastGoodLinksFiles)
+{
+    set(project("App"), BP::linker_output_format, "Common", "hex");
+    build();
+    put("app/Debug/App.eep", ":00000001FF\n");  // the converter's EEPROM image
+    const QStringList linked = {"app/Debug/App.kvx", "app/Debug/App.map", "app/Debug/App.hex", "app/Debug/App.eep"};
+    for (const QString& f : linked)
+        ASSERT_TRUE(QFileInfo::exists(path(f))) << f.toStdString();
+    // The linker fails; then, once more, the converter after a good link.
+    for (const QString failing : {"lenko", "hex"}) {
+        SCOPED_TRACE(failing.toStdString());
+        builder.run = [&](const QStringList& command, const QStringList& outputs) {
+            if (QFileInfo(command.value(0)).fileName() == failing)
+                builds->failed = true;
+            else
+                toolStandIn(builder)(command, outputs);
+        };
+        EXPECT_EQ(build(BuildSystem::BuildForce), BuildSystem::BuildFailed);
+        for (const QString& f : linked)
+            EXPECT_FALSE(QFileInfo::exists(path(f))) << f.toStdString();
+        builder.run = toolStandIn(builder);
+        build();
+        put("app/Debug/App.eep", ":00000001FF\n");
+    }
+    // Files of those names that no link made: a failing link leaves them.
+    builder.run = toolStandIn(builder);
+    set(project("App"), BP::build_output_file_name_executable, "Common", "../unrelated.kvx");
+    put("unrelated.kvx", "mine");
+    put("unrelated.hex", "mine too");
+    builder.run = [&](const QStringList& command, const QStringList& outputs) {
+        if (QFileInfo(command.value(0)).fileName() == "lenko")
+            builds->failed = true;
+        else
+            toolStandIn(builder)(command, outputs);
+    };
+    EXPECT_EQ(build(), BuildSystem::BuildFailed);
+    EXPECT_EQ(readFile(path("unrelated.kvx")), "mine");
+    EXPECT_EQ(readFile(path("unrelated.hex")), "mine too");
+}
+
+// Stop Build (the IDE's command, a signal to teskbuild) asks through requestStop while a step runs:
+// no further step starts, and the build is stopped, not failed, with its groups closed.
+TEST_F(StandardBuild, AStopRequestEndsTheBuildBetweenSteps)
+{
+    builder.run = [this](const QStringList& command, const QStringList& outputs) {
+        writeOutputs(command, outputs);
+        if (command.contains("a.s43"))
+            builds->requestStop();
+    };
+    EXPECT_EQ(build(), BuildSystem::BuildStopped);
+    EXPECT_EQ(builder.with("begin "), QStringList({"Assembling l.s43", "Archiving Lib.kva", "Assembling a.s43"}));
+    EXPECT_EQ(builder.ends, builder.begins + 1);
+    // Even a step that failed as well ends stopped; the next build starts afresh.
+    builder.run = [this](const QStringList&, const QStringList&) {
+        builds->failed = true;
+        builds->requestStop();
+    };
+    EXPECT_EQ(build(BuildSystem::BuildForce), BuildSystem::BuildStopped);
+    EXPECT_EQ(builder.with("begin "), QStringList({"Assembling l.s43"}));
+    builder.run = toolStandIn(builder);
+    EXPECT_EQ(build(), BuildSystem::BuildDone);
 }
 
 TEST_F(StandardBuild, ExternallyBuiltExecutablesRunTheirOwnCommands)

@@ -306,14 +306,19 @@ QString commandLineText(const QStringList& arguments)
     return parts.join(u' ');
 }
 
+std::vector<std::string> childWords(const QStringList& arguments)
+{
+    std::vector<std::string> words;
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        words.push_back(i == 0 ? bytesOf(arguments[i]) : arguments[i].toLocal8Bit().toStdString());
+    return words;
+}
+
 int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached)
 {
     if (arguments.isEmpty() || arguments.first().isEmpty())
         return -1;
-    std::vector<std::string> words;
-    words.push_back(bytesOf(arguments.first()));
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        words.push_back(arguments[i].toLocal8Bit().toStdString());
+    const std::vector<std::string> words = childWords(arguments);
     ChildOptions options;
     options.workingDirectory = bytesOf(workingDirectory);
     options.newSession = detached;

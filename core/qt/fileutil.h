@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 class QObject;
 
 // Where writing needs the user's word: the IDE installs dialogs, console programs keep the default,
@@ -63,6 +66,9 @@ QString commandLineText(const QStringList& arguments);
 // Starts arguments[0] with the rest as its arguments (no shell): -1 when it cannot be started, the exit
 // status when waiting (128 + n for a signal), 0 otherwise. An empty workingDirectory keeps ours.
 int runProcess(const QStringList& arguments, bool wait, const QString& workingDirectory, bool detached);
+// The words a child process is started with: the program as a file name, its arguments in the local
+// 8-bit encoding.
+std::vector<std::string> childWords(const QStringList& arguments);
 // "mailto:" with every field percent-encoded; empty when the address could pass for an option.
 QString mailToUrl(const QString& address, const QString& subject, const QString& body);
 bool openMailTo(const QString& address, const QString& subject, const QString& body);

@@ -68,10 +68,7 @@ void JobQueue::start()
 
 bool JobQueue::startProcess(const QJob& job)
 {
-    std::vector<std::string> words;
-    words.push_back(QFile::encodeName(job.arguments.first()).toStdString());
-    for (qsizetype i = 1; i < job.arguments.size(); ++i)
-        words.push_back(job.arguments[i].toLocal8Bit().toStdString());
+    const std::vector<std::string> words = childWords(job.arguments);
     ChildOptions options;
     options.output = options.error = ChildOptions::Capture;
     options.workingDirectory = QFile::encodeName(job.workingDirectory).toStdString();

@@ -60,6 +60,12 @@ TEST_F(RunControl, TargetErrorsAreOfferedAndStopOnlyWhenAccepted)
 
 TEST_F(RunControl, ASourceStepWithoutSourceStepsOneInstruction)
 {
+    // A step that misses its stop would let the program run on for ever: stopped after ten seconds,
+    // the test fails instead (the simulator handles events while it runs).
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [this] { target->stop(); });
+    guard.start(10000);
     target->registers()->setPc(0x5004);
     debugger.refreshContext();
     ASSERT_TRUE(debugger.stepInto(SymbolicDebuggerInterface::Source));
@@ -67,8 +73,9 @@ TEST_F(RunControl, ASourceStepWithoutSourceStepsOneInstruction)
     EXPECT_EQ(debugger.frameAt(0)->registers->pc(), 0x5006u);
     EXPECT_EQ(target->breakpointCount(), 0) << "the step's breakpoint went with its stop";
     // A step out without a caller frame does not run.
-    while (debugger.frameCount() > 1)
+    for (int i = 0; i < 8 && debugger.frameCount() > 1; ++i)
         debugger.showContextAt(0x5006);
+    ASSERT_EQ(debugger.frameCount(), 1);
     EXPECT_FALSE(debugger.stepOut(SymbolicDebuggerInterface::Source));
 }
 

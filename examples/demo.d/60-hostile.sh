@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Hostile inputs and outputs: a device as the source, the source as the output (of the assembler,
 # and of the driver, also through a link), a source that doubles its own macro argument, an object
-# cut short. Each is one message and a failure status, and no file is written or damaged.
+# cut short; for teskbuild an output named as a source or as the solution, a link that fails after a
+# good one, a memory map it cannot read, and solutions that import each other without end. Each is
+# one message and a failure status, and no file is written or damaged.
 set -uo pipefail
 out=${1:?usage: 60-hostile.sh <build dir> <examples dir>}
 examples=${2:?usage: 60-hostile.sh <build dir> <examples dir>}
 azmo=$(cd "$out" && pwd)/bin/azmo
 lenko=$(cd "$out" && pwd)/bin/lenko
+teskbuild=$(cd "$out" && pwd)/bin/teskbuild
 driva=$(cd "$out" && pwd)/bin/driva
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,3 +36,34 @@ head -c -173 counter.kvo > cut.kvo   # cut where its code section begins
 show "lenko ... cut.kvo triple.kvo -o cut.hex (the object cut short)" \
     "$lenko" -TCODE,CONST=4000-FFDF -TIDATA0,UDATA0=0200 -TINTVEC=FFE0 -Fhex cut.kvo triple.kvo -o cut.hex
 echo "files written: $(ls z.o double.o cut.hex 2>/dev/null | wc -l)"
+
+# teskbuild on a copy of the example solution, with Counter's Debug settings changed as each case says.
+cp -r "$examples/solution" sol
+export XDG_CONFIG_HOME="$work/.config"
+cp sol/counter.kvp counter.kvp.orig
+debug() { # Counter's Debug configuration: attributes
+    sed "s#<project Name=\"Counter\">#&<configuration Name=\"Debug\" $1/>#" counter.kvp.orig > sol/counter.kvp
+}
+debug 'build_output_file_name="main.s43"'
+show "teskbuild with Counter's executable named main.s43 (its own source)" "$teskbuild" -config Debug sol/counter.kvp
+cmp -s sol/counter/main.s43 "$examples/solution/counter/main.s43" && echo "main.s43 unchanged"
+debug 'build_output_file_name="../counter.kvp"'
+show "teskbuild -clean with Counter's executable named the solution" "$teskbuild" -config Debug -clean sol/counter.kvp
+grep -q 'Name="Counter"' sol/counter.kvp && echo "counter.kvp unchanged"
+cp counter.kvp.orig sol/counter.kvp
+"$teskbuild" -config Debug sol/counter.kvp > /dev/null
+debug 'linker_additional_files="missing.kvo"'
+show "teskbuild after a good build, with a link that fails" "$teskbuild" -config Debug sol/counter.kvp
+echo "left of the link: $(ls sol/counter/Debug/Counter.* 2>/dev/null | wc -l) files"
+mkdir -p maps.xml
+debug "linker_memory_map_file=\"$work/maps.xml\""
+show "teskbuild with a directory as the memory map" "$teskbuild" -config Debug sol/counter.kvp
+for i in 0 1 2 3 4 5 6 7 8; do
+    {
+        echo '<!DOCTYPE Kelvane_Project_File>'
+        echo "<solution Name=\"S$i\" version=\"1\">"
+        [ "$i" -lt 8 ] && for k in 0 1 2 3 4 5 6 7 8 9; do echo "  <import file_name=\"s$((i + 1)).kvp\"/>"; done
+        echo '</solution>'
+    } > "s$i.kvp"
+done
+show "teskbuild on nine solutions, each importing the next ten times" "$teskbuild" -config Debug s0.kvp

@@ -186,10 +186,14 @@ void ColorPushButton::chooseColor()
         setColor(chosen);
 }
 
-void ColorPushButton::paintEvent(QPaintEvent* e)
+void ColorPushButton::paintEvent(QPaintEvent*)
 {
-    QPushButton::paintEvent(e);
+    // The button as the style draws it, without its text: the swatch takes the label's place.
     QPainter p(this);
+    QStyleOptionButton button;
+    initStyleOption(&button);
+    button.text.clear();
+    style()->drawControl(QStyle::CE_PushButton, &button, &p, this);
     const int w = width(), h = height();
     const QRect swatch(4, 4, w - 20, h - 9);
     paintSwatch(p, swatch, colour, palette().color(QPalette::Text));

@@ -125,6 +125,8 @@ void EditorCodeTemplateOptions::initialize()
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     filling = false;
+    list->resizeColumnToContents(0);
+    list->header()->resizeSection(0, qMax(list->columnWidth(0), list->header()->sectionSizeHint(0) + 16));
     placeWidget(list, 10);
 
     auto* label = new QLabel(tr("&Expansion:"), this);

@@ -239,8 +239,13 @@ void FontDialog::setFont(const QFont& f)
         else
             familyBox->setCurrentRow(chosen);
     }
-    const QList<QListWidgetItem*> styles =
-        styleBox->findItems(QFontDatabase::styleString(f), Qt::MatchExactly);
+    // The font's style by name, else the listed style of the same weight and slant.
+    QList<QListWidgetItem*> styles = styleBox->findItems(QFontDatabase::styleString(f), Qt::MatchExactly);
+    for (int i = 0; styles.isEmpty() && i < styleBox->count(); ++i) {
+        const QFont listed = QFontDatabase::font(chosenFamily, styleBox->item(i)->text(), 12);
+        if (listed.bold() == f.bold() && listed.italic() == f.italic())
+            styles << styleBox->item(i);
+    }
     if (!styles.isEmpty())
         styleBox->setCurrentItem(styles.first());
     selectSize(f.pointSize());
@@ -296,7 +301,13 @@ void FontDialog::updateStyles()
         return;
     }
     styleBox->addItems(styles);
-    const qsizetype at = styles.indexOf(previous);
+    qsizetype at = styles.indexOf(previous);
+    // Without the previous style, the upright normal one rather than whichever is listed first.
+    for (qsizetype i = 0; at < 0 && i < styles.size(); ++i) {
+        const QFont listed = QFontDatabase::font(chosenFamily, styles[i], 12);
+        if (!listed.bold() && !listed.italic())
+            at = i;
+    }
     styleBox->setCurrentRow(at < 0 ? 0 : int(at));
     styleHighlighted(styleBox->currentItem()->text());
 }

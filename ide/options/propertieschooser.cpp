@@ -27,7 +27,8 @@ PropertiesChooserDialog::PropertiesChooserDialog(QWidget* parent, PropertyValueL
     box->addWidget(label);
     box->addWidget(view);
     box->addWidget(text);
-    connect(view, &PropertyListView::selectionChanged, this, &PropertiesChooserDialog::propertySelected);
+    connect(view, qOverload<QTreeWidgetItem*>(&PropertyListView::selectionChanged), this,
+            &PropertiesChooserDialog::propertySelected);
     view->setPropertiesGrouped(list, nullptr);
     propertySelected(view->currentItem());
 }

@@ -217,6 +217,9 @@ void PropertyListView::fill(PropertyValueList* list, PropertyOperations* ops, bo
             itemsByDefinition.insert(v->definition(), row);
         }
         resumeSorting();
+        // Sorting again makes the header clickable and shows its indicator: the grid has neither.
+        header()->setSectionsClickable(false);
+        header()->setSortIndicatorShown(false);
         for (PropertyValue* v : *list) {
             const QString name = v->definition()->name();
             const qsizetype slash = name.indexOf(QLatin1Char('\\'));
@@ -233,8 +236,28 @@ void PropertyListView::fill(PropertyValueList* list, PropertyOperations* ops, bo
         }
     }
     applyOpenStates();
+    fitNameColumn();
     filling = false;
     grouped = byCategory;
+}
+
+void PropertyListView::fitNameColumn()
+{
+    // Names are shown whole where the grid has the room: the column widens to the longest one, up
+    // to 60% of the grid; beyond that they are shortened with "...".
+    int widest = 0;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plain(font()), groups(bold);
+    QTreeWidgetItemIterator it(this);
+    for (; *it; ++it) {
+        const QFontMetrics& fm = (*it)->type() == PropertyGroup::kType ? groups : plain;
+        widest = qMax(widest, fm.horizontalAdvance((*it)->text(0)) + 26);
+    }
+    const int limit = viewport()->width() * 6 / 10;
+    const int wanted = qMin(widest, qMax(limit, header()->sectionSize(0)));
+    if (wanted > header()->sectionSize(0))
+        header()->resizeSection(0, wanted);
 }
 
 void PropertyListView::setProperties(PropertyValueList* list, PropertyOperations* ops) { fill(list, ops, false); }
@@ -347,6 +370,7 @@ void PropertyListView::updateEditorSize()
 void PropertyListView::resizeEvent(QResizeEvent* e)
 {
     VarnelListView::resizeEvent(e);
+    fitNameColumn();
     updateEditorSize();
 }
 

@@ -57,6 +57,8 @@ Q_SIGNALS:
     void selectionChanged(QTreeWidgetItem* row);
 
 protected:
+    // The view's own selection handling stays; the signal above only shares its name.
+    using VarnelListView::selectionChanged;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -65,6 +67,7 @@ private:
     void fill(PropertyValueList* list, PropertyOperations* operations, bool byCategory);
     QTreeWidgetItem* groupFor(const PropertyClass* definition);
     void applyOpenStates();
+    void fitNameColumn();
     void currentRowChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void reopenEditor();
     void forget(QTreeWidgetItem* row);

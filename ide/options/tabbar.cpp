@@ -26,7 +26,11 @@ QPixmap iconPixmap(const QIcon& icon) { return icon.pixmap(kIconSize, kIconSize)
 }  // namespace
 
 QString VarnelTab::text() const { return widget ? widget->windowTitle() : QString(); }
-QIcon VarnelTab::icon() const { return widget ? widget->windowIcon() : QIcon(); }
+// The page's own icon: one the page does not set would be the application's.
+QIcon VarnelTab::icon() const
+{
+    return widget && widget->testAttribute(Qt::WA_SetWindowIcon) ? widget->windowIcon() : QIcon();
+}
 
 VarnelTabBar::VarnelTabBar(QWidget* parent, const char* name)
     : QWidget(parent), normalMetrics(font()), boldMetrics(boldFont(font()))
@@ -52,6 +56,21 @@ void VarnelTabBar::makeMetrics()
 {
     normalMetrics = QFontMetrics(font());
     boldMetrics = QFontMetrics(boldFont(font()));
+    for (VarnelTab* t : visual)
+        t->measuredText.clear();
+}
+
+int VarnelTabBar::textWidth(VarnelTab* t, bool boldFont) const
+{
+    const QString text = t->text();
+    if (text.isEmpty())
+        return 0;
+    if (text != t->measuredText || boldFont != t->measuredBold) {
+        t->measuredText = text;
+        t->measuredBold = boldFont;
+        t->measuredWidth = (boldFont ? boldMetrics : normalMetrics).horizontalAdvance(text);
+    }
+    return t->measuredWidth;
 }
 
 void VarnelTabBar::setTabPosition(int p)
@@ -243,8 +262,9 @@ QSize VarnelTabBar::tabSizeHint(const VarnelTab* t) const
 {
     if (!t->visible)
         return {-1, -1};
-    const QFontMetrics& fm = (bold && t == last()) ? boldMetrics : normalMetrics;
-    int textWidth = textShown ? fm.horizontalAdvance(t->text()) : 0;
+    const bool boldText = bold && t == last();
+    const QFontMetrics& fm = boldText ? boldMetrics : normalMetrics;
+    int textWidth = textShown ? this->textWidth(const_cast<VarnelTab*>(t), boldText) : 0;
     int iconPart = 0, heightCandidate = 16;
     const QIcon icon = t->icon();
     if (iconsShown && !icon.isNull()) {
@@ -285,26 +305,37 @@ void VarnelTabBar::layoutTabs()
         return;
     }
     // Squeezed: the widest tabs lose a pixel at a time until the row fits, never below the minimum.
+    // After k such steps every width is capped at (widest - k), so the cap is found directly: the
+    // largest cap down to the minimum at which the row fits, else the minimum.
     QList<int> widths;
     widths.reserve(visual.size());
     int widest = 0;
-    qint64 sum = 0;
     for (VarnelTab* t : visual) {
         if (!t->visible)
             continue;
         widths << t->rect.width();
         widest = qMax(widest, t->rect.width());
-        sum += t->rect.width();
     }
-    while (4 + sum > width() - 4 && widest > kMinimumTabWidth) {
-        for (int& w : widths) {
-            if (w >= widest) {
-                --w;
-                --sum;
-            }
+    const qint64 room = qint64(width()) - 8;
+    auto fits = [&](int cap) {
+        qint64 sum = 0;
+        for (int w : widths)
+            sum += qMin(w, cap);
+        return sum <= room;
+    };
+    int cap = kMinimumTabWidth;
+    if (widest <= kMinimumTabWidth || fits(widest)) {
+        cap = widest;
+    } else if (fits(kMinimumTabWidth)) {
+        int low = kMinimumTabWidth, high = widest;  // fits(low), !fits(high)
+        while (high - low > 1) {
+            const int mid = low + (high - low) / 2;
+            (fits(mid) ? low : high) = mid;
         }
-        --widest;
+        cap = low;
     }
+    for (int& w : widths)
+        w = qMin(w, cap);
     x = 4;
     int i = 0;
     for (VarnelTab* t : visual) {

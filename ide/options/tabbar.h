@@ -29,6 +29,14 @@ public:
     int id = 0;
     VarnelTabBar* tabBar = nullptr;
     QPointer<QWidget> widget;
+
+private:
+    friend class VarnelTabBar;
+    // The last text measured and its width in which font, so that a layout measures only texts
+    // that changed.
+    QString measuredText;
+    int measuredWidth = 0;
+    bool measuredBold = false;
 };
 
 // What a bar needs of the tab group that is its parent widget, to move a dragged page into it. The
@@ -112,6 +120,7 @@ protected:
 
 private:
     void makeMetrics();
+    int textWidth(VarnelTab* tab, bool boldFont) const;
     VarnelTab* last() const { return stacking.isEmpty() ? nullptr : stacking.last(); }
     // Moves a tab to the front of the stacking order, announcing it (no layout).
     void raise(VarnelTab* tab);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -101,6 +102,14 @@ QString TreeDialogListView::currentPath() const
     return parts.join(QLatin1Char('/'));
 }
 
+int TreeDialogListView::neededWidth()
+{
+    QTreeView::expandAll();
+    const int width = sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    QTreeView::collapseAll();
+    return width;
+}
+
 void TreeDialogListView::setIcons()
 {
     static const QPixmap open = icons::folderOpen(), closed = icons::folderClosed(),
@@ -170,9 +179,23 @@ TreeDialog::TreeDialog(QWidget* parent, const char* name, bool modal, Qt::Window
     connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { currentChanged(item); });
 }
 
+void TreeDialog::fitPages()
+{
+    // Texts in the fonts of the desktop may need more room than 600 by 430: the dialog grows to
+    // the largest page built so far rather than clip it.
+    layout()->activate();
+    const QSize need = layout()->minimumSize().expandedTo(QSize(600, 430));
+    setMinimumSize(need);
+    if (need.width() > width() || need.height() > height())
+        resize(size().expandedTo(need));
+}
+
 void TreeDialog::addPage(const QString& path, QWidget* page)
 {
     QTreeWidgetItem* item = tree->addPath(path);
+    // The tree widens to its longest page name rather than cut it short.
+    if (const int wanted = tree->neededWidth(); wanted > tree->width())
+        tree->setFixedWidth(wanted);
     if (page && item) {
         pages.insert(item, page);
         stack->addWidget(page);
@@ -195,6 +218,7 @@ void TreeDialog::currentChanged(QTreeWidgetItem* item)
             if (auto* init = dynamic_cast<WidgetInitializer*>(page); init && !init->initialized) {
                 init->initialized = true;
                 init->initialize();
+                fitPages();
             }
             stack->setCurrentWidget(page);
         } else if (QTreeWidgetItem* first = item->child(0)) {

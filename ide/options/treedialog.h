@@ -27,6 +27,8 @@ public:
     // The current item's path, its components as they stand; empty without a current item.
     QString currentPath() const;
     void setAutoOpen(bool on) { autoOpen = on; }
+    // The width that shows every item whole (all branches open, with a scroll bar's room).
+    int neededWidth();
     bool isAutoOpen() const { return autoOpen; }
 
 public Q_SLOTS:
@@ -56,6 +58,8 @@ protected Q_SLOTS:
     void currentChanged(QTreeWidgetItem* item);
 
 private:
+    void fitPages();
+
     TreeDialogListView* tree;
     QStackedWidget* stack;
     QPushButton* ok;

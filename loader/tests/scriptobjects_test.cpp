@@ -91,6 +91,24 @@ TEST_F(Scripts, FailuresReachTheLoaderWithTheirText)
     EXPECT_EQ(outcome("var = ;").rfind("line 1: ", 0), 0u);
 }
 
+TEST_F(Scripts, AScriptThatRunsPastTheRunLimitIsStopped)
+{
+    system.setRunLimit(200);
+    const std::string stopped = "line 1: script stopped after running longer than the run limit of 200 ms";
+    // Loops that end by themselves after 5 s, so that a limit that fails fails the test.
+    EXPECT_EQ(outcome("var t = new Date().getTime(); function spin() { while (new Date().getTime() - t < 5000) {} }"
+                      "spin()"),
+              stopped);
+    // The script may catch the error, but it cannot go on.
+    EXPECT_EQ(outcome("t = new Date().getTime(); for (var k = 0; k < 2; k++) { try { spin(); } catch (e) {} }"),
+              stopped);
+    EXPECT_EQ(outcome("t = new Date().getTime();\ntry { spin(); } catch (e) { var seen = e.message;\n"
+                      "while (new Date().getTime() - t < 5000) {} }"),
+              "line 3: " + stopped.substr(8));
+    // The next run has its own time.
+    EXPECT_EQ(outcome("var n = 0; for (var i = 0; i < 1000; i++) n++;"), "ok");
+}
+
 TEST_F(Scripts, ConsoleWritesALineOnStandardOutput)
 {
     testing::internal::CaptureStdout();

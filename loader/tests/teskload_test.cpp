@@ -317,6 +317,8 @@ TEST_F(Teskload, TheProjectsResetScriptReachesTheScriptObjects)
         {"Loader.SetTargetProperty('peripheralFile', 'evil.js')",
          "error: property cannot be set by a script: peripheralFile (only your own settings and target definitions "
          "set it)\n\n"},
+        // A script that never ends is stopped after the loader's run limit.
+        {"for (;;) {}", "error: line 3: script stopped after running longer than the run limit of 3000 ms\n\n"},
     };
     for (const auto& f : failing) {
         SCOPED_TRACE(f.script);

@@ -335,3 +335,13 @@ std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string& key, const std::
             return w.make(path);
     return nullptr;
 }
+
+std::string hexFileName(const std::string& prefix, const std::string& format, long busWidth, long lane, bool eeprom)
+{
+    if (busWidth == 1) {
+        if (!eeprom)
+            return prefix + "." + format;
+        return format == "hex" ? prefix + ".eep" : prefix + "_eep." + format;
+    }
+    return prefix + (eeprom ? "_eep." : ".") + std::to_string(lane) + "." + format;
+}

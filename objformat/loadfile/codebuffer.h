@@ -146,3 +146,8 @@ private:
 
 // The writer for a format key ("hex", "lst", "srec", "bin", "tek", "txt"), or none.
 std::unique_ptr<CodeBuffer> createCodeBuffer(const std::string& key, const std::string& path);
+
+// The name of the load file of one lane that the hex converter writes for an output prefix P and a
+// format key F: P.F, P.eep (Intel hex EEPROM), P_eep.F; P.i.F and P_eep.i.F with 2 or 4 lanes. The
+// build system names the same files as a link's outputs.
+std::string hexFileName(const std::string& prefix, const std::string& format, long busWidth, long lane, bool eeprom);

@@ -21,7 +21,9 @@ public:
     virtual bool edit(FileType* type, const QString& path, bool flag);
     virtual bool load(FileType* type, const QString& path, bool flag);
     virtual bool run(FileType* type, const QString& path, bool flag);
+    // The action of bit 0x20 (Action5), which no file type of the suite offers.
     virtual bool actionBit5(FileType* type, const QString& path, bool flag);
+    // The action of bit 0x40 (Action6), which no file type of the suite offers.
     virtual bool actionBit6(FileType* type, const QString& path, bool flag);
     virtual ~FileTypeHandler() = default;
 };
@@ -52,6 +54,7 @@ public:
     virtual bool edit(const QString& path, bool flag);
     virtual bool load(const QString& path, bool flag);
     virtual bool run(const QString& path, bool flag);
+    // The actions of bits 0x20 and 0x40, reserved for file types that no part of the suite defines.
     virtual bool actionBit5(const QString& path, bool flag);
     virtual bool actionBit6(const QString& path, bool flag);
 

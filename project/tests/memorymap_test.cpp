@@ -5,6 +5,9 @@
 #include "project/memorymap.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -203,7 +206,11 @@ TEST_F(Maps, ReadErrorsLeaveAnEmptyDocument)
 {
     MemoryMap map;
     EXPECT_FALSE(map.open(dir.path() + "/missing.xml", ""));
-    EXPECT_TRUE(map.errorMessage().startsWith("couldn't read ")) << map.errorMessage().toStdString();
+    EXPECT_EQ(map.errorMessage(),
+              "couldn't read " + dir.path() + "/missing.xml: " + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    QString why;
+    EXPECT_EQ(MemoryMap::loadFile(dir.path() + "/missing.xml", &why), nullptr);
+    EXPECT_EQ(why, map.errorMessage());
     const QString broken = write("broken.xml", "<Root>\n<MemorySegment></Root>");
     EXPECT_FALSE(map.open(broken, ""));
     EXPECT_TRUE(map.errorMessage().contains("tagName mismatch")) << map.errorMessage().toStdString();
@@ -278,9 +285,10 @@ TEST_F(Maps, TheSharedDocumentIsReloadedWhenAFileChanges)
     ASSERT_TRUE(first);
     EXPECT_EQ(MemoryMap::loadFile(dir.path() + "/sub/../board.xml"), first);
     EXPECT_TRUE(first->isUpToDate());
-    // An import that changed after the main file makes the document stale, and it is read again.
-    touch(registers, now.addSecs(5));
+    // An import that changed after the main file makes the document stale, and it is read again. The
+    // time is set after the write, which would otherwise date the file by the clock.
     write("registers.xml", "<Root><Register name=\"NEW\" start=\"4\"/></Root>");
+    touch(registers, now.addSecs(5));
     EXPECT_FALSE(first->isUpToDate());
     MemoryMap* second = MemoryMap::loadFile(board);
     ASSERT_TRUE(second);

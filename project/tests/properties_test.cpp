@@ -31,6 +31,9 @@ protected:
 
     SystemFixture f;
     ProjectElement* root;
+    // A scalar and a list property.
+    PropertyClass* section = buildProperty(BP::default_code_section);
+    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
 };
 
 struct RecordingBuilder : Builder {
@@ -55,8 +58,6 @@ TEST_F(Properties, ValuesShownAndEditedPerConfiguration)
     configuration(root, "Common")->properties.insert("default_code_section", "A");
     configuration(project, "Debug")->properties.insert("default_code_section", "B");
     configuration(project, "Common")->properties.insert("c_user_include_directories", "p");
-    PropertyClass* section = buildProperty(BP::default_code_section);
-    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
     EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Debug"), "B");
     EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Release"), "A");
 
@@ -93,7 +94,6 @@ TEST_F(Properties, ValuesShownAndEditedPerConfiguration)
 TEST_F(Properties, InheritedConfigurationsAndTheNearestList)
 {
     ProjectElement* project = add(root, ProjectElement::Project, "P");
-    PropertyClass* section = buildProperty(BP::default_code_section);
     ProjectSystem::setInheritedConfigurations(project, "Debug", {"Shared", "Base"});
     EXPECT_EQ(configuration(root, "Debug")->property("inherited_configurations"), "Shared;Base");
     EXPECT_EQ(ProjectSystem::inheritedConfigurations(project, "Debug"), (QStringList{"Shared", "Base"}));
@@ -122,6 +122,33 @@ TEST_F(Properties, InheritedConfigurationsAndTheNearestList)
     EXPECT_EQ(ProjectSystem::propertyValue(inner, section, "Debug"), "QS");
 }
 
+// Asked in "Common", each level's "Common" is looked up once (a list takes each value once); a value
+// set empty is a value: the list resolves to it, not to the default.
+TEST_F(Properties, CommonIsLookedUpOnceAndAnEmptyValueIsKept)
+{
+    ProjectElement* project = add(root, ProjectElement::Project, "P");
+    ProjectElement* file = add(project, ProjectElement::File, "f.c");
+    configuration(root, "Debug");
+    configuration(root, "Common")->properties.insert("c_user_include_directories", "s");
+    configuration(project, "Common")->properties.insert("c_user_include_directories", "p");
+    configuration(project, "Common")->properties.insert("default_code_section", "PC");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, includes, "Common"), "p;s");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, includes, "Debug"), "p;s");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Common"), "PC");
+
+    ASSERT_EQ(includes->defaultValue(), ".");
+    ProjectElement* alone = add(add(root, ProjectElement::Project, "Q"), ProjectElement::File, "g.c");
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Debug"), "s");
+    configuration(root, "Common")->properties.insert("c_user_include_directories", "");
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Debug"), "");
+    EXPECT_FALSE(ProjectSystem::propertyValue(alone, includes, "Debug").isNull());
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Common"), "");
+    configuration(root, "Common")->properties.remove("c_user_include_directories");
+    EXPECT_EQ(ProjectSystem::propertyValue(alone, includes, "Debug"), ".");
+    configuration(file->parent, "Debug")->properties.insert("default_code_section", "");
+    EXPECT_EQ(ProjectSystem::propertyValue(file, section, "Debug"), "");
+}
+
 TEST_F(Properties, ConfigurationNames)
 {
     EXPECT_EQ(f.ps().configurationNames(root, false, false), QStringList{"Common"});
@@ -142,8 +169,6 @@ TEST_F(Properties, ChangeTestFollowsTheConfigurationThatSuppliesTheValue)
     ProjectElement* project = add(root, ProjectElement::Project, "P");
     ProjectElement* file = add(project, ProjectElement::File, "f.c");
     configuration(root, "Debug");
-    PropertyClass* section = buildProperty(BP::default_code_section);
-    PropertyClass* includes = buildProperty(BP::c_user_include_directories);
     configuration(project, "Common")->properties.insert("default_code_section", "loaded");
     const QDateTime before = QDateTime::currentDateTime().addSecs(-10);
     // Right after loading nothing has a time: everything is unchanged.

@@ -3,8 +3,10 @@
 #include "project/tests/projecttest.h"
 
 #include "project/buildproperties.h"
+#include "project/projectlimits.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -275,6 +277,55 @@ TEST_F(SolutionFile, DeepChainsOfImportsStop)
     }
     EXPECT_EQ(openFails(dir.path() + "/s0.kvp").message, " solution nested too deeply");
     EXPECT_EQ(f.ps().root(), nullptr);
+}
+
+// Nine small files, each importing the next ten times, would make a tree of billions of nodes; files
+// imported over and over, or one that is too large, would read without end. Each stops at its bound
+// with a message naming it, before the tree is built.
+TEST_F(SolutionFile, SolutionsThatWouldGrowWithoutBoundStop)
+{
+    for (int i = 0; i < 9; ++i) {
+        QByteArray text = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S" + QByteArray::number(i) +
+                          "\" version=\"1\">\n  <configuration Name=\"Debug\"/>\n" +
+                          QByteArray("  <folder Name=\"f\"/>\n").repeated(100);
+        for (int k = 0; i < 8 && k < 10; ++k)
+            text += "  <import file_name=\"s" + QByteArray::number(i + 1) + ".kvp\"/>\n";
+        write("s" + QString::number(i) + ".kvp", text + "</solution>\n");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    SolutionLoadError e = openFails(dir.path() + "/s0.kvp");
+    EXPECT_EQ(e.text(), dir.path() + "/s0.kvp" +
+                            QStringLiteral(" solution too large: more than %1 elements with its imports and templates")
+                                .arg(kMaxSolutionElements));
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(f.ps().root(), nullptr);
+
+    // A file of a megabyte, imported 40 times.
+    write("fat.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Fat\" version=\"1\" note=\"" +
+                         QByteArray(1024 * 1024, 'x') + "\"/>\n");
+    QByteArray text = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n";
+    for (int k = 0; k < 40; ++k)
+        text += "  <import file_name=\"fat.kvp\"/>\n";
+    write("many.kvp", text + "</solution>\n");
+    e = openFails(dir.path() + "/many.kvp");
+    EXPECT_EQ(e.message,
+              QStringLiteral(" solution too large: its files and imports hold more than %1 bytes").arg(kMaxSolutionBytes));
+    EXPECT_EQ(e.fileName, dir.path() + "/many.kvp");
+
+    // One file over the bound, and a solution just within both bounds.
+    write("huge.kvp", "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"H\" version=\"1\" note=\"" +
+                          QByteArray(kMaxSolutionBytes, 'x') + "\"/>\n");
+    EXPECT_EQ(openFails(dir.path() + "/huge.kvp").message,
+              QStringLiteral(" solution file too large (more than %1 bytes)").arg(kMaxSolutionBytes));
+    text = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n";
+    for (int k = 0; k < 30; ++k)
+        text += "  <import file_name=\"fat.kvp\"/>\n";
+    f.ps().openSolution(write("thirty.kvp", text + "</solution>\n"));
+    int imported = 0;
+    for (const ProjectElement* c = f.ps().root()->firstChild; c; c = c->nextSibling)
+        imported += c->imported;
+    EXPECT_EQ(imported, 30);
 }
 
 TEST_F(SolutionFile, ImportingBelowTheOpenSolution)

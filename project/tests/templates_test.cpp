@@ -1,6 +1,7 @@
 // Projects completed from the installation's project templates when a solution is opened.
 #include "project/tests/projecttest.h"
 
+#include "project/projectlimits.h"
 #include "project/projecttemplates.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,26 @@ TEST_F(TemplateErrors, TheSameConfigurationReachedTwiceIsNoCycle)
                                "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
     f.ps().openSolution(path);
     EXPECT_EQ(ProjectSystem::findConfiguration(f.ps().root(), "D")->property("k"), "d");
+}
+
+// What the templates add counts against the solution's bound of elements, as what the files hold.
+TEST_F(TemplateErrors, ProjectsThatTemplatesGrowPastTheBoundStop)
+{
+    SystemFixture f(dir.path());
+    QByteArray files;
+    for (int i = 0; i < 50; ++i)
+        files += "<file name=\"a" + QByteArray::number(i) + ".c\" expand=\"no\"/>";
+    write("targets/project_templates.xml",
+          "<t><project template_name=\"X\" type=\"Executable\"><folder name=\"F\">" + files + "</folder></project></t>");
+    const QByteArray solution = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n";
+    const QByteArray project = "  <project Name=\"P\" template_name=\"X\"/>\n";
+    const int many = kMaxSolutionElements / 50;
+    const SolutionLoadError e = openFailure(f.ps(), write("s.kvp", solution + project.repeated(many) + "</solution>\n"));
+    EXPECT_EQ(e.message, QStringLiteral(" solution too large: more than %1 elements with its imports and templates")
+                             .arg(kMaxSolutionElements));
+    EXPECT_EQ(f.ps().root(), nullptr);
+    f.ps().openSolution(write("s.kvp", solution + project.repeated(10) + "</solution>\n"));
+    EXPECT_EQ(ProjectSystem::countProjects(f.ps().root()), 10);
 }
 
 }  // namespace

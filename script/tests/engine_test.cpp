@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 #include <clocale>
+#include <new>
 
 namespace {
 
@@ -30,6 +31,8 @@ public:
         c->defineMethod(proto, ESMethodSpec("two", "Probe.prototype.two", 2, false, 7), c->functionPrototype, this);
         c->defineMethod(proto, ESMethodSpec("keep", "Probe.prototype.keep", 1, false, 3), c->functionPrototype, this);
         c->defineMethod(proto, ESMethodSpec("bad", "Probe.prototype.bad", 0, false, 99), c->functionPrototype, this);
+        c->defineMethod(proto, ESMethodSpec("exhaust", "Probe.prototype.exhaust", 0, false, 5), c->functionPrototype,
+                        this);
     }
     void call(ESContext* c, ESObject* f, ESObject*, int n, ESValue* args) override
     {
@@ -47,6 +50,7 @@ public:
                 c->addRoot(stored);
             args[0] = ESValue();
             return;
+        case 5: throw std::bad_alloc();  // what a native method's allocation that fails throws
         default: c->throwError(ESErrorKind::Error, QStringLiteral("bad signature in builtin call"));
         }
     }
@@ -134,6 +138,31 @@ TEST(ScriptMemory, UnreachableObjectsAndStringsAreFreed)
     EXPECT_GT(s.collections, 0u);
 }
 
+TEST(ScriptMemory, TheCollectorKeepsEveryElementAndProperty)
+{
+    ScriptRun run;
+    // The last element, the last property and an element after holes hold the only references.
+    ASSERT_EQ(run.run("var a = [1, 2, {v: 'last' + 1}]; var o = {p: 1, q: {v: 'prop' + 2}}; var d = [];"
+                      "d[3] = {v: 'after' + 3}; var s = [0, 'text' + 4]; 1"),
+              "1");
+    run.context->collect();
+    run.run("for (var i = 0; i < 20000; i++) { var junk = {v: 'junk' + i}; }");
+    run.context->collect();
+    EXPECT_EQ(run.run("[a[2].v, o.q.v, d[3].v, s[1]]"), "last1,prop2,after3,text4");
+}
+
+TEST(ScriptMemory, ANativeMethodKeepsItsResultThroughAConversionThatCollects)
+{
+    ScriptRun run;
+    run.context->collectAfter = 32768;
+    run.context->threshold = 32768;
+    EXPECT_EQ(run.run("var sep = {toString: function () { for (var i = 0; i < 5000; i++) var g = {s: 'x' + i}; "
+                      "return ','; }}; var r = 'a,b'.split(sep); for (var i = 0; i < 5000; i++) var h = {t: i}; "
+                      "[r, r.length]"),
+              "a,b,2");
+    EXPECT_GT(run.context->statistics().collections, 0u);
+}
+
 TEST(ScriptMemory, RepeatedConcatenationIsLinear)
 {
     ScriptRun run;
@@ -204,6 +233,89 @@ TEST(ScriptLimits, DeepStructuresGiveStackOverflow)
         run.run(
             "function r(n) { return [1, 2, 3, r(n + 1)]; } var name; try { r(0); } catch (e) { name = e.name; } name"),
         "RangeError");
+}
+
+TEST(ScriptLimits, ArraysGrowDenselyUpToTheArrayLimit)
+{
+    ScriptRun run;
+    run.context->arrayLimit = 1u << 12;
+    // A loop that fills an array one index after the other stops at the limit, catchably.
+    EXPECT_EQ(run.run("var a = []; for (var i = 0; i < 1e8; i++) a[i] = i;"),
+              "uncaught RangeError: line 1: array too long");
+    EXPECT_EQ(run.run("[a.length, a[4095]]"), "4096,4095");
+    EXPECT_EQ(run.run("var r; try { a.push(1); } catch (e) { r = e.message; } r"), "line 1: array too long");
+    EXPECT_EQ(run.run("var s = ''; for (var i = 0; i < 5000; i++) s += 'x'; var m; try { s.split(''); } "
+                      "catch (e) { m = e.name; } m"),
+              "RangeError");
+    // Writes far apart stay sparse, however far: no room is made for the holes.
+    const uint64_t before = run.context->statistics().bytes;
+    EXPECT_EQ(run.run("var b = []; for (var k = 63; k < 2e9; k = k * 2 + 64) b[k] = k; b[2e9] = 1; "
+                      "[b.length, b[63], b[2e9], b[1000]]"),
+              "2000000001,63,1,");
+    EXPECT_LT(run.context->statistics().bytes - before, 1u << 20);
+}
+
+TEST(ScriptLimits, AnAllocationThatFailsIsACatchableRangeError)
+{
+    ScriptRun run;
+    Probe probe;
+    probe.install(run.context.get());
+    EXPECT_EQ(run.run("var r; try { Probe.exhaust(); } catch (e) { r = [e.name, e.message]; } r"),
+              "RangeError,line 1: out of memory");
+    EXPECT_EQ(run.run("Probe.exhaust()"), "uncaught RangeError: line 1: out of memory");
+    // Through native code that calls back into the script, and out of a function.
+    EXPECT_EQ(run.run("function f() { [2, 1].sort(function (a, b) { Probe.exhaust(); }); }\n"
+                      "var r; try { f(); } catch (e) { r = e.message; } r"),
+              "line 1: out of memory");
+    EXPECT_EQ(run.run("1 + 1"), "2");
+}
+
+// Interrupts the run after a number of polls, as a time limit does; stops it (so that the test
+// fails rather than spins) when the interrupt did not end it long after.
+class Interrupting : public ESContext {
+public:
+    int left = 0;
+    int budget = 0;
+    void arm()
+    {
+        left = 1000;
+        budget = 10000000;
+    }
+    bool poll() override
+    {
+        if (left > 0 && --left == 0)
+            interrupt(QStringLiteral("time is up"));
+        return --budget > 0;
+    }
+};
+
+TEST(ScriptRun, AnInterruptIsAnErrorThatKeepsFiringUntilTheRunEnds)
+{
+    auto* c = static_cast<Interrupting*>(ESContext::create(nullptr, new Interrupting));
+    std::unique_ptr<ESContext> owner(c);
+    auto outcome = [&](const char* text) {
+        const ESCompletion r = c->evaluate(QString::fromUtf8(text));
+        return (r.kind == ESCompletion::Normal ? QString() : QStringLiteral("uncaught ")) + c->toString(r.value);
+    };
+    c->arm();
+    EXPECT_EQ(outcome("for (;;) {}"), "uncaught Error: line 1: time is up");
+    // A script may catch it, and does its clean-up, but any loop or call throws it again.
+    c->arm();
+    EXPECT_EQ(outcome("var log = [];\ntry { for (;;) {} } catch (e) { log.push(e.message); }\n"
+                      "try { while (true) {} } catch (e) { log.push('again'); } log.join('|')"),
+              "line 2: time is up|again");
+    c->arm();
+    EXPECT_EQ(outcome("for (;;) { try { for (;;) {} } catch (e) {} }"), "uncaught Error: line 1: time is up");
+    c->arm();
+    EXPECT_EQ(outcome("function f() { return f(); } function g() { try { f(); } catch (e) { g(); } } g()"),
+              "uncaught Error: line 1: time is up");
+    // eval swallows what its text throws; the loop around it does not.
+    c->arm();
+    EXPECT_EQ(outcome("for (;;) eval('for (;;) {}')"), "uncaught Error: line 1: time is up");
+    // The next run begins without it.
+    c->arm();
+    c->left = 0;
+    EXPECT_EQ(outcome("var n = 0; for (var i = 0; i < 5000; i++) n++; n"), "5000");
 }
 
 TEST(ScriptText, NumbersIgnoreTheLocale)

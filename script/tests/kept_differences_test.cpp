@@ -1,5 +1,6 @@
-// The differences from node that the engine keeps on purpose (kept_differences.txt): our output is
-// checked, and node's too when node is there, so that each listed difference is real.
+// The behaviour that the engine keeps on purpose (kept_differences.txt): our output is checked, and
+// node's too when node is there, so that each listed difference from node is real and each
+// behaviour listed as node's is node's.
 #include "script_test_util.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace {
 
 struct Difference {
     QString title, script, ours, node;
+    bool same = false;  // ours and node's are one output
 };
 
 std::vector<Difference> readDifferences()
@@ -32,7 +34,7 @@ std::vector<Difference> readDifferences()
         if (!list.empty()) {
             list.back().script = trim(script);
             list.back().ours = trim(ours);
-            list.back().node = trim(node);
+            list.back().node = list.back().same ? list.back().ours : trim(node);
         }
         script.clear();
         ours.clear();
@@ -45,6 +47,9 @@ std::vector<Difference> readDifferences()
             list.push_back({line.mid(4), {}, {}, {}});
         } else if (list.empty()) {
             continue;
+        } else if (line == QLatin1String("--- ours and node")) {
+            list.back().same = true;
+            target = &ours;
         } else if (line == QLatin1String("--- ours")) {
             target = &ours;
         } else if (line == QLatin1String("--- node")) {
@@ -87,7 +92,9 @@ TEST(ScriptKeptDifferences, OursAndNodesOutputsAreAsListed)
     for (const Difference& d : list) {
         ScriptRun run;
         EXPECT_EQ(run.run(d.script).toStdString(), d.ours.toStdString()) << d.title.toStdString();
-        EXPECT_NE(d.ours, d.node) << d.title.toStdString();
+        if (!d.same) {
+            EXPECT_NE(d.ours, d.node) << d.title.toStdString();
+        }
         if (haveNode) {
             EXPECT_EQ(runNode(d.script).toStdString(), d.node.toStdString()) << d.title.toStdString();
         }

@@ -101,6 +101,13 @@ for i in range(5):
              for v in vals]
     emit('conversions', '\n'.join(lines))
 
+# Number and String called without an argument, and with undefined
+emit('conversions', '''
+print(Number(undefined), Number(), Number(""), Number(" "), Number(null), typeof Number(undefined));
+print("[" + String() + "]", "[" + new String() + "]", new String().length, String(undefined), String(null), typeof String());
+print(new Number().valueOf(), new Number(undefined).valueOf(), new String().valueOf() == "", new String(undefined).length);
+''')
+
 # ---- control flow
 for i in range(10):
     n = rng.randint(3, 12)
@@ -385,6 +392,22 @@ var Point = function (x) { if (!(this.x = x)) return {zero: true}; };
 print(new Point(0).zero, new Point(4).x);
 ''' % (rng.randint(0, 9), rng.randint(0, 9), rng.randint(0, 9)))
 
+# with: reads, assignments, compound assignments, increments and decrements reach the object's
+# property when it has one, and the scope chain otherwise
+emit('objects', '''
+var o = {n: 1, s: "x"}; var n = 100;
+with (o) { n++; ++n; n--; --n; n += 5; n -= 1; n *= 3; n = n + 1; s += "y"; print(n, s); }
+print(o.n, n, o.s);
+var outer = 7; with (o) { outer++; outer += 2; --outer; } print(outer, o.outer);
+function f() { var loc = 1, p = {loc: 10, q: 0}; with (p) { loc++; loc += 5; q--; } return [loc, p.loc, p.q]; }
+print(f());
+function g(a) { var p = {a: 1}; with (p) { a++; a *= 4; } return [a, p.a]; }
+print(g(20));
+function C() {} C.prototype.w = 1; var inst = new C();
+with (inst) { w++; } print(inst.w, C.prototype.w, inst.hasOwnProperty("w"));
+var box = {v: 1}; with (box) { (function () { v += 10; })(); } print(box.v);
+''')
+
 # ---- arrays
 for i in range(10):
     vals = [rng.randint(-20, 99) for _ in range(rng.randint(3, 9))]
@@ -436,10 +459,17 @@ var m = []; for (var i = 0; i < 3; i++) { m[i] = []; for (var j = 0; j < 3; j++)
 print(m.join(";"));
 ''' % n)
 
+# splice without a count removes to the end, without arguments nothing
+emit('arrays', '''
+var a = [1, 2, 3, 4]; print(a.splice(1), a.length);
+var b = [1, 2, 3]; print(b.splice().length, b);
+var c = [1, 2, 3, 4, 5]; print(c.splice(-2), c, c.splice(1, undefined), c);
+''')
+
 # ---- strings
 for i in range(10):
     s = rng.choice(['Hello, World', 'the quick brown fox', 'a-b-c-d', 'Mississippi', 'JavaScript', '  padded  ', 'x'])
-    c = rng.choice(list(set(s.replace(' ', ''))))
+    c = rng.choice(sorted(set(s.replace(' ', ''))))
     emit('strings', '''
 var s = "%s";
 print(s.length, s.charAt(1), s.charCodeAt(0), s.charAt(-1) == "", s.charAt(99) == "");
@@ -494,6 +524,14 @@ var big = ""; for (var i = 0; i < 2000; i++) big += "ab";
 print(big.length, big.indexOf("ba"), big.lastIndexOf("ab"), big.substring(1998, 2003));
 ''' % rng.randint(0, 999))
 
+# split with separators of more than one character
+emit('strings', '''
+var s = "a--b----c--";
+print(s.split("--"), s.split("--").length, s.split("--", 2), s.split("---"), s.split("-----"));
+print("abcabc".split("bc"), "x".split("xyz"), "aaa".split("aa"), "abc".split("abc").length, "".split("ab").length);
+print("one, two,  three".split(", "), "aXYbXYc".split("XY").join("|"), "XYXY".split("XY").length);
+''')
+
 # ---- Math
 FUNCS = ['Math.abs', 'Math.floor', 'Math.ceil', 'Math.round', 'Math.sqrt']
 TRANS = ['Math.sin', 'Math.cos', 'Math.exp', 'Math.log', 'Math.atan', 'Math.tan', 'Math.asin', 'Math.acos']
@@ -520,6 +558,13 @@ print(hyp(%d, %d), Math.floor(hyp(%d, %d) * 1000) / 1000);
 var s = 0; for (var i = 1; i <= %d; i++) s += 1 / (i * i);
 print(s.toFixed(10), Math.round(s * 1e6), Math.abs(-%d.5), Math.ceil(-0.5), 1 / Math.round(0.4));
 ''' % (3 * (i + 1), 4 * (i + 1), i + 2, i + 7, 100 * (i + 1), i))
+
+# round: halves upward, -0 from -0.5 up to -0, and no error from adding 0.5
+emit('math', '''
+print(1 / Math.round(-0.5), 1 / Math.round(-0.2), 1 / Math.round(-0), 1 / Math.round(0), 1 / Math.round(0.2));
+print(Math.round(-0.6), Math.round(-1.5), Math.round(2.5), Math.round(-2.5), Math.round(0.49999999999999994));
+print(Math.round(4503599627370497), Math.round(-4503599627370497), Math.round(NaN), Math.round(Infinity), Math.round(-Infinity));
+''')
 
 # ---- Date (TZ=UTC; fields only: the time value counts from a different day)
 for i in range(15):
@@ -613,6 +658,15 @@ function thrower() { throw new Error("from fn %d"); }
 try { [1, 2].sort(function () { thrower(); }); } catch (e) { print("sort:", e.message); }
 try { var o = {toString: function () { throw new Error("ts"); }}; "" + o; } catch (e) { print("conv:", e.message); }
 ''' % i)
+
+# every error constructor keeps its message as a string
+emit('exceptions', '''
+var kinds = [Error, EvalError, RangeError, ReferenceError, SyntaxError, TypeError];
+for (var i = 0; i < kinds.length; i++) { var e = new kinds[i](5); print(e.name, typeof e.message, e.message == "5", String(e)); }
+print(typeof Error(true).message, Error(null).message, new TypeError({toString: function () { return "obj"; }}).message);
+print(new RangeError().hasOwnProperty("message"), new RangeError(undefined).hasOwnProperty("message"), typeof RangeError(0).message);
+''')
+
 
 total = sum(count.values())
 print('wrote %d scripts to %s: %s' % (total, out_dir, ', '.join('%s %d' % kv for kv in sorted(count.items()))))

@@ -359,33 +359,33 @@ TEST(TargetScriptMethods, PeekPokeAndFiles)
     Log log(t);
     Args a;
     a.numbers = {0x200, 0xAB};
-    t.callScriptMethod(3, a);  // pokeByte
+    t.callScriptMethod(TargetScriptMethod::pokeByte, a);
     a.numbers = {0x200};
-    EXPECT_EQ(t.callScriptMethod(2, a).number, 0xABu);
+    EXPECT_EQ(t.callScriptMethod(TargetScriptMethod::peekByte, a).number, 0xABu);
     a.numbers = {0x300, 0x1234};
-    t.callScriptMethod(5, a);
+    t.callScriptMethod(TargetScriptMethod::pokeUint16, a);
     EXPECT_EQ(t.flash.bytes[0x300], 0x34);
     a.numbers = {0x300, 2};
-    const TargetScriptResult words = t.callScriptMethod(10, a);  // peekMultUint16
+    const TargetScriptResult words = t.callScriptMethod(TargetScriptMethod::peekMultUint16, a);
     EXPECT_EQ(words.kind, TargetScriptResult::Array);
     EXPECT_EQ(words.array, (std::vector<uint32_t>{0x1234, 0xFFFF}));
     a.numbers = {0x300, 0};
-    EXPECT_TRUE(t.callScriptMethod(8, a).array.empty());  // peekBytes of nothing
+    EXPECT_TRUE(t.callScriptMethod(TargetScriptMethod::peekBytes, a).array.empty());  // of nothing
     a.arrays[1] = {1, 2, 3};
     a.numbers = {0x400};
-    t.callScriptMethod(9, a);  // pokeBytes
+    t.callScriptMethod(TargetScriptMethod::pokeBytes, a);
     EXPECT_EQ(t.flash.bytes[0x402], 3);
     Args wrong;
     wrong.numbers = {0x400};
     try {
-        t.callScriptMethod(11, wrong);
+        t.callScriptMethod(TargetScriptMethod::pokeMultUint16, wrong);
         FAIL() << "no script error";
     } catch (const TargetScriptError& e) {
         EXPECT_EQ(e.message, QStringLiteral("array argument expected"));
     }
     Args text;
     text.texts = {QStringLiteral("hi there")};
-    t.callScriptMethod(16, text);
+    t.callScriptMethod(TargetScriptMethod::message, text);
     EXPECT_TRUE(log.has("hi there"));
 
     QTemporaryDir dir;
@@ -397,12 +397,25 @@ TEST(TargetScriptMethods, PeekPokeAndFiles)
     }
     Args file;
     file.texts = {path};
-    EXPECT_EQ(t.callScriptMethod(17, file).array, (std::vector<uint32_t>{1, 2, 255}));
+    EXPECT_EQ(t.callScriptMethod(TargetScriptMethod::readBinary, file).array, (std::vector<uint32_t>{1, 2, 255}));
     file.texts = {dir.filePath(QStringLiteral("none"))};
-    EXPECT_EQ(t.callScriptMethod(17, file).kind, TargetScriptResult::Undefined);
-    EXPECT_EQ(kTargetScriptMethodCount, 18);
-    EXPECT_STREQ(kTargetScriptMethods[6].name, "peekUint32");
-    EXPECT_EQ(kTargetScriptMethods[6].number, 7);
+    EXPECT_EQ(t.callScriptMethod(TargetScriptMethod::readBinary, file).kind, TargetScriptResult::Undefined);
+}
+
+TEST(TargetScriptMethods, EachNameReachesItsOwnMethod)
+{
+    FakeTarget t;
+    std::unique_ptr<ESContext> c(ESContext::create());
+    t.createScriptPrototype(c.get());
+    const ESCompletion r = c->evaluate(QStringLiteral(
+        "var T = TargetInterface;"
+        "T.pokeUint32(0x300, 0x12345678); T.pokeUint16(0x310, 0xBEEF); T.pokeByte(0x320, 0x5A);"
+        "T.pokeBytes(0x330, [1, 2, 3]); T.pokeMultUint16(0x340, [0x1111, 0x2222]); T.pokeMultUint32(0x350, [7, 8]);"
+        "[T.peekUint32(0x300), T.peekUint16(0x302), T.peekUint16(0x310), T.peekByte(0x320), T.peekBytes(0x330, 3),"
+        " T.peekMultUint16(0x340, 2), T.peekMultUint32(0x350, 2), T.peekUint32.length, T.pokeMultUint32.length]"));
+    ASSERT_EQ(r.kind, ESCompletion::Normal) << c->toString(r.value).toStdString();
+    EXPECT_EQ(c->toString(r.value).toStdString(), "305419896,4660,48879,90,1,2,3,4369,8738,7,8,1,2");
+    EXPECT_EQ(t.flash.bytes[0x320], 0x5A);
 }
 
 TEST(TargetProperties, EraseAllOfferedByCapability)

@@ -176,16 +176,6 @@ void distribute(std::vector<Lane>& lanes, bool eeprom, uint32_t first, const std
 
 }  // namespace
 
-std::string hexFileName(const std::string& prefix, const std::string& format, long busWidth, long lane, bool eeprom)
-{
-    if (busWidth == 1) {
-        if (!eeprom)
-            return prefix + "." + format;
-        return format == "hex" ? prefix + ".eep" : prefix + "_eep." + format;
-    }
-    return prefix + (eeprom ? "_eep." : ".") + std::to_string(lane) + "." + format;
-}
-
 std::vector<KVAXSection*> convertedSections(KVAXModule* module, const HexSettings& s)
 {
     std::vector<KVAXSection*> list;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "objformat/kvax/kvax_model.h"
+#include "objformat/loadfile/codebuffer.h"  // hexFileName: the file of one lane
 
 // Exit statuses.
 inline constexpr int kHexOk = 0;
@@ -19,9 +20,6 @@ struct HexSettings {
     std::string prefix;
     KVAXNameSet sections;  // empty: every section with the load flag
 };
-
-// The file of one lane: P.F, P.eep (Intel hex EEPROM), P_eep.F; P.i.F and P_eep.i.F with 2 or 4 lanes.
-std::string hexFileName(const std::string& prefix, const std::string& format, long busWidth, long lane, bool eeprom);
 
 // Writes every file of the conversion; throws HException (the writers' OutputFileError among them).
 void convertModule(KVAXModule* module, const HexSettings& settings);

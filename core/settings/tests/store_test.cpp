@@ -15,24 +15,11 @@
 #include "core/settings/page_sizes.h"
 #include "core/settings/secret_store.h"
 #include "qt_print.h"
+#include "testsupport/confighome.h"
 
 namespace {
 
-// The user's configuration directory points at a private directory of this process before any
-// settings object exists, so the real one is never touched.
-const QString& configHome()
-{
-    // Never destroyed: the exit handler that removes the directory runs after static destructors.
-    static const QString* dir = [] {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/kv-settings-XXXXXX";
-        const char* made = ::mkdtemp(pattern.data());
-        auto* path = new QString(made ? QString::fromLocal8Bit(made) : QString());
-        ::setenv("XDG_CONFIG_HOME", pattern.constData(), 1);
-        std::atexit([] { QDir(configHome()).removeRecursively(); });
-        return path;
-    }();
-    return *dir;
-}
+using testsupport::configHome;
 const bool configHomeSet = !configHome().isEmpty();
 
 QString fileText(const QString& path)

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "ide/actions/guiregistry.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

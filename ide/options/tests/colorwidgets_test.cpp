@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "ide/frame/base/varnelpopupmenu.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -80,11 +80,11 @@ TEST(ColorPushButton, ChoosingFromThePopupGrid)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy changed(button, &ColorPushButton::colorChanged);
     QTest::mousePress(button, Qt::LeftButton);
-    QTRY_VERIFY(button->popup()->isVisible());
+    ASSERT_TRUE(guitest::waitFor([&] { return button->popup()->isVisible(); }));
     StaticColorToolButton* red = button->grid()->swatches()[16];
     ASSERT_EQ(red->color(), QColor(255, 0, 0));
     QTest::mouseClick(red, Qt::LeftButton, Qt::NoModifier, QPoint(9, 9));
-    QTRY_VERIFY(!button->popup()->isVisible());
+    ASSERT_TRUE(guitest::waitFor([&] { return !button->popup()->isVisible(); }));
     EXPECT_EQ(button->color(), QColor(255, 0, 0));
     EXPECT_TRUE(red->isChecked());
     EXPECT_EQ(swatchesOn(button->grid()), 1);

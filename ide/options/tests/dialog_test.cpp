@@ -15,8 +15,8 @@
 #include "ide/options/colorwidgets.h"
 #include "ide/options/editorpages.h"
 #include "ide/frame/base/varnelpopupmenu.h"
-#include "ide/options/tests/pane_options.h"
-#include "ide/testsupport/guitest.h"
+#include "ide/options/testsupport/pane_options.h"
+#include "testsupport/guitest.h"
 
 // A tool bar as the workspace page recognises one: by its class name.
 class VarnelToolBar : public QWidget {
@@ -134,10 +134,10 @@ TEST_F(Dialog, CancelKeepsTheFileAsItWasAndTheDialogRemembersThePage)
         ASSERT_NE(page, nullptr);
         // A colour through the popup grid, and bold.
         QTest::mousePress(page->foregroundButton(), Qt::LeftButton);
-        QTRY_VERIFY(page->foregroundButton()->popup()->isVisible());
+        ASSERT_TRUE(guitest::waitFor([&] { return page->foregroundButton()->popup()->isVisible(); }));
         StaticColorToolButton* gold = page->foregroundButton()->grid()->swatches()[25];
         QTest::mouseClick(gold, Qt::LeftButton, Qt::NoModifier, QPoint(9, 9));
-        QTRY_VERIFY(!page->foregroundButton()->popup()->isVisible());
+        ASSERT_TRUE(guitest::waitFor([&] { return !page->foregroundButton()->popup()->isVisible(); }));
         QTest::mouseClick(page->boldButton(), Qt::LeftButton);
         EXPECT_EQ(page->editedScheme().styles[0].foreground, QColor(255, 204, 0));
         EXPECT_TRUE(page->editedScheme().styles[0].fontStyle & CodeEditColorScheme::Bold);

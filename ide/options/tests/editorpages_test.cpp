@@ -15,7 +15,7 @@
 #include "ide/editors/base/languages.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/options/colorwidgets.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

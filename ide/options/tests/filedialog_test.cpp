@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -49,6 +49,13 @@ protected:
                 QTest::qWait(10);
             for (const QString& k : keys) {
                 edit->setText(k);
+                // A name counts once the dialog takes it (after a new filter it lists again).
+                if (!k.contains(QLatin1Char('*')))
+                    guitest::waitFor([&] {
+                        const QString first = k.section(QLatin1Char('"'), 1, 1).isEmpty() ? k : k.section(QLatin1Char('"'), 1, 1);
+                        return dialog->selectedFiles().join(QLatin1Char('\n')).contains(first);
+                    }, 3000);
+                QTest::qWait(50);
                 QTest::keyClick(edit, Qt::Key_Return);
             }
             if (dialog->isVisible())

@@ -15,7 +15,7 @@
 #include "ide/options/confirmdialog.h"
 #include "ide/options/pathlistedit.h"
 #include "ide/options/propertyactions.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

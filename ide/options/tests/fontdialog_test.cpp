@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "ide/options/fontcombo.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -34,11 +34,17 @@ TEST(FontDialog, FixedPitchFamiliesAreFontconfigsMonospacedOnes)
 {
     const QSet<QString> mono = fcMonospaceFamilies();
     ASSERT_FALSE(mono.isEmpty()) << "fc-list gave nothing";
+    // Qt names a family that several foundries make "Family [Foundry]"; fontconfig names it once.
+    auto families = [](const QStringList& names) {
+        QSet<QString> out;
+        for (const QString& n : names)
+            out << n.section(QStringLiteral(" ["), 0, 0);
+        return out;
+    };
     FontDialog fixed(true);
     const QStringList listed = fixed.families();
-    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), mono);
-    const QStringList combo = FontCombo::fixedPitchFamilies();
-    EXPECT_EQ(QSet<QString>(combo.begin(), combo.end()), mono);
+    EXPECT_EQ(families(listed), mono);
+    EXPECT_EQ(families(FontCombo::fixedPitchFamilies()), mono);
     FontDialog all(false);
     EXPECT_GT(all.families().size(), listed.size());
     EXPECT_TRUE(all.families().contains(QStringLiteral("DejaVu Sans")));

@@ -12,7 +12,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/options/acceptors.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/options/fontcombo.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

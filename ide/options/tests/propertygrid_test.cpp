@@ -23,17 +23,11 @@
 #include "ide/options/propertieschooser.h"
 #include "ide/options/propertylistitems.h"
 #include "ide/options/smallwidgets.h"
+#include "ide/options/testsupport/property_fixture.h"
 #include "ide/options/validators.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
-
-// A value set on the element itself (not inherited), as project properties have.
-class OwnValue : public SimplePropertyValue {
-public:
-    using SimplePropertyValue::SimplePropertyValue;
-    bool isInherited() const override { return false; }
-};
 
 // The project explorer's operations on project property values, as far as the grid uses them.
 class ProjectPropertyOperationsDouble : public PropertyOperations {
@@ -52,48 +46,6 @@ public:
         performed << v->definition()->name() + QLatin1Char(':') + entry;
     }
     QStringList performed;
-};
-
-// Definitions and values made per test; the list deletes nothing.
-class Properties {
-public:
-    PropertyValue* add(int type, const QString& category, const QString& name, const QString& text,
-                       bool own = false, const QStringList& choices = {})
-    {
-        auto def = choices.isEmpty()
-                       ? std::make_unique<PropertyClass>(QStringLiteral("k/") + name, type, category, name,
-                                                         name + QStringLiteral(" described."), QString())
-                       : std::make_unique<PropertyClass>(QStringLiteral("k/") + name, type, choices, category, name,
-                                                         name + QStringLiteral(" described."), QString());
-        std::unique_ptr<SimplePropertyValue> v =
-            own ? std::make_unique<OwnValue>(def.get(), text) : std::make_unique<SimplePropertyValue>(def.get(), text);
-        v->setReadOnly(false);
-        v->setAutoDelete(false);  // owned here, not by the list
-        PropertyValue* raw = v.get();
-        list->append(raw);
-        definitions.push_back(std::move(def));
-        values.push_back(std::move(v));
-        return raw;
-    }
-    PropertyValue* addRange(const QString& category, const QString& name, int minimum, int maximum,
-                            const QString& special, const QString& text)
-    {
-        auto def = std::make_unique<PropertyClass>(QStringLiteral("k/") + name, PropertyClass::IntegerRange, minimum,
-                                                   maximum, category, name, QString(), minimum);
-        def->setSpecialValueText(special);
-        auto v = std::make_unique<SimplePropertyValue>(def.get(), text);
-        v->setReadOnly(false);
-        v->setAutoDelete(false);  // owned here, not by the list
-        PropertyValue* raw = v.get();
-        list->append(raw);
-        definitions.push_back(std::move(def));
-        values.push_back(std::move(v));
-        return raw;
-    }
-    std::vector<std::unique_ptr<PropertyClass>> definitions;
-    std::vector<std::unique_ptr<SimplePropertyValue>> values;
-    // Last, so that it goes first: it looks at its members when it is destroyed.
-    std::unique_ptr<PropertyValueList> list = std::make_unique<PropertyValueList>(0);
 };
 
 class Grid : public ::testing::Test {
@@ -132,7 +84,7 @@ protected:
         return all.copy(grid->cellRect(r, column));
     }
 
-    Properties p;  // outlives the grid
+    PropertyFixture p;  // outlives the grid
     QWidget window;
     PropertyListView* grid = nullptr;
 };
@@ -183,18 +135,14 @@ TEST_F(Grid, RefreshKeepsRowsAndTakesTheNewList)
     grid->setPropertiesGrouped(p.list.get(), nullptr);
     QTreeWidgetItem* output = row(QStringLiteral("Output"));
     // A new list of the same properties but one fewer, with new values.
-    SimplePropertyValue newOutput(p.definitions[0].get(), QStringLiteral("out2"));
-    SimplePropertyValue newInput(p.definitions[1].get(), QStringLiteral("in2"));
-    newOutput.setAutoDelete(false);
-    newInput.setAutoDelete(false);
-    auto fresh = std::make_unique<PropertyValueList>(0);
-    fresh->append(&newOutput);
-    fresh->append(&newInput);
+    std::unique_ptr<PropertyValueList> fresh = p.sameWith(QStringLiteral("out2"));
+    fresh->removeLast();  // Target goes
     grid->setPropertyLists(fresh.get(), true, nullptr);
     EXPECT_EQ(grid->propertyList(), fresh.get());
     p.list.reset();  // the old list is gone: the grid must not name it
     EXPECT_EQ(row(QStringLiteral("Output")), output);
     EXPECT_EQ(output->text(1), QStringLiteral("out2"));
+    EXPECT_EQ(row(QStringLiteral("Input"))->text(1), QStringLiteral("out2"));
     EXPECT_EQ(row(QStringLiteral("Target")), nullptr);
     EXPECT_EQ(row(QStringLiteral("Debug")), nullptr);  // the emptied group goes too
     EXPECT_EQ(topNames(), QStringList{"Build"});
@@ -255,7 +203,7 @@ TEST_F(Grid, InPlaceEditorsOfEachType)
     PropertyValue* hex = p.add(2, "A", "Hex", "0x1F");
     PropertyValue* spin = p.addRange("A", "Range", 0, 9, "Off", "0");
     PropertyValue* text = p.add(4, "A", "Text", "abc");
-    PropertyValue* aid = p.add(6, "A", "Id", "01 02");
+    p.add(6, "A", "Id", "01 02");
     PropertyValue* choice = p.add(12, "A", "Choice", "Two", false, {"One", "Two", "Three"});
     PropertyValue* cvs = p.add(9, "A", "Root", ":pserver:bob:pw@host:/cvs");
     PropertyValue* readOnly = p.add(4, "A", "Fixed", "const");
@@ -324,7 +272,7 @@ TEST_F(Grid, InPlaceEditorsOfEachType)
 TEST_F(Grid, ModalEditorsAnsweredFromATimer)
 {
     PropertyValue* paths = p.add(8, "", "Paths", "");
-    PropertyValue* font = p.add(14, "", "Font", QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold).toString());
+    p.add(14, "", "Font", QFont(QStringLiteral("DejaVu Sans"), 10, QFont::Bold).toString());
     PropertyValue* editorFont = p.add(15, "", "Editor Font", "");
     grid->setPropertiesGrouped(p.list.get(), nullptr);
     show();
@@ -418,7 +366,7 @@ TEST_F(Grid, WhatTheCellsPaint)
 
 TEST(PropertiesChooser, DescribesTheChosenProperty)
 {
-    Properties p;
+    PropertyFixture p;
     p.add(4, "Build", "Output", "out");
     PropertiesChooserDialog chooser(nullptr, p.list.get());
     EXPECT_EQ(chooser.description()->text(), QStringLiteral("<b>Output</b><p>Output described."));

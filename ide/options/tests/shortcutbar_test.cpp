@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "ide/actions/guiregistry.h"
 #include "ide/options/proxyaction.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(ProxyAction, ForwardsToTheFirstObjectUpTheFocusChainThatOffersTheSlot)
     dialog.activateWindow();
     edit->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::focusWidget() == edit; }));
     // QLineEdit has a cut() slot of its own: it gets the call.
     edit->setText(QStringLiteral("text"));
     edit->selectAll();
@@ -138,7 +138,7 @@ TEST(ProxyAction, ForwardsToTheFirstObjectUpTheFocusChainThatOffersTheSlot)
     // Focus on a widget without the slot: the dialog gets it.
     inner->setFocusPolicy(Qt::StrongFocus);
     inner->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), inner);
+    ASSERT_TRUE(guitest::waitFor([&] { return QApplication::focusWidget() == inner; }));
     cut.activated();
     EXPECT_EQ(dialog.cuts, 1);
     ProxyAction nobody(nullptr, "1noSuchSlot()");

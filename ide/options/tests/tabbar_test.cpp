@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "ide/options/options_limits.h"
-#include "ide/options/tests/tabgroup_double.h"
-#include "ide/testsupport/guitest.h"
+#include "ide/options/testsupport/tabgroup_double.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -105,8 +105,9 @@ TEST_F(TabBar, SqueezeTakesFromTheWidestFirst)
         EXPECT_EQ(widths(), want) << "bar width " << barWidth;
         EXPECT_LE(4 + want[0] + want[1] + want[2], barWidth - 4);
         // The narrowest tab keeps its width until the others have come down to it.
-        if (want[1] > natural[0])
+        if (want[1] > natural[0]) {
             EXPECT_EQ(widths()[0], natural[0]);
+        }
         int x = 4;
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(bar->tabAt(i)->rect.left(), x);

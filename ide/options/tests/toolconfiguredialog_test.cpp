@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -45,8 +45,9 @@ TEST(ToolConfigureDialog, WhatTheToolAppliesToDecidesTheFields)
         for (QWidget* w : {static_cast<QWidget*>(d.m_commandEdit), static_cast<QWidget*>(d.m_argumentsEdit),
                            static_cast<QWidget*>(d.m_directoryEdit_2), static_cast<QWidget*>(d.m_commandLabel)})
             EXPECT_EQ(w->isEnabled(), !c.recursive) << c.applied;
-        if (c.recursiveText)
+        if (c.recursiveText) {
             EXPECT_EQ(d.m_recursiveRadioButton->text(), QString::fromLatin1(c.recursiveText));
+        }
     }
     d.applyComboTextChanged(QStringLiteral("Project"));
     QTest::mouseClick(d.m_commandRadioButton, Qt::LeftButton);

@@ -9,7 +9,8 @@
 
 #include <chrono>
 
-#include "ide/testsupport/guitest.h"
+#include "ide/options/testsupport/hexfixup_walk.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -28,22 +29,6 @@ void expectCases(const V& validator, std::initializer_list<Case> cases)
         EXPECT_EQ(validator.validate(text, pos), c.state) << c.input;
         EXPECT_EQ(text, QString::fromUtf8(c.after)) << c.input;
     }
-}
-
-// The fixup as the walk over the text in place that it is defined by (quadratic, for comparison).
-QString walkFixup(QString t)
-{
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (i % 3 == 2) {
-            if (t[i] != QLatin1Char(' '))
-                t.insert(i, QLatin1Char(' '));
-        } else if (t[i] == QLatin1Char(' ')) {
-            t.remove(i, 1);
-        }
-    }
-    if (t.size() % 3 == 1)
-        t.insert(t.size() - 1, QLatin1Char('0'));
-    return t;
 }
 
 QString randomText(QRandomGenerator& rng, const char* alphabet, int maxLength)
@@ -221,8 +206,9 @@ TEST(BaseValidator, AgreesWithPython)
         bool fits = false;
         const qint64 expected = py.toLongLong(&fits);
         EXPECT_EQ(overflow, !fits) << qPrintable(text);
-        if (fits)
+        if (fits) {
             EXPECT_EQ(value, expected) << qPrintable(text);
+        }
         BaseValidator v(nullptr, nullptr, base);
         v.setRange(-100, 100);
         QString t = text;

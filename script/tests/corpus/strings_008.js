@@ -1,6 +1,6 @@
 var s = "Hello, World";
 print(s.length, s.charAt(1), s.charCodeAt(0), s.charAt(-1) == "", s.charAt(99) == "");
-print(s.indexOf("r"), s.lastIndexOf("r"), s.indexOf("r", 3), s.indexOf("zz"));
+print(s.indexOf("H"), s.lastIndexOf("H"), s.indexOf("H", 3), s.indexOf("zz"));
 print(s.substring(2, 5), s.substring(5, 2), s.slice(-4), s.slice(2, -2), s.toUpperCase(), s.toLowerCase());
-print(s.split("r"), s.split("").length, s.split("r", 2));
-print(s.replace("r", "[$&]"), s.replace("r", "$$"), s.concat("!", 1));
+print(s.split("H"), s.split("").length, s.split("H", 2));
+print(s.replace("H", "[$&]"), s.replace("H", "$$"), s.concat("!", 1));

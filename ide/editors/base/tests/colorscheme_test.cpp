@@ -10,7 +10,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/editors/base/expansioneditor.h"
 #include "ide/editors/base/languages.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 
@@ -80,8 +80,9 @@ TEST(ColorScheme, ShortAndMalformedListsLeaveDefaults)
         for (int i = 0; i < n; ++i)
             texts << QString::number(rng.bounded(8)) + QStringLiteral(",#123456,Automatic,extra");
         const CodeEditColorScheme s = CodeEditColorScheme::fromString(texts);
-        if (n > 3)
+        if (n > 3) {
             EXPECT_EQ(s.styles[0].foreground, QColor(0x12, 0x34, 0x56));
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include <QHeaderView>
 
 #include "ide/frame/base/varnelpopupmenu.h"
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 namespace {
 

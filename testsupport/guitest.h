@@ -3,21 +3,8 @@
 // guiapp.h before its first test runs, and readable Qt texts in failure messages.
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
-
-#include <ostream>
-
-#include "ide/testsupport/guiapp.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << '{';
-    for (qsizetype i = 0; i < l.size(); ++i)
-        *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
-    *os << '}';
-}
+#include "testsupport/guiapp.h"
+#include "testsupport/qtprint.h"
 
 namespace guitest {
 

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "ide/testsupport/guiapp.h"
+#include "testsupport/guiapp.h"
 
 namespace shots {
 

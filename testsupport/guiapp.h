@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,6 +28,7 @@
 #include <stdlib.h>
 
 #include "core/settings/environment_settings.h"
+#include "testsupport/confighome.h"
 
 namespace guitest {
 
@@ -35,20 +37,7 @@ inline const char* const kUiFamily = "DejaVu Sans";
 inline const char* const kFixedFamily = "Liberation Mono";
 inline constexpr int kUiPointSize = 9;
 
-// The process's private configuration directory, made and named in XDG_CONFIG_HOME before any
-// settings object exists, removed at exit.
-inline const QString& configHome()
-{
-    static const QString* dir = [] {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/kv-gui-XXXXXX";
-        const char* made = ::mkdtemp(pattern.data());
-        auto* path = new QString(made ? QString::fromLocal8Bit(made) : QString());
-        ::setenv("XDG_CONFIG_HOME", pattern.constData(), 1);
-        std::atexit([] { QDir(configHome()).removeRecursively(); });
-        return path;
-    }();
-    return *dir;
-}
+using testsupport::configHome;
 
 // Sets what must be set before the application exists, then makes it.
 inline QApplication* makeApplication(const char* programName)
@@ -165,6 +154,22 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullp
         }
     });
     timer->start(10);
+}
+
+// Lets the application run until the condition holds, at most the timeout; whether it held. (The
+// QTRY_ macros of QTest report to QTest, not to GoogleTest: tests use this instead.)
+template <class Condition>
+bool waitFor(Condition condition, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 // What the widget draws, as an image of its own size.
