@@ -5,39 +5,30 @@
 #include "core/base/hexception.h"
 #include "loader/loader_limits.h"
 
-// Interrupts a run once it has taken longer than the limit; the engine asks at every loop and call.
-class ConsoleScriptSystem::TimedContext : public ESContext {
-public:
-    bool poll() override
-    {
-        if (timing && !interrupted() && clock.elapsed() >= limit)
-            interrupt(QStringLiteral("script stopped after running longer than the run limit of %1 ms").arg(limit));
-        return true;
-    }
-    QElapsedTimer clock;
-    qint64 limit = loader_limits::kSimulatedRunMilliseconds;
-    bool timing = false;
-};
-
-ConsoleScriptSystem::ConsoleScriptSystem() : timed(new TimedContext) { context_.reset(ESContext::create(nullptr, timed)); }
+ConsoleScriptSystem::ConsoleScriptSystem() : timed(new ESTimedContext)
+{
+    context_.reset(ESContext::create(nullptr, timed));
+}
 
 ConsoleScriptSystem::~ConsoleScriptSystem() = default;
 
-void ConsoleScriptSystem::setRunLimit(int milliseconds) { timed->limit = milliseconds; }
+void ConsoleScriptSystem::setRunLimit(int milliseconds) { limit = milliseconds; }
+
+void ConsoleScriptSystem::requestStop() { timed->requestStop(); }
+
+bool ConsoleScriptSystem::stopRequested() const { return timed->isStopRequested(); }
 
 bool ConsoleScriptSystem::run(const QString& script, const QString&)
 {
     ESContext* c = context_.get();
-    if (depth++ == 0) {
-        timed->clock.start();
-        timed->timing = true;
-    }
+    if (depth++ == 0)
+        timed->startTiming(limit, QStringLiteral("script stopped after running longer than the run limit of %1 ms").arg(limit));
     struct Depth {
         ConsoleScriptSystem& s;
         ~Depth()
         {
             if (--s.depth == 0)
-                s.timed->timing = false;
+                s.timed->stopTiming();
         }
     } scope{*this};
     // A value whose own conversion throws (a toString of its own that fails) still gets a text.

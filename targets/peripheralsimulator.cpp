@@ -15,7 +15,10 @@ constexpr int kNoResult = 0xCD;
 }  // namespace
 
 PeripheralSimulator::PeripheralSimulator(const QString& scriptText, SimulatedHMonitor* monitor)
-    : ESClass("PeripheralSimulator"), monitor(monitor), context(ESContext::create())
+    : ESClass("PeripheralSimulator"),
+      monitor(monitor),
+      context(ESContext::create(nullptr, new ESTimedContext)),
+      timed(static_cast<ESTimedContext*>(context.get()))
 {
     install(context.get());
     targetObject = monitor->createScriptPrototype(context.get());
@@ -28,6 +31,12 @@ int PeripheralSimulator::evaluate(const QString& text)
 {
     ESContext* c = context.get();
     ESCompletion completion(ESCompletion::Normal, ESValue());
+    timed->startTiming(callLimit,
+                       QStringLiteral("peripheral script stopped after running longer than %1 ms").arg(callLimit));
+    struct Untime {
+        ESTimedContext* t;
+        ~Untime() { t->stopTiming(); }
+    } untime{timed};
     try {
         completion = c->evaluate(text);
     } catch (const ESFatalError& e) {

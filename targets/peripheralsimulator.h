@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "script/esclass.h"
+#include "script/estimedcontext.h"
 #include "targets/builtinscript.h"
+#include "targets/target_limits.h"
 
 class SimulatedHMonitor;
 
@@ -25,11 +27,17 @@ public:
     void reset();
     // A source number 0 to 15 raises that interrupt; anything else none.
     int pollForInterrupts(uint32_t cycles);
+    // Wall-clock bound of one call into the script; a call past it stops with an error.
+    void setCallLimit(int milliseconds) { callLimit = milliseconds; }
+    // Stops the call that runs now (the IDE's Stop) at its next safepoint.
+    void requestStop() { timed->requestStop(); }
     int loadPeripheral(uint32_t address);
     void storePeripheral(uint32_t address, int value);
 
 private:
     [[maybe_unused]] SimulatedHMonitor* monitor;  // the target whose memory the script reaches
     std::unique_ptr<ESContext> context;
+    ESTimedContext* timed;  // the context itself, owned by context
+    int callLimit = target_limits::kPeripheralCallMilliseconds;
     ESObject* targetObject = nullptr;
 };

@@ -35,5 +35,8 @@ constexpr int kMaxSupplyMillivolts = 3600;
 // Instructions a run executes between two looks at the events when the poll interval is
 // not reached (a program that loops in zero-cycle instructions still lets the GUI in).
 constexpr uint32_t kInstructionsPerSlice = 4096;
+// Wall-clock milliseconds one call into the peripheral script may take: a handler runs per access
+// or poll, so one that takes longer has hung (a loop that never ends) and stops the simulation.
+constexpr int kPeripheralCallMilliseconds = 3000;
 
 }  // namespace target_limits

@@ -4,33 +4,6 @@
 #include "core/widgets/slotguard.h"
 #include "ide/options/icons.h"
 
-// ---- PropertyAction ----
-
-PropertyAction::PropertyAction(PropertyValue* v, const QString& text, const QIcon& icon, const QString& menuText,
-                               const QKeySequence& accel, QObject* parent, const char* name)
-    : VarnelAction(text, icon, menuText, accel, parent, name, false), value(v)
-{
-    setCheckable(true);
-    setStatusTip(v->definition()->description());
-    setOn(v->boolValue());
-    connect(this, &QAction::toggled, this, [this](bool on) {
-        guarded("PropertyAction::toggled", [&] { value->setValue(on); });
-    });
-    if (EnvironmentSettings* s = EnvironmentSettings::instance())
-        connect(s, &EnvironmentSettings::settingChanged, this, &PropertyAction::settingChanged);
-}
-
-void PropertyAction::setOn(bool on)
-{
-    setChecked(on);
-    value->setValue(on);
-}
-
-void PropertyAction::settingChanged()
-{
-    guarded("PropertyAction::settingChanged", [&] { setOn(value->boolValue()); });
-}
-
 // ---- PropertyValueAction ----
 
 PropertyValueAction::PropertyValueAction(PropertyValue* v, const QString& valueText, const QString& menuText,

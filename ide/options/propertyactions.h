@@ -1,37 +1,21 @@
 #pragma once
 // Commands and controls that edit one setting outside the options dialog: they write as soon as the
-// user acts and follow every later change of the setting. A toggle command over a Boolean setting;
-// a command that sets a choice setting to one value; a check box; an editable combo box whose list
-// is a history kept in a string-list setting. And a list item that swaps open and closed folders.
+// user acts and follow every later change of the setting. A command that sets a choice setting to
+// one value (the toggle over a Boolean setting, PropertyAction, lives with the commands); a check
+// box; an editable combo box whose list is a history kept in a string-list setting. And a list item
+// that swaps open and closed folders.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
 #include <QKeySequence>
 #include <QPixmap>
 
+#include "ide/actions/propertyaction.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnellistview.h"
 
 class EnvironmentPropertyValue;
 class PropertyValue;
-
-class PropertyAction : public VarnelAction {
-    Q_OBJECT
-public:
-    PropertyAction(PropertyValue* value, const QString& text, const QIcon& icon, const QString& menuText,
-                   const QKeySequence& accel, QObject* parent, const char* name);
-
-    // Sets the toggle state and writes it into the setting.
-    void setOn(bool on);
-    PropertyValue* property() const { return value; }
-
-public Q_SLOTS:
-    // Takes the setting's state again (any setting's change calls it).
-    void settingChanged();
-
-private:
-    PropertyValue* value;
-};
 
 class PropertyValueAction : public VarnelAction {
     Q_OBJECT

@@ -182,7 +182,10 @@ int ObjectArchive::write(const std::string& path)
         source.close();
         out.commit();
     } catch (const OutputFileError& e) {
-        return fail(e.kind == OutputFileError::WriteFailed ? kWriteError : "FATAL: can't create %s.\n", path);
+        if (e.kind == OutputFileError::WriteFailed)
+            return fail(kWriteError, path);
+        // The reason (no such folder, no permission, a directory) is the user's next step.
+        return fail("FATAL: can't create %s.\n", e.reason.empty() ? path : path + ": " + e.reason);
     }
     input.open(path);
     return Ok;

@@ -1,5 +1,6 @@
 // The native binding, the collector and the engine's limits.
 #include "script/escode.h"
+#include "script/estimedcontext.h"
 #include "script_test_util.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,40 @@ TEST(ScriptRun, AnInterruptIsAnErrorThatKeepsFiringUntilTheRunEnds)
     c->arm();
     c->left = 0;
     EXPECT_EQ(outcome("var n = 0; for (var i = 0; i < 5000; i++) n++; n"), "5000");
+}
+
+// A stop requested while a run goes on (as a Stop button would, from an event the run lets in).
+class StoppedAfterPolls : public ESTimedContext {
+public:
+    bool poll() override
+    {
+        if (polls >= 0 && --polls < 0)
+            requestStop();
+        return ESTimedContext::poll();
+    }
+    int polls = -1;
+};
+
+TEST(ScriptRun, ATimedRunStopsAtItsLimitOrAtAStopRequest)
+{
+    auto* c = static_cast<StoppedAfterPolls*>(ESContext::create(nullptr, new StoppedAfterPolls));
+    std::unique_ptr<ESContext> owner(c);
+    auto outcome = [&](const char* text) {
+        const ESCompletion r = c->evaluate(QString::fromUtf8(text));
+        return (r.kind == ESCompletion::Normal ? QString() : QStringLiteral("uncaught ")) + c->toString(r.value);
+    };
+    c->startTiming(20, QStringLiteral("over time"));
+    EXPECT_EQ(outcome("for (;;) {}"), "uncaught Error: line 1: over time");
+    // A stop during the run, well inside its limit; the next timed run starts without it.
+    c->startTiming(60000, QStringLiteral("over time"));
+    c->polls = 100;
+    EXPECT_EQ(outcome("for (;;) {}"), "uncaught Error: line 1: script stopped");
+    c->startTiming(60000, QStringLiteral("over time"));
+    EXPECT_FALSE(c->isStopRequested());
+    EXPECT_EQ(outcome("var n = 0; for (var i = 0; i < 5000; i++) n++; n"), "5000");
+    // Untimed runs never run out of time.
+    c->stopTiming();
+    EXPECT_EQ(outcome("var m = 0; for (var j = 0; j < 20000; j++) m++; m"), "20000");
 }
 
 TEST(ScriptText, NumbersIgnoreTheLocale)

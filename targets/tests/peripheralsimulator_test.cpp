@@ -129,6 +129,21 @@ TEST_F(Peripherals, ScriptErrorsEndTheAccess)
     EXPECT_NE(failure({"MOV.B R5, &0x0022", "JMP $"}), "");
 }
 
+TEST_F(Peripherals, AHandlerThatNeverReturnsStopsAtTheCallLimit)
+{
+    // Catching the stop does not let the handler go on.
+    connectWith(R"(
+        function reset() {}
+        function pollForInterrupts(c) { return -1; }
+        function loadPeripheral(a) { try { for (;;) {} } catch (e) {} for (;;) {} }
+        function storePeripheral(a, v) {}
+    )");
+    sim->peripherals()->setCallLimit(50);
+    EXPECT_EQ(failure({"MOV.B &0x0020, R5", "JMP $"}), "line 4: peripheral script stopped after running longer than 50 ms");
+    // The next call starts with a clock of its own.
+    EXPECT_EQ(sim->peripherals()->evaluate(QStringLiteral("1 + 1")), 2);
+}
+
 TEST_F(Peripherals, ASyntaxErrorFailsTheConnect)
 {
     EXPECT_THROW(connectWith("function reset( {\n"), HException);

@@ -168,10 +168,8 @@ void HLinker::writeMap()
         out.write(mapText.data(), mapText.size());
         out.commit();
     } catch (const OutputFileError& e) {
-        if (e.kind == OutputFileError::CantOpen)
-            err << "Can't open " << mapFileName << " for writing\n";
-        else if (e.kind == OutputFileError::Refused)
-            err << "Can't open " << mapFileName << " for writing: " << e.reason << '\n';
+        if (e.kind == OutputFileError::CantOpen || e.kind == OutputFileError::Refused)
+            err << "Can't open " << mapFileName << " for writing" << (e.reason.empty() ? "" : ": " + e.reason) << '\n';
         else
             err << e.message << '\n';
     }

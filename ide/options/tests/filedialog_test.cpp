@@ -30,7 +30,7 @@ protected:
     // are typed into its name field, each followed by Return.
     void answer(const QStringList& keys, bool cancel = false)
     {
-        guitest::whenModal([=](QWidget* w) {
+        guitest::whenModal([=, this](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog)
                 return;

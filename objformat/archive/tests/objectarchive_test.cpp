@@ -263,7 +263,7 @@ TEST_F(ObjectArchiveTest, FailedWriteLeavesTargetAlone)
     }
     ObjectArchive a;
     EXPECT_EQ(a.write(dir + "/no/such/dir.kva"), ObjectArchive::IoError);
-    EXPECT_EQ(a.errorText(), "FATAL: can't create " + dir + "/no/such/dir.kva.\n");
+    EXPECT_EQ(a.errorText(), "FATAL: can't create " + dir + "/no/such/dir.kva: No such file or directory.\n");
 }
 
 TEST_F(ObjectArchiveTest, DiscardDeletesTheFile)

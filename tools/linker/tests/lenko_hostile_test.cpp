@@ -121,7 +121,7 @@ TEST_F(LenkoHostile, TheMapNeverCostsTheOutputAndDevicesAreWrittenInPlace)
     ::mkdir(path("dir").c_str(), 0755);
     r = link({"counter.kvo", "triple.kvo", "-Mdir", "-o", "y.kvx"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("Can't open dir for writing\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Can't open dir for writing: Is a directory\n"), std::string::npos) << r.err;
     EXPECT_TRUE(exists("y.kvx"));
 
     r = link({"counter.kvo", "triple.kvo", "-M/dev/null", "-Fhex", "-o", "/dev/null"});

@@ -627,7 +627,7 @@ TEST_F(LenkoLink, MapFileLayout)
     // A map that cannot be written is reported without changing the status.
     r = lenko({"-TCODE=4000", "m.kvo", "-o", "m.kvx", "-Dmone=1", "-Mno/such/dir/m.map"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("Can't open no/such/dir/m.map for writing\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Can't open no/such/dir/m.map for writing: No such file or directory\n"), std::string::npos) << r.err;
 }
 
 // Names that share their first eight bytes or more, that are prefixes of one another, or that hold

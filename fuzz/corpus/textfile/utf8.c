@@ -1,0 +1,2 @@
+#include <msp430.h>
+int main(void) { return 0; } // €

@@ -1,0 +1,77 @@
+#pragma once
+// An editor whose inner state the tests may read and set, and a colouriser that knows a few C words.
+#include <QResizeEvent>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/codeedit/codeedittransaction.h"
+#include "ide/editors/text/codeeditparser.h"
+#include "testsupport/guitest.h"
+
+class CWords : public CodeEditStandardParser {
+public:
+    CWords() { addKeywords({"int", "char", "return", "while"}); }
+};
+
+class TestEdit : public CodeEdit {
+public:
+    explicit TestEdit(QWidget* parent = nullptr) : CodeEdit(parent) { resizeTo(640, 400); }
+
+    // A hidden widget hears of a resize only when shown: the tests tell it at once.
+    void resizeTo(int w, int h)
+    {
+        const QSize old = size();
+        resize(w, h);
+        QResizeEvent event(size(), old);
+        QApplication::sendEvent(this, &event);
+    }
+
+    using CodeEdit::caret_;
+    using CodeEdit::caretDrawn_;
+    using CodeEdit::drawContents;
+    using CodeEdit::keepCaretInView;
+    using CodeEdit::mouseSelectionMode_;
+    using CodeEdit::openTransaction_;
+    using CodeEdit::pressPos_;
+    using CodeEdit::pressedInMargin_;
+    using CodeEdit::savePoint_;
+    using CodeEdit::selectionOrigin_;
+    using CodeEdit::transactionDepth_;
+    using CodeEdit::selection_;
+    using CodeEdit::leftColumn_;
+    using CodeEdit::visibleColumns_;
+    using CodeEdit::fenceEnabled_;
+    using CodeEdit::setCaretEnabled;
+    using CodeEdit::lastMousePos_;
+    using CodeEdit::mouseMoved_;
+
+    QStringList lines() const
+    {
+        QStringList out;
+        for (int i = 0; i < lineCount(); ++i)
+            out << lineText(i);
+        return out;
+    }
+    QStringList undoNames() const
+    {
+        QStringList out;
+        for (const CodeEditTransaction* t : undoList())
+            out << t->name();
+        return out;
+    }
+    // Breakpoints as a test sets them, and the actions the editor asked for.
+    int breakpointState(int line, QCodeLine*) override { return states.value(line, 1); }
+    void setBreakpoint(int line, int action) override { actions << QPair<int, int>(line, action); }
+    int lineAddress(int line) override { return addresses.value(line, -1); }
+
+    QMap<int, int> states;
+    QMap<int, int> addresses;
+    QList<QPair<int, int>> actions;
+};
+
+inline QString bytesOfFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}

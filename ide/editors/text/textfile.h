@@ -1,0 +1,31 @@
+#pragma once
+// A text file as the code editors read and write it. Lines end at a line feed, a carriage return
+// or both together; they are written back separated by line feeds, none after the last. A file
+// whose bytes are all valid UTF-8 is UTF-8 (a byte-order mark included, kept as a character); any
+// other is Latin-1, so that every byte comes back as it was read.
+#include <QtGlobal>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+class QCodeBuffer;
+class QCodeLine;
+
+enum class TextEncoding { Utf8, Latin1 };
+
+// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(const char* bytes, std::size_t size);
+
+// Appends the file's lines to the buffer and answers how the bytes were decoded. The bytes after the
+// last line end form the last line, so an empty file gives one empty line and a file that ends
+// with a line end ends with an empty line.
+TextEncoding appendTextLines(QCodeBuffer& buffer, const char* bytes, std::size_t size);
+
+// The encoding the lines can be written back in: `read`, unless a character lies beyond Latin-1.
+TextEncoding writableEncoding(const QCodeBuffer& buffer, TextEncoding read);
+
+// The lines' bytes in the encoding (which must fit them), appended to `out`. `drain` is called
+// whenever `out` has grown past a block, and may empty it.
+void writeTextLines(const QCodeBuffer& buffer, TextEncoding encoding, std::string& out,
+                    const std::function<void()>& drain = {});
