@@ -16,21 +16,16 @@
 #include "core/qt/jobqueue.h"
 #include "core/settings/environment_settings.h"
 #include "core/widgets/slotguard.h"
-#include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/help/core/helpdata.h"
 #include "ide/help/core/helppdf.h"
+#include "ide/help/helpcommands.h"
 #include "ide/help/helphost.h"
 #include "ide/help/helpicons.h"
 #include "ide/help/helpsearchwindow.h"
 
 namespace {
 
-QAction* hostAction(const char* name)
-{
-    HelpHost* host = helpHost();
-    return host ? host->action(QString::fromLatin1(name)) : nullptr;
-}
 
 bool isWebOrFile(const QString& url)
 {
@@ -157,8 +152,8 @@ void HelpContentsList::showContextMenu(QTreeWidgetItem* item, const QPoint& glob
     guarded("HelpContentsList::showContextMenu", [&] {
         VarnelPopupMenu menu(this);
         if (item) {
-            for (const char* name : {"ViewExpandAll", "ViewCollapseAll"})
-                if (QAction* a = hostAction(name))
+            for (ActionId id : {ActionId::ViewExpandAll, ActionId::ViewCollapseAll})
+                if (QAction* a = helpCommand(id))
                     menu.addAction(a);
             HelpTopic* t = topicOf(item);
             const QString url = resolvedUrl(item);
@@ -168,16 +163,11 @@ void HelpContentsList::showContextMenu(QTreeWidgetItem* item, const QPoint& glob
                     menu.addAction(QStringLiteral("&Open With External Browser"), this,
                                    &HelpContentsList::openWithExternalBrowser);
                 }
-                if (QAction* fav = hostAction("AddToFavorites")) {
+                if (VarnelAction* fav = helpCommand(ActionId::AddToFavorites)) {
                     menu.insertSeparator();
                     // The command adds this list's topic until another window takes it over.
-                    if (auto* va = qobject_cast<VarnelAction*>(fav)) {
-                        disconnect(va, &VarnelAction::activated, nullptr, nullptr);
-                        connect(va, &VarnelAction::activated, this, &HelpContentsList::addToFavorites);
-                    } else {
-                        disconnect(fav, &QAction::triggered, nullptr, nullptr);
-                        connect(fav, &QAction::triggered, this, &HelpContentsList::addToFavorites);
-                    }
+                    disconnect(fav, &VarnelAction::activated, nullptr, nullptr);
+                    connect(fav, &VarnelAction::activated, this, &HelpContentsList::addToFavorites);
                     menu.addAction(fav);
                 }
                 menu.insertSeparator();
@@ -186,7 +176,7 @@ void HelpContentsList::showContextMenu(QTreeWidgetItem* item, const QPoint& glob
             if (t && t->isPdf() && !item->parent()) {
                 menu.insertSeparator();
                 QAction* remove = menu.addAction(QStringLiteral("&Remove"), this, &HelpContentsList::remove);
-                if (QAction* del = hostAction("EditDelete"))
+                if (QAction* del = helpCommand(ActionId::EditDelete))
                     remove->setIcon(del->icon());
             }
         } else {
@@ -267,12 +257,15 @@ HelpContentsWidget::HelpContentsWidget(QWidget* parent, HelpData* data) : QWidge
     bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
     bar->layout()->setSpacing(0);
     bar->layout()->setContentsMargins(1, 1, 1, 1);
-    const char* const tools[] = {"HelpIndex", "HelpSearch", nullptr, "HelpNextTopic", "HelpPrevTopic", nullptr,
-                                 "ViewExpandAll", "ViewCollapseAll", nullptr, "FilePrint"};
-    for (const char* name : tools) {
-        if (!name)
+    // ActionId::Count stands for a separator.
+    const ActionId tools[] = {ActionId::HelpIndex,     ActionId::HelpSearch,      ActionId::Count,
+                              ActionId::HelpNextTopic, ActionId::HelpPrevTopic,   ActionId::Count,
+                              ActionId::ViewExpandAll, ActionId::ViewCollapseAll, ActionId::Count,
+                              ActionId::FilePrint};
+    for (ActionId id : tools) {
+        if (id == ActionId::Count)
             bar->addSeparator();
-        else if (QAction* a = hostAction(name))
+        else if (QAction* a = helpCommand(id))
             bar->addAction(a);
     }
     auto* column = new QVBoxLayout(this);

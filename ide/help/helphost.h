@@ -1,11 +1,10 @@
 #pragma once
 // What the help asks of the main window: docking and showing its windows, the status bar, output
-// panes, the external browser, the favourites, the GUI builder's registry of named objects and the
-// commands of the action table it puts on its tool bars and follows. The main window implements it;
-// tests and the shots program use a double.
+// panes, the external browser, the favourites and the GUI builder's registry of named objects. The
+// main window implements it; tests and the shots program use a double. The commands the help puts
+// on its tool bars and follows come from the action table (helpcommands.h).
 #include <QString>
 
-class QAction;
 class QObject;
 class QWidget;
 class TextLogSink;
@@ -30,8 +29,6 @@ public:
     virtual void addFavorite(const QString& title, const QString& url) = 0;
     // Enters an object into the GUI builder's registry under a name of the layout file.
     virtual void registerObject(QObject* object, const QString& name) = 0;
-    // A command of the action table by its internal name (HelpContents, ViewExpandAll, ...), or null.
-    virtual QAction* action(const QString& name) = 0;
     // A message on the splash screen while it is up.
     virtual void splashMessage(const QString& text) = 0;
 };

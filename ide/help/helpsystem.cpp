@@ -5,6 +5,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "core/widgets/slotguard.h"
+#include "ide/help/helpcommands.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helphost.h"
 #include "ide/help/helpindexwindow.h"
@@ -25,15 +26,15 @@ HelpSystem::HelpSystem(QWidget* parent, HelpHost* host, const HelpLocations& whe
         setHelpHost(host);
     struct Window {
         const char* splash;
-        const char* action;
+        ActionId action;
         const char* caption;
         const char* registered;
         bool editing;
     };
     const Window windows[] = {
-        {"Creating Help Contents Window...", "HelpContents", "Contents", "HelpContentsWindow", true},
-        {"Creating Help Index Window...", "HelpIndex", "Index", "HelpIndexWindow", false},
-        {"Creating Help Search Window...", "HelpSearch", "Search", "HelpSearchWindow", false},
+        {"Creating Help Contents Window...", ActionId::HelpContents, "Contents", "HelpContentsWindow", true},
+        {"Creating Help Index Window...", ActionId::HelpIndex, "Index", "HelpIndexWindow", false},
+        {"Creating Help Search Window...", ActionId::HelpSearch, "Search", "HelpSearchWindow", false},
     };
     for (int i = 0; i < 3; ++i) {
         const Window& w = windows[i];
@@ -46,7 +47,7 @@ HelpSystem::HelpSystem(QWidget* parent, HelpHost* host, const HelpLocations& whe
             window = index = new HelpIndexWindow(parent, data.get());
         else
             window = search = new HelpSearchWindow(parent);
-        QAction* command = host ? host->action(QString::fromLatin1(w.action)) : nullptr;
+        VarnelAction* command = helpCommand(w.action);
         if (command)
             window->setWindowIcon(command->icon());
         window->setWindowTitle(QString::fromLatin1(w.caption));
@@ -55,7 +56,7 @@ HelpSystem::HelpSystem(QWidget* parent, HelpHost* host, const HelpLocations& whe
             host->registerObject(window, QString::fromLatin1(w.registered));
         }
         if (command)
-            connect(command, &QAction::triggered, window, [this, window] {
+            connect(command, &VarnelAction::activated, window, [this, window] {
                 if (this->host)
                     this->host->showToolWindow(window);
             });

@@ -19,10 +19,10 @@
 #include "core/qt/textutil.h"
 #include "core/settings/environment_settings.h"
 #include "core/widgets/slotguard.h"
-#include "ide/actions/varnelaction.h"
 #include "ide/help/core/helpdata.h"
 #include "ide/help/core/helppage.h"
 #include "ide/help/core/helptext.h"
+#include "ide/help/helpcommands.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpheader.h"
 #include "ide/help/helphost.h"
@@ -67,21 +67,6 @@ QString withHeadingIds(const QString& html)
     return out;
 }
 
-QAction* browserCommand(const char* name)
-{
-    HelpHost* host = helpHost();
-    return host ? host->action(QString::fromLatin1(name)) : nullptr;
-}
-
-void activateCommand(QAction* a)
-{
-    if (!a)
-        return;
-    if (auto* v = qobject_cast<VarnelAction*>(a))
-        v->activate();
-    else if (a->isEnabled())
-        a->trigger();
-}
 
 }  // namespace
 
@@ -201,14 +186,14 @@ void HTMLView::contextMenuEvent(QContextMenuEvent* e)
 
 bool HTMLView::browserButton(QMouseEvent* e, bool activate)
 {
-    const char* name = e->button() == Qt::BackButton ? "WebBrowserBack"
-                       : e->button() == Qt::ForwardButton ? "WebBrowserForward"
-                                                          : nullptr;
-    if (!name)
+    if (e->button() != Qt::BackButton && e->button() != Qt::ForwardButton)
         return false;
     e->accept();
+    // Activation does nothing while the command is disabled.
     if (activate)
-        activateCommand(browserCommand(name));
+        if (VarnelAction* command = helpCommand(e->button() == Qt::BackButton ? ActionId::WebBrowserBack
+                                                                             : ActionId::WebBrowserForward))
+            command->activate();
     return true;
 }
 

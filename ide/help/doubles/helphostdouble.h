@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the main window as the help sees it, for tests and the shots program: it records
 // what the help asks (docking, status messages, output lines, browser and favourites requests,
-// registrations) and makes the action table's commands on demand as plain VarnelActions.
+// registrations) and, as the main window does, makes the action table (the program's settings
+// object must exist first) and sets it as the process-wide one while it lives.
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -13,7 +14,7 @@
 #include <memory>
 
 #include "core/qt/jobqueue.h"
-#include "ide/actions/varnelaction.h"
+#include "ide/actions/actions.h"
 #include "ide/help/helphost.h"
 #include "testsupport/recordinglog.h"
 
@@ -21,7 +22,16 @@ class HelpHostDouble : public HelpHost {
 public:
     using Pane = testsupport::RecordingLog;
 
-    HelpHostDouble() : window(std::make_unique<QWidget>()) {}
+    HelpHostDouble() : window(std::make_unique<QWidget>()), table(std::make_unique<Actions>(window.get()))
+    {
+        Actions::setInstance(table.get());
+    }
+    ~HelpHostDouble() override
+    {
+        if (Actions::instance() == table.get())
+            Actions::setInstance(nullptr);
+    }
+    VarnelAction* command(ActionId id) const { return table->action(id); }
 
     QWidget* mainWindow() override { return window.get(); }
     void dockToolWindow(QWidget* w, int site, bool editing, bool debug, bool fullScreen) override
@@ -52,18 +62,12 @@ public:
     void externalBrowserShowURL(const QString& url) override { browsed << url; }
     void addFavorite(const QString& title, const QString& url) override { favorites << qMakePair(title, url); }
     void registerObject(QObject* object, const QString& name) override { registered.insert(name, object); }
-    QAction* action(const QString& name) override
-    {
-        auto& a = actions[name];
-        if (!a)
-            a = std::make_unique<VarnelAction>(name, name, QKeySequence(), nullptr, name.toLatin1().constData());
-        return a.get();
-    }
     void splashMessage(const QString& text) override { splash << text; }
 
     Pane* pane(const QString& name) { return panes.count(name) ? panes[name].get() : nullptr; }
 
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<Actions> table;
     QList<QWidget*> docked, shown;
     QList<int> sites;
     QList<bool> editingVisible;
@@ -72,5 +76,4 @@ public:
     QList<QPair<QString, QString>> favorites;
     QMap<QString, QObject*> registered;
     std::map<QString, std::unique_ptr<Pane>> panes;
-    std::map<QString, std::unique_ptr<VarnelAction>> actions;
 };

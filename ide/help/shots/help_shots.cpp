@@ -1,7 +1,7 @@
 // The help's windows for ./dev shots: Contents, Index and Search over the sample help, the progress
 // dialog of a generation, the help view with its header bar and highlighted words, and the PDF
 // viewer on a manual printed for the purpose.
-#include "ide/testsupport/shots.h"
+#include "testsupport/shots.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -62,7 +62,7 @@ TEST_F(HelpWindows, MadeDockedRegisteredAndShownByTheirCommands)
     EXPECT_EQ(index()->objectName(), QStringLiteral("#help-index"));
     EXPECT_EQ(search()->windowTitle(), QStringLiteral("Search"));
     EXPECT_EQ(host.splash.first(), QStringLiteral("Creating Help Contents Window..."));
-    host.action("HelpSearch")->trigger();
+    host.command(ActionId::HelpSearch)->trigger();
     EXPECT_EQ(host.shown, QList<QWidget*>{search()});
     // The Contents tool bar holds the shared commands in the table's order.
     QStringList names;
@@ -200,7 +200,6 @@ TEST_F(HelpWindows, NextAndPreviousTopicWalkSectionsAndPdfEntries)
     contents()->select(guide);
     ASSERT_EQ(pages.count(), 1);
     EXPECT_TRUE(contents()->hasNextTopic());
-    host.action("HelpNextTopic");
     QMetaObject::invokeMethod(contents(), "nextTopic");
     EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("Getting started"));  // its first section
     EXPECT_EQ(pages.last()[0].toString(), t.page("guide.htm") + "#Getting started");
@@ -280,16 +279,16 @@ TEST_F(HelpWindows, TheContextMenuAndTheFavouritesCommand)
     EXPECT_EQ(entries, QStringList{"&Import PDFs"});
     guitest::whenModal(record);
     list->showContextMenu(itemTitled("Chapter"), QPoint(10, 10), 0);
-    EXPECT_EQ(entries, (QStringList{"ViewExpandAll", "ViewCollapseAll"}));
+    EXPECT_EQ(entries, (QStringList{"&Expand All", "&Collapse All"}));
     QTreeWidgetItem* ref = itemTitled("Reference");
     guitest::whenModal(record);
     list->showContextMenu(ref, QPoint(10, 10), 0);
-    EXPECT_EQ(entries, (QStringList{"ViewExpandAll", "ViewCollapseAll", "|", "&Open With External Browser", "|",
-                                    "AddToFavorites", "|", "&Print Topic"}));
+    EXPECT_EQ(entries, (QStringList{"&Expand All", "&Collapse All", "|", "&Open With External Browser", "|",
+                                    "Add To &Favorites", "|", "&Print Topic"}));
     // The command now adds the contents list's selected topic, from wherever it is invoked.
     list->setCurrentItem(ref);
     ref->setSelected(true);
-    static_cast<VarnelAction*>(host.action("AddToFavorites"))->activate();
+    host.command(ActionId::AddToFavorites)->activate();
     ASSERT_EQ(host.favorites.size(), 1);
     EXPECT_EQ(host.favorites[0], qMakePair(QStringLiteral("Reference"), t.page("ref.htm")));
 }

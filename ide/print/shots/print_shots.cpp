@@ -1,6 +1,6 @@
 // The printing dialogs for ./dev shots: Page Setup with a stored Letter landscape page, and Print
 // Preview of a listing laid out from the default options.
-#include "ide/testsupport/shots.h"
+#include "testsupport/shots.h"
 
 #include <QFont>
 

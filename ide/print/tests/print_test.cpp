@@ -1,4 +1,4 @@
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 #include <QFileInfo>
 #include <QPageSize>

@@ -1,6 +1,6 @@
 // The mouse's back and forward buttons on a real X server: xdotool's buttons 8 and 9 reach the
 // browser history commands only while those are enabled.
-#include "ide/testsupport/guitest.h"
+#include "testsupport/guitest.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -26,8 +26,8 @@ TEST(BrowserButtons, ReachBackAndForwardOnlyWhileEnabled)
     guitest::SettingsFile settings;
     HelpHostDouble host;
     setHelpHost(&host);
-    auto* back = static_cast<VarnelAction*>(host.action("WebBrowserBack"));
-    auto* forward = static_cast<VarnelAction*>(host.action("WebBrowserForward"));
+    VarnelAction* back = host.command(ActionId::WebBrowserBack);
+    VarnelAction* forward = host.command(ActionId::WebBrowserForward);
     QSignalSpy backs(back, &VarnelAction::activated);
     QSignalSpy forwards(forward, &VarnelAction::activated);
     forward->setEnabled(false);
