@@ -14,7 +14,7 @@
 #include "ide/help/helpsystem.h"
 #include "ide/help/helpview.h"
 #include "ide/print/printjob.h"
-#include "ide/print/tests/pdftools.h"
+#include "testsupport/pdftools.h"
 
 namespace {
 

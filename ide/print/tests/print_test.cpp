@@ -10,7 +10,7 @@
 #include "ide/print/lineprinter.h"
 #include "ide/print/pagesizes.h"
 #include "ide/print/printjob.h"
-#include "ide/print/tests/pdftools.h"
+#include "testsupport/pdftools.h"
 
 namespace {
 
