@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 #include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helptext.h"
@@ -11,19 +12,26 @@ void HelpKeywordIndex::clear()
 {
     rows.clear();
     wordRows.clear();
+    itemsSeen.clear();
 }
 
 void HelpKeywordIndex::addWord(const QByteArray& word, HelpTopic* item)
 {
-    auto it = wordRows.constFind(word);
+    add(word, item, itemsSeen.insert(item).second);
+}
+
+void HelpKeywordIndex::add(const QByteArray& word, HelpTopic* item, bool fresh)
+{
+    const std::string_view key(word.constData(), static_cast<size_t>(word.size()));
+    auto it = wordRows.find(key);
     qsizetype row;
-    if (it == wordRows.constEnd()) {
+    if (it == wordRows.end()) {
         row = static_cast<qsizetype>(rows.size());
         rows.push_back({QString::fromLatin1(word), {}});
         // The caller's bytes may be a view of its buffer: the map keeps its own copy.
-        wordRows.insert(QByteArray(word.constData(), word.size()), row);
+        wordRows.emplace(std::string(key), row);
     } else {
-        row = it.value();
+        row = it->second;
     }
     std::vector<HelpIndexTopic>& topics = rows[static_cast<size_t>(row)].topics;
     // The words of one page come together, so the page's record is nearly always the last.
@@ -31,11 +39,12 @@ void HelpKeywordIndex::addWord(const QByteArray& word, HelpTopic* item)
         ++topics.back().occurrences;
         return;
     }
-    for (HelpIndexTopic& t : topics)
-        if (t.item == item) {
-            ++t.occurrences;
-            return;
-        }
+    if (!fresh)
+        for (HelpIndexTopic& t : topics)
+            if (t.item == item) {
+                ++t.occurrences;
+                return;
+            }
     topics.push_back({item ? item->number : -1, item, 1});
 }
 
@@ -43,8 +52,10 @@ void HelpKeywordIndex::indexWords(const QByteArray& text, HelpTopic* item)
 {
     const char* s = text.constData();
     const qsizetype n = text.size();
-    QByteArray word;
-    word.reserve(256);
+    // A page's words come together: its first word of each row makes the row's last record.
+    const bool fresh = itemsSeen.insert(item).second;
+    // Each word is gathered in one buffer and looked up in place: no allocation per word.
+    std::vector<char> word(256);
     bool inTag = false;
     qsizetype i = 0;
     while (i < n) {
@@ -63,7 +74,12 @@ void HelpKeywordIndex::indexWords(const QByteArray& text, HelpTopic* item)
             ++i;
             continue;
         }
-        word.clear();
+        size_t length = 0;
+        auto append = [&](char ch) {
+            if (length == word.size())
+                word.resize(word.size() * 2);
+            word[length++] = ch;
+        };
         while (i < n) {
             const unsigned char w = static_cast<unsigned char>(s[i]);
             if (w == '&') {
@@ -72,16 +88,16 @@ void HelpKeywordIndex::indexWords(const QByteArray& text, HelpTopic* item)
                 i += 1 + used;
                 if (!isHelpWordChar(static_cast<unsigned char>(decoded)))
                     break;
-                word += decoded;
+                append(decoded);
             } else if (isHelpWordChar(w)) {
-                word += static_cast<char>(w >= 'A' && w <= 'Z' ? w + ('a' - 'A') : w);
+                append(static_cast<char>(w >= 'A' && w <= 'Z' ? w + ('a' - 'A') : w));
                 ++i;
             } else {
                 break;  // not consumed: a "<" here starts a tag
             }
         }
-        if (!word.isEmpty())
-            addWord(word, item);
+        if (length > 0)
+            add(QByteArray::fromRawData(word.data(), static_cast<qsizetype>(length)), item, fresh);
     }
 }
 

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class HelpContentsTree;
@@ -54,7 +58,17 @@ public:
     static HelpTopic* resolve(HelpIndexTopic& topic, const HelpContentsTree& tree);
 
 private:
+    // `fresh`: the item has had no word before, so no row can hold a record of it yet.
+    void add(const QByteArray& word, HelpTopic* item, bool fresh);
+
+    // Looked up by the bytes of a word in place (a generation looks up every word of every page).
+    struct WordHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view w) const { return std::hash<std::string_view>()(w); }
+    };
     std::vector<HelpKeyword> rows;
-    QHash<QByteArray, qsizetype> wordRows;
+    std::unordered_map<std::string, qsizetype, WordHash, std::equal_to<>> wordRows;
     QStringList exclusions;
+    // The items that have had words, so that a page's first word needs no search of a row's records.
+    std::unordered_set<const HelpTopic*> itemsSeen;
 };
