@@ -2,9 +2,9 @@
 // The Lintrel adapters' packet streams, from both ends, for one device type. The first byte picks
 // the end:
 // - even: the rest is what a host writes to the adapter. A loopback adapter on a stand-in part
-//   parses and carries it out; cut into writes of other sizes it must parse into the same
-//   commands, type 1 must count one packet per 64 bytes, and every reply must be framed (64-byte
-//   replies for type 1, two status bytes in front of every type-5 packet).
+//   parses it and carries it out (as far as a budget goes); cut into writes of other sizes it must
+//   parse into the same commands, type 1 must count one packet per 64 bytes, and every reply must
+//   be framed (64-byte replies for type 1, two status bytes in front of every type-5 packet).
 // - odd: the rest is what an adapter answers, packet by packet (a length byte, then that many
 //   bytes; an exhausted stream times out). A USB target connects through it, reads, programs
 //   flash, resets, runs, polls, stops and disconnects: whatever the answers, every failure is the
@@ -28,8 +28,13 @@
 
 namespace fuzz_usb {
 
-// Pin operations a stream may cost the stand-in part (a few milliseconds).
-constexpr uint64_t kOperationBudget = 200000;
+// What one stream may cost the stand-in part: pin operations (a few dozen shifts, what a connection
+// and some commands take), and instructions its CPU runs while released (each a step of the
+// simulator, which has a fuzz target of its own). The rest of a stream is still parsed, no longer
+// carried out: a stream of long commands (erases, PSAs, halts of a running CPU) would otherwise
+// cost milliseconds.
+constexpr uint64_t kOperationBudget = 3000;
+constexpr uint64_t kInstructionBudget = 200;
 
 inline void check(bool ok, const char* what)
 {
@@ -57,18 +62,21 @@ inline void setUp()
     acquireDeviceTable();  // loaded once for the whole run
 }
 
+// MOV #0x5A80, &WDTCTL; BIS #0xF0, SR (low-power mode 4); JMP $, in the main flash of the
+// MSP430F149, and the reset vector to it.
+constexpr uint32_t kSleeperStart = 0x1100, kResetVector = 0xFFFE;
+constexpr uint8_t kSleeper[] = {0xB2, 0x40, 0x80, 0x5A, 0x20, 0x01, 0x32, 0xD0, 0xF0, 0x00, 0xFF, 0x3F};
+constexpr uint8_t kSleeperVector[] = {0x00, 0x11};
+
 struct Parsed {
     std::vector<int> commands;
     uint64_t packets = 0;
 };
 
-// The stream through a loopback adapter, written in pieces of the given sizes (repeated). What it
-// parses does not depend on the part's state, so both feeds of an input share one part, made
-// afresh for every input by a restart (a new part costs more than most streams).
+// The stream through a loopback adapter, written in pieces of the given sizes (repeated).
 inline Parsed feed(StandInBoard& board, int type, const uint8_t* data, size_t size, const std::vector<size_t>& pieces)
 {
     LoopbackAdapter adapter(type, board);
-    adapter.operationBudget = kOperationBudget;
     size_t at = 0, piece = 0;
     uint8_t reply[64];
     while (at < size) {
@@ -91,11 +99,19 @@ inline Parsed feed(StandInBoard& board, int type, const uint8_t* data, size_t si
 
 inline void deviceSide(int type, const uint8_t* data, size_t size)
 {
+    // A part made afresh for every input by a restart (a new part costs more than most streams),
+    // running a program that stops its watchdog and sleeps, as a part waiting for its debugger.
     static StandInBoard board;
     board.restart();
+    board.machine.writeRaw(kSleeperStart, sizeof kSleeper, kSleeper);
+    board.machine.writeRaw(kResetVector, sizeof kSleeperVector, kSleeperVector);
+    board.pins.operationLimit = kOperationBudget;
+    board.pins.stepLimit = kInstructionBudget;
     const Parsed whole = feed(board, type, data, size, {size ? size : 1});
     if (type == 1)
         check(whole.packets == size / 64, "type 1 did not take one packet per 64 bytes");
+    // What a stream parses into does not depend on the part: cut otherwise, it is only parsed.
+    board.pins.operationLimit = board.pins.operations;
     const Parsed cut = feed(board, type, data, size, {1, 7, 64, 3, 130});
     check(cut.commands == whole.commands, "the commands depend on how the stream was cut");
 }

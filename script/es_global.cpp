@@ -3,15 +3,10 @@
 #include "script/esruntime.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cmath>
 
 namespace {
-
-// Script files that load reads are bounded: scripts are small texts.
-constexpr qint64 kMaxScriptFile = 64LL * 1024 * 1024;
 
 bool isSpace(QChar ch)
 {
@@ -172,13 +167,9 @@ private:
             candidates << name;
         }
         for (const QString& path : candidates) {
-            QFileInfo info(path);
-            if (!info.isFile() || info.size() > kMaxScriptFile)
+            QString text;
+            if (!readScriptFile(path, text))
                 continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QString text = decodeFileText(file.read(kMaxScriptFile));
             c->evaluate(text);
             return true;
         }

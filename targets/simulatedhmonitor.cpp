@@ -1,11 +1,11 @@
 #include "targets/simulatedhmonitor.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
 #include "core/base/hexception.h"
+#include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "targets/registers/targetregisterinterface.h"
 #include "targets/peripheralsimulator.h"
@@ -54,13 +54,12 @@ void SimulatedHMonitor::connectTarget()
 {
     if (enablePeripheralFile_ && !peripheralFile_.isEmpty()) {
         const QString path = MacroExpander::expand(macroExpander.globalMacros(true), peripheralFile_);
-        QFile file(path);
         // A peripheral file the user asked for and we cannot read is an error, not a simulation
         // that quietly lacks its peripherals.
-        if (!file.open(QIODevice::ReadOnly))
-            throw HException("Cannot open peripheral file " + path.toStdString());
-        const QString text = QString::fromUtf8(file.readAll()) + QStringLiteral("\n");
-        peripheralSimulator = std::make_unique<PeripheralSimulator>(text, this);
+        QString text, reason;
+        if (!readScriptFile(path, text, &reason))
+            throw HException("Cannot open peripheral file " + path.toStdString() + ": " + reason.toStdString());
+        peripheralSimulator = std::make_unique<PeripheralSimulator>(text + QStringLiteral("\n"), this);
     }
     connected = true;
     Q_EMIT stateChanged(Connected);

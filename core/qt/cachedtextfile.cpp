@@ -3,8 +3,6 @@
 #include "core/base/hexception.h"
 #include "core/qt/fileutil.h"
 
-#include <QFile>
-
 void FileStamp::remember(const Path& p, const QString& k)
 {
     path = p;
@@ -21,13 +19,10 @@ QString CachedTextFile::text(const Path& p, const QString& k)
 {
     if (isCurrent(p, k))
         return contents;
-    QFile file(p.nativePath());
-    if (!file.open(QIODevice::ReadOnly))
-        throw HException("Cannot open " + p.nativePath().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw HException("Cannot open " + p.nativePath().toStdString());
-    contents = decodeFileText(bytes);
+    QString text, reason;
+    if (!readScriptFile(p.nativePath(), text, &reason))
+        throw HException("Cannot open " + p.nativePath().toStdString() + ": " + reason.toStdString());
+    contents = text;
     remember(p, k);
     return contents;
 }

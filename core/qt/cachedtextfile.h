@@ -17,8 +17,9 @@ protected:
     QString key;
 };
 
-// The text of a file, read again only when its stamp no longer matches. Throws HException
-// "Cannot open <path>" when the file cannot be read; the stored text and stamp stay as they were.
+// The text of a file, read again only when its stamp no longer matches. It holds scripts: the
+// file is read as one (readScriptFile, fileutil.h). Throws HException "Cannot open <path>: <reason>"
+// when the file cannot be read; the stored text and stamp stay as they were.
 class CachedTextFile : public FileStamp {
 public:
     QString text(const Path& path, const QString& key);

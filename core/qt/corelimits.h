@@ -15,6 +15,10 @@ inline constexpr int kMaxXmlDepth = 256;
 inline constexpr int kMaxIncludeDepth = 32;
 inline constexpr int kMaxXmlWalkDepth = 1024;
 
+// Script files (a target's reset and target scripts, the simulator's peripheral file, a script's
+// load()): scripts are small texts.
+inline constexpr qint64 kMaxScriptFile = 64LL * 1024 * 1024;
+
 // Compressed files: the largest expanded size we accept (support packages are a few megabytes).
 inline constexpr qint64 kMaxUncompressedSize = 256LL * 1024 * 1024;
 // Blocks of a file copy.

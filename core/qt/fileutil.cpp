@@ -417,6 +417,19 @@ QString decodeFileText(const QByteArray& bytes)
     return text;
 }
 
+bool readScriptFile(const QString& path, QString& text, QString* reason)
+{
+    std::string bytes;
+    InputError error;
+    if (!readRegularFile(QFile::encodeName(path).toStdString(), bytes, &error, kMaxScriptFile)) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(error.reason());
+        return false;
+    }
+    text = decodeFileText(QByteArray::fromStdString(bytes));
+    return true;
+}
+
 QString formatFileDateTime(const QDateTime& time)
 {
     if (!time.isValid())

@@ -90,6 +90,10 @@ bool unloadLibrary(void* library);
 
 // A file's text: UTF-8, or Latin-1 when it is not valid UTF-8.
 QString decodeFileText(const QByteArray& bytes);
+// A script file's text (kMaxScriptFile at most) through the one reader of regular files: true with
+// the text; false with the reader's reason (when asked for) for a file that is missing, not a
+// regular file, too large or unreadable.
+bool readScriptFile(const QString& path, QString& text, QString* reason = nullptr);
 QString formatFileDateTime(const QDateTime& time);
 QString xmlDocTypeName(const QString& fileName);
 bool isAncestorOf(const QObject* object, const QObject* ancestor);

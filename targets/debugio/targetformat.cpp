@@ -18,14 +18,105 @@ using debugio_limits::kComputedDigits;
 using debugio_limits::kMaxFieldWidth;
 using debugio_limits::kNumberBuffer;
 
-// ---- print engine
+// ---- conversion specifications
 
+// The largest width a scan takes: a wider one ends the scan.
+constexpr int64_t kMaxScanWidth = 214748364;
+
+// What follows a '%', up to and with its conversion character. The print engine takes flags, a
+// width and a precision (each a number or '*'), and the lengths hh, h, l and ll; the scan engine
+// takes '*' (no assignment), a width, and the lengths hh, h, l, ll and L.
 struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
-    int width = 0;
-    int precision = -1;  // -1: none
-    int length = 0;      // 0 int, 1 l, 2 ll, -1 h, -2 hh
+    bool suppress = false;           // scan: '*'
+    bool widthArgument = false;      // print: the width is the next int argument
+    bool precisionArgument = false;  // print: the precision is the next int argument
+    bool tooWide = false;            // scan: the width is beyond kMaxScanWidth
+    int64_t width = -1;              // -1: none
+    int precision = -1;              // -1: none
+    int length = 0;                  // 0 int, 1 l, 2 ll, 3 L, -1 h, -2 hh
+    char conversion = '\0';          // '\0': the format ended first
 };
+
+enum class Engine { Print, Scan };
+
+// Decimal digits of the format; the value stops growing past the bound (it tells only that it is
+// beyond).
+int64_t readDecimal(const char*& f, int64_t bound)
+{
+    int64_t v = 0;
+    while (*f >= '0' && *f <= '9') {
+        v = std::min<int64_t>(v * 10 + (*f - '0'), bound + 1);
+        ++f;
+    }
+    return v;
+}
+
+// Reads the specification after a '%' and returns the format after its conversion character (at
+// the terminator when the format ends first).
+const char* parseConversion(const char* f, Engine engine, Conversion& s)
+{
+    s = Conversion();
+    if (engine == Engine::Print) {
+        for (;; ++f) {
+            if (*f == '-')
+                s.left = true;
+            else if (*f == '+')
+                s.plus = true;
+            else if (*f == ' ')
+                s.space = true;
+            else if (*f == '#')
+                s.alt = true;
+            else if (*f == '0')
+                s.zero = true;
+            else
+                break;
+        }
+        if (*f == '*') {
+            ++f;
+            s.widthArgument = true;
+        } else {
+            s.width = std::min<int64_t>(readDecimal(f, kMaxFieldWidth), kMaxFieldWidth);
+        }
+        if (*f == '.') {
+            ++f;
+            if (*f == '*') {
+                ++f;
+                s.precisionArgument = true;
+            } else {
+                s.precision = (int)std::min<int64_t>(readDecimal(f, kMaxFieldWidth), kMaxFieldWidth);
+            }
+        }
+    } else {
+        s.suppress = *f == '*';
+        if (s.suppress)
+            ++f;
+        if (*f >= '0' && *f <= '9') {
+            s.width = readDecimal(f, kMaxScanWidth);
+            s.tooWide = s.width > kMaxScanWidth;
+        }
+    }
+    if (f[0] == 'l' && f[1] == 'l') {
+        s.length = 2;
+        f += 2;
+    } else if (f[0] == 'l') {
+        s.length = 1;
+        ++f;
+    } else if (f[0] == 'L' && engine == Engine::Scan) {
+        s.length = 3;
+        ++f;
+    } else if (f[0] == 'h' && f[1] == 'h') {
+        s.length = -2;
+        f += 2;
+    } else if (f[0] == 'h') {
+        s.length = -1;
+        ++f;
+    }
+    s.conversion = *f;
+    return *f ? f + 1 : f;
+}
+
+// ---- print engine
 
 void repeat(OutputSink* sink, char c, int64_t n)
 {
@@ -295,17 +386,6 @@ void formatFloat(OutputSink* sink, const Conversion& given, char conv, TargetIOC
               exponent);
 }
 
-// A decimal field of the format, kept within the field limit.
-int readDecimal(const char*& f)
-{
-    int64_t v = 0;
-    while (*f >= '0' && *f <= '9') {
-        v = std::min<int64_t>(v * 10 + (*f - '0'), kMaxFieldWidth);
-        ++f;
-    }
-    return (int)v;
-}
-
 // ---- scan engine
 
 struct Scanner {
@@ -352,60 +432,23 @@ int formatTargetOutput(OutputSink* sink, const char* format, TargetIOCallbacks* 
             sink->put(*f++);
             continue;
         }
-        ++f;
         Conversion s;
-        for (;; ++f) {
-            if (*f == '-')
-                s.left = true;
-            else if (*f == '+')
-                s.plus = true;
-            else if (*f == ' ')
-                s.space = true;
-            else if (*f == '#')
-                s.alt = true;
-            else if (*f == '0')
-                s.zero = true;
-            else
-                break;
-        }
-        if (*f == '*') {
-            ++f;
+        f = parseConversion(f + 1, Engine::Print, s);
+        if (s.widthArgument) {
             const int64_t w = cb->nextInt ? cb->nextInt(cb) : 0;
             if (w < 0)
                 s.left = true;
-            s.width = (int)std::min<int64_t>(w < 0 ? -w : w, kMaxFieldWidth);
-        } else {
-            s.width = readDecimal(f);
+            s.width = std::min<int64_t>(w < 0 ? -w : w, kMaxFieldWidth);
         }
-        if (*f == '.') {
-            ++f;
-            if (*f == '*') {
-                ++f;
-                const int p = cb->nextInt ? cb->nextInt(cb) : 0;
-                s.precision = p < 0 ? -1 : std::min(p, kMaxFieldWidth);
-            } else {
-                s.precision = readDecimal(f);
-            }
+        if (s.precisionArgument) {
+            const int p = cb->nextInt ? cb->nextInt(cb) : 0;
+            s.precision = p < 0 ? -1 : std::min(p, kMaxFieldWidth);
         }
-        if (f[0] == 'l' && f[1] == 'l') {
-            s.length = 2;
-            f += 2;
-        } else if (f[0] == 'l') {
-            s.length = 1;
-            ++f;
-        } else if (f[0] == 'h' && f[1] == 'h') {
-            s.length = -2;
-            f += 2;
-        } else if (f[0] == 'h') {
-            s.length = -1;
-            ++f;
-        }
-        const char conv = *f;
+        const char conv = s.conversion;
         if (conv == '\0') {
             result = -1;
             break;
         }
-        ++f;
         switch (conv) {
         case 'd':
         case 'i':
@@ -494,43 +537,16 @@ int scanTargetInput(ScanSource* source, const char* format, TargetIOCallbacks* c
             ++f;
             continue;
         }
-        ++f;
-        const bool suppress = *f == '*';
-        if (suppress)
-            ++f;
-        int64_t width = -1;
-        if (*f >= '0' && *f <= '9') {
-            width = 0;
-            bool tooWide = false;
-            while (*f >= '0' && *f <= '9') {
-                width = width * 10 + (*f++ - '0');
-                if (width > 214748364)
-                    tooWide = true;
-            }
-            if (tooWide)
-                break;
-        }
-        int length = 0;  // 0 plain, 1 l, 2 ll, 3 L, -1 h, -2 hh
-        if (f[0] == 'l' && f[1] == 'l') {
-            length = 2;
-            f += 2;
-        } else if (f[0] == 'l') {
-            length = 1;
-            ++f;
-        } else if (f[0] == 'L') {
-            length = 3;
-            ++f;
-        } else if (f[0] == 'h' && f[1] == 'h') {
-            length = -2;
-            f += 2;
-        } else if (f[0] == 'h') {
-            length = -1;
-            ++f;
-        }
-        const char conv = *f;
+        Conversion spec;
+        f = parseConversion(f + 1, Engine::Scan, spec);
+        if (spec.tooWide)
+            break;
+        const bool suppress = spec.suppress;
+        const int64_t width = spec.width;
+        const int length = spec.length;
+        const char conv = spec.conversion;
         if (conv == '\0')
             break;
-        ++f;
         const int size = length == -2   ? TargetIOCallbacks::Byte
                          : length == -1 ? TargetIOCallbacks::Short
                          : length == 1  ? TargetIOCallbacks::Long

@@ -458,52 +458,139 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
     if (!data || requestCode < DivideByZero || requestCode > ScanfCode2)
         return;
     Call call(*this, data, code ? code : data, commWordAddress);
-    switch (requestCode) {
-    case DivideByZero: Q_EMIT errorOccurred("divide by zero"); break;
-    case StackOverflow: Q_EMIT errorOccurred("stack overflow"); break;
-    case StackUnderflow: Q_EMIT errorOccurred("stack underflow"); break;
-    case Assertion: Q_EMIT errorOccurred("assert() failed"); break;
-    case ErrorText: Q_EMIT errorOccurred(call.string(data, (uint32_t)call.word()).constData()); break;
-    case FileOpen: {
-        call.startBlock();
-        const QByteArray name = call.string(data, (uint32_t)call.nextPointer());
-        const QByteArray mode = call.string(data, (uint32_t)call.nextPointer());
-        call.result(openFile(call, name, mode));
-        break;
-    }
+    const Request request = Request(requestCode);
+    switch (request) {
+    case DivideByZero:
+    case StackOverflow:
+    case StackUnderflow:
+    case Assertion:
+    case ErrorText: serveError(call, request); break;
+    case FileOpen:
     case FileFlush:
     case FileClose:
     case FileRewind:
     case FileSize:
     case FileClearError:
     case FileEof:
-    case FileError: {
-        const int64_t handle = call.wordAsInt();
+    case FileError:
+    case FileSeek:
+    case FileTell: serveFileControl(call, request); break;
+    case FilePrintf:
+    case Printf:
+    case FilePrintfFloat:
+    case PrintfFloat:
+    case FilePrintfCode:
+    case PrintfCode:
+    case FilePrintfCodeFloat:
+    case PrintfCodeFloat:
+    case FileScanf:
+    case FileScanf2:
+    case Scanf:
+    case Scanf2:
+    case FileScanfCode:
+    case FileScanfCode2:
+    case ScanfCode:
+    case ScanfCode2: serveFormatted(call, request); break;
+    case FileGetc:
+    case FileGets:
+    case FilePutc:
+    case FilePuts:
+    case GetChar:
+    case GetKey:
+    case Gets:
+    case PutChar:
+    case Puts: serveCharacters(call, request); break;
+    case ReadInt:
+    case ReadUnsigned:
+    case ReadLong:
+    case ReadUnsignedLong:
+    case ReadLongLong:
+    case ReadUnsignedLongLong:
+    case ReadFloat:
+    case ReadDouble: serveReadValue(call, request); break;
+    case FileRead:
+    case FileWrite: serveTransfer(call, request); break;
+    case DebugBreak:
+    case InputAvailable:
+    case Nothing:
+    case Exit:
+    case Time:
+    case Divide64: serveControl(call, request); break;
+    }
+}
+
+void TargetIOServer::serveError(Call& call, Request request)
+{
+    switch (request) {
+    case DivideByZero: Q_EMIT errorOccurred("divide by zero"); break;
+    case StackOverflow: Q_EMIT errorOccurred("stack overflow"); break;
+    case StackUnderflow: Q_EMIT errorOccurred("stack underflow"); break;
+    case Assertion: Q_EMIT errorOccurred("assert() failed"); break;
+    default: Q_EMIT errorOccurred(call.string(call.data, (uint32_t)call.word()).constData()); break;
+    }
+}
+
+void TargetIOServer::serveFileControl(Call& call, Request request)
+{
+    if (request == FileOpen) {
+        call.startBlock();
+        const QByteArray name = call.string(call.data, (uint32_t)call.nextPointer());
+        const QByteArray mode = call.string(call.data, (uint32_t)call.nextPointer());
+        call.result(openFile(call, name, mode));
+        return;
+    }
+    if (request == FileSeek) {
+        call.startBlock();
+        const int64_t handle = call.nextIntArgument();
+        const int64_t offset = (int32_t)call.nextBytes(4);
+        const int64_t origin = call.nextIntArgument();
+        FILE* f = fileOf(handle);
+        call.result(f ? std::fseek(f, (long)offset, (int)origin) : kNoFile);
+        return;
+    }
+    if (request == FileTell) {
+        call.startBlock();
+        const int64_t handle = call.nextIntArgument();
+        const uint32_t where = (uint32_t)call.nextPointer();
         FILE* f = fileOf(handle);
         if (!f) {
             call.result(kNoFile);
-            break;
+            return;
         }
-        int64_t r = 0;
-        switch (requestCode) {
-        case FileFlush: r = std::fflush(f); break;
-        case FileClose:
-            r = std::fclose(f);
-            files[(size_t)handle] = nullptr;
-            break;
-        case FileRewind: std::rewind(f); break;
-        case FileSize:
-            std::fseek(f, 0, SEEK_END);
-            r = std::ftell(f);
-            std::fseek(f, 0, SEEK_SET);
-            break;
-        case FileClearError: std::clearerr(f); break;
-        case FileEof: r = std::feof(f) != 0; break;
-        default: r = std::ferror(f) != 0; break;
-        }
-        call.result(r);
-        break;
+        call.data->writeInteger(where, 4, (uint64_t)std::ftell(f));
+        call.result(0);
+        return;
     }
+    // The rest take the handle in the communication word.
+    const int64_t handle = call.wordAsInt();
+    FILE* f = fileOf(handle);
+    if (!f) {
+        call.result(kNoFile);
+        return;
+    }
+    int64_t r = 0;
+    switch (request) {
+    case FileFlush: r = std::fflush(f); break;
+    case FileClose:
+        r = std::fclose(f);
+        files[(size_t)handle] = nullptr;
+        break;
+    case FileRewind: std::rewind(f); break;
+    case FileSize:
+        std::fseek(f, 0, SEEK_END);
+        r = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        break;
+    case FileClearError: std::clearerr(f); break;
+    case FileEof: r = std::feof(f) != 0; break;
+    default: r = std::ferror(f) != 0; break;
+    }
+    call.result(r);
+}
+
+void TargetIOServer::serveFormatted(Call& call, Request request)
+{
+    switch (request) {
     case FilePrintf: formattedOutput(call, true, false, false); break;
     case Printf: formattedOutput(call, false, false, false); break;
     case FilePrintfFloat: formattedOutput(call, true, false, true); break;
@@ -518,8 +605,13 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
     case Scanf2: formattedInput(call, false, false); break;
     case FileScanfCode:
     case FileScanfCode2: formattedInput(call, true, true); break;
-    case ScanfCode:
-    case ScanfCode2: formattedInput(call, false, true); break;
+    default: formattedInput(call, false, true); break;  // ScanfCode, ScanfCode2
+    }
+}
+
+void TargetIOServer::serveCharacters(Call& call, Request request)
+{
+    switch (request) {
     case FileGetc: {
         const int64_t handle = call.wordAsInt();
         if (handle == 0) {
@@ -579,7 +671,7 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
     }
     case FilePuts: {
         call.startBlock();
-        const QByteArray text = call.string(data, (uint32_t)call.nextPointer());
+        const QByteArray text = call.string(call.data, (uint32_t)call.nextPointer());
         const int64_t handle = call.nextIntArgument();
         if (handle == 1 || handle == 2) {
             showOutput(QString::fromLatin1(text));
@@ -605,120 +697,95 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
         showOutput(QString(QChar::fromLatin1((char)(call.word() & 0xFF))));
         call.result(0);
         break;
-    case Puts:
-        showOutput(QString::fromLatin1(call.string(data, (uint32_t)call.word())) + QLatin1Char('\n'));
-        call.result(0);
-        break;
-    case ReadInt:
-    case ReadUnsigned:
-    case ReadLong:
-    case ReadUnsignedLong:
-    case ReadLongLong:
-    case ReadUnsignedLongLong:
-    case ReadFloat:
-    case ReadDouble: {
-        const uint32_t variable = (uint32_t)call.word();
-        const QString line = terminalLine(call);
-        if (line.isNull())
-            break;
-        const QByteArray text = line.toLatin1();
-        if (requestCode == ReadFloat || requestCode == ReadDouble) {
-            const double d = parseDouble(text.constData());
-            if (requestCode == ReadFloat)
-                call.callbacks.storeFloat(&call.callbacks, variable, (float)d);
-            else
-                call.callbacks.storeDouble(&call.callbacks, variable, d);
-        } else {
-            const int size = requestCode <= ReadUnsigned ? call.pointerSize : requestCode <= ReadUnsignedLong ? 4 : 8;
-            data->writeInteger(variable, size, (uint64_t)parseInt64(text.constData()));
-        }
+    default:  // Puts
+        showOutput(QString::fromLatin1(call.string(call.data, (uint32_t)call.word())) + QLatin1Char('\n'));
         call.result(0);
         break;
     }
-    case FileRead: {
-        const auto [buffer, size, count, handle] = call.transferArguments();
-        if (handle == 0) {
-            if (size == 0 || count == 0) {
-                call.result(0);
-                break;
-            }
-            const QString line = terminalLine(call);
-            if (line.isNull())
-                break;
-            QByteArray bytes = line.toLatin1();
-            bytes.truncate((qsizetype)std::min<uint64_t>((uint64_t)bytes.size(), std::min(size * count, kMaxTransfer)));
-            const uint32_t n = call.clampedTransfer(buffer, (uint64_t)bytes.size());
-            bytes.truncate(n);
-            call.writeBytes(buffer, bytes);
-            call.result((int64_t)(n / size));
-            break;
-        }
-        FILE* f = fileOf(handle);
-        if (!f) {
-            call.result(kNoFile);
-            break;
-        }
-        if (size == 0 || count == 0) {
-            call.result(0);
-            break;
-        }
-        const uint64_t items = std::min<uint64_t>(count, call.clampedTransfer(buffer, size * count) / size);
-        QByteArray bytes((qsizetype)(items * size), '\0');
-        const size_t got = items ? std::fread(bytes.data(), (size_t)size, (size_t)items, f) : 0;
-        bytes.truncate((qsizetype)(got * size));
-        call.writeBytes(buffer, bytes);
-        call.result((int64_t)got);
-        break;
+}
+
+void TargetIOServer::serveReadValue(Call& call, Request request)
+{
+    const uint32_t variable = (uint32_t)call.word();
+    const QString line = terminalLine(call);
+    if (line.isNull())
+        return;
+    const QByteArray text = line.toLatin1();
+    if (request == ReadFloat || request == ReadDouble) {
+        const double d = parseDouble(text.constData());
+        if (request == ReadFloat)
+            call.callbacks.storeFloat(&call.callbacks, variable, (float)d);
+        else
+            call.callbacks.storeDouble(&call.callbacks, variable, d);
+    } else {
+        const int size = request <= ReadUnsigned ? call.pointerSize : request <= ReadUnsignedLong ? 4 : 8;
+        call.data->writeInteger(variable, size, (uint64_t)parseInt64(text.constData()));
     }
-    case FileWrite: {
-        const auto [buffer, size, count, handle] = call.transferArguments();
+    call.result(0);
+}
+
+void TargetIOServer::serveTransfer(Call& call, Request request)
+{
+    const auto [buffer, size, count, handle] = call.transferArguments();
+    if (request == FileWrite) {
         FILE* f = handle == 1 || handle == 2 ? nullptr : fileOf(handle);
         if (!f && handle != 1 && handle != 2) {
             call.result(kNoFile);
-            break;
+            return;
         }
         const QByteArray bytes = call.readBytes(buffer, std::min(size * count, kMaxTransfer));
         if (!f) {
             const qsizetype zero = bytes.indexOf('\0');
             showOutput(QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)));
             call.result((int64_t)count);
-            break;
+            return;
         }
         const size_t items = size ? (size_t)(bytes.size() / (qsizetype)size) : 0;
         call.result(items ? (int64_t)std::fwrite(bytes.constData(), (size_t)size, items, f) : 0);
-        break;
+        return;
     }
-    case FileSeek: {
-        call.startBlock();
-        const int64_t handle = call.nextIntArgument();
-        const int64_t offset = (int32_t)call.nextBytes(4);
-        const int64_t origin = call.nextIntArgument();
-        FILE* f = fileOf(handle);
-        call.result(f ? std::fseek(f, (long)offset, (int)origin) : kNoFile);
-        break;
-    }
-    case FileTell: {
-        call.startBlock();
-        const int64_t handle = call.nextIntArgument();
-        const uint32_t where = (uint32_t)call.nextPointer();
-        FILE* f = fileOf(handle);
-        if (!f) {
-            call.result(kNoFile);
-            break;
+    // FileRead
+    if (handle == 0) {
+        if (size == 0 || count == 0) {
+            call.result(0);
+            return;
         }
-        data->writeInteger(where, 4, (uint64_t)std::ftell(f));
-        call.result(0);
-        break;
+        const QString line = terminalLine(call);
+        if (line.isNull())
+            return;
+        QByteArray bytes = line.toLatin1();
+        bytes.truncate((qsizetype)std::min<uint64_t>((uint64_t)bytes.size(), std::min(size * count, kMaxTransfer)));
+        const uint32_t n = call.clampedTransfer(buffer, (uint64_t)bytes.size());
+        bytes.truncate(n);
+        call.writeBytes(buffer, bytes);
+        call.result((int64_t)(n / size));
+        return;
     }
+    FILE* f = fileOf(handle);
+    if (!f) {
+        call.result(kNoFile);
+        return;
+    }
+    if (size == 0 || count == 0) {
+        call.result(0);
+        return;
+    }
+    const uint64_t items = std::min<uint64_t>(count, call.clampedTransfer(buffer, size * count) / size);
+    QByteArray bytes((qsizetype)(items * size), '\0');
+    const size_t got = items ? std::fread(bytes.data(), (size_t)size, (size_t)items, f) : 0;
+    bytes.truncate((qsizetype)(got * size));
+    call.writeBytes(buffer, bytes);
+    call.result((int64_t)got);
+}
+
+void TargetIOServer::serveControl(Call& call, Request request)
+{
+    switch (request) {
     case DebugBreak: Q_EMIT debugBreakOccurred(); break;
     case InputAvailable: call.result(terminal_ && terminal_->hasInput() ? 1 : 0); break;
-    case Nothing: break;
-    case Exit: {
-        Q_EMIT exitOccurred((int)call.wordAsInt());
-        break;
-    }
+    case Exit: Q_EMIT exitOccurred((int)call.wordAsInt()); break;
     case Time:
-        data->writeInteger((uint32_t)call.word(), 4, (uint64_t)std::time(nullptr));
+        call.data->writeInteger((uint32_t)call.word(), 4, (uint64_t)std::time(nullptr));
         call.result(0);
         break;
     case Divide64: {
@@ -730,10 +797,10 @@ void TargetIOServer::serveRequest(TargetMemoryInterface* data, TargetMemoryInter
             call.result(-1);
             break;
         }
-        data->writeInteger(call.cursor, 8, (uint64_t)(dividend / divisor));
+        call.data->writeInteger(call.cursor, 8, (uint64_t)(dividend / divisor));
         call.result(0);
         break;
     }
-    default: break;
+    default: break;  // Nothing
     }
 }

@@ -125,6 +125,16 @@ private:
     // Reads a handle argument: a terminal handle (firstTerminal to lastTerminal) leaves file null;
     // any other gives its host file, or answers -1 and false when it has none.
     bool fileArgument(Call& call, int64_t firstTerminal, int64_t lastTerminal, FILE** file);
+    // The requests by group: the program's error reports; opening, positioning and closing host
+    // files; formatted output and input; characters and lines; a value read from the terminal;
+    // block transfers; and the rest (break, input test, exit, clock, 64-bit division).
+    void serveError(Call& call, Request request);
+    void serveFileControl(Call& call, Request request);
+    void serveFormatted(Call& call, Request request);
+    void serveCharacters(Call& call, Request request);
+    void serveReadValue(Call& call, Request request);
+    void serveTransfer(Call& call, Request request);
+    void serveControl(Call& call, Request request);
     void formattedOutput(Call& call, bool toFile, bool codeFormat, bool floats);
     void formattedInput(Call& call, bool fromFile, bool codeFormat);
     // Terminal input requests: the completed line, or a null string after -2 was answered.

@@ -3,33 +3,26 @@
 #include "targets/jtagdriver/msp430dops.h"
 
 #include "core/base/hexception.h"
+#include "objformat/msp430/msp430_peripherals.h"
+#include "targets/jtagdriver/msp430jtag.h"
 
 namespace {
 
-// JTAG instructions.
-constexpr uint8_t kEemData = 0x09;
-constexpr uint8_t kCntrlHigh = 0x11;
-constexpr uint8_t kCntrlLow = 0x12;
-constexpr uint8_t kCntrl = 0x13;
-constexpr uint8_t kCntrlCapture = 0x14;
-constexpr uint8_t kCntrlRelease = 0x15;
-constexpr uint8_t kExtraReset = 0x19;
-constexpr uint8_t kDataBus = 0x41;
-constexpr uint8_t kDataBusCapture = 0x42;
-constexpr uint8_t kPsaData = 0x44;
-constexpr uint8_t kPsaShiftOut = 0x46;
-constexpr uint8_t kAddressLow = 0x82;
-constexpr uint8_t kAddress = 0x83;
-constexpr uint8_t kAddressCapture = 0x84;
-constexpr uint8_t kDataToAddress = 0x85;
+using namespace msp430_jtag;
+using namespace msp430;
 
-// Capture bits of the control-signal register.
-constexpr uint16_t kJtagControls = 0x0200;
-constexpr uint16_t kAtFetch = 0x0080;
-constexpr uint16_t kCpuWasOff = 0x0020;
-constexpr uint16_t kTclkEdge = 0x0002;
+// FCTL1 words: the operation with the controller's key.
+constexpr uint16_t kFlashWrite = FWKEY | WRT;
+constexpr uint16_t kFlashBlockWrite = FWKEY | BLKWRT | WRT;
+constexpr uint16_t kFlashIdle = FWKEY;
+constexpr uint16_t kFlashSegmentErase = FWKEY | ERASE;
+constexpr uint16_t kFlashMassErase = FWKEY | ERASE | MERAS;
+// FCTL2: the timing generator on MCLK, divided by 1 (the driver clocks MCLK with TCLK).
+constexpr uint16_t kFlashClock = FWKEY | FSSEL_1;
+// FCTL3
+constexpr uint16_t kFlashUnlocked = FWKEY;
+constexpr uint16_t kFlashLocked = FWKEY | LOCK;
 
-constexpr uint16_t kWdtctl = 0x0120, kFctl1 = 0x0128, kFctl2 = 0x012A, kFctl3 = 0x012C;
 constexpr uint16_t kPcPark = 0x0C04;
 constexpr uint16_t kRegisterScratch = 0x01FE;
 
@@ -57,6 +50,16 @@ struct J {
         DR16(a);
         IR(kDataToAddress);
         DR16(v);
+    }
+    // The timing generator on MCLK and the controller's lock open, each write taken by a TCLK
+    // edge; TCLK ends high.
+    void unlockFlash()
+    {
+        W(FCTL2, kFlashClock);
+        tclk(1);
+        tclk(0);
+        W(FCTL3, kFlashUnlocked);
+        tclk(1);
     }
     void feed(uint16_t word)
     {
@@ -169,14 +172,14 @@ int haltCPU(Msp430dOps* o)
         return 0;
     J j{o};
     j.IR(kCntrl);
-    j.DR16(0x2401);
+    j.DR16(kReadReleased);
     j.IR(kDataBus);
     j.tclk(1);
     j.DR16(0x3FFF);  // jump to itself
     j.tclk(1);
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2409);
+    j.DR16(kReadHeld);
     j.tclk(1);
     return 1;
 }
@@ -186,7 +189,7 @@ int releaseCPU(Msp430dOps* o)
     J j{o};
     j.tclk(0);
     j.IR(kCntrlLow);
-    j.DR8(0x01);
+    j.DR8(kLowReadReleased);
     j.tclk(1);
     return 1;
 }
@@ -197,7 +200,7 @@ int executeInstructions(Msp430dOps* o, int count, const uint16_t* words)
         return 0;
     J j{o};
     j.IR(kCntrlHigh);
-    j.DR8(0x34);
+    j.DR8(kHighFeeding);
     for (int i = 0; i < count; ++i) {
         j.IR(kDataBus);
         j.tclk(1);
@@ -206,7 +209,7 @@ int executeInstructions(Msp430dOps* o, int count, const uint16_t* words)
     }
     j.tclk(0);
     j.IR(kCntrlHigh);
-    j.DR8(0x24);
+    j.DR8(kHighNormal);
     j.tclk(1);
     return 1;
 }
@@ -224,7 +227,7 @@ uint16_t readRegister(Msp430dOps* o, int r)
     J j{o};
     o->setInstructionFetch(o);
     j.IR(kCntrlHigh);
-    j.DR8(0x34);
+    j.DR8(kHighFeeding);
     j.IR(kDataBus);
     j.tclk(1);
     j.DR16(uint16_t(0x4082 | ((r & 0xF) << 8)));  // a move of Rr to an absolute address
@@ -241,7 +244,7 @@ uint16_t readRegister(Msp430dOps* o, int r)
     j.IR(kDataBusCapture);
     const uint16_t value = j.DR16c(0);  // the data bus during the write
     j.IR(kCntrlHigh);
-    j.DR8(0x24);
+    j.DR8(kHighNormal);
     j.tclk(1);
     return value;
 }
@@ -272,16 +275,16 @@ int executePOR(Msp430dOps* o, uint16_t* pc, uint16_t* wdt)
     J j{o};
     j.IR(kCntrl);
     j.tclk(0);
-    j.DR16(0x2C01);
+    j.DR16(kResetAsserted);
     j.tclk(1);
-    j.DR16(0x2401);
+    j.DR16(kReadReleased);
     if (o->deviceFlags & msp430d_flags::kNeedsExtraResetSequence) {
-        j.DR16(0x2401);
+        j.DR16(kReadReleased);
         j.IR(kExtraReset);
         for (uint16_t v : {0x0080, 0x0880, 0x0080, 0x0880})
             j.DR16(v);
         j.IR(kCntrlHigh);
-        j.DR8(0x24);
+        j.DR8(kHighNormal);
     }
     for (int level : {0, 1, 0, 1, 0})
         j.tclk(level);
@@ -290,9 +293,9 @@ int executePOR(Msp430dOps* o, uint16_t* pc, uint16_t* wdt)
     if (pc)
         *pc = j.DR16c(0);
     if (wdt)
-        o->readWord(o, kWdtctl, wdt);
-    o->writeWord(o, kWdtctl, 0x5A80);
-    return id == 0x89;
+        o->readWord(o, WDTCTL, wdt);
+    o->writeWord(o, WDTCTL, kWdtStopped);
+    return id == kJtagId;
 }
 
 int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
@@ -303,7 +306,7 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
     uint16_t s = j.DR16c(0);
     if (!(s & kJtagControls)) {
         j.IR(kCntrlHigh);
-        j.DR8(0x34);
+        j.DR8(kHighFeeding);
         if (o->deviceFlags & msp430d_flags::kControlsClockOnStop) {
             j.IR(kEemData);
             j.DR16(0x0089);
@@ -324,11 +327,11 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
     if (s & kTclkEdge) {
         j.tclk(0);
         j.IR(kCntrl);
-        j.DR16(0x3400);
+        j.DR16(kTakeOver);
         j.tclk(1);
     } else {
         j.IR(kCntrl);
-        j.DR16(0x3400);
+        j.DR16(kTakeOver);
     }
     if (o->deviceFlags & msp430d_flags::kStopsViaInstructionFetch) {
         if (!o->setInstructionFetch(o))
@@ -367,13 +370,13 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
         o->cpuOffCleared = true;
     }
     j.IR(kCntrlHigh);
-    j.DR8(0x24);
+    j.DR8(kHighNormal);
     j.IR(kCntrlCapture);
     if (!(j.DR16c(0) & kAtFetch))
         return 0;
     if (wdt) {
-        o->readWord(o, kWdtctl, wdt);
-        o->writeWord(o, kWdtctl, 0x5A80);
+        o->readWord(o, WDTCTL, wdt);
+        o->writeWord(o, WDTCTL, kWdtStopped);
     }
     if (all) {
         o->readRegisters(o, ctx);
@@ -388,7 +391,7 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
 int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt)
 {
     if (wdt)
-        o->writeWord(o, kWdtctl, uint16_t(0x5A00 | wdt[0]));
+        o->writeWord(o, WDTCTL, uint16_t(WDTPW | wdt[0]));
     o->writeRegisters(o, ctx, all ? 0xFFFF : 0x0001);
     o->modifyEEMRegister(o, 0x82, ~0x0080, 0x0003);
     J{o}.IR(kCntrlRelease);
@@ -404,7 +407,7 @@ int writeWord(Msp430dOps* o, uint16_t a, uint16_t v)
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2408);
+    j.DR16(kWriteHeld);
     j.W(a, v);
     j.tclk(1);
     o->releaseCPU(o);
@@ -418,7 +421,7 @@ int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2409);
+    j.DR16(kReadHeld);
     j.IR(kAddress);
     j.DR16(a);
     j.IR(kDataToAddress);
@@ -426,7 +429,7 @@ int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
     j.tclk(0);
     *out = j.DR16c(0);
     j.IR(kCntrlLow);
-    j.DR8(0x01);
+    j.DR8(kLowReadReleased);
     j.tclk(1);
     return 1;
 }
@@ -453,12 +456,12 @@ int writeUnits(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t control, int step
 
 int writeWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
 {
-    return writeUnits(o, a, n, 0x2408, 2, w, nullptr);
+    return writeUnits(o, a, n, kWriteHeld, 2, w, nullptr);
 }
 
 int writeBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
 {
-    return writeUnits(o, a, n, 0x2418, 1, nullptr, b);
+    return writeUnits(o, a, n, kByteWriteHeld, 1, nullptr, b);
 }
 
 int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w)
@@ -468,7 +471,7 @@ int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w)
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2409);
+    j.DR16(kReadHeld);
     for (uint16_t i = 0; i < n; ++i) {
         j.IR(kAddress);
         j.DR16(uint16_t(a + 2 * i));
@@ -492,7 +495,7 @@ int readBytes(Msp430dOps* o, uint16_t a, uint16_t n, uint8_t* b)
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2419);
+    j.DR16(kByteReadHeld);
     j.IR(kAddress);
     j.DR16(a);
     j.IR(kDataToAddress);
@@ -558,12 +561,8 @@ int beginFlashBlockWrite(Msp430dOps* o)
     J j{o};
     j.tclk(0);
     j.IR(kCntrlLow);
-    j.DR8(0x08);
-    j.W(kFctl2, 0xA540);
-    j.tclk(1);
-    j.tclk(0);
-    j.W(kFctl3, 0xA500);
-    j.tclk(1);
+    j.DR8(kLowWriteHeld);
+    j.unlockFlash();
     return 1;
 }
 
@@ -572,8 +571,8 @@ int endFlashBlockWrite(Msp430dOps* o)
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2408);
-    j.W(kFctl3, 0xA510);
+    j.DR16(kWriteHeld);
+    j.W(FCTL3, kFlashLocked);
     j.tclk(1);
     o->releaseCPU(o);
     return 1;
@@ -585,17 +584,17 @@ int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k)
     for (uint16_t block = 0; block < k; ++block) {
         j.tclk(0);
         j.IR(kCntrlLow);
-        j.DR8(0x08);
-        j.W(kFctl1, 0xA5C0);
+        j.DR8(kLowWriteHeld);
+        j.W(FCTL1, kFlashBlockWrite);
         j.tclk(1);
         j.tclk(0);
         j.W(a, *w++);
         j.tclk(1);
         j.tclk(0);
         j.IR(kCntrlLow);
-        j.DR8(0x09);
+        j.DR8(kLowReadHeld);
         o->pulseTCLK(o, 30);
-        j.DR8(0x08);
+        j.DR8(kLowWriteHeld);
         a = uint16_t(a + 2);
         for (int i = 1; i < kWordsPerBlock; ++i) {
             j.IR(kAddressLow);
@@ -605,38 +604,55 @@ int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k)
             j.tclk(1);
             j.tclk(0);
             j.IR(kCntrlLow);
-            j.DR8(0x09);
+            j.DR8(kLowReadHeld);
             o->pulseTCLK(o, 21);
-            j.DR8(0x08);
+            j.DR8(kLowWriteHeld);
             a = uint16_t(a + 2);
         }
-        j.W(kFctl1, 0xA500);
+        j.W(FCTL1, kFlashIdle);
         j.tclk(1);
         j.tclk(0);
         j.IR(kCntrlLow);
-        j.DR8(0x09);
+        j.DR8(kLowReadHeld);
         o->pulseTCLK(o, 6);
     }
     return 1;
 }
 
-int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
+// Holds the CPU for writes, sets the operation in FCTL1 and unlocks the controller; TCLK ends low,
+// ready for the operation's first write.
+int beginFlashOperation(Msp430dOps* o, uint16_t fctl1)
 {
     if (!o->haltCPU(o))
         return 0;
     J j{o};
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2408);
-    j.W(kFctl1, 0xA540);
+    j.DR16(kWriteHeld);
+    j.W(FCTL1, fctl1);
     j.tclk(1);
     j.tclk(0);
-    j.W(kFctl2, 0xA540);
-    j.tclk(1);
+    j.unlockFlash();
     j.tclk(0);
-    j.W(kFctl3, 0xA500);
+    return 1;
+}
+
+// FCTL1 back to no operation (FCTL3 stays unlocked), and the CPU released.
+void endFlashOperation(Msp430dOps* o)
+{
+    J j{o};
+    j.IR(kCntrl);
+    j.DR16(kWriteHeld);
+    j.W(FCTL1, kFlashIdle);
     j.tclk(1);
-    j.tclk(0);
+    o->releaseCPU(o);
+}
+
+int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
+{
+    if (!beginFlashOperation(o, kFlashWrite))
+        return 0;
+    J j{o};
     j.IR(kAddress);
     j.DR16(a);
     if (n > 0) {
@@ -644,7 +660,7 @@ int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
         for (uint16_t i = 0; i < n; ++i) {
             const uint16_t address = uint16_t(a + 2 * i);
             // A 16-bit shift into the 8-bit low-byte register keeps its last 8 bits.
-            j.DR16(0x0008);
+            j.DR16(kLowWriteHeld);
             if (address & 0xFF) {
                 j.IR(kAddressLow);
                 j.DR8(uint8_t(address));
@@ -657,15 +673,11 @@ int writeFlashWords(Msp430dOps* o, uint16_t a, uint16_t n, const uint16_t* w)
             j.tclk(1);
             j.tclk(0);
             j.IR(kCntrlLow);
-            j.DR16(0x0009);
+            j.DR16(kLowReadHeld);
             o->pulseTCLK(o, 35);
         }
     }
-    j.IR(kCntrl);
-    j.DR16(0x2408);
-    j.W(kFctl1, 0xA500);
-    j.tclk(1);
-    o->releaseCPU(o);
+    endFlashOperation(o);
     return 1;
 }
 
@@ -740,37 +752,21 @@ int writeFlashBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b, int
 
 int eraseFlash(Msp430dOps* o, uint16_t mode, uint16_t a, int cycles)
 {
-    if (!o->haltCPU(o))
+    if (!beginFlashOperation(o, mode))
         return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(0x2408);
-    j.W(kFctl1, mode);
-    j.tclk(1);
-    j.tclk(0);
-    j.W(kFctl2, 0xA540);
-    j.tclk(1);
-    j.tclk(0);
-    j.W(kFctl3, 0xA500);
-    j.tclk(1);
-    j.tclk(0);
     j.W(a, 0x55AA);  // the dummy write that starts the erase
     j.tclk(1);
     j.tclk(0);
     j.IR(kCntrl);
-    j.DR16(0x2409);
+    j.DR16(kReadHeld);
     o->pulseTCLK(o, cycles);
-    j.IR(kCntrl);
-    j.DR16(0x2408);
-    j.W(kFctl1, 0xA500);
-    j.tclk(1);
-    o->releaseCPU(o);
+    endFlashOperation(o);
     return 1;
 }
 
-int eraseSegment(Msp430dOps* o, uint16_t a) { return o->eraseFlash(o, 0xA502, a, 9640); }
-int massErase(Msp430dOps* o) { return o->eraseFlash(o, 0xA506, 0x1000, 201400); }
+int eraseSegment(Msp430dOps* o, uint16_t a) { return o->eraseFlash(o, kFlashSegmentErase, a, 9640); }
+int massErase(Msp430dOps* o) { return o->eraseFlash(o, kFlashMassErase, 0x1000, 201400); }
 
 // ---- verification
 
@@ -809,7 +805,7 @@ uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n)
     o->executePOR(o, nullptr, nullptr);
     J j{o};
     j.IR(kCntrl);
-    j.DR16(0x2401);
+    j.DR16(kReadReleased);
     o->setInstructionFetch(o);
     j.IR(kDataBus);
     j.tclk(1);
@@ -884,13 +880,8 @@ int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
 uint16_t expectedPsa(uint16_t address, uint16_t n, const uint16_t* words)
 {
     uint16_t p = uint16_t(address - 2);
-    for (uint16_t i = 0; i < n; ++i) {
-        if (p & 0x8000)
-            p = uint16_t(((p ^ 0x0805) << 1) | 1);
-        else
-            p = uint16_t(p << 1);
-        p = uint16_t(p ^ (words ? words[i] : 0xFFFF));
-    }
+    for (uint16_t i = 0; i < n; ++i)
+        p = psaStep(p, words ? words[i] : 0xFFFF);
     return p;
 }
 

@@ -6,13 +6,15 @@
 #include "core/base/hexception.h"
 #include "core/qt/fileutil.h"
 #include "devicetable/devicetable.h"
+#include "objformat/msp430/msp430_peripherals.h"
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/targetservices.h"
 
 namespace {
 
-constexpr uint16_t kWdtctl = 0x0120;
+using msp430::WDTCTL;
+
 constexpr uint16_t kIdBytes = 0x0FF0;
-constexpr uint8_t kJtagId = 0x89;
 constexpr int kResetPulseMs = 50, kPowerStepMs = 250;
 // Words one driver call moves (its counts are 16 bits).
 constexpr uint32_t kChunkWords = 0x4000;
@@ -154,7 +156,7 @@ void MSP430TargetInterface2::connectTarget()
         }
         for (int attempt = 0;; ++attempt) {
             o->resetTAP(o);
-            if (o->isFuseBlown(o) == 0 && o->shiftIRCapture(o, 0x14) == kJtagId)
+            if (o->isFuseBlown(o) == 0 && o->shiftIRCapture(o, msp430_jtag::kCntrlCapture) == msp430_jtag::kJtagId)
                 break;
             if (attempt < 2) {
                 o->setRST(o, 0);
@@ -250,7 +252,7 @@ MSP430TargetInterface2::Identified MSP430TargetInterface2::identifyDevice(int* i
             continue;
         if (fields[7] != -1) {
             if (fuses < 0) {
-                o->shiftIR(o, 0x29);
+                o->shiftIR(o, msp430_jtag::kFuses);
                 fuses = o->shiftDR8Capture(o, 0);
             }
             if ((fuses & fields[8]) != (fields[7] & fields[8]))
@@ -384,8 +386,8 @@ void MSP430TargetInterface2::readUint16s(uint32_t address, uint32_t count, uint1
         done += n;
     }
     resumeAfterAccess();
-    if (address <= kWdtctl && uint64_t(address) + 2 * uint64_t(count) > kWdtctl)
-        words[(kWdtctl - address) / 2] = watchdogControl;
+    if (address <= WDTCTL && uint64_t(address) + 2 * uint64_t(count) > WDTCTL)
+        words[(WDTCTL - address) / 2] = watchdogControl;
 }
 
 void MSP430TargetInterface2::writeUint16s(uint32_t address, uint32_t count, const uint16_t* words)
@@ -405,16 +407,16 @@ void MSP430TargetInterface2::writeUint16s(uint32_t address, uint32_t count, cons
         }
         resumeAfterAccess();
     };
-    const bool coversWatchdog = address <= kWdtctl && uint64_t(address) + 2 * uint64_t(count) > kWdtctl;
+    const bool coversWatchdog = address <= WDTCTL && uint64_t(address) + 2 * uint64_t(count) > WDTCTL;
     if (!coversWatchdog) {
         put(address, count, words);
         return;
     }
     // The watchdog word reaches the part when the CPU is released.
-    const uint32_t below = (kWdtctl - address) / 2;
+    const uint32_t below = (WDTCTL - address) / 2;
     put(address, below, words);
     watchdogControl = words[below];
-    put(kWdtctl + 2, count - below - 1, words + below + 1);
+    put(WDTCTL + 2, count - below - 1, words + below + 1);
 }
 
 namespace {
@@ -664,7 +666,7 @@ void MSP430TargetInterface2::endOperation()
 
 uint16_t MSP430TargetInterface2::addressBusValue()
 {
-    ops->shiftIR(ops.get(), 0x84);
+    ops->shiftIR(ops.get(), msp430_jtag::kAddressCapture);
     return ops->shiftDR16Capture(ops.get(), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "targets/jtagdriver/msp430dops.h"
 #include "targets/jtagmonitor/msp430jtagmonitor.h"
 
+// The target over the suite's own JTAG driver; MSP430TargetInterface is the one over TI's library.
 class MSP430TargetInterface2 : public MSP430JTAGMonitorInterface {
     Q_OBJECT
     Q_PROPERTY(bool verifyWrites READ verifyWrites WRITE setVerifyWrites)

@@ -3,9 +3,9 @@
 #include "objformat/msp430/msp430_isa.h"
 #include "targets/jtagdriver/msp430dops.h"
 
-namespace {
+using namespace msp430_jtag;
 
-constexpr uint8_t kJtagId = 0x89;
+namespace {
 
 uint8_t reversed(uint8_t v)
 {
@@ -18,26 +18,32 @@ uint8_t reversed(uint8_t v)
 
 }  // namespace
 
-void JtagPinModel::operation()
+bool JtagPinModel::operation()
 {
+    if (exhausted())
+        return false;
     ++operations;
     // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
     // it was released at.
-    if (!tce && !halted() && powered && !m->cpuOff()) {
+    if (!tce && !halted() && powered && !m->cpuOff() && steps < stepLimit) {
+        ++steps;
         m->step((m->eem.reg[0x82] & 1) != 0 && !firstAfterRelease);
         firstAfterRelease = false;
     }
+    return true;
 }
 
 void JtagPinModel::setTMS(int level)
 {
-    operation();
+    if (!operation())
+        return;
     tms = level ? 1 : 0;
 }
 
 void JtagPinModel::setTDI(int level)
 {
-    operation();
+    if (!operation())
+        return;
     const int old = tdi;
     tdi = level ? 1 : 0;
     if (state == RunTestIdle && old == 0 && tdi == 1)
@@ -47,7 +53,7 @@ void JtagPinModel::setTDI(int level)
 void JtagPinModel::pulseTCLK(int count)
 {
     const int level = tdi;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !exhausted(); ++i) {
         setTDI(!level);
         setTDI(level);
     }
@@ -55,7 +61,8 @@ void JtagPinModel::pulseTCLK(int count)
 
 int JtagPinModel::readTDO()
 {
-    operation();
+    if (!operation())
+        return 0;
     return silent || !powered ? 1 : tdo;
 }
 
@@ -67,7 +74,8 @@ int JtagPinModel::getTCLK()
 
 void JtagPinModel::setPower(int on)
 {
-    operation();
+    if (!operation())
+        return;
     if (powered && !on)
         ++powerCycles;
     if (!powered && on) {
@@ -80,7 +88,8 @@ void JtagPinModel::setPower(int on)
 
 void JtagPinModel::setRST(int level)
 {
-    operation();
+    if (!operation())
+        return;
     if (rst == 0 && level) {
         ++resetPulses;
         m->reset();
@@ -90,7 +99,8 @@ void JtagPinModel::setRST(int level)
 
 void JtagPinModel::setTCK(int level)
 {
-    operation();
+    if (!operation())
+        return;
     const int old = tck;
     tck = level ? 1 : 0;
     if (silent || !powered)
@@ -110,20 +120,20 @@ int JtagPinModel::drWidth() const
     if (fuseBlown)
         return 1;
     switch (ir) {
-    case 0x11:
-    case 0x12:
-    case 0x29:
-    case 0x82: return 8;
-    case 0x09:
-    case 0x13:
-    case 0x14:
-    case 0x19:
-    case 0x41:
-    case 0x42:
-    case 0x46:
-    case 0x83:
-    case 0x84:
-    case 0x85: return 16;
+    case kCntrlHigh:
+    case kCntrlLow:
+    case kFuses:
+    case kAddressLow: return 8;
+    case kEemData:
+    case kCntrl:
+    case kCntrlCapture:
+    case kExtraReset:
+    case kDataBus:
+    case kDataBusCapture:
+    case kPsaShiftOut:
+    case kAddress:
+    case kAddressCapture:
+    case kDataToAddress: return 16;
     default: return 1;
     }
 }
@@ -172,13 +182,13 @@ void JtagPinModel::rising()
 
 uint16_t JtagPinModel::controlCapture() const
 {
-    uint16_t v = uint16_t(cntrl & ~(0x0200 | 0x0080 | 0x0020 | 0x0002));
+    uint16_t v = uint16_t(cntrl & ~(kJtagControls | kAtFetch | kCpuWasOff | kTclkEdge));
     if (tce)
-        v |= 0x0200;
+        v |= kJtagControls;
     if (atFetch && (tce || halted()))
-        v |= 0x0080;
+        v |= kAtFetch;
     if (m->cpuOff())
-        v |= 0x0020;
+        v |= kCpuWasOff;
     return v;
 }
 
@@ -189,18 +199,18 @@ void JtagPinModel::captureDR()
         return;
     }
     switch (ir) {
-    case 0x09: drShift = (eemAddress >= 0 && eemRead) ? m->eem.read(eemAddress) : 0; break;
-    case 0x13:
-    case 0x14: drShift = controlCapture(); break;
-    case 0x11: drShift = cntrl >> 8; break;
-    case 0x12: drShift = cntrl & 0xFF; break;
-    case 0x29: drShift = m->fuses; break;
-    case 0x41:
-    case 0x42: drShift = dataBus; break;
-    case 0x46: drShift = psa; break;
-    case 0x83: drShift = mab; break;
-    case 0x84: drShift = uint16_t(m->R()[0]); break;
-    case 0x85: drShift = mdb; break;
+    case kEemData: drShift = (eemAddress >= 0 && eemRead) ? m->eem.read(eemAddress) : 0; break;
+    case kCntrl:
+    case kCntrlCapture: drShift = controlCapture(); break;
+    case kCntrlHigh: drShift = cntrl >> 8; break;
+    case kCntrlLow: drShift = cntrl & 0xFF; break;
+    case kFuses: drShift = m->fuses; break;
+    case kDataBus:
+    case kDataBusCapture: drShift = dataBus; break;
+    case kPsaShiftOut: drShift = psa; break;
+    case kAddress: drShift = mab; break;
+    case kAddressCapture: drShift = uint16_t(m->R()[0]); break;
+    case kDataToAddress: drShift = mdb; break;
     default: drShift = 0; break;
     }
 }
@@ -209,9 +219,9 @@ void JtagPinModel::writeControl(uint16_t v)
 {
     const bool wasPor = porAsserted;
     cntrl = v;
-    if (v & 0x0400)
+    if (v & kTce1)
         tce = true;  // the JTAG port takes the CPU at its next instruction boundary
-    porAsserted = (v & 0x0800) != 0;
+    porAsserted = (v & kPor) != 0;
     if (wasPor && !porAsserted) {
         m->reset();
         atFetch = true;
@@ -226,7 +236,7 @@ void JtagPinModel::updateDR()
         return;
     const uint16_t v = uint16_t(drShift);
     switch (ir) {
-    case 0x09:
+    case kEemData:
         if (eemAddress < 0) {
             eemAddress = v & ~1;
             eemRead = (v & 1) != 0;
@@ -238,17 +248,17 @@ void JtagPinModel::updateDR()
             eemAddress = -1;
         }
         break;
-    case 0x11: writeControl(uint16_t((cntrl & 0x00FF) | (uint16_t(v & 0xFF) << 8))); break;
-    case 0x12: writeControl(uint16_t((cntrl & 0xFF00) | (v & 0xFF))); break;
-    case 0x13: writeControl(v); break;
-    case 0x41:
+    case kCntrlHigh: writeControl(uint16_t((cntrl & 0x00FF) | (uint16_t(v & 0xFF) << 8))); break;
+    case kCntrlLow: writeControl(uint16_t((cntrl & 0xFF00) | (v & 0xFF))); break;
+    case kCntrl: writeControl(v); break;
+    case kDataBus:
         fedWord = v;
         fedPending = true;
         dataBus = v;
         break;
-    case 0x82: mab = uint16_t((mab & 0xFF00) | (v & 0xFF)); break;
-    case 0x83: mab = v; break;
-    case 0x85: mdb = v; break;
+    case kAddressLow: mab = uint16_t((mab & 0xFF00) | (v & 0xFF)); break;
+    case kAddress: mab = v; break;
+    case kDataToAddress: mdb = v; break;
     default: break;
     }
 }
@@ -257,11 +267,11 @@ void JtagPinModel::updateIR()
 {
     ir = irShift;
     eemAddress = -1;
-    if (ir == 0x44) {
+    if (ir == kPsaData) {
         psaAddress = uint16_t(m->R()[0]);
         psa = psaAddress;
     }
-    if (ir == 0x15 && tce) {
+    if (ir == kCntrlRelease && tce) {
         tce = false;  // the CPU runs
         firstAfterRelease = true;
         fedPending = false;
@@ -273,17 +283,16 @@ void JtagPinModel::tclkRising()
     if (!tce || !powered)
         return;
     m->flashClock();
-    if (ir == 0x44) {
+    if (ir == kPsaData) {
         psaAddress = uint16_t(psaAddress + 2);
         const uint16_t word = m->busRead(psaAddress, false);
-        psa = (psa & 0x8000) ? uint16_t(((psa ^ 0x0805) << 1) | 1) : uint16_t(psa << 1);
-        psa = uint16_t(psa ^ word);
+        psa = psaStep(psa, word);
         return;
     }
     if (held()) {
         fedPending = false;
-        const bool byte = (cntrl & 0x0010) != 0;
-        if (cntrl & 1)
+        const bool byte = (cntrl & kByte) != 0;
+        if (cntrl & kRead)
             mdb = m->busRead(mab, byte);
         else
             m->busWrite(mab, byte ? uint16_t(mdb & 0xFF) : mdb, byte);

@@ -6,6 +6,7 @@
 // released CPU runs one instruction per pin operation.
 #include <cstdint>
 
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/standins/standinmachine.h"
 
 struct Msp430dOps;
@@ -29,6 +30,13 @@ public:
     StandInMachine& machine() { return *m; }
     // Pin operations since construction (each call of a primitive above; a TCLK pulse counts two).
     uint64_t operations = 0;
+    // Bounds for streams that would run for ever (a fuzzer's): after operationLimit operations
+    // the part is gone (its pins do nothing, TDO reads low); a released CPU runs at most stepLimit
+    // instructions.
+    uint64_t operationLimit = UINT64_MAX;
+    uint64_t stepLimit = UINT64_MAX;
+    uint64_t steps = 0;
+    bool exhausted() const { return operations >= operationLimit; }
     // The fuse is blown: every data register is a one-bit bypass.
     bool fuseBlown = false;
     // The part does not answer at all (no power, no cable): TDO stays high.
@@ -58,7 +66,8 @@ private:
         Exit2IR,
         UpdateIR
     };
-    void operation();
+    // Counts one operation and lets a released CPU run; false when the part no longer answers.
+    bool operation();
     void rising();
     void captureDR();
     void updateDR();
@@ -67,7 +76,7 @@ private:
     int drWidth() const;
     uint16_t controlCapture() const;
     void writeControl(uint16_t value);
-    bool held() const { return (cntrl & 0x0008) && !(cntrl & 0x1000); }
+    bool held() const { return (cntrl & msp430_jtag::kHaltJtag) && !(cntrl & msp430_jtag::kReleaseLowByte); }
 
     StandInMachine* m;
     State state = RunTestIdle;
@@ -75,7 +84,7 @@ private:
     uint8_t ir = 0xFF, irShift = 0;
     uint32_t drShift = 0;
     int drBits = 0;
-    uint16_t cntrl = 0x2401;
+    uint16_t cntrl = msp430_jtag::kReadReleased;
     bool tce = false;
     bool powered = true;
     int rst = 1;

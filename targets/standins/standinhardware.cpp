@@ -177,8 +177,11 @@ void LoopbackAdapter::receive(const uint8_t* data, int count)
         in.erase(in.begin(), in.begin() + long(at));
         return;
     }
-    while (!in.empty() && type5()) {
+    // Commands are taken from the front; what they used goes at once, not one command at a time.
+    size_t at = 0;
+    while (at < in.size() && type5(at)) {
     }
+    in.erase(in.begin(), in.begin() + long(at));
 }
 
 // A header of command 3, 7, 32 or 33 waits for its data, whole packets.
@@ -202,7 +205,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
         p = header.data();
     }
     commands.push_back(code);
-    if (board.pins.operations >= operationBudget) {
+    if (board.pins.exhausted()) {
         header.clear();
         return;
     }
@@ -374,10 +377,12 @@ void LoopbackAdapter::type1(const uint8_t* p)
 }
 
 // Type 5: the command's length is known from its code (and its counts); data follow in the stream.
-bool LoopbackAdapter::type5()
+bool LoopbackAdapter::type5(size_t& at)
 {
     Msp430dOps* fw = &board.firmware;
-    const uint8_t code = in[0];
+    const uint8_t* const start = in.data() + at;
+    const size_t available = in.size() - at;
+    const uint8_t code = start[0];
     static const int kLength[0x3E] = {
         // 0x00-0x0F: none
         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -387,12 +392,12 @@ bool LoopbackAdapter::type5()
     };
     const int fixed = code < 0x3E ? kLength[code] : -1;
     if (fixed < 0) {
-        in.erase(in.begin());  // not a command: resynchronise on the next byte
+        ++at;  // not a command: resynchronise on the next byte
         return true;
     }
-    if (in.size() < size_t(1 + fixed))
+    if (available < size_t(1 + fixed))
         return false;
-    const uint8_t* p = in.data() + 1;
+    const uint8_t* p = start + 1;
     size_t extra = 0;
     const uint32_t count = fixed >= 4 ? le(p, 2) : 0;
     if (code == 0x30)
@@ -401,7 +406,7 @@ bool LoopbackAdapter::type5()
         extra = count;
     else if (code == 0x37 || code == 0x39)
         extra = 2 * size_t(count);
-    if (in.size() < size_t(1 + fixed) + extra)
+    if (available < size_t(1 + fixed) + extra)
         return false;
     const uint8_t* d = p + fixed;
     commands.push_back(code);
@@ -419,7 +424,7 @@ bool LoopbackAdapter::type5()
     const bool tooMany = count > kMaxWords &&
                          (code == 0x34 || code == 0x35 || code == 0x36 || code == 0x37 || code == 0x39 || code == 0x3A);
     JtagPinModel& pins = board.pins;
-    switch (tooMany || pins.operations >= operationBudget ? 0 : code) {
+    switch (tooMany || pins.exhausted() ? 0 : code) {
     case 0x13: fw->setDeviceFlags(fw, le(p, 0)); break;
     case 0x14: pins.setTDI(p[0]); break;
     case 0x15: pins.setTMS(p[0]); break;
@@ -537,7 +542,7 @@ bool LoopbackAdapter::type5()
     }
     if (!r.empty())
         reply(r);
-    in.erase(in.begin(), in.begin() + long(1 + fixed + extra));
+    at += 1 + fixed + extra;
     return true;
 }
 

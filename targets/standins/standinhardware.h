@@ -33,7 +33,8 @@ public:
     int calls = 0;
 };
 
-// A loopback adapter: the device side of the pipes.
+// A loopback adapter: the device side of the pipes. Once the part's pins are exhausted
+// (JtagPinModel::operationLimit), commands are still parsed but no longer carried out.
 class LoopbackAdapter {
 public:
     LoopbackAdapter(int type, StandInBoard& board) : type(type), board(board) {}
@@ -53,14 +54,12 @@ public:
     std::vector<std::vector<uint8_t>> rawPackets;  // type 1 packets, when recording
     bool recordPackets = false;
     bool open = false;
-    // Pin operations of the part after which commands are still parsed but no longer carried out
-    // (so that a stream of long commands stays bounded).
-    uint64_t operationBudget = UINT64_MAX;
 
 private:
     void reply(std::vector<uint8_t> bytes);
     void type1(const uint8_t* p);
-    bool type5();  // parses one command from the stream; false when more bytes are needed
+    // Parses one command from the stream at `at` and moves past it; false when more bytes are needed.
+    bool type5(size_t& at);
     std::vector<uint8_t> in;
     std::deque<uint8_t> out;
     // Type 1: a header waiting for its data packets.

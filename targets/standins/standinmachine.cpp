@@ -7,16 +7,12 @@
 #include "core/base/hexception.h"
 #include "devicetable/devicetable.h"
 #include "objformat/msp430/msp430_isa.h"
+#include "objformat/msp430/msp430_peripherals.h"
 #include "targets/devicetableaccess.h"
 #include "targets/sim/msp430monitor.h"
 #include "targets/target_limits.h"
 
 namespace {
-
-constexpr uint32_t kWdtctl = 0x120, kFctl1 = 0x128, kFctl2 = 0x12A, kFctl3 = 0x12C;
-constexpr uint16_t kErase = 0x02, kMeras = 0x04, kWrt = 0x40, kBlkwrt = 0x80;
-constexpr uint16_t kBusy = 0x01, kAccvifg = 0x04, kLock = 0x10;
-constexpr uint8_t kWdtHold = 0x80, kWdtCntcl = 0x08, kWdtTmsel = 0x10;
 
 // Flash timing generator cycles each operation needs (the family's user's guides).
 constexpr int kWordProgram = 30, kBlockFirst = 25, kBlockNext = 18, kBlockEnd = 6;
@@ -162,10 +158,10 @@ public:
         const uint32_t word = address & ~1u;
         uint16_t v;
         switch (word) {
-        case kWdtctl: v = uint16_t(0x6900 | (m.wdtctl & ~kWdtCntcl)); break;
-        case kFctl1: v = m.fctl1; break;
-        case kFctl2: v = m.fctl2; break;
-        case kFctl3: v = uint16_t(m.fctl3 | (m.flashBusy ? kBusy : 0)); break;
+        case msp430::WDTCTL: v = uint16_t(msp430::kWdtReadKey | (m.wdtctl & ~msp430::WDTCNTCL)); break;
+        case msp430::FCTL1: v = m.fctl1; break;
+        case msp430::FCTL2: v = m.fctl2; break;
+        case msp430::FCTL3: v = uint16_t(m.fctl3 | (m.flashBusy ? msp430::BUSY : 0)); break;
         default: return false;
         }
         value = (address & 1) ? uint16_t(v >> 8) : v;
@@ -174,39 +170,39 @@ public:
     bool store(uint32_t address, uint16_t value) override
     {
         switch (address) {
-        case kWdtctl:
-            if ((value >> 8) != 0x5A) {
+        case msp430::WDTCTL:
+            if ((value & msp430::kWdtKeyMask) != msp430::WDTPW) {
                 m.puc();
                 return true;
             }
             m.wdtctl = uint8_t(value);
-            if (value & kWdtCntcl)
+            if (value & msp430::WDTCNTCL)
                 m.wdtCount = 0;
             return true;
-        case kFctl1:
-        case kFctl2:
-        case kFctl3:
-            if ((value >> 8) != 0xA5) {
+        case msp430::FCTL1:
+        case msp430::FCTL2:
+        case msp430::FCTL3:
+            if ((value & msp430::kFlashKeyMask) != msp430::FWKEY) {
                 m.puc();
                 return true;
             }
-            if (m.flashBusy && address != kFctl3) {
+            if (m.flashBusy && address != msp430::FCTL3) {
                 ++m.accessViolations;
-                m.fctl3 |= kAccvifg;
+                m.fctl3 |= msp430::ACCVIFG;
                 m.flashBusy = 0;
                 m.pending = {};
                 return true;
             }
-            if (address == kFctl1) {
-                const bool endsBlock = (m.fctl1 & kBlkwrt) && !(value & kBlkwrt);
-                m.fctl1 = uint16_t(0x9600 | (value & 0xFF));
+            if (address == msp430::FCTL1) {
+                const bool endsBlock = (m.fctl1 & msp430::BLKWRT) && !(value & msp430::BLKWRT);
+                m.fctl1 = uint16_t(msp430::FRKEY | (value & 0xFF));
                 if (endsBlock)
                     m.flashBusy = kBlockEnd;
                 m.blockStarted = false;
-            } else if (address == kFctl2) {
-                m.fctl2 = uint16_t(0x9600 | (value & 0xFF));
+            } else if (address == msp430::FCTL2) {
+                m.fctl2 = uint16_t(msp430::FRKEY | (value & 0xFF));
             } else {
-                m.fctl3 = uint16_t(0x9600 | (value & 0xFE));
+                m.fctl3 = uint16_t(msp430::FRKEY | (value & 0xFF & ~msp430::BUSY));  // BUSY is read only
             }
             return true;
         default: return false;
@@ -263,12 +259,13 @@ void StandInMachine::restart()
 {
     // Memory and peripherals as the simulator makes them (writing the watchdog and the flash
     // controller without their keys resets the part, which the reset below does anyway), erased
-    // flash, and the part's identification bytes.
-    std::vector<uint8_t> bytes(target_limits::kAddressSpace, target_limits::kImageFill);
-    writeRaw(0, target_limits::kAddressSpace, bytes.data());
-    std::fill(bytes.begin(), bytes.end(), uint8_t(0xFF));
-    writeRaw(mainStart, mainEnd - mainStart + 1, bytes.data());
-    writeRaw(infoStart, infoEnd - infoStart + 1, bytes.data());
+    // flash, and the part's identification bytes. The patterns are made once: a fuzzer restarts
+    // a part for every input.
+    static const std::vector<uint8_t> fill(target_limits::kAddressSpace, target_limits::kImageFill);
+    static const std::vector<uint8_t> erased(target_limits::kAddressSpace, uint8_t(0xFF));
+    writeRaw(0, target_limits::kAddressSpace, fill.data());
+    writeRaw(mainStart, mainEnd - mainStart + 1, erased.data());
+    writeRaw(infoStart, infoEnd - infoStart + 1, erased.data());
     writeRaw(0xFF0, 16, idBytes);
     fuses = partFuses;
     eem.clear();
@@ -289,9 +286,9 @@ void StandInMachine::reset()
     core->resetProcessor();
     wdtctl = 0;
     wdtCount = 0;
-    fctl1 = 0x9600;
-    fctl2 = 0x9642;
-    fctl3 = 0x9618;
+    fctl1 = msp430::kFctl1Reset;
+    fctl2 = msp430::kFctl2Reset;
+    fctl3 = msp430::kFctl3Reset;
     flashBusy = 0;
     pending = {};
 }
@@ -304,11 +301,11 @@ void StandInMachine::puc()
 
 void StandInMachine::watchdogTick(int cycles)
 {
-    if (wdtctl & (kWdtHold | kWdtTmsel))
+    if (wdtctl & (msp430::WDTHOLD | msp430::WDTTMSEL))
         return;
     static const int kIntervals[4] = {32768, 8192, 512, 64};
     wdtCount += cycles;
-    if (wdtCount >= kIntervals[wdtctl & 3])
+    if (wdtCount >= kIntervals[wdtctl & msp430::WDTIS])
         puc();
 }
 
@@ -450,9 +447,9 @@ void StandInMachine::busWrite(uint32_t a, uint16_t v, bool byte)
 
 void StandInMachine::startFlash(uint32_t a, uint16_t v, bool byte)
 {
-    if ((fctl3 & kLock) || flashBusy || !(fctl1 & (kErase | kMeras | kWrt))) {
+    if ((fctl3 & msp430::LOCK) || flashBusy || !(fctl1 & (msp430::ERASE | msp430::MERAS | msp430::WRT))) {
         ++accessViolations;
-        fctl3 |= kAccvifg;
+        fctl3 |= msp430::ACCVIFG;
         flashBusy = 0;
         pending = {};
         return;
@@ -460,12 +457,12 @@ void StandInMachine::startFlash(uint32_t a, uint16_t v, bool byte)
     pending.address = a;
     pending.value = v;
     pending.byte = byte;
-    if (fctl1 & (kErase | kMeras)) {
-        pending.kind = (fctl1 & kMeras) ? ((fctl1 & kErase) ? 4 : 3) : 2;
+    if (fctl1 & (msp430::ERASE | msp430::MERAS)) {
+        pending.kind = (fctl1 & msp430::MERAS) ? ((fctl1 & msp430::ERASE) ? 4 : 3) : 2;
         flashBusy = pending.kind == 2 ? kSegmentErase : kMassErase;
     } else {
         pending.kind = 1;
-        if (fctl1 & kBlkwrt) {
+        if (fctl1 & msp430::BLKWRT) {
             flashBusy = blockStarted ? kBlockNext : kBlockFirst;
             blockStarted = true;
         } else {

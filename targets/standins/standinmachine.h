@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "objformat/msp430/msp430_peripherals.h"
+
 class MSP430Monitor;
 class MSP430Peripheral;
 
@@ -97,7 +99,7 @@ public:
 
     StandInEem eem;
     // Flash controller and watchdog state.
-    uint16_t fctl1 = 0x9600, fctl2 = 0x9642, fctl3 = 0x9618;
+    uint16_t fctl1 = msp430::kFctl1Reset, fctl2 = msp430::kFctl2Reset, fctl3 = msp430::kFctl3Reset;
     uint8_t wdtctl = 0;
     int wdtCount = 0;
     int flashBusy = 0;

@@ -156,6 +156,28 @@ TEST_F(JtagDriver, StopTargetReportsLowPowerModeInSr)
     EXPECT_FALSE(o()->cpuOffCleared);  // consumed by the full read
 }
 
+// The bounds a fuzzer puts on a stream: a released CPU runs no more instructions than allowed, and
+// an exhausted part does nothing more, however long the pulses asked of it.
+TEST_F(JtagDriver, AnExhaustedPartNoLongerAnswers)
+{
+    part->load(simtest::assemble({"MOV #0x5A80, &0x0120", "INC R5", "JMP $-2"}));
+    CPUContext ctx;
+    ctx.r[0] = 0x1100;
+    o()->startTarget(o(), &ctx, 0, nullptr);
+    part->pins.stepLimit = part->pins.steps + 5;
+    const uint64_t ran = part->machine.instructions;
+    for (int i = 0; i < 20; ++i)
+        o()->setTMS(o(), 0);
+    EXPECT_EQ(part->machine.instructions, ran + 5);
+    part->pins.operationLimit = part->pins.operations + 10;
+    o()->pulseTCLK(o(), 1000000);
+    EXPECT_EQ(part->pins.operations, part->pins.operationLimit);
+    EXPECT_TRUE(part->pins.exhausted());
+    o()->resetTAP(o());
+    EXPECT_EQ(o()->shiftIRCapture(o(), 0x14), 0x00) << "TDO reads low";
+    EXPECT_EQ(part->pins.operations, part->pins.operationLimit);
+}
+
 // A restarted part is the part as it was made: memory, flash, EEM, pins.
 TEST(StandInParts, ARestartMakesThePartAfresh)
 {

@@ -1,6 +1,8 @@
 // The run loop of the simulator target: breakpoints with counts, chains, data comparisons and
 // inverse ranges; the trace; execution counts; error stops; reset, interrupts, the multiplier and
 // the memory map.
+#include "core/qt/corelimits.h"
+#include "testsupport/hostilescripts.h"
 #include "sim_fixture.h"
 #include "targets/devicetableaccess.h"
 
@@ -315,9 +317,28 @@ TEST_F(Simulator, PeripheralFileThatCannotBeOpenedIsAnError)
         sim->connectTarget();
         FAIL() << "connected";
     } catch (const HException& e) {
-        EXPECT_EQ(e.message, "Cannot open peripheral file /no/such/peripherals.js");
+        EXPECT_EQ(e.message, "Cannot open peripheral file /no/such/peripherals.js: No such file or directory");
     }
     EXPECT_FALSE(sim->isConnected());
+}
+
+TEST_F(Simulator, PeripheralFileIsARegularFileWithinTheScriptBound)
+{
+    HostileScripts hostile(kMaxScriptFile);
+    ASSERT_FALSE(hostile.cases().empty());
+    for (const HostileScript& h : hostile.cases()) {
+        SCOPED_TRACE(h.path.toStdString());
+        sim = std::make_unique<MSP430Monitor>();
+        sim->setEnablePeripheralFile(true);
+        sim->setPeripheralFile(h.path);
+        try {
+            sim->connectTarget();
+            ADD_FAILURE() << "connected";
+        } catch (const HException& e) {
+            EXPECT_EQ(e.message, ("Cannot open peripheral file " + h.path + ": " + h.reason).toStdString());
+        }
+        EXPECT_FALSE(sim->isConnected());
+    }
 }
 
 TEST(DeviceTableAccess, LoadsOnceAndUnloadsAfterTheLastRelease)

@@ -423,11 +423,20 @@ TEST(ScanEngine, ReadsFromCallbacksAndPushesBackTheDelimiter)
 
 TEST(ScanEngine, WidthsBeyondTheLimitEndTheScan)
 {
+    // The last one would overflow any integer it were read into.
+    for (const char* format : {"%2147483648d", "%*214748365d", "%99999999999999999999999999d"}) {
+        SCOPED_TRACE(format);
+        Arguments a;
+        a.integers = {0x1000};
+        ScanSource source = ScanSource::ofText("5");
+        EXPECT_EQ(scanTargetInput(&source, format, &a.callbacks), 0);
+        EXPECT_TRUE(a.bytes.empty());
+    }
     Arguments a;
     a.integers = {0x1000};
-    ScanSource source = ScanSource::ofText("5");
-    EXPECT_EQ(scanTargetInput(&source, "%2147483648d", &a.callbacks), 0);
-    EXPECT_TRUE(a.bytes.empty());
+    ScanSource source = ScanSource::ofText("56");
+    EXPECT_EQ(scanTargetInput(&source, "%214748364d", &a.callbacks), 1) << "the largest width is taken";
+    EXPECT_EQ(a.bytes[1][0], 56);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The memory layer over a recording fake: block loops, byte order, ranges, codec, segment map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -163,6 +164,30 @@ TEST(FlashSegmentMap, MarksEachSegmentOnce)
     EXPECT_FALSE(map.isMarked(2));
     EXPECT_EQ(map.markRange(0x14FF, 2), 1);  // the last byte of segment 1 and the first of 2
     EXPECT_EQ(map.markRange(0x2000, 0), 0);
+}
+
+// Ranges that start on the last byte of a segment or end on the first, on a fresh map each: the
+// segments they touch are marked, their neighbours are not.
+TEST(FlashSegmentMap, MarksTheSegmentsAtEitherEndOfARange)
+{
+    struct Row {
+        uint32_t address, length;
+        std::vector<uint32_t> marked;
+    };
+    const Row rows[] = {
+        {0x12FF, 1, {0}},                // the last byte of segment 0
+        {0x12FF, 2, {0, 1}},             // ... and the first of segment 1
+        {0x1300, 1, {1}},                // the first byte of segment 1
+        {0x10FF, 2, {0}},                // from below the map into its first byte
+        {0x1100 + 4 * 512 - 1, 9, {3}},  // the last byte of the map and beyond
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.address);
+        FlashSegmentMap map(0x1100, 512, 4);
+        EXPECT_EQ(map.markRange(r.address, r.length), int(r.marked.size()));
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(map.isMarked(i), std::count(r.marked.begin(), r.marked.end(), i) == 1) << "segment " << i;
+    }
 }
 
 TEST(BlockChunk, NeverEmpty)

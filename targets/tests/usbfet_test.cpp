@@ -148,6 +148,91 @@ TEST_F(Usb, PsaComesFromThePart)
     }
 }
 
+// The registers a stopped part reports come each from its own place in the answer: all of them
+// when asked for (and again from a register read), only the PC otherwise.
+TEST_F(Usb, Type5StopReportsTheRegistersItWasAskedFor)
+{
+    Msp430dOps* o = open(5);
+    o->resetTAP(o);
+    o->executePOR(o, nullptr, nullptr);
+    for (const auto& [a, b] : simtest::assemble({"MOV #0x5A80, &0x0120", "JMP $"}))  // the jump at 0x1106
+        board->machine.writeRaw(a, 1, &b);
+    CPUContext set;
+    for (int n = 0; n < 16; ++n)
+        set.r[n] = uint32_t(0x1000 + 0x111 * n);
+    set.r[0] = 0x1100;
+    set.r[2] = 0x0001;  // C only: the CPU stays on
+    o->startTarget(o, &set, 1, nullptr);
+    CPUContext stopped;
+    uint16_t wdt = 0;
+    ASSERT_EQ(o->stopTarget(o, &stopped, 1, &wdt), 1);
+    EXPECT_EQ(wdt, 0x6980);  // the program's stopped watchdog, as it reads
+    EXPECT_EQ(stopped.r[0], 0x1106u);
+    CPUContext again;
+    o->readRegisters(o, &again);
+    for (int n = 1; n < 16; ++n) {
+        if (n == 3)
+            continue;  // the constant generator is neither read nor written
+        EXPECT_EQ(stopped.r[n], set.r[n]) << "R" << n << " from the stop";
+        EXPECT_EQ(again.r[n], set.r[n]) << "R" << n << " read again";
+    }
+    o->startTarget(o, &stopped, 1, nullptr);
+    CPUContext pcOnly;
+    for (uint32_t& r : pcOnly.r)
+        r = 0xDEAD;
+    ASSERT_EQ(o->stopTarget(o, &pcOnly, 0, nullptr), 1);
+    EXPECT_EQ(pcOnly.r[0], 0x1106u);
+    for (int n = 1; n < 16; ++n)
+        EXPECT_EQ(pcOnly.r[n], 0xDEADu) << "R" << n;
+}
+
+// A link read takes the data bytes of whole packets behind their two status bytes and keeps what
+// it did not deliver for the next read.
+TEST(UsbLinks, Ftd2xxReadKeepsTheRestOfAPacket)
+{
+    struct Pipes final : UsbPipes {
+        int reads = 0;
+        uint8_t next = 0;
+        int read(void* buffer, int count, int) override
+        {
+            ++reads;
+            auto* b = static_cast<uint8_t*>(buffer);
+            b[0] = 0x31;
+            b[1] = 0x60;
+            for (int i = 2; i < count; ++i)
+                b[i] = next++;
+            return count;
+        }
+        int write(const void*, int count, int) override { return count; }
+        bool control(uint32_t, const void*, int) override { return true; }
+    };
+    struct Backend final : UsbBackend {
+        Pipes* pipes = nullptr;
+        USBDeviceList devices() override { return {}; }
+        std::unique_ptr<UsbPipes> open(const QString&, bool*) override
+        {
+            auto p = std::make_unique<Pipes>();
+            pipes = p.get();
+            return p;
+        }
+    } backend;
+    USBDevice device;
+    device.backend = &backend;
+    Ftd2xxDataLink link(device);
+    uint8_t bytes[100];
+    ASSERT_EQ(link.read(bytes, 100), 100);
+    EXPECT_EQ(backend.pipes->reads, 2);  // 62 data bytes a packet
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(bytes[i], i);
+    ASSERT_EQ(link.read(bytes, 24), 24);
+    EXPECT_EQ(backend.pipes->reads, 2) << "the second packet's last 24 bytes were kept";
+    EXPECT_EQ(bytes[0], 100);
+    EXPECT_EQ(bytes[23], 123);
+    ASSERT_EQ(link.read(bytes, 1), 1);
+    EXPECT_EQ(backend.pipes->reads, 3);
+    EXPECT_EQ(bytes[0], 124);
+}
+
 TEST_F(Usb, Type5WordsGoInWritesOf256)
 {
     Msp430dOps* o = open(5);

@@ -1,6 +1,8 @@
 #include "core/qt/cachedtextfile.h"
 
 #include "core/base/hexception.h"
+#include "core/qt/corelimits.h"
+#include "testsupport/hostilescripts.h"
 #include "testsupport/qtprint.h"
 #include "testsupport/xmlfixture.h"
 
@@ -43,10 +45,26 @@ TEST(CachedTextFile, MissingFileThrowsAndLaterReads)
         cache.text(Path(path), QString());
         FAIL() << "no exception";
     } catch (const HException& e) {
-        EXPECT_EQ(e.message, "Cannot open " + path.toStdString());
+        EXPECT_EQ(e.message, "Cannot open " + path.toStdString() + ": No such file or directory");
     }
     t.write("late.txt", "now");
     EXPECT_EQ(cache.text(Path(path), QString()), "now");
+}
+
+TEST(CachedTextFile, ReadsOnlyRegularFilesWithinTheScriptBound)
+{
+    HostileScripts hostile(kMaxScriptFile);
+    ASSERT_FALSE(hostile.cases().empty());
+    for (const HostileScript& h : hostile.cases()) {
+        SCOPED_TRACE(h.path.toStdString());
+        CachedTextFile cache;
+        try {
+            cache.text(Path(h.path), QString());
+            ADD_FAILURE() << "read";
+        } catch (const HException& e) {
+            EXPECT_EQ(e.message, ("Cannot open " + Path(h.path).nativePath() + ": " + h.reason).toStdString());
+        }
+    }
 }
 
 TEST(FileStamp, FreshStampIsNeverCurrent)

@@ -9,20 +9,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include "testsupport/recordinglog.h"
+
 namespace {
 
-// Keeps the log as its lines, splitting as the log pane does.
-class RecordingLog : public TextLogSink {
-public:
-    QStringList lines{QString()};
-    void appendLine(const QString& text) override
-    {
-        const QStringList pieces = text.split(u'\n');
-        lines.last() += pieces.first();
-        for (qsizetype i = 1; i < pieces.size(); ++i)
-            lines << pieces[i];
-    }
-};
+using testsupport::RecordingLog;
 
 class JobQueueTest : public ::testing::Test {
 protected:

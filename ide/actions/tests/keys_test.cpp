@@ -103,6 +103,11 @@ TEST_F(TypedKeys, ABuildChosenFromAContextMenuStartsAfterTheMenu)
         heardAfterExec = handler.calls;
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        // The closed menu hands the focus back; on a loaded machine that may take a while, and a
+        // key typed before it would go nowhere.
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         // F7 from the application's own loop arrives at once.
         const QStringList before = handler.calls;
         QTest::keyClick(window.get(), Qt::Key_F7);

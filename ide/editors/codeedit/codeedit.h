@@ -32,7 +32,7 @@
 
 #include "ide/editors/base/colorscheme.h"
 #include "ide/editors/codeedit/edit.h"
-#include "ide/editors/codeedit/printinterface.h"
+#include "ide/print/printinterface.h"
 #include "ide/editors/text/codebuffer.h"
 #include "ide/editors/text/textfile.h"
 

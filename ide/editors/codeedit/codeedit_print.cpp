@@ -35,12 +35,12 @@ void CodeEdit::beginPrinting(PrintLayout* layout)
 void CodeEdit::layoutPages(PrintLayout* layout)
 {
     printLayout_ = *layout;
-    linesPerPage_ = linesIn(printLayout_.body, printLineHeight_);
+    linesPerPage_ = linesIn(printLayout_.bodyPixels, printLineHeight_);
 }
 
 int CodeEdit::pageCount()
 {
-    const int n = linesIn(printLayout_.body, printLineHeight_);
+    const int n = linesIn(printLayout_.bodyPixels, printLineHeight_);
     return (buffer_.lineCount() + n - 1) / n;
 }
 

@@ -31,14 +31,14 @@ void printToPdf(PrintEdit& e, const QString& file, int bodyLines)
     QPainter painter(&printer);
     PrintLayout layout;
     layout.painter = &painter;
-    layout.page = printer.pageLayout().fullRectPixels(printer.resolution());
+    layout.deviceMetrics = &printer;
     e.beginPrinting(&layout);
-    layout.body = QRect(0, 0, printer.width(), bodyLines * e.printLineHeight_);
+    layout.bodyPixels = QRect(0, 0, printer.width(), bodyLines * e.printLineHeight_);
     e.layoutPages(&layout);
     const int pages = e.pageCount();
     for (int page = 0; page < pages; ++page) {
         painter.save();
-        painter.translate(layout.body.topLeft());
+        painter.translate(layout.bodyPixels.topLeft());
         e.printPage(page);
         if (page < pages - 1)
             printer.newPage();
@@ -117,12 +117,12 @@ TEST(Printing, EmptyDocumentsAndLowBodies)
     PrintLayout layout;
     layout.painter = &painter;
     e.beginPrinting(&layout);
-    layout.body = QRect(0, 0, 400, 50 * e.printLineHeight_);
+    layout.bodyPixels = QRect(0, 0, 400, 50 * e.printLineHeight_);
     e.layoutPages(&layout);
     EXPECT_EQ(e.pageCount(), 0);
     // A body lower than one line prints one line a page.
     e.setLines({"a", "b", "c"});
-    layout.body = QRect(0, 0, 400, e.printLineHeight_ / 2);
+    layout.bodyPixels = QRect(0, 0, 400, e.printLineHeight_ / 2);
     e.layoutPages(&layout);
     EXPECT_EQ(e.linesPerPage_, 1);
     EXPECT_EQ(e.pageCount(), 3);

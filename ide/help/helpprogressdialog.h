@@ -1,0 +1,29 @@
+#pragma once
+// The modal dialog shown while the help generates its contents and index. Its progress keeps the IDE
+// painting (each step processes pending events); its Stop button asks the generation to stop, which
+// it does before the next page.
+#include <QDialog>
+
+class QProgressBar;
+class QPushButton;
+
+class HelpProgressDialog : public QDialog {
+    Q_OBJECT
+public:
+    HelpProgressDialog(QWidget* parent, const QString& caption);
+    ~HelpProgressDialog() override;
+
+    QProgressBar* progressBar() const { return bar; }
+    QPushButton* stopButton() const { return stop; }
+
+public Q_SLOTS:
+    void setTotalSteps(int steps);
+    void setProgress(int done);
+
+Q_SIGNALS:
+    void cancel();
+
+private:
+    QProgressBar* bar;
+    QPushButton* stop;
+};
