@@ -27,7 +27,6 @@ const Flag kStatusFlags[] = {{"C", 0},      {"Z", 1},    {"N", 2},    {"GIE", 3}
 const char* const kStatusType =
     "((register 2 C 0 1 Z 1 1 N 2 1 GIE 3 1 CPUoff 4 1 OSCoff 5 1 SCG0 6 1 SCG1 7 1 V 8 1;)@SR)";
 
-constexpr unsigned kGIE = 0x8;
 // Addresses below this are peripheral registers: never cached, and read only where the target
 // has memory.
 constexpr uint32_t kPeripheralEnd = 0x200;
@@ -36,7 +35,10 @@ constexpr uint32_t kPeripheralEnd = 0x200;
 bool isCall(KVAXInsn* item)
 {
     auto* insn = dynamic_cast<KVAXMSP430Insn*>(item);
-    return insn && insn->opcode >= 0x1280 && insn->opcode <= 0x12BF;
+    if (!insn || insn->opcode > 0xFFFF)
+        return false;
+    const msp430::Instruction i = msp430::decodeWord(uint16_t(insn->opcode));
+    return i.format == msp430::Format::FormatII && i.operation == msp430::CALL && i.valid;
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ void MSP430Debugger::setInterruptsEnabled(bool on)
     if (!top || !top->registers)
         return;
     unsigned sr = top->registers->value(msp430reg::SR);
-    sr = on ? sr | kGIE : sr & ~kGIE;
+    sr = on ? sr | msp430::StatusGIE : sr & ~msp430::StatusGIE;
     top->registers->setValue(msp430reg::SR, sr);
     TargetInterface* t = target();
     if (TargetRegisterInterface* live = t ? t->registers() : nullptr)
@@ -88,7 +90,7 @@ void MSP430Debugger::setInterruptsEnabled(bool on)
 bool MSP430Debugger::interruptsEnabled()
 {
     DebugFrame* top = frameAt(0);
-    return top && top->registers && (top->registers->value(msp430reg::SR) & kGIE) != 0;
+    return top && top->registers && (top->registers->value(msp430reg::SR) & msp430::StatusGIE) != 0;
 }
 
 void MSP430Debugger::listRegisters(int, DebugFrame* frame, int, VariableListBuilder* builder)

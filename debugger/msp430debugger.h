@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "debugger/kvaxdebugger.h"
+#include "objformat/msp430/msp430_isa.h"
 
 class MSP430Registers;
 
@@ -42,7 +43,8 @@ private:
     // The step analysis: where control goes from one instruction, and the straight-line scan.
     struct StepState;
     unsigned scanRange(unsigned address, unsigned start, unsigned end);
-    uint32_t operandValue(StepState& s, int reg, int mode, bool pushAdjust);
+    uint32_t operandValue(StepState& s, unsigned reg, unsigned mode, bool pushAdjust);
+    msp430::Instruction decodeAt(unsigned address);
     // A stack word for the unwinder, through its cache of stack memory.
     uint16_t stackWord(uint32_t address);
     bool extendedCpu() const;

@@ -12,12 +12,12 @@
 
 namespace {
 
+using namespace msp430;
+
 // Columns of a disassembly line: the code words in hexadecimal from column 1, the instruction from
 // column 27.
 constexpr int kHexStart = 1;
 constexpr int kTextColumn = 27;
-
-int signed10(uint16_t w) { return (w & 0x200) ? (int)(w & 0x3FF) - 0x400 : (int)(w & 0x3FF); }
 
 // Packed decimal digits of a number, least significant first, and back.
 unsigned toBCD(unsigned x)
@@ -33,9 +33,40 @@ unsigned fromBCD(unsigned x)
     return (x & 0xF) + 10 * ((x >> 4) & 0xF) + 100 * ((x >> 8) & 0xF) + 1000 * ((x >> 12) & 0xF);
 }
 
-bool sourceExtension(int mode, int reg) { return (mode == 1 && reg != 3) || (mode == 3 && reg == 0); }
+// The forms the step analysis follows are the MSP430's; an MSP430X instruction (behind an
+// extension word, an address instruction, CALLA, PUSHM, POPM) it only steps over.
+bool isExtendedForm(const Instruction& i)
+{
+    return i.extension != 0 || (i.format != Format::FormatI && i.format != Format::FormatII && i.format != Format::Jump);
+}
+
+// An MSP430X instruction that may send control elsewhere: one whose successor the analysis
+// cannot know.
+bool mayWritePc(const Instruction& i)
+{
+    if (!i.valid)
+        return true;
+    switch (i.format) {
+    case Format::Address:
+        return i.destinationRegister == PC && i.operation != MovaToAbsolute && i.operation != MovaToIndexed &&
+               i.operation != CMPA && i.operation != (CMPA | kAddressRegisterSource);
+    case Format::PushPop:
+        return (i.operation == PopmA || i.operation == PopmW) &&
+               (i.sourceRegister == PC || i.sourceRegister + i.count > kRegisterCount);
+    case Format::FormatI: return i.destinationRegister == PC && i.destinationMode == RegisterMode;
+    case Format::FormatII: return i.operation != PUSH && i.sourceRegister == PC && i.sourceMode == RegisterMode;
+    default: return true;  // CALLA
+    }
+}
 
 }  // namespace
+
+// The instruction at an address of the code: its second word is read only behind an extension word.
+Instruction MSP430Debugger::decodeAt(unsigned address)
+{
+    const uint16_t w = readCodeWord(address);
+    return msp430::decode(w, isExtensionWord(w) ? readCodeWord(address + 2) : 0);
+}
 
 // ---- the disassembler
 
@@ -66,62 +97,63 @@ const char* MSP430Debugger::disassemble(unsigned address, int* length, bool* has
         return std::string(buffer);
     };
     // A source-kind operand (also the one operand of Format II); its extension word goes to x.
-    auto source = [&](int mode, int reg, unsigned* x) -> std::string {
-        if (reg == 2 && mode >= 2)
-            return mode == 2 ? "#4" : "#8";
-        if (reg == 3)
-            return mode == 0 ? "#0" : mode == 1 ? "#1" : mode == 2 ? "#2" : "#-1";
+    auto source = [&](unsigned mode, unsigned reg, unsigned* x) -> std::string {
+        if (isGeneratedConstant(reg, mode)) {
+            static const char* const sr[4] = {"", "", "#4", "#8"}, *const cg[4] = {"#0", "#1", "#2", "#-1"};
+            return reg == SR ? sr[mode] : cg[mode];
+        }
         switch (mode) {
-        case 0: return reg == 0 ? "PC" : reg == 1 ? "SP" : format("R%d", (unsigned)reg);
-        case 1: *x = extension(); return reg == 2 ? format("&0x%04x", *x) : format("0x%04x(R%d)", *x, (unsigned)reg);
-        case 2: return format("@R%d", (unsigned)reg);
+        case RegisterMode: return reg == PC ? "PC" : reg == SP ? "SP" : format("R%d", reg);
+        case IndexedMode: *x = extension(); return reg == SR ? format("&0x%04x", *x) : format("0x%04x(R%d)", *x, reg);
+        case IndirectMode: return format("@R%d", reg);
         default:
-            if (reg == 0) {
+            if (reg == PC) {
                 *x = extension();
                 return format("#0x%04x", *x);
             }
-            return format("@R%d+", (unsigned)reg);
+            return format("@R%d+", reg);
         }
     };
 
+    // The views show MSP430 instructions: an extension word stands alone.
     const uint16_t w = readCodeWord(address);
     hex(w);
+    const Instruction i = decodeWord(w);
+    const unsigned dst = i.destinationRegister;
+    constexpr uint16_t kPopForm = MOV | kPopSource;
     std::string text;
-    const int dst = w & 0xF, mode = (w >> 4) & 3, src = (w >> 8) & 0xF;
-    if (const char* fixed = w >= 0x4000 ? msp430::fixedMnemonic(w) : nullptr) {
+    if (const char* fixed = i.format == Format::FormatI ? fixedMnemonic(w) : nullptr) {
         text = fixed;
-    } else if ((w & 0xFFF0) == 0x4130 || (w & 0xFFF0) == 0x4170) {
-        text = format((w & 0x40) ? "POP.B R%d" : "POP.W R%d", (unsigned)dst);
-    } else if (w >= 0x4000) {
+    } else if ((w & ~kRegisterFieldMask) == kPopForm || (w & ~kRegisterFieldMask) == (kPopForm | kByteFlag)) {
+        text = format(i.width == Width::Byte ? "POP.B R%d" : "POP.W R%d", dst);
+    } else if (i.format == Format::FormatI) {
         unsigned x = 0;
-        text = std::string(msp430::formatIMnemonic(w)) + ((w & 0x40) ? ".B " : ".W ") + source(mode, src, &x);
-        if (w & 0x80) {
+        text = std::string(formatIMnemonic(w)) + (i.width == Width::Byte ? ".B " : ".W ") +
+               source(i.sourceMode, i.sourceRegister, &x);
+        if (i.destinationMode == IndexedMode) {
             const unsigned d = extension();
-            text += dst == 2   ? format(", &0x%04x", d)
-                    : dst == 1 ? format(", 0x%04x(SP)", d)
-                    : dst == 0 ? format(", 0x%04x(PC)", d)
-                               : format(", 0x%04x(R%d)", d, (unsigned)dst);
+            text += dst == SR   ? format(", &0x%04x", d)
+                    : dst == SP ? format(", 0x%04x(SP)", d)
+                    : dst == PC ? format(", 0x%04x(PC)", d)
+                                : format(", 0x%04x(R%d)", d, dst);
         } else {
-            text += dst == 0 ? ", PC" : dst == 1 ? ", SP" : format(", R%d", (unsigned)dst);
+            text += dst == PC ? ", PC" : dst == SP ? ", SP" : format(", R%d", dst);
         }
-    } else if (w >= 0x1000 && w < 0x1400) {
-        const unsigned group = w >> 6;
-        if (group >= 77)
-            return " ????????";
-        const char* name = msp430::formatIIMnemonic(w);
-        const bool none = !name || std::strcmp(name, "???") == 0;
-        text = std::string(none ? "????????" : name) + " ";
-        if (group != 76) {
+    } else if (i.format == Format::Calla) {
+        return " ????????";
+    } else if (i.format == Format::FormatII) {
+        text = std::string(i.valid ? formatIIMnemonic(w) : "????????") + " ";
+        if (i.operation != RETI) {
             unsigned x = 0;
-            text += source(mode, dst, &x);
+            text += source(i.sourceMode, i.sourceRegister, &x);
             *target = x;
         }
-        if (group == 74)
+        if (i.operation == CALL && i.valid)
             *hasTarget = true;
-    } else if (w >= 0x2000 && w < 0x4000) {
-        *target = address + 2 + 2 * (unsigned)signed10(w);
+    } else if (i.format == Format::Jump) {
+        *target = address + 2 + 2 * (unsigned)jumpOffset(w);
         *hasTarget = true;
-        text = std::string(msp430::jumpMnemonic(w)) + format(" 0x%04x", *target);
+        text = std::string(jumpMnemonic(w)) + format(" 0x%04x", *target);
     }
     if (hexColumn < kTextColumn)
         line[hexColumn] = ' ';
@@ -139,55 +171,51 @@ struct MSP430Debugger::StepState {
 
 // The value an operand reads, for the instructions that write the program counter; next moves past
 // the operand's extension word. A constant-generator operand is its constant.
-uint32_t MSP430Debugger::operandValue(StepState& s, int reg, int mode, bool pushAdjust)
+uint32_t MSP430Debugger::operandValue(StepState& s, unsigned reg, unsigned mode, bool pushAdjust)
 {
-    if (reg == 3)
-        return mode == 0 ? 0 : mode == 1 ? 1 : mode == 2 ? 2 : 0xFFFF;
-    if (reg == 2 && mode >= 2)
-        return mode == 2 ? 4 : 8;
-    const uint32_t value = reg == 0 ? s.next : s.registers->value(reg);
-    const uint32_t adjust = reg == 1 && pushAdjust ? 2 : 0;
-    if (mode == 0)
+    if (isGeneratedConstant(reg, mode))
+        return (reg == SR ? kSrConstants[mode] : kCgConstants[mode]) & 0xFFFF;
+    const uint32_t value = reg == PC ? s.next : s.registers->value(int(reg));
+    const uint32_t adjust = reg == SP && pushAdjust ? 2 : 0;
+    if (mode == RegisterMode)
         return value - adjust;
     uint32_t effective;
     switch (mode) {
-    case 1: {
+    case IndexedMode: {
         const uint32_t x = readCodeWord(s.next);
-        effective = reg == 0 ? x + s.next : reg == 2 ? x : x + s.registers->value(reg);
+        effective = reg == PC ? x + s.next : reg == SR ? x : x + s.registers->value(int(reg));
         s.next += 2;
         break;
     }
-    case 2: effective = value; break;
+    case IndirectMode: effective = value; break;
     default:
         effective = value;
-        if (reg == 0)
+        if (reg == PC)
             s.next += 2;
         break;
     }
-    return readCodeWord((effective - adjust) & 0xFFFFF);
+    return readCodeWord((effective - adjust) & kAddressMask);
 }
 
 unsigned MSP430Debugger::scanRange(unsigned address, unsigned start, unsigned end)
 {
     while (address >= start && address < end) {
-        const uint16_t w = readCodeWord(address);
-        const int dst = w & 0xF, mode = (w >> 4) & 3, src = (w >> 8) & 0xF;
-        if (w >= 0x4000) {
-            if (dst == 0)
+        const Instruction i = decodeAt(address);
+        if (isExtendedForm(i)) {
+            if (mayWritePc(i))
                 return 0;
-            address += 2 + (sourceExtension(mode, src) ? 2 : 0) + ((w & 0x80) && dst != 3 ? 2 : 0);
-        } else if ((w >> 7) == 36) {
-            address += (mode == 1 && dst != 3) || (mode == 3 && dst == 0) ? 4 : 2;
-        } else if (w >= 0x1280 && w <= 0x137F) {
-            return 0;
-        } else if (w < 0x2000) {
-            address += mode == 1 && dst != 3 ? 4 : 2;
+        } else if (i.format == Format::FormatI) {
+            if (i.destinationRegister == PC)
+                return 0;
+        } else if (i.format == Format::FormatII) {
+            if (i.operation == CALL || i.operation == RETI)
+                return 0;
         } else {
-            const unsigned target = address + 2 + 2 * (unsigned)signed10(w);
+            const unsigned target = address + 2 + 2 * (unsigned)jumpOffset(i.word);
             if (target < start || target >= end)
                 return 0;
-            address += 2;
         }
+        address += 2u * i.words;
     }
     return address;
 }
@@ -203,69 +231,67 @@ unsigned MSP430Debugger::nextStopAddress(TargetRegisterInterface* registers, boo
     unsigned address = pc;
     bool known = true;
     for (int count = 0; address >= start && address < end && count < DebuggerLimits::kMaxStepInstructions; ++count) {
-        const uint16_t w = readCodeWord(address);
-        const int dst = w & 0xF, mode = (w >> 4) & 3, src = (w >> 8) & 0xF;
+        const Instruction i = decodeAt(address);
+        const uint16_t w = i.word;
+        const unsigned after = address + 2u * i.words;  // where it goes when it does not jump
         StepState s{registers, address + 2};
         bool stop = false;
-        if (w >= 0x4000) {
-            if (dst != 0 || (w & 0x80)) {
-                s.next = address + 2 + (sourceExtension(mode, src) ? 2 : 0) + ((w & 0x80) && dst != 3 ? 2 : 0);
+        if (isExtendedForm(i)) {
+            // A call stepped over comes back after itself; anything else that may jump stops here.
+            if ((i.format == Format::Calla && stepOverCalls) || !mayWritePc(i))
+                s.next = after;
+            else
+                stop = true;
+        } else if (i.format == Format::FormatI) {
+            if (i.destinationRegister != PC || i.destinationMode == IndexedMode) {
+                s.next = after;
             } else if (known) {
-                const uint32_t o = operandValue(s, src, mode, false) & 0xFFFF;
-                const uint32_t c = registers->value(msp430reg::SR) & 1;
-                const uint32_t t = ~o & ((w & 0x40) ? 0xFFu : 0xFFFFu);
-                switch (w >> 12) {
-                case 4: s.next = o; break;
-                case 5: s.next += o; break;
-                case 6: s.next += o + c; break;
-                case 7: s.next += t + c; break;
-                case 8: s.next += t + 1; break;
-                case 10: s.next = toBCD(c + fromBCD(o) + fromBCD(s.next)); break;
-                case 12: s.next &= ~o & 0xFFFF; break;
-                case 13: s.next |= o; break;
-                case 14: s.next ^= o; break;
-                case 15: s.next &= o; break;
+                const uint32_t o = operandValue(s, i.sourceRegister, i.sourceMode, false) & 0xFFFF;
+                const uint32_t c = registers->value(msp430reg::SR) & StatusC;
+                const uint32_t t = ~o & (i.width == Width::Byte ? 0xFFu : 0xFFFFu);
+                switch (i.operation) {
+                case MOV: s.next = o; break;
+                case ADD: s.next += o; break;
+                case ADDC: s.next += o + c; break;
+                case SUBC: s.next += t + c; break;
+                case SUB: s.next += t + 1; break;
+                case DADD: s.next = toBCD(c + fromBCD(o) + fromBCD(s.next)); break;
+                case BIC: s.next &= ~o & 0xFFFF; break;
+                case BIS: s.next |= o; break;
+                case XOR: s.next ^= o; break;
+                case AND: s.next &= o; break;
                 default: break;  // CMP and BIT leave the program counter alone
                 }
                 s.next &= 0xFFFF;
             } else {
                 stop = true;
             }
-        } else if (w <= 0x1FFF) {
-            const bool extended = (mode == 1 && dst != 3) || (mode == 3 && dst == 0);
-            if ((w >> 7) == 36) {
-                if (extended)
-                    s.next = address + 4;
-            } else if (w >= 0x1280 && w <= 0x12FF) {
+        } else if (i.format == Format::FormatII) {
+            if (i.operation == CALL) {
                 if (stepOverCalls)
-                    s.next = address + (extended ? 4 : 2);
-                else if (mode == 3 && dst == 0)
+                    s.next = after;
+                else if (i.sourceMode == IncrementMode && i.sourceRegister == PC)
                     s.next = readCodeWord(address + 2);
                 else if (known)
-                    s.next = operandValue(s, dst, mode, true) & 0xFFFF;
+                    s.next = operandValue(s, i.sourceRegister, i.sourceMode, true) & 0xFFFF;
                 else
                     stop = true;
-            } else if (w >= 0x1300 && w <= 0x137F) {
+            } else if (i.operation == RETI) {
                 if (known)
                     s.next = readCodeWord(registers->value(msp430reg::SP) + 2);
                 else
                     stop = true;
-            } else if (mode == 1 && dst != 3) {
-                s.next = address + 4;
+            } else {
+                s.next = after;
             }
         } else {
-            const unsigned offset = 2 * (unsigned)signed10(w);
-            const int condition = (w >> 10) & 7;
-            if (condition == 7) {
+            const unsigned offset = 2 * (unsigned)jumpOffset(w);
+            if (i.operation == JMP) {
                 s.next = address + 2 + offset;
             } else if (!known) {
                 stop = true;
-            } else {
-                const unsigned sr = registers->value(msp430reg::SR);
-                const bool z = sr & 2, c = sr & 1, n = sr & 4, v = sr & 0x100;
-                const bool taken[7] = {!z, z, !c, c, n, n == v, n != v};
-                if (taken[condition])
-                    s.next = address + 2 + offset;
+            } else if (msp430::jumpTaken(i.operation, registers->value(msp430reg::SR))) {
+                s.next = address + 2 + offset;
             }
         }
         if (stop)

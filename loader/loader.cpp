@@ -61,8 +61,6 @@ const char* targetClassNamed(const QString& name)
 
 // "JMP $": a jump of one word back, onto itself.
 constexpr uint16_t kJumpToItself = msp430::JMP | msp430::kJumpOffsetMask;
-// Where the processor takes its program counter from at a reset.
-constexpr uint32_t kResetVector = 0xFFFE;
 
 }  // namespace
 
@@ -212,7 +210,7 @@ uint32_t Loader::entryAddress() const
     if (file->entryPointKnown())
         return file->entryPoint();
     TargetMemoryInterface* memory = currentTarget()->memory();
-    return memory ? uint32_t(memory->readUint16(kResetVector) & ~1u) : file->entryPoint();
+    return memory ? uint32_t(memory->readUint16(msp430::kResetVector) & ~1u) : file->entryPoint();
 }
 
 void Loader::startProgram(uint32_t address)

@@ -68,8 +68,8 @@ void SimulatedHMonitor::connectTarget()
 void SimulatedHMonitor::disconnectTarget()
 {
     peripheralSimulator.reset();
+    counts.reset();  // not cleared first: it goes
     clearDebugState();
-    counts.reset();
     countStart = countLength = 0;
     connected = false;
     Q_EMIT stateChanged(Disconnected);
@@ -104,7 +104,6 @@ void SimulatedHMonitor::go()
     // The last run's error belongs to its stop: a new run that ends at a breakpoint has none.
     errorMessage = QString();
     rebuildFilters();
-    sliceCount = 0;
     eventTimer.restart();
     try {
         run();
@@ -175,6 +174,7 @@ void SimulatedHMonitor::clearDebugState()
     traceRead = 0;
     clearExecutionCounts();
     stopRequested = true;
+    attention = true;
     stopErrors = 0;
     errorMessage = QString();
     rebuildFilters();
@@ -204,6 +204,7 @@ void SimulatedHMonitor::setStopOnError(const char* kindName, bool stop)
 {
     const uint32_t bit = 1u << kindOfName(kindName);
     stopErrors = stop ? stopErrors | bit : stopErrors & ~bit;
+    attention = true;
 }
 
 const char* SimulatedHMonitor::lastError(uint32_t* address) const
@@ -237,6 +238,7 @@ bool SimulatedHMonitor::clearBreakpoint(TargetBreakpoint* bp)
     if (bp == hit) {
         hit = nullptr;
         resumeAfterHit = true;
+        attention = true;
     }
     rebuildFilters();
     return true;
@@ -260,7 +262,11 @@ std::vector<std::pair<uint32_t, uint32_t>> SimulatedHMonitor::watchedRanges(int 
 
 void SimulatedHMonitor::rebuildFilters()
 {
-    execBits.assign(kSpace / 64, 0);
+    attention = true;
+    // Only a filter that holds addresses needs clearing.
+    if (execBitsSet || execBits.size() != kExecutionSpace / 64)
+        execBits.assign(kExecutionSpace / 64, 0);
+    execBitsSet = false;
     execInverse = anyExecution = anyMemoryWatch = false;
     regReadWatch = regWriteWatch = 0;
     for (const TargetBreakpoint* bp : breakpoints) {
@@ -286,6 +292,7 @@ void SimulatedHMonitor::rebuildFilters()
         const uint64_t end = std::min<uint64_t>(uint64_t(bp->address) + bp->length, kSpace);
         for (uint64_t a = bp->address; a < end; ++a)
             execBits[a >> 6] |= uint64_t(1) << (a & 63);
+        execBitsSet = execBitsSet || bp->address < end;
     }
     breakpointsChanged();
 }
@@ -371,6 +378,7 @@ void SimulatedHMonitor::fire(TargetBreakpoint* bp, uint32_t address, uint32_t va
         return;
     }
     hit = bp;
+    attention = true;
 }
 
 bool SimulatedHMonitor::handleHit()
@@ -381,8 +389,8 @@ bool SimulatedHMonitor::handleHit()
         if (tracing && (traceMode_ & trace_mode::kBreakpoints))
             addTraceEntry(hitAddress, hitValue);
         break;
-    case TargetBreakpoint::TraceOn: tracing = true; break;
-    case TargetBreakpoint::TraceOff: tracing = false; break;
+    case TargetBreakpoint::TraceOn: setTraceEnabled(true); break;
+    case TargetBreakpoint::TraceOff: setTraceEnabled(false); break;
     }
     hit = nullptr;
     return false;
@@ -429,7 +437,8 @@ bool SimulatedHMonitor::nextTraceEntry(uint32_t* address, uint32_t* value, uint3
 
 void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length)
 {
-    counts.reset(new uint32_t[length]());
+    attention = true;
+    counts = makeZeroedArray<uint32_t>(length);
     countStart = start;
     countLength = length;
     countRead = 0;
@@ -438,7 +447,7 @@ void SimulatedHMonitor::setExecutionCountRange(uint32_t start, uint32_t length)
 void SimulatedHMonitor::clearExecutionCounts()
 {
     if (counts)
-        std::fill(counts.get(), counts.get() + countLength, 0u);
+        std::memset(counts.get(), 0, countLength * sizeof(uint32_t));
 }
 
 bool SimulatedHMonitor::nextExecutionCount(uint32_t* address, uint32_t* count, uint32_t* extra)

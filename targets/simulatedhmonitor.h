@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "targets/hmonitor.h"
+#include "targets/target_limits.h"
+#include "targets/zeroedarray.h"
 
 class PeripheralSimulator;
 
@@ -49,7 +51,11 @@ public:
     bool waitForStop(int, int, int) override { return false; }
 
     bool hasStopped() override { return stopRequested; }
-    void stop() override { stopRequested = true; }
+    void stop() override
+    {
+        stopRequested = true;
+        attention = true;
+    }
     void clearDebugState() override;
     int featureMask() const override { return featureFlag ? 7 : 5; }
     const char* errorKindName(int kind) const override;
@@ -61,13 +67,21 @@ public:
     bool clearBreakpoint(TargetBreakpoint* bp) override;
     TargetBreakpoint* hitBreakpoint() const override { return hit; }
     bool supportsBreakpointChaining() const override { return true; }
-    void setTraceEnabled(bool on) override { tracing = on; }
+    void setTraceEnabled(bool on) override
+    {
+        tracing = on;
+        attention = true;
+    }
     bool traceEnabled() const override { return tracing; }
     void clearTrace() override;
     void setTraceWrap(bool wrap) override { traceWrap = wrap; }
     bool traceWraps() const override { return traceWrap; }
     int traceModes() const override;
-    void setTraceMode(int mode) override { traceMode_ = mode; }
+    void setTraceMode(int mode) override
+    {
+        traceMode_ = mode;
+        attention = true;
+    }
     int traceMode() const override { return traceMode_; }
     void rewindTrace() override { traceRead = 0; }
     bool nextTraceEntry(uint32_t* address, uint32_t* value, uint32_t* cycles) override;
@@ -104,6 +118,7 @@ public:
         errorKind = kind;
         errorLocation = location;
         errorsRaised |= 1u << (kind & 31);
+        attention = true;
     }
     uint32_t cycleCounter() const { return cycles; }
     // The error kind the current run (or step) raised last; kNoError when none.
@@ -134,17 +149,12 @@ protected:
 
     // The GUI gets its pending events at most this often while a run goes on.
     void processEventsNow();
-    void processEventsIfDue()
-    {
-        if (++sliceCount >= kEventCheckInstructions) {
-            sliceCount = 0;
-            if (eventTimer.elapsed() >= kEventIntervalMs)
-                processEventsNow();
-        }
-    }
 
     bool connected = false;
     bool stopRequested = false;
+    // Set with whatever the run loop must look at between instructions: a stop, a breakpoint hit or
+    // one to resume from, an error, a change of the stop set, the breakpoints, the trace or the counts.
+    bool attention = false;
     bool pendingReset = false;
     uint32_t cycles = 0;
     uint32_t lastPc = 0;
@@ -164,16 +174,7 @@ private:
     bool handleHit();
     bool compareHolds(const TargetBreakpoint& bp, int size, uint64_t value) const;
     bool stopsOn(int kind) const { return kind >= 0 && kind < 32 && (stopErrors >> kind) & 1; }
-    void countInstruction(uint32_t pc)
-    {
-        const uint32_t i = pc - countStart;
-        if (i < countLength)
-            ++counts[i];
-    }
-    bool executionWatched(uint32_t pc) const
-    {
-        return execInverse || (pc < execBits.size() * 64 && ((execBits[pc >> 6] >> (pc & 63)) & 1));
-    }
+    static constexpr uint32_t kExecutionSpace = target_limits::kAddressSpace;
 
     std::vector<TargetBreakpoint*> breakpoints;
     TargetBreakpoint* hit = nullptr;
@@ -182,6 +183,7 @@ private:
     uint32_t hitValue = 0;
     // Filters over the armed breakpoints: execution addresses by bit, watched registers.
     std::vector<uint64_t> execBits;
+    bool execBitsSet = false;  // some bit of execBits is set
     bool execInverse = false;
     bool anyExecution = false;
     bool anyMemoryWatch = false;
@@ -200,7 +202,7 @@ private:
 
     uint32_t countStart = 0;
     uint32_t countLength = 0;
-    std::unique_ptr<uint32_t[]> counts;
+    ZeroedArray<uint32_t> counts;
     uint32_t countRead = 0;
 
     uint32_t stopErrors = 0;  // bit n: kind n stops a run
@@ -209,11 +211,21 @@ private:
     uint32_t errorAddress = 0;
 
     // The loop over the virtual steps, for a model that does not run its own.
+    // A model's steps for the run loop: whether it serviced anything (the program counter may
+    // have moved), and the instruction at the program counter, giving the program counter after it.
     struct VirtualSteps {
         SimulatedHMonitor& m;
-        void serviceInterrupts() { m.serviceInterrupts(); }
-        void executeInstruction() { m.executeInstruction(); }
+        bool serviceInterrupts()
+        {
+            m.serviceInterrupts();
+            return true;
+        }
         uint32_t programCounter() const { return m.programCounter(); }
+        uint32_t executeAt(uint32_t)
+        {
+            m.executeInstruction();
+            return m.programCounter();
+        }
     };
 
     bool featureFlag;
@@ -221,46 +233,82 @@ private:
     bool enablePeripheralFile_ = false;
     QString peripheralFile_;
 
-    uint32_t sliceCount = 0;
     QElapsedTimer eventTimer;
 };
 
 // The run loop: before every instruction the model services reset and interrupts, the execution
 // breakpoints are checked (except at the instruction the target stopped on) and the instruction is
-// traced and counted; after it, the breakpoints its accesses fired and the stop errors.
+// traced and counted; after it, the breakpoints its accesses fired and the stop errors. What is rare
+// (a stop, a hit, an error) is looked at only when attention says so; the filters the loop reads
+// at every instruction it keeps at hand, and reads again whenever attention is raised.
 template <typename Model>
 void SimulatedHMonitor::runLoop(Model& model)
 {
+    struct Filters {
+        bool anyExecution, execInverse, traceInstructions;
+        const uint64_t* execBits;
+        uint32_t* counts;
+        uint32_t countStart, countLength;
+    } f{};
+    auto refresh = [&] {
+        f = {anyExecution, execInverse, tracing && (traceMode_ & trace_mode::kInstructions) != 0, execBits.data(),
+             counts.get(), countStart, countLength};
+    };
+    uint32_t slice = 0;
+    attention = true;
+    uint32_t pc = model.Model::programCounter();
     for (;;) {
-        model.Model::serviceInterrupts();
-        if (stopRequested)
-            break;
-        const uint32_t pc = model.Model::programCounter();
-        if (hit || resumeAfterHit) {
-            hit = nullptr;
-            resumeAfterHit = false;
-            errorMessage = QString();
-        } else if (anyExecution && executionWatched(pc)) {
-            checkExecution(pc);
+        if (model.Model::serviceInterrupts())
+            pc = model.Model::programCounter();
+        bool checkExecute = f.anyExecution;
+        if (attention) [[unlikely]] {
+            if (stopRequested)
+                break;
+            refresh();
+            pc = model.Model::programCounter();
+            checkExecute = f.anyExecution;
+            if (hit || resumeAfterHit) {
+                hit = nullptr;
+                resumeAfterHit = false;
+                errorMessage = QString();
+                checkExecute = false;
+            }
         }
-        if (hit && handleHit()) {
-            stopRequested = true;
-            break;
+        if (checkExecute &&
+            (f.execInverse || (pc < kExecutionSpace && ((f.execBits[pc >> 6] >> (pc & 63)) & 1)))) [[unlikely]] {
+            checkExecution(pc);
+            if (hit && handleHit()) {
+                stopRequested = true;
+                break;
+            }
+            refresh();
         }
         lastPc = pc;
-        if (tracing && (traceMode_ & trace_mode::kInstructions))
+        if (f.traceInstructions) [[unlikely]]
             addTraceEntry(pc, 0);
-        countInstruction(pc);
-        model.Model::executeInstruction();
-        if (hit && handleHit())
-            stopRequested = true;
-        if (errorKind != kNoError && stopsOn(errorKind)) {
-            errorMessage = QString::fromLatin1(errorKindName(errorKind));
-            errorAddress = errorLocation;
-            stopRequested = true;
+        if (pc - f.countStart < f.countLength)
+            ++f.counts[pc - f.countStart];
+        pc = model.Model::executeAt(pc);
+        if (attention) [[unlikely]] {
+            if (hit && handleHit())
+                stopRequested = true;
+            if (errorKind != kNoError && stopsOn(errorKind)) {
+                errorMessage = QString::fromLatin1(errorKindName(errorKind));
+                errorAddress = errorLocation;
+                stopRequested = true;
+            }
+            if (stopRequested)
+                break;
+            refresh();
+            attention = resumeAfterHit;
         }
-        if (stopRequested)
-            break;
-        processEventsIfDue();
+        if (++slice >= kEventCheckInstructions) [[unlikely]] {
+            slice = 0;
+            if (eventTimer.elapsed() >= kEventIntervalMs) {
+                processEventsNow();
+                attention = true;  // the events may have changed anything
+                pc = model.Model::programCounter();
+            }
+        }
     }
 }

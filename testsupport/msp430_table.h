@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,6 +157,31 @@ inline std::string mspdebug(const std::map<uint32_t, uint8_t>& image, const std:
     std::vector<std::string> args = {"mspdebug", "-n", "-q", "sim", "load " + hexPath};
     args.insert(args.end(), commands.begin(), commands.end());
     return run(args, dir("out.txt"));
+}
+
+// One line of mspdebug's output. A register dump line sets the registers it shows (PC 0, SP 1, SR 2,
+// R3 ... R15); a memory dump line ("    00200: 12 34 ...") gives its address and bytes, and true. A
+// disassembly line after a step has that form too, with its instruction's bytes: callers keep to
+// the addresses they dumped.
+inline bool parseMspdebugLine(const std::string& line, uint32_t (&registers)[16], uint32_t& address,
+                              std::vector<uint8_t>& bytes)
+{
+    static const std::regex reg(R"(\(\s*(\w+):\s*([0-9a-fA-F]+)\))");
+    for (std::sregex_iterator it(line.begin(), line.end(), reg), end; it != end; ++it) {
+        const std::string name = (*it)[1];
+        const int n = name == "PC" ? 0 : name == "SP" ? 1 : name == "SR" ? 2 : std::stoi(name.substr(1));
+        registers[n] = uint32_t(std::stoul((*it)[2], nullptr, 16));
+    }
+    if (line.size() < 12 || line.compare(0, 4, "    ") != 0 || line[9] != ':')
+        return false;
+    address = uint32_t(std::stoul(line.substr(4, 5), nullptr, 16));
+    bytes.clear();
+    std::istringstream in(line.substr(11, 48));
+    std::string b;
+    while (in >> b && b.size() == 2 && std::isxdigit(static_cast<unsigned char>(b[0])) &&
+           std::isxdigit(static_cast<unsigned char>(b[1])))
+        bytes.push_back(uint8_t(std::stoul(b, nullptr, 16)));
+    return true;
 }
 
 // mspdebug's "dis" output: instruction text by address.

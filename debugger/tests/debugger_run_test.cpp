@@ -184,7 +184,9 @@ namespace {
 // Where a step plants its stop, for the code at 0x5000 and the registers of the first instruction.
 TEST_F(Session, StepStopsWhereControlLeavesTheRange)
 {
-    constexpr uint16_t kNop = 0x4303, kZ = 0x2, kC = 0x1;
+    constexpr uint16_t kNop = 0x4303, kZ = 0x2, kC = 0x1, kN = 0x4, kV = 0x100;
+    // The status bits beside V: a JGE or JL that read one of them instead would go the other way.
+    constexpr uint16_t kBesideV = 0x080 | 0x200;
     const struct {
         const char* what;
         std::vector<uint16_t> code;
@@ -211,6 +213,20 @@ TEST_F(Session, StepStopsWhereControlLeavesTheRange)
         {"PUSH #imm is one instruction of 4 bytes", {0x1230, 0x0007}, 0x5000, 0x5000, 1, false, 0, 0x5004},
         {"a loop on itself gives up where it stands", {0x3FFF}, 0x5000, 0x5000, 1, false, 0, 0x5000},
         {"a jump within the line counts as falling through", {0x3FFF}, 0x5000, 0x5000, 2, false, 0, 0x5002},
+        {"JGE taken: N and V", {0x3402}, 0x5000, 0x5000, 1, false, kN | kV, 0x5006},
+        {"JGE not taken: N without V", {0x3402}, 0x5000, 0x5000, 1, false, kN | kBesideV, 0x5002},
+        {"JGE taken: neither", {0x3402}, 0x5000, 0x5000, 1, false, kBesideV, 0x5006},
+        {"JL taken: V without N", {0x3802}, 0x5000, 0x5000, 1, false, kV, 0x5006},
+        {"JL not taken: N and V", {0x3802}, 0x5000, 0x5000, 1, false, kN | kV | kBesideV, 0x5002},
+        {"JL taken: N without V", {0x3802}, 0x5000, 0x5000, 1, false, kN | kBesideV, 0x5006},
+        {"an indexed R3 destination has its word", {0x4583, 0x0002}, 0x5000, 0x5000, 1, false, 0, 0x5004},
+        {"RRC #imm has its word", {0x1030, 0x0002}, 0x5000, 0x5000, 1, false, 0, 0x5004},
+        {"PUSHM is one word whatever its count", {0x141A}, 0x5000, 0x5000, 1, false, 0, 0x5002},
+        {"MOVX.A R5, R6 is two words", {0x1800, 0x4546}, 0x5000, 0x5000, 1, false, 0, 0x5004},
+        {"CALLA R12 stepped over", {0x134C}, 0x5000, 0x5000, 1, true, 0, 0x5002},
+        {"CALLA R12 stepped into cannot be followed", {0x134C}, 0x5000, 0x5000, 1, false, 0, 0x5000},
+        {"RETA cannot be followed", {0x0110}, 0x5000, 0x5000, 1, false, 0, 0x5000},
+        {"a RETA in the range stops the plain scan", {kNop, 0x0110, kNop}, 0x5000, 0x5000, 6, false, 0, 0x5002},
     };
     target->memory()->writeUint16(0x900, 0x4444);  // return address at SP
     target->memory()->writeUint16(0x902, 0x5555);  // RETI's program counter above the status word

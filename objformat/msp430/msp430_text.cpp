@@ -198,15 +198,18 @@ std::string jump(uint16_t w, const OperandTexts& ops)
     return t;
 }
 
-std::string formatII(uint16_t w, const OperandTexts& ops)
+// Format II and CALLA.
+std::string formatII(const Instruction& i, const OperandTexts& ops)
 {
-    switch (w & kCallaFormMask) {
-    case CallaAbsolute: return "\tCALLA\t&" + textOf(ops.source);
-    case CallaSymbolic: return "\tCALLA\t" + textOf(ops.source) + "(PC)";
-    case CallaImmediate: return "\tCALLA\t#" + textOf(ops.source);
+    if (i.format == Format::Calla) {
+        switch (i.operation) {
+        case CallaAbsolute: return "\tCALLA\t&" + textOf(ops.source);
+        case CallaSymbolic: return "\tCALLA\t" + textOf(ops.source) + "(PC)";
+        case CallaImmediate: return "\tCALLA\t#" + textOf(ops.source);
+        }
     }
-    const char* name = w < CallaAbsolute ? formatIIName(w) : "???";
-    return std::string("\t") + name + sourceOperand(sourceMode(w), destinationRegister(w), ops.source);
+    const char* name = i.word < CallaAbsolute ? formatIIName(i.word) : "???";
+    return std::string("\t") + name + sourceOperand(i.sourceMode, i.sourceRegister, ops.source);
 }
 
 }  // namespace
@@ -245,25 +248,27 @@ std::string listingText(uint32_t opcode, const OperandTexts& ops)
         return "\tPOP.W\t" + reg(destinationRegister(w));
     if ((w & ~kRegisterFieldMask) == (kPopForm | kByteFlag))
         return "\tPOP.B\t" + reg(destinationRegister(w));
-    if (w >= PushmA && w <= kFormatIILast) {
+    const Instruction i = decodeWord(w);
+    switch (i.format) {
+    case Format::PushPop: {
         static const char* const multiple[4] = {"PUSHM.A", "PUSHM.W", "POPM.A", "POPM.W"};
-        const unsigned n = (w >> 4) & 0xF;  // the count less one
-        const unsigned r = w >= PopmA ? (destinationRegister(w) + n) % 16 : destinationRegister(w);
-        return std::string("\t") + multiple[(w - PushmA) >> 8] + "\t#" + std::to_string(n + 1) + ", " + reg(r);
+        const unsigned r = i.operation >= PopmA ? (i.sourceRegister + i.count - 1) % 16 : i.sourceRegister;
+        return std::string("\t") + multiple[(i.operation - PushmA) >> 8] + "\t#" + std::to_string(i.count) + ", " +
+               reg(r);
     }
-    if (w < kFormatIIFirst)
-        return addressInsn(w, ops);
-    if (w >= kFormatIFirst) {
+    case Format::Address: return addressInsn(w, ops);
+    case Format::FormatI: {
         const bool branch = (w & kBranchMask) == kBranchForm;
-        std::string t =
-            branch ? std::string("\tBR")
-                   : std::string("\t") + names().formatI[formatIOperation(w)] + ((w & kByteFlag) ? ".B" : ".W");
+        std::string t = branch ? std::string("\tBR")
+                               : std::string("\t") + names().formatI[formatIOperation(w)] +
+                                     (i.width == Width::Byte ? ".B" : ".W");
         return t + formatIOperands(w, ops, branch);
     }
-    if (w >= kFormatIIFirst && w <= kFormatIILast)
-        return formatII(w, ops);
-    if (isJump(w))
-        return jump(w, ops);
+    case Format::FormatII:
+    case Format::Calla: return formatII(i, ops);
+    case Format::Jump: return jump(w, ops);
+    case Format::None: break;
+    }
     return "\t???";  // a lone extension word
 }
 

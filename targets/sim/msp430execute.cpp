@@ -1,5 +1,11 @@
 // Fetch, decode and execution of one MSP430 or MSP430X instruction. Handlers return the cycles the
-// instruction takes; every register and memory access goes through the checked accessors.
+// instruction takes; every register and memory access goes through the checked accessors. While no
+// register is watched, an instruction whose words the CPU fetches without checks runs from the
+// decode cache: decoded once at its address, with handlers made for its operation, width and
+// operand kinds; the others are fetched and decoded with every check as they run.
+#include <array>
+#include <utility>
+
 #include "objformat/msp430/msp430_isa.h"
 #include "targets/sim/msp430monitor.h"
 
@@ -13,10 +19,6 @@ using namespace msp430;
 constexpr uint32_t kC = StatusC, kZ = StatusZ, kN = StatusN, kV = StatusV;
 constexpr uint32_t kArithmetic = kC | kZ | kN | kV;
 
-// The operation numbers of the two formats: Format I's in bits 12-15, Format II's in bits 6-9 (the
-// byte forms and the CALLA group are one more).
-constexpr int operation(uint16_t opcode) { return int(formatIOperation(opcode)); }
-constexpr int kindOf(uint16_t opcode) { return (opcode >> 6) & 0xF; }
 
 }  // namespace
 
@@ -31,7 +33,6 @@ struct MSP430Monitor::Operand {
 
 namespace {
 
-using Width = MSP430Monitor::Width;
 
 constexpr uint32_t maskOf(Width w) { return w == Width::Byte ? 0xFF : w == Width::Word ? 0xFFFF : 0xFFFFF; }
 constexpr uint32_t signOf(Width w) { return w == Width::Byte ? 0x80 : w == Width::Word ? 0x8000 : 0x80000; }
@@ -83,6 +84,61 @@ constexpr int kFormatICycles[3][3] = {
 
 int addressingClass(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : 2; }
 
+// Format I's operation on the source s and the destination d, with carry the C it adds: the result,
+// and the status bits it sets into flags (those in affected; none for MOV, BIC and BIS).
+KV_HOT uint32_t formatIResult(uint16_t operation, uint32_t s, uint32_t d, uint32_t carry, Width w, uint32_t& flags,
+                              uint32_t& affected)
+{
+    const uint32_t mask = maskOf(w);
+    uint32_t r;
+    affected = kArithmetic;
+    switch (operation) {
+    case MOV: affected = 0; return s;
+    case ADD:
+        r = s + d;
+        flags = addFlags(s, d, r, w);
+        return r;
+    case ADDC:
+        r = s + d + carry;
+        flags = addFlags(s, d, r, w);
+        return r;
+    case SUBC:
+        r = d + (~s & mask) + carry;
+        flags = subFlags(s, d, r, w);
+        return r;
+    case SUB:
+    case CMP:
+        r = d + (~s & mask) + 1;
+        flags = subFlags(s, d, r, w);
+        return r;
+    case DADD: {
+        uint32_t carryOut;
+        r = decimalAdd(s, d, carry, w, carryOut);
+        flags = nz(r, w) | (carryOut ? kC : 0);
+        affected = kC | kZ | kN;
+        return r;
+    }
+    case BIT:
+    case AND: {
+        r = s & d;
+        const uint32_t f = nz(r, w);
+        flags = f | ((f & kZ) ? 0 : kC);
+        return r;
+    }
+    case BIC: affected = 0; return d & ~s;
+    case BIS: affected = 0; return d | s;
+    default: {  // XOR
+        r = s ^ d;
+        const uint32_t f = nz(r, w);
+        flags = f | ((f & kZ) ? 0 : kC) | ((s & d & signOf(w)) ? kV : 0);
+        return r;
+    }
+    }
+}
+
+constexpr bool writesResult(uint16_t operation) { return operation != CMP && operation != BIT; }
+constexpr bool addsCarry(uint16_t operation) { return operation == ADDC || operation == SUBC || operation == DADD; }
+
 }  // namespace
 
 // ---- accessors
@@ -99,7 +155,8 @@ KV_HOT uint32_t MSP430Monitor::readMemory(uint32_t address, Width w)
     switch (w) {
     case Width::Byte: return mem->cpuReadByte(address);
     case Width::Word: return mem->cpuReadWord(address);
-    case Width::Addr: break;
+    case Width::Address:
+    case Width::Reserved: break;
     }
     return mem->cpuRead20(address);
 }
@@ -109,7 +166,8 @@ KV_HOT void MSP430Monitor::writeMemory(uint32_t address, Width w, uint32_t value
     switch (w) {
     case Width::Byte: mem->cpuWriteByte(address, uint8_t(value)); return;
     case Width::Word: mem->cpuWriteWord(address, uint16_t(value)); return;
-    case Width::Addr: mem->cpuWrite20(address, value); return;
+    case Width::Address:
+    case Width::Reserved: mem->cpuWrite20(address, value); return;
     }
 }
 
@@ -147,10 +205,15 @@ KV_HOT void MSP430Monitor::indexedAddress(int reg, uint32_t x, uint32_t indexWor
     const uint32_t base = reg == PC ? indexWordAddress : readRegister(reg);
     if (isExtended)
         op.address = (base + ((extHigh << 16) | x)) & MSP430Memory::kAddressMask;
-    else if (!extended || base < 0x10000)
-        op.address = (base + x) & 0xFFFF;  // stays in the lower 64 KB
     else
-        op.address = (base + signExtend16(x)) & MSP430Memory::kAddressMask;
+        op.address = plainIndexed(base, x);
+}
+
+KV_HOT uint32_t MSP430Monitor::plainIndexed(uint32_t base, uint32_t x) const
+{
+    if (!extended || base < 0x10000)
+        return (base + x) & 0xFFFF;  // stays in the lower 64 KB
+    return (base + signExtend16(x)) & MSP430Memory::kAddressMask;
 }
 
 KV_HOT void MSP430Monitor::sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool isExtended, Operand& op)
@@ -212,168 +275,49 @@ int MSP430Monitor::unsupported(uint16_t w)
     return 0;
 }
 
-// Plain (not extended) Format I when no breakpoint watches a register: the same semantics as
-// executeFormatI without its general operand records, for the instructions programs run most.
-template <bool Byte>
-int MSP430Monitor::executeFormatIPlain(uint16_t w)
-{
-    constexpr Width width = Byte ? Width::Byte : Width::Word;
-    constexpr uint32_t mask = maskOf(width);
-    const int opcode = operation(w);
-    const int srcReg = int(sourceRegister(w)), as = int(sourceMode(w)), ad = int(destinationMode(w));
-    const int dstReg = int(destinationRegister(w));
-    uint32_t s;
-    int cls;
-    if (isGeneratedConstant(unsigned(srcReg), unsigned(as))) {
-        s = (srcReg == SR ? kSrConstants[as] : kCgConstants[as]) & mask;
-        cls = 0;
-    } else if (as == RegisterMode) {
-        s = R[srcReg] & mask;
-        cls = 0;
-    } else if (as == IncrementMode && srcReg == PC) {
-        s = fetch() & mask;
-        cls = 2;
-    } else {
-        Operand op;
-        sourceOperand(srcReg, as, width, 0, false, op);
-        s = readMemory(op.address, width);
-        cls = as == IndexedMode ? 1 : 2;
-    }
-    uint32_t address = 0;
-    uint32_t d = 0;
-    if (ad) {
-        Operand dst;
-        const uint32_t indexAt = R[PC];
-        const uint32_t x = fetch();
-        indexedAddress(dstReg, x, indexAt, 0, false, dst);
-        address = dst.address;
-        if (opcode != operation(MOV))
-            d = readMemory(address, width);
-    } else if (opcode != operation(MOV)) {
-        d = R[dstReg] & mask;
-    }
-    uint32_t r;
-    uint32_t& sr = R[SR];
-    switch (opcode) {
-    case operation(MOV): r = s; break;
-    case operation(ADD):
-        r = s + d;
-        sr = (sr & ~kArithmetic) | addFlags(s, d, r, width);
-        break;
-    case operation(ADDC):
-        r = s + d + (sr & kC);
-        sr = (sr & ~kArithmetic) | addFlags(s, d, r, width);
-        break;
-    case operation(SUBC):
-        r = d + (~s & mask) + (sr & kC);
-        sr = (sr & ~kArithmetic) | subFlags(s, d, r, width);
-        break;
-    case operation(SUB):
-    case operation(CMP):
-        r = d + (~s & mask) + 1;
-        sr = (sr & ~kArithmetic) | subFlags(s, d, r, width);
-        break;
-    case operation(DADD): {
-        uint32_t carryOut;
-        r = decimalAdd(s, d, sr & kC, width, carryOut);
-        sr = (sr & ~(kC | kZ | kN)) | nz(r, width) | (carryOut ? kC : 0);
-        break;
-    }
-    case operation(BIT):
-    case operation(AND): {
-        r = s & d;
-        const uint32_t f = nz(r, width);
-        sr = (sr & ~kArithmetic) | f | ((f & kZ) ? 0 : kC);
-        break;
-    }
-    case operation(BIC): r = d & ~s; break;
-    case operation(BIS): r = d | s; break;
-    default: {  // XOR
-        r = s ^ d;
-        const uint32_t f = nz(r, width);
-        sr = (sr & ~kArithmetic) | f | ((f & kZ) ? 0 : kC) | ((s & d & signOf(width)) ? kV : 0);
-        break;
-    }
-    }
-    if (opcode != operation(CMP) && opcode != operation(BIT)) {
-        r &= mask;
-        if (ad)
-            writeMemory(address, width, r);
-        else
-            writeRegisterResult(dstReg, r);
-    }
-    return kFormatICycles[cls][ad ? 2 : dstReg == PC ? 1 : 0];
-}
-
 // ---- the instruction
 
-void MSP430Monitor::executeInstruction()
+int MSP430Monitor::executeChecked()
 {
     uint16_t w = fetch();
-    int c;
-    if (w >= kFormatIFirst) {
-        if (registerReadWatch() | registerWriteWatch())
-            c = executeFormatI(w, 0);
-        else
-            c = (w & kByteFlag) ? executeFormatIPlain<true>(w) : executeFormatIPlain<false>(w);
-    } else if (w >= kJumpFirst) {
-        c = executeJump(w);
-    } else if (w >= kExtensionWord) {
-        const uint32_t ext = w;
+    uint16_t ext = 0;
+    if (isExtensionWord(w)) {
+        ext = w;
         w = fetch();
-        if (w >= kFormatIFirst)
-            c = executeFormatI(w, ext);
-        else if (w >= kFormatIIFirst && w < RETI && kindOf(w) != kindOf(CALL))
-            c = executeFormatII(w, ext);
-        else
-            c = unsupported(w);
-    } else if (w >= PushmA) {
-        c = executePushPopMultiple(w);
-    } else if (w >= kFormatIIFirst) {
-        c = executeFormatII(w, 0);
-    } else {
-        c = executeAddress(w);
     }
-    cycles += uint32_t(c);
-}
-
-// Operand size of an instruction: B/W alone, or with an extension word its A/L bit with B/W.
-static bool widthOf(uint16_t w, uint32_t ext, Width& width)
-{
-    const bool byte = (w & kByteFlag) != 0;
-    if (!ext) {
-        width = byte ? Width::Byte : Width::Word;
-        return true;
+    const Instruction i = ext ? decode(ext, w) : decodeWord(w);
+    if (!i.valid)
+        return unsupported(w);
+    switch (i.format) {
+    case Format::FormatI: return executeFormatI(i);
+    case Format::FormatII: return i.operation == RETI ? executeReti() : executeFormatII(i);
+    case Format::Jump: return executeJump(w);
+    case Format::Calla: return executeCalla(i);
+    case Format::PushPop: return executePushPopMultiple(i);
+    case Format::Address: break;
+    case Format::None: return unsupported(w);
     }
-    if (ext & kExtensionAL) {
-        width = byte ? Width::Byte : Width::Word;
-        return true;
-    }
-    width = Width::Addr;
-    return byte;  // A/L and B/W both 0 is reserved
+    return executeAddress(i);
 }
 
 // Repetitions of an extended register-mode instruction: the count in the extension word, or taken
 // from a register.
-static int repetitions(uint32_t ext, const uint32_t* R)
+static int repetitions(uint16_t ext, const uint32_t* R)
 {
-    return int(((ext & kExtensionRepeatRegister) ? R[ext & 0xF] : ext) & 0xF) + 1;
+    return int(((ext & kExtensionRepeatRegister) ? R[extensionRepeat(ext)] : extensionRepeat(ext)) & 0xF) + 1;
 }
 
-int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext)
+int MSP430Monitor::executeFormatI(const Instruction& i)
 {
-    const int opcode = operation(w);
-    const int srcReg = int(sourceRegister(w)), as = int(sourceMode(w)), ad = int(destinationMode(w));
-    const int dstReg = int(destinationRegister(w));
-    Width width;
-    if (!widthOf(w, ext, width))
-        return unsupported(w);
+    const int srcReg = i.sourceRegister, as = i.sourceMode, ad = i.destinationMode, dstReg = i.destinationRegister;
+    const Width width = i.width;
+    const uint16_t ext = i.extension;
     const bool isExtended = ext != 0;
     const bool registerForm = isExtended && as == RegisterMode && ad == RegisterMode;
     const int count = registerForm ? repetitions(ext, R) : 1;
     const bool zeroCarry = registerForm && (ext & kExtensionZC);
-    const uint32_t srcHigh = isExtended && !registerForm ? (ext >> 7) & 0xF : 0;
-    const uint32_t dstHigh = isExtended && !registerForm ? ext & 0xF : 0;
+    const uint32_t srcHigh = isExtended && !registerForm ? extensionSourceHigh(ext) : 0;
+    const uint32_t dstHigh = isExtended && !registerForm ? extensionDestinationHigh(ext) : 0;
 
     Operand src, dst;
     sourceOperand(srcReg, as, width, srcHigh, isExtended, src);
@@ -393,56 +337,16 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext)
         indexedAddress(dstReg, x, indexAt, dstHigh, isExtended, dst);
     }
 
-    const uint32_t mask = maskOf(width);
-    for (int i = 0; i < count; ++i) {
+    for (int n = 0; n < count; ++n) {
         const uint32_t s = readOperand(src, width);
         // MOV writes its destination without reading it.
-        const uint32_t d = opcode == operation(MOV) ? 0 : readOperand(dst, width);
-        const bool usesCarry = opcode == operation(ADDC) || opcode == operation(SUBC) || opcode == operation(DADD);
-        const uint32_t carry = zeroCarry || !usesCarry ? 0 : (readRegister(SR) & kC);
-        uint32_t r;
-        switch (opcode) {
-        case operation(MOV): r = s; break;
-        case operation(ADD):
-            r = s + d;
-            setFlags(addFlags(s, d, r, width), kArithmetic);
-            break;
-        case operation(ADDC):
-            r = s + d + carry;
-            setFlags(addFlags(s, d, r, width), kArithmetic);
-            break;
-        case operation(SUBC):
-            r = d + (~s & mask) + carry;
-            setFlags(subFlags(s, d, r, width), kArithmetic);
-            break;
-        case operation(SUB):
-        case operation(CMP):
-            r = d + (~s & mask) + 1;
-            setFlags(subFlags(s, d, r, width), kArithmetic);
-            break;
-        case operation(DADD): {
-            uint32_t carryOut;
-            r = decimalAdd(s, d, carry, width, carryOut);
-            setFlags(nz(r, width) | (carryOut ? kC : 0), kC | kZ | kN);
-            break;
-        }
-        case operation(BIT):
-        case operation(AND): {
-            r = s & d;
-            const uint32_t f = nz(r, width);
-            setFlags(f | ((f & kZ) ? 0 : kC), kArithmetic);
-            break;
-        }
-        case operation(BIC): r = d & ~s; break;
-        case operation(BIS): r = d | s; break;
-        default: {  // XOR
-            r = s ^ d;
-            const uint32_t f = nz(r, width);
-            setFlags(f | ((f & kZ) ? 0 : kC) | ((s & d & signOf(width)) ? kV : 0), kArithmetic);
-            break;
-        }
-        }
-        if (opcode != operation(CMP) && opcode != operation(BIT))
+        const uint32_t d = i.operation == MOV ? 0 : readOperand(dst, width);
+        const uint32_t carry = zeroCarry || !addsCarry(i.operation) ? 0 : (readRegister(SR) & kC);
+        uint32_t flags = 0, affected;
+        const uint32_t r = formatIResult(i.operation, s, d, carry, width, flags, affected);
+        if (affected)
+            setFlags(flags, affected);
+        if (writesResult(i.operation))
             writeOperand(dst, width, r);
     }
 
@@ -451,17 +355,17 @@ int MSP430Monitor::executeFormatI(uint16_t w, uint32_t ext)
     if (isExtended) {
         cycles = registerForm ? count : cycles;
         cycles += 1;  // the extension word
-        if (width == Width::Addr)
+        if (width == Width::Address)
             cycles += (cls != 0 ? 1 : 0) + ad;  // the second word of 20-bit memory operands
     }
     return cycles;
 }
 
-int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
+// RRC, SWPB, RRA, SXT, PUSH and CALL; RETI and the gaps never come here.
+int MSP430Monitor::executeFormatII(const Instruction& i)
 {
-    const int kind = kindOf(w), reg = int(destinationRegister(w)), mode = int(sourceMode(w));
-    switch (kind) {
-    case kindOf(CALL): {
+    const int reg = i.sourceRegister, mode = i.sourceMode;
+    if (i.operation == CALL) {
         const uint32_t sp = (readRegister(SP) - 2) & pcMask;
         writeRegister(SP, sp);
         Operand target;
@@ -471,35 +375,23 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
         writePc(address);
         return target.mode == RegisterMode || target.mode == IndirectMode ? 4 : 5;
     }
-    case kindOf(RETI): return executeReti();
-    case kindOf(CallaRegister):
-    case kindOf(CallaAbsolute): return executeCalla(w);
-    case kindOf(CALL | kByteFlag):
-    case kindOf(CallaAbsolute | kByteFlag): return unsupported(w);
-    default: break;
-    }
 
     // SWPB and SXT have no byte form: their B/W bit only makes the 20-bit form of SWPBX and SXTX.
-    Width width;
-    const bool noByteForm = kind == kindOf(SWPB) || kind == kindOf(SWPB | kByteFlag) || kind == kindOf(SXT) ||
-                            kind == kindOf(SXT | kByteFlag);
-    if (!widthOf(w, ext, width) || (noByteForm && width == Width::Byte))
-        return unsupported(w);
-    if (noByteForm && !ext && (kind & 1))
-        return unsupported(w);
+    const Width width = i.width;
+    const uint16_t ext = i.extension;
     const bool isExtended = ext != 0;
     const bool registerForm = isExtended && mode == RegisterMode;
     const int count = registerForm ? repetitions(ext, R) : 1;
     const bool zeroCarry = registerForm && (ext & kExtensionZC);
-    const uint32_t high = isExtended && !registerForm ? ext & 0xF : 0;
+    const uint32_t high = isExtended && !registerForm ? extensionDestinationHigh(ext) : 0;
     Operand op;
     sourceOperand(reg, mode, width, high, isExtended, op);
     const int cls = addressingClass(op.mode);
 
-    if (kind == kindOf(PUSH) || kind == kindOf(PUSH | kByteFlag)) {
+    if (i.operation == PUSH) {
         int cyclesTaken = cls == 0 ? 3 : cls == 1 ? 5 : 4;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t sp = (readRegister(SP) - (width == Width::Addr ? 4 : 2)) & pcMask;
+        for (int n = 0; n < count; ++n) {
+            const uint32_t sp = (readRegister(SP) - (width == Width::Address ? 4 : 2)) & pcMask;
             writeRegister(SP, sp);
             writeMemory(sp, width, readOperand(op, width));
         }
@@ -509,12 +401,11 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
     }
 
     const uint32_t sign = signOf(width);
-    for (int i = 0; i < count; ++i) {
+    for (int n = 0; n < count; ++n) {
         const uint32_t v = readOperand(op, width);
         uint32_t r;
-        switch (kind) {
-        case kindOf(RRC):
-        case kindOf(RRC | kByteFlag): {
+        switch (i.operation) {
+        case RRC: {
             const uint32_t carry = zeroCarry ? 0 : readRegister(SR) & kC;
             r = (v >> 1) | (carry ? sign : 0);
             uint32_t f = nz(r, width) | ((v & 1) ? kC : 0);
@@ -523,19 +414,17 @@ int MSP430Monitor::executeFormatII(uint16_t w, uint32_t ext)
             setFlags(f, kArithmetic);
             break;
         }
-        case kindOf(SWPB):
-        case kindOf(SWPB | kByteFlag):
+        case SWPB:
             r = ((v & 0xFF) << 8) | ((v >> 8) & 0xFF);
-            if (width == Width::Addr && !op.isRegister)
+            if (width == Width::Address && !op.isRegister)
                 r |= v & 0xF0000;  // the upper word of a 20-bit operand in memory stays
             break;
-        case kindOf(RRA):
-        case kindOf(RRA | kByteFlag):
+        case RRA:
             r = (v >> 1) | (v & sign);
             setFlags(nz(r, width) | ((v & 1) ? kC : 0), kArithmetic);
             break;
         default: {  // SXT: on an MSP430X core a register takes the sign up to bit 19
-            const Width into = (op.isRegister && extended) ? Width::Addr : width;
+            const Width into = (op.isRegister && extended) ? Width::Address : width;
             r = uint32_t(int32_t(int8_t(uint8_t(v)))) & maskOf(into);
             const uint32_t f = nz(r, into);
             setFlags(f | ((f & kZ) ? 0 : kC), kArithmetic);
@@ -561,8 +450,8 @@ int MSP430Monitor::executeReti()
     const uint32_t pcLow = mem->cpuReadWord((sp + 2) & pcMask);
     // An MSP430X core keeps bits 19-16 of the program counter in the top of the saved SR word.
     if (extended) {
-        writeRegister(SR, srWord & 0x0FFF);
-        writePc(((srWord >> 12) << 16) | pcLow);
+        writeRegister(SR, savedStatus(uint16_t(srWord)));
+        writePc(savedPcHigh(uint16_t(srWord)) | pcLow);
     } else {
         writeRegister(SR, srWord);
         writePc(pcLow);
@@ -571,12 +460,12 @@ int MSP430Monitor::executeReti()
     return 5;
 }
 
-int MSP430Monitor::executeCalla(uint16_t w)
+int MSP430Monitor::executeCalla(const Instruction& i)
 {
-    const int mode = int(sourceMode(w)), reg = int(destinationRegister(w));
+    const int mode = i.sourceMode, reg = i.sourceRegister;
     uint32_t target;
     int cyclesTaken;
-    if (kindOf(w) == kindOf(CallaRegister)) {
+    if (i.operation < CallaAbsolute) {
         const uint32_t r = readRegister(reg);
         switch (mode) {
         case RegisterMode:
@@ -599,7 +488,7 @@ int MSP430Monitor::executeCalla(uint16_t w)
         }
     } else {
         const uint32_t high = uint32_t(reg) << 16;
-        switch (w & kCallaFormMask) {
+        switch (i.operation) {
         case CallaAbsolute:
             target = mem->cpuRead20(high | fetch());
             cyclesTaken = 6;
@@ -612,11 +501,10 @@ int MSP430Monitor::executeCalla(uint16_t w)
             cyclesTaken = 6;
             break;
         }
-        case CallaImmediate:
+        default:  // CallaImmediate
             target = high | fetch();
             cyclesTaken = 4;
             break;
-        default: return unsupported(w);
         }
     }
     pushCall(target);
@@ -625,35 +513,20 @@ int MSP430Monitor::executeCalla(uint16_t w)
 
 int MSP430Monitor::executeJump(uint16_t w)
 {
-    const uint32_t sr = readRegister(SR);
-    const bool n = sr & kN, z = sr & kZ, c = sr & kC, v = sr & kV;
-    bool taken;
-    switch (jumpCondition(w)) {
-    case jumpCondition(JNZ): taken = !z; break;
-    case jumpCondition(JZ): taken = z; break;
-    case jumpCondition(JNC): taken = !c; break;
-    case jumpCondition(JC): taken = c; break;
-    case jumpCondition(JN): taken = n; break;
-    case jumpCondition(JGE): taken = n == v; break;
-    case jumpCondition(JL): taken = n != v; break;
-    default: taken = true; break;  // JMP
-    }
-    if (taken) {
-        const uint32_t offset = uint32_t(int32_t(int16_t(uint16_t(w << 6)) >> 6)) * 2;
-        writePc(R[PC] + offset);
-    }
+    if (jumpTaken(w, readRegister(SR)))
+        writePc(R[PC] + uint32_t(2 * jumpOffset(w)));
     return 2;
 }
 
-int MSP430Monitor::executePushPopMultiple(uint16_t w)
+int MSP430Monitor::executePushPopMultiple(const Instruction& i)
 {
-    const int n = ((w >> 4) & 0xF) + 1;
-    const uint16_t form = w & 0xFF00;
-    int r = int(destinationRegister(w));
+    const int n = i.count;
+    const uint16_t form = i.operation;
+    int r = i.sourceRegister;
     const bool address = form == PushmA || form == PopmA;  // .A: 20-bit words
     const uint32_t step = address ? 4 : 2;
     uint32_t sp = readRegister(SP);
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
         if (form < PopmA) {  // PUSHM
             sp = (sp - step) & pcMask;
             const uint32_t v = readRegister(r);
@@ -673,14 +546,15 @@ int MSP430Monitor::executePushPopMultiple(uint16_t w)
     return 2 + (address ? 2 * n : n);
 }
 
-int MSP430Monitor::executeRotateMultiple(uint16_t w)
+int MSP430Monitor::executeRotateMultiple(const Instruction& i)
 {
-    const int d = int(destinationRegister(w)), n = ((w >> 10) & 3) + 1, op = (w >> 8) & 3;
-    const Width width = (w & kAddressFormMask) == RotateW ? Width::Word : Width::Addr;
+    const int d = i.destinationRegister, n = i.count;
+    const unsigned op = rotation(i.word);
+    const Width width = i.width;
     const uint32_t mask = maskOf(width), top = signOf(width);
     uint32_t v = readRegister(d) & mask;
     const uint32_t sign = v & top;
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
         uint32_t carry;
         switch (op) {
         case 0: {  // RRCM
@@ -709,9 +583,9 @@ int MSP430Monitor::executeRotateMultiple(uint16_t w)
     return n;
 }
 
-int MSP430Monitor::executeAddress(uint16_t w)
+int MSP430Monitor::executeAddress(const Instruction& i)
 {
-    const int s = int(sourceRegister(w)), d = int(destinationRegister(w));
+    const int s = i.sourceRegister, d = i.destinationRegister;
     constexpr uint32_t kMask = MSP430Memory::kAddressMask;
     auto index = [&](int reg) {
         const uint32_t indexAt = R[PC];
@@ -723,16 +597,16 @@ int MSP430Monitor::executeAddress(uint16_t w)
         uint32_t r, f;
         if (which == 1) {
             r = rd + operand;
-            f = addFlags(operand, rd, r, Width::Addr);
+            f = addFlags(operand, rd, r, Width::Address);
         } else {
             r = rd + (~operand & kMask) + 1;
-            f = subFlags(operand, rd, r, Width::Addr);
+            f = subFlags(operand, rd, r, Width::Address);
         }
         setFlags(f, kArithmetic);
         if (which != 0)
             writeRegisterResult(d, r & kMask & pcMask);
     };
-    switch (w & kAddressFormMask) {
+    switch (i.operation) {
     case MovaIndirect: writeRegisterResult(d, mem->cpuRead20(readRegister(s) & kMask) & pcMask); return 3;
     case MovaIncrement: {
         const uint32_t a = readRegister(s);
@@ -744,7 +618,7 @@ int MSP430Monitor::executeAddress(uint16_t w)
     case MovaAbsolute: writeRegisterResult(d, mem->cpuRead20((uint32_t(s) << 16) | fetch()) & pcMask); return 4;
     case MovaIndexed: writeRegisterResult(d, mem->cpuRead20(index(s)) & pcMask); return 4;
     case RotateA:
-    case RotateW: return executeRotateMultiple(w);
+    case RotateW: return executeRotateMultiple(i);
     case MovaToAbsolute: mem->cpuWrite20((uint32_t(d) << 16) | fetch(), readRegister(s)); return 4;
     case MovaToIndexed: {
         const uint32_t at = index(d);
@@ -762,5 +636,251 @@ int MSP430Monitor::executeAddress(uint16_t w)
     }
 }
 
+// ---- the decode cache
+
+// Handlers of decoded instructions: Format I by operation, width and operand kinds, the jumps by
+// condition; whatever else is fetched and decoded with every check. Registers are read and written
+// directly, since no breakpoint watches one while the cache runs; the program counter moves past
+// each word as the fetch would move it.
+struct MSP430Monitor::Handlers {
+    // Source: a register; a constant (generated, immediate, or PC itself); x(Rn); an address known
+    // once decoded (&x, symbolic x, @PC); @Rn; @Rn+.
+    enum Source { SRegister, SConstant, SIndexed, SFixed, SIndirect, SIncrement };
+    static constexpr size_t kSources = 6;
+    // Destination: a register other than PC; PC; x(Rn); &x or symbolic x.
+    enum Destination { DRegister, DPc, DIndexed, DFixed };
+    static constexpr size_t kDestinations = 4;
+
+    static constexpr uint16_t kChecked = 1;
+    static constexpr uint16_t kJumps = 2;  // and the seven conditions after JNZ
+    static constexpr uint16_t kFormatI = kJumps + 8;
+    static constexpr size_t kFormatIHandlers = 12 * 2 * kSources * kDestinations;
+
+    // Each runs the instruction at pc, counts its cycles and returns where the program counter went.
+    template <unsigned Condition>
+    static uint32_t jump(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    {
+        uint32_t next = (pc + 2) & m.pcMask;
+        m.R[PC] = next;
+        if (jumpTaken(uint16_t(JNZ | Condition << 10), m.R[SR])) {
+            m.writePc(e.a);
+            next = e.a;
+        }
+        m.cycles += 2;
+        return next;
+    }
+
+    template <uint16_t Operation, bool Byte, int S, int D>
+    KV_HOT static uint32_t formatI(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    {
+        constexpr Width width = Byte ? Width::Byte : Width::Word;
+        constexpr uint32_t mask = maskOf(width);
+        constexpr bool toMemory = D == DIndexed || D == DFixed;
+        uint32_t* const R = m.R;
+        const uint32_t pcMask = m.pcMask;
+        uint32_t next = (pc + e.length) & pcMask;
+        R[PC] = (pc + e.afterSource) & pcMask;
+        uint32_t s;
+        if constexpr (S == SRegister) {
+            s = R[e.src] & mask;
+        } else if constexpr (S == SConstant) {
+            s = e.a;
+        } else if constexpr (S == SIndexed) {
+            s = m.readMemory(m.plainIndexed(R[e.src], e.a), width);
+        } else if constexpr (S == SFixed) {
+            s = m.readMemory(e.a, width);
+        } else if constexpr (S == SIndirect) {
+            s = m.readMemory(R[e.src] & pcMask, width);
+        } else {
+            const uint32_t a = R[e.src];
+            R[e.src] = (a + (Byte ? 1 : 2)) & pcMask;
+            s = m.readMemory(a & pcMask, width);
+        }
+        uint32_t address = 0, d = 0;
+        if constexpr (toMemory) {
+            R[PC] = next;
+            address = D == DFixed ? e.b : m.plainIndexed(R[e.dst], e.b);
+            if constexpr (Operation != MOV)
+                d = m.readMemory(address, width);
+        } else if constexpr (Operation != MOV) {
+            d = R[e.dst] & mask;
+        }
+        uint32_t flags = 0, affected;
+        const uint32_t r = formatIResult(Operation, s, d, R[SR] & kC, width, flags, affected) & mask;
+        if (affected)
+            R[SR] = (R[SR] & ~affected) | (flags & affected);
+        if constexpr (writesResult(Operation)) {
+            if constexpr (toMemory) {
+                m.writeMemory(address, width, r);
+            } else if constexpr (D == DPc) {
+                next = r & pcMask & ~1u;
+                m.writePc(next);
+            } else if (e.dst != CG) {  // the constant generator keeps reading its constants
+                R[e.dst] = r & pcMask;
+            }
+        }
+        m.cycles += e.cycles;
+        return next;
+    }
+
+    using Handler = uint32_t (*)(MSP430Monitor&, Decoded, uint32_t);
+
+    static uint32_t checked(MSP430Monitor& m, Decoded, uint32_t)
+    {
+        m.cycles += uint32_t(m.executeChecked());
+        return m.R[PC];
+    }
+    template <size_t I>
+    static uint32_t formatIHandler(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    {
+        constexpr size_t kinds = kSources * kDestinations;
+        return formatI<uint16_t((I / (2 * kinds) + 4) << 12), (I / kinds) % 2 == 1, int(I / kDestinations % kSources),
+                       int(I % kDestinations)>(m, e, pc);
+    }
+    template <size_t... I>
+    static constexpr std::array<Handler, kFormatI + sizeof...(I)> makeTable(std::index_sequence<I...>)
+    {
+        return {nullptr, &checked, &jump<0>, &jump<1>, &jump<2>, &jump<3>, &jump<4>, &jump<5>, &jump<6>, &jump<7>,
+                &formatIHandler<I>...};
+    }
+    static const std::array<Handler, kFormatI + kFormatIHandlers> kTable;
+
+    static void decodeFormatI(const MSP430Monitor& m, const Instruction& i, uint32_t pc, Decoded& e);
+};
+
+const std::array<MSP430Monitor::Handlers::Handler, MSP430Monitor::Handlers::kFormatI +
+                                                     MSP430Monitor::Handlers::kFormatIHandlers>
+    MSP430Monitor::Handlers::kTable = makeTable(std::make_index_sequence<kFormatIHandlers>());
+
+void MSP430Monitor::Handlers::decodeFormatI(const MSP430Monitor& m, const Instruction& i, uint32_t pc, Decoded& e)
+{
+    const uint32_t mask = maskOf(i.width);
+    const unsigned reg = i.sourceRegister, mode = i.sourceMode;
+    // Where the program counter stands as each operand is taken: after the instruction word, and
+    // after the source's word.
+    const uint32_t afterWord = (pc + 2) & m.pcMask;
+    e.afterSource = uint8_t(2 + (i.sourceWord ? 2 : 0));
+    const uint32_t afterSource = (pc + e.afterSource) & m.pcMask;
+    e.src = uint8_t(reg);
+    e.dst = i.destinationRegister;
+    int source, cls = addressingClass(int(mode));
+    if (isGeneratedConstant(reg, mode)) {
+        source = SConstant;
+        e.a = (reg == SR ? kSrConstants[mode] : kCgConstants[mode]) & mask;
+        cls = 0;
+    } else if (mode == RegisterMode) {
+        source = reg == PC ? SConstant : SRegister;
+        e.a = afterWord & mask;
+    } else if (mode == IndexedMode) {
+        const uint32_t x = m.mem->readDirectly(afterWord, 2);
+        source = reg == SR || reg == PC ? SFixed : SIndexed;
+        e.a = reg == SR ? x : reg == PC ? m.plainIndexed(afterWord, x) : x;
+    } else if (mode == IndirectMode) {
+        source = reg == PC ? SFixed : SIndirect;
+        e.a = afterWord;
+    } else {
+        source = reg == PC ? SConstant : SIncrement;
+        e.a = reg == PC ? m.mem->readDirectly(afterWord, 2) & mask : 0;
+    }
+    const unsigned dst = i.destinationRegister;
+    int destination;
+    if (i.destinationMode == RegisterMode) {
+        destination = dst == PC ? DPc : DRegister;
+    } else {
+        const uint32_t x = m.mem->readDirectly(afterSource, 2);
+        destination = dst == SR || dst == PC ? DFixed : DIndexed;
+        e.b = dst == SR ? x : dst == PC ? m.plainIndexed(afterSource, x) : x;
+    }
+    e.cycles = uint8_t(kFormatICycles[cls][i.destinationMode ? 2 : dst == PC ? 1 : 0]);
+    const size_t index =
+        ((size_t(formatIOperation(i.word) - 4) * 2 + (i.width == Width::Byte)) * kSources + size_t(source)) *
+            kDestinations +
+        size_t(destination);
+    e.handler = uint16_t(kFormatI + index);
+}
+
+void MSP430Monitor::allocateDecoded() { decoded = makeZeroedArray<Decoded>(target_limits::kAddressSpace / 2); }
+
+const MSP430Monitor::Decoded* MSP430Monitor::decodeAt(uint32_t pc)
+{
+    if (!decoded || !mem->fetchesDirectly(pc, 2))
+        return nullptr;
+    const uint16_t first = uint16_t(mem->readDirectly(pc, 2));
+    uint16_t second = 0;
+    if (isExtensionWord(first)) {
+        if (!mem->fetchesDirectly(pc, 4))
+            return nullptr;
+        second = uint16_t(mem->readDirectly(pc + 2, 2));
+    }
+    const Instruction i = decode(first, second);
+    const uint32_t bytes = 2u * i.words;
+    if (!mem->fetchesDirectly(pc, bytes))
+        return nullptr;
+    Decoded e{};
+    e.length = uint8_t(bytes);
+    e.handler = Handlers::kChecked;
+    if (i.valid && !i.extension) {
+        if (i.format == Format::FormatI) {
+            Handlers::decodeFormatI(*this, i, pc, e);
+        } else if (i.format == Format::Jump) {
+            e.handler = uint16_t(Handlers::kJumps + jumpCondition(first));
+            e.a = (((pc + 2) & pcMask) + uint32_t(2 * jumpOffset(first))) & pcMask & ~1u;
+        }
+    }
+    mem->markCode(pc, bytes);
+    decoded[pc >> 1] = e;
+    return &decoded[pc >> 1];
+}
+
+void MSP430Monitor::codeChanged(uint32_t low)
+{
+    // An instruction that starts in the block before may reach into this one.
+    const uint32_t from = low >= MSP430Memory::kCodeBlockBytes ? low - MSP430Memory::kCodeBlockBytes : 0;
+    if (decoded)
+        std::fill(&decoded[from >> 1], &decoded[(low + MSP430Memory::kCodeBlockBytes) >> 1], Decoded{});
+}
+
+KV_HOT const MSP430Monitor::Decoded* MSP430Monitor::decodedAt(uint32_t pc)
+{
+    if (pc & 1)
+        return nullptr;  // the checked fetch raises its error
+    const Decoded* e = &decoded[pc >> 1];
+    return e->handler ? e : decodeAt(pc);
+}
+
+KV_HOT uint32_t MSP430Monitor::executeAt(uint32_t pc)
+{
+    // cacheRuns follows the breakpoints; a step, which turns the watches off for itself alone, may
+    // take the checked path where the cache would do: both give the same.
+    if (cacheRuns)
+        if (const Decoded* e = decodedAt(pc)) {
+            // The entry goes as a copy: the instruction may write its own code, and so drop it.
+            const uint32_t next = Handlers::kTable[e->handler](*this, *e, pc);
+            // What else wrote the program counter meanwhile (a peripheral script) has the last word.
+            if (R[PC] != next) [[unlikely]]
+                return R[PC];
+            return next;
+        }
+    cycles += uint32_t(executeChecked());
+    return R[PC];
+}
+
+void MSP430Monitor::executeInstruction() { executeAt(R[PC]); }
+
 // The run loop over this model's own steps, here so that they inline into it.
-void MSP430Monitor::run() { runLoop(*this); }
+void MSP430Monitor::run()
+{
+    struct Steps {
+        MSP430Monitor& m;
+        bool serviceInterrupts()
+        {
+            if (!m.pendingReset && m.cycles - m.lastPollCycles < uint32_t(m.pollInterval))
+                return false;
+            m.serviceDue();
+            return true;
+        }
+        uint32_t programCounter() const { return m.programCounter(); }
+        uint32_t executeAt(uint32_t pc) { return m.executeAt(pc); }
+    } steps{*this};
+    runLoop(steps);
+}

@@ -98,7 +98,7 @@ MSP430Memory::MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t
     : TargetMemoryInterface(false, 2, true),
       monitor(monitor),
       image(new uint8_t[kAddressSpace]),
-      flags(new uint8_t[kBlocks])
+      flags(new uint8_t[kBlocks]())
 {
     ranges_.add(0, kPeripheralEnd - 1, true);
     ranges_.add(ramLow, ramHigh, true);
@@ -141,29 +141,62 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
     map.reserve(size_t(ranges_.count()));
     for (int i = 0; i < ranges_.count(); ++i)
         map.emplace_back(ranges_.at(i).low, ranges_.at(i).high);
-    if (!mapFlagsMade || map != mapOfFlags) {
+    const bool mapChanged = !mapFlagsMade || map != mapOfFlags;
+    // Every run sets the ranges anew; mostly they are what they were.
+    if (!mapChanged && reads == watchedReads && writes == watchedWrites)
+        return;
+    watchedReads = reads;
+    watchedWrites = writes;
+    if (mapChanged) {
         if (!mapFlags)
             mapFlags = std::make_unique<uint8_t[]>(kBlocks);
-        for (uint32_t b = 0; b < kBlocks; ++b) {
-            const uint32_t low = b << kBlockShift, high = low + (1u << kBlockShift) - 1;
-            uint8_t f = 0;
-            if (low < kPeripheralEnd)
-                f |= kPeripheralBlock;
-            if (!ranges_.find(low, high))
-                f |= kPartlyInvalid;
-            mapFlags[b] = f;
+        // A block is valid when one range holds all of it.
+        std::memset(mapFlags.get(), kPartlyInvalid, kBlocks);
+        for (const auto& [low, high] : map) {
+            const uint64_t first = (uint64_t(low) + kCodeBlockBytes - 1) >> kBlockShift;
+            const uint64_t end = std::min<uint64_t>((uint64_t(high) + 1) >> kBlockShift, kBlocks);
+            for (uint64_t b = first; b < end; ++b)
+                mapFlags[b] &= uint8_t(~kPartlyInvalid);
         }
+        for (uint32_t b = 0; b < (kPeripheralEnd >> kBlockShift); ++b)
+            mapFlags[b] |= kPeripheralBlock;
         mapOfFlags = std::move(map);
         mapFlagsMade = true;
     }
     std::memcpy(flags.get(), mapFlags.get(), kBlocks);
     markBlocks(kReadWatched, reads);
     markBlocks(kWriteWatched, writes);
+    // Code stays marked; what a read watch now covers is fetched with its checks from here on.
+    for (uint32_t word = 0; word < codeBlocks.size(); ++word)
+        for (uint64_t bits = codeBlocks[word]; bits; bits &= bits - 1) {
+            const uint32_t b = word * 64 + uint32_t(__builtin_ctzll(bits));
+            flags[b] |= kCodeBlock;
+            if (flags[b] & kReadSlow)
+                forgetCode(b);
+        }
+}
+
+void MSP430Memory::codeWritten(uint32_t address, uint32_t bytes)
+{
+    // By the words of the bitmap: a download writes much that holds no decoded code.
+    const uint32_t first = address >> kBlockShift, last = (address + bytes - 1) >> kBlockShift;
+    for (uint32_t word = first >> 6; word <= last >> 6; ++word) {
+        uint64_t bits = codeBlocks[word];
+        if (word == first >> 6)
+            bits &= ~uint64_t(0) << (first & 63);
+        if (word == last >> 6)
+            bits &= ~uint64_t(0) >> (63 - (last & 63));
+        for (; bits; bits &= bits - 1)
+            forgetCode(word * 64 + uint32_t(__builtin_ctzll(bits)));
+    }
 }
 
 bool MSP430Memory::isValid(uint32_t address, int size) const
 {
     const uint32_t last = (address + uint32_t(size) - 1) & coreMask;
+    // A block that one range holds answers for what lies within it.
+    if (((address ^ last) >> kBlockShift) == 0 && !(flags[address >> kBlockShift] & kPartlyInvalid))
+        return true;
     return last >= address ? ranges_.find(address, last) != nullptr : ranges_.find(address) && ranges_.find(last);
 }
 
@@ -209,12 +242,17 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
     } else {
         value = image[address] | (image[(address + 1) & coreMask] << 8);
     }
-    monitor->checkMemoryAccess(address, size, value, true);
+    // Only a block that a breakpoint watches holds an address that one could match.
+    if (flags[address >> kBlockShift] & kReadWatched)
+        monitor->checkMemoryAccess(address, size, value, true);
     return value;
 }
 
 void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
 {
+    for (const uint32_t b : {address >> kBlockShift, ((address + uint32_t(size) - 1) & coreMask) >> kBlockShift})
+        if (flags[b] & kCodeBlock)
+            forgetCode(b);
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
     if (!isValid(address, size))
@@ -226,7 +264,8 @@ void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
         if (size == 2)
             image[(address + 1) & coreMask] = uint8_t(value >> 8);
     }
-    monitor->checkMemoryAccess(address, size, value, false);
+    if (flags[address >> kBlockShift] & kWriteWatched)
+        monitor->checkMemoryAccess(address, size, value, false);
 }
 
 static void checkRawRange(uint32_t address, uint32_t length)
@@ -261,6 +300,8 @@ void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data)
 void MSP430Memory::write(uint32_t address, uint32_t length, const uint8_t* data)
 {
     checkRawRange(address, length);
+    if (length)
+        codeWritten(address, length);
     while (length) {
         if (address < kWordPeripheralStart) {
             peripheralWrite(address, 1, *data++);

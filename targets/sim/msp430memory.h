@@ -3,6 +3,8 @@
 // space below 0x200 served by a bus of peripherals, and the error and breakpoint checks of every
 // access the simulated CPU makes. Raw accesses (downloads, the debugger's windows, scripts) make
 // no checks. Simulator errors never throw; a peripheral's exception goes out of the access.
+// Memory that nothing watches is read and written directly. Blocks that hold decoded instructions
+// tell their observer when anything writes them or a breakpoint starts to watch their reads.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -37,8 +39,19 @@ private:
     void compute();
 };
 
+// Told when the code of a block changes: whatever it decoded there is out of date.
+class MSP430CodeObserver {
+public:
+    virtual ~MSP430CodeObserver() = default;
+    // The block of kCodeBlockBytes bytes from low changed (or its reads are watched now).
+    virtual void codeChanged(uint32_t low) = 0;
+};
+
 class MSP430Memory : public TargetMemoryInterface {
 public:
+    static constexpr int kBlockShift = 4;
+    static constexpr uint32_t kCodeBlockBytes = 1u << kBlockShift;
+
     MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t ramHigh, uint32_t flashLow, uint32_t flashHigh,
                  uint32_t infoLow, uint32_t infoHigh, bool hardwareMultiplier);
     ~MSP430Memory() override;
@@ -47,17 +60,39 @@ public:
     void write(uint32_t address, uint32_t length, const uint8_t* data) override;
     void read(uint32_t address, uint32_t length, uint8_t* data) override;
 
+    // The CPU's accesses of bytes and words that need no check (nothing watches them, valid memory,
+    // no peripheral, a word at an even address, no decoded code written), and the accesses
+    // themselves.
+    bool readsDirectly(uint32_t address, int size) const
+    {
+        return (flags[address >> kBlockShift] & kReadSlow) == 0 && (size == 1 || (address & 1) == 0);
+    }
+    bool writesDirectly(uint32_t address, int size) const
+    {
+        return (flags[address >> kBlockShift] & kWriteSlow) == 0 && (size == 1 || (address & 1) == 0);
+    }
+    uint32_t readDirectly(uint32_t address, int size) const
+    {
+        return size == 1 ? image[address] : uint32_t(image[address] | (image[address + 1] << 8));
+    }
+    void writeDirectly(uint32_t address, int size, uint32_t value)
+    {
+        image[address] = uint8_t(value);
+        if (size == 2)
+            image[address + 1] = uint8_t(value >> 8);
+    }
+
     // The CPU's accesses (addresses within the 1 MB space).
     uint8_t cpuReadByte(uint32_t address)
     {
-        if ((flags[address >> kBlockShift] & kReadSlow) == 0)
-            return image[address];
+        if (readsDirectly(address, 1))
+            return uint8_t(readDirectly(address, 1));
         return uint8_t(slowRead(address, 1));
     }
     uint16_t cpuReadWord(uint32_t address)
     {
-        if ((flags[address >> kBlockShift] & kReadSlow) == 0 && (address & 1) == 0)
-            return uint16_t(image[address] | (image[address + 1] << 8));
+        if (readsDirectly(address, 2))
+            return uint16_t(readDirectly(address, 2));
         return uint16_t(slowRead(address, 2));
     }
     uint32_t cpuRead20(uint32_t address)
@@ -68,20 +103,17 @@ public:
     }
     void cpuWriteByte(uint32_t address, uint8_t value)
     {
-        if ((flags[address >> kBlockShift] & kWriteSlow) == 0) {
-            image[address] = value;
-            return;
-        }
-        slowWrite(address, 1, value);
+        if (writesDirectly(address, 1))
+            writeDirectly(address, 1, value);
+        else
+            slowWrite(address, 1, value);
     }
     void cpuWriteWord(uint32_t address, uint16_t value)
     {
-        if ((flags[address >> kBlockShift] & kWriteSlow) == 0 && (address & 1) == 0) {
-            image[address] = uint8_t(value);
-            image[address + 1] = uint8_t(value >> 8);
-            return;
-        }
-        slowWrite(address, 2, value);
+        if (writesDirectly(address, 2))
+            writeDirectly(address, 2, value);
+        else
+            slowWrite(address, 2, value);
     }
     void cpuWrite20(uint32_t address, uint32_t value)
     {
@@ -100,15 +132,45 @@ public:
     void setWatchedRanges(const std::vector<std::pair<uint32_t, uint32_t>>& reads,
                           const std::vector<std::pair<uint32_t, uint32_t>>& writes);
 
+    // Instructions decoded once: the words at an even address whose bytes the CPU fetches without a
+    // check (valid memory, no peripheral, no read watched, no wrap of the core's addresses), read
+    // directly, and the blocks they lie in marked, so that a write there tells the observer.
+    bool fetchesDirectly(uint32_t address, uint32_t bytes) const
+    {
+        if ((address & 1) || address + bytes - 1 > coreMask)
+            return false;
+        for (uint32_t b = address >> kBlockShift; b <= (address + bytes - 1) >> kBlockShift; ++b)
+            if (flags[b] & kReadSlow)
+                return false;
+        return true;
+    }
+    void markCode(uint32_t address, uint32_t bytes)
+    {
+        for (uint32_t b = address >> kBlockShift; b <= (address + bytes - 1) >> kBlockShift; ++b) {
+            flags[b] |= kCodeBlock;
+            codeBlocks[b >> 6] |= uint64_t(1) << (b & 63);
+        }
+    }
+    void setCodeObserver(MSP430CodeObserver* observer) { codeObserver = observer; }
+
     static constexpr uint32_t kAddressMask = target_limits::kAddressSpace - 1;
 
 private:
     // The space in blocks of 16 bytes, each with what makes its accesses leave the fast path.
-    static constexpr int kBlockShift = 4;
     static constexpr uint32_t kBlocks = target_limits::kAddressSpace >> kBlockShift;
-    enum : uint8_t { kPartlyInvalid = 1, kPeripheralBlock = 2, kReadWatched = 4, kWriteWatched = 8 };
+    enum : uint8_t { kPartlyInvalid = 1, kPeripheralBlock = 2, kReadWatched = 4, kWriteWatched = 8, kCodeBlock = 16 };
     static constexpr uint8_t kReadSlow = kPartlyInvalid | kPeripheralBlock | kReadWatched;
-    static constexpr uint8_t kWriteSlow = kPartlyInvalid | kPeripheralBlock | kWriteWatched;
+    static constexpr uint8_t kWriteSlow = kPartlyInvalid | kPeripheralBlock | kWriteWatched | kCodeBlock;
+
+    // The blocks of [address, address + bytes) that hold decoded code are told and unmarked.
+    void codeWritten(uint32_t address, uint32_t bytes);
+    void forgetCode(uint32_t block)
+    {
+        flags[block] &= uint8_t(~kCodeBlock);
+        codeBlocks[block >> 6] &= ~(uint64_t(1) << (block & 63));
+        if (codeObserver)
+            codeObserver->codeChanged(block << kBlockShift);
+    }
 
     uint32_t slowRead(uint32_t address, int size);
     void slowWrite(uint32_t address, int size, uint32_t value);
@@ -121,11 +183,15 @@ private:
     uint32_t coreMask = kAddressMask;
     std::unique_ptr<uint8_t[]> image;
     std::unique_ptr<uint8_t[]> flags;
+    // The blocks with kCodeBlock by bit, so that renewing the flags need not look at every block.
+    std::vector<uint64_t> codeBlocks = std::vector<uint64_t>(kBlocks / 64);
     // The flags that only the memory map decides, and the map they were made from: every run sets
     // the watched ranges anew, and the map rarely changes.
     std::unique_ptr<uint8_t[]> mapFlags;
     std::vector<std::pair<uint32_t, uint32_t>> mapOfFlags;
     bool mapFlagsMade = false;
+    std::vector<std::pair<uint32_t, uint32_t>> watchedReads, watchedWrites;
     std::unique_ptr<HardwareMultiplier> multiplier_;
     std::vector<MSP430Peripheral*> bus;
+    MSP430CodeObserver* codeObserver = nullptr;
 };

@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kGie = 0x008;
-constexpr uint32_t kScg0 = 0x040;
-constexpr uint32_t kResetVector = 0xFFFE;
-constexpr uint32_t kVectors = 0xFFE0;
 constexpr int kInterruptCycles = 6;
 
 struct InterruptSource {
@@ -138,13 +134,18 @@ void MSP430Monitor::connectTarget()
     memory_ = std::make_unique<MSP430Memory>(this, ramLow, ramHigh, flashLow, flashHigh, infoLow, infoHigh,
                                              hardwareMultiplier);
     memory_->setCoreAddressMask(pcMask);
+    memory_->setCodeObserver(this);
     R = registers_->values;
     mem = memory_.get();
+    allocateDecoded();
+    breakpointsChanged();
     try {
         SimulatedHMonitor::connectTarget();
     } catch (...) {
         memory_.reset();
         registers_.reset();
+        decoded.reset();
+        cacheRuns = false;
         R = nullptr;
         mem = nullptr;
         throw;
@@ -161,6 +162,8 @@ void MSP430Monitor::disconnectTarget()
     memory_.reset();
     scriptBus.reset();
     registers_.reset();
+    decoded.reset();
+    cacheRuns = false;
     R = nullptr;
     mem = nullptr;
     SimulatedHMonitor::disconnectTarget();
@@ -168,6 +171,8 @@ void MSP430Monitor::disconnectTarget()
 
 void MSP430Monitor::breakpointsChanged()
 {
+    // Decoded instructions take their registers unchecked: not while a breakpoint watches one.
+    cacheRuns = decoded && !(registerReadWatch() | registerWriteWatch());
     if (memory_)
         memory_->setWatchedRanges(watchedRanges(TargetBreakpoint::Read), watchedRanges(TargetBreakpoint::Write));
 }
@@ -190,7 +195,7 @@ void MSP430Monitor::serviceDue()
         pendingReset = false;
         writeRegister(2, 0);
         registers_->dirtyMask |= 1u << 2;
-        writeRegister(0, mem->cpuReadWord(kResetVector) & pcMask & ~1u);
+        writeRegister(0, mem->cpuReadWord(msp430::kResetVector) & pcMask & ~1u);
         return;
     }
     const int n = pollInterrupts();
@@ -203,7 +208,7 @@ int MSP430Monitor::pollInterrupts()
     if (cycles - lastPollCycles < uint32_t(pollInterval))
         return -1;
     const uint32_t sr = readRegister(2);
-    if ((sr & kGie) && peripherals()) {
+    if ((sr & msp430::StatusGIE) && peripherals()) {
         const int n = peripherals()->pollForInterrupts(cycles - lastPollCycles);
         if (n >= 0 && n < kInterruptSources)
             pendingInterrupts |= 1u << n;
@@ -226,10 +231,10 @@ void MSP430Monitor::enterInterrupt(int n)
     uint32_t sp = (readRegister(1) - 2) & pcMask;
     mem->cpuWriteWord(sp, uint16_t(pc));
     sp = (sp - 2) & pcMask;
-    const uint32_t saved = extended ? ((pc >> 4) & 0xF000) | (sr & 0x0FFF) : sr;
+    const uint32_t saved = extended ? msp430::savedStatusWord(pc, sr) : sr;
     mem->cpuWriteWord(sp, uint16_t(saved));
     writeRegister(1, sp);
-    writeRegister(2, sr & kScg0);
-    writePc(mem->cpuReadWord(kVectors + 2 * uint32_t(n)));
+    writeRegister(2, sr & msp430::StatusSCG0);
+    writePc(mem->cpuReadWord(msp430::kInterruptVectors + 2 * uint32_t(n)));
     cycles += kInterruptCycles;
 }

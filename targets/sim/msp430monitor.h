@@ -3,10 +3,13 @@
 // register set and memory it owns, the sixteen interrupt sources, reset and interrupt service
 // before every instruction, and the execution of the MSP430 and MSP430X instruction sets.
 // Every register and memory access of an instruction goes through the checked accessors, so
-// breakpoints, the trace and the error kinds see exactly the instruction's accesses.
+// breakpoints, the trace and the error kinds see exactly the instruction's accesses. While no
+// breakpoint watches a register, instructions run from a cache that decodes each address once;
+// a write to decoded code, or a read watch over it, drops what was decoded there.
 #include <QStringList>
 #include <memory>
 
+#include "objformat/msp430/msp430_isa.h"
 #include "targets/registers/msp430registers.h"
 #include "targets/msp430monitorinterface.h"
 #include "targets/sim/msp430memory.h"
@@ -14,7 +17,7 @@
 
 class DeviceTable;
 
-class MSP430Monitor : public SimulatedHMonitor, public MSP430MonitorInterface {
+class MSP430Monitor : public SimulatedHMonitor, public MSP430MonitorInterface, private MSP430CodeObserver {
     Q_OBJECT
     Q_PROPERTY(int interruptPollInterval READ interruptPollInterval WRITE setInterruptPollInterval)
 public:
@@ -75,10 +78,22 @@ protected:
 
 public:
     // Operand sizes and decoded operands of the execution core.
-    enum class Width : uint8_t { Byte, Word, Addr };
+    using Width = msp430::Width;
     struct Operand;
+    // An instruction decoded once, by its address: its handler and what the handler needs.
+    struct Decoded {
+        uint16_t handler;     // in the handler table; 0 while nothing is decoded here
+        uint8_t length;       // bytes
+        uint8_t afterSource;  // bytes up to the end of the source's word
+        uint8_t src, dst;     // registers
+        uint8_t cycles;
+        uint8_t spare;
+        uint32_t a, b;        // by the operand kinds: a constant, an address or an index
+    };
+    struct Handlers;
 
 private:
+    friend struct Handlers;
     // Checked register and memory accesses.
     uint32_t readRegister(int n)
     {
@@ -104,22 +119,32 @@ private:
     }
     void setFlags(uint32_t flags, uint32_t affected);
 
+    // The instruction at the program counter from the cache, decoded there first when it can be;
+    // nothing when its words need the checked fetch.
+    const Decoded* decodedAt(uint32_t pc);
+    const Decoded* decodeAt(uint32_t pc);
+    void allocateDecoded();
+    void codeChanged(uint32_t low) override;
+    // Runs the instruction at pc (the program counter); returns the program counter after it.
+    uint32_t executeAt(uint32_t pc);
+    // Fetches and decodes with every check; returns the cycles.
+    int executeChecked();
     // Instruction groups; each returns the cycles it takes.
     // ext is the extension word before the instruction, 0 when there is none.
-    int executeFormatI(uint16_t w, uint32_t ext);
-    template <bool Byte>
-    int executeFormatIPlain(uint16_t w);
-    int executeFormatII(uint16_t w, uint32_t ext);
+    int executeFormatI(const msp430::Instruction& i);
+    int executeFormatII(const msp430::Instruction& i);
     int executeJump(uint16_t w);
-    int executeAddress(uint16_t w);
-    int executeCalla(uint16_t w);
-    int executePushPopMultiple(uint16_t w);
-    int executeRotateMultiple(uint16_t w);
+    int executeAddress(const msp430::Instruction& i);
+    int executeCalla(const msp430::Instruction& i);
+    int executePushPopMultiple(const msp430::Instruction& i);
+    int executeRotateMultiple(const msp430::Instruction& i);
     int executeReti();
     int unsupported(uint16_t w);
     // Operand decoding shared by the two formats.
     void sourceOperand(int reg, int mode, Width w, uint32_t extHigh, bool extended, Operand& op);
     void indexedAddress(int reg, uint32_t x, uint32_t indexWordAddress, uint32_t extHigh, bool extended, Operand& op);
+    // x(Rn) of an instruction without extension word, from the register's value.
+    uint32_t plainIndexed(uint32_t base, uint32_t x) const;
     uint32_t readOperand(const Operand& op, Width w);
     void writeOperand(const Operand& op, Width w, uint32_t value);
     void writeRegisterResult(int reg, uint32_t value);
@@ -146,4 +171,8 @@ private:
     uint32_t pcMask = 0xFFFF;  // 20 bits on an MSP430X core
     uint32_t* R = nullptr;     // the register set's values
     MSP430Memory* mem = nullptr;
+    // One entry per word address of the space, zero (nothing decoded) as allocated; pages the
+    // program never runs are never touched.
+    ZeroedArray<Decoded> decoded;
+    bool cacheRuns = false;
 };

@@ -1,5 +1,6 @@
 #include "targets/standins/jtagpinmodel.h"
 
+#include "objformat/msp430/msp430_isa.h"
 #include "targets/jtagdriver/msp430dops.h"
 
 using namespace msp430_jtag;
@@ -300,21 +301,20 @@ void JtagPinModel::tclkRising()
     if (!fedPending)
         return;
     fedPending = false;
-    if (instructionFed == 0)
-        instructionLength = standInInstructionWords(fedWord);
     instruction[instructionFed++] = fedWord;
+    // The words it takes follow from its first word, or from the second behind an extension word.
+    if (instructionFed <= 2)
+        instructionLength = msp430::decode(instruction[0], instructionFed == 2 ? instruction[1] : 0).words;
     if (instructionFed < instructionLength) {
         atFetch = false;
         return;
     }
     m->executeFed(instruction, instructionLength);
     // What a move to memory put on the data bus.
-    const uint16_t first = instruction[0];
-    if (first >= 0x4000 && (first & 0x80) && instructionLength >= 2) {
-        const uint16_t address = instruction[instructionLength - 1];
-        if ((first & 0xF) == 2)
-            dataBus = m->busRead(address, (first & 0x40) != 0);
-    }
+    const msp430::Instruction fed = msp430::decode(instruction[0], instruction[1]);
+    if (fed.format == msp430::Format::FormatI && !fed.extension && fed.destinationWord &&
+        fed.destinationRegister == msp430::SR)
+        dataBus = m->busRead(instruction[instructionLength - 1], fed.width == msp430::Width::Byte);
     instructionFed = 0;
     atFetch = true;
 }

@@ -6,6 +6,7 @@
 
 #include "core/base/hexception.h"
 #include "devicetable/devicetable.h"
+#include "objformat/msp430/msp430_isa.h"
 #include "objformat/msp430/msp430_peripherals.h"
 #include "targets/devicetableaccess.h"
 #include "targets/sim/msp430monitor.h"
@@ -18,25 +19,6 @@ constexpr int kWordProgram = 30, kBlockFirst = 25, kBlockNext = 18, kBlockEnd = 
 constexpr int kSegmentErase = 4819, kMassErase = 10593;
 
 constexpr uint16_t kReadWhileBusy = 0x3FFF;
-
-// Words an instruction takes, from its first word: enough for the instructions a JTAG driver feeds.
-int instructionWords(uint16_t w)
-{
-    if (w >= 0x4000) {
-        const int src = (w >> 8) & 0xF, as = (w >> 4) & 3, ad = (w >> 7) & 1;
-        int n = 1;
-        if ((as == 1 && src != 3) || (as == 3 && src == 0))
-            ++n;
-        return n + ad;
-    }
-    if (w >= 0x2000)
-        return 1;
-    if (w >= 0x1000 && w < 0x1400) {
-        const int reg = w & 0xF, as = (w >> 4) & 3;
-        return 1 + (((as == 1 && reg != 3) || (as == 3 && reg == 0)) ? 1 : 0);
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -297,7 +279,7 @@ StandInMachine::~StandInMachine() { core->simulatedMemory()->removePeripheral(pe
 
 uint32_t* StandInMachine::R() { return core->registerSet()->values; }
 
-bool StandInMachine::cpuOff() const { return (core->registerSet()->values[2] & 0x10) != 0; }
+bool StandInMachine::cpuOff() const { return (core->registerSet()->values[msp430::SR] & msp430::StatusCPUOFF) != 0; }
 
 void StandInMachine::reset()
 {
@@ -330,7 +312,7 @@ void StandInMachine::watchdogTick(int cycles)
 bool StandInMachine::step(bool checkTriggers)
 {
     uint32_t* r = R();
-    if (r[2] & 0x10)
+    if (r[msp430::SR] & msp430::StatusCPUOFF)
         return true;  // CPUOFF: the CPU waits
     if (checkTriggers && eem.fetch(r[0]))
         return false;
@@ -376,8 +358,6 @@ void StandInMachine::executeFed(const uint16_t* words, int count)
     for (int i = n - 1; i >= 0; --i)
         writeRaw((pc + 2 * uint32_t(i)) & mask, 2, saved[i]);
 }
-
-int standInInstructionWords(uint16_t first) { return instructionWords(first); }
 
 // ---- memory
 

@@ -127,6 +127,3 @@ private:
     uint8_t idBytes[16] = {};
     uint8_t partFuses = 0;
 };
-
-// Words an instruction takes, from its first word (the instructions a JTAG driver feeds).
-int standInInstructionWords(uint16_t first);

@@ -21,7 +21,6 @@
 // |                                       | block reads is written first                             |
 #include <cstdlib>
 #include <random>
-#include <regex>
 
 #include "testsupport/msp430_table.h"
 #include "sim_fixture.h"
@@ -193,18 +192,13 @@ std::vector<Result> runInMspdebug(const std::vector<Block>& blocks,
     const std::string out = table::mspdebug({}, commands);
     std::vector<Result> results;
     uint32_t regs[16] = {};
-    static const std::regex reg(R"(\(\s*(\w+):\s*([0-9a-fA-F]+)\))");
     std::istringstream in(out);
     std::string line;
+    uint32_t address;
+    std::vector<uint8_t> bytes;
     while (std::getline(in, line)) {
-        for (std::sregex_iterator it(line.begin(), line.end(), reg), end; it != end; ++it) {
-            const std::string name = (*it)[1];
-            const int n = name == "PC" ? 0 : name == "SP" ? 1 : name == "SR" ? 2 : std::stoi(name.substr(1));
-            regs[n] = uint32_t(std::stoul((*it)[2], nullptr, 16));
-        }
-        if (line.size() < 12 || line.compare(0, 4, "    ") != 0 || line[9] != ':')
+        if (!table::parseMspdebugLine(line, regs, address, bytes))
             continue;
-        const uint32_t address = uint32_t(std::stoul(line.substr(4, 5), nullptr, 16));
         const bool inData = address >= kData && address < kData + kDataSize;
         const bool inStack = address >= kStack && address < kStack + kStackSize;
         if (!inData && !inStack)
@@ -216,10 +210,7 @@ std::vector<Result> runInMspdebug(const std::vector<Block>& blocks,
         if (results.empty())
             continue;
         auto& target = inStack ? results.back().stack : results.back().data;
-        std::istringstream bytes(line.substr(11, 48));
-        std::string b;
-        while (bytes >> b)
-            target.push_back(uint8_t(std::stoul(b, nullptr, 16)));
+        target.insert(target.end(), bytes.begin(), bytes.end());
     }
     return results;
 }

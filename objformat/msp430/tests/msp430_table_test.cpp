@@ -1,9 +1,11 @@
 // The encoding table: every line is assembled, encoded at its address and compared with its
-// bytes; then mspdebug disassembles the bytes and must read back the same instructions.
+// bytes, which the decoder walks; then mspdebug disassembles the bytes and must read back the same
+// instructions.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "objformat/msp430/msp430_isa.h"
 #include "testsupport/msp430_encode_line.h"
 #include "testsupport/msp430_table.h"
 
@@ -22,7 +24,13 @@ std::string hexBytes(const std::vector<uint8_t>& bytes)
     return s;
 }
 
-TEST(EncodingTable, EveryLineEncodesToItsBytes)
+uint16_t wordAt(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return at + 1 < bytes.size() ? uint16_t(bytes[at] | bytes[at + 1] << 8) : 0;
+}
+
+// And the decoder walks the bytes in as many instructions as the line has texts.
+TEST(EncodingTable, EveryLineEncodesToItsBytesAndDecodesToItsInstructions)
 {
     const auto lines = table::read(kTablePath);
     ASSERT_FALSE(lines.empty());
@@ -30,6 +38,15 @@ TEST(EncodingTable, EveryLineEncodesToItsBytes)
         SCOPED_TRACE("encodings.txt:" + std::to_string(l.lineNo) + ": " + l.assembly);
         const auto bytes = encodeLine(testasm::assemble(l.assembly, l.address), l.address);
         EXPECT_EQ(hexBytes(bytes), hexBytes(l.bytes));
+        size_t at = 0, instructions = 0;
+        while (at < bytes.size()) {
+            const msp430::Instruction i = msp430::decode(wordAt(bytes, at), wordAt(bytes, at + 2));
+            EXPECT_TRUE(i.valid) << std::hex << wordAt(bytes, at);
+            at += 2u * i.words;
+            ++instructions;
+        }
+        EXPECT_EQ(at, bytes.size());
+        EXPECT_EQ(instructions, table::split(l.disassembly.empty() ? l.assembly : l.disassembly, ';').size());
     }
 }
 
