@@ -2,9 +2,10 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/scc/core/sourcecontrol.h"
+#include "ide/scc/sourcecontrolfactory.h"
 #include "ide/scc/sourcecontrolhost.h"
 
-SourceControlSettingsHandler::SourceControlSettingsHandler(EnvironmentSettings* settings, SessionRegistry& sessions,
+SourceControlSettingsHandler::SourceControlSettingsHandler(EnvironmentSettings* settings, SessionManager& sessions,
                                                            SourceControlHost* host, QObject* parent)
     : QObject(parent), settings(settings), sessions(sessions), host(host)
 {

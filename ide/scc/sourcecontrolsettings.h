@@ -5,13 +5,13 @@
 #include <QObject>
 
 class EnvironmentSettings;
-class SessionRegistry;
+class SessionManager;
 class SourceControlHost;
 
 class SourceControlSettingsHandler : public QObject {
     Q_OBJECT
 public:
-    SourceControlSettingsHandler(EnvironmentSettings* settings, SessionRegistry& sessions, SourceControlHost* host,
+    SourceControlSettingsHandler(EnvironmentSettings* settings, SessionManager& sessions, SourceControlHost* host,
                                  QObject* parent = nullptr);
 
     // At start-up: the provider is made when source control is enabled; nobody logs in.
@@ -22,6 +22,6 @@ private Q_SLOTS:
 
 private:
     EnvironmentSettings* settings;
-    SessionRegistry& sessions;
+    SessionManager& sessions;
     SourceControlHost* host;
 };

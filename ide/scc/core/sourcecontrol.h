@@ -1,14 +1,12 @@
 #pragma once
-// The source-control provider interface that every provider meets, the file status it reports,
-// the current provider and its factory.
+// The source-control provider interface that every provider meets, the file status it reports
+// and the current provider (made by sourcecontrolfactory.h).
 //
 // What it promises:
 //  - At most one provider is current; null means source control is off, and every caller treats it
 //    so. The providers register with the session manager under a fixed element name ("CVS", ...).
 //  - No operation reports a failure to its caller: a provider shows its own message and returns,
 //    and the caller learns the outcome by asking for the file's status again.
-//  - A change of provider logs out, unregisters and deletes the current one before the new one is
-//    made, so no provider outlives its registration.
 #include <QString>
 
 #include "ide/frame/base/sessionobject.h"
@@ -56,32 +54,11 @@ public:
     virtual void checkIn(ProjectElement* element, const QString& comment) = 0;
 };
 
-// What the factory needs of the session manager: the session manager satisfies it.
-class SessionRegistry {
-public:
-    virtual ~SessionRegistry() = default;
-    // A later registration under the same name replaces the earlier one.
-    virtual void registerObject(const QString& name, SessionObject* object) = 0;
-    virtual void unregisterObject(SessionObject* object) = 0;
-};
-
 // The current provider, or null while source control is off.
 SourceCodeControlSystemInterface* sourceControl();
-// Makes a provider current without the factory (the factory's own step; tests install doubles
+// Makes a provider current (the factory's step, sourcecontrolfactory.h; tests install doubles
 // with it). The caller keeps ownership of a provider it sets.
 void setSourceControl(SourceCodeControlSystemInterface* provider);
-
-// Makes the provider that the Provider setting names (compared exactly) and registers it under its
-// element name. A provider already current is logged out, unregistered and deleted first. A text
-// that names no provider makes nothing and leaves the current one as it was; false then. The new
-// provider is not logged in.
-bool createSourceControlInterface(SessionRegistry& sessions);
-// Unregisters and deletes the current provider, if any.
-void destroySourceControlInterface(SessionRegistry& sessions);
-
-// The element name under which the provider of that Provider text registers; empty for a text that
-// names no provider this build can make.
-QString sourceControlElementName(const QString& providerText);
 
 // Deletes a temporary copy that a provider made and returns true; any other path is left alone and
 // gives false.

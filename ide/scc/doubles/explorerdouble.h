@@ -63,30 +63,3 @@ public:
     SourceControlItem* current = nullptr;
     QStringList updates;
 };
-
-// The session manager's registry, recorded: "register CVS", "unregister CVS" (by the name it had).
-class RecordingRegistry : public SessionRegistry {
-public:
-    void registerObject(const QString& name, SessionObject* object) override
-    {
-        events << QStringLiteral("register ") + name;
-        objects.push_back({name, object});
-    }
-    void unregisterObject(SessionObject* object) override
-    {
-        for (auto it = objects.begin(); it != objects.end(); ++it) {
-            if (it->second == object) {
-                auto* provider = dynamic_cast<SourceCodeControlSystemInterface*>(object);
-                events << QStringLiteral("unregister %1%2")
-                              .arg(it->first, provider && provider->isLoggedIn() ? QStringLiteral(" (logged in)")
-                                                                                 : QString());
-                objects.erase(it);
-                return;
-            }
-        }
-        events << QStringLiteral("unregister (not registered)");
-    }
-
-    QStringList events;
-    std::vector<std::pair<QString, SessionObject*>> objects;
-};

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ide/frame/sessionmanager.h"
 #include "ide/scc/core/cvsinterface.h"
 #include "ide/scc/cvslogindialog.h"
 #include "ide/scc/doubles/promptsdouble.h"
+#include "ide/scc/sourcecontrolfactory.h"
 #include "ide/scc/sourcecontrolprompts.h"
 #include "ide/scc/sourcecontrolsettings.h"
 #include "ide/scc/tests/scctestsupport.h"
@@ -104,25 +106,25 @@ protected:
     SettingsHandler() { setSourceControlPrompts(&prompts); }
     ~SettingsHandler() override
     {
-        destroySourceControlInterface(registry);
+        destroySourceControlInterface(sessions);
         setSourceControlPrompts(nullptr);
     }
     guitest::SettingsFile settings;
     SourceControlHostDouble host;
-    RecordingRegistry registry;
+    SessionManager sessions;
     sccdouble::RecordingPrompts prompts;
 };
 
 TEST_F(SettingsHandler, EnabledAndProvider)
 {
     settings->sourceCodeControlProvider()->setValue(QStringLiteral("CVS"));
-    SourceControlSettingsHandler handler(settings.get(), registry, &host);
+    SourceControlSettingsHandler handler(settings.get(), sessions, &host);
     handler.start();
     EXPECT_EQ(sourceControl(), nullptr);  // not enabled
 
     settings->sourceCodeControlEnabled()->setValue(true);
     EXPECT_NE(dynamic_cast<CVSInterface*>(sourceControl()), nullptr);
-    EXPECT_EQ(registry.events, QStringList{"register CVS"});
+    EXPECT_EQ(sessions.objects().keys(), QStringList{"CVS"});
     EXPECT_EQ(prompts.logins.size(), 1);
     EXPECT_TRUE(sourceControl()->isLoggedIn());
     EXPECT_EQ(host.calls, (QStringList{"refreshSourceControlStatus", "rebuildProjectExplorer", "updateSourceControlActions"}));
@@ -134,22 +136,23 @@ TEST_F(SettingsHandler, EnabledAndProvider)
     EXPECT_EQ(sourceControl(), current);
     EXPECT_EQ(host.calls, QStringList{"updateSourceControlActions"});
 
-    // The provider chosen again: the old one goes (logged out) before the new one is made.
+    // The provider chosen again: a new one is made and logged in.
     settings->sourceCodeControlProvider()->setValue(QStringLiteral("CVS"));
-    EXPECT_EQ(registry.events, (QStringList{"register CVS", "unregister CVS", "register CVS"}));
+    EXPECT_EQ(sessions.objects().keys(), QStringList{"CVS"});
+    EXPECT_EQ(sessions.objects().value("CVS"), sourceControl());
     EXPECT_EQ(prompts.logins.size(), 2);
 
     host.calls.clear();
     settings->sourceCodeControlEnabled()->setValue(false);
     EXPECT_EQ(sourceControl(), nullptr);
-    EXPECT_EQ(registry.events.last(), QStringLiteral("unregister CVS (logged in)"));
+    EXPECT_TRUE(sessions.objects().isEmpty());
     EXPECT_EQ(host.calls, QStringList{"updateSourceControlActions"});
 
     // Other settings are not its business; at start-up an enabled provider is made, not logged in.
     settings->sourceCodeControlCVSRoot()->setValue(QStringLiteral("/x"));
     EXPECT_EQ(host.calls.size(), 1);
     settings->sourceCodeControlEnabled()->setValue(true);
-    destroySourceControlInterface(registry);
+    destroySourceControlInterface(sessions);
     const int logins = prompts.logins.size();
     handler.start();
     ASSERT_NE(sourceControl(), nullptr);

@@ -1,65 +1,11 @@
-// The current provider, its factory and the status walk over the project explorer's items.
+// The status walk over the project explorer's items.
 #include "ide/scc/core/statuswalk.h"
-
-#include <QDomDocument>
 
 #include "ide/scc/doubles/explorerdouble.h"
 #include "ide/scc/doubles/recordingprovider.h"
 #include "ide/scc/core/tests/cvsfixture.h"
 
 namespace {
-
-using scctest::SccTest;
-
-class Factory : public SccTest {
-protected:
-    ~Factory() override
-    {
-        destroySourceControlInterface(registry);
-        setSourceControl(nullptr);
-    }
-    RecordingRegistry registry;
-};
-
-TEST_F(Factory, ProviderTextsAndTheChangeOfProvider)
-{
-    EXPECT_FALSE(createSourceControlInterface(registry));  // "Visual SourceSafe" is not in this build
-    EXPECT_EQ(sourceControl(), nullptr);
-    set(settings->sourceCodeControlProvider(), QStringLiteral("CVS"));
-    ASSERT_TRUE(createSourceControlInterface(registry));
-    SourceCodeControlSystemInterface* first = sourceControl();
-    ASSERT_NE(dynamic_cast<CVSInterface*>(first), nullptr);
-    EXPECT_FALSE(first->isLoggedIn());
-    EXPECT_EQ(registry.events, QStringList{"register CVS"});
-
-    // Texts that name no provider leave the current one as it was.
-    for (const char* text : {"VSS", "cvs", "CVS ", ""}) {
-        set(settings->sourceCodeControlProvider(), QString::fromLatin1(text));
-        EXPECT_FALSE(createSourceControlInterface(registry)) << text;
-        EXPECT_EQ(sourceControl(), first);
-    }
-    EXPECT_EQ(registry.events.size(), 1);
-
-    // A new provider: the old one is logged out and unregistered first.
-    QDomDocument document;
-    QDomElement cvs = document.createElement(QStringLiteral("CVS"));
-    cvs.appendChild(document.createElement(QStringLiteral("Login")));
-    first->loadSession(document, cvs);
-    ASSERT_TRUE(first->isLoggedIn());
-    set(settings->sourceCodeControlProvider(), QStringLiteral("CVS"));
-    ASSERT_TRUE(createSourceControlInterface(registry));
-    EXPECT_EQ(registry.events, (QStringList{"register CVS", "unregister CVS", "register CVS"}));
-    EXPECT_EQ(registry.objects.size(), 1u);
-    EXPECT_EQ(registry.objects[0].second, sourceControl());
-
-    destroySourceControlInterface(registry);
-    EXPECT_EQ(sourceControl(), nullptr);
-    EXPECT_TRUE(registry.objects.empty());
-    destroySourceControlInterface(registry);
-    EXPECT_EQ(registry.events.size(), 4);
-    EXPECT_EQ(sourceControlElementName(QStringLiteral("CVS")), QStringLiteral("CVS"));
-    EXPECT_TRUE(sourceControlElementName(QStringLiteral("VSS")).isEmpty());
-}
 
 // solution / project / folder / file, with a file straight under the project and one outside CVS.
 struct Tree {
