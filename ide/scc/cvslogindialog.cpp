@@ -27,10 +27,13 @@ CVSLoginDialog::CVSLoginDialog(QWidget* parent, const QString& cvsRoot)
     auto* label = new QLabel(QStringLiteral("CVSROOT:"), this);
     edit = new QLineEdit(maskCredential(cvsRoot), this);
     edit->setObjectName(QStringLiteral("CVSRootEdit"));
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+    // Wide enough for a usual root, and for the one given up to half a screen's width.
+    const QFontMetrics metrics = edit->fontMetrics();
+    edit->setMinimumWidth(qBound(metrics.averageCharWidth() * 48, metrics.horizontalAdvance(edit->text()) + 16, 640));
     label->setBuddy(edit);
     grid->addWidget(label, 0, 0);
     grid->addWidget(edit, 0, 1);
+    grid->setRowStretch(1, 1);
     columns->addLayout(grid);
 
     auto* buttons = new QVBoxLayout;

@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "core/settings/environment_settings.h"
 #include "core/widgets/messagebox.h"
 #include "ide/actions/actions.h"
@@ -448,38 +450,50 @@ void SCShowStatusWindow::getLatestPressed()
 
 // ---- the context menu
 
-void SCShowStatusWindow::contextMenuRequested(QTreeWidgetItem* row, const QPoint& position, int)
+namespace {
+enum Entry { Add, Remove, CheckOut, UndoCheckOut, CheckIn, Differences, GetLatest };
+}
+
+VarnelPopupMenu* SCShowStatusWindow::makeContextMenu(QTreeWidgetItem* row)
 {
     auto* listItem = dynamic_cast<SCListItem*>(row);
     SourceCodeControlSystemInterface* provider = sourceControl();
     if (!listItem || !provider)
-        return;
-    SourceControlItem* item = listItem->item();
-    const SourceControlStatus s = item->sourceControlStatus();
-    VarnelPopupMenu menu(this, "SCStatusContextMenu");
-    enum Entry { Add, Remove, CheckOut, UndoCheckOut, CheckIn, Differences, GetLatest };
+        return nullptr;
+    const SourceControlStatus& s = listItem->item()->sourceControlStatus();
+    auto* menu = new VarnelPopupMenu(this, "SCStatusContextMenu");
     auto entry = [&](Entry e, const char* text, ActionId icon) {
-        menu.addAction(iconOf(icon), QString::fromLatin1(text))->setData(int(e));
+        menu->addAction(iconOf(icon), QString::fromLatin1(text))->setData(int(e));
     };
     if (!s.controlled) {
         entry(Add, "Add To Source Control", ActionId::SourceControlAddToSourceControl);
-    } else {
-        if (!provider->checkOutSupported()) {
-            entry(CheckIn, "Check In", ActionId::SourceControlCheckIn);
-            entry(Remove, "Remove From Source Control", ActionId::SourceControlRemoveFromSourceControl);
-        } else if (s.checkedOut) {
-            entry(CheckIn, "Check In", ActionId::SourceControlCheckIn);
-            entry(UndoCheckOut, "Undo Check Out", ActionId::SourceControlUndoCheckOut);
-        } else {
-            entry(CheckOut, "Check Out", ActionId::SourceControlCheckOut);
-            entry(Remove, "Remove From Source Control", ActionId::SourceControlRemoveFromSourceControl);
-        }
-        if (s.different || s.oldVersion) {
-            entry(Differences, "Show Differences...", ActionId::SourceControlShowDiffs);
-            entry(GetLatest, "Get Latest Version", ActionId::SourceControlGetLatest);
-        }
+        return menu;
     }
-    QAction* chosen = menu.exec(position);
+    if (!provider->checkOutSupported()) {
+        entry(CheckIn, "Check In", ActionId::SourceControlCheckIn);
+        entry(Remove, "Remove From Source Control", ActionId::SourceControlRemoveFromSourceControl);
+    } else if (s.checkedOut) {
+        entry(CheckIn, "Check In", ActionId::SourceControlCheckIn);
+        entry(UndoCheckOut, "Undo Check Out", ActionId::SourceControlUndoCheckOut);
+    } else {
+        entry(CheckOut, "Check Out", ActionId::SourceControlCheckOut);
+        entry(Remove, "Remove From Source Control", ActionId::SourceControlRemoveFromSourceControl);
+    }
+    if (s.different || s.oldVersion) {
+        entry(Differences, "Show Differences...", ActionId::SourceControlShowDiffs);
+        entry(GetLatest, "Get Latest Version", ActionId::SourceControlGetLatest);
+    }
+    return menu;
+}
+
+void SCShowStatusWindow::contextMenuRequested(QTreeWidgetItem* row, const QPoint& position, int)
+{
+    const std::unique_ptr<VarnelPopupMenu> menu(makeContextMenu(row));
+    if (!menu)
+        return;
+    SourceControlItem* item = static_cast<SCListItem*>(row)->item();
+    const SourceControlStatus s = item->sourceControlStatus();
+    QAction* chosen = menu->exec(position);
     if (!chosen)
         return;
     QString comment;

@@ -16,6 +16,7 @@ class SCShowStatusWindow;
 class SourceControlExplorer;
 class SourceControlHost;
 class SourceControlItem;
+class VarnelPopupMenu;
 
 class SCListItem : public VarnelListViewItem {
 public:
@@ -54,6 +55,10 @@ public:
     bool addFile(SourceControlItem* item, const QString& comment);
     bool removeFile(SourceControlItem* item);
     void showSourceControlDifferences(SourceControlItem* item, const QString& repositoryPath);
+
+    // The context menu of a row, its entries carrying their command in data(); null for a place
+    // without a row and while no provider is current. The caller owns it.
+    VarnelPopupMenu* makeContextMenu(QTreeWidgetItem* row);
 
     VarnelListView* list() const { return view; }
     QComboBox* filter() const { return filterBox; }

@@ -83,7 +83,7 @@ void CVSInterface::saveSession(QDomDocument& document, QDomElement& element)
     login.setAttribute(QStringLiteral("CVSRoot"), split.publicText);
     element.appendChild(login);
     if (!split.password.isEmpty())
-        saveSessionPassword(passwordKeyOf(root), split.password);
+        saveSessionPassword(passwordKeyOf(split.publicText), split.password);
 }
 
 void CVSInterface::loadSession(QDomDocument&, QDomElement& element)
@@ -95,8 +95,8 @@ void CVSInterface::loadSession(QDomDocument&, QDomElement& element)
     const CredentialText split = splitCredential(text);
     if (!split.password.isEmpty()) {
         // Written before passwords left the session: moved to the store, left out of the next save.
-        saveSessionPassword(passwordKeyOf(text), split.password);
-    } else if (!parseCvsRoot(text).user.isEmpty()) {
+        saveSessionPassword(passwordKeyOf(split.publicText), split.password);
+    } else if (text.contains(QLatin1Char('@'))) {
         text = joinCredential(text, passwordStore()->password(passwordKeyOf(text)));
     }
     if (acceptRoot(text, QStringLiteral("CVS Login")))

@@ -68,7 +68,7 @@ public:
     static void parseStatus(CVSDirectoryStatus& status, const QStringList& lines);
     static void parseEditors(const QString& directory, CVSDirectoryStatus& status, const QStringList& lines);
 
-    // The key of the CVSROOT's password in the password store.
+    // The key in the password store of the password of a CVSROOT written without it.
     static PasswordKey passwordKeyOf(const QString& cvsRoot);
 
     // The internal steps, public for the tests.
