@@ -3,6 +3,7 @@
 // batch (2 runs at most), and the Source Control Status window rebuilt over 5,000 items (200 ms).
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 
