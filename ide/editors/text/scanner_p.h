@@ -1,0 +1,167 @@
+#pragma once
+// What the colourisers' scanners share: the classes of characters, the writer of the colour-coded
+// form, and the block comment and quoted string that several languages scan alike. Private to the
+// colourisers.
+//
+// A scanner runs once to write the coloured line and once, with Write false, for the end state
+// alone; the same code serves both.
+#include <QtGlobal>
+
+namespace scan {
+
+inline constexpr ushort kMarker = 0xFFFE;
+inline constexpr ushort kReplacement = 0xFFFD;
+
+// Letters, digits and punctuation are the ASCII ones; nothing beyond ASCII starts a word.
+inline bool isLetter(ushort c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isDigit(ushort c) { return c >= '0' && c <= '9'; }
+inline bool isHexDigit(ushort c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline bool isAlnum(ushort c) { return isLetter(c) || isDigit(c); }
+inline bool isWordPart(ushort c) { return isAlnum(c) || c == '_'; }
+inline bool isPunctuation(ushort c) { return c >= 0x21 && c <= 0x7E && !isAlnum(c); }
+// A blank keeps the style around it; white space also separates the fields of an assembly line.
+inline bool isBlank(ushort c) { return c == ' ' || c == '\t'; }
+inline bool isSpace(ushort c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The colour-coded form: characters, the marker unit followed by a style, a 0 at the end.
+// Eager output writes a marker as soon as the style changes (the standard scanner's form, which
+// also writes the preprocessor's markers unconditionally). Lazy output writes a marker just before
+// the first character of the new style, so no run is empty and a line takes at most three units a
+// character plus the end.
+template <bool Write, bool Lazy>
+class Output {
+public:
+    explicit Output(ushort* out) : o(out) {}
+
+    void put(ushort c)
+    {
+        if constexpr (Write) {
+            if constexpr (Lazy) {
+                if (written != current) {
+                    *o++ = kMarker;
+                    *o++ = ushort(current);
+                    written = current;
+                }
+            }
+            *o++ = c == kMarker ? kReplacement : c;
+        }
+    }
+    void copy(const ushort* from, const ushort* to)
+    {
+        if constexpr (Write) {
+            if (from < to) {
+                put(*from++);
+                while (from < to) {
+                    const ushort c = *from++;
+                    *o++ = c == kMarker ? kReplacement : c;
+                }
+            }
+        }
+    }
+    // A marker written whatever the style (eager output only).
+    void marker(int style)
+    {
+        static_assert(!Lazy, "lazy output writes its markers itself");
+        if constexpr (Write) {
+            *o++ = kMarker;
+            *o++ = ushort(style);
+        }
+        current = style;
+    }
+    void switchTo(int style)
+    {
+        if constexpr (Lazy) {
+            current = style;
+        } else if (style != current) {
+            marker(style);
+        }
+    }
+    void finish()
+    {
+        if constexpr (Write)
+            *o++ = 0;
+    }
+    ushort* end() const { return o; }
+    int style() const { return current; }
+
+private:
+    ushort* o;
+    int current = 0;
+    int written = 0;  // lazy: the style the written characters are in
+};
+
+// The rest of the line in one style (a line comment); answers the line's end.
+template <typename Out>
+const ushort* restOfLine(Out& out, const ushort* p, int style)
+{
+    out.switchTo(style);
+    while (*p)
+        out.put(*p++);
+    return p;
+}
+
+// A number: the unit at p and the letters and digits after it, in style 1.
+template <typename Out>
+const ushort* number(Out& out, const ushort* p)
+{
+    out.switchTo(1);
+    const ushort* start = p++;
+    while (isAlnum(*p))
+        ++p;
+    out.copy(start, p);
+    return p;
+}
+
+// A block comment, in state 1 or at "/*": style 2 up to and including "*/" (state 0 after it) or
+// to the end of the line (state 1). Answers the position after what it took.
+template <typename Out>
+const ushort* blockComment(Out& out, const ushort* p, int& state)
+{
+    out.switchTo(2);
+    if (state == 0) {
+        out.put(*p++);
+        out.put(*p++);
+        state = 1;
+    }
+    for (; *p; ++p) {
+        if (p[0] == '*' && p[1] == '/') {
+            out.put('*');
+            out.put('/');
+            state = 0;
+            return p + 2;
+        }
+        out.put(*p);
+    }
+    state = 1;  // also for a comment opened on a line continued from a string
+    return p;
+}
+
+// A quoted string, in a quote state or at a quote: style 1 up to and including the closing quote
+// (state 0). A backslash takes the unit after it along; one that ends the line continues the string
+// on the next (the state kept); an unclosed string ends with its line (state 0).
+template <typename Out>
+const ushort* quoted(Out& out, const ushort* p, int& state)
+{
+    out.switchTo(1);
+    if (state == 0)
+        state = *p;
+    out.put(*p++);  // the opening quote, or a continued line's first unit: not examined
+    for (;;) {
+        const ushort d = *p;
+        if (!d) {
+            state = 0;
+            return p;
+        }
+        out.put(*p++);
+        if (d == '\\') {
+            if (!*p)
+                return p;
+            out.put(*p++);
+        } else if (d == state) {
+            state = 0;
+            return p;
+        }
+    }
+}
+
+}  // namespace scan
