@@ -9,11 +9,11 @@
 
 namespace {
 
-using scan::kMarker;
-using scan::kReplacement;
 using scan::isDigit;
 using scan::isLetter;
 using scan::isWordPart;
+using scan::kMarker;
+using scan::kReplacement;
 
 // Units of a line as the scanners read them: neither the end unit nor a marker can occur inside.
 ushort scanUnit(char16_t c) { return c == 0 || c == kMarker ? kReplacement : ushort(c); }
@@ -33,40 +33,86 @@ ushort* grown(int which, qsizetype units)
     return a.data();
 }
 
+// What a unit starts in the standard scanner (in state 0).
+enum StandardKind : unsigned char { kPlain, kWord, kDigit, kOperator, kSlash, kQuote, kHash, kEnd };
+
+struct StandardKinds {
+    unsigned char kind[128] = {};
+    constexpr StandardKinds()
+    {
+        for (int c = 0; c < 128; ++c) {
+            const auto u = ushort(c);
+            kind[c] = c == 0                          ? kEnd
+                      : scan::isLetter(u) || c == '_' ? kWord
+                      : scan::isDigit(u)              ? kDigit
+                      : c == '/'                      ? kSlash
+                      : c == '"' || c == '\''         ? kQuote
+                      : c == '#'                      ? kHash
+                      : c == '$' || c == '@'          ? kPlain
+                      : scan::isPunctuation(u)        ? kOperator
+                                                      : kPlain;
+        }
+    }
+};
+inline constexpr StandardKinds kStandardKinds;
+
+// Anything beyond ASCII is plain text.
+inline unsigned char standardKind(ushort c) { return c < 128 ? kStandardKinds.kind[c] : (unsigned char)kPlain; }
+
 // The standard scanner, once with output and once for the end state alone.
 template <bool Write, typename Words>
 int standardScan(scan::Output<Write, false>& o, const ushort* p, int st, const Words& wordClass)
 {
     if (st != 0 && st != 1 && st != 34 && st != 39)
         st = 0;
+    // Operators and plain text (blanks, "$", "@", anything beyond ASCII) are taken a run at a time.
+    auto runOf = [&p, &o](unsigned char kind, int style) {
+        o.switchTo(style);
+        const ushort* from = p++;
+        while (standardKind(*p) == kind)
+            ++p;
+        o.copy(from, p);
+    };
     while (*p) {
-        const ushort c = p[0];
-        const ushort n = p[1];
-        if (st == 1 || (c == '/' && n == '*')) {
+        // A comment opens even where a continued string would go on: the rules' order.
+        if (st == 1 || (p[0] == '/' && p[1] == '*')) {
             p = scan::blockComment(o, p, st);
-        } else if (st == 34 || st == 39 || c == 34 || c == 39) {
+            continue;
+        }
+        if (st == 34 || st == 39) {
             p = scan::quoted(o, p, st);
-        } else if (c == '#') {
+            continue;
+        }
+        switch (standardKind(*p)) {
+        case kWord: {
+            const ushort* w = p++;
+            while (isWordPart(*p))
+                ++p;
+            o.switchTo(wordClass(w, p - w));
+            o.copy(w, p);
+            break;
+        }
+        case kPlain: runOf(kPlain, 0); break;
+        case kOperator: runOf(kOperator, 7); break;
+        case kDigit: p = scan::number(o, p); break;
+        case kQuote: p = scan::quoted(o, p, st); break;
+        case kHash:
             o.marker(6);
             o.put(*p++);
             while (scan::isAlnum(*p))
                 o.put(*p++);
             o.marker(0);
             st = 0;
-        } else if (c == '/' && n == '/') {
-            p = scan::restOfLine(o, p, 2);
-            st = 0;
-        } else if (isLetter(c) || c == '_') {
-            const ushort* w = p;
-            while (isWordPart(*p))
-                ++p;
-            o.switchTo(wordClass(w, p - w));
-            o.copy(w, p);
-        } else if (isDigit(c)) {
-            p = scan::number(o, p);
-        } else {
-            o.switchTo(scan::isPunctuation(c) && c != '$' && c != '@' ? 7 : 0);
-            o.put(*p++);
+            break;
+        default:  // a slash
+            if (p[1] == '/') {
+                p = scan::restOfLine(o, p, 2);
+                st = 0;
+            } else {
+                o.switchTo(7);
+                o.put(*p++);
+            }
+            break;
         }
     }
     o.finish();
@@ -119,10 +165,7 @@ int CodeEditParser::scanState(const ushort* line, qsizetype length)
 
 qsizetype CodeEditParser::prefixEnd(const ushort*, qsizetype length, qsizetype) const { return length; }
 
-qsizetype CodeEditParser::maxOutput(qsizetype length) const
-{
-    return kScanUnitsPerChar * length + kScanExtraUnits;
-}
+qsizetype CodeEditParser::maxOutput(qsizetype length) const { return kScanUnitsPerChar * length + kScanExtraUnits; }
 
 void CodeEditParser::setAdditionalKeywords(const QStringList& words)
 {
@@ -155,7 +198,8 @@ ushort* CodeEditStandardParser::parseLine(const ushort* line, ushort* out)
 {
     static const ushort empty = 0;
     scan::Output<true, false> o(out);
-    setState(standardScan(o, line ? line : &empty, state(), [this](const ushort* w, qsizetype n) { return wordClass(w, n); }));
+    setState(standardScan(o, line ? line : &empty, state(),
+                          [this](const ushort* w, qsizetype n) { return wordClass(w, n); }));
     return o.end();
 }
 

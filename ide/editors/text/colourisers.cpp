@@ -194,14 +194,13 @@ void svfScan(scan::Output<Write, true>& o, const ushort* p, const WordTable& tab
 {
     while (*p) {
         const ushort c = p[0];
-        if (c == '!' || (c == '/' && p[1] == '/')) {
-            p = scan::restOfLine(o, p, 2);
-        } else if (isAlnum(c)) {
-            const ushort* w = p;
+        if (isAlnum(c)) {
+            const ushort* w = p++;
             while (isWordPart(*p))
                 ++p;
             int style = 1;
-            if (p - w <= table.longest()) {
+            // Every command and state word starts with a letter.
+            if (isLetter(c) && p - w <= table.longest()) {
                 ushort lower[16];
                 for (qsizetype i = 0; i < p - w; ++i)
                     lower[i] = w[i] >= 'A' && w[i] <= 'Z' ? ushort(w[i] + 32) : w[i];
@@ -210,12 +209,21 @@ void svfScan(scan::Output<Write, true>& o, const ushort* p, const WordTable& tab
             }
             o.switchTo(style);
             o.copy(w, p);
+        } else if (c == '!' || (c == '/' && p[1] == '/')) {
+            p = scan::restOfLine(o, p, 2);
         } else if (scan::isPunctuation(c)) {
             o.switchTo(7);
-            o.put(*p++);
+            const ushort* from = p++;
+            while (scan::isPunctuation(*p) && *p != '!' && *p != '/')
+                ++p;
+            o.copy(from, p);
+        } else if (scan::isBlank(c)) {
+            const ushort* from = p++;
+            while (scan::isBlank(*p))
+                ++p;
+            o.copy(from, p);
         } else {
-            if (!scan::isBlank(c))
-                o.switchTo(0);
+            o.switchTo(0);
             o.put(*p++);
         }
     }
@@ -223,6 +231,13 @@ void svfScan(scan::Output<Write, true>& o, const ushort* p, const WordTable& tab
 }
 
 // ---- VHDL
+
+// Punctuation a run of operators may take: quotes, "-" (a comment may start) and "$" and "@"
+// (plain text) stand alone.
+constexpr bool isVhdlOperator(ushort c)
+{
+    return scan::isPunctuation(c) && c != '"' && c != '\'' && c != '-' && c != '$' && c != '@';
+}
 
 template <bool Write>
 int vhdlScan(scan::Output<Write, true>& o, const ushort* p, int st, const WordTable& table)
@@ -232,34 +247,41 @@ int vhdlScan(scan::Output<Write, true>& o, const ushort* p, int st, const WordTa
     bool afterName = false;  // an apostrophe here is an attribute tick
     while (*p) {
         const ushort c = p[0];
-        if (st == '"') {
-            p = scan::quoted(o, p, st);
-        } else if (c == '\'' && afterName) {
-            o.switchTo(7);
-            o.put(*p++);
-            afterName = false;
-        } else if (st == '\'' || c == '"' || c == '\'') {
-            p = scan::quoted(o, p, st);
-        } else if (c == '-' && p[1] == '-') {
-            p = scan::restOfLine(o, p, 2);
-            st = 0;
+        if (st != 0) {
+            p = scan::quoted(o, p, st);  // a string continued from the line before
         } else if (isLetter(c)) {
-            const ushort* w = p;
+            const ushort* w = p++;
             while (isWordPart(*p))
                 ++p;
             o.switchTo(table.find(w, p - w));
             o.copy(w, p);
             afterName = true;
+        } else if (c == '\'' && afterName) {
+            o.switchTo(7);
+            o.put(*p++);
+            afterName = false;
+        } else if (c == '"' || c == '\'') {
+            p = scan::quoted(o, p, st);
+        } else if (c == '-' && p[1] == '-') {
+            p = scan::restOfLine(o, p, 2);
+            st = 0;
         } else if (isDigit(c)) {
             p = scan::number(o, p);
             afterName = false;
         } else if (scan::isPunctuation(c) && c != '$' && c != '@') {
             o.switchTo(7);
-            o.put(*p++);
+            const ushort* from = p++;
+            while (isVhdlOperator(*p))
+                ++p;
+            o.copy(from, p);
             afterName = false;
+        } else if (scan::isBlank(c)) {
+            const ushort* from = p++;
+            while (scan::isBlank(*p))
+                ++p;
+            o.copy(from, p);
         } else {
-            if (!scan::isBlank(c))
-                o.switchTo(0);
+            o.switchTo(0);
             if (!scan::isSpace(c))
                 afterName = false;
             o.put(*p++);
@@ -280,13 +302,19 @@ int xmlScan(scan::Output<Write, true>& o, const ushort* p, int st)
     if (st < Text || st > Value)
         st = Text;
     o.switchTo(kStartStyle[st]);
+    // The characters up to the first that `stop` accepts, in the current style.
+    auto run = [&](auto stop) {
+        const ushort* from = p;
+        while (*p && !stop(p))
+            ++p;
+        o.copy(from, p);
+    };
     while (*p) {
-        const ushort c = *p;
         switch (st) {
         case Text:
-            if (c != '<') {
+            if (*p != '<') {
                 o.switchTo(0);
-                o.put(*p++);
+                run([](const ushort* q) { return *q == '<'; });
                 break;
             }
             o.switchTo(3);
@@ -314,48 +342,46 @@ int xmlScan(scan::Output<Write, true>& o, const ushort* p, int st)
             }
             break;
         case Comment:
-            if (c == '-' && p[1] == '-' && p[2] == '>') {
+            run([](const ushort* q) { return q[0] == '-' && q[1] == '-' && q[2] == '>'; });
+            if (*p) {
                 o.put(*p++);
                 o.put(*p++);
                 o.switchTo(3);
                 o.put(*p++);
                 o.switchTo(0);
                 st = Text;
-            } else {
-                o.put(*p++);
             }
             break;
         case Tag:
-            if (c == '"') {
+            run([](const ushort* q) { return *q == '"' || *q == '>' || (q[0] == '/' && q[1] == '>'); });
+            if (*p == '"') {
                 o.switchTo(1);
                 o.put(*p++);
                 st = Value;
-            } else if (c == '>' || (c == '/' && p[1] == '>')) {
+            } else if (*p) {
                 o.switchTo(3);
-                if (c == '/')
+                if (*p == '/')
                     o.put(*p++);
                 o.put(*p++);
                 o.switchTo(0);
                 st = Text;
-            } else {
-                o.put(*p++);
             }
             break;
         case Value:
-            o.put(*p++);
-            if (c == '"') {
+            run([](const ushort* q) { return *q == '"'; });
+            if (*p) {
+                o.put(*p++);
                 o.switchTo(5);
                 st = Tag;
             }
             break;
         case Instruction:
-            if (c == '?' && p[1] == '>') {
+            run([](const ushort* q) { return q[0] == '?' && q[1] == '>'; });
+            if (*p) {
                 o.put(*p++);
                 o.put(*p++);
                 o.switchTo(0);
                 st = Text;
-            } else {
-                o.put(*p++);
             }
             break;
         }

@@ -12,16 +12,54 @@ namespace scan {
 inline constexpr ushort kMarker = 0xFFFE;
 inline constexpr ushort kReplacement = 0xFFFD;
 
-// Letters, digits and punctuation are the ASCII ones; nothing beyond ASCII starts a word.
-inline bool isLetter(ushort c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool isDigit(ushort c) { return c >= '0' && c <= '9'; }
-inline bool isHexDigit(ushort c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline bool isAlnum(ushort c) { return isLetter(c) || isDigit(c); }
-inline bool isWordPart(ushort c) { return isAlnum(c) || c == '_'; }
-inline bool isPunctuation(ushort c) { return c >= 0x21 && c <= 0x7E && !isAlnum(c); }
+// Letters, digits and punctuation are the ASCII ones; nothing beyond ASCII starts a word. One
+// table lookup a unit: the scanners' loops test these for every character.
+enum : unsigned char {
+    kLetterFlag = 1,
+    kDigitFlag = 2,
+    kUnderscoreFlag = 4,
+    kPunctuationFlag = 8,
+    kBlankFlag = 16,
+    kSpaceFlag = 32,
+    kHexFlag = 64,
+};
+
+struct CharTable {
+    unsigned char flags[128] = {};
+    constexpr CharTable()
+    {
+        for (int c = 0; c < 128; ++c) {
+            unsigned char f = 0;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+                f |= kLetterFlag;
+            if (c >= '0' && c <= '9')
+                f |= kDigitFlag | kHexFlag;
+            if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
+                f |= kHexFlag;
+            if (c == '_')
+                f |= kUnderscoreFlag;
+            if (c >= 0x21 && c <= 0x7E && !(f & (kLetterFlag | kDigitFlag)))
+                f |= kPunctuationFlag;
+            if (c == ' ' || c == '\t')
+                f |= kBlankFlag;
+            if (c == ' ' || (c >= '\t' && c <= '\r'))
+                f |= kSpaceFlag;
+            flags[c] = f;
+        }
+    }
+};
+inline constexpr CharTable kChars;
+
+inline constexpr bool hasFlag(ushort c, unsigned char flag) { return c < 128 && (kChars.flags[c] & flag); }
+inline constexpr bool isLetter(ushort c) { return hasFlag(c, kLetterFlag); }
+inline constexpr bool isDigit(ushort c) { return unsigned(c - '0') < 10u; }
+inline constexpr bool isHexDigit(ushort c) { return hasFlag(c, kHexFlag); }
+inline constexpr bool isAlnum(ushort c) { return hasFlag(c, kLetterFlag | kDigitFlag); }
+inline constexpr bool isWordPart(ushort c) { return hasFlag(c, kLetterFlag | kDigitFlag | kUnderscoreFlag); }
+inline constexpr bool isPunctuation(ushort c) { return hasFlag(c, kPunctuationFlag); }
 // A blank keeps the style around it; white space also separates the fields of an assembly line.
-inline bool isBlank(ushort c) { return c == ' ' || c == '\t'; }
-inline bool isSpace(ushort c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+inline constexpr bool isBlank(ushort c) { return hasFlag(c, kBlankFlag); }
+inline constexpr bool isSpace(ushort c) { return hasFlag(c, kSpaceFlag); }
 
 // The colour-coded form: characters, the marker unit followed by a style, a 0 at the end.
 // Eager output writes a marker as soon as the style changes (the standard scanner's form, which

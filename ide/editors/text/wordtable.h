@@ -1,24 +1,19 @@
 #pragma once
 // A small set of words, each with a class, looked up by a run of 16-bit units without making a
-// string: open addressing over a power-of-two table. The first entry of a word decides its class.
-// Private to the colourisers.
+// string. Most words a scanner meets are in no table, so a word is first held against the first
+// letters of the table's words of its length; only then is it hashed and probed (open addressing
+// over a power-of-two table). The first entry of a word decides its class. Private to the
+// colourisers.
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 class WordTable {
 public:
-    void clear()
-    {
-        slots_.clear();
-        longest_ = 0;
-    }
-
     // Rebuilds the table from lists of words, each list with its class, earlier lists first.
     template <typename... Lists>
     void assign(const Lists&... lists)
@@ -29,6 +24,8 @@ public:
         while (size < std::size_t(total) * 2)
             size *= 2;
         slots_.assign(size, Slot());
+        units_.clear();
+        std::fill(std::begin(firsts_), std::end(firsts_), 0);
         longest_ = 0;
         (enterAll(lists.first, lists.second), ...);
     }
@@ -36,14 +33,15 @@ public:
     // The class of the word, 0 when it is not in the table.
     int find(const ushort* word, qsizetype n) const
     {
-        if (n > longest_ || slots_.empty())
+        if (n > longest_ || n <= 0 || !(firsts_[n] & firstBit(word[0])))
             return 0;
+        const std::uint32_t h = hash(word, n);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash(word, n) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
-            if (s.word.isNull())
+            if (s.length == 0)
                 return 0;
-            if (s.word.size() == n && std::memcmp(s.word.utf16(), word, std::size_t(n) * 2) == 0)
+            if (s.hash == h && s.length == n && same(units_.data() + s.offset, word, n))
                 return s.wordClass;
         }
     }
@@ -52,10 +50,35 @@ public:
     qsizetype longest() const { return longest_; }
 
 private:
+    // Longer words are not held: no list has any.
+    static constexpr qsizetype kLongest = 63;
+
     struct Slot {
-        QString word;
-        int wordClass = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint16_t length = 0;  // 0: empty
+        std::uint16_t wordClass = 0;
     };
+
+    // A bit for the first unit of a word: one per letter, one for "_" and "." and one for anything else.
+    static std::uint64_t firstBit(ushort c)
+    {
+        if (c >= 'a' && c <= 'z')
+            return std::uint64_t(1) << (c - 'a');
+        if (c >= 'A' && c <= 'Z')
+            return std::uint64_t(1) << (26 + c - 'A');
+        return std::uint64_t(1) << (c == '_' ? 52 : c == '.' ? 53 : 54);
+    }
+
+    // Words are short: a loop beats a call of memcmp.
+    static bool same(const ushort* a, const ushort* b, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
 
     static std::uint32_t hash(const ushort* w, qsizetype n)
     {
@@ -73,21 +96,25 @@ private:
 
     void enter(const QString& word, int wordClass)
     {
-        if (word.isEmpty())
+        const qsizetype n = word.size();
+        if (n == 0 || n > kLongest)
             return;
-        const auto* units = reinterpret_cast<const ushort*>(word.utf16());
+        const auto* units = reinterpret_cast<const ushort*>(word.constData());
+        if (find(units, n) != 0)
+            return;
+        const std::uint32_t h = hash(units, n);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash(units, word.size()) & mask;; i = (i + 1) & mask) {
-            if (slots_[i].word.isNull()) {
-                slots_[i] = {word, wordClass};
-                longest_ = std::max(longest_, word.size());
-                return;
-            }
-            if (slots_[i].word == word)
-                return;
-        }
+        std::size_t i = h & mask;
+        while (slots_[i].length != 0)
+            i = (i + 1) & mask;
+        slots_[i] = {h, std::uint32_t(units_.size()), std::uint16_t(n), std::uint16_t(wordClass)};
+        units_.insert(units_.end(), units, units + n);
+        firsts_[n] |= firstBit(units[0]);
+        longest_ = std::max(longest_, n);
     }
 
     std::vector<Slot> slots_;
+    std::vector<ushort> units_;
+    std::uint64_t firsts_[kLongest + 1] = {};  // per length, the first units of its words
     qsizetype longest_ = 0;
 };
