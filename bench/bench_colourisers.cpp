@@ -5,40 +5,15 @@
 #include <QFile>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "ide/editors/text/colourisers.h"
 #include "ide/editors/text/xmlsyntaxchecker.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int missed = 0;
-
-void report(const char* what, double value, const char* unit, double target, bool atMost)
-{
-    const bool met = atMost ? value <= target : value >= target;
-    missed += !met;
-    std::printf("%-58s %10.3f %-5s (target %s %.1f %s: %s)\n", what, value, unit, atMost ? "<=" : ">=", target, unit,
-                met ? "met" : "MISSED");
-}
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 QStringList repeated(std::initializer_list<const char*> block, qsizetype bytes)
 {
@@ -119,7 +94,7 @@ void throughput(const char* what, CodeEditParser& parser, const QStringList& lin
             state = parser.state();
         }
     });
-    report(what, double(bytes) / (1 << 20) / (ms / 1000), "MB/s", 150, false);
+    reportFigure(what, double(bytes) / (1 << 20) / (ms / 1000), "MB/s", 150, false);
 }
 
 void scanners()
@@ -186,7 +161,7 @@ void xmlCheck()
     });
     if (!ok)
         std::printf("the XML check failed the well-formed file\n");
-    report("XML check of a 10 MB project file", ms, "ms", 500, true);
+    reportFigure("XML check of a 10 MB project file", ms, "ms", 500, true);
 }
 
 }  // namespace
@@ -195,6 +170,6 @@ int main()
 {
     scanners();
     xmlCheck();
-    std::printf("bench_colourisers: %d target(s) missed\n", missed);
+    std::printf("bench_colourisers: %d target(s) missed\n", missedTargets());
     return 0;
 }

@@ -6,31 +6,14 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "ide/editors/diff/diffengine.h"
 #include "ide/editors/diff/tests/diffreference.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int missed = 0;
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 QStringList sourceLines(int count)
 {
@@ -55,7 +38,7 @@ void compareBoth(const char* what, const QStringList& a, const QStringList& b, d
     const double ms = medianMs(5, [&] { changes = DiffEngine().compare(a, b); });
     const double plain = medianMs(1, [&] { diffreference::compare(a, b); });
     const bool met = target <= 0 || ms <= target;
-    missed += !met;
+    missedTargets() += !met;
     std::printf("%-52s %9.2f ms (plain method %9.2f ms, %5.1fx)", what, ms, plain, plain / ms);
     if (target > 0)
         std::printf(" (target <= %.0f ms: %s)", target, met ? "met" : "MISSED");
@@ -76,6 +59,6 @@ int main()
     const QStringList same = QStringList(20000, QStringLiteral("    }"));
     compareBoth("20,000 equal lines against 20,000, different ends", QStringList{"begin"} + same + QStringList{"end"},
                 QStringList{"start"} + same + QStringList{"stop"}, 0);
-    std::printf("bench_diff: %d target(s) missed\n", missed);
+    std::printf("bench_diff: %d target(s) missed\n", missedTargets());
     return 0;
 }
