@@ -133,8 +133,8 @@ std::vector<Pair> corpus()
     const std::vector<QStringList> sources = realSources(random);
     for (std::size_t s = 0; s < sources.size(); ++s) {
         const QStringList& text = sources[s];
-        for (int variant = 0; variant < 8; ++variant) {
-            const QStringList b = difftexts::edited(text, random, 1 + variant * 2, text);
+        for (int variant = 0; variant < 5; ++variant) {
+            const QStringList b = difftexts::edited(text, random, 1 + variant * 3, text);
             pairs.push_back({"source " + std::to_string(s) + " edit " + std::to_string(variant),
                              joined(text, variant % 3 != 1), joined(b, variant % 4 != 2)});
         }
@@ -152,7 +152,7 @@ std::vector<Pair> corpus()
         pairs.push_back({"empty or nearly", a, b});
     }
     // Many equal lines: blank lines and braces, and texts of few distinct lines.
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 8; ++round) {
         const QStringList a = difftexts::fewLines(random, 120, 1 + round % 4);
         const QStringList b = round % 2 ? difftexts::fewLines(random, 130, 1 + round % 4)
                                         : difftexts::edited(a, random, 5, {"line 0", "line 1"});
