@@ -7,6 +7,8 @@
 // alone; the same code serves both.
 #include <QtGlobal>
 
+#include <cstddef>
+
 namespace scan {
 
 inline constexpr ushort kMarker = 0xFFFE;
@@ -89,10 +91,10 @@ public:
         if constexpr (Write) {
             if (from < to) {
                 put(*from++);
-                while (from < to) {
-                    const ushort c = *from++;
-                    *o++ = c == kMarker ? kReplacement : c;
-                }
+                const std::ptrdiff_t n = to - from;
+                for (std::ptrdiff_t i = 0; i < n; ++i)
+                    o[i] = from[i] == kMarker ? kReplacement : from[i];
+                o += n;
             }
         }
     }
@@ -133,9 +135,11 @@ template <typename Out>
 const ushort* restOfLine(Out& out, const ushort* p, int style)
 {
     out.switchTo(style);
-    while (*p)
-        out.put(*p++);
-    return p;
+    const ushort* end = p;
+    while (*end)
+        ++end;
+    out.copy(p, end);
+    return end;
 }
 
 // A number: the unit at p and the letters and digits after it, in style 1.
@@ -161,15 +165,15 @@ const ushort* blockComment(Out& out, const ushort* p, int& state)
         out.put(*p++);
         state = 1;
     }
+    const ushort* from = p;
     for (; *p; ++p) {
         if (p[0] == '*' && p[1] == '/') {
-            out.put('*');
-            out.put('/');
+            out.copy(from, p + 2);
             state = 0;
             return p + 2;
         }
-        out.put(*p);
     }
+    out.copy(from, p);
     state = 1;  // also for a comment opened on a line continued from a string
     return p;
 }
