@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "core/qt/fileutil.h"
 #include "ide/scc/core/scc_limits.h"
@@ -181,8 +181,7 @@ void sosRemoveSubproject(SOSProject* parent, SOSProject* node)
     if (!parent || !node || !node->parent)
         return;
     auto& subs = parent->subprojects;
-    subs.erase(std::remove_if(subs.begin(), subs.end(), [node](const auto& s) { return s.get() == node; }),
-               subs.end());
+    subs.erase(std::remove_if(subs.begin(), subs.end(), [node](const auto& s) { return s.get() == node; }), subs.end());
 }
 
 void sosPrintTree(const SOSProject* node, int depth)
@@ -363,8 +362,8 @@ QByteArray sosIndexLookup(QByteArray& indexText, const QByteArray& database, boo
     if (!add)
         return QByteArray();
     int number = 1;
-    const qsizetype digit = std::find_if(lastFile.begin(), lastFile.end(), [](char c) { return c >= '0' && c <= '9'; }) -
-                            lastFile.begin();
+    const qsizetype digit =
+        std::find_if(lastFile.begin(), lastFile.end(), [](char c) { return c >= '0' && c <= '9'; }) - lastFile.begin();
     if (digit < lastFile.size())
         number = std::atoi(lastFile.constData() + digit) + 1;
     if (number < 1 || number >= 1000000000)

@@ -1,7 +1,7 @@
 #include "ide/scc/core/soscommands.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+#include <cstdio>
 
 #include "ide/scc/core/soscache.h"
 #include "ide/scc/core/sosmessage.h"
@@ -327,8 +327,7 @@ int sosQuery(int socket, SOSProject** root, SOSRequest* request, int expectedCod
             if (*root && (node = sosFindProject(*root, request->project)))
                 sosMergeFileList(node, body.constData(), body.size());
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (print == 1) {
@@ -338,7 +337,9 @@ int sosQuery(int socket, SOSProject** root, SOSRequest* request, int expectedCod
             for (const char* name : {"Version", "Date", "Locked-By"}) {
                 const QByteArray value = sosHeaderValue(&x.answer.headers, name);
                 if (!value.isNull())
-                    std::printf(name[0] == 'V' ? "Version: %s\n" : name[0] == 'D' ? "Remote Date: %s\n" : "Locked By: %s\n",
+                    std::printf(name[0] == 'V'   ? "Version: %s\n"
+                                : name[0] == 'D' ? "Remote Date: %s\n"
+                                                 : "Locked By: %s\n",
                                 value.constData());
             }
             std::printf("%s\n", x.answer.body.data ? x.answer.body.data : "");

@@ -3,14 +3,14 @@
 #include <QFile>
 #include <QList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ide/scc/core/scc_limits.h"
 #include "ide/scc/core/soscache.h"
@@ -34,9 +34,10 @@ int loginAnswer(int socket, SOSRequest* request)
         } else if (answer.code == 403) {
             sosSetErrorText("%s", kLoginFailed);
         } else {
-            sosSetErrorText("Unexpected server message after login.  Expected a 300 Success, but got a %d (%s)\n"
-                            "Server Message Body = %.400s.\n",
-                            answer.code, sosMessageName(answer.code), answer.body.data ? answer.body.data : "");
+            sosSetErrorText(
+                "Unexpected server message after login.  Expected a 300 Success, but got a %d (%s)\n"
+                "Server Message Body = %.400s.\n",
+                answer.code, sosMessageName(answer.code), answer.body.data ? answer.body.data : "");
         }
     }
     sosResetMessage(&answer);
@@ -64,9 +65,10 @@ int sendLogin(int socket, SOSRequest* request, const QList<QPair<const char*, QB
 int plainLogin(int socket, SOSRequest* request)
 {
     if (!request->allowPlainLogin) {
-        sosSetErrorText("The server %.200s offers only the plain login, which sends the password unenciphered; "
-                        "plain login is not allowed for this server.\n",
-                        request->host.constData());
+        sosSetErrorText(
+            "The server %.200s offers only the plain login, which sends the password unenciphered; "
+            "plain login is not allowed for this server.\n",
+            request->host.constData());
         return -1;
     }
     if (request->verbose)
@@ -101,9 +103,9 @@ int secureLogin(int socket, SOSRequest* request, const SOSMessage& greeting)
     const QByteArray challenge(greeting.body.data, keyLength);
     const QByteArray length = QByteArray::number(keyLength);
     request->encrypted = 0;
-    int sent = sendLogin(socket, request,
-                         {{"Protocol-Version", "2.0"}, {"Username", request->userName}, {"Key Length", length}},
-                         QByteArray());
+    int sent =
+        sendLogin(socket, request,
+                  {{"Protocol-Version", "2.0"}, {"Username", request->userName}, {"Key Length", length}}, QByteArray());
     if (sent < 0)
         return sent;
     request->encrypted = 1;
@@ -215,9 +217,10 @@ int sosLoadKeyFile(SOSRequest* request)
     }
     if (st.st_mode & (S_IRGRP | S_IROTH | S_IWGRP | S_IWOTH)) {
         ::close(fd);
-        sosSetErrorText("The key file %s may be read or written by other users; it is not used until only its "
-                        "owner may (chmod 600).\n",
-                        path.constData());
+        sosSetErrorText(
+            "The key file %s may be read or written by other users; it is not used until only its "
+            "owner may (chmod 600).\n",
+            path.constData());
         return -1;
     }
     QByteArray contents(qsizetype(st.st_size), Qt::Uninitialized);
@@ -255,8 +258,7 @@ int sosLoadKeyFile(SOSRequest* request)
         return -1;
     }
     const QByteArray hashValue = fileHeader(text, "Hash");
-    if (hashValue.isNull() || !hexBytes(hashValue, length, hash) ||
-        !sosMd5(key + request->userName).startsWith(hash)) {
+    if (hashValue.isNull() || !hexBytes(hashValue, length, hash) || !sosMd5(key + request->userName).startsWith(hash)) {
         sosSetErrorText("Bad key file\n");
         return -1;
     }

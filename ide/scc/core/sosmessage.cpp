@@ -4,11 +4,6 @@
 #include <QFileInfo>
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -18,6 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "ide/scc/core/scc_limits.h"
 #include "ide/scc/core/soscommands.h"
@@ -36,22 +36,63 @@ struct CodeName {
     const char* name;
 };
 const CodeName kNames[] = {
-    {0, "UnRecognizedCommand"}, {1, "GetDatabases"}, {2, "CheckOutFile"}, {3, "UndoCheckOut"},
-    {4, "AddFolder"}, {5, "CheckInProject"}, {6, "UndoProjectCheckOut"}, {7, "BranchProject"},
-    {100, "Login"}, {101, "GetProjectTree"}, {102, "GetFileList"}, {103, "CreateProject"},
-    {104, "AddFile"}, {105, "GetFile"}, {108, "GetFileHistory"}, {109, "AddLabel"},
-    {110, "CheckInFile"}, {111, "GetProject"}, {112, "GetFileInfo"}, {113, "Delete"},
-    {114, "Rename"}, {115, "CheckOutProject"}, {116, "ShareFile"}, {121, "BranchFile"},
-    {125, "ShareProject"}, {200, "Challenge"}, {201, "ProjectTree"}, {202, "FileList"},
-    {203, "File"}, {204, "FileHistory"}, {205, "FileInfo"}, {250, "SecureChallenge"},
-    {300, "Success"}, {301, "CheckinComplete"}, {302, "FileUnlocked"}, {303, "FileAdded"},
-    {304, "FileLocked"}, {400, "OperationFailed"}, {401, "NoSuchFileOrProject"},
-    {402, "FileOrProjectNotLocked"}, {403, "AuthorizationFailed"}, {404, "MissingHeader"},
-    {405, "InvalidLabel"}, {406, "InvalidVersion"}, {407, "UnrecognizedMessage"},
-    {408, "InvalidProtocolVersion"}, {409, "FileOrProjectAlreadyExists"}, {410, "FileOrProjectAlreadyLocked"},
-    {411, "UnathorizedUser"}, {412, "ServerExpired"}, {413, "EncryptionKeyNotFound"},
-    {414, "EncryptionKeyExpired"}, {415, "InvalidEncryptionKey"}, {416, "BadSourceSafeIniFile"},
-    {417, "MissingAutomationComponent"}, {418, "MissingCryptographyComponent"}, {419, "CheckinMergeFailed"},
+    {0, "UnRecognizedCommand"},
+    {1, "GetDatabases"},
+    {2, "CheckOutFile"},
+    {3, "UndoCheckOut"},
+    {4, "AddFolder"},
+    {5, "CheckInProject"},
+    {6, "UndoProjectCheckOut"},
+    {7, "BranchProject"},
+    {100, "Login"},
+    {101, "GetProjectTree"},
+    {102, "GetFileList"},
+    {103, "CreateProject"},
+    {104, "AddFile"},
+    {105, "GetFile"},
+    {108, "GetFileHistory"},
+    {109, "AddLabel"},
+    {110, "CheckInFile"},
+    {111, "GetProject"},
+    {112, "GetFileInfo"},
+    {113, "Delete"},
+    {114, "Rename"},
+    {115, "CheckOutProject"},
+    {116, "ShareFile"},
+    {121, "BranchFile"},
+    {125, "ShareProject"},
+    {200, "Challenge"},
+    {201, "ProjectTree"},
+    {202, "FileList"},
+    {203, "File"},
+    {204, "FileHistory"},
+    {205, "FileInfo"},
+    {250, "SecureChallenge"},
+    {300, "Success"},
+    {301, "CheckinComplete"},
+    {302, "FileUnlocked"},
+    {303, "FileAdded"},
+    {304, "FileLocked"},
+    {400, "OperationFailed"},
+    {401, "NoSuchFileOrProject"},
+    {402, "FileOrProjectNotLocked"},
+    {403, "AuthorizationFailed"},
+    {404, "MissingHeader"},
+    {405, "InvalidLabel"},
+    {406, "InvalidVersion"},
+    {407, "UnrecognizedMessage"},
+    {408, "InvalidProtocolVersion"},
+    {409, "FileOrProjectAlreadyExists"},
+    {410, "FileOrProjectAlreadyLocked"},
+    {411, "UnathorizedUser"},
+    {412, "ServerExpired"},
+    {413, "EncryptionKeyNotFound"},
+    {414, "EncryptionKeyExpired"},
+    {415, "InvalidEncryptionKey"},
+    {416, "BadSourceSafeIniFile"},
+    {417, "MissingAutomationComponent"},
+    {418, "MissingCryptographyComponent"},
+    {419, "CheckinMergeFailed"},
     {420, "FailedDatabaseOpen"},
 };
 
@@ -190,10 +231,7 @@ void sosReleaseCipher(SOSRequest* request)
 
 namespace {
 
-bool holdsLineBreak(const char* text)
-{
-    return std::strpbrk(text, "\r\n") != nullptr;
-}
+bool holdsLineBreak(const char* text) { return std::strpbrk(text, "\r\n") != nullptr; }
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -478,10 +516,7 @@ qint64 fieldLength(const char field[16], qint64 cap)
     return n > cap ? -1 : n;
 }
 
-void receiveFailure(const char* text, ssize_t got)
-{
-    sosSocketError(text, got < 0 ? errno : 0);
-}
+void receiveFailure(const char* text, ssize_t got) { sosSocketError(text, got < 0 ? errno : 0); }
 
 }  // namespace
 
@@ -779,9 +814,10 @@ bool readWireBody(int socket, SOSRequest* request, qint64 length, QByteArray& wi
         return false;
     }
     if (got != length) {
-        sosSetErrorText("Read different number of bytes in message body than expected.\n"
-                        "Expected Body Length: %lld\tActual bytes read: %lld\n",
-                        static_cast<long long>(length), static_cast<long long>(got));
+        sosSetErrorText(
+            "Read different number of bytes in message body than expected.\n"
+            "Expected Body Length: %lld\tActual bytes read: %lld\n",
+            static_cast<long long>(length), static_cast<long long>(got));
         return false;
     }
     return true;
@@ -863,14 +899,13 @@ int sosReceive(int socket, SOSMessage* message, SOSRequest* request, const char*
     if (!toFile && length == 0)
         return 0;
     QByteArray wire;
-    if (length > 0 &&
-        !readWireBody(socket, request, length, wire,
-                      toFile ? "Net error during attempt to read message line. (SBTF1)"
-                             : "Net error during attempt to read message line. (GMB1)",
-                      toFile ? "Net error during attempt to read message line. (SBTF2)"
-                             : "Net error during attempt to read message line. (GMB2)",
-                      toFile ? "Net error during attempt to read message body. (SBTF4)"
-                             : "Net error during attempt to read message body."))
+    if (length > 0 && !readWireBody(socket, request, length, wire,
+                                    toFile ? "Net error during attempt to read message line. (SBTF1)"
+                                           : "Net error during attempt to read message line. (GMB1)",
+                                    toFile ? "Net error during attempt to read message line. (SBTF2)"
+                                           : "Net error during attempt to read message line. (GMB2)",
+                                    toFile ? "Net error during attempt to read message body. (SBTF4)"
+                                           : "Net error during attempt to read message body."))
         return -1;
     QByteArray body;
     if (compressed(message) && length > 0) {
@@ -899,8 +934,7 @@ int sosReadMessage(int socket, SOSMessage* message, SOSRequest* request)
     return sosReceive(socket, message, request, nullptr, nullptr, false);
 }
 
-int sosTransact(int socket, int code, SOSRequest* request, bool sendFileBody, bool receiveIntoFile,
-                SOSMessage* answer)
+int sosTransact(int socket, int code, SOSRequest* request, bool sendFileBody, bool receiveIntoFile, SOSMessage* answer)
 {
     sosInitMessage(answer);
     SOSMessage message;
@@ -925,10 +959,9 @@ int sosTransact(int socket, int code, SOSRequest* request, bool sendFileBody, bo
     const QByteArray file = request->file.isNull() ? QByteArray() : QByteArray(sosBaseName(request->file.constData()));
     for (int skipped = 0;; ++skipped) {
         sosResetMessage(answer);
-        const int result =
-            receiveIntoFile ? sosReceive(socket, answer, request, file.constData(), request->localDirectory.constData(),
-                                         true, int(id))
-                            : sosReceive(socket, answer, request, nullptr, nullptr, false);
+        const int result = receiveIntoFile ? sosReceive(socket, answer, request, file.constData(),
+                                                        request->localDirectory.constData(), true, int(id))
+                                           : sosReceive(socket, answer, request, nullptr, nullptr, false);
         if (result < 0)
             return result;
         const long long answersTo = sosHeaderInt(&answer->headers, "Response-To");

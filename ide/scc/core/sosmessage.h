@@ -64,7 +64,7 @@ struct SOSRequest {
     QByteArray project;
     QByteArray file;
     QByteArray version;
-    QByteArray comment;  // sent as "Log"
+    QByteArray comment;         // sent as "Log"
     QByteArray localDirectory;  // absolute
     QByteArray label;
     QByteArray name;
@@ -136,14 +136,13 @@ int sosSendFileMessage(int socket, SOSMessage* message, const char* fileName, co
 // local file (made writable first when makeWritable is set); otherwise into memory. An answer whose
 // "Response-To" is present and differs from expectedId (when above 0) never goes into the file.
 // 0 or more on success, -1 on failure.
-int sosReceive(int socket, SOSMessage* message, SOSRequest* request, const char* fileName,
-               const char* localDirectory, bool makeWritable, int expectedId = 0);
+int sosReceive(int socket, SOSMessage* message, SOSRequest* request, const char* fileName, const char* localDirectory,
+               bool makeWritable, int expectedId = 0);
 int sosReadMessage(int socket, SOSMessage* message, SOSRequest* request);
 // Builds the request for the code (soscommands.h), sends it (the file request->file in
 // request->localDirectory as body when sendFileBody is set) and reads answers until the one that
 // belongs to it. Negative on failure, else the last read's result; the answer's code is in answer.
-int sosTransact(int socket, int code, SOSRequest* request, bool sendFileBody, bool receiveIntoFile,
-                SOSMessage* answer);
+int sosTransact(int socket, int code, SOSRequest* request, bool sendFileBody, bool receiveIntoFile, SOSMessage* answer);
 
 // Enciphered records (Blowfish-CBC under the channel key, soscrypto.h): the 8-byte chaining value,
 // the 16-byte length field and the data padded with blanks to whole blocks (one block at least).
