@@ -20,6 +20,8 @@
 
 #include "core/base/childprocess.h"
 
+#include <unistd.h>
+
 namespace sostest {
 
 inline QString mockScript() { return QStringLiteral(KV_SOURCE_DIR "/ide/scc/core/tests/sosmock.py"); }
@@ -105,6 +107,17 @@ public:
         for (const QJsonObject& r : requests())
             out << r.value(QStringLiteral("code")).toInt();
         return out;
+    }
+    // Waits (up to three seconds) until the log holds the code that many times: the server logs
+    // what a client sent last only after the client has moved on.
+    bool awaitCode(int code, int times = 1) const
+    {
+        for (int i = 0; i < 300; ++i) {
+            if (codes().count(code) >= times)
+                return true;
+            ::usleep(10000);
+        }
+        return false;
     }
     QJsonObject state() const
     {
