@@ -326,6 +326,14 @@ void SourceOffSiteInterface::clearFileFields()
     request.verbose = 0;
 }
 
+SOSRequest& SourceOffSiteInterface::projectRequest(const QByteArray& project, int code)
+{
+    clearFileFields();
+    request.project = project;
+    request.code = code;
+    return request;
+}
+
 bool SourceOffSiteInterface::repositoryPath(ProjectElement* element, QString& fullPath, QString& project,
                                             QString& fileName)
 {

@@ -26,7 +26,7 @@
 #include "ide/scc/core/sosmessage.h"
 #include "ide/scc/core/sourcecontrol.h"
 
-class ProjectPicker;
+#include "ide/scc/core/prompts.h"
 
 class SourceOffSiteInterface : public SourceCodeControlSystemInterface {
 public:
@@ -61,6 +61,8 @@ public:
     int connection() const { return socket; }
     SOSRequest& clientRequest() { return request; }
     SOSProject** cacheRoot() { return &root; }
+    // The request for a call on a project: the project and code given, no file.
+    SOSRequest& projectRequest(const QByteArray& project, int code);
 
     // The SOSHome directory in use: the setting's text, else the user's data directory.
     static QString homeDirectory();

@@ -21,7 +21,7 @@
 #include "ide/scc/core/sourcecontrol.h"
 #include "ide/scc/core/vssautomation.h"
 
-class ProjectPicker;
+#include "ide/scc/core/prompts.h"
 
 class VisualSourceSafeInterface : public SourceCodeControlSystemInterface {
 public:
