@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 
 #include <sys/stat.h>
 #include <algorithm>
@@ -344,19 +346,22 @@ SOSProject* sosReadCacheText(const QByteArray& text)
 
 QByteArray sosIndexLookup(QByteArray& indexText, const QByteArray& database, bool add)
 {
+    // Whole pairs only: a last line without its partner is dropped when the index is written again.
+    QList<QPair<QByteArray, QByteArray>> pairs;
     qsizetype offset = 0;
     bool error = false;
-    QByteArray lastFile;
     while (offset < indexText.size()) {
         const QByteArray name = nextLine(indexText, offset, error);
+        const QByteArray file = error ? QByteArray() : nextLine(indexText, offset, error);
         if (error)
             break;
-        const QByteArray file = nextLine(indexText, offset, error);
-        if (error)
-            break;
+        pairs.append({name, file});
+    }
+    QByteArray lastFile;
+    for (const auto& [name, file] : pairs) {
         if (!file.isNull())
             lastFile = file;
-        if (name.compare(database, Qt::CaseInsensitive) == 0 && !file.isNull())
+        if (!file.isNull() && name.compare(database, Qt::CaseInsensitive) == 0)
             return file;
     }
     if (!add)
@@ -369,9 +374,10 @@ QByteArray sosIndexLookup(QByteArray& indexText, const QByteArray& database, boo
     if (number < 1 || number >= 1000000000)
         number = 1;
     const QByteArray file = "database" + QByteArray::number(number) + ".sos";
-    if (!indexText.isEmpty() && !indexText.endsWith('\n'))
-        indexText += "\r\n";
-    indexText += database + "\r\n" + file + "\r\n";
+    QByteArray text;
+    for (const auto& [name, old] : pairs)
+        text += name + "\r\n" + old + "\r\n";
+    indexText = text + database + "\r\n" + file + "\r\n";
     return file;
 }
 
@@ -516,6 +522,8 @@ bool sosMergeFileList(SOSProject* node, const char* body, qsizetype length)
         QByteArray name, version, date, lockedBy;
         if (!take(name) || !take(version) || !take(date) || !take(lockedBy))
             break;
+        if (name.isEmpty())
+            continue;  // a file without a name would end the project's block in the cache file
         SOSFileEntry* entry = sosFileEntry(node, name);
         entry->serverVersion = version.toInt();
         entry->serverDate = sosParseDate(date.constData());

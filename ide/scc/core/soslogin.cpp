@@ -235,7 +235,13 @@ int sosLoadKeyFile(SOSRequest* request)
     }
     ::close(fd);
     contents.truncate(done);
+    return sosCheckKeyFile(request, contents, path);
+}
+
+int sosCheckKeyFile(SOSRequest* request, const QByteArray& contents, const QByteArray& path)
+{
     const QByteArray serverKey = sosServerDirectoryName(request->host).toLower();
+    request->userName = request->userName.toLower();
     const QByteArray digest = sosMd5(serverKey + request->userName);
     const auto* fileKey = reinterpret_cast<const unsigned char*>(digest.constData());
     QByteArray text = sosDecryptKeyFile(fileKey, contents, 16);

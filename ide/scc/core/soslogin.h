@@ -21,6 +21,9 @@ struct SOSRequest;
 int sosLogin(int socket, SOSRequest* request);
 // Reads, deciphers and checks the key file: 0 (cipher and keyLength set) or -1.
 int sosLoadKeyFile(SOSRequest* request);
+// Deciphers and checks a key file's contents for the request's server and user (the path names it
+// in the error texts): 0 (cipher and keyLength set) or -1.
+int sosCheckKeyFile(SOSRequest* request, const QByteArray& contents, const QByteArray& path);
 // The key file's deciphered header text, or a null array when it carries no "Username" line.
 QByteArray sosDecryptKeyFile(const unsigned char* fileKey, const QByteArray& contents, int keyLength);
 // The path of the request's key file (empty for a host that may not name files).
