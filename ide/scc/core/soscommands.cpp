@@ -11,6 +11,10 @@ namespace {
 // Adds the header when the text is set; false when it may not be sent.
 bool add(SOSMessage* message, const char* name, const QByteArray& value)
 {
+    if (value.contains('\0')) {
+        sosSetErrorText("The header %s holds a zero byte and is not sent.\n", name);
+        return false;
+    }
     return value.isNull() || sosAddHeader(&message->headers, name, value.constData()) == 0;
 }
 
@@ -19,9 +23,12 @@ bool addFlag(SOSMessage* message, const char* name, int16_t flag, const char* va
     return !flag || sosAddHeader(&message->headers, name, value) == 0;
 }
 
+// The part behind the last "/" or "\\", zero bytes kept (a header holding one is refused).
 QByteArray baseName(const QByteArray& file)
 {
-    return file.isNull() ? QByteArray() : QByteArray(sosBaseName(file.constData()));
+    if (file.isNull())
+        return QByteArray();
+    return file.mid(qMax(file.lastIndexOf('/'), file.lastIndexOf('\\')) + 1);
 }
 
 QByteArray localPath(const SOSRequest* request)

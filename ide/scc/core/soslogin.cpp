@@ -51,7 +51,9 @@ int sendLogin(int socket, SOSRequest* request, const QList<QPair<const char*, QB
     sosInitMessage(&login);
     login.code = 100;
     for (const auto& [name, value] : headers)
-        if (sosAddHeader(&login.headers, name, value.constData()) != 0) {
+        if (value.contains('\0') || sosAddHeader(&login.headers, name, value.constData()) != 0) {
+            if (value.contains('\0'))
+                sosSetErrorText("The header %s holds a zero byte and is not sent.\n", name);
             sosResetMessage(&login);
             return -1;
         }

@@ -326,6 +326,9 @@ TEST_F(SosClient, AHeaderWithALineBreakIsRefusedBeforeSending)
     request.code = 112;
     EXPECT_EQ(sosQuery(socket, &root, &request, 205, 0), -1);
     EXPECT_TRUE(QByteArray(sosErrorText()).startsWith("The header Project holds a line break")) << sosErrorText();
+    target("$/fw", QByteArray("main.c\0Password:x", 17));
+    EXPECT_EQ(sosQuery(socket, &root, &request, 205, 0), -1);
+    EXPECT_STREQ(sosErrorText(), "The header File holds a zero byte and is not sent.\n");
     EXPECT_EQ(mock.codes(), QList<int>({100}));
     SOSBuffer headers;
     sosBufferInit(&headers);
