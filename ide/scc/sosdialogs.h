@@ -5,16 +5,12 @@
 #include <QDialog>
 #include <QString>
 
-#include "ide/scc/core/prompts.h"
+#include "ide/scc/projectpickerdialog.h"
 
 class QLineEdit;
 class QPushButton;
-class QTreeWidgetItem;
 struct SOSProject;
 class SourceOffSiteInterface;
-class VarnelLabel;
-class VarnelListView;
-class VarnelPopupMenu;
 
 class SOSServerDialog : public QDialog {
     Q_OBJECT
@@ -32,29 +28,19 @@ private:
     QPushButton* cancel;
 };
 
-class SOSExplorer : public QDialog, public ProjectPicker {
+class SOSExplorer : public ProjectPickerDialog {
     Q_OBJECT
 public:
     // Fetches the server's project tree into the provider's cache and lists the cache's projects.
     explicit SOSExplorer(SourceOffSiteInterface* provider);
 
-    QString selectedProject() const override { return selected; }
-    void setPrompt(const QString& text) override;
-    bool run() override { return exec() == QDialog::Accepted; }
-
     void addProjectItems(QTreeWidgetItem* parent, const SOSProject* project);
-    static QString itemPath(const QTreeWidgetItem* item);
-    VarnelListView* list() const { return projects; }
-    VarnelLabel* promptLabel() const { return label; }
-    VarnelPopupMenu* makeContextMenu(QTreeWidgetItem* item);
+    static QString itemPath(const QTreeWidgetItem* item) { return projectItemPath(item); }
 
-public Q_SLOTS:
-    void accept() override;
-    void contextMenuRequested(QTreeWidgetItem* item, const QPoint& position, int column);
+protected:
+    void newProject(QTreeWidgetItem* item) override;
+    void removeProject(QTreeWidgetItem* item) override;
 
 private:
     SourceOffSiteInterface* provider;
-    VarnelLabel* label;
-    VarnelListView* projects;
-    QString selected;
 };

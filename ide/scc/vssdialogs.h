@@ -6,19 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-#include "ide/scc/core/prompts.h"
+#include "ide/scc/projectpickerdialog.h"
 
 class IVSSDatabase;
 class IVSSItem;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTreeWidgetItem;
-class VarnelLabel;
-class VarnelListView;
-class VarnelPopupMenu;
 
 class VSSLoginDialog : public QDialog {
     Q_OBJECT
@@ -38,40 +32,18 @@ private:
     QPushButton* cancel;
 };
 
-// The SourceSafe path of a picker's list item: the top item is "$", its child Firmware "$/Firmware";
-// no item gives an empty text.
-QString projectItemPath(const QTreeWidgetItem* item);
-// What both pickers share: the removal question ("&No" the default and the Escape button), and the
-// item menu with "New Project" (0) and "Remove Project" (1).
-bool confirmProjectRemoval(QWidget* parent, const QString& path);
-VarnelPopupMenu* makeProjectMenu(QWidget* parent);
-
-class VSSExplorer : public QDialog, public ProjectPicker {
+class VSSExplorer : public ProjectPickerDialog {
     Q_OBJECT
 public:
     // Reads the whole project tree at once: one Items read per project.
     explicit VSSExplorer(IVSSDatabase* database);
 
-    QString selectedProject() const override { return selected; }
-    void setPrompt(const QString& text) override;
-    bool run() override { return exec() == QDialog::Accepted; }
-
-    VarnelListView* list() const { return projects; }
-    VarnelLabel* promptLabel() const { return prompt; }
-    // The item's menu ("New Project", "Remove Project"); null for no item.
-    VarnelPopupMenu* makeContextMenu(QTreeWidgetItem* item);
-
-public Q_SLOTS:
-    void accept() override;
-    void contextMenuRequested(QTreeWidgetItem* item, const QPoint& position, int column);
+protected:
+    void newProject(QTreeWidgetItem* item) override;
+    void removeProject(QTreeWidgetItem* item) override;
 
 private:
     void addSubprojects(QTreeWidgetItem* parent, IVSSItem& project);
-    void newProject(QTreeWidgetItem* item);
-    void removeProject(QTreeWidgetItem* item);
 
     IVSSDatabase* database;
-    VarnelLabel* prompt;
-    VarnelListView* projects;
-    QString selected;
 };

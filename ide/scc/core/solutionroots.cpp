@@ -73,6 +73,12 @@ void SolutionRoots::load(const QDomElement& login)
     }
 }
 
+void takeAttribute(const QDomElement& element, const QString& name, QString& member)
+{
+    if (element.hasAttribute(name))
+        member = element.attribute(name);
+}
+
 ProjectElement* rootOwnerOf(ProjectElement* element)
 {
     return element->kind == ProjectElement::File ? ProjectSystem::solutionOf(element) : element;

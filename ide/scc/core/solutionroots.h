@@ -35,6 +35,9 @@ private:
     QList<QPair<ProjectElement*, QString>> entries;
 };
 
+// The attribute's value into the member when the element has it; an absent attribute leaves it.
+void takeAttribute(const QDomElement& element, const QString& name, QString& member);
+
 // The solution whose root ties the element: a file's nearest solution, any other element itself.
 ProjectElement* rootOwnerOf(ProjectElement* element);
 // The element's repository path below the root, cleaned of "." and name-".." pairs: for a file the

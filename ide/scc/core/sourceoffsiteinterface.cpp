@@ -266,14 +266,11 @@ void SourceOffSiteInterface::loadSession(QDomDocument&, QDomElement& element)
     QDomElement login = element.isNull() ? QDomElement() : element.firstChildElement(QStringLiteral("Login"));
     if (login.isNull())
         return;
-    if (login.hasAttribute(QStringLiteral("server")))
-        serverName = login.attribute(QStringLiteral("server"));
+    takeAttribute(login, QStringLiteral("server"), serverName);
     if (login.hasAttribute(QStringLiteral("port")))
         port = login.attribute(QStringLiteral("port")).toInt();
-    if (login.hasAttribute(QStringLiteral("database")))
-        database = login.attribute(QStringLiteral("database"));
-    if (login.hasAttribute(QStringLiteral("user")))
-        userName = login.attribute(QStringLiteral("user"));
+    takeAttribute(login, QStringLiteral("database"), database);
+    takeAttribute(login, QStringLiteral("user"), userName);
     const PasswordKey stored = passwordKey();
     password = loadSessionPassword(login, stored);
     if (database.isEmpty() || userName.isEmpty())
@@ -373,15 +370,7 @@ bool SourceOffSiteInterface::repositoryPath(ProjectElement* element, QString& fu
                 roots.add(solution, QString());
                 return false;
             }
-            request.localDirectory = fileBytes(element->fileInfo().absolutePath());
-            if (sosAddFile(socket, &root, &request) != 303)
-                showClientError(QStringLiteral("AddFile"));
-            if (sosCheckOutFile(socket, &root, &request) != 304)
-                showClientError(QStringLiteral("CheckOutFile"));
-            request.code = 112;
-            if (sosQuery(socket, &root, &request, 205, 0) != 205)
-                showClientError(QStringLiteral("GetInfo"));
-            setFileWritable(element->fileInfo().absoluteFilePath(), true);
+            addAndCheckOut(element);
         }
         roots.add(solution, chosen);
         full = repositoryItemPath(chosen, element);
@@ -492,6 +481,11 @@ void SourceOffSiteInterface::addFiles(ProjectElement* element, const QString&)
     clearFileFields();
     request.project = bytes(prefix);
     request.file = bytes(parts.value(parts.size() - 1));
+    addAndCheckOut(element);
+}
+
+void SourceOffSiteInterface::addAndCheckOut(ProjectElement* element)
+{
     request.localDirectory = fileBytes(element->fileInfo().absolutePath());
     if (sosAddFile(socket, &root, &request) != 303)
         showClientError(QStringLiteral("AddFile"));

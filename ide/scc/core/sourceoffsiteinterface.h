@@ -85,6 +85,9 @@ private:
     // Sets the request for one file operation on the element; false when it has no repository path.
     bool prepareFileRequest(ProjectElement* element);
     void clearFileFields();
+    // Adds the element's file (project and file set in the request), checks it out, reads its
+    // information and leaves the working file writable; each failed step shows its box.
+    void addAndCheckOut(ProjectElement* element);
     // Asks for user, password and database until a login succeeds or the user cancels.
     void loginLoop(const QStringList& databases);
     void dropPicker();

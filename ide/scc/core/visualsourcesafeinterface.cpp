@@ -117,10 +117,8 @@ void VisualSourceSafeInterface::loadSession(QDomDocument&, QDomElement& element)
     QDomElement login = element.isNull() ? QDomElement() : element.firstChildElement(QStringLiteral("Login"));
     if (login.isNull())
         return;
-    if (login.hasAttribute(QStringLiteral("database")))
-        database = login.attribute(QStringLiteral("database"));
-    if (login.hasAttribute(QStringLiteral("user")))
-        userName = login.attribute(QStringLiteral("user"));
+    takeAttribute(login, QStringLiteral("database"), database);
+    takeAttribute(login, QStringLiteral("user"), userName);
     password = loadSessionPassword(login, passwordKey());
     if (database.isEmpty() || userName.isEmpty())
         return;
