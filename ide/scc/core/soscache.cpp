@@ -522,8 +522,9 @@ bool sosMergeFileList(SOSProject* node, const char* body, qsizetype length)
         QByteArray name, version, date, lockedBy;
         if (!take(name) || !take(version) || !take(date) || !take(lockedBy))
             break;
-        if (name.isEmpty())
-            continue;  // a file without a name would end the project's block in the cache file
+        // A name that is empty or holds a line break could not be kept in the line-based cache file.
+        if (name.isEmpty() || name.contains('\n') || name.contains('\r'))
+            continue;
         SOSFileEntry* entry = sosFileEntry(node, name);
         entry->serverVersion = version.toInt();
         entry->serverDate = sosParseDate(date.constData());

@@ -137,17 +137,17 @@ struct VssPickerParts {
         for (const char* p : {"Blinky/Application", "Blinky/Boot", "Blinky/Drivers/Timers", "Blinky/Drivers/Uart",
                               "Sensors/Firmware", "Tools"})
             QDir().mkpath(folder + QStringLiteral("/data/") + QLatin1String(p));
-        server.createDatabase(database);
-        database->Open(folder + QStringLiteral("/srcsafe.ini"), QStringLiteral("ann"), QStringLiteral("pw"));
+        server.createDatabase(standinDatabase);
+        standinDatabase->Open(folder + QStringLiteral("/srcsafe.ini"), QStringLiteral("ann"), QStringLiteral("pw"));
     }
     QTemporaryDir dir;
     vssstandin::Server server;
-    std::unique_ptr<IVSSDatabase> database;
+    std::unique_ptr<IVSSDatabase> standinDatabase;
 };
 
 class VssPickerShot : private VssPickerParts, public VSSExplorer {
 public:
-    VssPickerShot() : VSSExplorer(database.get())
+    VssPickerShot() : VSSExplorer(standinDatabase.get())
     {
         setPrompt(QStringLiteral("Select VSS project containing \n/home/ann/blinky/blinky.kvp"));
         list()->expandAll();
@@ -176,18 +176,18 @@ struct SosPickerParts {
         prompts.portAnswer = QString::number(mock.port());
         prompts.loginAnswers.push_back(
             sccdouble::RecordingPrompts::Login{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Main")});
-        provider.login();
+        loggedIn.login();
     }
     ~SosPickerParts() { setSourceControlPrompts(nullptr); }
     QTemporaryDir home;
     sosmock::MockServer mock;
     sccdouble::RecordingPrompts prompts;
-    SourceOffSiteInterface provider;
+    SourceOffSiteInterface loggedIn;
 };
 
 class SosPickerShot : private SosPickerParts, public SOSExplorer {
 public:
-    SosPickerShot() : SOSExplorer(&provider)
+    SosPickerShot() : SOSExplorer(&loggedIn)
     {
         setPrompt(QStringLiteral("Select VSS project containing \n/home/ann/blinky/blinky.kvp"));
         list()->expandAll();
