@@ -150,7 +150,7 @@ public:
     VssPickerShot() : VSSExplorer(standinDatabase.get())
     {
         setPrompt(QStringLiteral("Select VSS project containing \n/home/ann/blinky/blinky.kvp"));
-        list()->expandAll();
+        list()->QTreeWidget::expandAll();
         for (QTreeWidgetItemIterator it(list()); *it; ++it)
             if (projectItemPath(*it) == QLatin1String("$/Blinky/Application"))
                 list()->setCurrentItem(*it);
@@ -190,7 +190,7 @@ public:
     SosPickerShot() : SOSExplorer(&loggedIn)
     {
         setPrompt(QStringLiteral("Select VSS project containing \n/home/ann/blinky/blinky.kvp"));
-        list()->expandAll();
+        list()->QTreeWidget::expandAll();
         for (QTreeWidgetItemIterator it(list()); *it; ++it)
             if (projectItemPath(*it) == QLatin1String("$/Blinky"))
                 list()->setCurrentItem(*it);
