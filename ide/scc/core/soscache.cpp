@@ -337,6 +337,8 @@ SOSProject* sosReadCacheText(const QByteArray& text)
     }
     if (name.startsWith("$$") && !name.startsWith("$/"))
         name.remove(0, 2);
+    if (name.isEmpty())
+        return nullptr;  // a root without a name names no project path
     root->name = name;
     root->info = nextLine(text, offset, error);
     if (error || !readEntries(text, offset, root.get(), olderLayout, 0))
