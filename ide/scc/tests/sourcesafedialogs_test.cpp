@@ -8,8 +8,8 @@
 #include "ide/scc/core/soscrypto.h"
 #include "ide/scc/core/sosmessage.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
-#include "ide/scc/core/tests/sosmockfixture.h"
 #include "ide/scc/doubles/promptsdouble.h"
+#include "ide/scc/doubles/sosmockserver.h"
 #include "ide/scc/doubles/vssstandin.h"
 #include "ide/scc/sosdialogs.h"
 #include "ide/scc/sourcecontrolprompts.h"
@@ -209,7 +209,7 @@ protected:
     SosPicker()
         : mock(QJsonObject{
               {QStringLiteral("greeting"), QStringLiteral("plain")},
-              {QStringLiteral("users"), QJsonObject{{QStringLiteral("ann"), sostest::user(QStringLiteral("pw"))}}},
+              {QStringLiteral("users"), QJsonObject{{QStringLiteral("ann"), sosmock::user(QStringLiteral("pw"))}}},
               {QStringLiteral("projects"),
                QJsonArray{QStringLiteral("$/a"), QStringLiteral("$/a/c"), QStringLiteral("$/z")}}})
     {
@@ -230,7 +230,7 @@ protected:
     }
     guitest::SettingsFile settings;
     QTemporaryDir home;
-    sostest::MockServer mock;
+    sosmock::MockServer mock;
     sccdouble::RecordingPrompts prompts;
     SourceOffSiteInterface provider;
 };

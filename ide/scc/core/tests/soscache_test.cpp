@@ -106,8 +106,9 @@ TEST(SosCache, CacheTextRoundTripsWithMarksAndEmptyValues)
 
 TEST(SosCache, MalformedTextsGiveNoTree)
 {
-    for (const char* text : {"", "$$$Version 3.0$$$\r\n", "$/\r\n$$\r\n\r\n\r\n\r\n", "$$$Version 3.0$$$\r\n$/\r\n$/\r\n\r\nsub\r\n",
-                             "$$$Version 3.0$$$\r\n$/\r\n$/\r\n\r\n\r\nfile\r\n1\r\n"})
+    for (const char* text :
+         {"", "$$$Version 3.0$$$\r\n", "$/\r\n$$\r\n\r\n\r\n\r\n", "$$$Version 3.0$$$\r\n$/\r\n$/\r\n\r\nsub\r\n",
+          "$$$Version 3.0$$$\r\n$/\r\n$/\r\n\r\n\r\nfile\r\n1\r\n"})
         EXPECT_EQ(sosReadCacheText(text), nullptr) << text;
     QByteArray deep = "$$$Version 3.0$$$\r\n$/\r\n$/\r\n\r\n";
     for (int i = 0; i < 400; ++i)
