@@ -3,8 +3,11 @@
 #include "targets/jtagdriver/msp430dops.h"
 
 #include "core/base/hexception.h"
+#include "objformat/msp430/msp430_isa.h"
 #include "objformat/msp430/msp430_peripherals.h"
 #include "targets/jtagdriver/msp430jtag.h"
+
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,24 @@ constexpr int kFetchTries = 50;
 constexpr int kControlTries = 10;
 constexpr int kFetchClocks = 10;
 constexpr int kWordsPerBlock = 32;
+
+// Instructions the CPU is fed.
+constexpr uint16_t jumpWords(int offset) { return uint16_t(JMP | (offset & kJumpOffsetMask)); }
+constexpr uint16_t kJumpToItself = jumpWords(-1);
+constexpr uint16_t movImmediate(int r) { return uint16_t(MOV | kImmediateSource | (r & 0xF)); }
+constexpr uint16_t movToAbsolute(int r) { return uint16_t(MOV | sourceFields(unsigned(r) & 0xF, RegisterMode) | destinationFields(SR, IndexedMode)); }
+// An OR of 0 into R4, which changes nothing.
+constexpr uint16_t kNothingDone = BIS | kImmediateSource | 4;
+constexpr uint16_t kClearInStatus = BIC | kImmediateSource | SR;
+
+// Bytes as the little-endian words they make.
+std::vector<uint16_t> wordsOf(const uint8_t* b, uint16_t words)
+{
+    std::vector<uint16_t> w(words);
+    for (uint16_t i = 0; i < words; ++i)
+        w[i] = uint16_t(b[2 * i] | (b[2 * i + 1] << 8));
+    return w;
+}
 
 // The steps' notation, every call through the record.
 struct J {
@@ -175,7 +196,7 @@ int haltCPU(Msp430dOps* o)
     j.DR16(kReadReleased);
     j.IR(kDataBus);
     j.tclk(1);
-    j.DR16(0x3FFF);  // jump to itself
+    j.DR16(kJumpToItself);
     j.tclk(1);
     j.tclk(0);
     j.IR(kCntrl);
@@ -218,7 +239,7 @@ int writeRegister(Msp430dOps* o, int r, uint16_t v)
 {
     // A move of the immediate to Rr; for any register but the PC a jump back three words leaves
     // the PC where it was.
-    const uint16_t words[3] = {uint16_t(0x4030 | (r & 0xF)), v, 0x3FFD};
+    const uint16_t words[3] = {movImmediate(r), v, jumpWords(-3)};
     return o->executeInstructions(o, r == 0 ? 2 : 3, words);
 }
 
@@ -230,7 +251,7 @@ uint16_t readRegister(Msp430dOps* o, int r)
     j.DR8(kHighFeeding);
     j.IR(kDataBus);
     j.tclk(1);
-    j.DR16(uint16_t(0x4082 | ((r & 0xF) << 8)));  // a move of Rr to an absolute address
+    j.DR16(movToAbsolute(r));
     j.tclk(0);
     j.tclk(1);
     j.IR(kDataBus);
@@ -343,14 +364,14 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
     }
     j.IR(kAddressCapture);
     ctx->r[0] = j.DR16c(0);
-    o->modifyEEMRegister(o, 0x82, 0xFFFF, 0x0002);
-    o->modifyEEMRegister(o, 0x82, ~0x0003, 0);
-    // An OR of 0 into R4, which changes nothing, moves the CPU on to a clean fetch.
-    j.feed(0xD034);
+    o->modifyEEMRegister(o, kEemGeneralControl, 0xFFFF, kEemClearStop);
+    o->modifyEEMRegister(o, kEemGeneralControl, ~(kEemEnabled | kEemClearStop), 0);
+    // An instruction that changes nothing moves the CPU on to a clean fetch.
+    j.feed(kNothingDone);
     j.IR(kCntrlCapture);
     if (j.DR16c(0) & kAtFetch)
-        j.feed(0xD034);
-    j.feed(0x0000);
+        j.feed(kNothingDone);
+    j.feed(0);  // its operand
     j.IR(kCntrlCapture);
     s = j.DR16c(0);
     int k = 0;
@@ -365,8 +386,8 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
         j.IR(kAddressCapture);
         ctx->r[0] = j.DR16c(0);
     } else if (s & kCpuWasOff) {
-        j.feed(0xC032);  // clear CPUOFF in SR
-        j.feed(0x0010);
+        j.feed(kClearInStatus);
+        j.feed(uint16_t(StatusCPUOFF));
         o->cpuOffCleared = true;
     }
     j.IR(kCntrlHigh);
@@ -381,7 +402,7 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
     if (all) {
         o->readRegisters(o, ctx);
         if (o->cpuOffCleared) {
-            ctx->r[2] |= 0x0010;
+            ctx->r[SR] |= StatusCPUOFF;
             o->cpuOffCleared = false;
         }
     }
@@ -393,7 +414,7 @@ int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt)
     if (wdt)
         o->writeWord(o, WDTCTL, uint16_t(WDTPW | wdt[0]));
     o->writeRegisters(o, ctx, all ? 0xFFFF : 0x0001);
-    o->modifyEEMRegister(o, 0x82, ~0x0080, 0x0003);
+    o->modifyEEMRegister(o, kEemGeneralControl, ~kEemHalted, kEemEnabled | kEemClearStop);
     J{o}.IR(kCntrlRelease);
     return 1;
 }
@@ -723,18 +744,7 @@ int writeFlashBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b, int
     }
     const uint16_t words = uint16_t(n / 2);
     if (words) {
-        uint16_t* buffer = new uint16_t[words];
-        for (uint16_t i = 0; i < words; ++i)
-            buffer[i] = uint16_t(b[2 * i] | (b[2 * i + 1] << 8));
-        int ok;
-        try {
-            ok = o->writeFlash(o, a, words, buffer, block);
-        } catch (...) {
-            delete[] buffer;
-            throw;
-        }
-        delete[] buffer;
-        if (!ok)
+        if (!o->writeFlash(o, a, words, wordsOf(b, words).data(), block))
             return 0;
         a = uint16_t(a + 2 * words);
         b += 2 * words;
@@ -809,7 +819,7 @@ uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n)
     o->setInstructionFetch(o);
     j.IR(kDataBus);
     j.tclk(1);
-    j.DR16(0x4030);
+    j.DR16(kBranchWord);
     j.clock();
     j.DR16(uint16_t(a - 2));
     j.clock();
@@ -847,21 +857,8 @@ int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
     }
     const uint16_t words = uint16_t(n / 2);
     if (words) {
-        uint16_t* buffer = nullptr;
-        if (b) {
-            buffer = new uint16_t[words];
-            for (uint16_t i = 0; i < words; ++i)
-                buffer[i] = uint16_t(b[2 * i] | (b[2 * i + 1] << 8));
-        }
-        int ok;
-        try {
-            ok = o->verifyPSA(o, a, words, buffer);
-        } catch (...) {
-            delete[] buffer;
-            throw;
-        }
-        delete[] buffer;
-        if (!ok)
+        // Without bytes the words are those of erased flash.
+        if (!o->verifyPSA(o, a, words, b ? wordsOf(b, words).data() : nullptr))
             return 0;
         a = uint16_t(a + 2 * words);
         if (b)
