@@ -89,6 +89,33 @@ struct J {
         DR16(word);
         clock();
     }
+    // The CPU halted and the control register set for the accesses that follow; TCLK is low.
+    bool hold(uint16_t control)
+    {
+        if (!o->haltCPU(o))
+            return false;
+        tclk(0);
+        IR(kCntrl);
+        DR16(control);
+        return true;
+    }
+    // A read of the address, taken by a TCLK pulse; TCLK ends low.
+    uint16_t R(uint16_t a)
+    {
+        IR(kAddress);
+        DR16(a);
+        IR(kDataToAddress);
+        tclk(1);
+        tclk(0);
+        return DR16c(0);
+    }
+    // TCLK high, the CPU released, the PC parked where the device needs it.
+    void release()
+    {
+        tclk(1);
+        o->releaseCPU(o);
+        parkPc();
+    }
     void parkPc()
     {
         if (o->deviceFlags & msp430d_flags::kSetsPcBeforeAccess)
@@ -423,12 +450,9 @@ int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt)
 
 int writeWord(Msp430dOps* o, uint16_t a, uint16_t v)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kWriteHeld);
+    if (!j.hold(kWriteHeld))
+        return 0;
     j.W(a, v);
     j.tclk(1);
     o->releaseCPU(o);
@@ -437,18 +461,10 @@ int writeWord(Msp430dOps* o, uint16_t a, uint16_t v)
 
 int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kReadHeld);
-    j.IR(kAddress);
-    j.DR16(a);
-    j.IR(kDataToAddress);
-    j.tclk(1);
-    j.tclk(0);
-    *out = j.DR16c(0);
+    if (!j.hold(kReadHeld))
+        return 0;
+    *out = j.R(a);
     j.IR(kCntrlLow);
     j.DR8(kLowReadReleased);
     j.tclk(1);
@@ -458,20 +474,15 @@ int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
 int writeUnits(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t control, int step, const uint16_t* words,
                const uint8_t* bytes)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(control);
+    if (!j.hold(control))
+        return 0;
     for (uint16_t i = 0; i < n; ++i) {
         j.W(uint16_t(a + step * i), words ? words[i] : bytes[i]);
         j.tclk(1);
         j.tclk(0);
     }
-    j.tclk(1);
-    o->releaseCPU(o);
-    j.parkPc();
+    j.release();
     return 1;
 }
 
@@ -487,23 +498,12 @@ int writeBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
 
 int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kReadHeld);
-    for (uint16_t i = 0; i < n; ++i) {
-        j.IR(kAddress);
-        j.DR16(uint16_t(a + 2 * i));
-        j.IR(kDataToAddress);
-        j.tclk(1);
-        j.tclk(0);
-        w[i] = j.DR16c(0);
-    }
-    j.tclk(1);
-    o->releaseCPU(o);
-    j.parkPc();
+    if (!j.hold(kReadHeld))
+        return 0;
+    for (uint16_t i = 0; i < n; ++i)
+        w[i] = j.R(uint16_t(a + 2 * i));
+    j.release();
     return 1;
 }
 
@@ -511,29 +511,13 @@ int readBytes(Msp430dOps* o, uint16_t a, uint16_t n, uint8_t* b)
 {
     if (n == 0)
         return 1;
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kByteReadHeld);
-    j.IR(kAddress);
-    j.DR16(a);
-    j.IR(kDataToAddress);
-    j.tclk(1);
-    j.tclk(0);
-    j.DR16c(0);  // discarded
-    for (uint16_t i = 0; i < n; ++i) {
-        j.IR(kAddress);
-        j.DR16(uint16_t(a + i));
-        j.IR(kDataToAddress);
-        j.tclk(1);
-        j.tclk(0);
-        b[i] = uint8_t(j.DR16c(0));
-    }
-    j.tclk(1);
-    o->releaseCPU(o);
-    j.parkPc();
+    if (!j.hold(kByteReadHeld))
+        return 0;
+    j.R(a);  // discarded
+    for (uint16_t i = 0; i < n; ++i)
+        b[i] = uint8_t(j.R(uint16_t(a + i)));
+    j.release();
     return 1;
 }
 
@@ -644,12 +628,9 @@ int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k)
 // ready for the operation's first write.
 int beginFlashOperation(Msp430dOps* o, uint16_t fctl1)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kWriteHeld);
+    if (!j.hold(kWriteHeld))
+        return 0;
     j.W(FCTL1, fctl1);
     j.tclk(1);
     j.tclk(0);
