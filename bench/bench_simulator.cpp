@@ -199,7 +199,7 @@ void measure(const Workload& w)
 
     std::printf("simulator: %s of %ld instructions: ours %.1f M instructions/s", w.name, instructions,
                 instructions / best / 1e6);
-    if (table::haveProgram("mspdebug")) {
+    if (testsupport::onPath("mspdebug")) {
         // mspdebug's simulator steps the same instructions from the same image.
         std::vector<std::string> commands = w.mspdebugSetup;
         commands.insert(commands.end(), {"set pc 0x4400", "set sr 0", "step " + std::to_string(instructions),

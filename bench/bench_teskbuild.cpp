@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_child.h"
+#include "testsupport/childprocess.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ double ms(const ChildFigures& f) { return f.seconds * 1000; }
 int main()
 {
     const std::string bin = benchBinDirectory();
-    if (std::system("command -v ninja >/dev/null 2>&1") != 0) {
+    if (!testsupport::onPath("ninja")) {
         std::printf("teskbuild no-op: ninja is not installed\n");
         return 0;
     }

@@ -23,11 +23,7 @@ namespace lenkotest {
 
 inline std::string binDir() { return std::string(KV_BINARY_DIR) + "/bin"; }
 
-inline bool onPath(const std::string& program)
-{
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
+using testsupport::onPath;
 using testsupport::runProgram;
 using testsupport::RunResult;
 using testsupport::slurpFile;

@@ -28,7 +28,7 @@ TEST(AzmoSimulator, AnAssembledAndLinkedProgramComputesItsResults)
     const std::string lenko = std::string(KV_BINARY_DIR) + "/bin/lenko";
     if (access(lenko.c_str(), X_OK) != 0)
         GTEST_SKIP() << "lenko has not been built";
-    if (!table::haveProgram("mspdebug"))
+    if (!testsupport::onPath("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
     char templ[] = "/tmp/azmo_sim_XXXXXX";
     ASSERT_TRUE(mkdtemp(templ));
