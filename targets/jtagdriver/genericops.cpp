@@ -35,8 +35,6 @@ constexpr int kFetchClocks = 10;
 constexpr int kWordsPerBlock = 32;
 
 // Instructions the CPU is fed.
-constexpr uint16_t jumpWords(int offset) { return uint16_t(JMP | (offset & kJumpOffsetMask)); }
-constexpr uint16_t kJumpToItself = jumpWords(-1);
 constexpr uint16_t movImmediate(int r) { return uint16_t(MOV | kImmediateSource | (r & 0xF)); }
 constexpr uint16_t movToAbsolute(int r) { return uint16_t(MOV | sourceFields(unsigned(r) & 0xF, RegisterMode) | destinationFields(SR, IndexedMode)); }
 // An OR of 0 into R4, which changes nothing.
@@ -266,7 +264,7 @@ int writeRegister(Msp430dOps* o, int r, uint16_t v)
 {
     // A move of the immediate to Rr; for any register but the PC a jump back three words leaves
     // the PC where it was.
-    const uint16_t words[3] = {movImmediate(r), v, jumpWords(-3)};
+    const uint16_t words[3] = {movImmediate(r), v, jumpWord(JMP, -3)};
     return o->executeInstructions(o, r == 0 ? 2 : 3, words);
 }
 

@@ -21,7 +21,8 @@ namespace {
 constexpr int kWordProgram = 30, kBlockFirst = 25, kBlockNext = 18, kBlockEnd = 6;
 constexpr int kSegmentErase = 4819, kMassErase = 10593;
 
-constexpr uint16_t kReadWhileBusy = 0x3FFF;
+// What the flash answers while it is busy: a jump to itself.
+constexpr uint16_t kReadWhileBusy = msp430::kJumpToItself;
 
 }  // namespace
 
