@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/tempdir.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 #include "objformat/services/kvax_services.h"
@@ -116,11 +117,12 @@ void report(const char* what, double value, const char* unit, double target)
 int main()
 {
     namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "bench-services-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        std::perror("mkdtemp");
+    PrivateDirectory scratch;
+    if (!scratch.make("bench-services")) {
+        std::fprintf(stderr, "bench_kvax_services: %s\n", scratch.errorText().c_str());
         return 1;
     }
+    const std::string dir = scratch.path();
     const std::string executable = dir + "/big.kvx";
     const long items = writeProgram(dir, executable);
     const double loadStart = now();
@@ -176,7 +178,5 @@ int main()
     index.reset();
     module.reset();
     resetKVAXModuleCache();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_child.h"
+#include "core/base/tempdir.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 
@@ -191,10 +192,12 @@ long hexBytes(const std::string& path)
 
 int main()
 {
-    char pattern[] = "/tmp/bench-lenko-opt-XXXXXX";
-    if (!mkdtemp(pattern))
+    PrivateDirectory scratch;
+    if (!scratch.make("bench-lenko-opt")) {
+        std::fprintf(stderr, "bench_lenko_optimizer: %s\n", scratch.errorText().c_str());
         return 1;
-    const std::string dir = pattern;
+    }
+    const std::string dir = scratch.path();
     const std::string program = benchBinDirectory() + "/lenko";
     if (program.empty() || access(program.c_str(), X_OK) != 0) {
         std::printf("bench_lenko_optimizer: no lenko program at %s\n", program.c_str());
@@ -239,6 +242,5 @@ int main()
         "twice the input: link %.0f ms%s, ratio %.2f; optimiser passes %.0f ms, ratio %.2f (target at most 4.5)\n",
         doubled.seconds * 1e3, doubled.ok ? "" : " (failed)", doubled.seconds / optimised.seconds, passTime2 * 1e3,
         passTime2 / passTime);
-    std::filesystem::remove_all(dir);
     return 0;
 }

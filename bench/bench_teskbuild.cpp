@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_child.h"
+#include "core/base/tempdir.h"
 #include "testsupport/childprocess.h"
 
 namespace {
@@ -91,10 +92,12 @@ int main()
         std::printf("teskbuild no-op: ninja is not installed\n");
         return 0;
     }
-    char pattern[] = "/tmp/bench_teskbuild_XXXXXX";
-    if (!mkdtemp(pattern))
+    PrivateDirectory scratch;
+    if (!scratch.make("bench_teskbuild")) {
+        std::fprintf(stderr, "bench_teskbuild: %s\n", scratch.errorText().c_str());
         return 1;
-    const std::string dir = pattern;
+    }
+    const std::string dir = scratch.path();
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     writeSolution(dir);
     writeNinja(dir, bin);
@@ -129,9 +132,7 @@ int main()
     std::printf("  ninja     %.1f ms; %.1f ms (\"%s\")\n", theirs.front(), theirs[theirs.size() / 2], said.c_str());
     std::printf("  ratio %.2f (best), %.2f (median); target at most 3\n", ours.front() / theirs.front(),
                 ours[ours.size() / 2] / theirs[theirs.size() / 2]);
-    if (!std::getenv("BENCH_KEEP_DIR"))
-        std::filesystem::remove_all(dir);
-    else
-        std::printf("kept %s\n", dir.c_str());
+    if (std::getenv("BENCH_KEEP_DIR"))
+        std::printf("kept %s\n", scratch.keep().c_str());
     return 0;
 }
