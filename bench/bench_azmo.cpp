@@ -2,7 +2,7 @@
 // a label every ten lines, two-operand instructions in every addressing mode, jumps back to the
 // labels. Both run as child processes in the same run; the figures are wall time and peak memory.
 #include "bench_child.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 
 #include <unistd.h>
 
@@ -49,11 +49,7 @@ constexpr const char* kX86Forms[10] = {
 
 int main()
 {
-    PrivateDirectory scratch;
-    if (!scratch.make("bench_azmo")) {
-        std::fprintf(stderr, "bench_azmo: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench_azmo");
     const std::string dir = scratch.path();
     std::ofstream(dir + "/prog.s43") << generate(kMsp430Forms);
     std::ofstream(dir + "/prog.s") << generate(kX86Forms);

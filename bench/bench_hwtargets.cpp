@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "objformat/loadfile/loadfile.h"
@@ -160,11 +160,7 @@ int main(int argc, char** argv)
     // out/<build>/lib.
     const std::string root = std::filesystem::path(applicationDirPath().toStdString()).parent_path().string();
     macroExpander.setMacro(QStringLiteral("VarnelDir"), QString::fromStdString(root));
-    PrivateDirectory scratch;
-    if (!scratch.make("bench_hwtargets")) {
-        std::fprintf(stderr, "bench_hwtargets: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench_hwtargets");
     const std::string imagePath = scratch("image.bin");
     int status = 0;
     try {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 #include "objformat/services/kvax_services.h"
@@ -117,11 +117,7 @@ void report(const char* what, double value, const char* unit, double target)
 int main()
 {
     namespace fs = std::filesystem;
-    PrivateDirectory scratch;
-    if (!scratch.make("bench-services")) {
-        std::fprintf(stderr, "bench_kvax_services: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench-services");
     const std::string dir = scratch.path();
     const std::string executable = dir + "/big.kvx";
     const long items = writeProgram(dir, executable);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/base/childprocess.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
@@ -153,11 +153,7 @@ std::vector<Run> timeLinks(const std::string& program, const std::vector<std::st
 
 int main()
 {
-    PrivateDirectory scratch;
-    if (!scratch.make("bench-lenko")) {
-        std::fprintf(stderr, "bench_lenko: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench-lenko");
     const std::string dir = scratch.path();
     if (const char* keep = std::getenv("BENCH_LENKO_INPUT")) {
         // Only writes an input into the named directory, for profiling the program on it: the small

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench_child.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 
@@ -192,11 +192,7 @@ long hexBytes(const std::string& path)
 
 int main()
 {
-    PrivateDirectory scratch;
-    if (!scratch.make("bench-lenko-opt")) {
-        std::fprintf(stderr, "bench_lenko_optimizer: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench-lenko-opt");
     const std::string dir = scratch.path();
     const std::string program = benchBinDirectory() + "/lenko";
     if (program.empty() || access(program.c_str(), X_OK) != 0) {

@@ -14,7 +14,7 @@
 
 #include "core/base/childprocess.h"
 #include "core/base/hexception.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/loadfile.h"
 
@@ -59,11 +59,7 @@ void convert(const std::string& in, const std::string& out)
 int main()
 {
     namespace fs = std::filesystem;
-    PrivateDirectory scratch;
-    if (!scratch.make("bench-loadfile")) {
-        std::fprintf(stderr, "bench_loadfile: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench-loadfile");
     const std::string dir = scratch.path();
     const std::string in = dir + "/image.hex", ours = dir + "/ours.srec", theirs = dir + "/theirs.srec";
     int status = 0;

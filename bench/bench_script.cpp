@@ -5,7 +5,7 @@
 #include "script/esclass.h"
 
 #include "bench_child.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 
 #include <malloc.h>
 
@@ -89,11 +89,7 @@ void report(const char* name, const ChildFigures& f)
 
 int main()
 {
-    PrivateDirectory scratch;
-    if (!scratch.make("bench_script")) {
-        std::fprintf(stderr, "bench_script: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench_script");
     const std::string dir = scratch.path();
     const std::string mixed = dir + "/mixed.js", churn = dir + "/churn.js", live = dir + "/live.js";
     std::ofstream(mixed) << kMixed;

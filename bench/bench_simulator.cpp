@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "targets/sim/msp430monitor.h"
@@ -228,7 +228,7 @@ void measure(const Workload& w)
 // A scripted peripheral read in a loop: each MOV reads it once.
 double scriptedPeripheralCalls()
 {
-    const PrivateDirectory scratch("bench_peripheral");
+    const PrivateDirectory& scratch = benchScratch("bench_peripheral");
     const std::string script = scratch("peripherals.js");
     std::ofstream(script) << "var n = 0;\nfunction reset() {}\nfunction pollForInterrupts(c) { return -1; }\n"
                              "function loadPeripheral(a) { return ++n & 0xFFFF; }\n"

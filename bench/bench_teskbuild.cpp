@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_child.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "testsupport/childprocess.h"
 
 namespace {
@@ -92,11 +92,7 @@ int main()
         std::printf("teskbuild no-op: ninja is not installed\n");
         return 0;
     }
-    PrivateDirectory scratch;
-    if (!scratch.make("bench_teskbuild")) {
-        std::fprintf(stderr, "bench_teskbuild: %s\n", scratch.errorText().c_str());
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench_teskbuild");
     const std::string dir = scratch.path();
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     writeSolution(dir);

@@ -223,6 +223,16 @@ bool MSP430JTAGMonitorInterface::pollForState(int wanted, int timeoutMs, const s
     return true;
 }
 
+void MSP430JTAGMonitorInterface::widenToWords(int& address, int& length)
+{
+    if (address & 1) {
+        --address;
+        ++length;
+    }
+    if (length & 1)
+        ++length;
+}
+
 bool MSP430JTAGMonitorInterface::isFlashAddress(unsigned a) const
 {
     return (a >= infoFlashStart() && a <= infoFlashEnd()) || (a >= mainFlashStart() && a <= mainFlashEnd());

@@ -746,12 +746,7 @@ bool MSP430TargetInterface2::eraseFlashSegment(int address, int length)
     reopenIfReleased();
     if (!isFlashAddress(unsigned(address)))
         return false;
-    if (address & 1) {
-        --address;
-        ++length;
-    }
-    if (length & 1)
-        ++length;
+    widenToWords(address, length);
     checkReach("Erase bytes failed", uint32_t(address), uint32_t(length));
     if (!ops->eraseSegment(ops.get(), uint16_t(address)))
         raiseRangeError("Erase bytes failed", uint32_t(address), uint32_t(length));

@@ -521,12 +521,7 @@ bool MSP430TargetInterface::eraseFlashSegment(int address, int length)
 {
     if (!isFlashAddress(unsigned(address)))
         return false;
-    if (address & 1) {
-        --address;
-        ++length;
-    }
-    if (length & 1)
-        ++length;
+    widenToWords(address, length);
     if (dll().Erase(kMsp430EraseSegment, address, length) == -1)
         fail("FLASH erase failed: ");
     return true;
