@@ -6,6 +6,8 @@
 
 #include <exception>
 
+#include "ide/editors/text/codebuffer.h"
+
 #include <QtDebug>
 
 namespace codeedit {
@@ -52,6 +54,19 @@ void forEachSegment(const ushort* tokens, Segment&& segment)
         from = u + 1;
     }
     segment(from, u, style);
+}
+
+// Where a text inserted at a position ends, as the buffer stores it: a carriage return before a
+// line feed, and at the end of a text of several lines, is not kept.
+inline QCodeBufferPosition endOf(QCodeBufferPosition at, const QString& text)
+{
+    const qsizetype lf = text.lastIndexOf(u'\n');
+    if (lf < 0)
+        return {at.line, at.column + int(text.size())};
+    int last = int(text.size() - lf - 1);
+    if (text.endsWith(u'\r'))
+        --last;
+    return {at.line + int(text.count(u'\n')), last};
 }
 
 // Runs a slot's or an event handler's body: no exception leaves it.

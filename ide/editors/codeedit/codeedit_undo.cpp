@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/codeedit/codeedit_p.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 
 namespace {
@@ -106,11 +107,6 @@ bool CodeEdit::isModified() const
 
 // ---- undo and redo
 
-void CodeEdit::undo() { replayStep(false); }
-void CodeEdit::redo() { replayStep(true); }
-void CodeEdit::undoAll() { replayAll(false); }
-void CodeEdit::redoAll() { replayAll(true); }
-
 void CodeEdit::replayStep(bool forward)
 {
     QList<CodeEditTransaction*>& from = forward ? redoList_ : undoList_;
@@ -133,16 +129,17 @@ void CodeEdit::replayStep(bool forward)
 void CodeEdit::replayAll(bool forward)
 {
     const QList<CodeEditTransaction*>& from = forward ? redoList_ : undoList_;
-    if (from.isEmpty() || !checkEditable())
+    if (!checkEditable())
         return;
     int steps = 0;
     beginTransaction();
     while (!from.isEmpty()) {
-        replayStep(forward);
+        forward ? redo() : undo();
         ++steps;
     }
     endTransaction();
-    showMessage((forward ? QStringLiteral("Redone %1 actions") : QStringLiteral("Undone %1 actions")).arg(steps));
+    // Said also inside an enclosing command.
+    emit message((forward ? QStringLiteral("Redone %1 actions") : QStringLiteral("Undone %1 actions")).arg(steps));
 }
 
 CodeEditTransaction* CodeEdit::typingStepToJoin(const QString& typed, bool replacesText) const
@@ -227,9 +224,11 @@ void CodeEdit::doDelete(QCodeBufferPosition from, QCodeBufferPosition to, bool r
 void CodeEdit::doFill(QCodeBufferPosition p)
 {
     beginTransaction();
-    if (p.line > buffer_.lineCount()) {
+    // Every line up to the position's is made by recorded line feeds, the position's own line too:
+    // a line the buffer made by itself when text went past the last line would outlive its undo.
+    if (p.line >= buffer_.lineCount() && buffer_.lineCount() > 0) {
         const QCodeBufferPosition end = documentEndPosition();
-        const QString feeds(p.line - buffer_.lineCount(), QLatin1Char('\n'));
+        const QString feeds(p.line - buffer_.lineCount() + 1, QLatin1Char('\n'));
         const QCodeBufferPosition after = buffer_.insert(end, feeds);
         // Filling is always recorded: undo takes the lines away again.
         record(openTransaction_, new CodeEditInsertAction(feeds, end, after));
@@ -248,7 +247,7 @@ void CodeEdit::replaceText(QCodeBufferPosition p, const QString& oldText, const 
     const int before = buffer_.lineCount();
     beginTransaction();
     doFill(p);
-    buffer_.remove(p, {p.line, p.column + int(oldText.size())});
+    buffer_.remove(p, codeedit::endOf(p, oldText));
     const QCodeBufferPosition end = buffer_.insert(p, newText);
     if (buffer_.lineCount() != before)
         emit numberOfLinesChanged(p.line + 1, buffer_.lineCount() - before);

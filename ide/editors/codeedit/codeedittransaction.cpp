@@ -2,6 +2,7 @@
 
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedit_limits.h"
+#include "ide/editors/codeedit/codeedit_p.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ const char* const kKindNames[] = {
     "Tabify",         "Untabify",      "Align",          "Macro",
 };
 
-QCodeBufferPosition after(QCodeBufferPosition p, const QString& text) { return {p.line, p.column + int(text.size())}; }
 
 QString described(const char* verb, const QString& text)
 {
@@ -35,10 +35,11 @@ void take(CodeEdit* editor, QCodeBufferPosition from, QCodeBufferPosition to, QC
     editor->setCursorPosition(caret, true);
 }
 
+// A replacement's texts may hold line breaks: each ends where the buffer put its last character.
 void replace(CodeEdit* editor, QCodeBufferPosition at, const QString& out, const QString& in)
 {
-    editor->deleteText(at, after(at, out), false);
-    put(editor, at, in, after(at, in));
+    editor->deleteText(at, codeedit::endOf(at, out), false);
+    put(editor, at, in, codeedit::endOf(at, in));
 }
 
 }  // namespace

@@ -157,11 +157,12 @@ TEST_F(Transactions, FillingMakesThePositionExistAndIsAlwaysRecorded)
     e.insertText({4, 2}, "x", false);
     EXPECT_EQ(e.lines(), (QStringList{"a", "b", "c", "", "  x"}));
     EXPECT_EQ(e.caretPosition(), (Pos{4, 3}));
-    // Only the filling was recorded: undo takes it away and leaves the unrecorded text.
+    // Only the filling was recorded, the line feeds that made lines 3 and 4 among it: undo takes
+    // them away and leaves the unrecorded text where they joined.
     ASSERT_EQ(e.undoList().size(), 1);
     EXPECT_EQ(e.undoList().first()->actions.size(), 2u);
     e.undo();
-    EXPECT_EQ(e.lines(), (QStringList{"a", "b", "c", "x"}));
+    EXPECT_EQ(e.lines(), (QStringList{"a", "b", "cx"}));
 
     // Replacing the character at the caret; at the end of a line it only inserts.
     e.setLines({"abc"});
