@@ -38,6 +38,8 @@ public:
             return !matchCase || QStringView(line.wideData(), line.length()).contains(QStringView(text));
         const char* data = line.narrowData();
         const std::size_t n = std::size_t(line.length());
+        if (n == 0)
+            return false;
         if (matchCase)
             return latin1 && memmem(data, n, bytes.constData(), std::size_t(bytes.size())) != nullptr;
         // Below U+0100 only the ASCII letters fold onto other characters, and only onto each other.

@@ -25,7 +25,10 @@ void CodeEdit::moveCharLeft(int flags)
 void CodeEdit::moveCharRight(int flags)
 {
     beginTransaction(flags, 0);
-    setCursorPosition(buffer_.nextPosition(caret_, flags & 4));
+    const QCodeBufferPosition next = buffer_.nextPosition(caret_, flags & 4);
+    // Wrapping past the last line's end keeps the caret there.
+    if (!(flags & 4) || next.line < buffer_.lineCount())
+        setCursorPosition(next);
     endTransaction(flags);
 }
 

@@ -45,6 +45,8 @@ public:
     using CodeEdit::setCaretEnabled;
     using CodeEdit::lastMousePos_;
     using CodeEdit::mouseMoved_;
+    using CodeEdit::dragScrollTime_;
+    using CodeEdit::searchMatch_;
 
     QStringList lines() const
     {
@@ -69,6 +71,59 @@ public:
     QMap<int, int> addresses;
     QList<QPair<int, int>> actions;
 };
+
+// A document written with its caret and selection: "|" marks the caret, "«" the selection's anchor
+// and "»" its end; lines are separated by line feeds. The caret is placed as a command places it,
+// its goal column with it.
+inline void setMarked(TestEdit& e, const QString& marked)
+{
+    QStringList lines;
+    QCodeBufferPosition caret, anchor{-1, -1}, end{-1, -1};
+    const QStringList raw = marked.split(u'\n');
+    for (int l = 0; l < raw.size(); ++l) {
+        QString line;
+        for (QChar c : raw[l]) {
+            const QCodeBufferPosition here{l, int(line.size())};
+            if (c == u'|')
+                caret = here;
+            else if (c == u'\u00AB')
+                anchor = here;
+            else if (c == u'\u00BB')
+                end = here;
+            else
+                line += c;
+        }
+        lines << line;
+    }
+    e.setLines(lines);
+    e.caret_ = {};
+    e.selection_ = CodeEditRange(anchor, end);
+    e.setCursorPosition(caret, true);
+}
+
+// The document as setMarked writes it.
+inline QString marked(const TestEdit& e)
+{
+    QStringList out;
+    const CodeEditRange s = e.selectionRange();
+    for (int l = 0; l < e.lineCount(); ++l) {
+        const QString line = e.lineText(l);
+        QString m;
+        for (int c = 0; c <= line.size(); ++c) {
+            const QCodeBufferPosition here{l, c};
+            if (s.isValid() && s.anchor() == here)
+                m += u'\u00AB';
+            if (s.isValid() && s.end() == here)
+                m += u'\u00BB';
+            if (e.caretPosition() == here)
+                m += u'|';
+            if (c < line.size())
+                m += line[c];
+        }
+        out << m;
+    }
+    return out.join(u'\n');
+}
 
 inline QString bytesOfFile(const QString& path)
 {
