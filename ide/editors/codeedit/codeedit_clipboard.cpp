@@ -161,10 +161,12 @@ void CodeEdit::pasteText(int command, const QString& text, const QString& note)
     const Command c(this, command);
     if (!checkEditable())
         return;
+    // Nothing to paste changes nothing, the selection included.
     beginTransaction(0, 2);
-    deleteSelection();
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
+        deleteSelection();
         insertAtCaret(text);
+    }
     endTransaction(RepaintAll);
     if (!text.isEmpty())
         showMessage(note);
@@ -296,12 +298,15 @@ void CodeEdit::convertCase(int kind, QChar (*convert)(QChar))
 {
     beginTransaction(0, kind);
     const CodeEditRange was = selection_;
+    const QCodeBufferPosition caret = caret_;
+    // Character by character, so that the text keeps its length and the selection its place.
     QString text = selectedText();
     for (QChar& ch : text)
         ch = convert(ch);
     deleteSelection();
     insertText(caret_, text, true);
     selection_ = was;
+    setCursorPosition(caret, true);
     endTransaction(RepaintAll);
 }
 
@@ -394,9 +399,15 @@ void CodeEdit::uncommentSelection()
     }
     const auto [from, to] = selectedLineRange();
     beginTransaction(0, 14);
-    for (int line = from; line < to; ++line)
-        if (buffer_.line(line).startsWith(marker))
+    QCodeBufferPosition caret = caret_;
+    for (int line = from; line < to; ++line) {
+        if (buffer_.line(line).startsWith(marker)) {
             deleteText({line, 0}, {line, 2}, true);
+            if (caret.line == line)
+                caret.column = std::max(0, caret.column - 2);  // on the same character
+        }
+    }
+    setCursorPosition(caret, true);
     setSelection(CodeEditRange(from, 0, to, 0));
     endTransaction();
 }

@@ -199,9 +199,9 @@ static void searchSelected(CodeEdit* e, bool up)
 {
     if (!e->hasSelection())
         e->selectWord();
-    if (!e->hasSelection())
+    const QString text = e->hasSelection() ? e->selectedText() : QString();
+    if (text.isEmpty())
         return;
-    const QString text = e->selectedText();
     e->find(e->caretPosition(), text, false, false, true, up, true, true);
     if (EnvironmentSettings* settings = EnvironmentSettings::instance())
         addToHistory(settings->textEditorFindHistory(), text);

@@ -73,8 +73,8 @@ public:
 };
 
 // A document written with its caret and selection: "|" marks the caret, "«" the selection's anchor
-// and "»" its end; lines are separated by line feeds. The caret is placed as a command places it,
-// its goal column with it.
+// and "»" its end, each "~" a column of virtual space past a line's end; lines are separated by line
+// feeds. The caret is placed as a command places it, its goal column with it.
 inline void setMarked(TestEdit& e, const QString& marked)
 {
     QStringList lines;
@@ -82,9 +82,12 @@ inline void setMarked(TestEdit& e, const QString& marked)
     const QStringList raw = marked.split(u'\n');
     for (int l = 0; l < raw.size(); ++l) {
         QString line;
+        int virtualColumns = 0;
         for (QChar c : raw[l]) {
-            const QCodeBufferPosition here{l, int(line.size())};
-            if (c == u'|')
+            const QCodeBufferPosition here{l, int(line.size()) + virtualColumns};
+            if (c == u'~')
+                ++virtualColumns;
+            else if (c == u'|')
                 caret = here;
             else if (c == u'\u00AB')
                 anchor = here;
@@ -109,8 +112,12 @@ inline QString marked(const TestEdit& e)
     for (int l = 0; l < e.lineCount(); ++l) {
         const QString line = e.lineText(l);
         QString m;
-        for (int c = 0; c <= line.size(); ++c) {
+        const QCodeBufferPosition caret = e.caretPosition();
+        const int past = caret.line == l ? std::max<int>(0, caret.column - int(line.size())) : 0;
+        for (int c = 0; c <= line.size() + past; ++c) {
             const QCodeBufferPosition here{l, c};
+            if (c > line.size())
+                m += u'~';
             if (s.isValid() && s.anchor() == here)
                 m += u'\u00AB';
             if (s.isValid() && s.end() == here)
