@@ -168,7 +168,10 @@ void CodeEdit::dropEvent(QDropEvent* event)
             return;
         }
         const QString text = event->mimeData()->text();
-        event->acceptProposedAction();
+        // Taken as it stands: Ctrl held at the drop copies, as the window system decided.
+        const Qt::DropAction action = event->dropAction();
+        event->setDropAction(action);
+        event->accept();
         if (mouseSelectionMode_ == 0) {
             beginTransaction(0, 2);
             setCursorPosition(p);
@@ -179,7 +182,7 @@ void CodeEdit::dropEvent(QDropEvent* event)
             if (isInSelection(p)) {
                 clearSelection();
             } else {
-                const bool move = event->dropAction() == Qt::MoveAction;
+                const bool move = action == Qt::MoveAction;
                 beginTransaction(0, move ? 4 : 5);
                 if (move && hasSelection()) {
                     const QCodeBufferPosition first = selection_.first(), second = selection_.second();

@@ -46,6 +46,8 @@ public:
     using CodeEdit::lastMousePos_;
     using CodeEdit::mouseMoved_;
     using CodeEdit::dragScrollTime_;
+    using CodeEdit::dropEvent;
+    using CodeEdit::dragMoveEvent;
     using CodeEdit::searchMatch_;
 
     QStringList lines() const
