@@ -217,6 +217,9 @@ public:
     void deleteText(QCodeBufferPosition from, QCodeBufferPosition to, bool record);
     void replaceText(QCodeBufferPosition position, const QString& oldText, const QString& newText, bool record);
     void fillToPosition(QCodeBufferPosition position);
+    // Puts back text as the buffer held it, carriage returns at the ends of its lines included (an
+    // insertion drops them): what the replays of deletions use. Records nothing.
+    void restoreText(QCodeBufferPosition position, const QString& text);
     void insertAtCaret(const QString& text);
     void insertAsPaste(const QString& text);
     void replaceCharAtCaret(QChar c);

@@ -257,6 +257,30 @@ void CodeEdit::replaceText(QCodeBufferPosition p, const QString& oldText, const 
     endTransaction(Scrolled | RepaintAll);
 }
 
+void CodeEdit::restoreText(QCodeBufferPosition position, const QString& text)
+{
+    // The buffer drops a carriage return that ends any piece of a text of several lines.
+    if (!text.contains(u'\n') || !text.contains(u'\r')) {
+        insertText(position, text, false);
+        return;
+    }
+    // Line by line: a text of one line keeps every character, and a line feed alone drops none.
+    beginTransaction();
+    QCodeBufferPosition at = position;
+    const QStringList pieces = text.split(u'\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            insertText(at, QStringLiteral("\n"), false);
+            at = caret_;
+        }
+        if (!pieces[i].isEmpty()) {
+            insertText(at, pieces[i], false);
+            at = caret_;
+        }
+    }
+    endTransaction();
+}
+
 void CodeEdit::insertAtCaret(const QString& text)
 {
     beginTransaction();
