@@ -335,6 +335,18 @@ void commands()
         auto start = Clock::now();
         e.sortAscending();
         report("sorting 100,000 lines", msSince(start), "ms", 100, true);
+        {
+            // The same lines, each made distinct.
+            BenchEdit d;
+            QStringList unique = lines;
+            for (int i = 0; i < unique.size(); ++i)
+                unique[i] += QStringLiteral(" // %1").arg(random() % 1000000);
+            d.setLines(unique);
+            d.setSelection(CodeEditRange({0, 0}, d.documentEndPosition()));
+            start = Clock::now();
+            d.sortAscending();
+            report("  100,000 distinct lines", msSince(start), "ms", 100, true);
+        }
         all();
         start = Clock::now();
         e.untabify();
@@ -360,8 +372,10 @@ void commands()
 
 }  // namespace
 
-int main()
+// With an argument "commands" only the commands' figures are taken.
+int main(int argc, char** argv)
 {
+    const bool onlyCommands = argc > 1 && std::strcmp(argv[1], "commands") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     guitest::makeApplication("bench_codeedit");
@@ -370,11 +384,13 @@ int main()
         std::fprintf(stderr, "bench_codeedit: cannot make a temporary directory\n");
         return 1;
     }
-    paintingAndRestating();
-    randomEdits(dir.path());
-    scanner();
-    bigFile(dir.path());
-    longLine();
+    if (!onlyCommands) {
+        paintingAndRestating();
+        randomEdits(dir.path());
+        scanner();
+        bigFile(dir.path());
+        longLine();
+    }
     commands();
     std::printf("bench_codeedit: %d target(s) missed\n", missed);
     return 0;

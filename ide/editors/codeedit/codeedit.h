@@ -630,7 +630,10 @@ protected:
     void moveTo(QCodeBufferPosition position, int flags);
     void gotoMate(bool extend);
     void pasteText(int command, const QString& text, const QString& note);
-    void rewriteLines(int from, const QStringList& texts);
+    // Lines from `from` on take the texts, each changed line one replacement; `olds`, when given,
+    // are the lines' present texts.
+    void rewriteLines(int from, const QStringList& texts, const QStringList* olds = nullptr);
+    void sortLines(bool descending);
     void alignLines(int mode);
     void retabLines(bool tabs);
     void convertCase(int kind, QChar (*convert)(QChar));
@@ -639,6 +642,23 @@ protected:
     bool keyCommand(QKeyEvent* event);
     void typeText(QKeyEvent* event, const QString& text);
     bool expandTemplateOnSpace();
+
+    // Commands that move the caret over many lines hold one of these: the window follows the caret
+    // once, where it ends, rather than at every step.
+    class QuietCaret {
+    public:
+        explicit QuietCaret(CodeEdit* editor) : editor(editor) { ++editor->quietCaret_; }
+        ~QuietCaret()
+        {
+            if (--editor->quietCaret_ == 0)
+                editor->ensureCaretVisible(false);
+        }
+        QuietCaret(const QuietCaret&) = delete;
+        QuietCaret& operator=(const QuietCaret&) = delete;
+
+    private:
+        CodeEdit* editor;
+    };
 
     // While a command runs it holds one of these: its number is recorded only when no other command
     // is running, and the commands it runs record nothing.
@@ -717,6 +737,7 @@ protected:
     QFont printFont_;
     int printLineHeight_ = 0, printAscent_ = 0;
     bool replaying_ = false;  // undo and redo replay with recording off
+    int quietCaret_ = 0;      // QuietCaret objects alive
     QMap<int, const char*> keyMap_;
     QRegularExpression searchRegExp_;    // the expression of the last find
     QRegularExpressionMatch searchMatch_;  // and its match, for the captures of a replacement

@@ -211,11 +211,7 @@ void CodeEdit::showTip(const QPoint& point)
     } else {
         const QString s = buffer_.line(pos.line);
         if (pos.column >= 0 && pos.column < s.size() && isWordChar(s[pos.column])) {
-            a = b = pos.column;
-            while (a > 0 && isWordChar(s[a - 1]))
-                --a;
-            while (b < s.size() && isWordChar(s[b]))
-                ++b;
+            std::tie(a, b) = codeedit::wordRun(s, pos.column);
             word = s.mid(a, b - a);
         }
     }

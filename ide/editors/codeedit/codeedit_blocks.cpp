@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "ide/editors/codeedit/codeedit.h"
 
@@ -21,36 +23,112 @@ QString withoutLeadingWhitespace(const QString& s)
 }
 
 // The line with every run of spaces and tabs laid out again at the same width, with tabs or with
-// spaces only; a run counts its tab stops from its own column.
+// spaces only; a run counts its tab stops from its own column. A line that keeps its text is the
+// same string.
 QString retabbed(const CodeEdit& e, const QString& s, bool tabs)
 {
     const int tab = std::max(1, e.editOptions().tabSize);
     QString out;
-    out.reserve(s.size());
+    bool changed = false;
+    qsizetype copied = 0;
     int v = 0;
-    for (int i = 0; i < s.size();) {
+    for (qsizetype i = 0; i < s.size();) {
         if (!isSpaceOrTab(s[i])) {
-            out += s[i++];
+            ++i;
             ++v;
             continue;
         }
         const int start = v;
-        for (; i < s.size() && isSpaceOrTab(s[i]); ++i)
+        const qsizetype begin = i;
+        bool hasTab = false;
+        for (; i < s.size() && isSpaceOrTab(s[i]); ++i) {
+            hasTab |= s[i] == u'\t';
             v = s[i] == u'\t' ? (v / tab + 1) * tab : v + 1;
-        out += e.makeIndentation(tabs, tab, v - start, start);
+        }
+        // Spaces that stay spaces: without tabs wanted, or short of the next tab stop.
+        if (!hasTab && (!tabs || v - start < tab - start % tab))
+            continue;
+        const QString fill = e.makeIndentation(tabs, tab, v - start, start);
+        const QStringView old = QStringView(s).mid(begin, i - begin);
+        if (fill == old)
+            continue;
+        if (!changed) {
+            out.reserve(s.size());
+            changed = true;
+        }
+        out += QStringView(s).mid(copied, begin - copied);
+        out += fill;
+        copied = i;
     }
+    if (!changed)
+        return s;
+    out += QStringView(s).mid(copied);
     return out;
+}
+
+// The order of the texts by their UTF-16 units, whatever the locale: a three-way radix quicksort
+// over three units at a time, which reads a prefix the lines share once rather than at every
+// comparison, and takes lines that repeat (blank ones, braces) down together.
+std::vector<int> sortedByUnits(const QStringList& texts)
+{
+    struct Key {
+        const QChar* units;
+        int size, index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (int i = 0; i < int(texts.size()); ++i)
+        keys.push_back({texts[i].constData(), int(texts[i].size()), i});
+    // Three units from depth d, each one more than its value and 0 past the end.
+    auto chunk = [](const Key& k, int d) {
+        std::uint64_t c = 0;
+        for (int j = d; j < d + 3; ++j)
+            c = c << 17 | (j < k.size ? std::uint64_t(k.units[j].unicode()) + 1 : 0);
+        return c;
+    };
+    struct Part {
+        int lo, hi, depth;
+    };
+    std::vector<Part> parts{{0, int(keys.size()), 0}};
+    while (!parts.empty()) {
+        const auto [lo, hi, d] = parts.back();
+        parts.pop_back();
+        if (hi - lo < 2)
+            continue;
+        const std::uint64_t pivot = chunk(keys[std::size_t(lo + (hi - lo) / 2)], d);
+        int lt = lo, gt = hi - 1;
+        for (int i = lo; i <= gt;) {
+            const std::uint64_t c = chunk(keys[std::size_t(i)], d);
+            if (c < pivot)
+                std::swap(keys[std::size_t(lt++)], keys[std::size_t(i++)]);
+            else if (c > pivot)
+                std::swap(keys[std::size_t(i)], keys[std::size_t(gt--)]);
+            else
+                ++i;
+        }
+        parts.push_back({gt + 1, hi, d});
+        // Texts that go on past these three units go on being compared.
+        if (pivot & 0x1FFFF)
+            parts.push_back({lt, gt + 1, d + 3});
+        parts.push_back({lo, lt, d});
+    }
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const Key& k : keys)
+        order.push_back(k.index);
+    return order;
 }
 
 }  // namespace
 
-void CodeEdit::rewriteLines(int from, const QStringList& texts)
+void CodeEdit::rewriteLines(int from, const QStringList& texts, const QStringList* olds)
 {
     const QCodeBufferPosition was = caret_;
+    const QuietCaret quiet(this);
     beginTransaction();
     for (int i = 0; i < texts.size(); ++i) {
         const int line = from + i;
-        const QString old = buffer_.line(line);
+        const QString old = olds ? olds->at(i) : buffer_.line(line);
         if (old != texts[i])
             replaceText({line, 0}, old, texts[i], true);
     }
@@ -60,38 +138,36 @@ void CodeEdit::rewriteLines(int from, const QStringList& texts)
 
 // ---- sorting and columns
 
-void CodeEdit::sortAscending()
+void CodeEdit::sortLines(bool descending)
 {
-    const Command c(this, 65);
     if (!hasSelection() || !checkEditable())
         return;
     const auto [from, to] = selectedLineRange();
+    const int end = std::min(to, buffer_.lineCount());
+    QStringList olds;
+    for (int line = from; line < end; ++line)
+        olds << buffer_.line(line);
+    const std::vector<int> order = sortedByUnits(olds);
     QStringList texts;
-    for (int line = from; line < to; ++line)
-        texts << buffer_.line(line);
-    // By UTF-16 units, whatever the locale.
-    std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    beginTransaction(0, 15);
-    rewriteLines(from, texts);
+    texts.reserve(olds.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        texts << olds.at(order[descending ? order.size() - 1 - i : i]);
+    beginTransaction(0, descending ? 16 : 15);
+    rewriteLines(from, texts, &olds);
     selection_ = CodeEditRange(from, 0, to, 0);
     endTransaction(RepaintAll);
+}
+
+void CodeEdit::sortAscending()
+{
+    const Command c(this, 65);
+    sortLines(false);
 }
 
 void CodeEdit::sortDescending()
 {
     const Command c(this, 66);
-    if (!hasSelection() || !checkEditable())
-        return;
-    const auto [from, to] = selectedLineRange();
-    QStringList texts;
-    for (int line = from; line < to; ++line)
-        texts << buffer_.line(line);
-    std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    std::reverse(texts.begin(), texts.end());
-    beginTransaction(0, 16);
-    rewriteLines(from, texts);
-    selection_ = CodeEditRange(from, 0, to, 0);
-    endTransaction(RepaintAll);
+    sortLines(true);
 }
 
 void CodeEdit::columnize()

@@ -16,7 +16,9 @@
 namespace {
 
 // Tells from a line's stored units, without copying them, that a plain text cannot match there;
-// answers "may" for expressions and for what it cannot judge cheaply.
+// answers "may" for expressions and for what it cannot judge cheaply. A plain text matched case by
+// case it searches itself, exactly as the expression would: the first acceptable match at or after
+// a column, or the last one at or before it.
 class LineFilter {
 public:
     LineFilter(const QString& text, bool regularExpression, bool matchCase) : text(text), matchCase(matchCase)
@@ -46,8 +48,58 @@ public:
         return !ascii || containsFolded(data, n);
     }
 
+    // Whether search() answers for the expression.
+    bool searches() const { return judged && matchCase; }
+
+    // The column of the match, or -1; the text matched is the text itself.
+    int search(const QCodeLine& line, int from, bool forwards, bool wholeWords) const
+    {
+        const int n = int(line.length());
+        const int k = int(text.size());
+        if (forwards && from > n)
+            return -1;
+        from = std::min(from, n);
+        int found = -1;
+        for (int at = forwards ? from : 0; (at = next(line, at)) >= 0; ++at) {
+            if (!forwards && at > from)
+                break;
+            const bool accepted = !wholeWords || (!wordAt(line, at - 1) && !wordAt(line, at + k));
+            if (accepted) {
+                found = at;
+                if (forwards)
+                    break;
+            }
+        }
+        return found;
+    }
+
 private:
     static char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+    // The whole-word test of every search: ASCII letters, digits and "_" are word characters.
+    static bool wordAt(const QCodeLine& line, int i)
+    {
+        if (i < 0 || i >= line.length())
+            return false;
+        const char16_t u = line.at(i);
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    }
+
+    // The first place at or after `from` where the text stands, or -1.
+    int next(const QCodeLine& line, int from) const
+    {
+        const qsizetype n = line.length();
+        if (from > n - text.size())
+            return -1;
+        if (line.isNarrow()) {
+            if (!latin1)
+                return -1;
+            const void* hit = memmem(line.narrowData() + from, std::size_t(n - from), bytes.constData(),
+                                     std::size_t(bytes.size()));
+            return hit ? int(static_cast<const char*>(hit) - line.narrowData()) : -1;
+        }
+        return int(QStringView(line.wideData(), n).indexOf(QStringView(text), from));
+    }
 
     bool containsFolded(const char* data, std::size_t n) const
     {
@@ -121,7 +173,14 @@ bool CodeEdit::find(QCodeBufferPosition, const QString& text, bool regularExpres
         if (b >= 0 && line && filter.mayMatch(*line)) {
             QString matched;
             QRegularExpressionMatch match;
-            const int u = searchRegExp(searchRegExp_, line->text(), b, !searchUp, wholeWord, matched, &match);
+            int u;
+            if (filter.searches()) {
+                u = filter.search(*line, b, !searchUp, wholeWord);
+                matched = text;
+                match = QRegularExpressionMatch();
+            } else {
+                u = searchRegExp(searchRegExp_, line->text(), b, !searchUp, wholeWord, matched, &match);
+            }
             if (u >= 0) {
                 searchMatch_ = match;
                 beginTransaction();
@@ -267,6 +326,7 @@ void CodeEdit::replaceOrMark(bool replacing)
     }
     const LineFilter filter(f.findText, f.useRegExp, f.matchCase);
     int count = 0;
+    const QuietCaret quiet(this);
     beginTransaction();
     for (int line = first.line; any && line <= last.line && line < buffer_.lineCount(); ++line) {
         int c = line == first.line ? first.column : 0;
@@ -276,7 +336,13 @@ void CodeEdit::replaceOrMark(bool replacing)
                 break;
             QString matched;
             QRegularExpressionMatch match;
-            const int u = searchRegExp(e, record->text(), c, true, f.matchWholeWord, matched, &match);
+            int u;
+            if (filter.searches()) {
+                u = filter.search(*record, c, true, f.matchWholeWord);
+                matched = f.findText;
+            } else {
+                u = searchRegExp(e, record->text(), c, true, f.matchWholeWord, matched, &match);
+            }
             const int end = u + int(matched.size());
             if (u < 0 || (line == last.line && end > last.column))
                 break;

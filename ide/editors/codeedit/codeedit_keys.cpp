@@ -184,11 +184,7 @@ bool CodeEdit::expandTemplateOnSpace()
     const int c = caret_.column;
     if (c < 1 || c > s.size() || !isWordChar(s[c - 1]))
         return false;
-    int a = c - 1, b = c;
-    while (a > 0 && isWordChar(s[a - 1]))
-        --a;
-    while (b < s.size() && isWordChar(s[b]))
-        ++b;
+    const auto [a, b] = codeedit::wordRun(s, c - 1);
     if (!isBlank(s.left(a)) || !isBlank(s.mid(b)))
         return false;
     return expandTemplateAt(s.mid(a, b - a), a, b);

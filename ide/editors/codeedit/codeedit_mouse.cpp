@@ -104,11 +104,7 @@ void CodeEdit::mouseDoubleClickEvent(QMouseEvent* event)
             selectLine();
             mouseSelectionMode_ = 3;
         } else if (isWordChar(s[c])) {
-            int a = c, b = c;
-            while (a > 0 && isWordChar(s[a - 1]))
-                --a;
-            while (b < s.size() && isWordChar(s[b]))
-                ++b;
+            const auto [a, b] = codeedit::wordRun(s, c);
             selection_ = CodeEditRange(caret_.line, a, caret_.line, b);
             mouseSelectionMode_ = 2;
             setCursorPosition({caret_.line, b});

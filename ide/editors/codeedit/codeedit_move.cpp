@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/codeedit/codeedit_p.h"
 
 // ---- the steps
 
@@ -381,11 +382,7 @@ void CodeEdit::selectWordAt(bool nearest)
                 --i;
         }
         if (isWordChar(s[i])) {
-            int a = i, b = i;
-            while (a > 0 && isWordChar(s[a - 1]))
-                --a;
-            while (b < n && isWordChar(s[b]))
-                ++b;
+            const auto [a, b] = codeedit::wordRun(s, i);
             selection_ = CodeEditRange(caret_.line, a, caret_.line, b);
             setCursorPosition({caret_.line, b});
         } else if (nearest) {

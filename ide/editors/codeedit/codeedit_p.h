@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <exception>
+#include <utility>
 
 #include "ide/editors/text/codebuffer.h"
 
@@ -67,6 +68,18 @@ inline QCodeBufferPosition endOf(QCodeBufferPosition at, const QString& text)
     if (text.endsWith(u'\r'))
         --last;
     return {at.line + int(text.count(u'\n')), last};
+}
+
+// The run of word characters (letters, digits, "_") that holds the character at i, itself one.
+inline std::pair<int, int> wordRun(const QString& s, int i)
+{
+    auto word = [&s](int k) { return k >= 0 && k < s.size() && (s[k].isLetterOrNumber() || s[k] == u'_'); };
+    int a = i, b = i;
+    while (word(a - 1))
+        --a;
+    while (word(b))
+        ++b;
+    return {a, b};
 }
 
 // Runs a slot's or an event handler's body: no exception leaves it.

@@ -114,6 +114,7 @@ void CodeEdit::replayStep(bool forward)
     if (from.isEmpty() || !checkEditable())
         return;
     // The bracket's own step records nothing, so it leaves no undo entry and keeps the redo list.
+    const QuietCaret quiet(this);
     beginTransaction();
     CodeEditTransaction* t = from.takeFirst();
     to.prepend(t);
@@ -246,9 +247,18 @@ void CodeEdit::replaceText(QCodeBufferPosition p, const QString& oldText, const 
         return;
     const int before = buffer_.lineCount();
     beginTransaction();
-    doFill(p);
-    buffer_.remove(p, codeedit::endOf(p, oldText));
-    const QCodeBufferPosition end = buffer_.insert(p, newText);
+    const int length = buffer_.lineLength(p.line);
+    if (p.line >= before || p.column > length)
+        doFill(p);
+    QCodeBufferPosition end;
+    if (p.column == 0 && p.line < before && oldText.size() == length && !newText.contains(u'\n')) {
+        // A whole line for another: one change of the line's text.
+        buffer_.setLine(p.line, newText);
+        end = {p.line, int(newText.size())};
+    } else {
+        buffer_.remove(p, codeedit::endOf(p, oldText));
+        end = buffer_.insert(p, newText);
+    }
     if (buffer_.lineCount() != before)
         emit numberOfLinesChanged(p.line + 1, buffer_.lineCount() - before);
     setCursorPosition(end, false);

@@ -220,7 +220,8 @@ void CodeEdit::setCursorPosition(QCodeBufferPosition pos, bool unclamped)
     const QCodeBufferPosition target{line, column};
     if (target != caret_) {
         caret_ = target;
-        ensureCaretVisible(false);
+        if (quietCaret_ == 0)
+            ensureCaretVisible(false);
     }
 }
 
