@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "ide/editors/codeedit/codeeditservices.h"
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

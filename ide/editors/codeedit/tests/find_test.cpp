@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "ide/editors/codeedit/codeeditservices.h"
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 
@@ -142,6 +142,28 @@ TEST_F(Find, OptionsShapeTheMatch)
         setMarked(e, "|xabc ab");
         e.find(e.caretPosition(), c.text, c.regExp, c.word, c.matchCase, false, false, false);
         EXPECT_EQ(marked(e), QString::fromUtf8(c.after)) << c.text;
+    }
+}
+
+TEST_F(Find, PlainTextsOnLinesOfEveryWidth)
+{
+    // Lines beyond Latin-1 are kept two bytes a character; the whole-word test is the same.
+    struct Case {
+        const char* before;
+        bool up;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"|€ab_ ab€\nab", false, "€ab_ «ab»|€\nab"},
+        {"€ab_ ab€\nab|", true, "€ab_ ab€\n«ab»|"},
+        {"€ab_ ab€|\nx", true, "€ab_ «ab»|€\nx"},
+        {"|éab_ ab\nx", false, "éab_ «ab»|\nx"},
+        {"|€b\néab", false, "€b\né«ab»|"},
+    };
+    for (const Case& c : cases) {
+        setMarked(e, QString::fromUtf8(c.before));
+        e.find(e.caretPosition(), "ab", false, true, true, c.up, false, true);
+        EXPECT_EQ(marked(e), QString::fromUtf8(c.after)) << c.before;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

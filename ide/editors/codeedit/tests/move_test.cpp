@@ -2,7 +2,7 @@
 // document it leaves.
 #include <gtest/gtest.h>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

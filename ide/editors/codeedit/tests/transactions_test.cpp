@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

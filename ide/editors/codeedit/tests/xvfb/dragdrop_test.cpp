@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QTest>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 #include "testsupport/xdotool.h"
 
 namespace {
