@@ -217,6 +217,16 @@ void step(World& w, Reader& in)
     }
 }
 
+constexpr qsizetype kLargestDocument = 20000;
+
+qsizetype documentSize(const CodeEdit& e)
+{
+    qsizetype n = 0;
+    for (int i = 0; i < e.lineCount(); ++i)
+        n += e.document().lineLength(i) + 1;
+    return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -238,13 +248,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     e.setOverwrite(in.flag());
     CodeEdit::cancelMacro();
 
+    // Nothing from the last run: the clipboard would otherwise grow from run to run.
+    QGuiApplication::clipboard()->setText(QString());
     e.clear();
     e.setText(in.text(40));
     e.setCursorPosition({0, 0});
     e.clearSelection();
     const QString first = e.text();
-    for (int n = 0; in.more() && n < 300; ++n)
+    for (int n = 0; in.more() && n < 300; ++n) {
         step(w, in);
+        // Pasting what was copied, and copying it again, doubles the text: a run stops at a size
+        // that says no more about the commands.
+        if (n % 8 == 0 && (documentSize(e) > kLargestDocument ||
+                           QGuiApplication::clipboard()->text().size() > kLargestDocument))
+            break;
+    }
     CodeEdit::cancelMacro();
     e.setDocumentState(Edit::Editable, true);
     // Steps the run undid and left to redo count as done: the last text is the furthest one.
