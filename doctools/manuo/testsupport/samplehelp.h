@@ -34,10 +34,11 @@ inline const std::vector<std::pair<const char*, const char*>>& sources()
       <content url="guide/start.htm">
         <content title="Installing" url="guide/install.htm#steps"/>
       </content>
-      <content title="Reference">
+      <content title="Reference: R&amp;D &lt;beta&gt;">
         <content title="Library API" url="api/group.htm" manuo_filter="doxygen"/>
         <content title="Release notes" url="notes.txt" manuo_analyze="false"/>
         <content title="Vendor pages" url="vendor/index.htm" copy="No"/>
+        <content url="glossary.htm"/>
       </content>
     </content>
   </contents>
@@ -79,7 +80,7 @@ inline const std::vector<std::pair<const char*, const char*>>& sources()
         {"guide/install.htm", R"(<html>
 <head><title>Installing</title><link rel="stylesheet" type="text/css" href="../style/help.css"/></head>
 <body>
-  <h2 id="steps"><a name="steps"></a>Steps</h2>
+  <h2 id="steps">Steps</h2>
   <p>Run Setup. <img src="../images/logo.png" alt=""/></p>
   <p><a href="start.htm">Getting started</a></p>
 </body>
@@ -95,6 +96,8 @@ inline const std::vector<std::pair<const char*, const char*>>& sources()
 <p>Functions of the run-time library.</p>
 </body>
 </html>
+)"},
+        {"glossary.htm", R"(<html><body><h2>Glossary</h2><p><b>FET</b>: the flash emulation tool.</p></body></html>
 )"},
         {"notes.txt", "Release 1.4: first release of the documentation tools.\n"},
         {"extra/tips.htm", R"(<html><head><title>Tips</title></head><body><p>Tips.</p></body></html>
