@@ -78,15 +78,7 @@ ChildFigures runQuiet(const std::vector<std::string>& args, const std::string& d
     options.error = ChildOptions::Null;
     options.output = ChildOptions::Null;
     options.workingDirectory = dir;
-    ChildFigures f;
-    ChildProcess child;
-    const auto start = std::chrono::steady_clock::now();
-    if (!child.start(args, options))
-        return f;
-    f.ok = child.wait() == 0;
-    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    f.peakKb = child.usage().ru_maxrss;
-    return f;
+    return timeChild(args, options);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <iostream>
 
@@ -202,6 +203,9 @@ int runHelpPreparer(int argc, const char* const* argv)
 
 int manuoMain(int argc, char** argv)
 {
+    // Progress is the program's output: a system-wide rule that silences debug messages does not
+    // hide it (the user's own QT_LOGGING_RULES still does).
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
     ToolDiagnostics diagnostics(argc > 0 ? argv[0] : "manuo", std::cerr);
     return runHelpPreparer(argc > 0 ? argc - 1 : 0, argv + (argc > 0 ? 1 : 0));
 }

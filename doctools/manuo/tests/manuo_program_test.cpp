@@ -212,6 +212,11 @@ TEST_F(ManuoRun, CommandLine)
     r = run({"contents.xml", "../missing/dir"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "Cannot write xml file: ../missing/dir/contents.xml")) << r.err;
+    // The output tree is the source tree: its contents file is not replaced.
+    r = run({"contents.xml", "."});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Cannot write xml file: ./contents.xml")) << r.err;
+    EXPECT_EQ(slurpFile(src + "/contents.xml"), samplehelp::sources()[0].second);
     r = run({"-bogus", "contents.xml", "../out"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "unrecognised option -bogus")) << r.err;
