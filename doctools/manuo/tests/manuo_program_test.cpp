@@ -212,6 +212,11 @@ TEST_F(ManuoRun, CommandLine)
     r = run({"contents.xml", "../missing/dir"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "Cannot write xml file: ../missing/dir/contents.xml")) << r.err;
+    // Without arguments: "contents.xml" here, pages from here, the output in "../debug/msp430/html".
+    fs::create_directories(dir("debug/msp430/html"));
+    r = run({});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir("debug/msp430/html/guide/install.htm")));
     // The output tree is the source tree: its contents file is not replaced.
     r = run({"contents.xml", "."});
     EXPECT_EQ(r.status, 1);
@@ -293,7 +298,9 @@ TEST_F(ManuoRun, EachOutputIsWrittenOnce)
     samplehelp::writeFile(src + "/twice.xml",
                           "<help><content title=\"A\" url=\"a.htm\"/><content title=\"A again\" url=\"./a.htm#x\"/>"
                           "<content title=\"T\" url=\"t.htm\" manuo_analyze=\"false\"/><content title=\"T\" url=\"t.htm\"/>"
-                          "<content title=\"Big\" url=\"big.htm\"/></help>");
+                          "<content title=\"Big\" url=\"big.htm\"/><content title=\"F\" url=\"f.htm\" manuo_analyze=\"FALSE\"/>"
+                          "</help>");
+    samplehelp::writeFile(src + "/f.htm", "<html><body>f</body></html>");
     samplehelp::writeFile(src + "/a.htm", "<html><body>a</body></html>");
     samplehelp::writeFile(src + "/t.htm", "<html><body>verbatim</body></html>");
     samplehelp::writeFile(src + "/big.htm", "");
@@ -306,6 +313,7 @@ TEST_F(ManuoRun, EachOutputIsWrittenOnce)
     EXPECT_EQ(count(r.err, "Processing html file ./a.htm"), 1u) << r.err;
     EXPECT_EQ(output("a.htm"), "<html><body>a</body></html>\n");
     EXPECT_EQ(output("t.htm"), "<html><body>verbatim</body></html>");
+    EXPECT_EQ(output("f.htm"), "<html><body>f</body></html>\n");  // processed: only "false" copies verbatim
     EXPECT_TRUE(contains(r.err, "./big.htm is larger than 67108864 bytes and is left out")) << r.err;
     EXPECT_FALSE(fs::exists(out + "/big.htm"));
 }
