@@ -116,13 +116,16 @@ bool isLocalProperty(const QMetaObject* meta, const char* propertyName)
     return false;
 }
 
-bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source)
+bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source, const char* stopClass,
+                          EmptyAttribute empty)
 {
     if (element.tagName() != QLatin1String(object->metaObject()->className()))
         return false;
-    forEachStoredProperty(object->metaObject(), nullptr, [&](const QMetaProperty& p) {
+    forEachStoredProperty(object->metaObject(), stopClass, [&](const QMetaProperty& p) {
         const QString name = QString::fromLatin1(p.name());
         if (!element.hasAttribute(name))
+            return;
+        if (empty == EmptyAttribute::Ignored && element.attribute(name).isEmpty())
             return;
         if (source == ObjectSource::Outside && isLocalProperty(object->metaObject(), p.name()))
             return;

@@ -28,7 +28,13 @@ bool isLocalProperty(const QMetaObject* meta, const char* propertyName);
 
 bool writeObjectProperties(QDomDocument& document, QDomNode parent, const QObject* object, QDomElement& element,
                            const char* stopClass = nullptr);
-bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source = ObjectSource::OwnFile);
+// Whether an attribute that is present but empty sets its property (files of objects) or leaves it
+// as it is (the session file).
+enum class EmptyAttribute { Sets, Ignored };
+// Reads the stored properties of the object's classes from the most derived one up to and including
+// `stopClass` (all of them without one), as writeObjectProperties writes them.
+bool readObjectProperties(const QDomElement& element, QObject* object, ObjectSource source = ObjectSource::OwnFile,
+                          const char* stopClass = nullptr, EmptyAttribute empty = EmptyAttribute::Sets);
 bool writeObjectTree(QDomDocument& document, QDomNode parent, const QObject* object,
                      const char* requiredClass = nullptr);
 QObject* readObjectTree(QDomDocument& document, const QDomElement& element, QObject* parent,

@@ -137,6 +137,19 @@ TEST(ObjectXml, LenientReadsAndAbsentAttributes)
     EXPECT_EQ(t.label, "");
 }
 
+TEST(ObjectXml, AStopClassAndIgnoredEmptiesLimitWhatIsRead)
+{
+    Target t;
+    t.label = "keep";
+    t.count = 5;
+    t.setObjectName("mine");
+    ASSERT_TRUE(readObjectProperties(elementOf("<Target label=\"\" count=\"7\" objectName=\"n\"/>"), &t,
+                                     ObjectSource::OwnFile, "Target", EmptyAttribute::Ignored));
+    EXPECT_EQ(t.label, "keep");          // empty: left as it was
+    EXPECT_EQ(t.count, 7);               // the class's own property is read
+    EXPECT_EQ(t.objectName(), "mine");   // a base class's is not
+}
+
 TEST(ObjectXml, TreesFilesAndRefusals)
 {
     FileTree files{{"x", ""}};
