@@ -1,5 +1,6 @@
 // The documentation tools' pages as the IDE's help browser shows them, for ./dev shots: a page that
-// manuo prepared from the sample help tree through its template, and the contents page it made.
+// manuo prepared from the sample help tree through its template, the contents page it made, and a C
+// source that glossa coloured.
 #include "testsupport/shots.h"
 
 #include <QColor>
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "cmdline/tooldiagnostics.h"
+#include "core/qt/fileutil.h"
+#include "doctools/glossa/glossa.h"
 #include "doctools/manuo/helppreparer.h"
 #include "doctools/manuo/testsupport/samplehelp.h"
+#include "ide/editors/text/colourisers.h"
 #include "ide/help/helpview.h"
 
 namespace {
@@ -95,6 +99,34 @@ KV_SHOT(manuoContents, "manuo-contents")
 {
     auto* s = new PreparedHelp;
     s->show("toc.htm", QStringLiteral("Help contents"));
+    return s;
+}
+
+KV_SHOT(glossaPage, "glossa-page")
+{
+    auto* s = new PreparedHelp;
+    const QString file = s->dir.path() + QStringLiteral("/out/blink.htm");
+    CodeEditCParser parser;
+    writeWholeFile(file, colouredPage(parser, QStringLiteral(
+        "/* Blinks the LED on P1.0 of the board,\n"
+        "   once a second at the default clock. */\n"
+        "#include <msp430.h>\n"
+        "\n"
+        "#define LED BIT0\n"
+        "\n"
+        "static const char banner[] = \"blink & wait <1 s>\";\n"
+        "\n"
+        "int main(void)\n"
+        "{\n"
+        "    WDTCTL = WDTPW | WDTHOLD;   // stop the watchdog\n"
+        "    P1DIR |= LED;\n"
+        "    for (;;) {\n"
+        "        P1OUT ^= LED;\n"
+        "        __delay_cycles(1000000);\n"
+        "    }\n"
+        "    return 0;\n"
+        "}\n")));
+    s->show("blink.htm", QStringLiteral("blink.c"));
     return s;
 }
 

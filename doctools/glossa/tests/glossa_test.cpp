@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "doctools/manuo/testsupport/samplehelp.h"
-#include "ide/editors/text/codeeditparser.h"
+#include "ide/editors/text/colourisers.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/testdir.h"
 
 namespace {
-
-// The C colouriser's word list over the editors' standard scanner.
-class CColouriser : public CodeEditStandardParser {
-public:
-    CColouriser() { addKeywords({"char", "for", "if", "int", "return", "void", "while"}); }
-};
 
 const std::string kBlack = "<font color=\"#000000\">";
 const std::string kNavy = "<font color=\"#000080\"><b>";
@@ -31,7 +25,7 @@ const std::string kTeal = "<font color=\"#008080\">";
 
 std::string page(const char16_t* text)
 {
-    CColouriser parser;
+    CodeEditCParser parser;
     return colouredPage(parser, QStringView(text)).toStdString();
 }
 
@@ -71,7 +65,7 @@ protected:
     int run(std::vector<const char*> args)
     {
         messages.str("");
-        CColouriser parser;
+        CodeEditCParser parser;
         return runGlossa(static_cast<int>(args.size()), args.data(), parser, messages);
     }
     testsupport::TestDir dir;
@@ -132,6 +126,32 @@ TEST_F(GlossaRun, ErrorsSayWhatAndEndWithTen)
     ::chmod(dir("a.htm").c_str(), 0444);
     EXPECT_EQ(run({dir("a.c").c_str(), dir("a.htm").c_str()}), 0) << messages.str();
     EXPECT_EQ(testsupport::slurpFile(dir("a.htm")).rfind("<html><pre>", 0), 0u);
+}
+
+TEST_F(GlossaRun, TheProgram)
+{
+    const std::string glossa = KV_BINARY_DIR "/bin/glossa";
+    samplehelp::writeFile(dir("a.c"), "int a; /* \xce\xa9 */\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{}, kGlossaFailure, "Input and output file name required\n"},
+        {{"a.c"}, kGlossaFailure, "Input and output file name required a.c\n"},
+        {{"missing.c", "a.htm"}, kGlossaFailure, "Can't open missing.c\n"},
+        {{"a.c", "no/a.htm"}, kGlossaFailure, "Can't open no/a.htm\n"},
+        {{"a.c", "a.htm"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const testsupport::RunResult r = testsupport::runProgram(dir.path, glossa, c.args);
+        EXPECT_EQ(r.status, c.status) << c.out;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    CodeEditCParser parser;
+    EXPECT_EQ(QByteArray::fromStdString(testsupport::slurpFile(dir("a.htm"))), colouredPage(parser, u"int a; /* \u03a9 */\n"));
 }
 
 }  // namespace
