@@ -343,16 +343,20 @@ InstallConfigurationItemCheckBox::InstallConfigurationItemCheckBox(QTreeWidget* 
                                                                    const QString& label, const QString& description)
     : QTreeWidgetItem(list), item_(item), label_(label), description_(description), checked_(item->willInstall())
 {
+    updating_ = true;
     setText(0, label);
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
              (item->parentWillInstall() ? Qt::ItemIsEnabled : Qt::NoItemFlags));
     setCheckState(0, checked_ ? Qt::Checked : Qt::Unchecked);
+    updating_ = false;
     connect(item, &InstallConfigurationItem::willInstallChanged, this,
             &InstallConfigurationItemCheckBox::willInstallChanged);
 }
 
 void InstallConfigurationItemCheckBox::changed()
 {
+    if (updating_)
+        return;
     const bool on = checkState(0) == Qt::Checked;
     if (on == checked_)
         return;  // the label, the enabled state or our own mark changed
@@ -362,10 +366,12 @@ void InstallConfigurationItemCheckBox::changed()
 
 void InstallConfigurationItemCheckBox::willInstallChanged(int willInstall)
 {
+    updating_ = true;
     checked_ = willInstall != 0;
     const Qt::ItemFlags enabled = item_->parentWillInstall() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | enabled);
     setCheckState(0, checked_ ? Qt::Checked : Qt::Unchecked);
+    updating_ = false;
 }
 
 InstallCheckBoxDialog::InstallCheckBoxDialog(InstallApplication* application, const QString& title,

@@ -130,6 +130,7 @@ private:
     QString label_;
     QString description_;
     bool checked_;
+    bool updating_ = false;  // the entry changes its own data
 };
 
 class InstallCheckBoxDialog : public InstallTextDialog {

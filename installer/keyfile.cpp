@@ -191,14 +191,18 @@ void KeyFile::removeGroupIfEmpty(const QString& group)
     for (const Line& l : lines_)
         if (l.kind == Entry && l.group == group)
             return;
-    for (qsizetype i = lines_.size() - 1; i >= 0; --i)
-        if (lines_[i].kind == Group && lines_[i].group == group) {
-            lines_.removeAt(i);
-            // The blank line that set the group apart goes with it.
-            if (i > 0 && i - 1 < lines_.size() && lines_[i - 1].kind == Other && lines_[i - 1].raw.trimmed().isEmpty() &&
-                (i == lines_.size() || lines_[i].kind == Group))
-                lines_.removeAt(i - 1);
+    QList<Line> kept;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind != Group || lines_[i].group != group) {
+            kept.append(lines_[i]);
+            continue;
         }
+        // The blank line that set the group apart goes with it, unless lines of the group follow.
+        const bool nothingFollows = i + 1 == lines_.size() || lines_[i + 1].kind == Group;
+        if (nothingFollows && !kept.isEmpty() && kept.last().kind == Other && kept.last().raw.trimmed().isEmpty())
+            kept.removeLast();
+    }
+    lines_ = kept;
 }
 
 bool KeyFile::hasNoKeys() const
