@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -49,6 +50,17 @@ InstallConfigurationList* listOf(InstallApplication* application)
 {
     return application ? application->configurationList() : nullptr;
 }
+
+// The feature menu's pictures are twice as wide as high: the menu makes room for them.
+class FeatureMenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return featureMenuIcon(0).width();
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 }  // namespace
 
@@ -208,6 +220,9 @@ InstallCustomSetupDialog::InstallCustomSetupDialog(InstallApplication* applicati
     layout_->addWidget(description_);
 
     menu_ = new QMenu(this);
+    auto* style = new FeatureMenuStyle;
+    style->setParent(menu_);
+    menu_->setStyle(style);
     static const char* const texts[] = {"This feature will be installed on the local hard drive.",
                                         "This feature, and all subfeatures, will be installed on the local hard drive.",
                                         "This feature will not be available."};
