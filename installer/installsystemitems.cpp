@@ -24,6 +24,8 @@ namespace {
 const char* const kVendor = "brackwen-";
 const QString kEntryGroup = QStringLiteral("Desktop Entry");
 const QString kDefaults = QStringLiteral("Default Applications");
+// The handler's record of the default it replaced, for an installation over an installation.
+const QString kFormerDefault = QStringLiteral("X-Brackwen-Former-Default");
 
 QByteArray bytesOf(const QString& path) { return QFile::encodeName(path); }
 
@@ -425,8 +427,14 @@ void InstallFileAssociationConfigurationItem::installItem()
     const QString type = mimeType();
     const QString list = installsystem::mimeAppsListPath();
     KeyFile defaults = loadKeyFile(list);
-    // The extension's former owner, given back on removal.
+    // The extension's former owner, given back on removal. Installed over an installation of ours,
+    // it is the one our handler recorded, not our own handler.
     lastAssociationName_ = defaults.contains(kDefaults, type) ? defaults.value(kDefaults, type) : QString();
+    if (firstId(lastAssociationName_) == handlerId()) {
+        KeyFile ours;
+        if (ours.load(handlerPath()) && ours.contains(kEntryGroup, kFormerDefault))
+            lastAssociationName_ = ours.value(kEntryGroup, kFormerDefault);
+    }
 
     QByteArray package;
     QXmlStreamWriter xml(&package);
@@ -457,6 +465,8 @@ void InstallFileAssociationConfigurationItem::installItem()
         entry.setValue(kEntryGroup, QStringLiteral("MimeType"), type + QLatin1Char(';'));
         entry.setValue(kEntryGroup, QStringLiteral("NoDisplay"), QStringLiteral("true"));
         entry.setValue(kEntryGroup, QStringLiteral("Terminal"), QStringLiteral("false"));
+        if (!lastAssociationName_.isEmpty() && firstId(lastAssociationName_) != handlerId())
+            entry.setValue(kEntryGroup, kFormerDefault, lastAssociationName_);
         writeFile(handlerPath(), entry.toBytes());
     }
 

@@ -275,6 +275,7 @@ TEST_F(Association, RemovalGivesTheTypeBackToTheHandlerThatHadItWhileItExists)
         {"former handler still there", true, nullptr, "other.desktop;"},
         {"former handler gone", false, nullptr, QString()},
         {"another program took over", true, "third.desktop", "third.desktop"},
+        {"installed twice", true, "reinstall", "other.desktop;"},
     };
     for (const auto& c : cases) {
         ModeApplication app(&product, InstallApplication::Typical);
@@ -286,8 +287,15 @@ TEST_F(Association, RemovalGivesTheTypeBackToTheHandlerThatHadItWhileItExists)
         EXPECT_EQ(kvp->lastAssociationName(), "other.desktop;");
         if (!c.formerExists)
             QFile::remove(other);
-        if (c.takenOverBy)
+        if (c.takenOverBy && QByteArray(c.takenOverBy) == "reinstall") {
+            // Installed again over itself: the former owner is not forgotten.
+            kvp->setLastAssociationName(QString());
+            kvp->setInstalled(Item::notInstalled);
+            ASSERT_TRUE(kvp->install());
+            EXPECT_EQ(kvp->lastAssociationName(), "other.desktop;");
+        } else if (c.takenOverBy) {
             setDefault(c.takenOverBy);
+        }
         app.setMode(InstallApplication::Remove);
         ASSERT_TRUE(kvp->uninstall()) << c.what;
         EXPECT_EQ(defaultFor(kvp->mimeType()), c.expected) << c.what;
