@@ -70,7 +70,7 @@ bool isSafeMemberName(const QString& name)
 
 void Archive::extract(const QStringList&, const QString&) { emit extractingArchive(archivePath); }
 
-void Archive::copyMember(const QString& source, const QString& target)
+qint64 Archive::copyMember(const QString& source, const QString& target)
 {
     struct stat st;
     if (::stat(bytesOf(source).constData(), &st) != 0)
@@ -78,19 +78,25 @@ void Archive::copyMember(const QString& source, const QString& target)
                                installsystem::errorText(errno));
     const QDateTime modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                               st.st_mtim.tv_nsec / 1000000);
-    if (!mayOverwrite(modified, qint64(st.st_size), target))
-        return;
     const QString folder = QFileInfo(target).absolutePath();
     if (folder != lastFolder_) {
+        struct stat there;
+        freshFolder_ = ::stat(bytesOf(folder).constData(), &there) != 0;
         if (!makePath(QDir(folder)))
             throw InstallException(QStringLiteral("Cannot create folder ") + folder + QStringLiteral(": ") +
                                    installsystem::errorText(errno));
         lastFolder_ = folder;
     }
-    QString reason;
-    if (!copyFile(source, target, &reason))
+    // A folder made just now holds nothing to ask about.
+    if (!freshFolder_ && !mayOverwrite(modified, qint64(st.st_size), target))
+        return qint64(st.st_size);
+    // The target is a file's path: a folder there is refused, not copied into.
+    char unused[1];
+    std::string reason;
+    if (!copyFileWithAttributes(bytesOf(source).constData(), unused, sizeof unused, bytesOf(target).constData(), &reason))
         throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(" to ") + folder +
-                               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+                               (reason.empty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(reason.c_str())));
+    return qint64(st.st_size);
 }
 
 QStringList FileSystemArchive::fileList()
@@ -119,8 +125,7 @@ void FileSystemArchive::extract(const QStringList& names, const QString& destina
             continue;
         const QString source = archivePath + QLatin1Char('/') + name;
         emit extractingFile(name);
-        copyMember(source, root + QLatin1Char('/') + name);
-        done += sizeOf(source);
+        done += copyMember(source, root + QLatin1Char('/') + name);
         emit extractedFile(done);
         // Cancel, once confirmed, takes effect between two files.
         InstallApplication::checkShutdown();
@@ -136,9 +141,8 @@ void SingleFileArchive::extract(const QStringList&, const QString& destination)
     emit extractingArchive(archivePath);
     lastFolder_.clear();
     emit extractingFile(archivePath);
-    copyMember(archivePath, QFileInfo(destination).absoluteFilePath() + QLatin1Char('/') +
-                                QFileInfo(archivePath).fileName());
-    emit extractedFile(sizeOf(archivePath));
+    emit extractedFile(copyMember(archivePath, QFileInfo(destination).absoluteFilePath() + QLatin1Char('/') +
+                                                   QFileInfo(archivePath).fileName()));
 }
 
 Archive* openArchive(const QString& path)

@@ -30,9 +30,10 @@ signals:
     void extractedFile(qint64 bytesDone);
 
 protected:
-    // Copies one member to `target` when the overwrite question allows it.
-    void copyMember(const QString& source, const QString& target);
-    QString lastFolder_;  // the folder made last: members come folder by folder
+    // Copies one member to `target` when the overwrite question allows it; the member's size.
+    qint64 copyMember(const QString& source, const QString& target);
+    QString lastFolder_;        // the folder made last: members come folder by folder
+    bool freshFolder_ = false;  // and it did not exist before
 };
 
 class FileSystemArchive : public Archive {

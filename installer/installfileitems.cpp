@@ -90,17 +90,23 @@ void pruneEmptyFolders(const QString& folder, const QString& boundary)
     }
 }
 
-bool staysInside(const QString& folder, const QString& relative)
+bool staysInside(const QString& folder, const QString& relative) { return InsideCheck(folder)(relative); }
+
+InsideCheck::InsideCheck(const QString& folder) : folder_(bytesOf(folder)) {}
+
+bool InsideCheck::operator()(const QString& relative)
 {
-    QByteArray path = bytesOf(folder);
-    const QStringList parts = relative.split(QLatin1Char('/'));
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        path += '/' + bytesOf(parts[i]);
+    const QByteArray name = bytesOf(relative);
+    for (qsizetype slash = name.indexOf('/'); slash >= 0; slash = name.indexOf('/', slash + 1)) {
+        const QByteArray part = name.left(slash);
+        if (realFolders_.contains(part))
+            continue;
         struct stat st;
-        if (::lstat(path.constData(), &st) != 0)
+        if (::lstat((folder_ + '/' + part).constData(), &st) != 0)
             return true;  // nothing there: nothing to delete through it either
         if (!S_ISDIR(st.st_mode))
             return false;
+        realFolders_.insert(part);
     }
     return true;
 }
@@ -110,10 +116,8 @@ void deleteWithConsent(const QString& path)
     using B = InstallCheckMessageBox;
     const QByteArray bytes = bytesOf(path);
     for (;;) {
-        struct stat st;
-        if (::lstat(bytes.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-            return;
-        if (::unlink(bytes.constData()) == 0)
+        // unlink takes a file or a link itself, never a folder; nothing there is nothing to do.
+        if (::unlink(bytes.constData()) == 0 || errno == ENOENT || errno == EISDIR || errno == ENOTDIR)
             return;
         const int error = errno;
         switch (messageBox(QStringLiteral("Cannot remove ") + QFileInfo(path).fileName(),
@@ -192,10 +196,11 @@ void InstallArchiveConfigurationItem::uninstallItem()
     emit totalSteps(std::max<qsizetype>(files_.size(), 2));
     const QString destination = expandMacros(destination_);
     FolderCollector folders;
+    InsideCheck inside(destination);
     int done = 0;
     for (const QString& entry : std::as_const(files_)) {
         // What the list names below the destination, reached through real folders only.
-        if (isSafeMemberName(entry) && staysInside(destination, entry)) {
+        if (isSafeMemberName(entry) && inside(entry)) {
             const QString path = destination + QLatin1Char('/') + entry;
             folders.add(path);
             deleteWithConsent(path);

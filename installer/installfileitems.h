@@ -32,6 +32,16 @@ private:
 void pruneEmptyFolders(const QString& folder, const QString& boundary);
 // Whether `relative` below `folder` is reached through real folders only, no link on the way.
 bool staysInside(const QString& folder, const QString& relative);
+// The same for many names below one folder, each folder on the way looked at once.
+class InsideCheck {
+public:
+    explicit InsideCheck(const QString& folder);
+    bool operator()(const QString& relative);
+
+private:
+    QByteArray folder_;
+    QSet<QByteArray> realFolders_;
+};
 // Deletes a file (a link itself, never what it names), asking Retry, Ignore or Cancel while it
 // cannot be deleted; a path that does not exist or is a folder is passed over.
 void deleteWithConsent(const QString& path);

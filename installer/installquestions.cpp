@@ -16,6 +16,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 int existingAnswer = 0;
@@ -37,6 +41,9 @@ void resetOverwriteAnswers()
 
 bool mayOverwrite(const QDateTime& sourceModified, qint64 sourceSize, const QString& target)
 {
+    struct stat st;
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0 && errno == ENOENT)
+        return true;
     const QFileInfo info(target);
     if (!info.exists())
         return true;

@@ -97,7 +97,8 @@ std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdS
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination,
                             std::string* reason)
 {
-    // A read of zero bytes would look like the end of the source and give an empty copy.
+    // The bytes go through the kernel where they can; a caller's buffer must still be usable, as
+    // it always had to be.
     if (!source || !destination || !buffer || bufferSize <= 0)
         return false;
     const auto fail = [reason](const std::string& why) {
@@ -121,13 +122,7 @@ bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, co
         options.newFileMode = st.st_mode & 07777;
         options.keepExistingMode = false;
         OutputFile out(destination, options);
-        for (uint64_t done = 0; done < in.size();) {
-            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(in.size() - done, uint64_t(bufferSize)));
-            if (!in.readAt(done, buffer, n))
-                return fail(in.error().reason());
-            out.write(buffer, n);
-            done += n;
-        }
+        out.writeFrom(in.descriptor(), 0, in.size());
         out.setTimes(st.st_atim, st.st_mtim);
         out.commit();
     } catch (const OutputFileError& e) {
@@ -138,17 +133,13 @@ bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, co
 
 bool copyFile(const QString& source, const QString& destination, QString* reason)
 {
-    if (!QFileInfo::exists(source)) {
-        if (reason)
-            *reason = QStringLiteral("no such file");
-        return false;
-    }
     QString target = destination;
-    if (QFileInfo(target).isDir())
+    struct stat st;
+    if (::stat(bytesOf(target).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         target += u'/' + QFileInfo(source).fileName();
-    char buffer[kCopyBufferSize];
+    char buffer[1];
     std::string why;
-    const bool ok = copyFileWithAttributes(bytesOf(source).c_str(), buffer, kCopyBufferSize, bytesOf(target).c_str(),
+    const bool ok = copyFileWithAttributes(bytesOf(source).c_str(), buffer, sizeof buffer, bytesOf(target).c_str(),
                                            reason ? &why : nullptr);
     if (!ok && reason)
         *reason = QString::fromLocal8Bit(why.c_str());
