@@ -298,7 +298,9 @@ void InstallStandardInstallerApplication::next(InstallWizardDialog* page)
     const int p = pageFor(wizard()->dialogId(page), mode());
     Outcome outcome;
     try {
-        if (mode() <= Custom)
+        if (p == CompletePage || p == FailedPage)
+            finish(p == CompletePage);
+        else if (mode() <= Custom)
             nextInstall(p, outcome);
         else
             nextMaintenance(p, outcome);
@@ -377,21 +379,8 @@ void InstallStandardInstallerApplication::nextInstall(int page, Outcome& outcome
             continue;
         case EnvironmentVariablesPage:
             return showPage(StartInstallationPage);
-        case StartInstallationPage: {
-            outcome.started = true;
-            Operation operation(this);
-            outcome.succeeded = installProduct();
-            return;
-        }
-        case CompletePage:
-            setExitAction(1);
-            setExitStatus(0);
-            quit();
-            return;
-        case FailedPage:
-            setExitAction(0);
-            quit();
-            return;
+        case StartInstallationPage:
+            return operate(outcome, &InstallStandardInstallerApplication::installProduct);
         default:
             return;
         }
@@ -400,45 +389,30 @@ void InstallStandardInstallerApplication::nextInstall(int page, Outcome& outcome
 
 void InstallStandardInstallerApplication::nextMaintenance(int page, Outcome& outcome)
 {
-    switch (page) {
-    case StartRemovalPage:
-        if (mode() == Remove) {
-            outcome.started = true;
-            Operation operation(this);
-            outcome.succeeded = removeProduct();
-        }
-        return;
-    case CustomSetupPage:
-        if (mode() == Modify)
-            showPage(StartModifyPage);
-        return;
-    case StartModifyPage:
-        if (mode() == Modify) {
-            outcome.started = true;
-            Operation operation(this);
-            outcome.succeeded = modifyProduct();
-        }
-        return;
-    case StartRepairPage:
-        if (mode() == Repair) {
-            outcome.started = true;
-            Operation operation(this);
-            outcome.succeeded = repairProduct();
-        }
-        return;
-    case CompletePage:
-        // After a removal the installer's own files go last, when the run ends.
-        setExitAction(mode() == Remove ? 2 : 1);
+    if (page == CustomSetupPage && mode() == Modify)
+        showPage(StartModifyPage);
+    else if (page == StartRemovalPage && mode() == Remove)
+        operate(outcome, &InstallStandardInstallerApplication::removeProduct);
+    else if (page == StartModifyPage && mode() == Modify)
+        operate(outcome, &InstallStandardInstallerApplication::modifyProduct);
+    else if (page == StartRepairPage && mode() == Repair)
+        operate(outcome, &InstallStandardInstallerApplication::repairProduct);
+}
+
+void InstallStandardInstallerApplication::operate(Outcome& outcome, bool (InstallStandardInstallerApplication::*operation)())
+{
+    outcome.started = true;
+    Operation running(this);
+    outcome.succeeded = (this->*operation)();
+}
+
+void InstallStandardInstallerApplication::finish(bool completed)
+{
+    // After a removal the installer's own files go last, when the run ends.
+    setExitAction(!completed ? 0 : mode() == Remove ? 2 : 1);
+    if (completed)
         setExitStatus(0);
-        quit();
-        return;
-    case FailedPage:
-        setExitAction(0);
-        quit();
-        return;
-    default:
-        return;
-    }
+    quit();
 }
 
 bool InstallStandardInstallerApplication::destinationAccepted()
@@ -521,47 +495,46 @@ void InstallStandardInstallerApplication::writeRegistrationValues()
     uninstall->setValue(QStringLiteral("UninstallString"), QStringLiteral("\"$(InstallerDir)/uninstall\" -remove"));
 }
 
+bool InstallStandardInstallerApplication::conclude(bool walked, const char* done, const char* failed)
+{
+    // An item that failed fails the run, also when the user went on past it.
+    const bool ok = walked && configurationList()->failedItems().isEmpty();
+    if (ok)
+        showComplete(QLatin1String(done));
+    else
+        showFailed(QLatin1String(failed));
+    return ok;
+}
+
 bool InstallStandardInstallerApplication::installProduct()
 {
     showProgress(0);
     writeRegistrationValues();
     configurationList()->clearFailures();
-    const bool ok = configurationList()->install() && configurationList()->failedItems().isEmpty();
-    if (ok)
-        showComplete(QStringLiteral("$(Product) $(Version) has now been installed."));
-    else
-        showFailed(QStringLiteral("$(Product) $(Version) has not been installed."));
-    return ok;
+    return conclude(configurationList()->install(), "$(Product) $(Version) has now been installed.",
+                    "$(Product) $(Version) has not been installed.");
 }
 
 bool InstallStandardInstallerApplication::removeProduct()
 {
     showProgress(1);
     configurationList()->clearFailures();
-    const bool ok = configurationList()->uninstall() && configurationList()->failedItems().isEmpty();
-    if (ok)
-        showComplete(QStringLiteral("$(Product) $(Version) had now been uninstalled."));
-    else
-        showFailed(QStringLiteral("$(Product) $(Version) has not been uninstalled."));
-    return ok;
+    return conclude(configurationList()->uninstall(), "$(Product) $(Version) had now been uninstalled.",
+                    "$(Product) $(Version) has not been uninstalled.");
 }
 
 bool InstallStandardInstallerApplication::modifyProduct()
 {
     showProgress(1);
     configurationList()->clearFailures();
-    bool ok = configurationList()->uninstall();
-    if (ok) {
+    bool walked = configurationList()->uninstall();
+    if (walked) {
         showProgress(0);
         writeRegistrationValues();
-        ok = configurationList()->install();
+        walked = configurationList()->install();
     }
-    ok = ok && configurationList()->failedItems().isEmpty();
-    if (ok)
-        showComplete(QStringLiteral("The $(Product) $(Version) installation has now been modified."));
-    else
-        showFailed(QStringLiteral("$(Product) $(Version) has not been modified successfully."));
-    return ok;
+    return conclude(walked, "The $(Product) $(Version) installation has now been modified.",
+                    "$(Product) $(Version) has not been modified successfully.");
 }
 
 bool InstallStandardInstallerApplication::repairProduct()
@@ -583,26 +556,20 @@ void InstallStandardInstallerApplication::showProgress(int kind)
     QCoreApplication::processEvents();
 }
 
-void InstallStandardInstallerApplication::showComplete(const QString& text)
-{
-    static const char* const titles[] = {"Modify Complete", "Repair Complete", "Uninstall Complete"};
-    auto* page = static_cast<InstallTextDialog*>(wizard()->dialog(CompletePage));
-    const QString title = mode() >= Modify ? QLatin1String(titles[mode() - Modify])
-                                           : QStringLiteral("Installation Complete");
-    page->setTitle(title, QString());
-    page->setText(expandMacros(text + QStringLiteral("<p>Click Finish to terminate the installer.")));
-    showPage(CompletePage);
-}
+void InstallStandardInstallerApplication::showComplete(const QString& text) { showEnd(CompletePage, text); }
 
-void InstallStandardInstallerApplication::showFailed(const QString& text)
+void InstallStandardInstallerApplication::showFailed(const QString& text) { showEnd(FailedPage, text); }
+
+void InstallStandardInstallerApplication::showEnd(int id, const QString& text)
 {
-    static const char* const titles[] = {"Modify Failed", "Repair Failed", "Uninstall Failed"};
-    auto* page = static_cast<InstallTextDialog*>(wizard()->dialog(FailedPage));
-    const QString title = mode() >= Modify ? QLatin1String(titles[mode() - Modify])
-                                           : QStringLiteral("Installation Failed");
-    page->setTitle(title, QString());
+    static const char* const titles[2][4] = {
+        {"Installation Complete", "Modify Complete", "Repair Complete", "Uninstall Complete"},
+        {"Installation Failed", "Modify Failed", "Repair Failed", "Uninstall Failed"},
+    };
+    auto* page = static_cast<InstallTextDialog*>(wizard()->dialog(id));
+    page->setTitle(QLatin1String(titles[id == FailedPage][mode() >= Modify ? mode() - Modify + 1 : 0]), QString());
     page->setText(expandMacros(text + QStringLiteral("<p>Click Finish to terminate the installer.")));
-    showPage(FailedPage);
+    showPage(id);
 }
 
 QString builtInLicence()

@@ -139,13 +139,20 @@ private:
     void next(InstallWizardDialog* page);
     void nextInstall(int page, Outcome& outcome);
     void nextMaintenance(int page, Outcome& outcome);
+    void operate(Outcome& outcome, bool (InstallStandardInstallerApplication::*operation)());
+    // Finish on the completion or failure page: the exit action and status, then the end.
+    void finish(bool completed);
     void startMaintenance();
     bool destinationAccepted();
     bool modifyProduct();
+    // The end of an operation's walk: the completion page when it went through and no item failed.
+    bool conclude(bool walked, const char* done, const char* failed);
     bool repairProduct();
     // Written before an installation's walk.
     void writeRegistrationValues();
     void showPage(int id);
+    // The completion or failure page, titled by the mode, with the text.
+    void showEnd(int id, const QString& text);
     int checkListEntries(int id) const;
     int currentPageId() const;
     void saveStateAfter(bool succeeded);

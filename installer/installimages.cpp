@@ -74,16 +74,19 @@ QPixmap drive(int width, int height, bool crossed, bool children)
     return p;
 }
 
+QPixmap chipPicture(int size)
+{
+    QPixmap p = canvas(size, size);
+    QPainter g(&p);
+    drawChip(g, QRectF(4, 4, size - 8, size - 8));
+    return p;
+}
+
 }  // namespace
 
 const QPixmap& bannerImage()
 {
-    static const QPixmap image = [] {
-        QPixmap p = canvas(52, 52);
-        QPainter g(&p);
-        drawChip(g, QRectF(4, 4, 44, 44));
-        return p;
-    }();
+    static const QPixmap image = chipPicture(52);
     return image;
 }
 
@@ -122,11 +125,6 @@ const QPixmap& featureMenuIcon(int choice)
 
 const QPixmap& helpImage()
 {
-    static const QPixmap image = [] {
-        QPixmap p = canvas(64, 64);
-        QPainter g(&p);
-        drawChip(g, QRectF(4, 4, 56, 56));
-        return p;
-    }();
+    static const QPixmap image = chipPicture(64);
     return image;
 }

@@ -20,15 +20,10 @@
 namespace {
 
 using installtest::ModeApplication;
+using installtest::readAll;
 using installtest::writeText;
 using B = InstallCheckMessageBox;
 using Item = InstallConfigurationItem;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // desktop-file-validate's verdict: empty when it accepts the file.
 QString validate(const QString& path)

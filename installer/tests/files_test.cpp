@@ -22,15 +22,10 @@
 namespace {
 
 using installtest::ModeApplication;
+using installtest::readAll;
 using installtest::writeText;
 using B = InstallCheckMessageBox;
 using Item = InstallConfigurationItem;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 bool symlinkTo(const QString& target, const QString& link)
 {

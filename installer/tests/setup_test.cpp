@@ -30,13 +30,8 @@ namespace {
 using App = InstallApplication;
 using S = InstallStandardInstallerApplication;
 using B = InstallCheckMessageBox;
+using installtest::readAll;
 using installtest::writeText;
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Every file below a folder with its size and time: what a run must leave as it was.
 QStringList snapshot(const QString& folder)

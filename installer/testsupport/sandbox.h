@@ -94,6 +94,13 @@ inline ::testing::Environment* const kSystemGuard = ::testing::AddGlobalTestEnvi
 inline const QStringList kMediumFolders = {"bin",     "include",  "lib", "html",      "targets",
                                            "samples", "tutorial", "ctl", "templates", "src"};
 
+// The file's bytes, or "<missing>".
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 inline bool writeText(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "core/instance/singleinstance.h"
+#include "testsupport/eventwait.h"
 #include "testsupport/testdir.h"
 
 namespace {
@@ -41,18 +42,7 @@ public:
 };
 ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new InstanceEnvironment);
 
-template <class Condition>
-bool spinUntil(Condition condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 // Sends from a thread of its own, so that this thread's event loop can serve the message.
 struct Sender {
@@ -60,7 +50,7 @@ struct Sender {
     ~Sender() { thread.join(); }
     bool finish()
     {
-        spinUntil([this] { return done.load(); }, 8000);
+        waitFor([this] { return done.load(); }, 8000);
         return ok;
     }
     std::atomic<bool> done{false};
@@ -155,7 +145,7 @@ TEST(SingleInstanceTest, AMessageArrivesAfterItsAcknowledgement)
         });
         EXPECT_TRUE(sender.finish());
     }
-    ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{"/w/sub/a.kvp"});
 }
 
@@ -239,7 +229,7 @@ TEST(SingleInstanceTest, ACrashedInstanceLeavesNothingThatStopsTheNext)
         Sender sender([identity] { return SingleInstance(identity).sendMessage(QString(), 5000); });
         EXPECT_TRUE(sender.finish());
     }
-    ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{QString()});
 }
 
@@ -254,7 +244,7 @@ TEST(SingleInstanceTest, ASenderWaitsForAFirstInstanceThatIsNotServingYet)
     QThread::msleep(200);
     ASSERT_TRUE(first.listen());
     EXPECT_TRUE(sender.finish());
-    ASSERT_TRUE(spinUntil([&] { return !received.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QStringList{"late"});
 }
 

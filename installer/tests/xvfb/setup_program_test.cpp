@@ -22,12 +22,6 @@ namespace {
 
 using namespace installtest;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 ChildResult run(const std::vector<std::string>& words)
 {
     ChildOptions options;
