@@ -49,13 +49,14 @@ QStringList snapshot(const QString& folder)
 // One run of Setup: its window, the product's list and the application, as main makes them.
 class SetupProgram {
 public:
-    explicit SetupProgram(const char* option = nullptr, const char* program = "Setup")
+    explicit SetupProgram(const char* option = nullptr, const char* program = "Setup",
+                          const QString& licence = builtInLicence())
     {
         qstrncpy(name, program, sizeof name);
         qstrncpy(arg, option ? option : "", sizeof arg);
         argv[0] = name;
         argv[1] = option ? arg : nullptr;
-        app = std::make_unique<KelvaneInstallerApplication>(option ? 2 : 1, argv, wizard, &list, builtInLicence());
+        app = std::make_unique<KelvaneInstallerApplication>(option ? 2 : 1, argv, wizard, &list, licence);
         app->start();
     }
     ~SetupProgram() { app.reset(); }
@@ -395,6 +396,13 @@ TEST_F(SetupRun, PagesThatTurnTheUserBack)
     second.wizard->close();
     EXPECT_TRUE(second.app->shutdownRequested());
     EXPECT_EQ(second.app->exitStatus(), 0);
+}
+
+TEST_F(SetupRun, WithoutALicenceTheWelcomeLeadsToTheDestination)
+{
+    SetupProgram run(nullptr, "Setup", QString());
+    EXPECT_EQ(run.wizard->dialog(S::LicensePage), nullptr);
+    EXPECT_EQ(run.walkToStart(), (QList<int>{1, 2, 3, 4, 10}));
 }
 
 TEST_F(SetupRun, AMediumWithALinkLoopInstallsEachFileOnce)
