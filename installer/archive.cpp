@@ -21,8 +21,9 @@ namespace {
 
 QByteArray bytesOf(const QString& path) { return QFile::encodeName(path); }
 
-// The members below `folder` (bytes of its path), each named by `prefix` and its path below.
-void listMembers(const QByteArray& folder, const QString& prefix, QStringList& out)
+// The members below `folder` (bytes of its path), each named by `prefix` and its path below,
+// with their sizes.
+void listMembers(const QByteArray& folder, const QString& prefix, QStringList& out, QHash<QString, qint64>& sizes)
 {
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
@@ -43,10 +44,13 @@ void listMembers(const QByteArray& folder, const QString& prefix, QStringList& o
         struct stat st;
         if (::lstat(path.constData(), &st) != 0)
             continue;
-        if (S_ISDIR(st.st_mode))
-            listMembers(path, prefix + name + QLatin1Char('/'), out);
-        else if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)))
+        if (S_ISDIR(st.st_mode)) {
+            listMembers(path, prefix + name + QLatin1Char('/'), out, sizes);
+        } else if (S_ISREG(st.st_mode) ||
+                   (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))) {
             out << prefix + name;
+            sizes.insert(out.last(), qint64(st.st_size));
+        }
     }
 }
 
@@ -70,14 +74,8 @@ bool isSafeMemberName(const QString& name)
 
 void Archive::extract(const QStringList&, const QString&) { emit extractingArchive(archivePath); }
 
-qint64 Archive::copyMember(const QString& source, const QString& target)
+qint64 Archive::copyMember(const QString& source, const QString& target, qint64 knownSize)
 {
-    struct stat st;
-    if (::stat(bytesOf(source).constData(), &st) != 0)
-        throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(": ") +
-                               installsystem::errorText(errno));
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
-                                                              st.st_mtim.tv_nsec / 1000000);
     const QString folder = QFileInfo(target).absolutePath();
     if (folder != lastFolder_) {
         struct stat there;
@@ -88,29 +86,46 @@ qint64 Archive::copyMember(const QString& source, const QString& target)
         lastFolder_ = folder;
     }
     // A folder made just now holds nothing to ask about.
-    if (!freshFolder_ && !mayOverwrite(modified, qint64(st.st_size), target))
-        return qint64(st.st_size);
+    qint64 size = knownSize;
+    if (!freshFolder_ || size < 0) {
+        struct stat st;
+        if (::stat(bytesOf(source).constData(), &st) != 0)
+            throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(": ") +
+                                   installsystem::errorText(errno));
+        size = qint64(st.st_size);
+        const QDateTime modified =
+            QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+        if (!freshFolder_ && !mayOverwrite(modified, size, target))
+            return size;
+    }
     // The target is a file's path: a folder there is refused, not copied into.
     char unused[1];
     std::string reason;
     if (!copyFileWithAttributes(bytesOf(source).constData(), unused, sizeof unused, bytesOf(target).constData(), &reason))
         throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(" to ") + folder +
                                (reason.empty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(reason.c_str())));
-    return qint64(st.st_size);
+    return size;
 }
 
 QStringList FileSystemArchive::fileList()
 {
     QStringList members;
-    listMembers(bytesOf(archivePath), QString(), members);
+    sizes_.clear();
+    listMembers(bytesOf(archivePath), QString(), members, sizes_);
     return members;
+}
+
+qint64 FileSystemArchive::sizeOf(const QString& name) const
+{
+    const auto known = sizes_.constFind(name);
+    return known != sizes_.constEnd() ? *known : ::sizeOf(archivePath + QLatin1Char('/') + name);
 }
 
 qint64 FileSystemArchive::totalSize(const QStringList& names)
 {
     qint64 total = 0;
     for (const QString& name : names)
-        total += sizeOf(archivePath + QLatin1Char('/') + name);
+        total += sizeOf(name);
     return total;
 }
 
@@ -125,7 +140,8 @@ void FileSystemArchive::extract(const QStringList& names, const QString& destina
             continue;
         const QString source = archivePath + QLatin1Char('/') + name;
         emit extractingFile(name);
-        done += copyMember(source, root + QLatin1Char('/') + name);
+        const auto known = sizes_.constFind(name);
+        done += copyMember(source, root + QLatin1Char('/') + name, known != sizes_.constEnd() ? *known : -1);
         emit extractedFile(done);
         // Cancel, once confirmed, takes effect between two files.
         InstallApplication::checkShutdown();

@@ -7,6 +7,7 @@
 // folder; hidden entries are not members and a link to a folder is not entered, so a medium with a
 // link loop lists every file once. Extraction asks mayOverwrite for each member and copies through
 // the one file writer, keeping times and modes.
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,9 @@ signals:
     void extractedFile(qint64 bytesDone);
 
 protected:
-    // Copies one member to `target` when the overwrite question allows it; the member's size.
-    qint64 copyMember(const QString& source, const QString& target);
+    // Copies one member to `target` when the overwrite question allows it; the member's size
+    // (`knownSize` when the caller has it: a member copied into a new folder needs no look).
+    qint64 copyMember(const QString& source, const QString& target, qint64 knownSize = -1);
     QString lastFolder_;        // the folder made last: members come folder by folder
     bool freshFolder_ = false;  // and it did not exist before
 };
@@ -43,6 +45,11 @@ public:
     QStringList fileList() override;
     void extract(const QStringList& names, const QString& destination) override;
     qint64 totalSize(const QStringList& names) override;
+
+private:
+    qint64 sizeOf(const QString& name) const;
+
+    QHash<QString, qint64> sizes_;  // what the listing saw of each member
 };
 
 class SingleFileArchive : public Archive {
