@@ -25,7 +25,7 @@
 #include "ide/options/shortcutbar.h"
 #include "ide/options/testsupport/pane_options.h"
 #include "ide/options/testsupport/property_fixture.h"
-#include "ide/options/testsupport/tabgroup_double.h"
+#include "ide/options/testsupport/tabgroup_pages.h"
 #include "ide/options/toolconfiguredialog.h"
 #include "testsupport/shots.h"
 
@@ -199,12 +199,12 @@ KV_SHOT(chooser, "properties-chooser")
 
 KV_SHOT(tabBar, "tab-bar-squeezed")
 {
-    auto* group = new TabGroupDouble;
+    auto* group = new VarnelTabGroup;
     group->setWindowTitle(QStringLiteral("Tabs"));
     for (const char* caption : {"Project Explorer", "Properties", "Output", "Watch 1", "Locals", "Registers",
                                 "Memory", "Call Stack", "Breakpoints", "Disassembly"})
-        group->addPage(QString::fromLatin1(caption));
-    group->bar->setCurrentTab(group->bar->tabAt(2)->id);
+        addPage(group, QString::fromLatin1(caption));
+    group->setCurrentPage(2);
     group->resize(300, 60);
     return group;
 }
