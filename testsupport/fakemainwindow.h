@@ -137,6 +137,8 @@ public:
             return;
         showToolWindow(window, true);
         window->setFocus();
+        if (documents.contains(window))
+            setActive(window);
     }
     void slideToolWindow(QWidget* window) override { calls << QStringLiteral("slideToolWindow ") + caption(window); }
     void floatClosed(VarnelFloatingWindow* window) override
@@ -154,8 +156,9 @@ public:
     QList<QWidget*> visibleToolWindows() override
     {
         QList<QWidget*> out;
+        // Shown in its dock, whether the main window itself shows or not.
         for (QWidget* w : toolWindows)
-            if (w && w->isVisible())
+            if (w && w->isVisibleTo(this))
                 out << w;
         return out;
     }

@@ -37,6 +37,11 @@ inline bool key(const QString& keys) { return run({QStringLiteral("key"), keys})
 inline bool keyDown(const QString& keys) { return run({QStringLiteral("keydown"), keys}); }
 inline bool keyUp(const QString& keys) { return run({QStringLiteral("keyup"), keys}); }
 
+// Runs a chain of xdotool commands ("keydown", "ctrl", "key", "Tab", "sleep", "0.2", ...) without
+// waiting: for input the application answers from a nested event loop (a popup's exec()), which a
+// test blocked in run() could not feed. The test then waits for what it expects.
+inline bool start(const QStringList& chain) { return QProcess::startDetached(QStringLiteral("xdotool"), chain); }
+
 // Moves with the button held in steps of at most `step` pixels, as a hand would.
 inline bool dragTo(const QPoint& from, const QPoint& to, int step = 40)
 {

@@ -1,5 +1,6 @@
 // What only real windows show: a header dragged with the real pointer between sites, out into a
 // floating window and back at the main window's edge; a floating window resized by its border.
+#include <QAction>
 #include <QTest>
 
 #include "ide/frame/dockdrag.h"
@@ -7,6 +8,7 @@
 #include "ide/frame/varneldocksite.h"
 #include "ide/frame/varnelfloatingwindow.h"
 #include "ide/frame/varneltabgroup.h"
+#include "ide/frame/windowselector.h"
 #include "testsupport/fakemainwindow.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xdotool.h"
@@ -101,6 +103,45 @@ TEST_F(Frame, AFloatingWindowResizedByItsBorderStopsAt100By70)
     ASSERT_TRUE(xdo::buttonUp());
     ASSERT_TRUE(guitest::waitFor([&] { return window->width() == 101; }));
     EXPECT_EQ(window->frameGeometry().right(), now.right());
+}
+
+TEST_F(Frame, CtrlHeldTabTwiceThenReleasedActivatesTheThirdDocument)
+{
+    QStringList names{"a.c", "b.c", "c.c", "d.c"};
+    QList<QWidget*> docs;
+    for (const QString& n : names) {
+        auto* e = new frametest::EditDouble(Path("/work/" + n), main.get());
+        main->addDocument(e);
+        docs << e;
+    }
+    main->setActive(docs[0]);
+    main->editorGroup->showPage(docs[0], true);
+    // The main window's next-window and previous-window commands.
+    for (int step : {1, -1}) {
+        auto* command = new QAction(main.get());
+        command->setShortcut(step == 1 ? QKeySequence("Ctrl+Tab") : QKeySequence("Ctrl+Shift+Backtab"));
+        QObject::connect(command, &QAction::triggered, main.get(), [this, step] {
+            auto* selector = new WindowSelector(main.get(), "window-selector", step);
+            selector->exec();
+            delete selector;
+        });
+        main->addAction(command);
+    }
+    main->activateWindow();
+    ASSERT_TRUE(guitest::waitFor([&] { return main->isActiveWindow(); }));
+    // The selector runs its own loop while Ctrl is held: the keys come from one detached chain.
+    ASSERT_TRUE(xdo::start({"keydown", "ctrl", "key", "Tab", "sleep", "0.4", "key", "Tab", "sleep", "0.2", "keyup",
+                            "ctrl"}));
+    ASSERT_TRUE(guitest::waitFor([&] { return main->active.data() == docs[2]; }, 8000));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(main->editorGroup->visiblePage(), docs[2]);
+
+    // Forward once, back twice: the one before.
+    ASSERT_TRUE(guitest::waitFor([&] { return main->isActiveWindow(); }));
+    ASSERT_TRUE(xdo::start({"keydown", "ctrl", "key", "Tab", "sleep", "0.4", "key", "shift+Tab", "sleep", "0.2", "key",
+                            "shift+Tab", "sleep", "0.2", "keyup", "ctrl"}));
+    ASSERT_TRUE(guitest::waitFor([&] { return main->active.data() == docs[1]; }, 8000));
+    EXPECT_EQ(main->editorGroup->visiblePage(), docs[1]);
 }
 
 }  // namespace
