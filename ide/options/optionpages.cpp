@@ -338,35 +338,42 @@ void EnvironmentWorkspaceOptions::initialize()
 
 void EnvironmentWorkspaceOptions::addWorkspaceItems(QTreeWidgetItem* workspace, int code)
 {
-    workspace->setExpanded(true);
-    auto* docking = new QTreeWidgetItem(workspace, QStringList{tr("Docking Windows")});
-    auto* toolbars = new QTreeWidgetItem(workspace, QStringList{tr("Toolbars")});
     const int current = optionsHost() ? optionsHost()->workspace() : EnvironmentSettings::EditingWorkspace;
+    fillWorkspaceItem(workspace, code, current);
+}
+
+QList<PropertyAcceptorInterface*> fillWorkspaceItem(QTreeWidgetItem* workspace, int code, int current)
+{
+    QList<PropertyAcceptorInterface*> made;
+    workspace->setExpanded(true);
+    auto* docking = new QTreeWidgetItem(workspace, QStringList{QObject::tr("Docking Windows")});
+    auto* toolbars = new QTreeWidgetItem(workspace, QStringList{QObject::tr("Toolbars")});
+    // Any mode but debugging and full screen counts as editing.
     const bool isCurrent = code == current || (code == EnvironmentSettings::EditingWorkspace &&
                                                 current != EnvironmentSettings::DebugWorkspace &&
                                                 current != EnvironmentSettings::FullScreenWorkspace);
     docking->setExpanded(isCurrent);
     toolbars->setExpanded(isCurrent);
     if (isCurrent) {
-        list->setCurrentItem(workspace);
+        if (QTreeWidget* list = workspace->treeWidget())
+            list->setCurrentItem(workspace);
         workspace->setSelected(true);
     }
     EnvironmentSettings* settings = EnvironmentSettings::instance();
     if (!settings)
-        return;
+        return made;
     const EnvironmentSettings::WindowOptions& map = settings->dockVisibilities(code);
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         QObject* window = it.key();
-        if (!window)
+        if (!window || !it.value())
             continue;
-        if (window->inherits("VarnelToolBar")) {
-            if (it.value())
-                new BooleanCheckListItemPropertyAcceptor(toolbars, window->property("windowTitle").toString(),
-                                                         it.value());
-        } else if (window->isWidgetType() && it.value()) {
-            new BooleanCheckListItemPropertyAcceptor(docking, window->property("windowTitle").toString(), it.value());
-        }
+        const QString caption = window->property("windowTitle").toString();
+        if (window->inherits("VarnelToolBar"))
+            made << new BooleanCheckListItemPropertyAcceptor(toolbars, caption, it.value());
+        else if (window->isWidgetType())
+            made << new BooleanCheckListItemPropertyAcceptor(docking, caption, it.value());
     }
+    return made;
 }
 
 // ---- TargetGeneralOptions ----

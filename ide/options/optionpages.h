@@ -2,6 +2,7 @@
 // The pages of the environment options dialog that list settings: each is a table of layout steps
 // (headings, sections, settings by key) read in order, as the page contents are specified; a few
 // pages add rows of their own around their table.
+#include <QList>
 #include <QString>
 
 #include "ide/options/optionswidget.h"
@@ -83,6 +84,15 @@ private:
     void addWorkspaceItems(QTreeWidgetItem* workspace, int code);
     QTreeWidget* list = nullptr;
 };
+
+// Fills one workspace's item of a workspace tree: its folders "Docking Windows" and "Toolbars", open
+// (and the workspace item selected and current) when `code` is the current workspace, and a check
+// item per window of the workspace's visibility map, in the map's order: a tool bar under
+// "Toolbars", any other window under "Docking Windows", ticked when its option is "Show". The check
+// items made, in order.
+class PropertyAcceptorInterface;
+class QTreeWidgetItem;
+QList<PropertyAcceptorInterface*> fillWorkspaceItem(QTreeWidgetItem* workspace, int code, int current);
 
 // "Debugging/Target", of the product layer: the target definition file, then its table.
 class TargetGeneralOptions : public TablePage {

@@ -73,9 +73,11 @@ TEST_F(Documents, TheSelectorStepsFromTheActiveDocumentAndCtrlReleasedBringsItFo
         key(&selector, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
         EXPECT_EQ(focused(), QStringList{"focusToolWindow main.c"});
     }
+    EXPECT_EQ(main.activeEdit(), first);
+    // Back from the first: round to the last.
     WindowSelector back(&main, "selector", -1);
-    EXPECT_EQ(back.current(), 0);
-    EXPECT_EQ(back.currentWindow(), first);
+    EXPECT_EQ(back.current(), 2);
+    EXPECT_EQ(back.nameText(), "notes.xyz");
 }
 
 TEST_F(Documents, WithoutDocumentsTheSelectorOnlyShowsToolWindows)
