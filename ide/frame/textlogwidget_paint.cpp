@@ -1,0 +1,167 @@
+// Painting the text log: its lines into an off-screen image, only the columns in view, in runs of one
+// attribute and selection state; the cursor XOR-painted over the image on the screen only, so the
+// image never holds it.
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+
+#include "ide/frame/textlogwidget.h"
+
+namespace {
+
+constexpr int kMargin = 2;
+
+QColor inverted(const QColor& c) { return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()); }
+
+}  // namespace
+
+const QFont& TextLogWidget::fontFor(int attribute) const
+{
+    return fonts[(textlog::isBold(attribute) ? 1 : 0) + (textlog::isUnderline(attribute) ? 2 : 0)];
+}
+
+void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int lineIndex) const
+{
+    const int limit = left + std::max(shownColumns, 0) + 1;
+    const int width = image.width();
+    // The line's selected characters: [from, to), to past the end when the selection goes on.
+    qsizetype from = 0, to = 0;
+    if (anchor != selEnd && showSelection()) {
+        const bool ordered = anchor.x() < selEnd.x() || (anchor.x() == selEnd.x() && anchor.y() < selEnd.y());
+        const QPoint a = ordered ? anchor : selEnd, b = ordered ? selEnd : anchor;
+        if (lineIndex >= a.x() && lineIndex <= b.x()) {
+            from = lineIndex == a.x() ? a.y() : 0;
+            to = lineIndex == b.x() ? b.y() : LLONG_MAX;
+        }
+    }
+    const QColor& selText = selectionTextColor();
+    const QColor& selBack = selectionBackgroundColor();
+    auto coloursOf = [&](int attribute, bool selected, QColor& fg, QColor& bg) {
+        fg = colours[(textlog::isBold(attribute) ? 8 : 0) + textlog::foreground(attribute)];
+        bg = colours[textlog::background(attribute)];
+        if (!selected)
+            return;
+        if (!selBack.isValid()) {
+            fg = inverted(fg);
+            bg = inverted(bg);
+            return;
+        }
+        bg = selBack;
+        if (selText.isValid())
+            fg = selText;
+    };
+
+    QString run;
+    int runColumn = 0, runAttribute = line.attribute;
+    bool runSelected = false;
+    bool marginDone = false;
+    auto fillMargin = [&](const QColor& bg) {
+        if (marginDone)
+            return;
+        marginDone = true;
+        p->fillRect(0, y, kMargin, lineSpacing, bg);
+        if (y == kMargin)
+            p->fillRect(0, 0, width, kMargin, bg);
+    };
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        QColor fg, bg;
+        coloursOf(runAttribute, runSelected, fg, bg);
+        fillMargin(bg);
+        const int x = kMargin + (runColumn - left) * charWidth;
+        p->fillRect(x, y, int(run.size()) * charWidth, lineSpacing, bg);
+        p->setFont(fontFor(runAttribute));
+        p->setPen(fg);
+        p->drawText(QPoint(x, y + ascent), run);
+        run.clear();
+    };
+
+    int column = 0;
+    bool stopped = false;
+    textlog::forEachRun(line.text, line.attribute, [&](qsizetype first, qsizetype last, int attribute, int startColumn) {
+        column = startColumn;
+        for (qsizetype i = first; i < last; ++i) {
+            if (column >= limit) {
+                stopped = true;
+                return false;
+            }
+            const QChar c = line.text[i];
+            const int cells = c == QLatin1Char('\t') ? textlog::kTabWidth - column % textlog::kTabWidth : 1;
+            const bool selected = i >= from && i < to;
+            const int shownFrom = std::max(column, left);
+            const int shownTo = std::min(column + cells, limit);
+            if (shownTo > shownFrom) {
+                if (!run.isEmpty() && (attribute != runAttribute || selected != runSelected))
+                    flush();
+                if (run.isEmpty()) {
+                    runColumn = shownFrom;
+                    runAttribute = attribute;
+                    runSelected = selected;
+                }
+                if (c == QLatin1Char('\t'))
+                    run += QString(shownTo - shownFrom, QLatin1Char(' '));
+                else
+                    run += c;
+            }
+            column += cells;
+        }
+        flush();
+        return true;
+    });
+    flush();
+    if (!stopped)
+        column = line.width;
+    // The rest of the row in the background in force at the line's end (the selection's, when it
+    // goes on): what the next line starts with.
+    const int endAttribute = stopped ? runAttribute
+                             : lineIndex + 1 < lineCount() ? lines[lineIndex + 1].attribute
+                                                            : scanner.attribute();
+    QColor fg, bg;
+    coloursOf(endAttribute, to == LLONG_MAX, fg, bg);
+    fillMargin(bg);
+    const int x = kMargin + (std::max(column, left) - left) * charWidth;
+    if (x < width)
+        p->fillRect(x, y, width - x, lineSpacing, bg);
+}
+
+void TextLogWidget::drawContents(QPainter* p)
+{
+    const int rows = std::max(shownLines, 0) + 1;
+    const int width = image.width();
+    int row = 0;
+    for (; row < rows && top + row < lineCount(); ++row)
+        drawLine(p, kMargin + row * lineSpacing, lines[top + row], top + row);
+    // Below the text: the background the last line leaves in force.
+    const QColor bg = colours[textlog::background(scanner.attribute())];
+    if (row == 0)
+        p->fillRect(0, 0, width, kMargin, bg);
+    const int y = kMargin + row * lineSpacing;
+    if (y < image.height())
+        p->fillRect(0, y, width, image.height() - y, bg);
+}
+
+void TextLogWidget::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect area = contentsArea();
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    if (image.size() != area.size())
+        image = QImage(area.size(), QImage::Format_RGB32);
+    {
+        QPainter ip(&image);
+        drawContents(&ip);
+    }
+    p.setClipRect(area & e->rect());
+    p.drawImage(area.topLeft(), image);
+    if (caretDrawn) {
+        const QRgb xorColour = (palette().color(QPalette::Button).rgb() ^ palette().color(QPalette::Text).rgb()) | 0xff000000u;
+        p.setClipRect(area);
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(cursorRect(), QColor::fromRgb(xorColour));
+    }
+}
