@@ -42,16 +42,7 @@ WorkspaceDialog::WorkspaceDialog(QWidget* parent)
 
     MainWindowServices* main = mainWindowServices();
     const int current = main ? main->workspace() : EnvironmentSettings::EditingWorkspace;
-    const struct {
-        const char* name;
-        int mode;
-    } workspaces[] = {{QT_TR_NOOP("Normal"), EnvironmentSettings::EditingWorkspace},
-                      {QT_TR_NOOP("Debug"), EnvironmentSettings::DebugWorkspace},
-                      {QT_TR_NOOP("Full Screen"), EnvironmentSettings::FullScreenWorkspace}};
-    for (const auto& w : workspaces) {
-        auto* item = new VarnelListViewItem(list, QStringList{tr(w.name)});
-        items << fillWorkspaceItem(item, w.mode, current);
-    }
+    items = fillWorkspaceTree(list, current);
 }
 
 void WorkspaceDialog::accept()

@@ -323,6 +323,12 @@ void EnvironmentWorkspaceOptions::initialize()
     list->setSortingEnabled(true);
     list->sortByColumn(0, Qt::AscendingOrder);
     placeWidget(list, 1);
+    fillWorkspaceTree(list, optionsHost() ? optionsHost()->workspace() : EnvironmentSettings::EditingWorkspace);
+}
+
+QList<PropertyAcceptorInterface*> fillWorkspaceTree(QTreeWidget* list, int current)
+{
+    QList<PropertyAcceptorInterface*> made;
     const struct {
         const char* name;
         int code;
@@ -330,16 +336,11 @@ void EnvironmentWorkspaceOptions::initialize()
                       {QT_TR_NOOP("Debug"), EnvironmentSettings::DebugWorkspace},
                       {QT_TR_NOOP("Full Screen"), EnvironmentSettings::FullScreenWorkspace}};
     for (const auto& w : workspaces) {
-        auto* item = new QTreeWidgetItem(list, QStringList{tr(w.name)});
+        auto* item = new QTreeWidgetItem(list, QStringList{QObject::tr(w.name)});
         item->setIcon(0, icons::workspace());
-        addWorkspaceItems(item, w.code);
+        made << fillWorkspaceItem(item, w.code, current);
     }
-}
-
-void EnvironmentWorkspaceOptions::addWorkspaceItems(QTreeWidgetItem* workspace, int code)
-{
-    const int current = optionsHost() ? optionsHost()->workspace() : EnvironmentSettings::EditingWorkspace;
-    fillWorkspaceItem(workspace, code, current);
+    return made;
 }
 
 QList<PropertyAcceptorInterface*> fillWorkspaceItem(QTreeWidgetItem* workspace, int code, int current)

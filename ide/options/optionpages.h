@@ -81,7 +81,6 @@ public:
     QTreeWidget* workspaceList() const { return list; }
 
 private:
-    void addWorkspaceItems(QTreeWidgetItem* workspace, int code);
     QTreeWidget* list = nullptr;
 };
 
@@ -91,8 +90,11 @@ private:
 // "Toolbars", any other window under "Docking Windows", ticked when its option is "Show". The check
 // items made, in order.
 class PropertyAcceptorInterface;
+class QTreeWidget;
 class QTreeWidgetItem;
 QList<PropertyAcceptorInterface*> fillWorkspaceItem(QTreeWidgetItem* workspace, int code, int current);
+// The three workspaces, "Normal", "Debug" and "Full Screen", each filled as above.
+QList<PropertyAcceptorInterface*> fillWorkspaceTree(QTreeWidget* list, int current);
 
 // "Debugging/Target", of the product layer: the target definition file, then its table.
 class TargetGeneralOptions : public TablePage {
