@@ -178,7 +178,8 @@ void VarnelDockHeader::paintEvent(QPaintEvent*)
     }
     if (!borderless)
         qDrawPlainRect(p, 0, 0, w, h, frameColour, 1);
-    const QString title = elideText(windowTitle(), metrics, vertical ? h - 4 : w - 20);
+    // Along the header: its length less 4 upright, less 20 (the close button) across.
+    const QString title = elideText(windowTitle(), metrics, vertical ? w - 4 : w - 20);
     const QRect textRect(4, 0, w - 4, h);
     if (!title.isEmpty() && textRect.width() >= metrics.horizontalAdvance(title)) {
         const QPen pen = p->pen();

@@ -34,11 +34,15 @@ QColor paletteDark()
 
 void outlineRect(QPainter* p, const QRect& r, const QColor& c) { qDrawPlainRect(p, r, c, 1); }
 
+// An auto-raise button stands out only under the mouse, pressed or on; Qt marks every button that
+// is neither pressed nor on as raised.
 bool isRaisedToolButton(const QStyleOption* opt)
 {
     const QStyle::State s = opt->state;
-    return (s & QStyle::State_Raised) || (s & QStyle::State_Sunken) || (s & QStyle::State_On) ||
-           ((s & QStyle::State_AutoRaise) && (s & QStyle::State_MouseOver) && (s & QStyle::State_Enabled));
+    if (!(s & QStyle::State_AutoRaise))
+        return true;
+    return (s & QStyle::State_Sunken) || (s & QStyle::State_On) ||
+           ((s & QStyle::State_MouseOver) && (s & QStyle::State_Enabled));
 }
 
 // The fill of a highlighted auto-raise part by its state.
@@ -419,7 +423,8 @@ void VarnelStyle::drawControl(ControlElement ce, const QStyleOption* opt, QPaint
     case CE_ToolButtonLabel:
         if (const auto* tb = qstyleoption_cast<const QStyleOptionToolButton*>(opt)) {
             QStyleOptionToolButton label = *tb;
-            const bool lit = ((tb->state & State_MouseOver) && (tb->state & State_Sunken)) || (tb->state & State_On);
+            // Bright on the dark fill of a hovered button that is down or on.
+            const bool lit = (tb->state & State_MouseOver) && (tb->state & (State_Sunken | State_On));
             label.palette.setColor(QPalette::ButtonText, pal.color(lit ? QPalette::BrightText : QPalette::ButtonText));
             QCommonStyle::drawControl(ce, &label, p, w);
             return;

@@ -126,7 +126,8 @@ QToolButton* WindowSelector::addButton(QWidget* window, QWidget* column, QGridLa
         icon = style()->standardIcon(QStyle::SP_FileIcon);
     b->setIcon(icon);
     b->setFocusPolicy(Qt::NoFocus);
-    midlightBackground(b);
+    // On the popup's own Midlight.
+    b->setAutoFillBackground(false);
     connect(b, &QToolButton::clicked, this, &WindowSelector::switchFocus);
     grid->addWidget(b, n % kButtonsPerColumn, n / kButtonsPerColumn, Qt::AlignLeft);
     windows.insert(b, window);

@@ -75,6 +75,8 @@ WindowsWindow::WindowsWindow(QWidget* parent, const char* name, Qt::WindowFlags 
     tools = new QToolBar(tr("Windows Toolbar"), this);
     tools->setObjectName(QStringLiteral("windows-tool-bar"));
     tools->setMovable(false);
+    // A pane's own bar: small pictures, so that its commands fit a docked width.
+    tools->setIconSize(QSize(16, 16));
     tools->layout()->setSpacing(0);
     tools->layout()->setContentsMargins(1, 1, 1, 1);
     list = new VarnelListView(this);
@@ -238,6 +240,9 @@ void WindowsWindow::refresh()
         }
     }
     list->resumeSorting();
+    // Sorting again shows the header's indicator: the option decides.
+    if (EnvironmentSettings* s = settings())
+        list->header()->setSortIndicatorShown(s->windowsListShowSortIndicator()->boolValue());
     selectionChanged();
 }
 
@@ -326,8 +331,11 @@ void WindowsWindow::settingChanged(const QString& key)
         } else if (!on && list->columnCount() > 1) {
             list->setColumnCount(1);
         }
+        // The name takes the free width, the numbers what they need.
         list->header()->setStretchLastSection(false);
         list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < list->columnCount(); ++c)
+            list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         for (WindowListViewItem* row : rows)
             fillRow(row);
     } else if (key == kGroupingKey) {

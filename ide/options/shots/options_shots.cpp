@@ -2,6 +2,7 @@
 // fixed state, for ./dev shots.
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,13 +27,9 @@
 #include "ide/options/testsupport/pane_options.h"
 #include "ide/options/testsupport/property_fixture.h"
 #include "ide/options/testsupport/tabgroup_pages.h"
+#include "ide/frame/varneltoolbar.h"
 #include "ide/options/toolconfiguredialog.h"
 #include "testsupport/shots.h"
-
-// A tool bar as the workspace page recognises one: by its class name.
-class VarnelToolBar : public QWidget {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -40,7 +37,8 @@ namespace {
 void defineDockWindows()
 {
     static QWidget output, explorer;
-    static VarnelToolBar build, debug;
+    static QMainWindow host;
+    static VarnelToolBar build(&host, "build-tool-bar"), debug(&host, "debug-tool-bar");
     output.setWindowTitle(QStringLiteral("Output"));
     explorer.setWindowTitle(QStringLiteral("Project Explorer"));
     build.setWindowTitle(QStringLiteral("Build"));
@@ -248,5 +246,3 @@ KV_SHOT(toolProject, "tool-dialog-project")
 }
 
 KV_SHOTS_MAIN()
-
-#include "options_shots.moc"
