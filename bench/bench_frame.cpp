@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "ide/frame/base/varnellistview.h"
@@ -133,6 +134,18 @@ void logRepaint()
     reportTime("repaint of 120x60 cells, a colour every 8 characters", rounds, 4);
 }
 
+// A main window that keeps the documents a session opens and does nothing else with them, so
+// that the figure is the session's own (the fake's editor group lays its tabs out anew for each).
+class KeepingMainWindow : public FakeMainWindow {
+public:
+    Edit* openFile(const Path& path, bool, Edit::ModState) override
+    {
+        auto* e = new frametest::EditDouble(path, this);
+        documents << e;
+        return e;
+    }
+};
+
 void session()
 {
     QTemporaryDir dir;
@@ -163,7 +176,7 @@ void session()
         (void)text.open(QIODevice::WriteOnly | QIODevice::Truncate);
         text.write(bytes);
         text.close();
-        FakeMainWindow main;
+        KeepingMainWindow main;
         SessionManager s;
         const auto t0 = Clock::now();
         s.load(file);
@@ -187,10 +200,16 @@ void windowsList()
     std::vector<double> first, again;
     for (int round = 0; round < 9; ++round) {
         WindowsWindow windows;
+        windows.resize(320, 600);
+        windows.show();
+        (void)QTest::qWaitForWindowExposed(&windows);
+        // Each time until the list is drawn anew.
         const auto t0 = Clock::now();
         windows.refresh();
+        QApplication::processEvents();
         const auto t1 = Clock::now();
         windows.refresh();
+        QApplication::processEvents();
         const auto t2 = Clock::now();
         first.push_back(ms(t0, t1));
         again.push_back(ms(t1, t2));
@@ -214,24 +233,22 @@ void dockMove()
     QApplication::processEvents();
     VarnelDockHeader* header = main.sites[MainWindowServices::TopLeft]->header();
     main.sites[MainWindowServices::TopLeft]->tabGroup()->showPage(pages[0], true);
-    auto send = [](QWidget* to, QEvent::Type type, const QPoint& g) {
-        QMouseEvent e(type, to->mapFromGlobal(g), g, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        return e;
+    auto event = [header](QEvent::Type type, const QPoint& g) {
+        return std::make_unique<QMouseEvent>(type, header->mapFromGlobal(g), g, Qt::LeftButton,
+                                             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                                             Qt::NoModifier);
     };
     const QPoint start = header->mapToGlobal(header->rect().center());
-    QMouseEvent press = send(header, QEvent::MouseButtonPress, start);
-    dockDragStart(header, &press);
+    dockDragStart(header, event(QEvent::MouseButtonPress, start).get());
     // Moves within the site the page left: the common case between two sites or windows.
     std::vector<double> rounds;
     for (int i = 0; i < 2000; ++i) {
-        QMouseEvent move = send(header, QEvent::MouseMove, start + QPoint(i % 7, i % 5));
+        const auto move = event(QEvent::MouseMove, start + QPoint(i % 7, i % 5));
         const auto t0 = Clock::now();
-        dockDragMove(&move);
+        dockDragMove(move.get());
         rounds.push_back(ms(t0, Clock::now()));
     }
-    QMouseEvent release = send(header, QEvent::MouseButtonRelease, start);
-    dockDragEnd(header, &release);
+    dockDragEnd(header, event(QEvent::MouseButtonRelease, start).get());
     reportTime("dockDragMove", rounds, 1);
 }
 

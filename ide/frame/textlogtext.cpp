@@ -70,14 +70,27 @@ void LineScanner::advance(QChar c)
 void LineScanner::read(const QString& text, qsizetype from)
 {
     const qsizetype n = text.size();
-    for (qsizetype i = from; i < n; ++i) {
-        const QChar c = text[i];
+    const QChar* chars = text.constData();
+    qsizetype i = from;
+    while (i < n) {
+        if (phase_ == Text) {
+            // Plain characters a cell each, up to the next ESC or tab.
+            qsizetype j = i;
+            while (j < n && chars[j].unicode() != 0x1b && chars[j].unicode() != u'\t')
+                ++j;
+            width_ += int(j - i);
+            i = j;
+            if (i == n)
+                break;
+        }
+        const QChar c = chars[i];
         if (phase_ == Text && c == kEscape)
             pending_ = i;
         advance(c);
         // An ESC that turned out to be text may begin a sequence of its own at once.
         if (phase_ == Escape && c == kEscape)
             pending_ = i;
+        ++i;
     }
 }
 

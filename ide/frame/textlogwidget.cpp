@@ -111,10 +111,17 @@ void TextLogWidget::makeMetrics()
     charWidth = std::max(fm.horizontalAdvance(QLatin1Char(' ')), 1);
     fontHeight = fm.height();
     ascent = fm.ascent();
-    for (int i = 0; i < 4; ++i) {
-        fonts[i] = font();
-        fonts[i].setWeight(i & 1 ? QFont::Bold : QFont::Normal);
-        fonts[i].setUnderline(i & 2);
+    QString latin;
+    for (int c = 0; c < 256; ++c)
+        latin += QChar(c < 32 ? ' ' : c);
+    for (int i = 0; i < 2; ++i) {
+        QFont f = font();
+        f.setWeight(i ? QFont::Bold : QFont::Normal);
+        glyphs[i].raw = QRawFont::fromFont(f);
+        glyphs[i].other.clear();
+        const QList<quint32> indexes = glyphs[i].raw.glyphIndexesForString(latin);
+        for (int c = 0; c < 256 && c < indexes.size(); ++c)
+            glyphs[i].latin[c] = indexes[c];
     }
 }
 
@@ -122,16 +129,32 @@ void TextLogWidget::makeMetrics()
 
 void TextLogWidget::noteWidth(int width)
 {
-    ++widthCounts[width];
-    longest = widthCounts.rbegin()->first + 1;
+    if (width >= int(widthCounts.size()))
+        widthCounts.resize(size_t(width) + 1, 0);
+    ++widthCounts[size_t(width)];
+    widest = std::max(widest, width);
+    longest = widest + 1;
 }
 
 void TextLogWidget::forgetWidth(int width)
 {
-    const auto it = widthCounts.find(width);
-    if (it != widthCounts.end() && --it->second == 0)
-        widthCounts.erase(it);
-    longest = widthCounts.empty() ? 0 : widthCounts.rbegin()->first + 1;
+    if (width < 0 || width >= int(widthCounts.size()) || widthCounts[size_t(width)] == 0)
+        return;
+    --widthCounts[size_t(width)];
+    // Only the widest line's going needs a search, down to the next width in use.
+    while (widest >= 0 && widthCounts[size_t(widest)] == 0)
+        --widest;
+    longest = widest >= 0 ? widest + 1 : 0;
+}
+
+void TextLogWidget::changeWidth(TextLogLine& line, int width)
+{
+    if (width == line.width)
+        return;
+    // The new width first, so that the old one's going searches no further than it.
+    noteWidth(width);
+    forgetWidth(line.width);
+    line.width = width;
 }
 
 void TextLogWidget::addLine(QString text, int attribute)
@@ -167,11 +190,9 @@ void TextLogWidget::restartScanner()
 void TextLogWidget::setLastLineText(QString text)
 {
     TextLogLine& l = lines.back();
-    forgetWidth(l.width);
     l.text = std::move(text);
     restartScanner();
-    l.width = scanner.width(l.text.size());
-    noteWidth(l.width);
+    changeWidth(l, scanner.width(l.text.size()));
 }
 
 QString TextLogWidget::line(int n) const { return n >= 0 && n < lineCount() ? lines[n].text : QString(); }
@@ -180,13 +201,55 @@ int TextLogWidget::lineWidth(int n) const { return n >= 0 && n < lineCount() ? l
 
 // ---- Appending and editing
 
+void TextLogWidget::continueLastLine(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    TextLogLine& l = lines.back();
+    const qsizetype from = l.text.size();
+    l.text += text;
+    scanner.read(l.text, from);
+    changeWidth(l, scanner.width(l.text.size()));
+}
+
+void TextLogWidget::startLine(QString text)
+{
+    TextLogLine l;
+    l.attribute = scanner.attribute();
+    l.text = std::move(text);
+    scanner = textlog::LineScanner(l.attribute);
+    scanner.read(l.text, 0);
+    l.width = scanner.width(l.text.size());
+    noteWidth(l.width);
+    lines.push_back(std::move(l));
+}
+
+int TextLogWidget::appendFlags(int widestBefore, bool newLines) const
+{
+    int flags = CaretToEnd;
+    if (newLines)
+        flags |= Trim | Relayout;
+    if (longest > widestBefore)
+        flags |= WidthGrown;  // the horizontal bar follows the widest line
+    if (followOutput && atEnd)
+        flags |= EnsureVisible;
+    return flags;
+}
+
 void TextLogWidget::appendLine(const QString& text)
 {
-    // The common case, a piece of a line, without making a list.
-    if (!text.contains(QLatin1Char('\n')))
-        append(QStringList{text});
-    else
-        append(text.split(QLatin1Char('\n')));
+    beginUpdate();
+    const int before = longest;
+    // Piece by piece between the line breaks, without a list of them.
+    qsizetype breakAt = text.indexOf(QLatin1Char('\n'));
+    continueLastLine(breakAt < 0 ? QStringView(text) : QStringView(text).left(breakAt));
+    const bool newLines = breakAt >= 0;
+    while (breakAt >= 0) {
+        const qsizetype start = breakAt + 1;
+        breakAt = text.indexOf(QLatin1Char('\n'), start);
+        startLine((breakAt < 0 ? QStringView(text).mid(start) : QStringView(text).mid(start, breakAt - start)).toString());
+    }
+    endUpdate(appendFlags(before, newLines));
 }
 
 void TextLogWidget::append(const QStringList& parts)
@@ -194,37 +257,11 @@ void TextLogWidget::append(const QStringList& parts)
     if (parts.isEmpty())
         return;
     beginUpdate();
-    int flags = CaretToEnd;
-    const int widest = longest;
-    if (!parts.first().isEmpty()) {
-        TextLogLine& l = lines.back();
-        const qsizetype from = l.text.size();
-        l.text += parts.first();
-        scanner.read(l.text, from);
-        const int width = scanner.width(l.text.size());
-        if (width != l.width) {
-            forgetWidth(l.width);
-            l.width = width;
-            noteWidth(width);
-        }
-    }
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const int attribute = scanner.attribute();
-        TextLogLine l;
-        l.text = parts[i];
-        l.attribute = attribute;
-        scanner = textlog::LineScanner(attribute);
-        scanner.read(l.text, 0);
-        l.width = scanner.width(l.text.size());
-        noteWidth(l.width);
-        lines.push_back(std::move(l));
-        flags |= Trim | Relayout;
-    }
-    if (longest > widest)
-        flags |= Relayout;  // the horizontal bar's range follows the widest line
-    if (followOutput && atEnd)
-        flags |= EnsureVisible;
-    endUpdate(flags);
+    const int before = longest;
+    continueLastLine(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        startLine(parts[i]);
+    endUpdate(appendFlags(before, parts.size() > 1));
 }
 
 void TextLogWidget::removeLastLines(int n)
@@ -270,6 +307,7 @@ void TextLogWidget::clear()
     beginUpdate();
     lines.clear();
     widthCounts.clear();
+    widest = -1;
     cursor = at(0, 0);
     top = left = 0;
     longest = 0;
@@ -318,6 +356,7 @@ void TextLogWidget::trim()
 
 void TextLogWidget::applyPending()
 {
+    applying = true;
     int done = 0;
     // Trimming may ask for more; every step reads what is pending when it comes.
     if (pending & Trim) {
@@ -338,11 +377,21 @@ void TextLogWidget::applyPending()
         applyCursorStyle();
     }
     if (f & RecomputeWidth)
-        longest = widthCounts.empty() ? 0 : widthCounts.rbegin()->first + 1;
-    if (f & Relayout)
+        longest = widest >= 0 ? widest + 1 : 0;
+    if (f & Relayout) {
         relayout();
+    } else if (f & WidthGrown) {
+        // Only the horizontal bar's range, unless the bar must come (then the view changes).
+        if (!hbar->isHidden() || std::max(shownColumns, 0) >= longest) {
+            const QSignalBlocker quiet(hbar);
+            hbar->setMaximum(std::max(longest - std::max(shownColumns, 0), 0));
+        } else {
+            relayout();
+        }
+    }
     if (f & EnsureVisible)
         ensureVisible(cursor);
+    applying = false;
     if (f & RepaintNow)
         repaint();
     else
@@ -573,7 +622,6 @@ void TextLogWidget::relayout()
     // The view stays inside the text.
     setTopLine(top);
     setLeftColumn(left);
-    image = QImage();
 }
 
 void TextLogWidget::setTopLine(int line)
@@ -585,7 +633,8 @@ void TextLogWidget::setTopLine(int line)
         top = line;
         const QSignalBlocker quiet(vbar);
         vbar->setValue(line);
-        update();
+        if (!applying)
+            update();
     }
     atEnd = top >= last;
 }
@@ -600,7 +649,8 @@ void TextLogWidget::setLeftColumn(int column)
     left = column;
     const QSignalBlocker quiet(hbar);
     hbar->setValue(column);
-    update();
+    if (!applying)
+        update();  // otherwise the batch's end repaints
 }
 
 void TextLogWidget::setContentsPos(int column, int line)
@@ -664,6 +714,7 @@ QRect TextLogWidget::cursorRect() const
 void TextLogWidget::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
+    image = QImage();
     relayout();
     if (followOutput)
         ensureVisible(cursor);

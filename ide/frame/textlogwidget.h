@@ -9,12 +9,14 @@
 #include <QColor>
 #include <QFrame>
 #include <QImage>
+#include <QHash>
 #include <QPoint>
+#include <QRawFont>
 #include <QSet>
 #include <QTimer>
 
 #include <deque>
-#include <map>
+#include <vector>
 
 #include "ide/frame/base/findinterface.h"
 #include "ide/frame/textlogtext.h"
@@ -43,6 +45,8 @@ public:
         CaretToEnd = 0x20,
         RepaintNow = 0x40,
     };
+    // Internal: the widest line grew (the horizontal bar's range follows).
+    static constexpr int WidthGrown = 0x100;
 
     explicit TextLogWidget(QWidget* parent = nullptr, const char* name = nullptr);
     ~TextLogWidget() override;
@@ -167,6 +171,10 @@ private:
     void popBack();
     void noteWidth(int width);
     void forgetWidth(int width);
+    void changeWidth(TextLogLine& line, int width);
+    void continueLastLine(QStringView text);
+    void startLine(QString text);
+    int appendFlags(int widestBefore, bool newLines) const;
     void setLastLineText(QString text);
     void restartScanner();
     QPoint clamp(const QPoint& position) const;
@@ -179,12 +187,22 @@ private:
     QRect contentsArea() const;
     QRect cursorRect() const;
     void drawLine(QPainter* p, int y, const TextLogLine& line, int lineIndex) const;
-    const QFont& fontFor(int attribute) const;
-    QFont fonts[4];
+    // The glyphs of the plain and the bold font (underlining is the glyph run's), drawn at fixed
+    // cells without laying text out: Latin-1 looked up in a table, the rest in a map filled on
+    // first use.
+    struct Glyphs {
+        QRawFont raw;
+        quint32 latin[256] = {};
+        mutable QHash<char16_t, quint32> other;
+        quint32 of(QChar c) const;
+    };
+    const Glyphs& glyphsFor(int attribute) const;
+    Glyphs glyphs[2];
 
     std::deque<TextLogLine> lines;
-    // Widths of the lines and how many have each, so the widest is always known.
-    std::map<int, int> widthCounts;
+    // How many lines have each width, so that the widest is always known.
+    std::vector<int> widthCounts;
+    int widest = -1;
     int longest = 0;
     // The last line read so far, for appends.
     textlog::LineScanner scanner;
@@ -213,6 +231,7 @@ private:
     int ascent = 0;
     int updateDepth = 0;
     int pending = 0;
+    bool applying = false;
     int caretStyle = 3;
     int maxLines = 0;
     bool pasteAllowed = false;

@@ -1,8 +1,10 @@
 // Painting the text log: its lines into an off-screen image, only the columns in view, in runs of one
-// attribute and selection state; the cursor XOR-painted over the image on the screen only, so the
-// image never holds it.
+// attribute and selection state drawn as glyphs at fixed cells; the cursor XOR-painted over the
+// image on the screen only, so the image never holds it.
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <climits>
@@ -17,9 +19,22 @@ QColor inverted(const QColor& c) { return QColor(255 - c.red(), 255 - c.green(),
 
 }  // namespace
 
-const QFont& TextLogWidget::fontFor(int attribute) const
+quint32 TextLogWidget::Glyphs::of(QChar c) const
 {
-    return fonts[(textlog::isBold(attribute) ? 1 : 0) + (textlog::isUnderline(attribute) ? 2 : 0)];
+    const char16_t u = c.unicode();
+    if (u < 256)
+        return latin[u];
+    auto it = other.constFind(u);
+    if (it == other.constEnd()) {
+        const QList<quint32> found = raw.glyphIndexesForString(QString(c));
+        it = other.insert(u, found.isEmpty() ? 0 : found.first());
+    }
+    return it.value();
+}
+
+const TextLogWidget::Glyphs& TextLogWidget::glyphsFor(int attribute) const
+{
+    return glyphs[textlog::isBold(attribute) ? 1 : 0];
 }
 
 void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int lineIndex) const
@@ -53,7 +68,9 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
             fg = selText;
     };
 
-    QString run;
+    // The run being gathered: glyphs at successive cells from runColumn.
+    QVarLengthArray<quint32, 256> run;
+    QVarLengthArray<QPointF, 256> positions;
     int runColumn = 0, runAttribute = line.attribute;
     bool runSelected = false;
     bool marginDone = false;
@@ -73,9 +90,15 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
         fillMargin(bg);
         const int x = kMargin + (runColumn - left) * charWidth;
         p->fillRect(x, y, int(run.size()) * charWidth, lineSpacing, bg);
-        p->setFont(fontFor(runAttribute));
+        positions.resize(run.size());
+        for (qsizetype k = 0; k < run.size(); ++k)
+            positions[k] = QPointF(k * charWidth, 0);
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(glyphsFor(runAttribute).raw);
+        glyphRun.setRawData(run.constData(), positions.constData(), int(run.size()));
+        glyphRun.setUnderline(textlog::isUnderline(runAttribute));
         p->setPen(fg);
-        p->drawText(QPoint(x, y + ascent), run);
+        p->drawGlyphRun(QPointF(x, y + ascent), glyphRun);
         run.clear();
     };
 
@@ -83,13 +106,16 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
     bool stopped = false;
     textlog::forEachRun(line.text, line.attribute, [&](qsizetype first, qsizetype last, int attribute, int startColumn) {
         column = startColumn;
+        const Glyphs& g = glyphsFor(attribute);
+        const quint32 space = g.latin[' '];
         for (qsizetype i = first; i < last; ++i) {
             if (column >= limit) {
                 stopped = true;
                 return false;
             }
             const QChar c = line.text[i];
-            const int cells = c == QLatin1Char('\t') ? textlog::kTabWidth - column % textlog::kTabWidth : 1;
+            const bool tab = c == QLatin1Char('\t');
+            const int cells = tab ? textlog::kTabWidth - column % textlog::kTabWidth : 1;
             const bool selected = i >= from && i < to;
             const int shownFrom = std::max(column, left);
             const int shownTo = std::min(column + cells, limit);
@@ -101,10 +127,11 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
                     runAttribute = attribute;
                     runSelected = selected;
                 }
-                if (c == QLatin1Char('\t'))
-                    run += QString(shownTo - shownFrom, QLatin1Char(' '));
+                if (tab)
+                    for (int k = shownFrom; k < shownTo; ++k)
+                        run.append(space);
                 else
-                    run += c;
+                    run.append(g.of(c));
             }
             column += cells;
         }

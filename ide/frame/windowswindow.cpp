@@ -177,26 +177,42 @@ void WindowsWindow::dropRow(WindowListViewItem* row)
 
 void WindowsWindow::fillRow(WindowListViewItem* row)
 {
+    // Only what changed is set: every setting of a cell is a change the view must follow.
+    auto setText = [row](int column, const QString& text) {
+        if (row->text(column) != text)
+            row->setText(column, text);
+    };
     Edit* edit = row->edit();
     auto* w = dynamic_cast<QWidget*>(edit);
-    QIcon icon = w ? w->windowIcon() : QIcon();
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_FileIcon);
-    row->setIcon(0, icon);
+    const QIcon own = w ? w->windowIcon() : QIcon();
+    const QIcon& icon = own.isNull() ? defaultIcon() : own;
+    if (row->icon(0).cacheKey() != icon.cacheKey())
+        row->setIcon(0, icon);
     QString name = QFileInfo(edit->fileName().nativePath()).fileName();
     if (edit->isModified())
         name += QStringLiteral(" *");
-    row->setText(0, name);
+    setText(0, name);
     if (list->columnCount() >= 3) {
         const int lines = edit->fileLineCount();
         const int size = edit->fileSize();
-        row->setText(1, numberCell(lines, formatThousands(quint32(std::max(lines, 0)))));
-        row->setText(2, numberCell(size, formatKilobytesRoundedUp(quint32(std::max(size, 0)))));
-        row->setData(1, kNumberRole, lines);
-        row->setData(2, kNumberRole, size);
-        row->setTextAlignment(1, Qt::AlignRight);
-        row->setTextAlignment(2, Qt::AlignRight);
+        if (row->data(1, kNumberRole) != QVariant(lines) || row->text(1).isEmpty() != (lines < 0)) {
+            setText(1, numberCell(lines, formatThousands(quint32(std::max(lines, 0)))));
+            row->setData(1, kNumberRole, lines);
+            row->setTextAlignment(1, Qt::AlignRight);
+        }
+        if (row->data(2, kNumberRole) != QVariant(size) || row->text(2).isEmpty() != (size < 0)) {
+            setText(2, numberCell(size, formatKilobytesRoundedUp(quint32(std::max(size, 0)))));
+            row->setData(2, kNumberRole, size);
+            row->setTextAlignment(2, Qt::AlignRight);
+        }
     }
+}
+
+const QIcon& WindowsWindow::defaultIcon() const
+{
+    if (documentIcon.isNull())
+        documentIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    return documentIcon;
 }
 
 void WindowsWindow::refresh()
@@ -214,6 +230,7 @@ void WindowsWindow::refresh()
         if (!openSet.contains(row->edit()))
             dropRow(row);
     Edit* active = main ? main->activeEdit() : nullptr;
+    list->clearSelection();
     for (Edit* edit : open) {
         WindowListViewItem* row = rows.value(edit);
         if (!row) {
@@ -235,8 +252,6 @@ void WindowsWindow::refresh()
         if (edit == active) {
             list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
             row->setSelected(true);
-        } else {
-            row->setSelected(false);
         }
     }
     list->resumeSorting();

@@ -4,6 +4,7 @@
 // activate the selected ones. It follows the "Windows List/..." options and is rebuilt on
 // refresh(); a folder emptied by a refresh goes.
 #include <QHash>
+#include <QIcon>
 #include <QWidget>
 
 #include "ide/frame/base/varnellistview.h"
@@ -75,6 +76,7 @@ protected Q_SLOTS:
 private:
     void dropRow(WindowListViewItem* row);
     void fillRow(WindowListViewItem* row);
+    const QIcon& defaultIcon() const;
 
     bool grouping = false;
     VarnelListView* list;
@@ -90,4 +92,5 @@ private:
     VarnelPopupMenu* options;
     QHash<Edit*, WindowListViewItem*> rows;
     QHash<QString, QTreeWidgetItem*> folders;
+    mutable QIcon documentIcon;
 };

@@ -87,19 +87,31 @@ public:
         p->restore();
     }
 
+    // Measured from the font alone, without laying the text out: a list of thousands of rows asks
+    // for every row's size.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        const bool picture = !index.data(Qt::DecorationRole).isNull();
-        s.setWidth(s.width() + 15 + (picture ? 3 : 0));
-        if (index.data(Qt::FontRole).isValid()) {
+        const QVariant fontData = index.data(Qt::FontRole);
+        const QFont font = fontData.isValid() ? fontData.value<QFont>() : option.font;
+        const QFontMetrics fm(font);
+        int width = fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 15;
+        int height = fm.height();
+        if (fontData.isValid()) {
             // Bold, underlined or fixed pitch: room for the wider font, and its line height.
-            const QFont font = index.data(Qt::FontRole).value<QFont>();
-            s.setWidth(s.width() + 10);
-            const int pictureHeight = picture ? option.decorationSize.height() : 0;
-            s.setHeight(std::max(pictureHeight, QFontMetrics(font).lineSpacing()));
+            width += 10;
+            height = fm.lineSpacing();
         }
-        return s;
+        if (!index.data(Qt::DecorationRole).isNull()) {
+            const QSize picture = option.decorationSize.isValid() ? option.decorationSize : QSize(16, 16);
+            width += picture.width() + 3;
+            height = std::max(height, picture.height());
+        }
+        if (index.data(Qt::CheckStateRole).isValid()) {
+            const int side = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, view);
+            width += side + 4;
+            height = std::max(height, side);
+        }
+        return {width, height};
     }
 
 private:
@@ -245,9 +257,13 @@ VarnelListViewItem::VarnelListViewItem(QTreeWidgetItem* parent, QTreeWidgetItem*
     : QTreeWidgetItem(parent, after)
 {
 }
-VarnelListViewItem::VarnelListViewItem(QTreeWidget* view, const QStringList& texts) : QTreeWidgetItem(view, texts) {}
+// The base class takes the texts before this class exists: they are kept for sorting here.
+VarnelListViewItem::VarnelListViewItem(QTreeWidget* view, const QStringList& texts)
+    : QTreeWidgetItem(view, texts), sortTexts(texts)
+{
+}
 VarnelListViewItem::VarnelListViewItem(QTreeWidgetItem* parent, const QStringList& texts)
-    : QTreeWidgetItem(parent, texts)
+    : QTreeWidgetItem(parent, texts), sortTexts(texts)
 {
 }
 VarnelListViewItem::VarnelListViewItem(QTreeWidget* view, QTreeWidgetItem* after, const QStringList& texts)
@@ -307,6 +323,26 @@ void VarnelListViewItem::setTextColor(const QColor& c)
         color = c;
         flagsChanged();
     }
+}
+
+void VarnelListViewItem::setData(int column, int role, const QVariant& value)
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0) {
+        while (sortTexts.size() <= column)
+            sortTexts.append(QString());
+        sortTexts[column] = value.toString();
+    }
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+bool VarnelListViewItem::operator<(const QTreeWidgetItem& other) const
+{
+    const QTreeWidget* view = treeWidget();
+    const int column = view ? view->sortColumn() : 0;
+    // Thousands of rows sort in n log n comparisons: the kept texts spare a variant each time.
+    if (const auto* o = dynamic_cast<const VarnelListViewItem*>(&other))
+        return sortTexts.value(column) < o->sortTexts.value(column);
+    return QTreeWidgetItem::operator<(other);
 }
 
 QString VarnelListViewItem::shownText(const QString& text, bool fixedPitch, const QFontMetrics& metrics, int width)

@@ -93,6 +93,11 @@ public:
     static QFont variantFont(const QWidget* view, bool bold, bool underline, bool fixedPitch);
 
     QVariant data(int column, int role) const override;
+    // Keeps each column's text for sorting as well.
+    void setData(int column, int role, const QVariant& value) override;
+    // By the texts set on the items (a derived item that makes its texts up in data() compares
+    // on its own), in the view's sort column.
+    bool operator<(const QTreeWidgetItem& other) const override;
 
     // The text a cell shows in a width: shortened with "..." unless it is fixed pitch.
     static QString shownText(const QString& text, bool fixedPitch, const QFontMetrics& metrics, int width);
@@ -104,4 +109,5 @@ private:
     bool underline = false;
     bool fixedPitch = false;
     QColor color;
+    QStringList sortTexts;
 };

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSignalSpy>
-#include <QStyledItemDelegate>
 #include <QTest>
 
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -155,11 +154,15 @@ TEST(VarnelListViewItem, WidthsAndLinesOfTheFlags)
     bold->setBold(true);
     bold->setBold(true);  // unchanged: nothing recomputed
     EXPECT_EQ(changed.count(), 1);
-    const QStyleOptionViewItem opt;
-    QStyledItemDelegate standard;
+    QStyleOptionViewItem opt;
+    opt.font = view.font();
     const QModelIndex p = view.indexFromItem(plain), b = view.indexFromItem(bold);
-    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, p).width(), standard.sizeHint(opt, p).width() + 15);
-    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, b).width(), standard.sizeHint(opt, b).width() + 25);
+    const QFont boldFont = VarnelListViewItem::variantFont(&view, true, false, false);
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, p).width(), view.fontMetrics().horizontalAdvance("plain") + 15);
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, b).width(), QFontMetrics(boldFont).horizontalAdvance("plain") + 25);
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, b).height(), QFontMetrics(boldFont).lineSpacing());
+    plain->setIcon(0, QPixmap(16, 16));
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, p).width(), view.fontMetrics().horizontalAdvance("plain") + 15 + 16 + 3);
     EXPECT_EQ(VarnelListViewItem::shownText("a long file name.c", true, view.fontMetrics(), 20), "a long file name.c");
     EXPECT_TRUE(VarnelListViewItem::shownText("a long file name.c", false, view.fontMetrics(), 40).endsWith("..."));
 
