@@ -113,7 +113,8 @@ QString takeText(const uint8_t*& data, const uint8_t* end)
 {
     if (data >= end)
         return QString();
-    const size_t n = std::min<size_t>(*data++, size_t(end - data));
+    const size_t wanted = *data++;
+    const size_t n = std::min<size_t>(wanted, size_t(end - data));
     const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(n));
     data += n;
     return text;

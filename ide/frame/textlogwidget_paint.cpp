@@ -107,7 +107,7 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
     textlog::forEachRun(line.text, line.attribute, [&](qsizetype first, qsizetype last, int attribute, int startColumn) {
         column = startColumn;
         const Glyphs& g = glyphsFor(attribute);
-        const quint32 space = g.latin[' '];
+        const quint32 space = g.latin[0x20];
         for (qsizetype i = first; i < last; ++i) {
             if (column >= limit) {
                 stopped = true;
