@@ -68,17 +68,26 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
             fg = selText;
     };
 
+    // The row is first filled with the background the line starts in; runs of another background
+    // fill their own cells.
+    QColor rowFg, rowBg;
+    coloursOf(line.attribute, false, rowFg, rowBg);
+    p->fillRect(0, y, width, lineSpacing, rowBg);
+
     // The run being gathered: glyphs at successive cells from runColumn.
     QVarLengthArray<quint32, 256> run;
     QVarLengthArray<QPointF, 256> positions;
     int runColumn = 0, runAttribute = line.attribute;
     bool runSelected = false;
     bool marginDone = false;
+    QGlyphRun glyphRun;
+    QColor penColour;
     auto fillMargin = [&](const QColor& bg) {
         if (marginDone)
             return;
         marginDone = true;
-        p->fillRect(0, y, kMargin, lineSpacing, bg);
+        if (bg != rowBg)
+            p->fillRect(0, y, kMargin, lineSpacing, bg);
         if (y == kMargin)
             p->fillRect(0, 0, width, kMargin, bg);
     };
@@ -89,15 +98,18 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
         coloursOf(runAttribute, runSelected, fg, bg);
         fillMargin(bg);
         const int x = kMargin + (runColumn - left) * charWidth;
-        p->fillRect(x, y, int(run.size()) * charWidth, lineSpacing, bg);
+        if (bg != rowBg)
+            p->fillRect(x, y, int(run.size()) * charWidth, lineSpacing, bg);
         positions.resize(run.size());
         for (qsizetype k = 0; k < run.size(); ++k)
             positions[k] = QPointF(k * charWidth, 0);
-        QGlyphRun glyphRun;
         glyphRun.setRawFont(glyphsFor(runAttribute).raw);
         glyphRun.setRawData(run.constData(), positions.constData(), int(run.size()));
         glyphRun.setUnderline(textlog::isUnderline(runAttribute));
-        p->setPen(fg);
+        if (fg != penColour) {
+            p->setPen(fg);
+            penColour = fg;
+        }
         p->drawGlyphRun(QPointF(x, y + ascent), glyphRun);
         run.clear();
     };
@@ -150,7 +162,7 @@ void TextLogWidget::drawLine(QPainter* p, int y, const TextLogLine& line, int li
     coloursOf(endAttribute, to == LLONG_MAX, fg, bg);
     fillMargin(bg);
     const int x = kMargin + (std::max(column, left) - left) * charWidth;
-    if (x < width)
+    if (x < width && bg != rowBg)
         p->fillRect(x, y, width - x, lineSpacing, bg);
 }
 
