@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_timing.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/dockdrag.h"
 #include "ide/frame/sessionmanager.h"
@@ -40,15 +41,12 @@ double median(std::vector<double> v)
 
 void reportTime(const char* what, const std::vector<double>& rounds, double target)
 {
-    const double m = median(rounds);
-    std::printf("%-58s median %9.3f ms over %zu rounds (target < %g ms: %s)\n", what, m, rounds.size(), target,
-                m < target ? "met" : "MISSED");
+    reportFigure(what, median(rounds), "ms", target, true);
 }
 
 void reportRate(const char* what, double count, double millis, double target)
 {
-    const double rate = count / (millis / 1000.0);
-    std::printf("%-58s %12.0f per second (target >= %g: %s)\n", what, rate, target, rate >= target ? "met" : "MISSED");
+    reportFigure(what, count / (millis / 1000.0), "/s", target, false);
 }
 
 struct PaintCounter : QObject {

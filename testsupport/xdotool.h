@@ -1,20 +1,35 @@
 #pragma once
-// The real pointer and keyboard for the tests that need a real window (CTest label xvfb): xdotool
-// on the X server that ./dev test starts, each command followed by a short wait so that the
-// application sees what it did. A fixture skips unless the xcb platform runs and xdotool is there.
-#include <gtest/gtest.h>
-
+// The pointer and keys of a real X server, moved by xdotool, for the tests that only a real window
+// shows (docking, floating, drag and drop). Each call lets the application see what it did.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace xdo {
+namespace xdotool {
+
+// Whether the tests can run here: the xcb platform and xdotool installed.
+inline bool available(QString* why = nullptr)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        if (why)
+            *why = QStringLiteral("needs the xcb platform");
+        return false;
+    }
+    QProcess probe;
+    probe.start(QStringLiteral("xdotool"), {QStringLiteral("version")});
+    if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+        if (why)
+            *why = QStringLiteral("xdotool is not installed");
+        return false;
+    }
+    return true;
+}
 
 inline bool run(const QStringList& arguments, int settleMs = 60)
 {
@@ -23,26 +38,22 @@ inline bool run(const QStringList& arguments, int settleMs = 60)
     return status == 0;
 }
 
-inline bool moveTo(const QPoint& global)
+inline bool moveTo(const QPoint& global, int settleMs = 60)
 {
     return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                QString::number(global.y())});
+                QString::number(global.y())},
+               settleMs);
 }
 
-inline bool buttonDown(int button = 1) { return run({QStringLiteral("mousedown"), QString::number(button)}); }
-inline bool buttonUp(int button = 1) { return run({QStringLiteral("mouseup"), QString::number(button)}); }
+inline bool press(int button = 1) { return run({QStringLiteral("mousedown"), QString::number(button)}); }
+inline bool release(int button = 1) { return run({QStringLiteral("mouseup"), QString::number(button)}); }
 inline bool click(int button = 1) { return run({QStringLiteral("click"), QString::number(button)}); }
-// A key combination in xdotool's words ("ctrl+Tab", "alt+h").
+inline bool keyDown(const QString& key) { return run({QStringLiteral("keydown"), key}); }
+inline bool keyUp(const QString& key) { return run({QStringLiteral("keyup"), key}); }
 inline bool key(const QString& keys) { return run({QStringLiteral("key"), keys}); }
-inline bool keyDown(const QString& keys) { return run({QStringLiteral("keydown"), keys}); }
-inline bool keyUp(const QString& keys) { return run({QStringLiteral("keyup"), keys}); }
 
-// Runs a chain of xdotool commands ("keydown", "ctrl", "key", "Tab", "sleep", "0.2", ...) without
-// waiting: for input the application answers from a nested event loop (a popup's exec()), which a
-// test blocked in run() could not feed. The test then waits for what it expects.
-inline bool start(const QStringList& chain) { return QProcess::startDetached(QStringLiteral("xdotool"), chain); }
-
-// Moves with the button held in steps of at most `step` pixels, as a hand would.
+// Moves with the button held in steps of at most `step` pixels, as a hand would: a drag between
+// windows must pass over what lies between them.
 inline bool dragTo(const QPoint& from, const QPoint& to, int step = 40)
 {
     const QPoint d = to - from;
@@ -53,24 +64,30 @@ inline bool dragTo(const QPoint& from, const QPoint& to, int step = 40)
     return true;
 }
 
-class RealWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}), 0)
-            << "xdotool is not installed";
-    }
-    // Shows the window at a place on the screen and makes it the active one.
-    void showAt(QWidget* w, const QPoint& where)
-    {
-        w->move(where);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QTest::qWait(100);
-    }
-};
+// Plays a chain of xdotool commands while the application goes on running its event loop: a drag
+// that the gesture starts runs a loop of its own until the gesture drops it. True when xdotool
+// finished well within the time.
+inline bool play(const QStringList& arguments, int timeoutMs = 20000)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), arguments);
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs)
+        QTest::qWait(20);
+    QTest::qWait(150);
+    return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
 
-}  // namespace xdo
+// The words of a mousemove to a global point, for play().
+inline QStringList moveWords(const QPoint& global)
+{
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+            QString::number(global.y())};
+}
+
+inline QStringList sleepWords(double seconds) { return {QStringLiteral("sleep"), QString::number(seconds)}; }
+
+}  // namespace xdotool

@@ -50,6 +50,11 @@ TEST_F(TypedKeys, KeysChordsAndSecondKeysReachTheirCommands)
         {"Ctrl+Q, Ctrl+Q", "activated ToolCheckSyntax"},
         {"Ctrl+K, Ctrl+J, C", "activated EditCenter"},
         {"Ctrl+T, A", "activated DebugAssemblyMode"},
+        {"Ctrl+T, 0", "activated BreakpointDelete"},
+        {"Shift+Ins", "activated EditPaste"},
+        {"Ctrl+L, Up", "activated HTMLSuperscript"},
+        {"Ctrl+L, Down", "activated HTMLSubscript"},
+        {"F1", "activated HelpF1Help"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(type(c.keys), QStringList{QString::fromLatin1(c.heard)}) << c.keys;
@@ -62,6 +67,8 @@ TEST_F(TypedKeys, NothingReachesADisabledCommand)
     table->EditCut->setEnabled(false);
     table->DebugStepOver->setEnabled(false);
     table->BuildBuildProject->setEnabled(false);
+    table->EditPaste->setEnabled(false);
+    EXPECT_TRUE(type("Shift+Ins").isEmpty());
     EXPECT_TRUE(type("Shift+Del").isEmpty());
     EXPECT_TRUE(type("Ctrl+X").isEmpty());
     EXPECT_TRUE(type("Ctrl+T, O").isEmpty());

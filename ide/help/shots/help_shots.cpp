@@ -112,7 +112,7 @@ KV_SHOT(pdf, "help-pdf-viewer")
             p.drawText(QRect(0, 0, writer.width(), writer.height() / 6), Qt::AlignCenter,
                        QStringLiteral("Chapter %1").arg(page));
             p.setFont(QFont(QString::fromLatin1(guitest::kUiFamily), 10));
-            for (int i = 0; i < 30; ++i)
+            for (int i = 0; i < 24; ++i)  // above the coloured bar
                 p.drawText(200, writer.height() / 5 + i * 260, QStringLiteral("Paragraph %1.%2 of the manual").arg(page).arg(i + 1));
             p.fillRect(QRect(200, writer.height() * 5 / 6, writer.width() - 400, 300), QColor(0, 64, 160));
             if (page == 1)

@@ -152,6 +152,39 @@ TEST(HelpViewSections, InThisSectionListsTheChildrenWhereThePageAsksForIt)
     setHelpHost(nullptr);
 }
 
+// Where the installation's pages cannot be rewritten, their prepared copies in the cache folder
+// carry the section anchors: the view shows a copy while it is as new as its page.
+TEST(HelpViewSections, APagePreparedIntoTheCacheIsShownFromThere)
+{
+    guitest::SettingsFile settings;
+    HelpTree t;
+    t.write("contents.xml", "<help><contents><t title='Home' url='ro.htm'/></contents></help>");
+    QByteArray page = "<html><body><p>start</p>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>row " + QByteArray::number(i) + "</p>\n";
+    QByteArray prepared = page;
+    page += "<h2>Far</h2><p>end</p></body></html>";
+    prepared += "<h2 name=\"Far\" id=\"Far\">Far</h2><p>end</p></body></html>";
+    t.write("ro.htm", page);
+    const QString copy = t.where.preparedCopyOf(t.page("ro.htm"));
+    t.write(copy, prepared);
+    HelpHostDouble host;
+    HelpSystem system(host.mainWindow(), &host, t.where);
+    system.initialize();
+    for (const auto& [copyTime, fromCopy] : {std::pair{100, true}, std::pair{-100, false}}) {
+        HelpTree::setTime(t.page("ro.htm"), 0);
+        HelpTree::setTime(copy, copyTime);
+        HelpView view;
+        view.resize(500, 400);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.showPage(t.page("ro.htm") + "#Far", QStringLiteral("Home"));
+        EXPECT_EQ(view.view()->verticalScrollBar()->value() > 0, fromCopy) << copyTime;
+        EXPECT_EQ(view.currentPageUrl(), t.page("ro.htm"));
+    }
+    setHelpHost(nullptr);
+}
+
 TEST_F(HelpViewTest, ThePageIsPrintedWithinTheBody)
 {
     if (!pdftools::available())

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,9 +14,11 @@
 #include "core/qt/property.h"
 #include "core/settings/environment_settings.h"
 #include "ide/frame/base/findinterface.h"
+#include "ide/frame/base/varnellistview.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/colorwidgets.h"
 #include "ide/options/confirmdialog.h"
+#include "ide/options/editorpages.h"
 #include "ide/options/environmentoptionsdialog.h"
 #include "ide/options/finddialog.h"
 #include "ide/options/fontdialog.h"
@@ -118,11 +121,22 @@ void registerDialogShots()
         names.push_back(name.toLatin1());
         const QString path = QString::fromLatin1(page);
         shots::table().push_back({names.back().constData(), [path]() -> QWidget* {
-                                      definePaneOptions(EnvironmentSettings::instance());
+                                      EnvironmentSettings* s = EnvironmentSettings::instance();
+                                      definePaneOptions(s);
                                       defineDockWindows();
+                                      // A root with a password, which the page shows masked.
+                                      s->findOption(QStringLiteral("Environment/Source Code Control/CVSExecutable"))
+                                          ->setValueText(QStringLiteral("/usr/bin/cvs"));
+                                      s->findOption(QStringLiteral("Environment/Source Code Control/CVSRoot"))
+                                          ->setValueText(QStringLiteral(":pserver:bob:secret@cvs.example.org:/cvsroot"));
                                       auto* d = new KelvaneEnvironmentOptionsDialog;
                                       d->move(20, 20);
                                       d->showPage(path);
+                                      // A template chosen, so that its expansion shows.
+                                      if (auto* templates = qobject_cast<EditorCodeTemplateOptions*>(
+                                              d->pageStack()->currentWidget()))
+                                          templates->templateList()->setCurrentItem(
+                                              templates->templateList()->topLevelItem(1));
                                       return d;
                                   }});
     }

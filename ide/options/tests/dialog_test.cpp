@@ -5,16 +5,20 @@
 
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "core/settings/environment_settings.h"
+#include "ide/actions/varnelaction.h"
 #include "ide/options/acceptors.h"
 #include "ide/options/colorwidgets.h"
 #include "ide/options/editorpages.h"
+#include "ide/options/optionpages.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/testsupport/pane_options.h"
 #include "ide/frame/varneltoolbar.h"
@@ -213,6 +217,49 @@ TEST_F(Dialog, ASettingEditedOnAPageThatWasLeftIsStillApplied)
     d.showPage(QStringLiteral("Debugging/Data Display"));
     d.accept();
     EXPECT_EQ(option("Environment/Printing/Left Margin")->valueText(), want);
+}
+
+TEST_F(Dialog, TheClearListButtonsActAtOnce)
+{
+    QObject owner;
+    VarnelAction projects(&owner, "ClearRecentProjectsList"), files(&owner, "ClearRecentFilesList");
+    QSignalSpy clearedProjects(&projects, &VarnelAction::activated), clearedFiles(&files, &VarnelAction::activated);
+    KelvaneEnvironmentOptionsDialog d;
+    d.show();
+    d.showPage(QStringLiteral("Environment/Appearance"));
+    QList<QPushButton*> clear;
+    for (QPushButton* b : d.pageStack()->currentWidget()->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("Clear List"))
+            clear << b;
+    ASSERT_EQ(clear.size(), 2);
+    QTest::mouseClick(clear[0], Qt::LeftButton);
+    EXPECT_EQ(clearedProjects.size(), 1);
+    EXPECT_EQ(clearedFiles.size(), 0);
+    QTest::mouseClick(clear[1], Qt::LeftButton);
+    EXPECT_EQ(clearedFiles.size(), 1);
+    EXPECT_TRUE(d.isVisible());  // not waiting for OK
+    QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(clearedProjects.size() + clearedFiles.size(), 2);
+}
+
+TEST_F(Dialog, AWorkspaceWithoutToolBarsShowsAnEmptyToolbarsBranch)
+{
+    QWidget output;
+    output.setWindowTitle(QStringLiteral("Output"));
+    settings->defineDockWindow(&output, 3, true, false, true);
+    KelvaneEnvironmentOptionsDialog d;
+    d.showPage(QStringLiteral("Environment/Workspaces"));
+    auto* page = qobject_cast<EnvironmentWorkspaceOptions*>(d.pageStack()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    QTreeWidget* list = page->workspaceList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem* workspace = list->topLevelItem(i);
+        SCOPED_TRACE(workspace->text(0).toStdString());
+        EXPECT_EQ(childTexts(workspace), (QStringList{"Docking Windows", "Toolbars"}));
+        EXPECT_EQ(childTexts(workspace->child(0)), QStringList{"Output"});
+        EXPECT_EQ(workspace->child(1)->childCount(), 0);
+    }
 }
 
 // Every page's settings in order with the acceptor its type asks for.

@@ -17,18 +17,22 @@ namespace {
 
 QPoint centreOf(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 
-class Frame : public xdo::RealWindow {
+class Frame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        xdo::RealWindow::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform";
+        QString why;
+        ASSERT_TRUE(xdotool::available(&why)) << why.toStdString();
         main = std::make_unique<FakeMainWindow>();
         main->addToolWindow(explorer, MainWindowServices::TopLeft);
         main->addToolWindow(output, MainWindowServices::Bottom);
         main->resize(800, 600);
-        showAt(main.get(), QPoint(200, 150));
+        main->move(200, 150);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->activateWindow();
         QTest::qWait(100);
         main->calls.clear();
     }
@@ -44,16 +48,16 @@ protected:
 TEST_F(Frame, AHeaderDraggedDocksFloatsAndDocksAgainAtTheLeftEdge)
 {
     const QPoint start = centreOf(site(0)->header());
-    ASSERT_TRUE(xdo::moveTo(start));
-    ASSERT_TRUE(xdo::buttonDown());
-    ASSERT_TRUE(xdo::dragTo(start, centreOf(site(3)->tabGroup())));
+    ASSERT_TRUE(xdotool::moveTo(start));
+    ASSERT_TRUE(xdotool::press());
+    ASSERT_TRUE(xdotool::dragTo(start, centreOf(site(3)->tabGroup())));
     ASSERT_TRUE(guitest::waitFor([&] { return site(3)->tabGroup()->tabIndexOf(explorer) >= 0; }));
     EXPECT_FALSE(site(0)->isVisible());  // emptied, it hides
     QTest::qWait(100);
 
     // Out to the right of the main window: the page floats and follows the pointer.
     const QPoint outside(main->frameGeometry().right() + 150, main->frameGeometry().top() + 200);
-    ASSERT_TRUE(xdo::dragTo(centreOf(site(3)->tabGroup()), outside));
+    ASSERT_TRUE(xdotool::dragTo(centreOf(site(3)->tabGroup()), outside));
     ASSERT_TRUE(guitest::waitFor([&] { return explorer->window() != main.get(); }));
     auto* floating = qobject_cast<VarnelFloatingWindow*>(explorer->window());
     ASSERT_NE(floating, nullptr);
@@ -62,9 +66,9 @@ TEST_F(Frame, AHeaderDraggedDocksFloatsAndDocksAgainAtTheLeftEdge)
 
     // Within 50 pixels of the left edge, where no site shows: the hidden TopLeft site takes it.
     const QPoint edge(main->frameGeometry().left() + 30, main->frameGeometry().top() + 300);
-    ASSERT_TRUE(xdo::dragTo(outside, edge));
+    ASSERT_TRUE(xdotool::dragTo(outside, edge));
     ASSERT_TRUE(guitest::waitFor([&] { return site(0)->tabGroup()->tabIndexOf(explorer) >= 0; }));
-    ASSERT_TRUE(xdo::buttonUp());
+    ASSERT_TRUE(xdotool::release());
     ASSERT_TRUE(guitest::waitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return gone.isNull();
@@ -88,19 +92,19 @@ TEST_F(Frame, AFloatingWindowResizedByItsBorderStopsAt100By70)
     const QRect before = window->frameGeometry();
     // The bottom-right corner, dragged far up and to the left.
     const QPoint corner = before.bottomRight() - QPoint(1, 1);
-    ASSERT_TRUE(xdo::moveTo(corner));
-    ASSERT_TRUE(xdo::buttonDown());
-    ASSERT_TRUE(xdo::dragTo(corner, corner - QPoint(400, 300)));
-    ASSERT_TRUE(xdo::buttonUp());
+    ASSERT_TRUE(xdotool::moveTo(corner));
+    ASSERT_TRUE(xdotool::press());
+    ASSERT_TRUE(xdotool::dragTo(corner, corner - QPoint(400, 300)));
+    ASSERT_TRUE(xdotool::release());
     ASSERT_TRUE(guitest::waitFor([&] { return window->size() == QSize(100, 70); }));
     EXPECT_EQ(window->pos(), before.topLeft());
     // The left edge dragged far right: 101 wide from the right edge, which stays.
     const QRect now = window->frameGeometry();
     const QPoint left(now.left() + 1, now.top() + 40);
-    ASSERT_TRUE(xdo::moveTo(left));
-    ASSERT_TRUE(xdo::buttonDown());
-    ASSERT_TRUE(xdo::dragTo(left, left + QPoint(300, 0)));
-    ASSERT_TRUE(xdo::buttonUp());
+    ASSERT_TRUE(xdotool::moveTo(left));
+    ASSERT_TRUE(xdotool::press());
+    ASSERT_TRUE(xdotool::dragTo(left, left + QPoint(300, 0)));
+    ASSERT_TRUE(xdotool::release());
     ASSERT_TRUE(guitest::waitFor([&] { return window->width() == 101; }));
     EXPECT_EQ(window->frameGeometry().right(), now.right());
 }
@@ -129,17 +133,18 @@ TEST_F(Frame, CtrlHeldTabTwiceThenReleasedActivatesTheThirdDocument)
     }
     main->activateWindow();
     ASSERT_TRUE(guitest::waitFor([&] { return main->isActiveWindow(); }));
-    // The selector runs its own loop while Ctrl is held: the keys come from one detached chain.
-    ASSERT_TRUE(xdo::start({"keydown", "ctrl", "key", "Tab", "sleep", "0.4", "key", "Tab", "sleep", "0.2", "keyup",
-                            "ctrl"}));
+    // The selector runs its own loop while Ctrl is held: the keys come as one chain, played while
+    // the application runs.
+    ASSERT_TRUE(xdotool::play({"keydown", "ctrl", "key", "Tab", "sleep", "0.4", "key", "Tab", "sleep", "0.2",
+                               "keyup", "ctrl"}));
     ASSERT_TRUE(guitest::waitFor([&] { return main->active.data() == docs[2]; }, 8000));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(main->editorGroup->visiblePage(), docs[2]);
 
     // Forward once, back twice: the one before.
     ASSERT_TRUE(guitest::waitFor([&] { return main->isActiveWindow(); }));
-    ASSERT_TRUE(xdo::start({"keydown", "ctrl", "key", "Tab", "sleep", "0.4", "key", "shift+Tab", "sleep", "0.2", "key",
-                            "shift+Tab", "sleep", "0.2", "keyup", "ctrl"}));
+    ASSERT_TRUE(xdotool::play({"keydown", "ctrl", "key", "Tab", "sleep", "0.4", "key", "shift+Tab", "sleep", "0.2",
+                               "key", "shift+Tab", "sleep", "0.2", "keyup", "ctrl"}));
     ASSERT_TRUE(guitest::waitFor([&] { return main->active.data() == docs[1]; }, 8000));
     EXPECT_EQ(main->editorGroup->visiblePage(), docs[1]);
 }

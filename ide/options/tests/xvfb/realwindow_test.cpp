@@ -13,8 +13,26 @@
 
 namespace {
 
-using xdo::moveTo;
-using RealWindow = xdo::RealWindow;
+using xdotool::moveTo;
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform";
+        ASSERT_TRUE(xdotool::available(&why)) << why.toStdString();
+    }
+    void showAt(QWidget* w, const QPoint& where)
+    {
+        w->move(where);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QTest::qWait(100);
+    }
+};
 
 TEST_F(RealWindow, ATabDraggedOntoAnotherBarMovesItsPage)
 {
@@ -37,11 +55,11 @@ TEST_F(RealWindow, ATabDraggedOntoAnotherBarMovesItsPage)
     // Pressed on the tab, a few pixels along it, then straight onto the other bar's tab: a drag
     // that crosses ground with no tab under it ends the hold and hides the page.
     ASSERT_TRUE(moveTo(from));
-    ASSERT_TRUE(xdo::buttonDown());
+    ASSERT_TRUE(xdotool::press());
     ASSERT_TRUE(moveTo(from + QPoint(3, 0)));
     ASSERT_TRUE(moveTo(to));
     ASSERT_TRUE(moveTo(to + QPoint(2, 0)));
-    ASSERT_TRUE(xdo::buttonUp());
+    ASSERT_TRUE(xdotool::release());
     ASSERT_TRUE(guitest::waitFor([&] { return captions(second) == (QStringList{"Locals", "Output", "Registers"}); }));
     EXPECT_EQ(captions(first), QStringList{"Watch"});
     EXPECT_EQ(second->tabIndexOf(dragged), 1);
@@ -56,12 +74,12 @@ TEST_F(RealWindow, AClickedSwatchSetsTheColourButton)
     window.resize(300, 300);
     showAt(&window, QPoint(100, 100));
     ASSERT_TRUE(moveTo(button->mapToGlobal(button->rect().center())));
-    ASSERT_TRUE(xdo::click());
+    ASSERT_TRUE(xdotool::click());
     ASSERT_TRUE(guitest::waitFor([&] { return button->popup()->isVisible(); }));
     StaticColorToolButton* teal = button->grid()->swatches()[12];
     ASSERT_EQ(teal->color(), QColor(0, 128, 128));
     ASSERT_TRUE(moveTo(teal->mapToGlobal(teal->rect().center())));
-    ASSERT_TRUE(xdo::click());
+    ASSERT_TRUE(xdotool::click());
     ASSERT_TRUE(guitest::waitFor([&] { return !button->popup()->isVisible(); }));
     EXPECT_EQ(button->color(), QColor(0, 128, 128));
     EXPECT_TRUE(teal->isChecked());
@@ -79,7 +97,7 @@ TEST_F(RealWindow, AltAndTheCaptionsKeyChooseTheShortcutPane)
     showAt(&bar, QPoint(200, 200));
     ASSERT_TRUE(guitest::waitFor([&] { return bar.isActiveWindow(); }));
     EXPECT_EQ(bar.currentPane(), favourites);
-    ASSERT_TRUE(xdo::key(QStringLiteral("alt+h")));
+    ASSERT_TRUE(xdotool::key(QStringLiteral("alt+h")));
     ASSERT_TRUE(guitest::waitFor([&] { return bar.currentPane() == help; }));
     EXPECT_TRUE(help->container()->isVisible());
     EXPECT_FALSE(favourites->container()->isVisible());
