@@ -15,12 +15,15 @@ namespace {
 
 constexpr int kButtonSize = 13;
 
+// The widget's background in one colour of the header's palette, whatever its own role (a button
+// would fill with its Button colour).
 void fillWith(QWidget* w, QPalette::ColorRole role, const QPalette& from)
 {
     QPalette p = w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Window, from.color(group, role));
     w->setPalette(p);
+    w->setBackgroundRole(QPalette::Window);
     w->setAutoFillBackground(true);
 }
 
