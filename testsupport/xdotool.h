@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace xdotool {
 
 // Whether the tests can run here: the xcb platform and xdotool installed.
@@ -48,6 +51,18 @@ inline bool click(int button = 1) { return run({QStringLiteral("click"), QString
 inline bool keyDown(const QString& key) { return run({QStringLiteral("keydown"), key}); }
 inline bool keyUp(const QString& key) { return run({QStringLiteral("keyup"), key}); }
 inline bool key(const QString& keys) { return run({QStringLiteral("key"), keys}); }
+
+// Moves with the button held in steps of at most `step` pixels, as a hand would: a drag between
+// windows must pass over what lies between them.
+inline bool dragTo(const QPoint& from, const QPoint& to, int step = 40)
+{
+    const QPoint d = to - from;
+    const int n = std::max(1, std::max(std::abs(d.x()), std::abs(d.y())) / step);
+    for (int i = 1; i <= n; ++i)
+        if (!moveTo(from + d * i / n))
+            return false;
+    return true;
+}
 
 // Plays a chain of xdotool commands while the application goes on running its event loop: a drag
 // that the gesture starts runs a loop of its own until the gesture drops it. True when xdotool

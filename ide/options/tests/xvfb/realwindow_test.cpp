@@ -7,7 +7,7 @@
 #include "ide/options/colorwidgets.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/shortcutbar.h"
-#include "ide/options/testsupport/tabgroup_double.h"
+#include "ide/options/testsupport/tabgroup_pages.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xdotool.h"
 
@@ -38,18 +38,20 @@ TEST_F(RealWindow, ATabDraggedOntoAnotherBarMovesItsPage)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* first = new TabGroupDouble(&window);
-    auto* second = new TabGroupDouble(&window);
+    auto* first = new VarnelTabGroup(&window);
+    auto* second = new VarnelTabGroup(&window);
+    first->setTabHideMode(VarnelTabGroup::AlwaysShowTabs);
+    second->setTabHideMode(VarnelTabGroup::AlwaysShowTabs);
     layout->addWidget(first);
     layout->addWidget(second);
-    QWidget* dragged = first->addPage(QStringLiteral("Output"));
-    first->addPage(QStringLiteral("Watch"));
-    second->addPage(QStringLiteral("Locals"));
-    second->addPage(QStringLiteral("Registers"));
+    QWidget* dragged = addPage(first, QStringLiteral("Output"));
+    addPage(first, QStringLiteral("Watch"));
+    addPage(second, QStringLiteral("Locals"));
+    addPage(second, QStringLiteral("Registers"));
     window.resize(400, 200);
     showAt(&window, QPoint(50, 50));
-    const QPoint from = first->bar->mapToGlobal(first->bar->tabAt(0)->rect.center());
-    const QPoint to = second->bar->mapToGlobal(second->bar->tabAt(1)->rect.center());
+    const QPoint from = first->tabBar()->mapToGlobal(first->tabBar()->tabAt(0)->rect.center());
+    const QPoint to = second->tabBar()->mapToGlobal(second->tabBar()->tabAt(1)->rect.center());
     // Pressed on the tab, a few pixels along it, then straight onto the other bar's tab: a drag
     // that crosses ground with no tab under it ends the hold and hides the page.
     ASSERT_TRUE(moveTo(from));
@@ -58,10 +60,10 @@ TEST_F(RealWindow, ATabDraggedOntoAnotherBarMovesItsPage)
     ASSERT_TRUE(moveTo(to));
     ASSERT_TRUE(moveTo(to + QPoint(2, 0)));
     ASSERT_TRUE(xdotool::release());
-    ASSERT_TRUE(guitest::waitFor([&] { return second->captions() == (QStringList{"Locals", "Output", "Registers"}); }));
-    EXPECT_EQ(first->captions(), QStringList{"Watch"});
+    ASSERT_TRUE(guitest::waitFor([&] { return captions(second) == (QStringList{"Locals", "Output", "Registers"}); }));
+    EXPECT_EQ(captions(first), QStringList{"Watch"});
     EXPECT_EQ(second->tabIndexOf(dragged), 1);
-    EXPECT_EQ(second->bar->tab(second->bar->currentTab())->widget, dragged);
+    EXPECT_EQ(second->tabBar()->tab(second->tabBar()->currentTab())->widget, dragged);
 }
 
 TEST_F(RealWindow, AClickedSwatchSetsTheColourButton)
