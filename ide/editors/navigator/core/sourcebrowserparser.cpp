@@ -131,10 +131,19 @@ void SourceBrowserCParser::addVariable(SourceBrowserContainer* c, std::shared_pt
     c->addObject(std::move(v));
 }
 
+SourceBrowserContainer* SourceBrowserCParser::findNamespacePath(const QString& path) const
+{
+    SourceBrowserContainer* at = root;
+    for (const QString& part : path.split(QLatin1Char('.'))) {
+        at = at->findNamespace(part);
+        if (!at)
+            return nullptr;
+    }
+    return at == root ? nullptr : at;
+}
+
 SourceBrowserContainer* SourceBrowserCParser::findClass(const QString& path) const
 {
-    if (SourceBrowserContainer* k = root->findClassPath(path))
-        return k;
     // A class named from inside its namespace ("using namespace"): the last one whose qualified
     // name ends in the path.
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
@@ -145,6 +154,33 @@ SourceBrowserContainer* SourceBrowserCParser::findClass(const QString& path) con
         if (k->entryName == simple && k->qualifiedName().endsWith(tail))
             found = k;
     return found;
+}
+
+SourceBrowserMethod* SourceBrowserCParser::mergeable(const SourceBrowserContainer* c, const SourceBrowserMethod& m)
+{
+    // Functions of one signature defined in two files (static helpers, a main of each program) are
+    // two functions: a definition merges only with an entry that has none from another file.
+    for (SourceBrowserMethod* r : c->methodsNamed(m.entryName))
+        if (r->sameAs(&m) &&
+            !(m.hasDefinition() && r->hasDefinition() && r->definitionFile != m.definitionFile))
+            return r;
+    return nullptr;
+}
+
+void SourceBrowserCParser::rescope(SourceBrowserContainer* c, int level)
+{
+    const QString qualified = c->qualifiedName();
+    const auto place = [&](SourceBrowserObject* e) { e->scope = qualified; };
+    for (SourceBrowserVariable* v : c->variables())
+        place(v);
+    for (SourceBrowserMethod* m : c->methods())
+        place(m);
+    if (level >= kMaxNesting)
+        return;
+    for (SourceBrowserContainer* s : c->structures()) {
+        place(s);
+        rescope(s, level + 1);
+    }
 }
 
 void SourceBrowserCParser::addClassTo(SourceBrowserContainer* c, SourceBrowserContainer* cls, const Shared& held)
@@ -303,7 +339,7 @@ void SourceBrowserCParser::declaration(SourceBrowserContainer* c)
         auto m = std::make_shared<SourceBrowserMethod>();
         function(*m, isOperator);
         if (!m->entryName.isEmpty()) {
-            if (SourceBrowserMethod* r = c->findMethod(*m)) {
+            if (SourceBrowserMethod* r = mergeable(c, *m)) {
                 // A declaration and a definition met apart become one entry.
                 if (m->definitionLine < 0) {
                     m->definitionFile = r->definitionFile;
@@ -423,11 +459,21 @@ void SourceBrowserCParser::outOfClassDefinition(SourceBrowserContainer* c, bool 
     // A declaration outside a class records nothing.
     if (token == ';' || m.definitionLine < 0)
         return;
+    // The class by its path, then inside the enclosing namespace or class, then one named so from
+    // inside its namespace; a function of a namespace likewise.
+    const QString enclosing = c->qualifiedName();
     QString looked = path;
-    SourceBrowserContainer* k = findClass(path);
-    if (!k && !c->qualifiedName().isEmpty()) {
-        looked = c->qualifiedName() + QLatin1Char('.') + path;
-        k = findClass(looked);
+    SourceBrowserContainer* k = root->findClassPath(path);
+    if (!k && !enclosing.isEmpty()) {
+        looked = enclosing + QLatin1Char('.') + path;
+        k = root->findClassPath(looked);
+    }
+    if (!k)
+        k = findClass(path);
+    if (!k) {
+        k = findNamespacePath(path);
+        if (!k && !enclosing.isEmpty())
+            k = findNamespacePath(enclosing + QLatin1Char('.') + path);
     }
     if (!k) {
         report(QStringLiteral("Class ") + looked + QStringLiteral(" not found"), definitionLine + 1);
@@ -436,6 +482,12 @@ void SourceBrowserCParser::outOfClassDefinition(SourceBrowserContainer* c, bool 
     SourceBrowserMethod* r = k->findMethod(m);
     if (!r) {
         report(QStringLiteral("Method ") + name + QStringLiteral(" not found in class ") + path, definitionLine + 1);
+        return;
+    }
+    if (k->kind == SourceBrowserObject::Namespace) {
+        r->definitionFile = fileName;
+        r->definitionLine = definitionLine;
+        r->definitionEndLine = line();
         return;
     }
     k->definitionFile = fileName;
@@ -620,8 +672,11 @@ void SourceBrowserCParser::cStructure(SourceBrowserContainer* c)
     --depth;
     read();
     s->declarationEndLine = line();
-    if (token == Identifier)
+    if (token == Identifier) {
         s->entryName = tokenizer->tokenText();  // the typedef name
+        // Its members were filed before the structure had its name.
+        rescope(s.get(), 0);
+    }
     attachComment(*s);
     if (!s->entryName.isEmpty())
         c->addObject(s);

@@ -67,6 +67,7 @@ private:
     static bool isSpecifier(int token);
     void addVariable(SourceBrowserContainer* c, std::shared_ptr<SourceBrowserVariable> v);
     SourceBrowserContainer* findClass(const QString& path) const;
+    SourceBrowserContainer* findNamespacePath(const QString& path) const;
 
     void specifiers(SourceBrowserContainer* c);
     void namespaceLevel(SourceBrowserContainer* c);
@@ -87,6 +88,8 @@ private:
     bool classMember(SourceBrowserContainer* k);
     void declarator(SourceBrowserVariable& v);
     void addClassTo(SourceBrowserContainer* c, SourceBrowserContainer* cls, const Shared& held);
+    static SourceBrowserMethod* mergeable(const SourceBrowserContainer* c, const SourceBrowserMethod& m);
+    static void rescope(SourceBrowserContainer* c, int level);
 
     SourceBrowserContainer* root;
     SourceBrowserLog* log;

@@ -67,8 +67,8 @@ TEST(SourceBrowserParser, EachConstructRecordsWhatItDeclares)
          {"struct point access=0 decl=a.cpp:0-0 def=a.cpp", "  variable x scope=point access=4 decl=a.cpp:0-0 def=- type='int'",
           "  variable y scope=point access=4 decl=a.cpp:0-0 def=- type='int'"}},
         {"a typedef'd structure's members are public", "typedef struct { int x; int y; } point;",
-         {"struct point access=0 decl=a.cpp:0-0 def=a.cpp", "  variable x access=1 decl=a.cpp:0-0 def=- type='int'",
-          "  variable y access=1 decl=a.cpp:0-0 def=- type='int'"}},
+         {"struct point access=0 decl=a.cpp:0-0 def=a.cpp", "  variable x scope=point access=1 decl=a.cpp:0-0 def=- type='int'",
+          "  variable y scope=point access=1 decl=a.cpp:0-0 def=- type='int'"}},
         {"bases with and without access", "class D : B, public E { };",
          {"class D access=0 decl=a.cpp:0-0 def=a.cpp", "  base B access=260", "  base E access=258"}},
         {"an anonymous namespace is named after the file", "namespace { int v; }",
@@ -80,8 +80,8 @@ TEST(SourceBrowserParser, EachConstructRecordsWhatItDeclares)
          {"class C access=0 decl=a.cpp:0-3 def=a.cpp", "  method f() scope=C access=4 decl=- def=a.cpp:1-1 type='void'",
           "  variable after scope=C access=4 decl=a.cpp:2-2 def=- type='int'"}},
         {"a union in a C structure is passed over", "typedef struct { int a; union { int b; } u; int c; } S;",
-         {"struct S access=0 decl=a.cpp:0-0 def=a.cpp", "  variable a access=1 decl=a.cpp:0-0 def=- type='int'",
-          "  variable c access=1 decl=a.cpp:0-0 def=- type='int'"}},
+         {"struct S access=0 decl=a.cpp:0-0 def=a.cpp", "  variable a scope=S access=1 decl=a.cpp:0-0 def=- type='int'",
+          "  variable c scope=S access=1 decl=a.cpp:0-0 def=- type='int'"}},
         {"a class defined under its outer class's name", "class Outer::Inner { };",
          {"class Inner scope=Outer access=0 decl=a.cpp:0-0 def=a.cpp"}},
         {"access sections and a virtual method",
@@ -203,6 +203,22 @@ TEST(SourceBrowserParser, ParsingAFileAgainNeitherLosesNorDuplicates)
     root.removeFile(QStringLiteral("/p/b.h"));
     root.removeFile(QStringLiteral("/p/a.cpp"));
     EXPECT_EQ(dump(root), QStringList());
+}
+
+TEST(SourceBrowserParser, FunctionsDefinedInTwoFilesStayTwo)
+{
+    SourceBrowserContainer root;
+    SourceBrowserCParser parser(&root, nullptr);
+    parser.parseText(QStringLiteral("int helper(void);\n"), QStringLiteral("/p/h.h"));
+    parser.parseText(QStringLiteral("static int helper(void) { return 1; }\nint main(void) { return 0; }\n"), QStringLiteral("/p/one.c"));
+    parser.parseText(QStringLiteral("static int helper(void) { return 2; }\nint main(void) { return 0; }\n"), QStringLiteral("/p/two.c"));
+    EXPECT_EQ(dump(root), (QStringList{"method helper() access=0 decl=h.h:0-0 def=one.c:0-0 type='int' static",
+                                       "method main() access=0 decl=- def=one.c:1-1 type='int'",
+                                       "method helper() access=0 decl=- def=two.c:0-0 type='int' static",
+                                       "method main() access=0 decl=- def=two.c:1-1 type='int'"}));
+    // Parsing one of them again replaces only its own.
+    parser.parseText(QStringLiteral("static int helper(void) { return 1; }\nint main(void) { return 0; }\n"), QStringLiteral("/p/one.c"));
+    EXPECT_EQ(root.methods().size(), 4);
 }
 
 TEST(SourceBrowserParser, NestingBeyondTheBoundIsPassedOver)
