@@ -79,7 +79,9 @@ void BinaryEditModel::fixedMove(Move move)
 
 void BinaryEditModel::settle()
 {
-    if (pastEnd || bytes->size() == 0)
+    // Past the end: after Select All, a redone deletion, or a caret left beyond an empty fixed-size
+    // buffer that has become growable since.
+    if (pastEnd || caret >= bytes->size())
         keepingAnchor([this] { moveCaretTo(caret); });
 }
 
@@ -280,8 +282,9 @@ bool BinaryEditModel::typeCharacter(uint8_t code)
     if (b.isReadOnly())
         return false;
     const bool inserting = insertMode && !b.isFixedSize();
-    // A byte to write over must exist first: an empty buffer is padded before, not after.
-    if (!inserting)
+    // A byte to write over must exist first: an empty buffer is padded before, not after. An
+    // insertion needs the caret no further than the end.
+    if (!inserting || pastEnd || caret > b.size())
         settle();
     if (inserting) {
         if (b.insertByte(caret, code))
@@ -301,7 +304,7 @@ bool BinaryEditModel::typeHexDigit(int value)
     if (b.isReadOnly() || value < 0 || value > 15)
         return false;
     const bool inserting = highNibble && insertMode && !b.isFixedSize();
-    if (!inserting)
+    if (!inserting || pastEnd || caret > b.size())
         settle();
     const uint8_t old = b.byteAt(caret);
     if (inserting) {

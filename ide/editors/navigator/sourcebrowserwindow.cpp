@@ -241,11 +241,13 @@ void SourceBrowserWindow::refresh()
     guarded("SourceBrowserWindow::refresh", [this] {
         if (logParts.log)
             logParts.log->clear();
-        listView->clear();
         ProjectElement* active = host ? host->activeProjectElement() : nullptr;
         ProjectSystem* system = ProjectSystem::instance();
-        if (!active || !system)
+        if (!active || !system) {
+            listView->clear();
+            listFilled = false;
             return;
+        }
         QStringList headers, sources;
         QSet<QString> seen;
         for (ProjectElement* project : system->dependencyClosure(active, host->buildConfiguration()))
@@ -273,6 +275,7 @@ void SourceBrowserWindow::refresh()
             list->sort();
             list->removeDuplicates();
         }
+        bool changed = !headers.isEmpty() || !sources.isEmpty();
         for (auto at = times.begin(); at != times.end();) {
             if (seen.contains(at.key())) {
                 ++at;
@@ -280,6 +283,7 @@ void SourceBrowserWindow::refresh()
             }
             root.removeFile(at.key());
             at = times.erase(at);
+            changed = true;
         }
         // Headers first: out-of-class definitions in sources find the classes they declare.
         const auto parseAll = [this](const QString& title, const QStringList& paths) {
@@ -296,6 +300,10 @@ void SourceBrowserWindow::refresh()
         parseAll(QStringLiteral("Parsing source files"), sources);
         if (logParts.log)
             logParts.log->addMessage(QStringLiteral("Parse complete"), kCompleteFlags);
-        listView->fill();
+        // Nothing changed: the list shows the same entries already, and keeps what the user opened.
+        if (changed || !listFilled) {
+            listView->fill();
+            listFilled = true;
+        }
     });
 }

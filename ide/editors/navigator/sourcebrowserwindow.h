@@ -87,5 +87,6 @@ private:
     VarnelAction* arrangementActions[4] = {};
     EnvironmentPropertyValue* option = nullptr;
     bool parsed = false;
+    bool listFilled = false;
     QMap<QString, QDateTime> times;
 };

@@ -188,6 +188,22 @@ TEST(BinaryModel, TheFirstDigitTypedIntoAnEmptyBufferIsKept)
     EXPECT_EQ(m.buffer().bytes(), QByteArray());
 }
 
+TEST(BinaryModel, ACaretLeftBeyondTheEndGrowsTheBufferUndoablyBeforeAnInsertion)
+{
+    // A caret beyond an empty fixed-size buffer, which then becomes growable.
+    Insertion insert(true);
+    BinaryEditModel m = makeModel(QByteArray(), Kind::Fixed);
+    m.moveCaretTo(20);
+    EXPECT_EQ(m.caret, 20u);
+    m.toggleExtendFile();
+    m.typeCharacter('x');
+    EXPECT_EQ(m.buffer().size(), 22u);
+    EXPECT_EQ(m.buffer().bytes().at(20), 'x');
+    while (m.canUndo())
+        m.undo();
+    EXPECT_EQ(m.buffer().bytes(), QByteArray());
+}
+
 TEST(BinaryModel, CharactersTypedThenUndoneLeaveTheRecordsBeforeThem)
 {
     Insertion overwrite(false);

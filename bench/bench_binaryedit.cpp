@@ -1,0 +1,98 @@
+// The binary editor on a 64 MB file: loading it, painting a screen of it, searching it to its end
+// for a byte it does not hold, inserting a byte at offset 0 and saving it. Each figure with its
+// target; a missed target is reported, not fatal.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "ide/editors/binary/binaryedit.h"
+#include "testsupport/guiapp.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+int missed = 0;
+
+void report(const char* what, double value, double target)
+{
+    const bool met = value <= target;
+    missed += !met;
+    std::printf("%-52s %10.3f ms   (target <= %.0f ms: %s)\n", what, value, target, met ? "met" : "MISSED");
+}
+
+template <class Work>
+double best(int runs, Work work)
+{
+    double fastest = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        fastest = std::min(fastest, msSince(start));
+    }
+    return fastest;
+}
+
+}  // namespace
+
+int main()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    guitest::makeApplication("bench_binaryedit");
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "bench_binaryedit: cannot make a temporary directory\n");
+        return 1;
+    }
+    // 64 MB of every byte value but 0xFF, so that a search for 0xFF reads to the end.
+    constexpr qsizetype kSize = 64ll << 20;
+    QByteArray bytes(kSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kSize; ++i)
+        bytes[i] = char((i * 7 + (i >> 9)) % 255);
+    const QString file = dir.filePath(QStringLiteral("image.bin"));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != kSize) {
+            std::fprintf(stderr, "bench_binaryedit: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    bytes = QByteArray();
+
+    BinaryEdit edit(nullptr, nullptr, Qt::WindowFlags(), Path());
+    edit.resize(640, 480);
+    edit.show();
+    report("load a 64 MB file", best(3, [&] { edit.load(Path(file)); }), 200);
+
+    QImage screen(edit.size(), QImage::Format_RGB32);
+    int line = int(edit.model().buffer().size() / 16) - 40;
+    const double paint = best(20, [&] {
+        edit.setTopLine(line--);  // a new screen each time: nothing drawn before is reused
+        edit.render(&screen);
+    });
+    report("paint a screen of it", paint, 5);
+
+    edit.model().moveCaretTo(0);
+    report("search it to its end for an absent byte", best(5, [&] { edit.findNextValue(0xFFu); }), 30);
+
+    BinaryEditModel::insertMode = true;
+    edit.model().moveCaretTo(0);
+    report("insert a byte at offset 0", best(5, [&] {
+               edit.model().highNibble = true;
+               edit.model().typeHexDigit(0xA);
+           }),
+           10);
+    BinaryEditModel::insertMode = false;
+
+    report("save it", best(3, [&] { edit.save(); }), 200);
+    std::printf("bench_binaryedit: %d target(s) missed\n", missed);
+    return 0;
+}
