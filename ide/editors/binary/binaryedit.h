@@ -61,6 +61,13 @@ public:
     // Names the buffer (the main window names a new one "Binary<n>.bin"); the caption follows.
     void setPath(const Path& path);
 
+    // What the main window's Open As Binary does: an editor over the file, or null (the editor made
+    // for it deleted again, the reason shown by load) when the file cannot be read.
+    static BinaryEdit* openFile(QWidget* parent, const Path& path, ModState state);
+    // What its New Binary File does (the memory window then hands it its bytes through setData): an
+    // empty editor named "Binary<number>.bin", its caption that name.
+    static BinaryEdit* newFile(QWidget* parent, int number);
+
     BinaryEditModel& model() { return state; }
     const BinaryEditModel& model() const { return state; }
     QAction* toggleExtendFileAction() const { return extendAction; }

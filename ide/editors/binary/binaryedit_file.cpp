@@ -17,6 +17,25 @@ void BinaryEdit::showLoadWarning(const Path& file, const QString& reason)
     box.exec();
 }
 
+BinaryEdit* BinaryEdit::openFile(QWidget* parent, const Path& path, ModState state)
+{
+    auto* e = new BinaryEdit(parent, nullptr, Qt::WindowFlags(), Path());
+    if (!e->load(path)) {
+        delete e;
+        return nullptr;
+    }
+    e->setDocumentState(state, false);
+    return e;
+}
+
+BinaryEdit* BinaryEdit::newFile(QWidget* parent, int number)
+{
+    auto* e = new BinaryEdit(parent, nullptr, Qt::WindowFlags(), Path());
+    e->setPath(Path(QStringLiteral("Binary%1.bin").arg(number)));
+    e->setWindowIconText(e->windowTitle());
+    return e;
+}
+
 bool BinaryEdit::load(const Path& file)
 {
     QByteArray bytes;

@@ -85,8 +85,9 @@ BinaryEditFindDialog::BinaryEditFindDialog(BinaryEdit* editor, const char*) : QD
     row->addLayout(buttonColumn(this, QStringLiteral("Find next"), "findNext", &find));
     connect(find, &QPushButton::clicked, this, &BinaryEditFindDialog::findNext);
     connect(textSearch, &QRadioButton::toggled, this, &BinaryEditFindDialog::upDateSearchType);
-    // Fixed at 300 by 75, or as tall as the fonts need.
-    setFixedSize(300, std::max(75, sizeHint().height()));
+    // Room for a few bytes of digits; fixed at 300 by 75, or as large as the fonts need.
+    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 8);
+    setFixedSize(std::max(300, sizeHint().width()), std::max(75, sizeHint().height()));
     text->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "ide/editors/binary/binaryeditinterface.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -120,7 +121,9 @@ bool FileBinaryEdit::write(const Path& path, QString* reason)
 
 bool FileBinaryEdit::save(QString* reason)
 {
-    if (readOnly || !writable(filePath)) {
+    // A name without a folder ("Binary1.bin" of a new buffer) names no file yet: it is never
+    // resolved against the working directory.
+    if (readOnly || QFileInfo(filePath.nativePath()).isRelative() || !writable(filePath)) {
         if (reason)
             *reason = QStringLiteral("the file is read-only or does not exist yet");
         return false;

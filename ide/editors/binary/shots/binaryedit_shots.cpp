@@ -51,10 +51,9 @@ KV_SHOT(hexSelection, "binaryedit-hex-selection")
     e->model().moveCaretTo(0x51);
     e->bookmarkToggle();
     e->model().moveCaretTo(0x22);
-    for (int i = 0; i < 21; ++i)
-        e->charRightExtend();
-    QTest::keyClick(e, Qt::Key_Right);  // the low digit of a byte: the caret is drawn
-    e->charRightExtend();
+    // Keys draw the caret: a selection of 22 bytes made with Shift+Right.
+    for (int i = 0; i < 22; ++i)
+        QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
     return e;
 }
 

@@ -88,7 +88,9 @@ TEST(BinaryEditFind, TheSearchTypeChangesTheLabelAndTheValidator)
 {
     Editor e("");
     BinaryEditFindDialog dialog(&e.edit);
-    EXPECT_EQ(dialog.size(), QSize(300, std::max(75, dialog.sizeHint().height())));
+    EXPECT_GE(dialog.width(), 300);
+    EXPECT_GE(dialog.height(), 75);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.label()->buddy(), dialog.lineEdit());
     EXPECT_NE(qobject_cast<const BaseValidator*>(dialog.lineEdit()->validator()), nullptr);
     dialog.lineEdit()->setText("12");

@@ -1,11 +1,14 @@
 // The binary editor as a user meets it, offscreen: keys and mouse, the files it loads and saves
 // (checked with cmp and od), its messages, its picture and its context menu.
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -332,6 +335,29 @@ TEST(BinaryEdit, AnEmptyFileOpensEmptyAndUnmodified)
     EXPECT_EQ(od(dir, file), " c3\n");
 }
 
+TEST(BinaryEdit, TheMainWindowOpensEditorsOverFilesAndNewBuffers)
+{
+    testsupport::TestDir dir;
+    const std::string file = dir("opened.bin");
+    writeBytes(file, "xyz");
+    std::unique_ptr<BinaryEdit> opened(BinaryEdit::openFile(nullptr, Path(QString::fromStdString(file)), Edit::Editable));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), "opened.bin");
+    EXPECT_EQ(opened->model().buffer().bytes(), QByteArray("xyz"));
+    BoxAnswer box;
+    answerNextBox(box);
+    EXPECT_EQ(BinaryEdit::openFile(nullptr, Path(QString::fromStdString(dir("none.bin"))), Edit::Editable), nullptr);
+    EXPECT_EQ(box.name, "Load Warning");
+    // A memory image exported into a new buffer.
+    std::unique_ptr<BinaryEdit> exported(BinaryEdit::newFile(nullptr, 3));
+    EXPECT_EQ(exported->windowTitle(), "Binary3.bin");
+    EXPECT_EQ(exported->windowIconText(), "Binary3.bin");
+    EXPECT_EQ(exported->fileName(), Path(QStringLiteral("Binary3.bin")));
+    QByteArray memory("\x12\x34", 2);
+    exported->setData(&memory);
+    EXPECT_TRUE(exported->isModified());
+}
+
 TEST(BinaryEdit, ANewBufferSavesOnlyThroughSaveAs)
 {
     testsupport::TestDir dir;
@@ -340,12 +366,18 @@ TEST(BinaryEdit, ANewBufferSavesOnlyThroughSaveAs)
     EXPECT_EQ(e.edit.windowTitle(), "Binary1.bin");
     QByteArray bytes("\x0a\x0b", 2);
     e.edit.setData(&bytes);
+    // Even with a file of that name in the working directory.
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path)));
+    writeBytes(dir("Binary1.bin"), "keep");
     BoxAnswer box;
     answerNextBox(box);
     EXPECT_FALSE(e.edit.save());
     EXPECT_EQ(box.text, "Can not save file!\nTry Save As.");
     EXPECT_EQ(box.name, "Save Warning");
     EXPECT_TRUE(e.edit.isModified());
+    EXPECT_EQ(readBytes(dir("Binary1.bin")), QByteArray("keep"));
+    QDir::setCurrent(here);
 
     QSignalSpy saved(&e.edit, &BinaryEdit::saved);
     QSignalSpy renamed(&e.edit, &BinaryEdit::renamed);

@@ -2,6 +2,7 @@
 // list's four arrangements, the classes opened.
 #include <QTreeView>
 
+#include "ide/actions/actions.h"
 #include "ide/editors/navigator/core/sourcebrowserparser.h"
 #include "ide/editors/navigator/sourcebrowserlistview.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
@@ -26,7 +27,11 @@ const char kProject[] =
 
 QWidget* arrangement(void (SourceBrowserWindow::*choose)())
 {
+    // The IDE's commands, for Navigate Back and Forward on the tool bar; they go with the window.
+    auto* owner = new QObject;
+    Actions::setInstance(new Actions(owner));
     auto* w = new SourceBrowserWindow(nullptr, nullptr);
+    QObject::connect(w, &QObject::destroyed, owner, [owner] { delete owner; });
     w->resize(320, 560);
     w->show();
     SourceBrowserCParser(w->container(), nullptr).parseText(QString::fromLatin1(kProject), QStringLiteral("/src/shapes.h"));
