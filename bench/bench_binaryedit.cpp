@@ -83,9 +83,20 @@ int main()
     edit.model().moveCaretTo(0);
     report("search it to its end for an absent byte", best(5, [&] { edit.findNextValue(0xFFu); }), 30);
 
+    // The first insertion after a load moves every byte; later ones at the same place find room
+    // left before the data and move none.
     BinaryEditModel::insertMode = true;
-    edit.model().moveCaretTo(0);
-    report("insert a byte at offset 0", best(5, [&] {
+    double first = 0;
+    for (int run = 0; run < 3; ++run) {
+        edit.load(Path(file));
+        edit.model().moveCaretTo(0);
+        const auto start = Clock::now();
+        edit.model().typeHexDigit(0xA);
+        first = std::max(first, msSince(start));
+    }
+    report("insert a byte at offset 0 (the first after a load)", first, 10);
+    report("insert a byte at offset 0 (again)", best(5, [&] {
+               edit.model().moveCaretTo(0);
                edit.model().highNibble = true;
                edit.model().typeHexDigit(0xA);
            }),

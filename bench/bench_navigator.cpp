@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "ide/editors/navigator/core/sourcebrowserparser.h"
+#include "ide/editors/navigator/core/sourcebrowsertokenizer.h"
 #include "ide/editors/navigator/sourcebrowserlistview.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/editors/navigator/testsupport/navigator_doubles.h"
@@ -37,7 +38,7 @@ void report(const char* what, double value, const char* unit, double target, boo
 QByteArray header(int n)
 {
     QByteArray t = "#pragma once\n/* Module header. */\nnamespace ns" + QByteArray::number(n) + " {\n";
-    for (int c = 0; c < 12; ++c) {
+    for (int c = 0; c < 16; ++c) {
         const QByteArray k = "K" + QByteArray::number(n) + "_" + QByteArray::number(c);
         t += "class " + k + " : public Base {\npublic:\n    " + k + "();\n";
         for (int m = 0; m < 8; ++m)
@@ -46,7 +47,7 @@ QByteArray header(int n)
              "    struct Cell { int x; int y; } cells;\n};\n\n";
     }
     t += "}\ntypedef struct { unsigned int a; unsigned char b[8]; } rec" + QByteArray::number(n) + "_t;\n";
-    for (int f = 0; f < 60; ++f)
+    for (int f = 0; f < 110; ++f)
         t += "int f" + QByteArray::number(n) + "_" + QByteArray::number(f) + "(int a, char *b, unsigned long c);\n";
     return t;
 }
@@ -54,7 +55,7 @@ QByteArray header(int n)
 QByteArray source(int n)
 {
     QByteArray t = "#include \"h" + QByteArray::number(n) + ".h\"\n\nstatic int state" + QByteArray::number(n) + ";\n";
-    for (int f = 0; f < 60; ++f)
+    for (int f = 0; f < 110; ++f)
         t += "int f" + QByteArray::number(n) + "_" + QByteArray::number(f) +
              "(int a, char *b, unsigned long c)\n{\n    int i;\n    for (i = 0; i < a; ++i) {\n"
              "        if (b[i] == '\\n') { c += i * 3; continue; }\n        state" + QByteArray::number(n) +
@@ -114,6 +115,23 @@ int main()
         entries = int(root.methods().size() + root.variables().size());
     }
     std::printf("%d files, %.1f MB, %d file-scope entries\n", int(files.size()), double(total) / (1 << 20), entries);
+    {
+        QList<QByteArray> texts;
+        for (const QString& f : files) {
+            QFile in(f);
+            in.open(QIODevice::ReadOnly);
+            texts << in.readAll();
+        }
+        const auto start = Clock::now();
+        long tokens = 0;
+        for (const QByteArray& t : texts) {
+            SourceBrowserCTokenizer tk(t);
+            while (tk.nextToken() != 0)
+                ++tokens;
+        }
+        std::printf("%-52s %10.3f MB/s  (%ld tokens; no target)\n", "tokenize them alone",
+                    double(total) / (1 << 20) / (msSince(start) / 1000.0), tokens);
+    }
     report("parse 500 files", double(total) / (1 << 20) / (fastest / 1000.0), "MB/s", 20, false);
 
     // A refresh that finds nothing changed.

@@ -43,6 +43,7 @@ BinaryEdit::BinaryEdit(QWidget* parent, const char*, Qt::WindowFlags flags, cons
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPointSize(kBinaryPointSize);
+    font.setKerning(false);
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();

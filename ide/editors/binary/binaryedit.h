@@ -85,6 +85,9 @@ public:
         int ascent = 0;
         int addressDigits = 4;
         int addressWidth = 0;  // A: digits·cw + 15
+        // What the character pane shows for each byte value: the character, or '?' for control
+        // codes and for characters the font does not draw one cell wide.
+        QString shown;
         int hexX(int column) const { return addressWidth + 20 + 3 * column * charWidth; }
         int charPaneX() const { return addressWidth + 35 + 48 * charWidth; }
         int charX(int column) const { return charPaneX() + column * charWidth; }

@@ -26,6 +26,12 @@ void BinaryEdit::updateGeometryCells()
     // Wide enough for every address of the buffer: a large file's addresses are not clipped.
     cells.addressDigits = std::max(kMinAddressDigits, int(QString::number(state.buffer().size(), 16).size()));
     cells.addressWidth = cells.addressDigits * cells.charWidth + 15;
+    cells.shown.resize(256);
+    for (int c = 0; c < 256; ++c) {
+        const QChar ch = QChar(char16_t(c));
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        cells.shown[c] = control || fm.horizontalAdvance(ch) != cells.charWidth ? QLatin1Char('?') : ch;
+    }
     state.visibleLines = contentsRect().height() / cells.lineHeight;
     dirty = true;
 }
@@ -88,6 +94,7 @@ void BinaryEdit::drawContents(QPainter& p)
     const uint64_t selStart = state.selectionStart();
     const uint64_t selEnd = state.selectionEnd();
     QString hex(3 * kBytesPerLine, QLatin1Char(' '));
+    QString chars(kBytesPerLine, QLatin1Char(' '));
     QString address;
     int line = 0;
     for (int baseline = cells.ascent; baseline < height + h - 16; baseline += h, ++line) {
@@ -116,21 +123,19 @@ void BinaryEdit::drawContents(QPainter& p)
         p.setPen(text);
         for (int k = 0; k < kBytesPerLine; ++k) {
             const uint64_t at = first + uint64_t(k);
-            QChar shown = QLatin1Char(' ');
             if (at < size) {
                 bool found = false;
                 const uint8_t byte = b.byteAt(uint32_t(at), &found);
                 hex[3 * k] = found ? QLatin1Char(kHexDigits[byte >> 4]) : QLatin1Char('?');
                 hex[3 * k + 1] = found ? QLatin1Char(kHexDigits[byte & 15]) : QLatin1Char('?');
-                shown = !found || byte < 0x20 ? QLatin1Char('?') : QChar(char16_t(byte));
+                chars[k] = found ? cells.shown.at(byte) : QLatin1Char('?');
             } else {
-                hex[3 * k] = hex[3 * k + 1] = QLatin1Char(' ');
+                hex[3 * k] = hex[3 * k + 1] = chars[k] = QLatin1Char(' ');
             }
-            // One cell per character, so that a glyph of another width cannot shift the rest.
-            if (shown != QLatin1Char(' '))
-                p.drawText(cells.charX(k), baseline, QString(shown));
         }
+        // Every character shown is one cell wide: a line's characters are drawn in one go.
         p.drawText(a + 20, baseline, hex);
+        p.drawText(cells.charPaneX(), baseline, chars);
     }
 }
 

@@ -41,8 +41,11 @@ bool FileBinaryEdit::readFile(const Path& path, QByteArray& bytes, QString* reas
             *reason = QString::fromLocal8Bit(in.error().reason().c_str());
         return false;
     }
-    // Read straight into the array: a large file is not copied a second time.
-    QByteArray read(qsizetype(in.size()), Qt::Uninitialized);
+    // Read straight into the array: a large file is not copied a second time. Room for some growth
+    // is kept after the bytes, so that an insertion moves them in place instead of copying all.
+    QByteArray read;
+    read.reserve(qsizetype(in.size() + std::max<uint64_t>(4096, in.size() / 64)));
+    read.resize(qsizetype(in.size()));
     if (in.size() > 0 && !in.readAt(0, read.data(), std::size_t(in.size()))) {
         if (reason)
             *reason = QString::fromLocal8Bit(in.error().reason().c_str());
@@ -87,7 +90,13 @@ bool FileBinaryEdit::insertBytes(uint32_t position, const QByteArray& bytes)
         return false;
     if (position > size())
         data.resize(qsizetype(position), '\0');
-    data.insert(qsizetype(position), bytes);
+    // Within the room after the bytes: no new array, one move of what follows the position.
+    const qsizetype at = qsizetype(position);
+    const qsizetype before = data.size();
+    data.resize(before + bytes.size());
+    char* d = data.data();
+    std::memmove(d + at + bytes.size(), d + at, std::size_t(before - at));
+    std::memcpy(d + at, bytes.constData(), std::size_t(bytes.size()));
     modified = true;
     return true;
 }

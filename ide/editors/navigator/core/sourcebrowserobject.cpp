@@ -1,7 +1,8 @@
 #include "ide/editors/navigator/core/sourcebrowserobject.h"
 
-#include <QRegularExpression>
 #include <QtDebug>
+
+#include <algorithm>
 
 #include "ide/editors/navigator/core/navigator_limits.h"
 
@@ -86,8 +87,7 @@ void SourceBrowserContainer::addObject(std::shared_ptr<SourceBrowserObject> entr
     case Method: {
         auto method = std::static_pointer_cast<SourceBrowserMethod>(entry);
         SourceBrowserMethod* raw = method.get();
-        methodsBySignature.emplace(raw->name(), raw);
-        methodsByName.emplace(raw->entryName, raw);
+        methodsByName[raw->entryName].push_back(raw);
         methodList.push_back(std::move(method));
         methodPlace[raw] = std::prev(methodList.end());
         break;
@@ -117,44 +117,41 @@ SourceBrowserContainer* SourceBrowserContainer::findClassPath(const QString& pat
     return nullptr;
 }
 
+const std::vector<SourceBrowserMethod*>& SourceBrowserContainer::methodsWithName(const QString& name) const
+{
+    static const std::vector<SourceBrowserMethod*> none;
+    const auto at = methodsByName.constFind(name);
+    return at == methodsByName.constEnd() ? none : *at;
+}
+
 QList<SourceBrowserMethod*> SourceBrowserContainer::methodsNamed(const QString& name) const
 {
     QList<SourceBrowserMethod*> out;
-    for (auto [at, end] = methodsByName.equal_range(name); at != end; ++at)
-        out << at->second;
+    for (SourceBrowserMethod* m : methodsWithName(name))
+        out << m;
     return out;
 }
 
 SourceBrowserMethod* SourceBrowserContainer::findMethod(const SourceBrowserMethod& method) const
 {
     // Only methods of the same name can be the same: those, in list order.
-    for (auto [at, end] = methodsByName.equal_range(method.entryName); at != end; ++at)
-        if (at->second->sameAs(&method))
-            return at->second;
+    for (SourceBrowserMethod* m : methodsWithName(method.entryName))
+        if (m->sameAs(&method))
+            return m;
     return nullptr;
 }
-
-namespace {
-
-template <class Map, class T>
-void eraseValue(Map& map, const QString& key, const T* value)
-{
-    for (auto [at, end] = map.equal_range(key); at != end; ++at)
-        if (at->second == value) {
-            map.erase(at);
-            return;
-        }
-}
-
-}  // namespace
 
 void SourceBrowserContainer::removeMethod(SourceBrowserMethod* method)
 {
     const auto place = methodPlace.find(method);
     if (place == methodPlace.end())
         return;
-    eraseValue(methodsBySignature, method->name(), method);
-    eraseValue(methodsByName, method->entryName, method);
+    const auto named = methodsByName.find(method->entryName);
+    if (named != methodsByName.end()) {
+        named->erase(std::find(named->begin(), named->end(), method));
+        if (named->empty())
+            methodsByName.erase(named);
+    }
     const auto at = place->second;
     methodPlace.erase(place);
     methodList.erase(at);
@@ -232,6 +229,8 @@ bool dropsEntry(SourceBrowserObject* e, const QString& path)
 
 void SourceBrowserContainer::removeFile(const QString& path)
 {
+    if (!parsedFiles.isEmpty() && !parsedFiles.remove(path))
+        return;
     std::unordered_set<const SourceBrowserContainer*> visited;
     removeFile(path, 0, visited);
 }

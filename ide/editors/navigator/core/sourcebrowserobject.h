@@ -9,7 +9,9 @@
 // structure written with the class syntax sits in two tables, the root's index of all of them by
 // simple name and the table of its enclosing container; both hold it, and it lives while either
 // does. Files are named as the parser was given them (the navigator's canonical paths).
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <list>
@@ -179,6 +181,7 @@ public:
     SourceBrowserContainer* findClassPath(const QString& path) const;
     // The methods named so, in list order.
     QList<SourceBrowserMethod*> methodsNamed(const QString& name) const;
+    const std::vector<SourceBrowserMethod*>& methodsWithName(const QString& name) const;
     // The first method of the list that is the same as the one given.
     SourceBrowserMethod* findMethod(const SourceBrowserMethod& method) const;
     // Removes the method from the list, which frees it.
@@ -202,6 +205,10 @@ public:
     // No entries of any kind (bases do not count).
     bool isEmpty() const;
 
+    // Marks the file as one parsed into this container. Once a container knows its files, the
+    // removal of a file it never parsed is nothing (and costs no walk over every entry).
+    void noteFile(const QString& path) { parsedFiles.insert(path); }
+
     // Forgets what one file contributed. An entry declared there goes, unless it is also defined
     // elsewhere, when only its declaration is forgotten (and so for a definition there). Classes,
     // structures and namespaces are searched first, and one that then still holds entries of
@@ -214,11 +221,11 @@ private:
     SourceBrowserTable<SourceBrowserVariable> variableTable;
     std::list<std::shared_ptr<SourceBrowserMethod>> methodList;
     std::unordered_map<const SourceBrowserMethod*, std::list<std::shared_ptr<SourceBrowserMethod>>::iterator> methodPlace;
-    // Not owning: the entries of the list, by signature and by name (in list order per name).
-    std::multimap<QString, SourceBrowserMethod*> methodsBySignature;
-    std::multimap<QString, SourceBrowserMethod*> methodsByName;
+    // Not owning: the entries of the list by name, in list order per name.
+    QHash<QString, std::vector<SourceBrowserMethod*>> methodsByName;
     SourceBrowserTable<SourceBrowserContainer> structureTable;
     SourceBrowserTable<SourceBrowserContainer> classTable;
     SourceBrowserTable<SourceBrowserContainer> namespaceTable;
     std::vector<SourceBrowserBaseClass> baseList;
+    QSet<QString> parsedFiles;
 };

@@ -160,7 +160,7 @@ SourceBrowserMethod* SourceBrowserCParser::mergeable(const SourceBrowserContaine
 {
     // Functions of one signature defined in two files (static helpers, a main of each program) are
     // two functions: a definition merges only with an entry that has none from another file.
-    for (SourceBrowserMethod* r : c->methodsNamed(m.entryName))
+    for (SourceBrowserMethod* r : c->methodsWithName(m.entryName))
         if (r->sameAs(&m) &&
             !(m.hasDefinition() && r->hasDefinition() && r->definitionFile != m.definitionFile))
             return r;
@@ -193,6 +193,7 @@ void SourceBrowserCParser::addClassTo(SourceBrowserContainer* c, SourceBrowserCo
 
 void SourceBrowserCParser::parse(const QByteArray& bytes)
 {
+    root->noteFile(fileName);
     tokenizer = std::make_unique<SourceBrowserCTokenizer>(bytes);
     token = -1;
     access = 0;

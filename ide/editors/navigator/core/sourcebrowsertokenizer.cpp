@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,10 +53,21 @@ constexpr Keyword kKeywords[] = {
     {"Q_OBJECT", -1},                  {"slots", -1},
 };
 
+constexpr std::size_t kLongestKeyword = 15;  // "__ctl_interrupt"
+
 int keywordCode(const char* word, std::size_t length)
 {
-    for (const Keyword& k : kKeywords)
-        if (std::strlen(k.word) == length && std::memcmp(k.word, word, length) == 0)
+    // Only words of a keyword's length and first letter are compared.
+    static const auto byLength = [] {
+        std::array<std::vector<Keyword>, kLongestKeyword + 1> table;
+        for (const Keyword& k : kKeywords)
+            table[std::strlen(k.word)].push_back(k);
+        return table;
+    }();
+    if (length > kLongestKeyword)
+        return sbtoken::Identifier;
+    for (const Keyword& k : byLength[length])
+        if (k.word[0] == word[0] && std::memcmp(k.word, word, length) == 0)
             return k.code;
     return sbtoken::Identifier;
 }
