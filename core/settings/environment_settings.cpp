@@ -200,6 +200,12 @@ QString EnvironmentSettings::storeFileName() const
     return const_cast<EnvironmentSettings*>(this)->store().fileName();
 }
 
+SecretStore* EnvironmentSettings::secretStore()
+{
+    store();
+    return secrets.get();
+}
+
 void EnvironmentSettings::addOption(PropertyValue* value)
 {
     if (optionList)

@@ -73,6 +73,9 @@ public:
     // company and product in its file name, so its keys are the option keys themselves.
     static QString rootKey();
     QString storeFileName() const;
+    // The private file beside the store that keeps the secrets of the options (and of the layers
+    // that keep passwords where no secret service answers).
+    SecretStore* secretStore();
 
     PropertyValueList* options() const { return optionList.get(); }
     void addOption(PropertyValue* value);

@@ -50,6 +50,16 @@ QString maskCredential(const QString& text)
     return split.password.isEmpty() ? text : joinCredential(split.publicText, QStringLiteral("****"));
 }
 
+QString unmaskCredential(const QString& edited, const QString& original)
+{
+    const CredentialText stored = splitCredential(original);
+    if (stored.password.isEmpty())
+        return edited;
+    const QString mask = splitCredential(maskCredential(original)).password;
+    const CredentialText now = splitCredential(edited);
+    return now.password == mask ? joinCredential(now.publicText, stored.password) : edited;
+}
+
 QString SecretStore::secret(const QString& key) const
 {
     if (!QFileInfo::exists(file))

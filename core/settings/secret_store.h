@@ -16,6 +16,9 @@ CredentialText splitCredential(const QString& text);
 QString joinCredential(const QString& publicText, const QString& password);
 // The text as it may be shown: its password, if any, replaced by asterisks.
 QString maskCredential(const QString& text);
+// An edit of the text that maskCredential showed for `original`: where the edit left the mask in
+// place of the password, the original's password is put back; anything else stays as edited.
+QString unmaskCredential(const QString& edited, const QString& original);
 
 class SecretStore {
 public:

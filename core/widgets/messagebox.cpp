@@ -143,6 +143,14 @@ Qt::TextFormat VarnelMessageBox::textFormat() const { return label->textFormat()
 
 void VarnelMessageBox::setTextFormat(Qt::TextFormat format) { label->setTextFormat(format); }
 
+void VarnelMessageBox::setButtonText(int index, const QString& text)
+{
+    if (index < 0 || index > 2 || !pushButton[index])
+        return;
+    pushButton[index]->setText(text);
+    computeButtonSize();
+}
+
 QPixmap VarnelMessageBox::standardIcon(Icon icon, QStyle* style)
 {
     QStyle::StandardPixmap kind;

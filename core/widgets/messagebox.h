@@ -57,6 +57,8 @@ public:
     void setIconPixmap(const QPixmap& pixmap);
     Qt::TextFormat textFormat() const;
     void setTextFormat(Qt::TextFormat format);
+    // A text of one's own for the button at that place (0 to 2); the answer stays its code.
+    void setButtonText(int index, const QString& text);
 
     static QPixmap standardIcon(Icon icon, QStyle* style);
     void adjustSize();

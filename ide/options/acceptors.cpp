@@ -40,13 +40,7 @@ QString storedText(const PropertyValue* value, const QString& edited)
 {
     if (value->definition()->type() != PropertyClass::SourceControlText)
         return edited;
-    const CredentialText stored = splitCredential(value->valueText());
-    if (stored.password.isEmpty())
-        return edited;
-    // The mask shown in place of the stored password, as it stands in the masked text.
-    const QString mask = splitCredential(maskCredential(value->valueText())).password;
-    const CredentialText now = splitCredential(edited);
-    return now.password == mask ? joinCredential(now.publicText, stored.password) : edited;
+    return unmaskCredential(edited, value->valueText());
 }
 
 // ---- IntegerSpinBoxPropertyAcceptor ----

@@ -15,7 +15,7 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <vector>
+#include "ide/editors/text/wordtable.h"
 
 class QCodeLine;
 
@@ -57,15 +57,11 @@ protected:
     int wordClass(const ushort* word, qsizetype n) const;
 
 private:
-    struct Slot {
-        QString word;
-        int wordClass = 0;
-    };
     void rebuildWords();
 
     int state_ = 0;
     QStringList keywords_, moreKeywords_, specialWords_;
-    std::vector<Slot> words_;  // open addressing over all three lists; size a power of two
+    WordTable words_;  // all three lists
 };
 
 class CodeEditStandardParser : public CodeEditParser {

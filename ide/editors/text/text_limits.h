@@ -22,3 +22,8 @@ inline constexpr qsizetype kScanExtraUnits = 2;
 // UINT32_MAX units, far beyond what such a file can make.
 inline constexpr std::uint64_t kMaxTextFileBytes = 256ull << 20;
 inline constexpr std::uint64_t kMaxLineUnits = UINT32_MAX;
+
+// The XML check stops a document whose entities expand to this many characters more than the
+// document holds: Qt bounds each entity's expansion, not the sum over many references, and the
+// check runs on the GUI thread.
+inline constexpr qsizetype kMaxXmlEntityExpansion = 16 << 20;

@@ -1,7 +1,6 @@
 // What only a real window shows: a tab dragged with the mouse onto another group's bar, a swatch
 // clicked in the colour popup, Alt+H choosing a shortcut pane. The pointer and keys come from
 // xdotool on the X server that ./dev test starts.
-#include <QProcess>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -10,31 +9,20 @@
 #include "ide/options/shortcutbar.h"
 #include "ide/options/testsupport/tabgroup_double.h"
 #include "testsupport/guitest.h"
+#include "testsupport/xdotool.h"
 
 namespace {
 
-// Runs xdotool with the arguments and lets the application see what it did.
-bool xdotool(const QStringList& arguments)
-{
-    const int status = QProcess::execute(QStringLiteral("xdotool"), arguments);
-    QTest::qWait(60);
-    return status == 0;
-}
-
-bool moveTo(const QPoint& global)
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y())});
-}
+using xdotool::moveTo;
 
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        QString why;
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}), 0)
-            << "xdotool is not installed";
+        ASSERT_TRUE(xdotool::available(&why)) << why.toStdString();
     }
     void showAt(QWidget* w, const QPoint& where)
     {
@@ -65,11 +53,11 @@ TEST_F(RealWindow, ATabDraggedOntoAnotherBarMovesItsPage)
     // Pressed on the tab, a few pixels along it, then straight onto the other bar's tab: a drag
     // that crosses ground with no tab under it ends the hold and hides the page.
     ASSERT_TRUE(moveTo(from));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool::press());
     ASSERT_TRUE(moveTo(from + QPoint(3, 0)));
     ASSERT_TRUE(moveTo(to));
     ASSERT_TRUE(moveTo(to + QPoint(2, 0)));
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool::release());
     ASSERT_TRUE(guitest::waitFor([&] { return second->captions() == (QStringList{"Locals", "Output", "Registers"}); }));
     EXPECT_EQ(first->captions(), QStringList{"Watch"});
     EXPECT_EQ(second->tabIndexOf(dragged), 1);
@@ -84,12 +72,12 @@ TEST_F(RealWindow, AClickedSwatchSetsTheColourButton)
     window.resize(300, 300);
     showAt(&window, QPoint(100, 100));
     ASSERT_TRUE(moveTo(button->mapToGlobal(button->rect().center())));
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool::click());
     ASSERT_TRUE(guitest::waitFor([&] { return button->popup()->isVisible(); }));
     StaticColorToolButton* teal = button->grid()->swatches()[12];
     ASSERT_EQ(teal->color(), QColor(0, 128, 128));
     ASSERT_TRUE(moveTo(teal->mapToGlobal(teal->rect().center())));
-    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool::click());
     ASSERT_TRUE(guitest::waitFor([&] { return !button->popup()->isVisible(); }));
     EXPECT_EQ(button->color(), QColor(0, 128, 128));
     EXPECT_TRUE(teal->isChecked());
@@ -107,7 +95,7 @@ TEST_F(RealWindow, AltAndTheCaptionsKeyChooseTheShortcutPane)
     showAt(&bar, QPoint(200, 200));
     ASSERT_TRUE(guitest::waitFor([&] { return bar.isActiveWindow(); }));
     EXPECT_EQ(bar.currentPane(), favourites);
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+h")}));
+    ASSERT_TRUE(xdotool::key(QStringLiteral("alt+h")));
     ASSERT_TRUE(guitest::waitFor([&] { return bar.currentPane() == help; }));
     EXPECT_TRUE(help->container()->isVisible());
     EXPECT_FALSE(favourites->container()->isVisible());
