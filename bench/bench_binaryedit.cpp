@@ -7,38 +7,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include "bench/bench_timing.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "testsupport/guiapp.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-int missed = 0;
-
-void report(const char* what, double value, double target)
-{
-    const bool met = value <= target;
-    missed += !met;
-    std::printf("%-52s %10.3f ms   (target <= %.0f ms: %s)\n", what, value, target, met ? "met" : "MISSED");
-}
-
-template <class Work>
-double best(int runs, Work work)
-{
-    double fastest = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        fastest = std::min(fastest, msSince(start));
-    }
-    return fastest;
-}
+void report(const char* what, double ms, double target) { reportFigure(what, ms, "ms", target, true); }
 
 }  // namespace
 
@@ -70,18 +47,18 @@ int main()
     BinaryEdit edit(nullptr, nullptr, Qt::WindowFlags(), Path());
     edit.resize(640, 480);
     edit.show();
-    report("load a 64 MB file", best(3, [&] { edit.load(Path(file)); }), 200);
+    report("load a 64 MB file", medianMs(3, [&] { edit.load(Path(file)); }), 200);
 
     QImage screen(edit.size(), QImage::Format_RGB32);
     int line = int(edit.model().buffer().size() / 16) - 40;
-    const double paint = best(20, [&] {
+    const double paint = medianMs(20, [&] {
         edit.setTopLine(line--);  // a new screen each time: nothing drawn before is reused
         edit.render(&screen);
     });
     report("paint a screen of it", paint, 5);
 
     edit.model().moveCaretTo(0);
-    report("search it to its end for an absent byte", best(5, [&] { edit.findNextValue(0xFFu); }), 30);
+    report("search it to its end for an absent byte", medianMs(5, [&] { edit.findNextValue(0xFFu); }), 30);
 
     // The first insertion after a load moves every byte; later ones at the same place find room
     // left before the data and move none.
@@ -90,12 +67,10 @@ int main()
     for (int run = 0; run < 3; ++run) {
         edit.load(Path(file));
         edit.model().moveCaretTo(0);
-        const auto start = Clock::now();
-        edit.model().typeHexDigit(0xA);
-        first = std::max(first, msSince(start));
+        first = std::max(first, medianMs(1, [&] { edit.model().typeHexDigit(0xA); }));
     }
     report("insert a byte at offset 0 (the first after a load)", first, 10);
-    report("insert a byte at offset 0 (again)", best(5, [&] {
+    report("insert a byte at offset 0 (again)", medianMs(5, [&] {
                edit.model().moveCaretTo(0);
                edit.model().highNibble = true;
                edit.model().typeHexDigit(0xA);
@@ -103,7 +78,7 @@ int main()
            10);
     BinaryEditModel::insertMode = false;
 
-    report("save it", best(3, [&] { edit.save(); }), 200);
-    std::printf("bench_binaryedit: %d target(s) missed\n", missed);
+    report("save it", medianMs(3, [&] { edit.save(); }), 200);
+    std::printf("bench_binaryedit: %d target(s) missed\n", missedTargets());
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_timing.h"
+
 #include "ide/editors/navigator/core/sourcebrowserparser.h"
 #include "ide/editors/navigator/core/sourcebrowsertokenizer.h"
 #include "ide/editors/navigator/sourcebrowserlistview.h"
@@ -24,14 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-int missed = 0;
-
 void report(const char* what, double value, const char* unit, double target, bool atMost)
 {
-    const bool met = atMost ? value <= target : value >= target;
-    missed += !met;
-    std::printf("%-52s %10.3f %-5s (target %s %.0f %s: %s)\n", what, value, unit, atMost ? "<=" : ">=", target, unit,
-                met ? "met" : "MISSED");
+    reportFigure(what, value, unit, target, atMost);
 }
 
 // About 20 KB of declarations, definitions and bodies, named after the file's number.
@@ -141,13 +138,7 @@ int main()
     host.active = ProjectSystem::findElementByName(system.root(), QStringLiteral("All"));
     SourceBrowserWindow window(nullptr, &host);
     window.refresh();
-    double again = 1e30;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = Clock::now();
-        window.refresh();
-        again = std::min(again, msSince(start));
-    }
-    report("refresh with nothing changed", again, "ms", 50, true);
+    report("refresh with nothing changed", medianMs(5, [&] { window.refresh(); }), "ms", 50, true);
 
     // 20,000 entries listed.
     QByteArray text;
@@ -165,19 +156,11 @@ int main()
     SourceBrowserListView list(nullptr, "class-view", &root);
     for (int mode : {SourceBrowserListView::GroupByType, SourceBrowserListView::SortAlphabetically}) {
         list.setMode(mode);
-        const double fill = [&] {
-            double best = 1e30;
-            for (int run = 0; run < 3; ++run) {
-                const auto start = Clock::now();
-                list.fill();
-                best = std::min(best, msSince(start));
-            }
-            return best;
-        }();
+        const double fill = medianMs(3, [&] { list.fill(); });
         report(mode == SourceBrowserListView::GroupByType ? "list 20,000 entries, grouped by type"
                                                           : "list 20,000 entries, sorted alphabetically",
                fill, "ms", 200, true);
     }
-    std::printf("bench_navigator: %d target(s) missed\n", missed);
+    std::printf("bench_navigator: %d target(s) missed\n", missedTargets());
     return 0;
 }
