@@ -2,6 +2,7 @@
 // a label every ten lines, two-operand instructions in every addressing mode, jumps back to the
 // labels. Both run as child processes in the same run; the figures are wall time and peak memory.
 #include "bench_child.h"
+#include "bench_scratch.h"
 
 #include <unistd.h>
 
@@ -48,12 +49,8 @@ constexpr const char* kX86Forms[10] = {
 
 int main()
 {
-    char templ[] = "/tmp/bench_azmo_XXXXXX";
-    if (!mkdtemp(templ)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::string dir = templ;
+    PrivateDirectory& scratch = benchScratch("bench_azmo");
+    const std::string dir = scratch.path();
     std::ofstream(dir + "/prog.s43") << generate(kMsp430Forms);
     std::ofstream(dir + "/prog.s") << generate(kX86Forms);
     const std::string azmo = benchBinDirectory() + "/azmo";
@@ -72,10 +69,5 @@ int main()
     if (a.ok && g.ok)
         std::printf("ratio azmo / as         time %.2f, peak memory %.2f (target: time at most 1)\n",
                     a.seconds / g.seconds, (double)a.peakKb / (double)g.peakKb);
-    std::remove((dir + "/prog.s43").c_str());
-    std::remove((dir + "/prog.s").c_str());
-    std::remove((dir + "/prog.o").c_str());
-    std::remove((dir + "/prog_x86.o").c_str());
-    rmdir(dir.c_str());
     return a.ok ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/bench_child.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "testsupport/module_builder.h"
 
 namespace {
@@ -24,10 +24,7 @@ constexpr double kTargetSeconds = 1.0;
 
 int main()
 {
-    PrivateDirectory made;
-    if (!made.make("bench-dumpa", "/tmp"))
-        return 1;
-    const std::string dir = made.path();
+    const std::string dir = benchScratch("bench-dumpa").path();
     {
         std::ofstream source(dir + "/big.s43");
         for (int i = 0; i < kInstructions; ++i)

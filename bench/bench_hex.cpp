@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/bench_child.h"
-#include "core/base/tempdir.h"
+#include "bench_scratch.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
 #include "testsupport/module_builder.h"
 #include "tools/hexconv/hexconv.h"
@@ -40,10 +40,7 @@ const Format kFormats[] = {{"hex", "-Intel"},
 
 int main()
 {
-    PrivateDirectory made;
-    if (!made.make("bench-hex", "/tmp"))
-        return 1;
-    const std::string dir = made.path();
+    const std::string dir = benchScratch("bench-hex").path();
     {
         kvaxtest::ModuleBuilder b;
         KVAXSection* code = b.section("CODE", KVAXSectionFlags::Code | KVAXSectionFlags::Load);

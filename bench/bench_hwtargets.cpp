@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "bench_scratch.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "objformat/loadfile/loadfile.h"
@@ -159,12 +160,8 @@ int main(int argc, char** argv)
     // out/<build>/lib.
     const std::string root = std::filesystem::path(applicationDirPath().toStdString()).parent_path().string();
     macroExpander.setMacro(QStringLiteral("VarnelDir"), QString::fromStdString(root));
-    char dir[] = "/tmp/bench_hwtargets_XXXXXX";
-    if (!mkdtemp(dir)) {
-        std::fprintf(stderr, "bench_hwtargets: no temporary directory\n");
-        return 1;
-    }
-    const std::string imagePath = std::string(dir) + "/image.bin";
+    PrivateDirectory& scratch = benchScratch("bench_hwtargets");
+    const std::string imagePath = scratch("image.bin");
     int status = 0;
     try {
         {
@@ -228,6 +225,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_hwtargets: %s\n", e.message.c_str());
         status = 1;
     }
-    std::filesystem::remove_all(dir);
     return status;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_scratch.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 #include "objformat/services/kvax_services.h"
@@ -116,11 +117,8 @@ void report(const char* what, double value, const char* unit, double target)
 int main()
 {
     namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "bench-services-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench-services");
+    const std::string dir = scratch.path();
     const std::string executable = dir + "/big.kvx";
     const long items = writeProgram(dir, executable);
     const double loadStart = now();
@@ -176,7 +174,5 @@ int main()
     index.reset();
     module.reset();
     resetKVAXModuleCache();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/base/childprocess.h"
+#include "bench_scratch.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
@@ -152,10 +153,8 @@ std::vector<Run> timeLinks(const std::string& program, const std::vector<std::st
 
 int main()
 {
-    char pattern[] = "/tmp/bench-lenko-XXXXXX";
-    if (!mkdtemp(pattern))
-        return 1;
-    const std::string dir = pattern;
+    PrivateDirectory& scratch = benchScratch("bench-lenko");
+    const std::string dir = scratch.path();
     if (const char* keep = std::getenv("BENCH_LENKO_INPUT")) {
         // Only writes an input into the named directory, for profiling the program on it: the small
         // one, or BENCH_LENKO_OBJECTS objects (10000 for the large one).
@@ -190,6 +189,5 @@ int main()
         "link of 10,000 objects and a 5,000-member library: best %.1f ms (%.1f ms of it system), median"
         " %.1f ms of 3 runs, ratio of the best %.2f (target at most 12)\n",
         large[0].seconds * 1e3, large[0].system * 1e3, large[1].seconds * 1e3, large[0].seconds / small[0].seconds);
-    std::filesystem::remove_all(dir);
     return 0;
 }

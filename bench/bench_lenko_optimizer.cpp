@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_child.h"
+#include "bench_scratch.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_insn.h"
 
@@ -191,10 +192,8 @@ long hexBytes(const std::string& path)
 
 int main()
 {
-    char pattern[] = "/tmp/bench-lenko-opt-XXXXXX";
-    if (!mkdtemp(pattern))
-        return 1;
-    const std::string dir = pattern;
+    PrivateDirectory& scratch = benchScratch("bench-lenko-opt");
+    const std::string dir = scratch.path();
     const std::string program = benchBinDirectory() + "/lenko";
     if (program.empty() || access(program.c_str(), X_OK) != 0) {
         std::printf("bench_lenko_optimizer: no lenko program at %s\n", program.c_str());
@@ -239,6 +238,5 @@ int main()
         "twice the input: link %.0f ms%s, ratio %.2f; optimiser passes %.0f ms, ratio %.2f (target at most 4.5)\n",
         doubled.seconds * 1e3, doubled.ok ? "" : " (failed)", doubled.seconds / optimised.seconds, passTime2 * 1e3,
         passTime2 / passTime);
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "core/base/childprocess.h"
 #include "core/base/hexception.h"
+#include "bench_scratch.h"
 #include "objformat/loadfile/codebuffer.h"
 #include "objformat/loadfile/loadfile.h"
 
@@ -58,11 +59,8 @@ void convert(const std::string& in, const std::string& out)
 int main()
 {
     namespace fs = std::filesystem;
-    std::string dir = (fs::temp_directory_path() / "bench-loadfile-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        std::perror("mkdtemp");
-        return 1;
-    }
+    PrivateDirectory& scratch = benchScratch("bench-loadfile");
+    const std::string dir = scratch.path();
     const std::string in = dir + "/image.hex", ours = dir + "/ours.srec", theirs = dir + "/theirs.srec";
     int status = 0;
     try {
@@ -115,6 +113,5 @@ int main()
         std::fprintf(stderr, "bench_loadfile: %s\n", e.message.c_str());
         status = 1;
     }
-    fs::remove_all(dir);
     return status == -1 ? 0 : status;
 }

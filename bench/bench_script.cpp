@@ -5,6 +5,7 @@
 #include "script/esclass.h"
 
 #include "bench_child.h"
+#include "bench_scratch.h"
 
 #include <malloc.h>
 
@@ -88,10 +89,8 @@ void report(const char* name, const ChildFigures& f)
 
 int main()
 {
-    char dirTemplate[] = "/tmp/bench_script_XXXXXX";
-    if (!mkdtemp(dirTemplate))
-        return 1;
-    const std::string dir = dirTemplate;
+    PrivateDirectory& scratch = benchScratch("bench_script");
+    const std::string dir = scratch.path();
     const std::string mixed = dir + "/mixed.js", churn = dir + "/churn.js", live = dir + "/live.js";
     std::ofstream(mixed) << kMixed;
     std::ofstream(churn) << kMemoryChurn;
@@ -131,9 +130,5 @@ int main()
             std::printf("after run %3d  resident %7ld KB  atoms %u\n", run, last, ESAtom::liveCount());
     }
     std::printf("growth after the first run: %ld KB\n", last - first);
-    std::remove(mixed.c_str());
-    std::remove(churn.c_str());
-    std::remove(live.c_str());
-    rmdir(dir.c_str());
     return ours.ok ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "bench_scratch.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "targets/sim/msp430monitor.h"
@@ -199,7 +200,7 @@ void measure(const Workload& w)
 
     std::printf("simulator: %s of %ld instructions: ours %.1f M instructions/s", w.name, instructions,
                 instructions / best / 1e6);
-    if (table::haveProgram("mspdebug")) {
+    if (testsupport::onPath("mspdebug")) {
         // mspdebug's simulator steps the same instructions from the same image.
         std::vector<std::string> commands = w.mspdebugSetup;
         commands.insert(commands.end(), {"set pc 0x4400", "set sr 0", "step " + std::to_string(instructions),
@@ -227,10 +228,8 @@ void measure(const Workload& w)
 // A scripted peripheral read in a loop: each MOV reads it once.
 double scriptedPeripheralCalls()
 {
-    char dir[] = "/tmp/bench_peripheral_XXXXXX";
-    if (!mkdtemp(dir))
-        throw HException("no temporary directory");
-    const std::string script = std::string(dir) + "/peripherals.js";
+    const PrivateDirectory& scratch = benchScratch("bench_peripheral");
+    const std::string script = scratch("peripherals.js");
     std::ofstream(script) << "var n = 0;\nfunction reset() {}\nfunction pollForInterrupts(c) { return -1; }\n"
                              "function loadPeripheral(a) { return ++n & 0xFFFF; }\n"
                              "function storePeripheral(a, v) {}\n";
@@ -250,9 +249,7 @@ double scriptedPeripheralCalls()
     peripheral.setBreakpoint(&stop);
     const auto start = std::chrono::steady_clock::now();
     peripheral.go();
-    const double perSecond = kReads / seconds(start);
-    std::filesystem::remove_all(dir);
-    return perSecond;
+    return kReads / seconds(start);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "bench_child.h"
+#include "bench_scratch.h"
+#include "testsupport/childprocess.h"
 
 namespace {
 
@@ -86,14 +88,12 @@ double ms(const ChildFigures& f) { return f.seconds * 1000; }
 int main()
 {
     const std::string bin = benchBinDirectory();
-    if (std::system("command -v ninja >/dev/null 2>&1") != 0) {
+    if (!testsupport::onPath("ninja")) {
         std::printf("teskbuild no-op: ninja is not installed\n");
         return 0;
     }
-    char pattern[] = "/tmp/bench_teskbuild_XXXXXX";
-    if (!mkdtemp(pattern))
-        return 1;
-    const std::string dir = pattern;
+    PrivateDirectory& scratch = benchScratch("bench_teskbuild");
+    const std::string dir = scratch.path();
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     writeSolution(dir);
     writeNinja(dir, bin);
@@ -128,9 +128,7 @@ int main()
     std::printf("  ninja     %.1f ms; %.1f ms (\"%s\")\n", theirs.front(), theirs[theirs.size() / 2], said.c_str());
     std::printf("  ratio %.2f (best), %.2f (median); target at most 3\n", ours.front() / theirs.front(),
                 ours[ours.size() / 2] / theirs[theirs.size() / 2]);
-    if (!std::getenv("BENCH_KEEP_DIR"))
-        std::filesystem::remove_all(dir);
-    else
-        std::printf("kept %s\n", dir.c_str());
+    if (std::getenv("BENCH_KEEP_DIR"))
+        std::printf("kept %s\n", scratch.keep().c_str());
     return 0;
 }

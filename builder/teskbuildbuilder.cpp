@@ -10,14 +10,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <iostream>
-#include <optional>
-#include <thread>
 #include <utility>
 
 #include <signal.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,12 +26,19 @@ std::atomic<pid_t> runningTool{0};
 volatile sig_atomic_t stopSignal = 0;
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Written to by the handler, so that the wait for a tool wakes whichever thread took the signal.
+int stopPipe[2] = {-1, -1};
+
 extern "C" void passStopSignal(int signal)
 {
+    const int saved = errno;
     stopSignal = signal;
     const pid_t tool = runningTool.load();
     if (tool > 0)
         ::kill(-tool, signal);
+    if (stopPipe[1] >= 0)
+        (void)!::write(stopPipe[1], "", 1);
+    errno = saved;
 }
 
 // The handler while a tool runs; the dispositions before it (a signal the program ignores stays
@@ -63,50 +69,58 @@ private:
     struct sigaction before[3];
 };
 
-// Runs a tool in a process group of its own, which a stop signal reaches whole (the tool and all it
-// started); its status, -1 when it cannot be started.
-int runTool(const QStringList& command, const QString& directory)
+}  // namespace
+
+// The stop signals are held from before the tool starts until it has been waited for, and let in only
+// inside the wait, which also wakes when the tool ends: a signal that comes at any moment in between
+// is taken there, and none is missed while the tool could still run on.
+int runBuildTool(const QStringList& command, const QString& directory, const std::function<void()>& started)
 {
     ChildOptions options;
     options.workingDirectory = QFile::encodeName(directory).toStdString();
     options.ownProcessGroup = true;
     ChildProcess tool;
-    // The signals wait while the tool starts, so that the handler knows its group whenever one comes.
+    static const bool piped = ::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0;
     sigset_t stops, held;
     sigemptyset(&stops);
     for (int s : kStopSignals)
         sigaddset(&stops, s);
     pthread_sigmask(SIG_BLOCK, &stops, &held);
     const StopSignalsPassed passed;
-    const bool started = !stopSignal && tool.start(childWords(command), options);
-    if (started)
-        runningTool = tool.pid();
-    pthread_sigmask(SIG_SETMASK, &held, nullptr);
-    if (!started)
+    if (stopSignal || !tool.start(childWords(command), options)) {
+        pthread_sigmask(SIG_SETMASK, &held, nullptr);
         return stopSignal ? 128 + stopSignal : -1;
-    // Waited for until it has ended, but not reaped: until then its number names no other group. A
-    // tool that outlives a stop signal by the grace time is killed with what it started.
-    using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> killAt;
-    for (;;) {
-        siginfo_t info{};
-        const int rc = ::waitid(P_PID, id_t(tool.pid()), &info, WEXITED | WNOWAIT | (killAt ? WNOHANG : 0));
-        if ((rc == 0 && info.si_pid == tool.pid()) || (rc < 0 && errno != EINTR))
-            break;
-        if (stopSignal && !killAt)
-            killAt = Clock::now() + std::chrono::milliseconds(kToolStopGraceMilliseconds);
-        if (killAt && Clock::now() >= *killAt) {
-            ::kill(-tool.pid(), SIGKILL);
-            killAt = Clock::time_point::max();
-        }
-        if (killAt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    runningTool = tool.pid();
+    if (started)
+        started();
+    sigset_t inWait = held;
+    for (int s : kStopSignals)
+        sigdelset(&inWait, s);
+    const int ends = tool.exitDescriptor();
+    while (!stopSignal && !tool.ended()) {
+        struct pollfd watched[2];
+        nfds_t count = 0;
+        if (ends >= 0)
+            watched[count++] = {ends, POLLIN, 0};
+        if (piped)
+            watched[count++] = {stopPipe[0], POLLIN, 0};
+        // Without a descriptor for its end the tool is looked at now and then.
+        struct timespec now = {0, 20'000'000};
+        ::ppoll(watched, count, ends >= 0 && piped ? nullptr : &now, &inWait);
+    }
+    char drained[64];
+    while (piped && ::read(stopPipe[0], drained, sizeof drained) > 0) {
     }
     runningTool = 0;
-    return tool.wait();
+    // The handler has passed the signal on to the tool's group; one that outlives it by the grace time
+    // is killed with what it started.
+    const int status = stopSignal ? tool.stop(stopSignal, kToolStopGraceMilliseconds) : tool.wait();
+    // A signal that came after the tool ended is taken here, by the handler still in place.
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    return status;
 }
 
-}  // namespace
 
 int TeskBuildBuilder::stoppedBy() { return stopSignal; }
 
@@ -206,7 +220,7 @@ void TeskBuildBuilder::execute()
     // The child writes to our standard output too: what we printed comes first.
     out.flush();
     std::cout.flush();
-    const int status = runTool(command, workingDirectory);
+    const int status = runBuildTool(command, workingDirectory);
     if (stopSignal) {
         // Stopped with the tool: what it wrote goes, and the build ends here.
         fail(made, before);

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <iosfwd>
 
 class TeskBuildBuilder : public Builder {
@@ -58,3 +59,8 @@ private:
     QStringList outputs;
     int indent = 0;
 };
+
+// Runs a program of the build in a process group of its own, as execute() does, passing a stop signal
+// on to the group; its status, -1 when it cannot be started. `started` is called once the program
+// runs, while the stop signals are held.
+int runBuildTool(const QStringList& command, const QString& directory, const std::function<void()>& started = {});

@@ -259,8 +259,10 @@ bool KVAXBuildSystem::linkArguments(ProjectElement* node, const QString& configu
         args << QStringLiteral("-V");
     debugAndWarningOptions(node, configuration, args);
     if (isYes(node, BP::link_include_standard_libraries, configuration)) {
-        args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/libc$(LibExt).kva"), configuration);
-        args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/libm$(LibExt).kva"), configuration);
+        for (const char* library : {"libc", "libm"})
+            args << expandNodeMacros(node, QStringLiteral("$(VarnelDir)/lib/") + QLatin1String(library) +
+                                               QStringLiteral("$(LibExt)"), configuration) +
+                        QString::fromLatin1(libraryFileSuffix());
     }
     const QString crossCalling = propertyValue(node, BP::optimize_cross_calling, configuration);
     const QString subroutineSize = propertyValue(node, BP::linker_cross_call_minimum_subroutine_size, configuration);

@@ -59,9 +59,6 @@ const char* targetClassNamed(const QString& name)
     return factory->classNameForKey(text.constData());
 }
 
-// "JMP $": a jump of one word back, onto itself.
-constexpr uint16_t kJumpToItself = msp430::JMP | msp430::kJumpOffsetMask;
-
 }  // namespace
 
 bool programAtRest(TargetInterface& target)
@@ -72,7 +69,7 @@ bool programAtRest(TargetInterface& target)
         return false;
     if (registers->value(msp430::SR) & msp430::StatusGIE)
         return false;
-    return memory->readUint16(registers->value(msp430::PC)) == kJumpToItself;
+    return memory->readUint16(registers->value(msp430::PC)) == msp430::kJumpToItself;
 }
 
 Loader::Loader(QObject* parent) : ESQObject("Loader", parent), terminal(isatty(STDOUT_FILENO) != 0)

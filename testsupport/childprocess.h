@@ -1,6 +1,9 @@
 #pragma once
 // Tests that run a program of the build as a child process: in a directory, with standard input
 // from /dev/null and standard output and error captured.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +25,18 @@ inline std::string slurpFile(const std::string& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Whether a program of that name is found in PATH, as the spawner would find it.
+inline bool onPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
 }
 
 // Runs a program with its arguments in dir.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "core/base/tempdir.h"
 #include "testsupport/childprocess.h"
 #include "objformat/archive/objectarchive.h"
 #include "objformat/kvax/kvax.h"
@@ -23,11 +24,7 @@ namespace lenkotest {
 
 inline std::string binDir() { return std::string(KV_BINARY_DIR) + "/bin"; }
 
-inline bool onPath(const std::string& program)
-{
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
+using testsupport::onPath;
 using testsupport::runProgram;
 using testsupport::RunResult;
 using testsupport::slurpFile;
@@ -162,16 +159,14 @@ protected:
     void SetUp() override
     {
         previous = setCurrentPool(&pool);
-        char pattern[] = "/tmp/lenko-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_TRUE(directory.make("lenko-test")) << directory.errorText();
+        dir = directory.path();
     }
     void TearDown() override
     {
         setCurrentPool(previous);
-        std::error_code ec;
-        if (!std::getenv("LENKO_KEEP_TEST_DIR"))
-            std::filesystem::remove_all(dir, ec);
+        if (std::getenv("LENKO_KEEP_TEST_DIR"))
+            directory.keep();
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     RunResult lenko(const std::vector<std::string>& args) { return runProgram(dir, binDir() + "/lenko", args); }
@@ -184,6 +179,7 @@ protected:
 
     ObjectPool pool;
     ObjectPool* previous = nullptr;
+    PrivateDirectory directory;
     std::string dir;
 };
 

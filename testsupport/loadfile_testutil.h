@@ -15,6 +15,7 @@
 #include "core/base/childprocess.h"
 #include "core/base/tempdir.h"
 #include "objformat/loadfile/loadfile.h"
+#include "testsupport/childprocess.h"
 
 namespace fs = std::filesystem;
 
@@ -76,17 +77,6 @@ struct RunResult {
     int status = -1;
     std::string output;  // stdout and stderr together
 };
-
-inline bool haveProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
-    return false;
-}
 
 // Runs a program from an argument vector, its output and errors collected.
 inline RunResult runProgram(const TempDir&, const std::vector<std::string>& args)

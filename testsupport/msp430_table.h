@@ -15,6 +15,7 @@
 
 #include "core/base/childprocess.h"
 #include "core/base/tempdir.h"
+#include "testsupport/childprocess.h"
 #include "testsupport/msp430_testasm.h"
 
 namespace table {
@@ -134,15 +135,6 @@ inline std::string run(const std::vector<std::string>& args, const std::string& 
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-inline bool haveProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    for (const auto& dir : split(path ? path : "", ':'))
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
-    return false;
 }
 
 // Loads the image into mspdebug's simulator as an Intel hex file in a private temporary directory,

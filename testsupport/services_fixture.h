@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QString>
 
+#include "core/base/tempdir.h"
 #include "testsupport/module_builder.h"
 
 namespace servicestest {
@@ -27,17 +28,6 @@ using kvaxtest::nm;
 // A private directory for the test, removed afterwards.
 class TempDir {
 public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/kvax-services-XXXXXX";
-        if (mkdtemp(pattern))
-            dir = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     std::string path(const std::string& name) const { return dir + "/" + name; }
     QString qpath(const std::string& name) const { return QString::fromStdString(path(name)); }
     void write(const std::string& name, const std::string& text) const
@@ -46,7 +36,8 @@ public:
         out << text;
     }
 
-    std::string dir;
+    PrivateDirectory directory{"kvax-services"};
+    std::string dir = directory.path();
 };
 
 // Gives a file a modification time of its own (a rewrite within one clock tick keeps the old one).

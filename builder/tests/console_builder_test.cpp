@@ -4,6 +4,13 @@
 #include "testsupport/buildtest.h"
 
 #include "builder/teskbuildbuilder.h"
+#include "buildsystem/buildlimits.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -167,6 +174,32 @@ TEST_F(ConsoleBuilder, ACommandAfterTheStepKeepsTheStepsOutputs)
     b.execute();
     EXPECT_TRUE(builds->failed);
     EXPECT_TRUE(QFileInfo::exists(path("app.kvx")));
+}
+
+// A stop signal that comes after the program started and before the wait began is taken inside the
+// wait: a program that ignores it is killed after the grace time, not waited for until it ends.
+TEST_F(ConsoleBuilder, AStopSignalBeforeTheWaitStillStopsTheProgram)
+{
+    const QString ready = path("ready");
+    const QStringList stubborn{"/bin/sh", "-c", "trap '' TERM INT HUP; echo $$ > \"$0\"; exec sleep 30", ready};
+    QElapsedTimer stopping;
+    const int status = runBuildTool(stubborn, dir.path(), [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (readFile(ready).isEmpty() && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        stopping.start();
+        ::kill(::getpid(), SIGTERM);
+    });
+    EXPECT_LT(stopping.elapsed(), kToolStopGraceMilliseconds + 4000);
+    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(TeskBuildBuilder::stoppedBy(), SIGTERM);
+    const pid_t tool = pid_t(readFile(ready).trimmed().toInt());
+    EXPECT_TRUE(tool > 0 && ::kill(tool, 0) != 0) << "the program still runs";
+    // The signal was taken: it is not left pending for a later moment.
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGTERM));
 }
 
 }  // namespace

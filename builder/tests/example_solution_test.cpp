@@ -6,6 +6,7 @@
 // it, which assembles the library's source into the program and has the linker write the hex file
 // itself, needs only azmo and lenko.
 #include "builder/tests/teskbuildtest.h"
+#include "testsupport/childprocess.h"
 #include "testsupport/xmlfixture.h"
 
 #include <QRegularExpression>
@@ -117,7 +118,7 @@ TEST_P(ExampleSolution, DebugBuildsToHexThatRunsInTheSimulator)
     for (const QString& o : outputs())
         EXPECT_TRUE(QFileInfo::exists(file(o))) << o.toStdString();
     EXPECT_EQ(readFile(file("counter/Debug/Counter.hex")).left(1), ":");
-    if (QProcess::execute("sh", {"-c", "command -v mspdebug >/dev/null"}) != 0)
+    if (!testsupport::onPath("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
     EXPECT_EQ(simulatedTotal(file("counter/Debug"), "Counter.hex", file("counter/Debug/Counter.map")), "4e 00");
 

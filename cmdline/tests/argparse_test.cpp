@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/tempdir.h"
+
 namespace {
 
 // Records what the parser did, in order, as short texts: "h:<option>=<value>", "f:<word>".
@@ -53,15 +55,10 @@ class ArgParseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/argparse-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_TRUE(directory.make("argparse")) << directory.errorText();
+        dir = directory.path();
     }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(dir);
-        ArgParse::releaseIndirectWords();
-    }
+    void TearDown() override { ArgParse::releaseIndirectWords(); }
     std::string file(const std::string& name, const std::string& content)
     {
         std::string path = dir + "/" + name;
@@ -77,6 +74,7 @@ protected:
         parser.parse(int(argv.size()), argv.data());
     }
 
+    PrivateDirectory directory;
     std::string dir;
     std::deque<std::string> kept;
     std::ostringstream err;

@@ -39,6 +39,13 @@ bool PrivateDirectory::make(const std::string& prefix, const std::string& base)
     return true;
 }
 
+std::string PrivateDirectory::keep()
+{
+    std::string kept;
+    kept.swap(path_);
+    return kept;
+}
+
 void PrivateDirectory::remove()
 {
     if (path_.empty())

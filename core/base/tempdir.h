@@ -24,6 +24,8 @@ public:
     // set, when it cannot. A directory made before is removed first.
     bool make(const std::string& prefix, const std::string& base = std::string());
     void remove();
+    // Leaves the directory where it is, no longer removed (to look at what a run left); its path.
+    std::string keep();
 
     bool made() const { return !path_.empty(); }
     const std::string& path() const { return path_; }

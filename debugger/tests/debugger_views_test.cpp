@@ -203,7 +203,7 @@ TEST_F(Session, InterleavedLinesMapBothWays)
 // Our instruction texts and lengths against mspdebug's disassembler over the program's code.
 TEST_F(Session, DisassemblyAgreesWithMspdebug)
 {
-    if (!table::haveProgram("mspdebug"))
+    if (!testsupport::onPath("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
     constexpr uint32_t kCodeStart = 0x4000, kCodeEnd = 0x4070;
     std::map<uint32_t, uint8_t> image;

@@ -2,8 +2,10 @@
 # Hostile inputs and outputs: a device as the source, the source as the output (of the assembler,
 # and of the driver, also through a link), a source that doubles its own macro argument, an object
 # cut short; for teskbuild an output named as a source or as the solution, a link that fails after a
-# good one, a memory map it cannot read, and solutions that import each other without end. Each is
-# one message and a failure status, and no file is written or damaged.
+# good one, a memory map it cannot read, and solutions that import each other without end; for
+# teskload a reset script that never ends, one that fills an array without end, one that sets the
+# peripheral file, and a peripheral file that is a device, a FIFO or a script that never ends. Each
+# is one message and a failure status, and no file is written or damaged.
 set -uo pipefail
 out=${1:?usage: 60-hostile.sh <build dir> <examples dir>}
 examples=${2:?usage: 60-hostile.sh <build dir> <examples dir>}
@@ -11,6 +13,7 @@ azmo=$(cd "$out" && pwd)/bin/azmo
 lenko=$(cd "$out" && pwd)/bin/lenko
 teskbuild=$(cd "$out" && pwd)/bin/teskbuild
 driva=$(cd "$out" && pwd)/bin/driva
+teskload=$(cd "$out" && pwd)/bin/teskload
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -67,3 +70,29 @@ for i in 0 1 2 3 4 5 6 7 8; do
     } > "s$i.kvp"
 done
 show "teskbuild on nine solutions, each importing the next ten times" "$teskbuild" -config Debug s0.kvp
+
+# teskload on the example solution's build: the solution and what was built stay as they were.
+cp counter.kvp.orig sol/counter.kvp
+"$teskbuild" -config Debug sol/counter.kvp > /dev/null
+snapshot() { (cd sol && find . -type f ! -name '*.kvp' -exec md5sum {} + | sort); }
+before=$(snapshot)
+load() { # what, teskload arguments...
+    local what=$1
+    shift
+    show "$what" "$teskload" -target sim "$@" sol/counter/Debug/Counter.hex
+}
+project=(-solution sol/counter.kvp -project Counter -config Debug)
+debug 'target_reset_script="for (;;) {}"'
+load "teskload with a reset script that never ends" "${project[@]}"
+debug 'target_reset_script="var a = []; for (var i = 0; i != 1e8; i++) a[i] = i;"'
+load "teskload with a reset script that fills an array up to 1e8" "${project[@]}"
+debug "target_reset_script=\"Loader.SetTargetProperty('peripheralFile', 'evil.js')\""
+load "teskload with a reset script that sets the peripheral file" "${project[@]}"
+cp counter.kvp.orig sol/counter.kvp
+mkfifo fifo.js
+echo 'for (;;) {}' > spin.js
+for peripherals in /dev/zero fifo.js spin.js; do
+    load "teskload with the peripheral file $peripherals" \
+        -setprop "Enable Peripheral File=Yes" -setprop "Peripheral File=$peripherals"
+done
+cmp -s sol/counter.kvp counter.kvp.orig && [ "$(snapshot)" = "$before" ] && echo "the solution and its build unchanged"

@@ -111,6 +111,10 @@ inline constexpr uint16_t kPopSource = sourceFields(SP, IncrementMode);
 inline constexpr uint16_t kJumpMask = 0x3C00;  // 001 and the condition: one of the MSP430_JUMP opcodes
 inline constexpr uint16_t kJumpOffsetMask = 0x03FF;
 constexpr unsigned jumpCondition(uint16_t w) { return (w >> 10) & 7; }  // 0 JNZ ... 7 JMP
+// The word of a jump by `offset` words from the word after it.
+constexpr uint16_t jumpWord(uint16_t condition, int offset) { return uint16_t(condition | (offset & kJumpOffsetMask)); }
+// "JMP $": a jump of one word back, onto itself.
+inline constexpr uint16_t kJumpToItself = jumpWord(JMP, -1);
 
 // ---- CALLA: 0x13, the form in bits 7-4 and a register; the absolute, symbolic and immediate forms
 // carry bits 19-16 of their 20-bit operand in the register field.

@@ -1,6 +1,6 @@
 #pragma once
-// The MSP430 peripherals that the debug targets reach by address: the watchdog timer and the flash
-// controller, with the names the family's user's guides give their registers, keys and bits.
+// The MSP430 peripherals that the debug targets reach by address: the watchdog timer, the flash
+// controller and the timers a stopped CPU holds, with the names the family's user's guides give their registers, keys and bits.
 // Header only: constants.
 #include <cstdint>
 
@@ -47,5 +47,12 @@ inline constexpr uint16_t LOCK = 0x0010;
 inline constexpr uint16_t kFctl1Reset = FRKEY;
 inline constexpr uint16_t kFctl2Reset = FRKEY | FSSEL_1 | FN1;
 inline constexpr uint16_t kFctl3Reset = FRKEY | WAIT | LOCK;
+
+// ---- timers, held while a debugger holds the CPU
+inline constexpr uint16_t BTCTL = 0x0040;  // Basic Timer1's control, a byte
+inline constexpr uint8_t BTHOLD = 0x40;
+inline constexpr uint16_t TACTL = 0x0160;  // Timer A's and Timer B's controls
+inline constexpr uint16_t TBCTL = 0x0180;
+inline constexpr uint16_t kTimerModeMask = 0x0030;  // MC: 0 stops the timer
 
 }  // namespace msp430

@@ -3,8 +3,11 @@
 #include "targets/jtagdriver/msp430dops.h"
 
 #include "core/base/hexception.h"
+#include "objformat/msp430/msp430_isa.h"
 #include "objformat/msp430/msp430_peripherals.h"
 #include "targets/jtagdriver/msp430jtag.h"
+
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,22 @@ constexpr int kFetchTries = 50;
 constexpr int kControlTries = 10;
 constexpr int kFetchClocks = 10;
 constexpr int kWordsPerBlock = 32;
+
+// Instructions the CPU is fed.
+constexpr uint16_t movImmediate(int r) { return uint16_t(MOV | kImmediateSource | (r & 0xF)); }
+constexpr uint16_t movToAbsolute(int r) { return uint16_t(MOV | sourceFields(unsigned(r) & 0xF, RegisterMode) | destinationFields(SR, IndexedMode)); }
+// An OR of 0 into R4, which changes nothing.
+constexpr uint16_t kNothingDone = BIS | kImmediateSource | 4;
+constexpr uint16_t kClearInStatus = BIC | kImmediateSource | SR;
+
+// Bytes as the little-endian words they make.
+std::vector<uint16_t> wordsOf(const uint8_t* b, uint16_t words)
+{
+    std::vector<uint16_t> w(words);
+    for (uint16_t i = 0; i < words; ++i)
+        w[i] = uint16_t(b[2 * i] | (b[2 * i + 1] << 8));
+    return w;
+}
 
 // The steps' notation, every call through the record.
 struct J {
@@ -67,6 +86,33 @@ struct J {
         tclk(1);
         DR16(word);
         clock();
+    }
+    // The CPU halted and the control register set for the accesses that follow; TCLK is low.
+    bool hold(uint16_t control)
+    {
+        if (!o->haltCPU(o))
+            return false;
+        tclk(0);
+        IR(kCntrl);
+        DR16(control);
+        return true;
+    }
+    // A read of the address, taken by a TCLK pulse; TCLK ends low.
+    uint16_t R(uint16_t a)
+    {
+        IR(kAddress);
+        DR16(a);
+        IR(kDataToAddress);
+        tclk(1);
+        tclk(0);
+        return DR16c(0);
+    }
+    // TCLK high, the CPU released, the PC parked where the device needs it.
+    void release()
+    {
+        tclk(1);
+        o->releaseCPU(o);
+        parkPc();
     }
     void parkPc()
     {
@@ -175,7 +221,7 @@ int haltCPU(Msp430dOps* o)
     j.DR16(kReadReleased);
     j.IR(kDataBus);
     j.tclk(1);
-    j.DR16(0x3FFF);  // jump to itself
+    j.DR16(kJumpToItself);
     j.tclk(1);
     j.tclk(0);
     j.IR(kCntrl);
@@ -218,7 +264,7 @@ int writeRegister(Msp430dOps* o, int r, uint16_t v)
 {
     // A move of the immediate to Rr; for any register but the PC a jump back three words leaves
     // the PC where it was.
-    const uint16_t words[3] = {uint16_t(0x4030 | (r & 0xF)), v, 0x3FFD};
+    const uint16_t words[3] = {movImmediate(r), v, jumpWord(JMP, -3)};
     return o->executeInstructions(o, r == 0 ? 2 : 3, words);
 }
 
@@ -230,7 +276,7 @@ uint16_t readRegister(Msp430dOps* o, int r)
     j.DR8(kHighFeeding);
     j.IR(kDataBus);
     j.tclk(1);
-    j.DR16(uint16_t(0x4082 | ((r & 0xF) << 8)));  // a move of Rr to an absolute address
+    j.DR16(movToAbsolute(r));
     j.tclk(0);
     j.tclk(1);
     j.IR(kDataBus);
@@ -343,14 +389,14 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
     }
     j.IR(kAddressCapture);
     ctx->r[0] = j.DR16c(0);
-    o->modifyEEMRegister(o, 0x82, 0xFFFF, 0x0002);
-    o->modifyEEMRegister(o, 0x82, ~0x0003, 0);
-    // An OR of 0 into R4, which changes nothing, moves the CPU on to a clean fetch.
-    j.feed(0xD034);
+    o->modifyEEMRegister(o, kEemGeneralControl, 0xFFFF, kEemClearStop);
+    o->modifyEEMRegister(o, kEemGeneralControl, ~(kEemEnabled | kEemClearStop), 0);
+    // An instruction that changes nothing moves the CPU on to a clean fetch.
+    j.feed(kNothingDone);
     j.IR(kCntrlCapture);
     if (j.DR16c(0) & kAtFetch)
-        j.feed(0xD034);
-    j.feed(0x0000);
+        j.feed(kNothingDone);
+    j.feed(0);  // its operand
     j.IR(kCntrlCapture);
     s = j.DR16c(0);
     int k = 0;
@@ -365,8 +411,8 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
         j.IR(kAddressCapture);
         ctx->r[0] = j.DR16c(0);
     } else if (s & kCpuWasOff) {
-        j.feed(0xC032);  // clear CPUOFF in SR
-        j.feed(0x0010);
+        j.feed(kClearInStatus);
+        j.feed(uint16_t(StatusCPUOFF));
         o->cpuOffCleared = true;
     }
     j.IR(kCntrlHigh);
@@ -381,7 +427,7 @@ int stopTarget(Msp430dOps* o, CPUContext* ctx, int all, uint16_t* wdt)
     if (all) {
         o->readRegisters(o, ctx);
         if (o->cpuOffCleared) {
-            ctx->r[2] |= 0x0010;
+            ctx->r[SR] |= StatusCPUOFF;
             o->cpuOffCleared = false;
         }
     }
@@ -393,7 +439,7 @@ int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt)
     if (wdt)
         o->writeWord(o, WDTCTL, uint16_t(WDTPW | wdt[0]));
     o->writeRegisters(o, ctx, all ? 0xFFFF : 0x0001);
-    o->modifyEEMRegister(o, 0x82, ~0x0080, 0x0003);
+    o->modifyEEMRegister(o, kEemGeneralControl, ~kEemHalted, kEemEnabled | kEemClearStop);
     J{o}.IR(kCntrlRelease);
     return 1;
 }
@@ -402,12 +448,9 @@ int startTarget(Msp430dOps* o, CPUContext* ctx, int all, const uint8_t* wdt)
 
 int writeWord(Msp430dOps* o, uint16_t a, uint16_t v)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kWriteHeld);
+    if (!j.hold(kWriteHeld))
+        return 0;
     j.W(a, v);
     j.tclk(1);
     o->releaseCPU(o);
@@ -416,18 +459,10 @@ int writeWord(Msp430dOps* o, uint16_t a, uint16_t v)
 
 int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kReadHeld);
-    j.IR(kAddress);
-    j.DR16(a);
-    j.IR(kDataToAddress);
-    j.tclk(1);
-    j.tclk(0);
-    *out = j.DR16c(0);
+    if (!j.hold(kReadHeld))
+        return 0;
+    *out = j.R(a);
     j.IR(kCntrlLow);
     j.DR8(kLowReadReleased);
     j.tclk(1);
@@ -437,20 +472,15 @@ int readWord(Msp430dOps* o, uint16_t a, uint16_t* out)
 int writeUnits(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t control, int step, const uint16_t* words,
                const uint8_t* bytes)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(control);
+    if (!j.hold(control))
+        return 0;
     for (uint16_t i = 0; i < n; ++i) {
         j.W(uint16_t(a + step * i), words ? words[i] : bytes[i]);
         j.tclk(1);
         j.tclk(0);
     }
-    j.tclk(1);
-    o->releaseCPU(o);
-    j.parkPc();
+    j.release();
     return 1;
 }
 
@@ -466,23 +496,12 @@ int writeBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
 
 int readWords(Msp430dOps* o, uint16_t a, uint16_t n, uint16_t* w)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kReadHeld);
-    for (uint16_t i = 0; i < n; ++i) {
-        j.IR(kAddress);
-        j.DR16(uint16_t(a + 2 * i));
-        j.IR(kDataToAddress);
-        j.tclk(1);
-        j.tclk(0);
-        w[i] = j.DR16c(0);
-    }
-    j.tclk(1);
-    o->releaseCPU(o);
-    j.parkPc();
+    if (!j.hold(kReadHeld))
+        return 0;
+    for (uint16_t i = 0; i < n; ++i)
+        w[i] = j.R(uint16_t(a + 2 * i));
+    j.release();
     return 1;
 }
 
@@ -490,29 +509,13 @@ int readBytes(Msp430dOps* o, uint16_t a, uint16_t n, uint8_t* b)
 {
     if (n == 0)
         return 1;
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kByteReadHeld);
-    j.IR(kAddress);
-    j.DR16(a);
-    j.IR(kDataToAddress);
-    j.tclk(1);
-    j.tclk(0);
-    j.DR16c(0);  // discarded
-    for (uint16_t i = 0; i < n; ++i) {
-        j.IR(kAddress);
-        j.DR16(uint16_t(a + i));
-        j.IR(kDataToAddress);
-        j.tclk(1);
-        j.tclk(0);
-        b[i] = uint8_t(j.DR16c(0));
-    }
-    j.tclk(1);
-    o->releaseCPU(o);
-    j.parkPc();
+    if (!j.hold(kByteReadHeld))
+        return 0;
+    j.R(a);  // discarded
+    for (uint16_t i = 0; i < n; ++i)
+        b[i] = uint8_t(j.R(uint16_t(a + i)));
+    j.release();
     return 1;
 }
 
@@ -623,12 +626,9 @@ int writeFlashBlocks(Msp430dOps* o, uint16_t a, const uint16_t* w, uint16_t k)
 // ready for the operation's first write.
 int beginFlashOperation(Msp430dOps* o, uint16_t fctl1)
 {
-    if (!o->haltCPU(o))
-        return 0;
     J j{o};
-    j.tclk(0);
-    j.IR(kCntrl);
-    j.DR16(kWriteHeld);
+    if (!j.hold(kWriteHeld))
+        return 0;
     j.W(FCTL1, fctl1);
     j.tclk(1);
     j.tclk(0);
@@ -723,18 +723,7 @@ int writeFlashBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b, int
     }
     const uint16_t words = uint16_t(n / 2);
     if (words) {
-        uint16_t* buffer = new uint16_t[words];
-        for (uint16_t i = 0; i < words; ++i)
-            buffer[i] = uint16_t(b[2 * i] | (b[2 * i + 1] << 8));
-        int ok;
-        try {
-            ok = o->writeFlash(o, a, words, buffer, block);
-        } catch (...) {
-            delete[] buffer;
-            throw;
-        }
-        delete[] buffer;
-        if (!ok)
+        if (!o->writeFlash(o, a, words, wordsOf(b, words).data(), block))
             return 0;
         a = uint16_t(a + 2 * words);
         b += 2 * words;
@@ -809,7 +798,7 @@ uint16_t targetPsa(Msp430dOps* o, uint16_t a, uint16_t n)
     o->setInstructionFetch(o);
     j.IR(kDataBus);
     j.tclk(1);
-    j.DR16(0x4030);
+    j.DR16(kBranchWord);
     j.clock();
     j.DR16(uint16_t(a - 2));
     j.clock();
@@ -847,21 +836,8 @@ int verifyBytes(Msp430dOps* o, uint16_t a, uint16_t n, const uint8_t* b)
     }
     const uint16_t words = uint16_t(n / 2);
     if (words) {
-        uint16_t* buffer = nullptr;
-        if (b) {
-            buffer = new uint16_t[words];
-            for (uint16_t i = 0; i < words; ++i)
-                buffer[i] = uint16_t(b[2 * i] | (b[2 * i + 1] << 8));
-        }
-        int ok;
-        try {
-            ok = o->verifyPSA(o, a, words, buffer);
-        } catch (...) {
-            delete[] buffer;
-            throw;
-        }
-        delete[] buffer;
-        if (!ok)
+        // Without bytes the words are those of erased flash.
+        if (!o->verifyPSA(o, a, words, b ? wordsOf(b, words).data() : nullptr))
             return 0;
         a = uint16_t(a + 2 * words);
         if (b)

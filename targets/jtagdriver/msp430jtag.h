@@ -1,7 +1,8 @@
 #pragma once
 // The MSP430's JTAG port as the driver and the stand-in part both see it: the instruction codes, the
 // bits of the control-signal register and the words the driver writes into it, the bits its
-// capture reports, the identifier the instruction register captures, and the step of the PSA.
+// capture reports, the identifier the instruction register captures, the EEM's registers and bits,
+// and the step of the PSA.
 #include <cstdint>
 
 namespace msp430_jtag {
@@ -56,6 +57,88 @@ inline constexpr uint16_t kJtagControls = 0x0200;  // the JTAG port controls the
 inline constexpr uint16_t kAtFetch = 0x0080;       // the CPU is at an instruction fetch
 inline constexpr uint16_t kCpuWasOff = 0x0020;     // the CPU was in low-power mode
 inline constexpr uint16_t kTclkEdge = 0x0002;      // decides the TCLK edge when taking a running CPU
+
+// ---- the EEM's registers, addressed through kEemData (an odd address reads the even one back)
+// Trigger block n (memory-bus triggers): its registers at 8n and these offsets.
+inline constexpr int kEemTriggerValue = 0;        // the address or value compared
+inline constexpr int kEemTriggerControl = 2;      // what is compared, and how
+inline constexpr int kEemTriggerMask = 4;         // bits left out of the comparison
+inline constexpr int kEemTriggerCombination = 6;  // the triggers that must fire together
+constexpr int eemTrigger(int n, int offset) { return 8 * n + offset; }
+// Register-trigger block r (CPU register writes), laid out alike.
+constexpr int eemRegisterTrigger(int r, int offset) { return 0x40 + 8 * r + offset; }
+inline constexpr int kEemBreakReaction = 0x80;    // bit n: combination n halts the CPU
+inline constexpr int kEemGeneralControl = 0x82;
+inline constexpr int kEemGeneralClock = 0x88;     // the clocks of the stopped CPU
+inline constexpr int kEemModuleClock = 0x8A;      // the modules' clocks while stopped
+inline constexpr int kEemStorageReaction = 0x98;  // bit n: combination n acts on the state storage
+inline constexpr int kEemStorageIndex = 0x9A;     // entry * 4, bit 0: its value rather than its address
+inline constexpr int kEemStorageStatus = 0x9B;    // read: bits 10-13 the entries written
+inline constexpr int kEemStorageData = 0x9D;      // read: the entry kEemStorageIndex selects
+inline constexpr int kEemStorageControl = 0x9E;
+inline constexpr int kEemStorageEntries = 8;
+inline constexpr int kEemRegisterEnd = 0xA0;  // the addresses end below
+inline constexpr int kEemRead = 1;            // added to a register's address: read it back
+
+// A trigger's control word: the access compared (bits 0-2, 5), the comparison (bits 3-4).
+inline constexpr uint16_t kEemOnFetch = 0x0000;
+inline constexpr uint16_t kEemOnRead = 0x0024;
+inline constexpr uint16_t kEemOnWrite = 0x0026;
+inline constexpr uint16_t kEemOnDataBus = 0x0001;    // the value is the data moved, not the address
+inline constexpr uint16_t kEemAccessMask = 0x0027;
+inline constexpr uint16_t kEemEqual = 0x0000;
+inline constexpr uint16_t kEemAtLeast = 0x0008;
+inline constexpr uint16_t kEemAtMost = 0x0010;
+inline constexpr uint16_t kEemNotEqual = 0x0018;
+inline constexpr uint16_t kEemComparisonMask = 0x0018;
+// A register trigger's control word names the register in bits 8-11.
+constexpr int eemRegisterField(unsigned reg) { return int(reg & 0xF) << 8; }
+constexpr unsigned eemRegisterOf(uint16_t control) { return (control >> 8) & 0xF; }
+// A combination's bits: trigger n, and register trigger r.
+constexpr int eemTriggerBit(int n) { return 1 << n; }
+constexpr int eemRegisterTriggerBit(int r) { return 0x100 << r; }
+// Whether a value holds against the trigger's under the control word's comparison.
+constexpr bool eemCompares(uint16_t control, uint32_t value, uint32_t against)
+{
+    switch (control & kEemComparisonMask) {
+    case kEemEqual: return value == against;
+    case kEemAtLeast: return value >= against;
+    case kEemAtMost: return value <= against;
+    default: return value != against;
+    }
+}
+
+// Bits of kEemGeneralControl.
+inline constexpr uint16_t kEemEnabled = 0x0001;          // triggers act
+inline constexpr uint16_t kEemClearStop = 0x0002;        // written with kEemEnabled: the halt is over
+inline constexpr uint16_t kEemEmulationClock = 0x0004;
+inline constexpr uint16_t kEemEmulationFeatures = 0x0008;
+inline constexpr uint16_t kEemHalted = 0x0080;           // a trigger halted the CPU; writes only clear it
+
+// Bits of kEemStorageControl.
+inline constexpr uint16_t kEemStorageEnabled = 0x0001;
+inline constexpr uint16_t kEemStorageModeMask = 0x0006;     // what is stored
+inline constexpr uint16_t kEemStorageOneShot = 0x0008;      // stops when full instead of wrapping
+inline constexpr uint16_t kEemStorageStartOnTrigger = 0x0010;
+inline constexpr uint16_t kEemStorageStopOnTrigger = 0x0020;
+inline constexpr uint16_t kEemStorageReset = 0x0040;        // empties the storage
+inline constexpr uint16_t kEemStorageWritten = 0x0100;      // read: something was stored
+inline constexpr uint16_t kEemStorageWrapped = 0x0200;      // read: the oldest entries were overwritten
+// What the storage keeps (kEemStorageModeMask).
+inline constexpr uint16_t kEemStoreOnTriggers = 0x0000;
+inline constexpr uint16_t kEemStoreInstructions = 0x0002;
+inline constexpr uint16_t kEemStoreCycles = 0x0006;
+
+// An instruction in the bit order the adapters' firmware shifts (most significant first), where the
+// TAP takes the least significant first.
+constexpr uint8_t reversedBits(uint8_t v)
+{
+    uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (v & (1u << i))
+            r = uint8_t(r | (0x80u >> i));
+    return r;
+}
 
 // One step of the PSA over the words the CPU fetches: the signature so far, then the next word.
 constexpr uint16_t psaStep(uint16_t psa, uint16_t word)

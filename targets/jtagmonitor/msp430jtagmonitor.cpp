@@ -4,24 +4,25 @@
 #include <QStringList>
 
 #include "core/base/hexception.h"
+#include "objformat/msp430/msp430_peripherals.h"
 #include "targets/devicetableaccess.h"
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/targetservices.h"
+
+using namespace msp430_jtag;
 
 namespace {
 
 constexpr int kCapabilities = 0x57F;
 
-// EEM registers.
-constexpr int kGeneralClock = 0x88, kModuleClock = 0x8A;
-constexpr int kStorageIndex = 0x9A, kStorageStatus = 0x9B, kStorageData = 0x9D;
-constexpr int kStorageControl = 0x9E, kStorageControlRead = 0x9F;
-constexpr int kStorageEntries = 8;
+constexpr int kStorageControlRead = kEemStorageControl + kEemRead;
 
-// Timers held while stopped: Basic Timer1's byte control register, whose BTHOLD bit holds it,
-// and the word controls of Timer A and Timer B, whose mode bits stop them.
-constexpr uint32_t kBtctl = 0x0040, kTactl = 0x0160, kTbctl = 0x0180;
-constexpr uint8_t kBtHold = 0x40;
-constexpr uint16_t kTimerMode = 0x30;
+// Timers held while stopped: Basic Timer1 by its BTHOLD bit, Timer A and Timer B by their mode bits.
+using msp430::BTCTL;
+using msp430::BTHOLD;
+using msp430::TACTL;
+using msp430::TBCTL;
+using msp430::kTimerModeMask;
 
 const char* const kNotSupported = "Breakpoint type not supported";
 const char* const kNoMore = "No more breakpoints available";
@@ -31,14 +32,14 @@ const char* const kNoMore = "No more breakpoints available";
 int comparisonCode(int comparison)
 {
     switch (comparison) {
-    case TargetBreakpoint::NotEqual: return 0x18;
-    case TargetBreakpoint::LessOrEqual: return 0x10;
-    case TargetBreakpoint::GreaterOrEqual: return 0x08;
-    default: return 0x00;
+    case TargetBreakpoint::NotEqual: return kEemNotEqual;
+    case TargetBreakpoint::LessOrEqual: return kEemAtMost;
+    case TargetBreakpoint::GreaterOrEqual: return kEemAtLeast;
+    default: return kEemEqual;
     }
 }
 
-int kindCode(int accessKind) { return accessKind == 1 ? 0x24 : accessKind == 2 ? 0x26 : 0x00; }
+int kindCode(int accessKind) { return accessKind == 1 ? kEemOnRead : accessKind == 2 ? kEemOnWrite : kEemOnFetch; }
 
 PropertyClass identifyDefinition(QStringLiteral("identify"), PropertyClass::Boolean, QStringLiteral("Connection"),
                                  QStringLiteral("Identify"), QStringLiteral("Identify device on connect."),
@@ -222,6 +223,16 @@ bool MSP430JTAGMonitorInterface::pollForState(int wanted, int timeoutMs, const s
     return true;
 }
 
+void MSP430JTAGMonitorInterface::widenToWords(int& address, int& length)
+{
+    if (address & 1) {
+        --address;
+        ++length;
+    }
+    if (length & 1)
+        ++length;
+}
+
 bool MSP430JTAGMonitorInterface::isFlashAddress(unsigned a) const
 {
     return (a >= infoFlashStart() && a <= infoFlashEnd()) || (a >= mainFlashStart() && a <= mainFlashEnd());
@@ -248,11 +259,11 @@ int MSP430JTAGMonitorInterface::freeTrigger(int after) const
 void MSP430JTAGMonitorInterface::program(int t, uint32_t address, int action, int control, TargetBreakpoint* bp)
 {
     setTrigger(t, int(address), action);
-    writeEemRegister(8 * t + 2, control);
+    writeEemRegister(eemTrigger(t, kEemTriggerControl), control);
     triggerOwners[size_t(t)] = bp;
 }
 
-void MSP430JTAGMonitorInterface::combine(int t, int bits) { writeEemRegister(8 * t + 6, bits); }
+void MSP430JTAGMonitorInterface::combine(int t, int bits) { writeEemRegister(eemTrigger(t, kEemTriggerCombination), bits); }
 
 bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp)
 {
@@ -266,19 +277,19 @@ bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp)
 
     auto patternA = [&] {
         program(t, bp->address, bp->action, code, bp);
-        combine(t, 1 << t);
+        combine(t, eemTriggerBit(t));
     };
     auto patternB = [&] {
-        program(t, bp->address, bp->action, 0x08 + code, bp);
-        program(u, bp->address + bp->length - 1, bp->action, 0x10 + code, bp);
-        combine(t, (1 << t) | (1 << u));
-        combine(u, (1 << t) | (1 << u));
+        program(t, bp->address, bp->action, kEemAtLeast + code, bp);
+        program(u, bp->address + bp->length - 1, bp->action, kEemAtMost + code, bp);
+        combine(t, eemTriggerBit(t) | eemTriggerBit(u));
+        combine(u, eemTriggerBit(t) | eemTriggerBit(u));
     };
     auto patternC = [&] {
-        program(t, bp->address - 1, bp->action, 0x10 + code, bp);
-        program(u, bp->address + bp->length, bp->action, 0x08 + code, bp);
-        combine(t, 1 << t);
-        combine(u, 1 << u);
+        program(t, bp->address - 1, bp->action, kEemAtMost + code, bp);
+        program(u, bp->address + bp->length, bp->action, kEemAtLeast + code, bp);
+        combine(t, eemTriggerBit(t));
+        combine(u, eemTriggerBit(u));
     };
 
     if (bp->isRegister) {
@@ -294,15 +305,15 @@ bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp)
             refuse(kNoMore);
         setTrigger(t, 0, bp->action);
         triggerOwners[size_t(t)] = bp;
-        const int base = 0x40 + 8 * r;
         if (bp->dataCompare) {
-            writeEemRegister(base + 0, int(bp->value & 0xFFFF));
-            writeEemRegister(base + 4, int(bp->mask & 0xFFFF));
+            writeEemRegister(eemRegisterTrigger(r, kEemTriggerValue), int(bp->value & 0xFFFF));
+            writeEemRegister(eemRegisterTrigger(r, kEemTriggerMask), int(bp->mask & 0xFFFF));
         } else {
-            writeEemRegister(base + 4, 0xFFFF);
+            writeEemRegister(eemRegisterTrigger(r, kEemTriggerMask), 0xFFFF);
         }
-        writeEemRegister(base + 2, comparisonCode(bp->comparison) + int((bp->address & 0xF) << 8));
-        combine(t, 1 << (8 + r));
+        writeEemRegister(eemRegisterTrigger(r, kEemTriggerControl),
+                         comparisonCode(bp->comparison) + eemRegisterField(bp->address));
+        combine(t, eemRegisterTriggerBit(r));
         registerTriggerOwners[size_t(r)] = bp;
         return true;
     }
@@ -331,10 +342,10 @@ bool MSP430JTAGMonitorInterface::setBreakpoint(TargetBreakpoint* bp)
         if (bp->length > 2)
             refuse("Data valued breakpoints only supported on words");
         program(t, bp->address, bp->action, code, bp);
-        program(u, uint32_t(bp->value), bp->action, comparisonCode(bp->comparison) + code + 1, bp);
-        writeEemRegister(8 * u + 4, int(bp->mask & 0xFFFF));
-        combine(t, (1 << t) | (1 << u));
-        combine(u, (1 << t) | (1 << u));
+        program(u, uint32_t(bp->value), bp->action, comparisonCode(bp->comparison) + code + kEemOnDataBus, bp);
+        writeEemRegister(eemTrigger(u, kEemTriggerMask), int(bp->mask & 0xFFFF));
+        combine(t, eemTriggerBit(t) | eemTriggerBit(u));
+        combine(u, eemTriggerBit(t) | eemTriggerBit(u));
         return true;
     }
 
@@ -419,9 +430,9 @@ bool MSP430JTAGMonitorInterface::hasStopped()
         return false;
     basicTimerHeld = timerAHeld = timerBHeld = false;
     if (stopBasicTimer) {
-        savedBasicTimerControl = readUint8(kBtctl);
-        if (!(savedBasicTimerControl & kBtHold))
-            writeUint8(kBtctl, uint8_t(savedBasicTimerControl | kBtHold));
+        savedBasicTimerControl = readUint8(BTCTL);
+        if (!(savedBasicTimerControl & BTHOLD))
+            writeUint8(BTCTL, uint8_t(savedBasicTimerControl | BTHOLD));
         basicTimerHeld = true;
     }
     const struct {
@@ -429,14 +440,14 @@ bool MSP430JTAGMonitorInterface::hasStopped()
         uint32_t address;
         int& saved;
         bool& held;
-    } timers[2] = {{stopTimerA, kTactl, savedTimerAControl, timerAHeld},
-                   {stopTimerB, kTbctl, savedTimerBControl, timerBHeld}};
+    } timers[2] = {{stopTimerA, TACTL, savedTimerAControl, timerAHeld},
+                   {stopTimerB, TBCTL, savedTimerBControl, timerBHeld}};
     for (const auto& timer : timers) {
         if (!timer.on)
             continue;
         timer.saved = int(readPointer(timer.address));
-        if (timer.saved & kTimerMode)
-            writePointer(timer.address, uint64_t(timer.saved & ~kTimerMode));
+        if (timer.saved & kTimerModeMask)
+            writePointer(timer.address, uint64_t(timer.saved & ~kTimerModeMask));
         timer.held = true;
     }
     return true;
@@ -445,20 +456,20 @@ bool MSP430JTAGMonitorInterface::hasStopped()
 void MSP430JTAGMonitorInterface::restoreHeldTimers()
 {
     if (basicTimerHeld)
-        writeUint8(kBtctl, uint8_t(savedBasicTimerControl));
+        writeUint8(BTCTL, uint8_t(savedBasicTimerControl));
     if (timerAHeld)
-        writePointer(kTactl, uint64_t(savedTimerAControl));
+        writePointer(TACTL, uint64_t(savedTimerAControl));
     if (timerBHeld)
-        writePointer(kTbctl, uint64_t(savedTimerBControl));
+        writePointer(TBCTL, uint64_t(savedTimerBControl));
 }
 
 void MSP430JTAGMonitorInterface::applyClockControl()
 {
     switch (clockControlLevel()) {
-    case 1: writeEemRegister(kGeneralClock, generalClockControl & ~0x08); break;
+    case 1: writeEemRegister(kEemGeneralClock, generalClockControl & ~0x08); break;
     case 2:
-        writeEemRegister(kGeneralClock, generalClockControl & ~0x20);
-        writeEemRegister(kModuleClock, moduleClockControl);
+        writeEemRegister(kEemGeneralClock, generalClockControl & ~0x20);
+        writeEemRegister(kEemModuleClock, moduleClockControl);
         break;
     default: break;
     }
@@ -469,28 +480,28 @@ void MSP430JTAGMonitorInterface::applyClockControl()
 void MSP430JTAGMonitorInterface::setTraceEnabled(bool on)
 {
     const int v = readEemRegister(kStorageControlRead);
-    writeEemRegister(kStorageControl, on ? v | 1 : v & ~1);
+    writeEemRegister(kEemStorageControl, on ? v | kEemStorageEnabled : v & ~kEemStorageEnabled);
 }
 
 bool MSP430JTAGMonitorInterface::traceEnabled() const
 {
-    return const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & 1;
+    return const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & kEemStorageEnabled;
 }
 
 void MSP430JTAGMonitorInterface::clearTrace()
 {
-    writeEemRegister(kStorageControl, readEemRegister(kStorageControlRead) | 0x40);
+    writeEemRegister(kEemStorageControl, readEemRegister(kStorageControlRead) | kEemStorageReset);
 }
 
 void MSP430JTAGMonitorInterface::setTraceWrap(bool wrap)
 {
     const int v = readEemRegister(kStorageControlRead);
-    writeEemRegister(kStorageControl, wrap ? v & ~0x08 : v | 0x08);
+    writeEemRegister(kEemStorageControl, wrap ? v & ~kEemStorageOneShot : v | kEemStorageOneShot);
 }
 
 bool MSP430JTAGMonitorInterface::traceWraps() const
 {
-    return !(const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & 0x08);
+    return !(const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & kEemStorageOneShot);
 }
 
 int MSP430JTAGMonitorInterface::traceModes() const
@@ -500,21 +511,21 @@ int MSP430JTAGMonitorInterface::traceModes() const
 
 void MSP430JTAGMonitorInterface::setTraceMode(int mode)
 {
-    const int v = readEemRegister(kStorageControlRead) & ~6;
+    const int v = readEemRegister(kStorageControlRead) & ~kEemStorageModeMask;
     switch (mode) {
-    case trace_mode::kInstructions: writeEemRegister(kStorageControl, v | 2); break;
-    case trace_mode::kBreakpoints: writeEemRegister(kStorageControl, v); break;
-    case trace_mode::kCycles: writeEemRegister(kStorageControl, v | 6); break;
+    case trace_mode::kInstructions: writeEemRegister(kEemStorageControl, v | kEemStoreInstructions); break;
+    case trace_mode::kBreakpoints: writeEemRegister(kEemStorageControl, v | kEemStoreOnTriggers); break;
+    case trace_mode::kCycles: writeEemRegister(kEemStorageControl, v | kEemStoreCycles); break;
     default: break;
     }
 }
 
 int MSP430JTAGMonitorInterface::traceMode() const
 {
-    switch (const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & 6) {
-    case 2: return trace_mode::kInstructions;
-    case 0: return trace_mode::kBreakpoints;
-    case 6: return trace_mode::kCycles;
+    switch (const_cast<MSP430JTAGMonitorInterface*>(this)->readEemRegister(kStorageControlRead) & kEemStorageModeMask) {
+    case kEemStoreInstructions: return trace_mode::kInstructions;
+    case kEemStoreOnTriggers: return trace_mode::kBreakpoints;
+    case kEemStoreCycles: return trace_mode::kCycles;
     default: return 0;
     }
 }
@@ -522,14 +533,14 @@ int MSP430JTAGMonitorInterface::traceMode() const
 void MSP430JTAGMonitorInterface::rewindTrace()
 {
     const int flags = readEemRegister(kStorageControlRead);
-    if (!(flags & 0x100)) {
+    if (!(flags & kEemStorageWritten)) {
         traceRemaining = 0;
         return;
     }
-    const int n = readEemRegister(kStorageStatus) >> 10;
-    if (flags & 0x200) {
-        traceIndex = n & (kStorageEntries - 1);
-        traceRemaining = kStorageEntries;
+    const int n = readEemRegister(kEemStorageStatus) >> 10;
+    if (flags & kEemStorageWrapped) {
+        traceIndex = n & (kEemStorageEntries - 1);
+        traceRemaining = kEemStorageEntries;
     } else {
         traceIndex = 0;
         traceRemaining = n;
@@ -541,12 +552,12 @@ bool MSP430JTAGMonitorInterface::nextTraceEntry(uint32_t* address, uint32_t* val
     *cycles = 0;
     if (traceRemaining <= 0)
         return false;
-    writeEemRegister(kStorageIndex, traceIndex * 4);
-    *address = uint32_t(readEemRegister(kStorageData));
-    writeEemRegister(kStorageIndex, traceIndex * 4 + 1);
-    *value = uint32_t(readEemRegister(kStorageData));
+    writeEemRegister(kEemStorageIndex, traceIndex * 4);
+    *address = uint32_t(readEemRegister(kEemStorageData));
+    writeEemRegister(kEemStorageIndex, traceIndex * 4 + 1);
+    *value = uint32_t(readEemRegister(kEemStorageData));
     --traceRemaining;
-    traceIndex = (traceIndex + 1) & (kStorageEntries - 1);
+    traceIndex = (traceIndex + 1) & (kEemStorageEntries - 1);
     return true;
 }
 

@@ -77,6 +77,8 @@ public:
     virtual const char* clockModuleName(int j) = 0;
     virtual bool eraseFlashSegment(int address, int length) = 0;
     virtual bool isFlashAddress(unsigned address) const;
+    // A range widened to whole words: flash is erased and verified a word at a time.
+    static void widenToWords(int& address, int& length);
     // State 4: stopped.
     virtual bool isProcessorInState(int state) = 0;
     // Called once the processor is stopped: false when the stop was consumed and the target runs

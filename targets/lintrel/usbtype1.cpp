@@ -7,6 +7,7 @@
 
 #include "core/base/hexception.h"
 #include "targets/jtagdriver/msp430dops.h"
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/lintrel/lintrelops.h"
 #include "targets/usb/datalinks.h"
 
@@ -131,15 +132,6 @@ int close(Msp430dOps* o)
     return 1;
 }
 
-uint8_t reversed(uint8_t v)
-{
-    uint8_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (v & (1u << i))
-            r |= uint8_t(0x80 >> i);
-    return r;
-}
-
 int readChunks(Msp430dOps* o, uint8_t code, uint16_t a, int bytes, uint8_t* out)
 {
     for (int at = 0; at < bytes; at += kPacket) {
@@ -207,12 +199,12 @@ Msp430dOps* initUsbType1Ops(Msp430dOps* o)
     };
     o->shiftIR = [](Msp430dOps* p, uint8_t i) {
         Packet c(26);
-        c.b[4] = reversed(i);
+        c.b[4] = msp430_jtag::reversedBits(i);
         send(p, c);
     };
     o->shiftIRCapture = [](Msp430dOps* p, uint8_t i) {
         Packet c(27);
-        c.b[4] = reversed(i);
+        c.b[4] = msp430_jtag::reversedBits(i);
         return uint8_t(askWord(p, c));
     };
     o->shiftDR16 = [](Msp430dOps* p, uint16_t v) {

@@ -10,6 +10,8 @@
 #include "targets/jtagdriver/msp430jtag.h"
 #include "targets/targetservices.h"
 
+using namespace msp430_jtag;
+
 namespace {
 
 using msp430::WDTCTL;
@@ -269,8 +271,8 @@ void MSP430TargetInterface2::resetEem()
     Msp430dOps* o = ops.get();
     const int zeros[4] = {};
     for (int n = 0; n < triggerCount(); ++n)
-        o->writeEEMRegisters(o, 8 * n, 4, zeros);
-    for (int a : {0x82, 0x80, 0x88, 0x8A, 0x9E})
+        o->writeEEMRegisters(o, eemTrigger(n, kEemTriggerValue), 4, zeros);
+    for (int a : {kEemGeneralControl, kEemBreakReaction, kEemGeneralClock, kEemModuleClock, kEemStorageControl})
         writeEemRegister(a, 0);
     o->executePOR(o, nullptr, nullptr);
 }
@@ -515,17 +517,18 @@ bool MSP430TargetInterface2::verify(uint32_t address, uint32_t length, const uin
 
 void MSP430TargetInterface2::armStepTrigger()
 {
-    const int anyFetch[4] = {0, 0, 0xFFFF, 1};
-    ops->writeEEMRegisters(ops.get(), 0, 4, anyFetch);
-    ops->modifyEEMRegister(ops.get(), 0x80, 0xFFFF, 1);
+    // Trigger 0 on any fetch (every address bit masked), halting the CPU.
+    const int anyFetch[4] = {0, kEemOnFetch | kEemEqual, 0xFFFF, eemTriggerBit(0)};
+    ops->writeEEMRegisters(ops.get(), eemTrigger(0, kEemTriggerValue), 4, anyFetch);
+    ops->modifyEEMRegister(ops.get(), kEemBreakReaction, 0xFFFF, eemTriggerBit(0));
 }
 
 void MSP430TargetInterface2::restoreStepTrigger()
 {
     if (!stepArmed)
         return;
-    ops->writeEEMRegisters(ops.get(), 0, 4, savedStepTrigger);
-    ops->modifyEEMRegister(ops.get(), 0x80, 0xFFFE, savedBreakReaction & 1);
+    ops->writeEEMRegisters(ops.get(), eemTrigger(0, kEemTriggerValue), 4, savedStepTrigger);
+    ops->modifyEEMRegister(ops.get(), kEemBreakReaction, ~eemTriggerBit(0), savedBreakReaction & eemTriggerBit(0));
     stepArmed = false;
 }
 
@@ -534,8 +537,8 @@ void MSP430TargetInterface2::run(bool singleStep)
     Q_EMIT stateChanged(Running);
     state = Running;
     if (singleStep) {
-        ops->readEEMRegisters(ops.get(), 0, 4, savedStepTrigger);
-        ops->readEEMRegisters(ops.get(), 0x80, 1, &savedBreakReaction);
+        ops->readEEMRegisters(ops.get(), eemTrigger(0, kEemTriggerValue), 4, savedStepTrigger);
+        ops->readEEMRegisters(ops.get(), kEemBreakReaction, 1, &savedBreakReaction);
         stepArmed = true;
         armStepTrigger();
     }
@@ -572,7 +575,7 @@ void MSP430TargetInterface2::goFrom(uint32_t address, bool freeRun)
         return;
     }
     if (clockControlLevel() == 2) {
-        writeEemRegister(0x82, 13);
+        writeEemRegister(kEemGeneralControl, kEemEnabled | kEemEmulationClock | kEemEmulationFeatures);
         ops->executePOR(ops.get(), nullptr, nullptr);
     }
     applyClockControl();
@@ -585,8 +588,8 @@ void MSP430TargetInterface2::stop()
         return;
     CPUContext context;
     enterDebugState(context, false);
-    ops->readEEMRegisters(ops.get(), 0, 4, savedStepTrigger);
-    ops->readEEMRegisters(ops.get(), 0x80, 1, &savedBreakReaction);
+    ops->readEEMRegisters(ops.get(), eemTrigger(0, kEemTriggerValue), 4, savedStepTrigger);
+    ops->readEEMRegisters(ops.get(), kEemBreakReaction, 1, &savedBreakReaction);
     stepArmed = true;
     armStepTrigger();
     ops->startTarget(ops.get(), &context, 0, savedWatchdog());
@@ -678,7 +681,7 @@ bool MSP430TargetInterface2::isProcessorInState(int)
     if (heldForOperation)
         return false;  // halted only for the download, the program runs on afterwards
     if (!inDebugState) {
-        if (!(readEemRegister(0x82) & 0x80))
+        if (!(readEemRegister(kEemGeneralControl) & kEemHalted))
             return false;
         enterDebugStateWithCache(true);
     }
@@ -709,15 +712,16 @@ void MSP430TargetInterface2::setTrigger(int index, int address, int action)
 {
     reopenIfReleased();
     Msp430dOps* o = ops.get();
-    o->writeEEMRegisters(o, 8 * index, 1, &address);
-    const int bit = 1 << index;
+    o->writeEEMRegisters(o, eemTrigger(index, kEemTriggerValue), 1, &address);
+    const int bit = eemTriggerBit(index);
     if (action == 0) {
-        o->modifyEEMRegister(o, 0x80, 0xFFFF, bit);
+        o->modifyEEMRegister(o, kEemBreakReaction, 0xFFFF, bit);
         return;
     }
-    o->modifyEEMRegister(o, 0x80, ~bit, 0);
-    o->modifyEEMRegister(o, 0x98, 0xFFFF, bit);
-    o->modifyEEMRegister(o, 0x9E, ~6, action == 2 ? 0x51 : action == 3 ? 0x61 : 0x41);
+    o->modifyEEMRegister(o, kEemBreakReaction, ~bit, 0);
+    o->modifyEEMRegister(o, kEemStorageReaction, 0xFFFF, bit);
+    const int start = action == 2 ? kEemStorageStartOnTrigger : action == 3 ? kEemStorageStopOnTrigger : 0;
+    o->modifyEEMRegister(o, kEemStorageControl, ~kEemStorageModeMask, kEemStorageReset | start | kEemStorageEnabled);
 }
 
 void MSP430TargetInterface2::clearTrigger(int index, int action)
@@ -725,14 +729,14 @@ void MSP430TargetInterface2::clearTrigger(int index, int action)
     reopenIfReleased();
     Msp430dOps* o = ops.get();
     const int zeros[4] = {};
-    o->writeEEMRegisters(o, 8 * index, 4, zeros);
-    const int bit = 1 << index;
+    o->writeEEMRegisters(o, eemTrigger(index, kEemTriggerValue), 4, zeros);
+    const int bit = eemTriggerBit(index);
     if (action == 0) {
-        o->modifyEEMRegister(o, 0x80, ~bit, 0);
+        o->modifyEEMRegister(o, kEemBreakReaction, ~bit, 0);
         return;
     }
-    o->modifyEEMRegister(o, 0x98, ~bit, 0);
-    o->modifyEEMRegister(o, 0x9E, action == 2 ? ~0x10 : ~0x20, 0);
+    o->modifyEEMRegister(o, kEemStorageReaction, ~bit, 0);
+    o->modifyEEMRegister(o, kEemStorageControl, ~(action == 2 ? kEemStorageStartOnTrigger : kEemStorageStopOnTrigger), 0);
 }
 
 // ---- flash erase
@@ -742,12 +746,7 @@ bool MSP430TargetInterface2::eraseFlashSegment(int address, int length)
     reopenIfReleased();
     if (!isFlashAddress(unsigned(address)))
         return false;
-    if (address & 1) {
-        --address;
-        ++length;
-    }
-    if (length & 1)
-        ++length;
+    widenToWords(address, length);
     checkReach("Erase bytes failed", uint32_t(address), uint32_t(length));
     if (!ops->eraseSegment(ops.get(), uint16_t(address)))
         raiseRangeError("Erase bytes failed", uint32_t(address), uint32_t(length));

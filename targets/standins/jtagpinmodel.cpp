@@ -5,19 +5,6 @@
 
 using namespace msp430_jtag;
 
-namespace {
-
-uint8_t reversed(uint8_t v)
-{
-    uint8_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (v & (1u << i))
-            r |= uint8_t(0x80 >> i);
-    return r;
-}
-
-}  // namespace
-
 bool JtagPinModel::operation()
 {
     if (exhausted())
@@ -27,7 +14,7 @@ bool JtagPinModel::operation()
     // it was released at.
     if (!tce && !halted() && powered && !m->cpuOff() && steps < stepLimit) {
         ++steps;
-        m->step((m->eem.reg[0x82] & 1) != 0 && !firstAfterRelease);
+        m->step((m->eem.reg[kEemGeneralControl] & kEemEnabled) != 0 && !firstAfterRelease);
         firstAfterRelease = false;
     }
     return true;
@@ -141,7 +128,7 @@ int JtagPinModel::drWidth() const
 void JtagPinModel::rising()
 {
     switch (state) {
-    case CaptureIR: irShift = reversed(kJtagId); break;
+    case CaptureIR: irShift = reversedBits(kJtagId); break;
     case ShiftIR:
         tdo = irShift & 1;
         irShift = uint8_t((irShift >> 1) | (tdi << 7));

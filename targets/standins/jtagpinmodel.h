@@ -43,7 +43,7 @@ public:
     bool silent = false;
     bool jtagControls() const { return tce; }
     bool running() const { return !tce && !halted(); }
-    bool halted() const { return (m->eem.reg[0x82] & 0x80) != 0; }
+    bool halted() const { return (m->eem.reg[msp430_jtag::kEemGeneralControl] & msp430_jtag::kEemHalted) != 0; }
     int powerCycles = 0;
     int resetPulses = 0;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "targets/jtagdriver/msp430jtag.h"
+
 namespace {
 
 // Counts the loopback firmware takes at most (pulses; words, or bytes of a byte access): more is
@@ -12,15 +14,6 @@ constexpr uint32_t kMaxWords = 4096;
 
 uint16_t be(const uint8_t* p, int at) { return uint16_t(p[at] << 8 | p[at + 1]); }
 uint16_t le(const uint8_t* p, size_t at) { return uint16_t(p[at] | p[at + 1] << 8); }
-
-uint8_t reversed(uint8_t v)
-{
-    uint8_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        if (v & (1u << i))
-            r |= uint8_t(0x80 >> i);
-    return r;
-}
 
 class FetDevice final : public FetDriver {
 public:
@@ -310,9 +303,9 @@ void LoopbackAdapter::type1(const uint8_t* p)
         fw->writeRegisters(fw, &ctx, be(p, 4));
         break;
     }
-    case 26: fw->shiftIR(fw, reversed(p[4])); break;
+    case 26: fw->shiftIR(fw, msp430_jtag::reversedBits(p[4])); break;
     case 27:
-        put16(0, fw->shiftIRCapture(fw, reversed(p[4])));
+        put16(0, fw->shiftIRCapture(fw, msp430_jtag::reversedBits(p[4])));
         reply(r);
         break;
     case 28: fw->shiftDR16(fw, be(p, 4)); break;

@@ -9,8 +9,11 @@
 #include "objformat/msp430/msp430_isa.h"
 #include "objformat/msp430/msp430_peripherals.h"
 #include "targets/devicetableaccess.h"
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/sim/msp430monitor.h"
 #include "targets/target_limits.h"
+
+using namespace msp430_jtag;
 
 namespace {
 
@@ -18,7 +21,8 @@ namespace {
 constexpr int kWordProgram = 30, kBlockFirst = 25, kBlockNext = 18, kBlockEnd = 6;
 constexpr int kSegmentErase = 4819, kMassErase = 10593;
 
-constexpr uint16_t kReadWhileBusy = 0x3FFF;
+// What the flash answers while it is busy: a jump to itself.
+constexpr uint16_t kReadWhileBusy = msp430::kJumpToItself;
 
 }  // namespace
 
@@ -26,34 +30,35 @@ constexpr uint16_t kReadWhileBusy = 0x3FFF;
 
 uint16_t StandInEem::read(int a) const
 {
-    if (a < 0 || a >= 0xA0)
+    if (a < 0 || a >= kEemRegisterEnd)
         return 0;
-    if (!(a & 1))
+    if (!(a & kEemRead))
         return reg[a];
     switch (a) {
-    case 0x9B: return uint16_t(std::min(written, 8) << 10);
-    case 0x9D: {
-        const int index = reg[0x9A] >> 2;
-        const Entry& e = storage[index & 7];
-        return (reg[0x9A] & 1) ? e.value : e.address;
+    case kEemStorageStatus: return uint16_t(std::min(written, kEemStorageEntries) << 10);
+    case kEemStorageData: {
+        const int index = reg[kEemStorageIndex] >> 2;
+        const Entry& e = storage[index & (kEemStorageEntries - 1)];
+        return (reg[kEemStorageIndex] & 1) ? e.value : e.address;
     }
-    case 0x9F: return uint16_t(reg[0x9E] | (written ? 0x100 : 0) | (wrapped ? 0x200 : 0));
-    default: return reg[a - 1];
+    case kEemStorageControl + kEemRead:
+        return uint16_t(reg[kEemStorageControl] | (written ? kEemStorageWritten : 0) |
+                        (wrapped ? kEemStorageWrapped : 0));
+    default: return reg[a - kEemRead];
     }
 }
 
 void StandInEem::write(int a, uint16_t v)
 {
-    if (a < 0 || a >= 0xA0)
+    if (a < 0 || a >= kEemRegisterEnd)
         return;
-    a &= ~1;
-    if (a == 0x82) {
-        v = uint16_t((v & ~0x80) | (reg[a] & v & 0x80));  // the halted bit can only be cleared
-    }
-    if (a == 0x9E && (v & 0x40)) {
+    a &= ~kEemRead;
+    if (a == kEemGeneralControl)  // the halted bit can only be cleared
+        v = uint16_t((v & ~kEemHalted) | (reg[a] & v & kEemHalted));
+    if (a == kEemStorageControl && (v & kEemStorageReset)) {
         written = position = 0;
         wrapped = false;
-        v &= ~0x40;
+        v &= ~kEemStorageReset;
     }
     reg[a] = v;
 }
@@ -67,33 +72,27 @@ void StandInEem::clear()
 
 bool StandInEem::matches(int n, uint32_t address) const
 {
-    const uint16_t control = reg[8 * n + 2];
-    if ((control & 0x27) != 0)  // data accesses and data-bus compares never match a fetch
+    const uint16_t control = reg[eemTrigger(n, kEemTriggerControl)];
+    if ((control & kEemAccessMask) != kEemOnFetch)  // data accesses and data-bus compares never match a fetch
         return false;
-    const uint32_t mask = reg[8 * n + 4];
-    const uint32_t a = address & 0xFFFF & ~mask, v = reg[8 * n] & ~mask & 0xFFFF;
-    switch (control & 0x18) {
-    case 0x00: return a == v;
-    case 0x08: return a >= v;
-    case 0x10: return a <= v;
-    default: return a != v;
-    }
+    const uint32_t mask = reg[eemTrigger(n, kEemTriggerMask)];
+    return eemCompares(control, address & 0xFFFF & ~mask, reg[eemTrigger(n, kEemTriggerValue)] & ~mask & 0xFFFF);
 }
 
 bool StandInEem::react(uint32_t firing, uint32_t address)
 {
     bool halt = false;
     for (int n = 0; n < triggers; ++n) {
-        const uint16_t combination = reg[8 * n + 6];
+        const uint16_t combination = reg[eemTrigger(n, kEemTriggerCombination)];
         if (!combination || (combination & firing) != combination)
             continue;
-        if (reg[0x80] & (1u << n))
+        if (reg[kEemBreakReaction] & eemTriggerBit(n))
             halt = true;
-        if ((reg[0x98] & (1u << n)) && (reg[0x9E] & 1))
+        if ((reg[kEemStorageReaction] & eemTriggerBit(n)) && (reg[kEemStorageControl] & kEemStorageEnabled))
             store(uint16_t(address), 0);
     }
     if (halt)
-        reg[0x82] |= 0x80;
+        reg[kEemGeneralControl] |= kEemHalted;
     return halt;
 }
 
@@ -102,49 +101,41 @@ bool StandInEem::fetch(uint32_t address)
     uint32_t firing = 0;
     for (int n = 0; n < triggers; ++n)
         if (matches(n, address))
-            firing |= 1u << n;
+            firing |= eemTriggerBit(n);
     return firing && react(firing, address);
 }
 
 bool StandInEem::registers(const uint32_t* before, const uint32_t* after)
 {
     uint32_t firing = 0;
-    for (int r = 0; r < 2; ++r) {
-        const uint16_t control = reg[0x40 + 8 * r + 2];
-        const int n = (control >> 8) & 0xF;
+    for (int r = 0; r < kRegisterTriggers; ++r) {
+        const uint16_t control = reg[eemRegisterTrigger(r, kEemTriggerControl)];
+        const unsigned n = eemRegisterOf(control);
         bool any = false;
         for (int t = 0; t < triggers; ++t)
-            any = any || (reg[8 * t + 6] & (0x100u << r));
+            any = any || (reg[eemTrigger(t, kEemTriggerCombination)] & eemRegisterTriggerBit(r));
         if (!any)
             continue;
+        const uint32_t value = reg[eemRegisterTrigger(r, kEemTriggerValue)];
         // The PC counts as written when it enters a new place, not when it steps on.
         const bool written =
-            n == 0 ? (after[0] != before[0] && (after[0] <= reg[0x40 + 8 * r] || before[0] > reg[0x40 + 8 * r]))
-                   : after[n] != before[n];
+            n == 0 ? (after[0] != before[0] && (after[0] <= value || before[0] > value)) : after[n] != before[n];
         if (!written)
             continue;
-        const uint32_t mask = reg[0x40 + 8 * r + 4];
-        const uint32_t a = after[n] & 0xFFFF & ~mask, v = reg[0x40 + 8 * r] & ~mask;
-        bool holds;
-        switch (control & 0x18) {
-        case 0x00: holds = a == v; break;
-        case 0x08: holds = a >= v; break;
-        case 0x10: holds = a <= v; break;
-        default: holds = a != v; break;
-        }
-        if (holds)
-            firing |= 0x100u << r;
+        const uint32_t mask = reg[eemRegisterTrigger(r, kEemTriggerMask)];
+        if (eemCompares(control, after[n] & 0xFFFF & ~mask, value & ~mask))
+            firing |= eemRegisterTriggerBit(r);
     }
     return firing && react(firing, after[0]);
 }
 
 void StandInEem::store(uint32_t address, uint16_t value)
 {
-    if (written >= 8 && (reg[0x9E] & 0x08))
+    if (written >= kEemStorageEntries && (reg[kEemStorageControl] & kEemStorageOneShot))
         return;  // stop when full
     storage[position] = {uint16_t(address), value};
-    position = (position + 1) & 7;
-    if (++written > 8)
+    position = (position + 1) & (kEemStorageEntries - 1);
+    if (++written > kEemStorageEntries)
         wrapped = true;
 }
 

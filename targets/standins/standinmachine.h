@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objformat/msp430/msp430_peripherals.h"
+#include "targets/jtagdriver/msp430jtag.h"
 
 class MSP430Monitor;
 class MSP430Peripheral;
@@ -30,8 +31,9 @@ public:
     bool registers(const uint32_t* before, const uint32_t* after);
     void clear();
 
+    static constexpr int kRegisterTriggers = 2;
     int triggers;
-    uint16_t reg[0xA0] = {};
+    uint16_t reg[msp430_jtag::kEemRegisterEnd] = {};
 
 private:
     bool matches(int n, uint32_t address) const;
@@ -41,7 +43,7 @@ private:
     struct Entry {
         uint16_t address, value;
     };
-    Entry storage[8] = {};
+    Entry storage[msp430_jtag::kEemStorageEntries] = {};
     int written = 0;
     int position = 0;
     bool wrapped = false;

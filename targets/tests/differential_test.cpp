@@ -219,7 +219,7 @@ class Differential : public simtest::Simulator {
 protected:
     void compare(int blockCount, uint32_t seed)
     {
-        if (!table::haveProgram("mspdebug"))
+        if (!testsupport::onPath("mspdebug"))
             GTEST_SKIP() << "mspdebug is not installed";
         connect();
         Generator generator(seed);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 
+#include "core/base/tempdir.h"
 #include "objformat/loadfile/loadfile.h"
 #include "testsupport/msp430_table.h"
 #include "sim_fixture.h"
@@ -27,15 +28,8 @@ protected:
         for (const std::string& tool : {kBin + "azmo", kBin + "lenko", kTestBin + "simrun"})
             if (access(tool.c_str(), X_OK) != 0)
                 GTEST_SKIP() << tool << " has not been built";
-        char templ[] = "/tmp/target_programs_XXXXXX";
-        ASSERT_TRUE(mkdtemp(templ));
-        dir = templ;
-    }
-    void TearDown() override
-    {
-        if (!dir.empty())
-            fs::remove_all(dir);
-        Simulator::TearDown();
+        ASSERT_TRUE(directory.make("target_programs")) << directory.errorText();
+        dir = directory.path();
     }
     // Assembles and links the source into the given format; returns the output's path.
     std::string build(const std::string& source, const std::string& format, const std::string& extension,
@@ -52,6 +46,7 @@ protected:
         EXPECT_TRUE(fs::exists(image)) << out;
         return image;
     }
+    PrivateDirectory directory;
     std::string dir;
 };
 

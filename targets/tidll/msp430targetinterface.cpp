@@ -7,8 +7,11 @@
 #include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
+#include "targets/jtagdriver/msp430jtag.h"
 #include "targets/target_limits.h"
 #include "targets/targetservices.h"
+
+using namespace msp430_jtag;
 
 namespace {
 
@@ -301,7 +304,7 @@ void MSP430TargetInterface::goFrom(uint32_t address, bool freeRun)
         return;
     }
     if (clockControlLevel() == 2) {
-        writeEemRegister(0x82, 13);
+        writeEemRegister(kEemGeneralControl, kEemEnabled | kEemEmulationClock | kEemEmulationFeatures);
         dll().Reset(1, 0, 0);
     }
     applyClockControl();
@@ -390,11 +393,13 @@ void MSP430TargetInterface::setTrigger(int index, int address, int action)
     if (action == 0)
         return;
     int v = 0;
-    l.EEM_Write_Register(0x80, testRead(0x81, v) & ~(1 << index));
-    l.EEM_Write_Register(0x98, testRead(0x99, v) | (1 << index));
-    testRead(0x9F, v);
-    v = action == 2 ? v | 0x10 : action == 3 ? v | 0x20 : v & ~6;
-    l.EEM_Write_Register(0x9E, v | 0x41);
+    l.EEM_Write_Register(kEemBreakReaction, testRead(kEemBreakReaction + kEemRead, v) & ~eemTriggerBit(index));
+    l.EEM_Write_Register(kEemStorageReaction, testRead(kEemStorageReaction + kEemRead, v) | eemTriggerBit(index));
+    testRead(kEemStorageControl + kEemRead, v);
+    v = action == 2   ? v | kEemStorageStartOnTrigger
+        : action == 3 ? v | kEemStorageStopOnTrigger
+                      : v & ~kEemStorageModeMask;
+    l.EEM_Write_Register(kEemStorageControl, v | kEemStorageReset | kEemStorageEnabled);
 }
 
 void MSP430TargetInterface::clearTrigger(int index, int action)
@@ -404,11 +409,11 @@ void MSP430TargetInterface::clearTrigger(int index, int action)
     if (action == 0)
         return;
     int v = 0;
-    l.EEM_Write_Register(0x98, testRead(0x99, v) & ~(1 << index));
+    l.EEM_Write_Register(kEemStorageReaction, testRead(kEemStorageReaction + kEemRead, v) & ~eemTriggerBit(index));
     if (action == 2)
-        l.EEM_Write_Register(0x9E, testRead(0x9F, v) & ~0x10);
+        l.EEM_Write_Register(kEemStorageControl, testRead(kEemStorageControl + kEemRead, v) & ~kEemStorageStartOnTrigger);
     else if (action == 3)
-        l.EEM_Write_Register(0x9E, testRead(0x9F, v) & ~0x20);
+        l.EEM_Write_Register(kEemStorageControl, testRead(kEemStorageControl + kEemRead, v) & ~kEemStorageStopOnTrigger);
 }
 
 const char* MSP430TargetInterface::clockModuleName(int j)
@@ -516,12 +521,7 @@ bool MSP430TargetInterface::eraseFlashSegment(int address, int length)
 {
     if (!isFlashAddress(unsigned(address)))
         return false;
-    if (address & 1) {
-        --address;
-        ++length;
-    }
-    if (length & 1)
-        ++length;
+    widenToWords(address, length);
     if (dll().Erase(kMsp430EraseSegment, address, length) == -1)
         fail("FLASH erase failed: ");
     return true;

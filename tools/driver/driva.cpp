@@ -114,6 +114,7 @@ struct Driver {
     std::vector<std::string> objects;
 
     std::vector<std::string>& list(char letter) { return lists[(std::size_t)letterIndex(letter)]; }
+    const std::vector<std::string>& list(char letter) const { return lists[(std::size_t)letterIndex(letter)]; }
     const std::string& program(char letter) const { return programs[(std::size_t)letterIndex(letter)]; }
 
     void addObject(const std::string& object)
@@ -130,6 +131,7 @@ struct Driver {
     }
     std::string startupObject() const;
     std::string linkOutput() const;
+    std::optional<std::string> linkMap() const;
     bool prepare(std::vector<bool>& translated);
     int translate(const std::string& file, std::string base, bool topLevel, int kind);
     int link();
@@ -395,6 +397,17 @@ std::string Driver::linkOutput() const
     return (firstBase.empty() ? "a" : firstBase) + "." + extension;
 }
 
+// The file the linker writes its map to, as the linker reads its options: the last -M wins, and none,
+// an empty name or one starting with '-' is standard output.
+std::optional<std::string> Driver::linkMap() const
+{
+    std::optional<std::string> map;
+    for (const std::string& option : list('l'))
+        if (option.compare(0, 2, "-M") == 0)
+            map = option.size() > 2 && option[2] != '-' ? std::optional<std::string>(option.substr(2)) : std::nullopt;
+    return map;
+}
+
 int Driver::link()
 {
     std::vector<std::string> command{program('l')};
@@ -458,6 +471,8 @@ bool Driver::prepare(std::vector<bool>& translated)
         if (!noStartup)
             readable(startupObject());
         outputs.push_back(linkOutput());
+        if (const std::optional<std::string> map = linkMap())
+            outputs.push_back(*map);
     }
     try {
         for (const std::string& output : outputs)

@@ -9,16 +9,32 @@ using namespace msp430;
 namespace {
 
 inline uint16_t wordOf(const KVAXProcessorInsn* insn) { return uint16_t(insn->opcode & 0xFFFF); }
+// What the opcode word is; an extension word or a relaxed jump's mark in the high half changes none
+// of what the passes ask.
+inline Instruction decoded(uint32_t opcode) { return decodeWord(uint16_t(opcode)); }
+inline Instruction decoded(const KVAXProcessorInsn* insn) { return decoded(insn->opcode); }
 
-// Format I with PC as destination in register mode (a branch or arithmetic on PC).
-inline bool formatIToPc(uint16_t w) { return w >= kFormatIFirst && (w & kDestinationFieldsMask) == 0; }
-inline bool isCallWord(uint16_t w) { return (w & 0xFF80) == CALL; }
-inline bool isPushWord(uint16_t w) { return (w & 0xFF80) == PUSH; }
-inline bool isCallaWord(uint16_t w) { return w >= CallaRegister && w <= (CallaImmediate | 0xF); }
-inline bool isPushmPopm(uint16_t w) { return w >= PushmA && w <= (PopmW | 0xFF); }
-// POP into a register: MOV(.B) @SP+, Rn.
-inline bool isPopWord(uint32_t opcode) { return (opcode & 0xFFB0) == (MOV | kPopSource); }
+inline bool isCall(const Instruction& i) { return i.format == Format::FormatII && i.operation == CALL; }
+inline bool isPush(const Instruction& i) { return i.format == Format::FormatII && i.operation == PUSH; }
+inline bool isJump(const Instruction& i, uint16_t condition) { return i.format == Format::Jump && i.operation == condition; }
+// POP into a register: MOV(.B) @SP+, Rn, not extended.
+inline bool isPop(uint32_t opcode)
+{
+    const Instruction i = decoded(opcode);
+    return opcode <= 0xFFFF && i.format == Format::FormatI && i.operation == MOV && i.sourceRegister == SP &&
+           i.sourceMode == IncrementMode && i.destinationMode == RegisterMode;
+}
 constexpr uint32_t kPopSr = MOV | kPopSource | SR;
+// SP itself or @SP+ as the one operand or the source: what the instruction does moves the stack.
+inline bool readsSpItself(unsigned reg, unsigned mode)
+{
+    return reg == SP && (mode == RegisterMode || mode == IncrementMode);
+}
+// The opcode with the source's (Format II: the operand's) addressing mode replaced.
+inline uint32_t withSourceMode(uint32_t opcode, unsigned mode)
+{
+    return (opcode & ~uint32_t(sourceFields(0, IncrementMode))) | sourceFields(0, mode);
+}
 
 // One operand as the encoder sees it: its value and section, or nothing when it cannot be had.
 bool sameOperand(KVAXExpr* a, KVAXExpr* b)
@@ -56,17 +72,17 @@ void MSP430Optimizer::run(KVAXModule* module)
 
 bool MSP430Optimizer::writesPc(uint32_t word) const
 {
-    if (formatIToPc(uint16_t(word)))
-        return true;
+    const Instruction i = decoded(word);
+    switch (i.format) {
+    // A branch or arithmetic on PC.
+    case Format::FormatI: return i.destinationRegister == PC && i.destinationMode == RegisterMode;
     // RRC, SWPB, RRA and SXT of PC in register mode.
-    if (word >= kFormatIIFirst && word < PUSH && (word & kOperandFieldsMask) == PC)
-        return true;
+    case Format::FormatII: return i.operation < PUSH && i.sourceRegister == PC && i.sourceMode == RegisterMode;
     // The MSP430X address instructions into PC (RETA, MOVA, ADDA ... to PC), not those that write memory.
-    if (word < kFormatIIFirst) {
-        const unsigned form = word & kAddressFormMask;
-        return form != MovaToAbsolute && form != MovaToIndexed && (word & kRegisterFieldMask) == PC;
+    case Format::Address:
+        return i.operation != MovaToAbsolute && i.operation != MovaToIndexed && i.destinationRegister == PC;
+    default: return false;
     }
-    return false;
 }
 
 bool MSP430Optimizer::isControlTransfer(KVAXProcessorInsn* insn)
@@ -82,8 +98,10 @@ bool MSP430Optimizer::isUnconditionalTransfer(KVAXProcessorInsn* insn)
         return false;
     // Of the writes to PC only a plain MOV is a transfer that may be copied or end the code behind it:
     // ADD Rn, PC and the like reach the code that follows by offset.
-    return insn->opcode == RET || insn->opcode == RETI || (wordOf(insn) & 0xFC00) == JMP ||
-           (wordOf(insn) & kBranchMask) == kBranchForm;
+    const Instruction i = decoded(insn);
+    const bool branch = i.format == Format::FormatI && i.operation == MOV && i.width == Width::Word &&
+                        i.destinationRegister == PC && i.destinationMode == RegisterMode;
+    return insn->opcode == RET || insn->opcode == RETI || isJump(i, JMP) || branch;
 }
 
 bool MSP430Optimizer::isDirectCall(KVAXProcessorInsn* insn) { return insn->opcode == (CALL | kImmediateOperand); }
@@ -94,8 +112,7 @@ bool MSP430Optimizer::isJumpInsn(KVAXProcessorInsn* insn)
 {
     if (isExempt(insn))
         return false;
-    const uint16_t w = wordOf(insn) & 0xFC00;
-    return w >= JNZ && w <= JMP;
+    return decoded(insn).format == Format::Jump;
 }
 
 bool MSP430Optimizer::isReversibleJump(KVAXProcessorInsn* insn)
@@ -108,7 +125,7 @@ bool MSP430Optimizer::isReversibleJump(KVAXProcessorInsn* insn)
 
 bool MSP430Optimizer::isUnconditionalJump(KVAXProcessorInsn* insn)
 {
-    return !isExempt(insn) && (wordOf(insn) & 0xFC00) == JMP;
+    return !isExempt(insn) && isJump(decoded(insn), JMP);
 }
 
 void MSP430Optimizer::reverseJump(KVAXProcessorInsn* insn)
@@ -145,20 +162,19 @@ KVAXProcessorInsn* MSP430Optimizer::makeInsn(uint32_t opcode, KVAXExpr* target)
     return new KVAXMSP430Insn(opcode, target, nullptr, true);
 }
 
-bool MSP430Optimizer::usesSpDirectly(uint32_t w) const
+bool MSP430Optimizer::usesSpDirectly(uint32_t word) const
 {
-    if (w >= kFormatIFirst) {
-        const uint32_t src = w & kSourceFieldsMask;
-        return src == sourceFields(SP, RegisterMode) || src == sourceFields(SP, IncrementMode) ||
-               (w & kDestinationFieldsMask) == destinationFields(SP, RegisterMode);
+    const Instruction i = decoded(word);
+    switch (i.format) {
+    case Format::FormatI:
+        return readsSpItself(i.sourceRegister, i.sourceMode) ||
+               (i.destinationRegister == SP && i.destinationMode == RegisterMode);
+    case Format::Address: return i.sourceRegister == SP || i.destinationRegister == SP;  // in any form
+    case Format::FormatII:
+    case Format::Calla:
+    case Format::PushPop: return readsSpItself(i.sourceRegister, i.sourceMode);
+    default: return false;
     }
-    if (w < kFormatIIFirst)  // address instructions: SP as either register, in any form
-        return sourceRegister(uint16_t(w)) == SP || destinationRegister(uint16_t(w)) == SP;
-    if (w < kExtensionWord) {
-        const uint32_t op = w & kOperandFieldsMask;
-        return op == operandFields(SP, RegisterMode) || op == operandFields(SP, IncrementMode);
-    }
-    return false;
 }
 
 void MSP430Optimizer::classify(KVAXProcessorInsn* insn)
@@ -167,13 +183,16 @@ void MSP430Optimizer::classify(KVAXProcessorInsn* insn)
     if (isExempt(insn))
         return;
     const uint16_t w = wordOf(insn);
+    const Instruction i = decoded(w);
     const uint32_t op = insn->opcode;
     const bool transfer = op == RET || op == RETI || isJumpInsn(insn) || writesPc(w);
-    if (isCallWord(w) || isCallaWord(w)) {
+    // Every word of CALLA's row counts as a call, those no processor runs too.
+    if (isCall(i) || i.format == Format::Calla) {
         // A call moves into a subroutine only when it leaves the caller's frame alone.
         if (insn->insnFlags & KVAXInsnFlags::LeavesFrame)
             insn->insnFlags |= OptimizerMarks::StackNeutral;
-    } else if (!transfer && !isPushWord(w) && !isPopWord(op) && !isPushmPopm(w) && w != RETI && !usesSpDirectly(w)) {
+    } else if (!transfer && !isPush(i) && !isPop(op) && i.format != Format::PushPop && w != RETI &&
+               !usesSpDirectly(w)) {
         // A push is never stack-neutral: inside a subroutine it would stand where RET looks.
         insn->insnFlags |= OptimizerMarks::StackNeutral;
     }
@@ -183,32 +202,25 @@ void MSP430Optimizer::classify(KVAXProcessorInsn* insn)
 
 void MSP430Optimizer::adjustStackOperands(KVAXProcessorInsn* insn, uint32_t& flags)
 {
-    const uint16_t w = wordOf(insn);
-    const uint32_t toIndexed = (insn->opcode & ~uint32_t(0x20)) | 0x10;
-    if (w >= kFormatIFirst) {
-        const uint32_t src = w & kSourceFieldsMask;
-        if (src == sourceFields(SP, IndexedMode)) {
+    const Instruction i = decoded(insn);
+    const uint32_t toIndexed = withSourceMode(insn->opcode, IndexedMode);
+    // Format I's source, or the one operand. CALLA's absolute, symbolic and immediate forms hold
+    // address bits where the others name a register.
+    const bool oneOperand =
+        i.format == Format::FormatII || (i.format == Format::Calla && i.operation < CallaAbsolute);
+    if (i.format == Format::FormatI || oneOperand) {
+        if (i.sourceRegister == SP && i.sourceMode == IndexedMode) {
             insn->operand1 = plusTwo(insn->operand1);
             flags &= ~KVAXInsnFlags::LeavesFrame;
-        } else if (src == sourceFields(SP, IndirectMode)) {
+        } else if (i.sourceRegister == SP && i.sourceMode == IndirectMode) {
             insn->opcode = toIndexed;
             insn->operand1 = KVAXConstExpr::create(2);
             flags &= ~KVAXInsnFlags::LeavesFrame;
         }
-        if ((w & kDestinationFieldsMask) == destinationFields(SP, IndexedMode)) {
-            insn->operand2 = plusTwo(insn->operand2);
-            flags &= ~KVAXInsnFlags::LeavesFrame;
-        }
-    } else if (w >= kFormatIIFirst && w < kExtensionWord) {
-        const uint32_t o = w & kOperandFieldsMask;
-        if (o == operandFields(SP, IndexedMode)) {
-            insn->operand1 = plusTwo(insn->operand1);
-            flags &= ~KVAXInsnFlags::LeavesFrame;
-        } else if (o == operandFields(SP, IndirectMode)) {
-            insn->opcode = toIndexed;
-            insn->operand1 = KVAXConstExpr::create(2);
-            flags &= ~KVAXInsnFlags::LeavesFrame;
-        }
+    }
+    if (i.format == Format::FormatI && i.destinationRegister == SP && i.destinationMode == IndexedMode) {
+        insn->operand2 = plusTwo(insn->operand2);
+        flags &= ~KVAXInsnFlags::LeavesFrame;
     }
 }
 
@@ -249,12 +261,12 @@ int32_t MSP430Optimizer::peepholes(ItemList& items)
                 classify(insn);
                 ++n;
             }
-        } else if (isCallWord(wordOf(insn)) && leavesFrame) {
+        } else if (const Instruction call = decoded(insn); isCall(call) && leavesFrame) {
             if (next == items.end())
                 return n;
             if (nextIsReturn()) {
-                const uint32_t op = insn->opcode;
-                insn->opcode = ((op & 0xF) + 0x40) * 0x100 + (op & 0x30);
+                // CALL x then RET: MOV x, PC.
+                insn->opcode = MOV | sourceFields(call.sourceRegister, call.sourceMode) | PC;
                 insn->insnFlags = 0;
                 classify(insn);
                 int32_t removed = 0;
@@ -286,13 +298,15 @@ int32_t MSP430Optimizer::avoidCpu6Bug(ItemList& items)
         auto* insn = dynamic_cast<KVAXMSP430Insn*>(item);
         if (!insn || (insn->insnFlags & OptimizerMarks::InPlace))
             continue;
-        const uint16_t w = wordOf(insn);
-        if ((w & 0xF0B0) != (ADD | sourceFields(0, IndirectMode)))
+        // ADD(.B) @Rn, Rd becomes ADD 0(Rn), Rd.
+        const Instruction i = decoded(insn);
+        if (i.format != Format::FormatI || i.operation != ADD || i.sourceMode != IndirectMode ||
+            i.destinationMode != RegisterMode)
             continue;
-        const unsigned src = sourceRegister(w);
-        if (destinationRegister(w) == PC || src == PC || src == SR || src == CG)
+        const unsigned src = i.sourceRegister;
+        if (i.destinationRegister == PC || src == PC || src == SR || src == CG)
             continue;
-        insn->opcode = (insn->opcode & ~uint32_t(0x20)) | 0x10;
+        insn->opcode = withSourceMode(insn->opcode, IndexedMode);
         insn->operand1 = KVAXConstExpr::create(0);
         ++n;
     }

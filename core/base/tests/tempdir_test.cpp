@@ -83,6 +83,16 @@ TEST_F(TmpdirTest, APrivateDirectoryIsOursAloneAndGoesWithWhatItHolds)
     later.remove();
     EXPECT_FALSE(later.made());
     EXPECT_TRUE(base.entries() == std::set<std::string>{"outside"});
+
+    // One that is kept stays with what it holds.
+    std::string kept;
+    {
+        PrivateDirectory dir("kv-unit", base.path);
+        std::ofstream(dir("file")) << "x";
+        kept = dir.keep();
+        EXPECT_FALSE(dir.made());
+    }
+    EXPECT_EQ(testsupport::slurpFile(kept + "/file"), "x");
 }
 
 TEST_F(TmpdirTest, ADirectoryThatCannotBeMadeIsReported)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
+#include "core/base/tempdir.h"
 #include "testsupport/kvax_test_support.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -194,9 +195,9 @@ TEST(KVAXWriter, ImageAndFileStreams)
 {
     ScopedPool p;
     Bytes image = writeModule(buildSampleModule());
-    char dir[] = "/tmp/kvax-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string path = std::string(dir) + "/sample.kvo";
+    const PrivateDirectory scratch("kvax-test");
+    const std::string dir = scratch.path();
+    std::string path = dir + "/sample.kvo";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     fwrite(image.data(), 1, image.size(), f);
@@ -222,10 +223,10 @@ TEST(KVAXWriter, ImageAndFileStreams)
         HFileInputByteStream directory(dir);  // opens, but is no file to read whole
         FAIL();
     } catch (const HException& e) {
-        EXPECT_EQ(e.message, "can't read file " + std::string(dir));
+        EXPECT_EQ(e.message, "can't read file " + dir);
     }
     // A FIFO would block a plain read and the zero device never ends: both are refused at once.
-    const std::string fifo = std::string(dir) + "/pipe";
+    const std::string fifo = dir + "/pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     for (const std::string& other : {fifo, std::string("/dev/zero")}) {
         try {
@@ -235,8 +236,6 @@ TEST(KVAXWriter, ImageAndFileStreams)
             EXPECT_EQ(e.message, "can't read file " + other);
         }
     }
-    remove(fifo.c_str());
-    rmdir(dir);
 
     HByteStream grown(4, 2);
     for (int i = 0; i < 5; ++i)

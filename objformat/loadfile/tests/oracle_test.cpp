@@ -94,7 +94,7 @@ protected:
     void SetUp() override
     {
         for (const char* program : needs())
-            if (!haveProgram(program))
+            if (!testsupport::onPath(program))
                 GTEST_SKIP() << program << " is not installed";
     }
     virtual std::vector<const char*> needs() const { return {"srec_cat", "srec_cmp"}; }

@@ -63,7 +63,7 @@ const char* const kProgram[] = {
 
 TEST(Msp430Simulation, ConstantsAndLongJumpsRunAsWritten)
 {
-    if (!table::haveProgram("mspdebug"))
+    if (!testsupport::onPath("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
     std::map<uint32_t, uint8_t> image;
     uint32_t address = 0;

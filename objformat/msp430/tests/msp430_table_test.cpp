@@ -52,7 +52,7 @@ TEST(EncodingTable, EveryLineEncodesToItsBytesAndDecodesToItsInstructions)
 
 TEST(EncodingTable, MspdebugDisassemblesTheSameInstructions)
 {
-    if (!table::haveProgram("mspdebug"))
+    if (!testsupport::onPath("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
     const auto lines = table::read(kTablePath);
 

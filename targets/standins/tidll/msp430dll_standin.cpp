@@ -319,18 +319,20 @@ KV_EXPORT long MSP430_Breakpoint(long index, long address)
     if (index < 0 || index >= m->triggerCount)
         return failWith(kBadArgument);
     StandInEem& e = m->eem;
-    const int base = 8 * int(index);
+    using namespace msp430_jtag;
+    const int n = int(index);
+    uint16_t& breaks = e.reg[kEemBreakReaction];
     if (address == 0) {
-        for (int i = 0; i < 4; ++i)
-            e.reg[base + 2 * i] = 0;
-        e.reg[0x80] = uint16_t(e.reg[0x80] & ~(1u << index));
+        for (int offset : {kEemTriggerValue, kEemTriggerControl, kEemTriggerMask, kEemTriggerCombination})
+            e.reg[eemTrigger(n, offset)] = 0;
+        breaks = uint16_t(breaks & ~eemTriggerBit(n));
         return 0;
     }
-    e.reg[base] = uint16_t(address);
-    e.reg[base + 2] = 0;
-    e.reg[base + 4] = 0;
-    e.reg[base + 6] = uint16_t(1u << index);
-    e.reg[0x80] = uint16_t(e.reg[0x80] | (1u << index));
+    e.reg[eemTrigger(n, kEemTriggerValue)] = uint16_t(address);
+    e.reg[eemTrigger(n, kEemTriggerControl)] = kEemOnFetch | kEemEqual;
+    e.reg[eemTrigger(n, kEemTriggerMask)] = 0;
+    e.reg[eemTrigger(n, kEemTriggerCombination)] = uint16_t(eemTriggerBit(n));
+    breaks = uint16_t(breaks | eemTriggerBit(n));
     return 0;
 }
 

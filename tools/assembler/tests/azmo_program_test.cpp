@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "azmo_fixture.h"
+#include "core/base/tempdir.h"
 #include "testsupport/unprivileged.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/msp430/kvax_msp430_reader.h"
@@ -20,17 +21,12 @@ class AzmoProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/azmo_test_XXXXXX";
-        ASSERT_TRUE(mkdtemp(templ));
-        dir = templ;
+        ASSERT_TRUE(directory.make("azmo_test")) << directory.errorText();
+        dir = directory.path();
         old = fs::current_path();
         fs::current_path(dir);
     }
-    void TearDown() override
-    {
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::current_path(old); }
     void write(const std::string& name, const std::string& text)
     {
         fs::create_directories(fs::path(name).parent_path().empty() ? "." : fs::path(name).parent_path());
@@ -71,6 +67,7 @@ protected:
         return values;
     }
 
+    PrivateDirectory directory;
     std::string dir;
     fs::path old;
     std::ostringstream err;
@@ -408,16 +405,14 @@ TEST(AzmoExample, TheBlinkExampleAssemblesCleanly)
 {
     const auto old = fs::current_path();
     fs::current_path(std::string(KV_SOURCE_DIR) + "/examples/blink");
-    char templ[] = "/tmp/azmo_blink_XXXXXX";
-    ASSERT_TRUE(mkdtemp(templ));
-    const std::string object = std::string(templ) + "/blink.o";
+    const PrivateDirectory scratch("azmo_blink");
+    const std::string object = scratch("blink.o");
     std::vector<const char*> argv{"azmo", "-g", "blink.s43", "-o", object.c_str()};
     std::ostringstream err;
     EXPECT_EQ(azmo::azmoMain((int)argv.size(), argv.data(), err), 0);
     EXPECT_EQ(err.str(), "");
     EXPECT_TRUE(fs::exists(object));
     fs::current_path(old);
-    fs::remove_all(templ);
 }
 
 }  // namespace

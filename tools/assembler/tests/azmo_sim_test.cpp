@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "azmo_fixture.h"
+#include "core/base/tempdir.h"
 #include "testsupport/msp430_table.h"
 
 namespace fs = std::filesystem;
@@ -28,11 +29,10 @@ TEST(AzmoSimulator, AnAssembledAndLinkedProgramComputesItsResults)
     const std::string lenko = std::string(KV_BINARY_DIR) + "/bin/lenko";
     if (access(lenko.c_str(), X_OK) != 0)
         GTEST_SKIP() << "lenko has not been built";
-    if (!table::haveProgram("mspdebug"))
+    if (!testsupport::onPath("mspdebug"))
         GTEST_SKIP() << "mspdebug is not installed";
-    char templ[] = "/tmp/azmo_sim_XXXXXX";
-    ASSERT_TRUE(mkdtemp(templ));
-    const std::string dir = templ;
+    const PrivateDirectory scratch("azmo_sim");
+    const std::string dir = scratch.path();
     std::ofstream(dir + "/prog.s43") << R"(
         .text
         .EXPORT main
@@ -84,7 +84,6 @@ table   .DW     0x100, 0x23
     EXPECT_EQ(registerValue(out, "R11"), 42) << out;
     EXPECT_EQ(registerValue(out, "R12"), 3) << out;
     EXPECT_EQ(registerValue(out, "SP"), 0x400) << out;
-    fs::remove_all(dir);
 }
 
 }  // namespace

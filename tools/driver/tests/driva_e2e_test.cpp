@@ -9,10 +9,7 @@ namespace {
 
 using namespace drivatest;
 
-bool onPath(const std::string& program)
-{
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testsupport::onPath;
 
 const char* const kMain = R"(
  .text

@@ -318,26 +318,38 @@ TEST_F(DrivaTest, AnOutputThatIsAnInputIsRefusedBeforeAnythingRuns)
     struct Case {
         std::vector<std::string> args;
         std::string output;
+        std::string input = "counter.s43";
     };
     const Case cases[] = {
         {{"counter.s43", "triple.s43", "-o", "counter.s43"}, "counter.s43"},
         {{"-Fhex", "counter.s43", "triple.s43", "-o", "counter.s43"}, "counter.s43"},
         {{"counter.s43", "triple.s43", "-o", "link.s43"}, "link.s43"},
-        {{"triple.s43", "link.s43", "-o", "./counter.s43"}, "./counter.s43"},
+        {{"triple.s43", "link.s43", "-o", "./counter.s43"}, "./counter.s43", "link.s43"},
         {{"-Fs43", "counter.s43"}, "counter.s43"},
         {{"-c", "counter.s43", "-o", "counter.s43"}, "counter.s43"},
         {{"-ar", "-o", "counter.s43", "triple.s43", "counter.s43"}, "counter.s43"},
+        // The link map is an output of the run as well, by its own option or passed to the linker.
+        {{"counter.s43", "triple.s43", "-o", "prog.kvx", "-Mcounter.s43"}, "counter.s43"},
+        {{"-M-", "-Mlink.s43", "counter.s43", "-o", "prog.kvx"}, "link.s43"},
+        {{"counter.s43", "-Wl,-Mcounter.s43", "-o", "prog.kvx"}, "counter.s43"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"-v", "-s-"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         RunResult r = driva(args);
         EXPECT_EQ(r.status, 1) << c.output;
-        const std::string input = c.args[0] == "triple.s43" && c.output != "counter.s43" ? "link.s43" : "counter.s43";
-        EXPECT_EQ(r.err, diag() + "output " + c.output + " is the same file as the input " + input + "\n") << r.err;
+        EXPECT_EQ(r.err, diag() + "output " + c.output + " is the same file as the input " + c.input + "\n") << r.err;
         EXPECT_EQ(slurpFile(work("counter.s43")), source);
         EXPECT_TRUE(fs::is_symlink(work("link.s43")));
+        EXPECT_FALSE(fs::exists(work("prog.kvx")));
         EXPECT_TRUE(fs::is_empty(work("tmp")));
+    }
+    // A map that goes to standard output, or that a later option sends there, names no file.
+    write("prog.s43", " .text\n .PUBLIC start\nstart:\n RET\n");
+    for (const char* map : {"-M", "-M-", "-Wl,-M-"}) {
+        RunResult r = driva({"-s-", "-TCODE=4000", "-Mcounter.s43", map, "prog.s43", "-o", "prog.kvx"});
+        EXPECT_EQ(r.status, 0) << map << r.err;
+        EXPECT_EQ(slurpFile(work("counter.s43")), source);
     }
     // The start-up object is an input of the link too.
     RunResult r = driva({"counter.s43", "-o", lib("crt0.kvo")});

@@ -22,12 +22,8 @@ namespace {
 using hextest::runsOf;
 using hextest::tool;
 using kvaxtest::ModuleBuilder;
+using testsupport::onPath;
 using testsupport::runProgram;
-
-bool installed(const char* program)
-{
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // Code, constants, initialised data, reserved space, and vectors with a gap between two of them.
 const char* const kProgram = R"(
@@ -78,7 +74,7 @@ const char* srecFormat(const std::string& key)
 
 TEST(HexOracle, EveryFormatAndLaneReadsBackToTheLinkersImage)
 {
-    if (!installed("srec_cat") || !installed("srec_cmp"))
+    if (!onPath("srec_cat") || !onPath("srec_cmp"))
         GTEST_SKIP() << "srecord is not installed";
     testsupport::TestDir dir;
     std::ofstream(dir("prog.s43")) << kProgram;

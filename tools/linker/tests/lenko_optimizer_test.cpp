@@ -490,6 +490,63 @@ TEST(LenkoOptimizer, StackNeutralMarks)
     }
 }
 
+// Words as the decoder reads them: what writes PC ends a block, what moves the stack is never
+// stack-neutral, and every word of CALLA's row is a call (neutral only when marked so).
+TEST(LenkoOptimizer, EachWordIsClassifiedByWhatItDoes)
+{
+    struct Case {
+        uint32_t word;
+        uint32_t flags;
+        bool control, neutral;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x1000, 0, true, false, "RRC PC"},
+        {0x1040, 0, true, false, "RRC.B PC"},
+        {0x1180, 0, true, false, "SXT PC"},
+        {0x1005, 0, false, true, "RRC R5"},
+        {0x1010, 0, false, true, "RRC 0(PC): memory, not PC"},
+        {0x1200, 0, false, false, "PUSH PC"},
+        {0x1101, 0, false, false, "RRA SP"},
+        {0x1131, 0, false, false, "RRA @SP+"},
+        {0x1121, 0, false, true, "RRA @SP"},
+        {0x0110, 0, true, false, "RETA: MOVA @SP+, PC"},
+        {0x05E0, 0, true, false, "ADDA R5, PC"},
+        {0x0560, 0, false, true, "MOVA R5, &abs20: memory, whatever bits 3-0 hold"},
+        {0x0170, 0, false, false, "MOVA SP, x(R0)"},
+        {0x0511, 0, false, false, "MOVA @R5+, SP"},
+        {0x4135, 0, false, false, "POP R5"},
+        {0x4175, 0, false, false, "POP.B R5"},
+        {0x41B5, 0, false, false, "MOV @SP+, 0(R5)"},
+        {0x4105, 0, false, false, "MOV SP, R5"},
+        {0x4501, 0, false, false, "MOV R5, SP"},
+        {0x4581, 0, false, true, "MOV R5, 0(SP)"},
+        {0x4500, 0, true, false, "MOV R5, PC"},
+        {0x4580, 0, false, true, "MOV R5, 0(PC): memory, not PC"},
+        {0x1285, 0, false, false, "CALL R5"},
+        {0x1285, 1, false, true, "CALL R5, leaving the frame alone"},
+        {0x1345, 0, false, false, "CALLA R5"},
+        {0x13B0, 1, false, true, "CALLA #imm20, leaving the frame alone"},
+        {0x13C0, 0, false, false, "a word of CALLA's row that no processor runs"},
+        {0x13FF, 0, false, false, "the last of them"},
+        {0x13FF, 1, false, true, "the last of them, marked"},
+        {0x1505, 0, false, false, "PUSHM.W #1, R5"},
+        {0x1705, 0, false, false, "POPM.W #1, R5"},
+        {0x2000, 0, true, false, "JNZ"},
+        {0x3FFF, 0, true, false, "JMP"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        auto* insn = static_cast<KVAXMSP430Insn*>(f.opt->makeInsn(c.word, nullptr));
+        insn->insnFlags = c.flags;
+        f.opt->classify(insn);
+        EXPECT_EQ(f.opt->isControlTransfer(insn), c.control) << c.what;
+        EXPECT_EQ((insn->insnFlags & OptimizerMarks::StackNeutral) != 0, c.neutral) << c.what;
+        EXPECT_EQ((insn->insnFlags & OptimizerMarks::Ordinary) != 0, !c.control) << c.what;
+        delete insn;
+    }
+}
+
 TEST(LenkoOptimizer, OptionTable)
 {
     struct Row {
