@@ -331,12 +331,8 @@ SOSProject* sosReadCacheText(const QByteArray& text)
     if (error || name.isNull())
         return nullptr;
     auto root = std::make_unique<SOSProject>();
-    if (name.startsWith("$$$")) {
-        root->tripleDollarMark = 1;
-        name.remove(0, 3);
-    }
-    if (name.startsWith("$$") && !name.startsWith("$/"))
-        name.remove(0, 2);
+    // Both marks are kept, so that the line is written back as it was read.
+    takeMarks(name, root.get());
     if (name.isEmpty())
         return nullptr;  // a root without a name names no project path
     root->name = name;

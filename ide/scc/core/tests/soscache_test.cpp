@@ -116,6 +116,16 @@ TEST(SosCache, MalformedTextsGiveNoTree)
     EXPECT_EQ(sosReadCacheText(deep), nullptr) << "nesting beyond the bound";
 }
 
+TEST(SosCache, TheRootLineIsWrittenBackAsItWasRead)
+{
+    for (const char* line : {"$/", "$$$$/", "$$$$$$$$root", "$$x"}) {
+        const QByteArray text = "$$$Version 3.0$$$\r\n$/\r\n" + QByteArray(line) + "\r\n\r\n\r\n\r\n";
+        std::unique_ptr<SOSProject> root(sosReadCacheText(text));
+        ASSERT_TRUE(root) << line;
+        EXPECT_EQ(sosCacheText(root.get(), nullptr), text) << line;
+    }
+}
+
 TEST(SosCache, OlderLayoutConvertsItsTimesAndLoads)
 {
     const qint64 plain = 1767225600;
