@@ -65,6 +65,14 @@ QStringList builtInCodeTemplates()
     return texts;
 }
 
+QString sourceOffSiteHomeDefault()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::home().filePath(QStringLiteral(".local/share"));
+    return data + QStringLiteral("/SourceOffSite");
+}
+
 QString composedText(OptionId id, ComposedField field)
 {
     const QString shortName = QString::fromUtf8(productShortName());
@@ -77,6 +85,11 @@ QString composedText(OptionId id, ComposedField field)
         // Projects belong to the user, not to the installation (which is not writable on Linux).
         if (field == ComposedField::Default)
             return QDir::home().filePath(QStringLiteral("Projects"));
+        break;
+    case OptionId::sourceCodeControlSOSHome:
+        // Key files and the project cache are the user's own, in a directory only the user may read.
+        if (field == ComposedField::Default)
+            return sourceOffSiteHomeDefault();
         break;
     case OptionId::permitMultipleVarnelInstances:
         if (field == ComposedField::Name)

@@ -56,6 +56,9 @@ QStringList rowChoices(const OptionRow& row);
 // of the projects directory, and the name and description that carry the product's short name.
 enum class ComposedField { Default, Name, Description };
 QString composedText(OptionId id, ComposedField field);
+// The SourceOffSite home's default: "SourceOffSite" in the user's data directory ($XDG_DATA_HOME,
+// else ~/.local/share).
+QString sourceOffSiteHomeDefault();
 
 // The built-in code templates: abbreviation, description and body for each, three texts per
 // template; a body's lines are separated by "\n", and "|" marks where the caret goes.

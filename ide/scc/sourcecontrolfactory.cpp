@@ -3,6 +3,8 @@
 #include "core/settings/environment_settings.h"
 #include "ide/frame/sessionmanager.h"
 #include "ide/scc/core/cvsinterface.h"
+#include "ide/scc/core/sourceoffsiteinterface.h"
+#include "ide/scc/core/visualsourcesafeinterface.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ struct ProviderKind {
 };
 const ProviderKind kProviders[] = {
     {"CVS", "CVS", []() -> SourceCodeControlSystemInterface* { return new CVSInterface; }},
+    {"Visual SourceSafe", "VSS", []() -> SourceCodeControlSystemInterface* { return new VisualSourceSafeInterface; }},
+    {"SourceOffSite", "SOS", []() -> SourceCodeControlSystemInterface* { return new SourceOffSiteInterface; }},
 };
 
 const ProviderKind* kindOf(const QString& text)

@@ -1,12 +1,18 @@
 #pragma once
 // The IDE's answers to the providers' questions: the IDE's message box (plain text, so paths and
-// program output show as written) and the providers' login dialogs.
+// server output show as written), the providers' login and server dialogs and their pickers.
 #include "ide/scc/core/prompts.h"
 
 class WidgetSourceControlPrompts : public SourceControlPrompts {
 public:
     void information(const QString& caption, const QString& text) override;
     bool cvsLogin(QString& cvsRoot) override;
+    bool ask(Question kind, const QString& caption, const QString& text) override;
+    bool vssLogin(QString& user, QString& password, const QStringList& databases, QString& database) override;
+    bool sosServer(QString& server, QString& port) override;
+    bool allowPlainLogin(const QString& server) override;
+    std::unique_ptr<ProjectPicker> vssPicker(IVSSDatabase* database) override;
+    std::unique_ptr<ProjectPicker> sosPicker(SourceOffSiteInterface* provider) override;
 };
 
 // Makes the widget prompts the program's, for as long as the program runs.

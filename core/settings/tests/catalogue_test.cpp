@@ -9,6 +9,7 @@
 
 #include "core/qt/escapedlist.h"
 #include "core/settings/environment_settings.h"
+#include "core/settings/option_table.h"
 #include "qt_print.h"
 
 namespace {
@@ -54,8 +55,8 @@ QString linuxDefault(int no, const QString& catalogueDefault)
         return QStringLiteral("xdg-open");
     case 95:  // under the user's home instead of the installation
         return QDir::homePath() + QStringLiteral("/Projects");
-    case 138:  // no C: drive
-        return QStringLiteral("/opt/SourceOffSite");
+    case 138:  // the user's own data directory, not a shared one
+        return sourceOffSiteHomeDefault();
     default: return catalogueDefault;
     }
 }

@@ -14,3 +14,22 @@ inline constexpr int kCvsPollMilliseconds = 50;
 // Backups of a working file are named "<file>.removed", then "<file>.removed.1" and on; past this
 // many taken names the operation gives up rather than overwrite one.
 inline constexpr int kMaxBackupNameTries = 1000;
+
+// ---- SourceOffSite client: what a server may send before it is taken to be broken or hostile.
+// A message head (code line and headers) longer than this is refused unread.
+inline constexpr int kSosMaxHeadBytes = 64 * 1024;
+// A body, as sent or inflated, larger than this is refused before anything is allocated for it.
+inline constexpr qint64 kSosMaxBodyBytes = 512LL * 1024 * 1024;
+// Digits a length header or an enciphered length field may hold (more cannot be a valid length).
+inline constexpr int kSosMaxLengthDigits = 10;
+// A server that sends nothing for this long fails the exchange (a stalled peer never hangs the IDE).
+inline constexpr int kSosSocketTimeoutMilliseconds = 60 * 1000;
+// Answers to earlier requests skipped while waiting for one's own; past this the wait gives up.
+inline constexpr int kSosMaxStaleAnswers = 1000;
+// Nesting of projects read from a server's tree or a cache file; deeper is refused as malformed.
+inline constexpr int kSosMaxProjectDepth = 256;
+// Key files are a few hundred bytes; cache files hold one line per project and four per file.
+inline constexpr qint64 kSosMaxKeyFileBytes = 64 * 1024;
+inline constexpr qint64 kSosMaxCacheFileBytes = 256LL * 1024 * 1024;
+// Pieces in which plain file bodies are streamed to and from the socket.
+inline constexpr int kSosFilePieceBytes = 64 * 1024;

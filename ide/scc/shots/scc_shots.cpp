@@ -1,20 +1,32 @@
 // Source control's windows for ./dev shots: the Source Control Status window over a solution with
-// files in every state, filtered to the different ones with a row's context menu open, and the
-// CVS login dialog with a root whose password shows masked.
+// files in every state, filtered to the different ones with a row's context menu open, the CVS
+// login dialog with a root whose password shows masked, the SourceSafe login dialog and picker
+// over the stand-in server, and the SourceOffSite server dialog and picker over the mock server.
 #include "testsupport/shots.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <memory>
 
+#include "core/settings/environment_settings.h"
 #include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/scc/core/sosmessage.h"
+#include "ide/scc/core/sourceoffsiteinterface.h"
 #include "ide/scc/cvslogindialog.h"
 #include "ide/scc/doubles/explorerdouble.h"
 #include "ide/scc/doubles/hostdouble.h"
+#include "ide/scc/doubles/promptsdouble.h"
 #include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/doubles/sosmockserver.h"
+#include "ide/scc/doubles/vssstandin.h"
 #include "ide/scc/scshowstatuswindow.h"
+#include "ide/scc/sosdialogs.h"
+#include "ide/scc/vssdialogs.h"
 
 namespace {
 
@@ -107,5 +119,93 @@ KV_SHOT(login, "scc-cvs-login")
     d->show();
     return d;
 }
+
+KV_SHOT(vssLogin, "scc-vss-login")
+{
+    return new VSSLoginDialog(nullptr, QStringLiteral("ann"), QStringLiteral("s3cret"),
+                              {QStringLiteral("Firmware"), QStringLiteral("Tools"), QStringLiteral("Archive")});
+}
+
+namespace {
+
+// A database of boards and their modules in the stand-in server, logged in to.
+struct VssPickerParts {
+    VssPickerParts()
+    {
+        const QString folder = vssstandin::Server::makeDatabase(dir.filePath(QStringLiteral("db")),
+                                                                {{QStringLiteral("ann"), QStringLiteral("pw")}});
+        for (const char* p : {"Blinky/Application", "Blinky/Boot", "Blinky/Drivers/Timers", "Blinky/Drivers/Uart",
+                              "Sensors/Firmware", "Tools"})
+            QDir().mkpath(folder + QStringLiteral("/data/") + QLatin1String(p));
+        server.createDatabase(standinDatabase);
+        standinDatabase->Open(folder + QStringLiteral("/srcsafe.ini"), QStringLiteral("ann"), QStringLiteral("pw"));
+    }
+    QTemporaryDir dir;
+    vssstandin::Server server;
+    std::unique_ptr<IVSSDatabase> standinDatabase;
+};
+
+class VssPickerShot : private VssPickerParts, public VSSExplorer {
+public:
+    VssPickerShot() : VSSExplorer(standinDatabase.get())
+    {
+        setPrompt(QStringLiteral("Select VSS project containing \n/home/ann/blinky/blinky.kvp"));
+        list()->QTreeWidget::expandAll();
+        for (QTreeWidgetItemIterator it(list()); *it; ++it)
+            if (projectItemPath(*it) == QLatin1String("$/Blinky/Application"))
+                list()->setCurrentItem(*it);
+    }
+};
+
+// The mock server with a few projects, and a provider logged in to it on the plain channel.
+struct SosPickerParts {
+    SosPickerParts()
+        : mock(QJsonObject{
+              {QStringLiteral("greeting"), QStringLiteral("plain")},
+              {QStringLiteral("users"), QJsonObject{{QStringLiteral("ann"), sosmock::user(QStringLiteral("pw"))}}},
+              {QStringLiteral("projects"),
+               QJsonArray{QStringLiteral("$/Blinky"), QStringLiteral("$/Blinky/Application"),
+                          QStringLiteral("$/Blinky/Boot"), QStringLiteral("$/Sensors"),
+                          QStringLiteral("$/Sensors/Firmware"), QStringLiteral("$/Tools")}}})
+    {
+        setSourceControlPrompts(&prompts);
+        EnvironmentSettings* settings = EnvironmentSettings::instance();
+        settings->sourceCodeControlSOSHome()->setValueText(home.path());
+        settings->sourceCodeControlSOSServer()->setValueText(QStringLiteral("127.0.0.1"));
+        SourceOffSiteInterface::allowPlainLogins(QStringLiteral("127.0.0.1"));
+        prompts.portAnswer = QString::number(mock.port());
+        prompts.loginAnswers.push_back(
+            sccdouble::RecordingPrompts::Login{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Main")});
+        loggedIn.login();
+    }
+    ~SosPickerParts() { setSourceControlPrompts(nullptr); }
+    QTemporaryDir home;
+    sosmock::MockServer mock;
+    sccdouble::RecordingPrompts prompts;
+    SourceOffSiteInterface loggedIn;
+};
+
+class SosPickerShot : private SosPickerParts, public SOSExplorer {
+public:
+    SosPickerShot() : SOSExplorer(&loggedIn)
+    {
+        setPrompt(QStringLiteral("Select VSS project containing \n/home/ann/blinky/blinky.kvp"));
+        list()->QTreeWidget::expandAll();
+        for (QTreeWidgetItemIterator it(list()); *it; ++it)
+            if (projectItemPath(*it) == QLatin1String("$/Blinky"))
+                list()->setCurrentItem(*it);
+    }
+};
+
+}  // namespace
+
+KV_SHOT(vssPicker, "scc-vss-picker") { return new VssPickerShot; }
+
+KV_SHOT(sosServer, "scc-sos-server")
+{
+    return new SOSServerDialog(nullptr, QStringLiteral("sos.example.org"), QStringLiteral("8888"));
+}
+
+KV_SHOT(sosPicker, "scc-sos-picker") { return new SosPickerShot; }
 
 KV_SHOTS_MAIN()

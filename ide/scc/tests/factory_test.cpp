@@ -3,6 +3,8 @@
 
 #include "ide/frame/sessionmanager.h"
 #include "ide/scc/core/cvsinterface.h"
+#include "ide/scc/core/sourceoffsiteinterface.h"
+#include "ide/scc/core/visualsourcesafeinterface.h"
 #include "ide/scc/doubles/promptsdouble.h"
 #include "ide/scc/doubles/recordingprovider.h"
 #include "ide/scc/sourcecontrolfactory.h"
@@ -17,17 +19,39 @@ protected:
         destroySourceControlInterface(sessions);
         setSourceControl(nullptr);
     }
-    void choose(const char* provider) { settings->sourceCodeControlProvider()->setValue(QString::fromLatin1(provider)); }
+    void choose(const char* provider)
+    {
+        settings->sourceCodeControlProvider()->setValue(QString::fromLatin1(provider));
+    }
 
     guitest::SettingsFile settings;
     SessionManager sessions;
     sccdouble::MemoryPasswords passwords;
 };
 
+TEST_F(Factory, EachProviderTextMakesItsProvider)
+{
+    const struct {
+        const char* text;
+        const char* element;
+        std::function<bool(SourceCodeControlSystemInterface*)> isIt;
+    } cases[] = {
+        {"Visual SourceSafe", "VSS", [](auto* p) { return dynamic_cast<VisualSourceSafeInterface*>(p) != nullptr; }},
+        {"SourceOffSite", "SOS", [](auto* p) { return dynamic_cast<SourceOffSiteInterface*>(p) != nullptr; }},
+        {"CVS", "CVS", [](auto* p) { return dynamic_cast<CVSInterface*>(p) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        choose(c.text);
+        ASSERT_TRUE(createSourceControlInterface(sessions)) << c.text;
+        EXPECT_TRUE(c.isIt(sourceControl())) << c.text;
+        EXPECT_FALSE(sourceControl()->isLoggedIn());
+        EXPECT_EQ(sessions.objects().keys(), QStringList{QString::fromLatin1(c.element)});
+        EXPECT_EQ(sourceControlElementName(QString::fromLatin1(c.text)), QString::fromLatin1(c.element));
+    }
+}
+
 TEST_F(Factory, ProviderTexts)
 {
-    EXPECT_FALSE(createSourceControlInterface(sessions));  // the default, "Visual SourceSafe", is not in this build
-    EXPECT_EQ(sourceControl(), nullptr);
     choose("CVS");
     ASSERT_TRUE(createSourceControlInterface(sessions));
     SourceCodeControlSystemInterface* cvs = sourceControl();
@@ -70,7 +94,9 @@ TEST_F(Factory, SessionFileReachesTheProvider)
     const QString file = dir.filePath(QStringLiteral("s.kvs"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<!DOCTYPE Kelvane_for_MSP430_Session_File>\n<session><CVS><Login CVSRoot=\":pserver:ann:pw@h:/cvs\"/></CVS></session>\n");
+    f.write(
+        "<!DOCTYPE Kelvane_for_MSP430_Session_File>\n<session><CVS><Login "
+        "CVSRoot=\":pserver:ann:pw@h:/cvs\"/></CVS></session>\n");
     f.close();
     ASSERT_TRUE(sessions.load(file));
     auto* cvs = dynamic_cast<CVSInterface*>(sourceControl());

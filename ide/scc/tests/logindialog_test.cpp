@@ -129,10 +129,10 @@ TEST_F(SettingsHandler, EnabledAndProvider)
     EXPECT_TRUE(sourceControl()->isLoggedIn());
     EXPECT_EQ(host.calls, (QStringList{"refreshSourceControlStatus", "rebuildProjectExplorer", "updateSourceControlActions"}));
 
-    // Another provider text that names none here: the current one stays, the commands follow.
+    // Another provider text that names none: the current one stays, the commands follow.
     host.calls.clear();
     SourceCodeControlSystemInterface* current = sourceControl();
-    settings->sourceCodeControlProvider()->setValue(QStringLiteral("SourceOffSite"));
+    settings->sourceCodeControlProvider()->setValueText(QStringLiteral("VSS"));
     EXPECT_EQ(sourceControl(), current);
     EXPECT_EQ(host.calls, QStringList{"updateSourceControlActions"});
 

@@ -39,10 +39,7 @@ void PrintTo(const Status& s, std::ostream* os)
 
 class CvsProvider : public SccTest {
 protected:
-    CvsProvider()
-    {
-        set(settings->sourceCodeControlCVSExecutable(), QStringLiteral("cvs"));
-    }
+    CvsProvider() { set(settings->sourceCodeControlCVSExecutable(), QStringLiteral("cvs")); }
     void logIn(CVSInterface& provider, const QString& root)
     {
         QDomDocument document;
@@ -61,11 +58,12 @@ protected:
     QString wrapper(const QString& log)
     {
         const QString path = home.filePath(QStringLiteral("cvs-wrapper"));
-        writeBytes(path, QStringLiteral("#!/bin/sh\n"
-                                        "{ pwd | tr -d '\\n'; for a in \"$@\"; do printf '|%s' \"$a\"; done; echo; } >> '%1'\n"
-                                        "exec cvs \"$@\"\n")
-                             .arg(log)
-                             .toUtf8());
+        writeBytes(
+            path, QStringLiteral("#!/bin/sh\n"
+                                 "{ pwd | tr -d '\\n'; for a in \"$@\"; do printf '|%s' \"$a\"; done; echo; } >> '%1'\n"
+                                 "exec cvs \"$@\"\n")
+                      .arg(log)
+                      .toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -80,7 +78,10 @@ protected:
 
 TEST_F(CvsProvider, StatusesMadeByTheOtherCopy)
 {
-    CvsRepository repo({{"up.c", "one\n"}, {"mine.c", "one\n"}, {"patch.c", "one\n"}, {"merge.c", "a\nb\nc\n"},
+    CvsRepository repo({{"up.c", "one\n"},
+                        {"mine.c", "one\n"},
+                        {"patch.c", "one\n"},
+                        {"merge.c", "a\nb\nc\n"},
                         {"conflict.c", "a\nb\nc\n"}});
     repo.commitChange(QStringLiteral("w1/patch.c"), "two\n");
     repo.commitChange(QStringLiteral("w1/merge.c"), "a\nb\nc\nd\n");
@@ -88,8 +89,8 @@ TEST_F(CvsProvider, StatusesMadeByTheOtherCopy)
     writeBytes(repo("w2/mine.c"), "mine\n");
     writeBytes(repo("w2/merge.c"), "MINE\nb\nc\n");
     writeBytes(repo("w2/conflict.c"), "a\nOURS\nc\n");
-    repo.cvs(QStringLiteral("w2"), {QStringLiteral("-q"), QStringLiteral("update"), QStringLiteral("--"),
-                                    QStringLiteral("conflict.c")});
+    repo.cvs(QStringLiteral("w2"),
+             {QStringLiteral("-q"), QStringLiteral("update"), QStringLiteral("--"), QStringLiteral("conflict.c")});
     writeBytes(repo("w2/new.c"), "new\n");
 
     CVSInterface provider;
@@ -151,8 +152,8 @@ TEST_F(CvsProvider, AddTwoDirectoriesDownAndAnOptionLikeName)
     provider.addFiles(FileElement(repo("w1/-x")), QStringLiteral("dash"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join(u'\n'));
 
-    const testsupport::RunResult log = repo.cvs(QStringLiteral("w1"), {QStringLiteral("log"), QStringLiteral("--"),
-                                                                       QStringLiteral("sub1/sub2/deep.c")});
+    const testsupport::RunResult log = repo.cvs(
+        QStringLiteral("w1"), {QStringLiteral("log"), QStringLiteral("--"), QStringLiteral("sub1/sub2/deep.c")});
     EXPECT_EQ(log.status, 0) << log.err;
     EXPECT_NE(log.out.find("two down"), std::string::npos) << log.out;
     EXPECT_TRUE(status(provider, repo("w1/sub1/sub2/deep.c")).controlled);
@@ -216,9 +217,9 @@ TEST_F(CvsProvider, TemporaryCopiesAreTheRepositoryBytes)
         SCOPED_TRACE(file);
         const QString copy = provider.getTemporaryCopy(FileElement(repo("w1/") + QLatin1String(file)));
         ASSERT_FALSE(copy.isEmpty());
-        const testsupport::RunResult checkout = repo.cvs(
-            QString(), {QStringLiteral("-Q"), QStringLiteral("checkout"), QStringLiteral("-p"),
-                        QStringLiteral("mod/") + QLatin1String(file)});
+        const testsupport::RunResult checkout =
+            repo.cvs(QString(), {QStringLiteral("-Q"), QStringLiteral("checkout"), QStringLiteral("-p"),
+                                 QStringLiteral("mod/") + QLatin1String(file)});
         ASSERT_EQ(checkout.status, 0) << checkout.err;
         EXPECT_EQ(readBytes(copy), QByteArray::fromStdString(checkout.out));
         struct stat st {};
@@ -236,7 +237,8 @@ TEST_F(CvsProvider, TemporaryCopiesAreTheRepositoryBytes)
     // A failed run gives no copy and its message.
     EXPECT_TRUE(provider.getTemporaryCopy(FileElement(repo("nowhere/x.c"))).isEmpty());
     ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Get Temporary (cvs update)|"))) << qPrintable(prompts.messages[0]);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Get Temporary (cvs update)|")))
+        << qPrintable(prompts.messages[0]);
 }
 
 TEST_F(CvsProvider, EditEditorsAndUnedit)
@@ -272,7 +274,8 @@ TEST_F(CvsProvider, FailedUneditPutsTheFileBack)
     CvsRepository repo({{"a.c", "original\n"}});
     // Debian's cvs aborts an unedit whose working file is gone; this one deletes it and fails.
     const QString fake = home.filePath(QStringLiteral("fake-cvs"));
-    writeBytes(fake, "#!/bin/sh\nfor last; do :; done\nrm -f -- \"$last\"\necho 'cvs unedit: cannot lstat' >&2\nexit 1\n");
+    writeBytes(fake,
+               "#!/bin/sh\nfor last; do :; done\nrm -f -- \"$last\"\necho 'cvs unedit: cannot lstat' >&2\nexit 1\n");
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     set(settings->sourceCodeControlCVSExecutable(), fake);
     writeBytes(repo("w1/a.c"), "precious edits\n");
@@ -301,10 +304,14 @@ TEST_F(CvsProvider, CommandLinesAsRun)
         std::function<void()> act;
         QString lines;
     } const steps[] = {
-        {[&] { provider.beginStatusQuery(); status(provider, repo("w1/a.c")); status(provider, repo("w1/old.c")); provider.endStatusQuery(); },
+        {[&] {
+             provider.beginStatusQuery();
+             status(provider, repo("w1/a.c"));
+             status(provider, repo("w1/old.c"));
+             provider.endStatusQuery();
+         },
          "T/w1" + d + "|status|-l\nT/w1" + d + "|editors|-l\n"},
-        {[&] { status(provider, repo("w1/a.c")); },
-         "T/w1" + d + "|status|-l|--|a.c\nT/w1" + d + "|editors|--|a.c\n"},
+        {[&] { status(provider, repo("w1/a.c")); }, "T/w1" + d + "|status|-l|--|a.c\nT/w1" + d + "|editors|--|a.c\n"},
         {[&] { provider.addFiles(FileElement(repo("w1/new.c")), QStringLiteral("added")); },
          "T/w1" + d + "|-n|-q|update|-l\nT/w1" + d + "|add|--|new.c\nT/w1" + d + "|commit|-m|added|--|new.c\n"},
         {[&] { provider.removeFile(FileElement(repo("w1/old.c"))); },
@@ -313,7 +320,10 @@ TEST_F(CvsProvider, CommandLinesAsRun)
         {[&] { QFile::remove(provider.getTemporaryCopy(a())); }, "T/w1" + d + "|update|-p|--|a.c\n"},
         {[&] { provider.checkOut(a(), QStringLiteral("comment"), false); }, "T/w1" + d + "|edit|--|a.c\n"},
         {[&] { provider.undoCheckOut(a(), true); }, "T/w1" + d + "|unedit|--|a.c\n"},
-        {[&] { writeBytes(repo("w1/a.c"), "b\n"); provider.checkIn(a(), QStringLiteral("two words")); },
+        {[&] {
+             writeBytes(repo("w1/a.c"), "b\n");
+             provider.checkIn(a(), QStringLiteral("two words"));
+         },
          "T/w1" + d + "|commit|-m|two words|--|a.c\nT/w1" + d + "|unedit|--|a.c\n"},
     };
     for (const Step& step : steps) {
@@ -390,7 +400,8 @@ TEST_F(CvsProvider, RootsThatWouldRunSomethingAreRefused)
         EXPECT_FALSE(fromSession.isLoggedIn());
         EXPECT_TRUE(fromSession.cvsRoot().isEmpty());
         ASSERT_EQ(prompts.messages.size(), 1);
-        EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("CVS Login|The CVSROOT "))) << qPrintable(prompts.messages[0]);
+        EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("CVS Login|The CVSROOT ")))
+            << qPrintable(prompts.messages[0]);
 
         CVSInterface fromDialog;
         prompts.loginAnswer = QString::fromLatin1(root);
@@ -427,7 +438,8 @@ TEST_F(CvsProvider, SessionKeepsNoPassword)
     QDomElement saved = document.createElement(QStringLiteral("CVS"));
     document.appendChild(saved);
     provider.saveSession(document, saved);
-    EXPECT_EQ(document.toString(-1), QStringLiteral("<CVS><Login CVSRoot=\":pserver:ann@cvs.example.org:2401/var/cvs\"/></CVS>"));
+    EXPECT_EQ(document.toString(-1),
+              QStringLiteral("<CVS><Login CVSRoot=\":pserver:ann@cvs.example.org:2401/var/cvs\"/></CVS>"));
 
     CVSInterface next;
     next.loadSession(document, saved);
@@ -439,7 +451,9 @@ TEST_F(CvsProvider, SessionKeepsNoPassword)
     QDomDocument again;
     QDomElement e = again.createElement(QStringLiteral("CVS"));
     empty.saveSession(again, e);
-    EXPECT_EQ(e.firstChildElement(QStringLiteral("Login")).attribute(QStringLiteral("CVSRoot"), QStringLiteral("absent")), QString());
+    EXPECT_EQ(
+        e.firstChildElement(QStringLiteral("Login")).attribute(QStringLiteral("CVSRoot"), QStringLiteral("absent")),
+        QString());
     QDomElement none;
     empty.loadSession(again, none);
     EXPECT_FALSE(empty.isLoggedIn());
