@@ -136,6 +136,8 @@ public:
         auto* log = new LogDouble(parent);
         log->hide();
         logs << log;
+        if (onMakeLog)
+            onMakeLog(log);
         return {log, log};
     }
     void showOutputPane(const QString& title) override { shownPanes << title; }
@@ -144,6 +146,7 @@ public:
 
     QList<LogDouble*> logs;
     QStringList shownPanes;
+    std::function<void(LogDouble*)> onMakeLog;
     ProjectElement* solutionRoot = nullptr;
     ProjectElement* project = nullptr;
 };
