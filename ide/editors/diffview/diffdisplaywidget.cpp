@@ -14,9 +14,14 @@
 
 DiffTextView::DiffTextView(DiffDisplayWidget* viewer) : TextLogWidget(viewer), viewer(viewer)
 {
+    enum { Changed = DiffDisplayWidget::Changed, Inserted = DiffDisplayWidget::Inserted, Deleted = DiffDisplayWidget::Deleted };
     setCursorStyle(0);
     setHScrollBarAlwaysOn(true);
     setPlainCopy(false);
+    // The lines in the legend's colours.
+    setColor(Changed - 30, false, DiffDisplayWidget::changedColour());
+    setColor(Inserted - 30, false, DiffDisplayWidget::insertedColour());
+    setColor(Deleted - 30, false, DiffDisplayWidget::deletedColour());
 }
 
 const QColor& DiffTextView::selectionBackgroundColor() const
