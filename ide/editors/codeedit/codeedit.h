@@ -288,7 +288,7 @@ public:
     // ---- options and appearance
     CodeEditOptions& editOptions() { return options_; }
     const CodeEditOptions& editOptions() const { return options_; }
-    void setFont(const QFont& font);
+    virtual void setFont(const QFont& font);
     const QFont& textFont() const { return textFont_; }
     void setMarginWidth(int width);
     int marginWidth() const { return marginWidth_; }
