@@ -295,6 +295,32 @@ TEST_F(SourceEditTest, GroupedFunctionMenuGoesOnInMoreSubmenus)
     EXPECT_EQ(e.caretPosition().line, 30);
 }
 
+TEST_F(SourceEditTest, MiddleButtonOpensTheFunctionOrIncludeMenu)
+{
+    Editor e;
+    open(e, QStringLiteral("prog.s43"), QStringLiteral("start: nop\n"));
+    e.show();
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool functions, includes;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, true, false},
+        {Qt::AltModifier, false, true},
+        {Qt::AltModifier | Qt::ShiftModifier, false, true},
+        {Qt::ShiftModifier, false, false},
+        {Qt::ControlModifier, false, false},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(&e, Qt::MiddleButton, c.modifiers, QPoint(100, 10));
+        EXPECT_EQ(e.functionsMenu()->isVisible(), c.functions) << int(c.modifiers);
+        EXPECT_EQ(e.includeFilesMenu()->isVisible(), c.includes) << int(c.modifiers);
+        e.functionsMenu()->hide();
+        e.includeFilesMenu()->hide();
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("start: nop\n"));
+}
+
 TEST_F(SourceEditTest, IncludeMenuListsUserBeforeSystemHeaders)
 {
     Editor e;
