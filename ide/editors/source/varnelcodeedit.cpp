@@ -567,7 +567,7 @@ void VarnelCodeEdit::openIncludeFile(int id)
     });
 }
 
-void VarnelCodeEdit::addFunctionEntries(QMenu* menu, const QMap<QString, int>& lines, bool)
+void VarnelCodeEdit::addFunctionEntries(QMenu* menu, const QMap<QString, int>& lines)
 {
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         const int id = it.value() + 1;
@@ -586,7 +586,7 @@ void VarnelCodeEdit::gotoFunctionMenuAboutToShow()
         if (extension == QLatin1String("c") || extension == QLatin1String("cpp") || extension == QLatin1String("cxx")) {
             for (const auto& d : declarationsOf(text(), QFileInfo(file).canonicalFilePath()))
                 lines.insert(d.first, d.second);
-            addFunctionEntries(functionsMenu_, lines, false);
+            addFunctionEntries(functionsMenu_, lines);
         } else if (extension == QLatin1String("asm") || extension == QLatin1String("s") ||
                    extension == QLatin1String("s43")) {
             for (int i = 0; i < buffer_.lineCount(); ++i) {
@@ -599,7 +599,7 @@ void VarnelCodeEdit::gotoFunctionMenuAboutToShow()
                 lines.insert(s.left(n), i);
             }
             if (lines.size() < kFlatFunctionLimit) {
-                addFunctionEntries(functionsMenu_, lines, false);
+                addFunctionEntries(functionsMenu_, lines);
             } else {
                 // Grouped by first character; a group too long for one submenu goes on in a new one
                 // that the full one leads to through "More".

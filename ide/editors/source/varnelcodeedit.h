@@ -121,7 +121,7 @@ protected:
 
 private:
     void goToSymbol(bool definition);
-    void addFunctionEntries(QMenu* menu, const QMap<QString, int>& lines, bool accelerators);
+    void addFunctionEntries(QMenu* menu, const QMap<QString, int>& lines);
     void findFunction(bool next);
 
     int workspaceId_;

@@ -2,6 +2,8 @@
 // code editor's find dialog in find and in replace mode, and the "Find in Files" dialog.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/find/codeeditfinddialog.h"
@@ -9,6 +11,7 @@
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/editors/find/findwindow.h"
 #include "ide/editors/find/testsupport/finddoubles.h"
+#include "ide/options/propertyactions.h"
 #include "testsupport/shots.h"
 
 namespace {
@@ -19,15 +22,23 @@ public:
     findtest::HostDouble host;
 };
 
+class HostOwner : public QObject {
+public:
+    findtest::HostDouble host;
+};
+
 QWidget* findWindow(int mode)
 {
+    // The window as its dock shows it: inside a frame of its own size.
     auto* holder = new Holder;
-    auto* w = new FindWindow(&holder->host, nullptr);
-    QObject::connect(holder, &QObject::destroyed, w, [w] { delete w; });
-    w->setMode(mode);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* w = new FindWindow(&holder->host, holder);
+    layout->addWidget(w);
+    w->modeButton(mode)->click();
     w->findCombo()->comboBox()->lineEdit()->setText(QStringLiteral("ticks"));
-    w->resize(300, 420);
-    w->show();
+    holder->setWindowTitle(QStringLiteral("Find and Replace"));
+    holder->resize(300, 440);
     return holder;
 }
 
@@ -48,19 +59,15 @@ QWidget* findDialog(bool replace)
 
 KV_SHOT(findMode, "find-window-find") { return findWindow(FindWindow::FindMode); }
 KV_SHOT(replaceMode, "find-window-replace") { return findWindow(FindWindow::ReplaceMode); }
-KV_SHOT(findInFilesMode, "find-window-find-in-files") { return findWindow(FindWindow::FindInFilesMode); }
-KV_SHOT(replaceInFilesMode, "find-window-replace-in-files") { return findWindow(FindWindow::ReplaceInFilesMode); }
-KV_SHOT(dialogFind, "find-dialog-find") { return findDialog(false); }
-KV_SHOT(dialogReplace, "find-dialog-replace") { return findDialog(true); }
 KV_SHOT(findInFiles, "find-in-files-dialog")
 {
-    auto* holder = new Holder;
-    auto* d = new FindFilesDialog(&holder->host, nullptr);
-    QObject::connect(holder, &QObject::destroyed, d, [d] { delete d; });
+    // The host goes with the dialog, after it: children outlive their parent's own destructor.
+    auto* hostOwner = new HostOwner;
+    auto* d = new FindFilesDialog(&hostOwner->host, nullptr);
+    hostOwner->setParent(d);
     d->setFindText(QStringLiteral("ticks"));
     d->setFolder(QStringLiteral("/src/blink"));
-    d->show();
-    return holder;
+    return d;
 }
 
 KV_SHOTS_MAIN()
