@@ -133,8 +133,11 @@ void VarnelCodeEdit::applySettings()
 
     QFont fallback(QStringLiteral("Courier New"), 10);
     fallback.setFamilies({QStringLiteral("Courier New"), QStringLiteral("courier")});
+    // Applied without being stored again: reading the settings must not write them.
     const PropertyValue* font = s->textEditorFont();
-    setFont(font->valueText().isEmpty() ? fallback : font->fontValue(fallback));
+    const QFont wanted = font->valueText().isEmpty() ? fallback : font->fontValue(fallback);
+    if (wanted != textFont())
+        CodeEdit::setFont(wanted);
 
     setMarginWidth(s->textEditorIconGutter()->boolValue() ? 30 : 0);
     setHighlightLines(s->textEditorHighlightLines()->boolValue());

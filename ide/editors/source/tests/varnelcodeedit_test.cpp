@@ -138,6 +138,18 @@ TEST_F(SourceEditTest, ChangedSettingReachesEveryOpenEditor)
     EXPECT_EQ(b.lineNumbering(), 2);
 }
 
+TEST_F(SourceEditTest, TextSizeIsStoredAndEveryEditorFollows)
+{
+    Editor a, b;
+    const QStringList before = settings.entries();
+    EXPECT_FALSE(before.join(u' ').contains(QStringLiteral("Font"))) << "making an editor stored its font";
+    const int size = a.textFont().pointSize();
+    a.increaseTextSize();
+    EXPECT_GT(a.textFont().pointSize(), size);
+    EXPECT_EQ(b.textFont(), a.textFont());
+    EXPECT_EQ(settings->textEditorFont()->fontValue(QFont()), a.textFont());
+}
+
 TEST_F(SourceEditTest, CaretStylesFromTheirTexts)
 {
     EXPECT_EQ(VarnelCodeEdit::caretStyleFromText(QStringLiteral("Blinking Vertical Bar")), 6);
