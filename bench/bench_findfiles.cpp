@@ -16,6 +16,7 @@
 #include "core/qt/fileutil.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/editors/find/testsupport/finddoubles.h"
+#include "ide/options/propertyactions.h"
 #include "testsupport/fakemainwindow.h"
 #include "testsupport/guiapp.h"
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     guitest::SettingsFile settings;
     settings->findInFilesLookInSubfolders()->setValue(true);
     settings->textEditorFindKeepFindDialogOpen()->setValue(true);
+    // grep -F matches with case: so does the search timed beside it.
+    settings->textEditorFindMatchCase()->setValue(true);
     FakeMainWindow main;
     findtest::HostDouble host;
     FindFilesDialog dialog(&host, &main);
@@ -88,6 +91,15 @@ int main(int argc, char** argv)
     const int results = host.logs.isEmpty() ? 0 : int(host.logs.last()->results.size());
     std::printf("grep -rF: %.1f ms; the dialog: %.1f ms, %d results\n", g.seconds * 1000, ms, results);
     reportFigure("find in files against grep -rF (ratio)", ms / (g.seconds * 1000), "x", 2.0, true);
+
+    // Without Match Case, beside grep -rFi: measured, no target.
+    settings->textEditorFindMatchCase()->setValue(false);
+    std::vector<std::string> grepI = grep;
+    grepI.insert(grepI.begin() + 1, "-i");
+    const ChildFigures gi = bestOf(grepI, 3, true);
+    const double msI = medianMs(3, search);
+    std::printf("without case: grep -rFi %.1f ms; the dialog %.1f ms (%.2f x)\n", gi.seconds * 1000, msI,
+                msI / (gi.seconds * 1000));
     std::printf("bench_findfiles: %d target(s) missed\n", missedTargets());
     return 0;
 }

@@ -41,7 +41,38 @@ LineSearch::LineSearch(const FindOptions& options)
     if (!options.useRegExp && options.matchCase &&
         std::all_of(options.text.begin(), options.text.end(), [](QChar c) { return c.unicode() < 0x80; }))
         asciiText = options.text.toStdString();
+    // Without Match Case an ASCII text is looked for ignoring ASCII case, but only in files of ASCII
+    // bytes alone: elsewhere a character beyond ASCII may fold to it (the Kelvin sign to "k").
+    else if (!options.useRegExp &&
+             std::all_of(options.text.begin(), options.text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        foldedText = options.text.toLower().toStdString();
 }
+
+namespace {
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Whether the bytes, all ASCII, hold the lower-case text ignoring case.
+bool containsFolded(const char* bytes, std::size_t size, const std::string& folded)
+{
+    const std::size_t m = folded.size();
+    if (m > size)
+        return false;
+    const char lower = folded[0];
+    const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 'a' + 'A') : lower;
+    for (std::size_t i = 0; i + m <= size; ++i) {
+        if (bytes[i] != lower && bytes[i] != upper)
+            continue;
+        std::size_t k = 1;
+        while (k < m && asciiLower(bytes[i + k]) == folded[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool LineSearch::matches(QStringView line) const
 {
@@ -56,9 +87,12 @@ bool LineSearch::mayMatch(const char* bytes, std::size_t size) const
 {
     if (!valid)
         return false;
-    if (asciiText.empty())
+    if (!asciiText.empty())
+        return memmem(bytes, size, asciiText.data(), asciiText.size()) != nullptr;
+    if (foldedText.empty() ||
+        std::any_of(bytes, bytes + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return true;
-    return memmem(bytes, size, asciiText.data(), asciiText.size()) != nullptr;
+    return containsFolded(bytes, size, foldedText);
 }
 
 // ---- file patterns

@@ -51,6 +51,7 @@ private:
     bool wholeWord;
     bool valid;
     std::string asciiText;  // the plain, case-sensitive ASCII text: found in the bytes as they are
+    std::string foldedText;  // the plain ASCII text without Match Case, lower-cased
 };
 
 // The file-type patterns of a search, separated by blanks, commas or semicolons and matched with

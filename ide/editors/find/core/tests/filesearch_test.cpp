@@ -60,9 +60,22 @@ TEST(LineSearch, BytesRuleOutOnlyWhatCannotMatch)
     const LineSearch plain({"needle", false, true, false});
     EXPECT_FALSE(plain.mayMatch("hay and hay", 11));
     EXPECT_TRUE(plain.mayMatch("a needle", 8));
-    // Without case, as an expression or beyond ASCII the bytes are not judged.
-    for (const FindOptions& o : {FindOptions{"needle", false, false, false}, FindOptions{"ne+dle", true, true, false},
-                                 FindOptions{QStringLiteral("n\u00e9edle"), false, true, false}})
+    // Without case an ASCII text is looked for in ASCII files ignoring case; a file with bytes beyond
+    // ASCII is not judged, since one of its characters may fold to the text (the Kelvin sign to "k").
+    const LineSearch anyCase({"NeedLe", false, false, false});
+    EXPECT_FALSE(anyCase.mayMatch("hay and needl", 13));
+    EXPECT_TRUE(anyCase.mayMatch("a nEEDLE", 8));
+    EXPECT_TRUE(anyCase.mayMatch("needle", 6));
+    EXPECT_TRUE(anyCase.mayMatch("hay \xe9", 5));
+    const LineSearch k({"k", false, false, false});
+    const QString kelvin = QStringLiteral("\u212A");
+    ASSERT_TRUE(k.matches(kelvin));
+    const QByteArray kelvinBytes = kelvin.toUtf8();
+    EXPECT_TRUE(k.mayMatch(kelvinBytes.constData(), std::size_t(kelvinBytes.size())));
+    // As an expression or beyond ASCII the bytes are not judged.
+    for (const FindOptions& o : {FindOptions{"ne+dle", true, true, false},
+                                 FindOptions{QStringLiteral("n\u00e9edle"), false, true, false},
+                                 FindOptions{QStringLiteral("n\u00e9edle"), false, false, false}})
         EXPECT_TRUE(LineSearch(o).mayMatch("hay", 3)) << qPrintable(o.text);
 }
 
