@@ -31,8 +31,12 @@ QRegularExpression makeRegExp(const QString& searchText, bool isRegExp, bool cas
     return re;
 }
 
-int searchRegExp(const QRegularExpression& re, const QString& text, int start, bool forwards, bool wholeWords,
-                 QString& matched, QRegularExpressionMatch* matchOut)
+namespace {
+
+// One search over a subject held as a string or seen through a view.
+template <class Subject>
+int searchIn(const QRegularExpression& re, const Subject& text, int start, bool forwards, bool wholeWords,
+             QRegularExpressionMatch* matchOut, int* matchedLength)
 {
     if (!re.isValid())
         return -1;
@@ -61,7 +65,7 @@ int searchRegExp(const QRegularExpression& re, const QString& text, int start, b
         if (accept && wholeWords)
             accept = !(at > 0 && isWordChar(text[at - 1])) && !(end < length && isWordChar(text[end]));
         if (accept) {
-            matched = m.captured();
+            *matchedLength = end - at;
             if (matchOut)
                 *matchOut = m;
             return at;
@@ -69,6 +73,28 @@ int searchRegExp(const QRegularExpression& re, const QString& text, int start, b
         pos = forwards ? at + 1 : at - 1;
     }
     return -1;
+}
+
+}  // namespace
+
+int searchRegExp(const QRegularExpression& re, const QString& text, int start, bool forwards, bool wholeWords,
+                 QString& matched, QRegularExpressionMatch* matchOut)
+{
+    int n = 0;
+    const int at = searchIn(re, text, start, forwards, wholeWords, matchOut, &n);
+    if (at >= 0)
+        matched = text.mid(at, n);
+    return at;
+}
+
+int searchRegExp(const QRegularExpression& re, QStringView text, int start, bool forwards, bool wholeWords,
+                 int* matchedLength)
+{
+    int n = 0;
+    const int at = searchIn(re, text, start, forwards, wholeWords, nullptr, &n);
+    if (at >= 0 && matchedLength)
+        *matchedLength = n;
+    return at;
 }
 
 void substituteCaptures(const QRegularExpressionMatch& match, QString& replacement)

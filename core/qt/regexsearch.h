@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <QString>
+#include <QStringView>
 
 QRegularExpression makeRegExp(const QString& searchText, bool isRegExp, bool caseSensitive);
 QString escapeRegExp(const QString& text);
@@ -11,5 +12,8 @@ QString escapeRegExp(const QString& text);
 // text goes to `matched` and, when asked, the match itself (for substituteCaptures) to `match`.
 int searchRegExp(const QRegularExpression& re, const QString& text, int start, bool forwards, bool wholeWords,
                  QString& matched, QRegularExpressionMatch* match = nullptr);
+// The same over a view of the text (a line of a larger text), answering the match's length.
+int searchRegExp(const QRegularExpression& re, QStringView text, int start, bool forwards, bool wholeWords,
+                 int* matchedLength = nullptr);
 // Replaces "\0" to "\9" by the captured texts in one left-to-right pass.
 void substituteCaptures(const QRegularExpressionMatch& match, QString& replacement);

@@ -139,3 +139,21 @@ TEST(RegExpSearch, WholeWordsAgreeWithGrep)
 }
 
 }  // namespace
+
+// A line seen inside a larger text: its ends are the ends of the subject, for anchors and for the
+// whole-word test alike.
+TEST(RegExpSearch, ViewsEndWhereTheLineEnds)
+{
+    const QString text = QStringLiteral("xkey\nkey_\nkeyx");
+    const QStringView first = QStringView(text).mid(1, 3);   // "key" after an 'x'
+    const QStringView second = QStringView(text).mid(5, 3);  // "key" before a '_'
+    const QRegularExpression plain = makeRegExp("key", false, true);
+    int n = 0;
+    EXPECT_EQ(searchRegExp(plain, first, 0, true, true, &n), 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(searchRegExp(plain, second, 0, true, true), 0);
+    EXPECT_EQ(searchRegExp(makeRegExp("^key$", true, true), second, 0, true, false), 0);
+    EXPECT_EQ(searchRegExp(makeRegExp("(?<=x)key", true, true), first, 0, true, false), -1);
+    EXPECT_EQ(searchRegExp(makeRegExp("e", true, true), first, 3, false, false, &n), 1);
+    EXPECT_EQ(searchRegExp(makeRegExp("", true, true), first, 0, true, false), -1);
+}

@@ -3,8 +3,6 @@
 #include <QHash>
 #include <QObject>
 
-#include <memory>
-
 #include "core/settings/environment_settings.h"
 
 namespace {
@@ -19,58 +17,39 @@ public:
     explicit LanguageTable(EnvironmentSettings* settings) : QObject(settings), list(0)
     {
         setObjectName(QStringLiteral("editor-languages"));
-        for (const QString& name : languageNames())
-            define(settings, name);
+        const QStringList names = languageNames();
+        for (int i = 0; i < names.size(); ++i)
+            define(settings, i, names[i]);
     }
 
     QHash<QString, LanguageSettings> records;
     PropertyValueList list;
 
 private:
-    void define(EnvironmentSettings* settings, const QString& name)
+    // The catalogue holds each language's nine options one after another, in the record's order.
+    void define(EnvironmentSettings* settings, int index, const QString& name)
     {
-        const QString prefix = QStringLiteral("Text Editor/Indent/") + name;
-        const QString category = name + QStringLiteral(" Language Settings");
-        const QStringList noYes{QStringLiteral("No"), QStringLiteral("Yes")};
-        auto option = [&](std::unique_ptr<PropertyClass> def) {
-            PropertyValue* v = settings->defineOption(std::move(def), false);
+        static constexpr OptionId first[] = {
+#define KV_LANGUAGE_FIRST(no, part, lang) OptionId::language##part##TabSize,
+            KV_EDITOR_LANGUAGES(KV_LANGUAGE_FIRST)
+#undef KV_LANGUAGE_FIRST
+        };
+        auto option = [&](int k) {
+            PropertyValue* v = settings->option(static_cast<OptionId>(static_cast<int>(first[index]) + k));
             list.appendUnique(v);
             return v;
         };
         LanguageSettings r;
         r.name = name;
-        r.tabSize = option(std::make_unique<PropertyClass>(prefix + QStringLiteral("/Tab Size"), PropertyClass::IntegerRange,
-                                                           1, 32, category, QStringLiteral("Tab Size"),
-                                                           QStringLiteral("The number of columns between tabstops."), 8));
-        r.indentSize =
-            option(std::make_unique<PropertyClass>(prefix + QStringLiteral("/Size"), PropertyClass::IntegerRange, 1, 32,
-                                                   category, QStringLiteral("Indent Size"),
-                                                   QStringLiteral("The number of columns to indent a code block."), 2));
-        r.useTabs = option(std::make_unique<PropertyClass>(prefix + QStringLiteral("/Use Tabs"), category,
-                                                           QStringLiteral("Use Tabs"),
-                                                           QStringLiteral("Insert tabs when indenting."), 0, noYes));
-        r.indentMode = option(std::make_unique<PropertyClass>(
-            prefix + QStringLiteral("/Indent Mode"), PropertyClass::Enumeration,
-            QStringList{QStringLiteral("None"), QStringLiteral("Indent"), QStringLiteral("Smart")}, category,
-            QStringLiteral("Indent Mode"), QStringLiteral("How to indent when a new line is inserted."),
-            QStringLiteral("Indent")));
-        r.openBrace = option(std::make_unique<PropertyClass>(
-            prefix + QStringLiteral("/Open Brace"), category, QStringLiteral("Indent Opening Brace"),
-            QStringLiteral("Indent the opening brace of compound statements."), 0, noYes));
-        r.closeBrace = option(std::make_unique<PropertyClass>(
-            prefix + QStringLiteral("/Close Brace"), category, QStringLiteral("Indent Closing Brace"),
-            QStringLiteral("Indent the closing brace of compound statements."), 0, noYes));
-        r.contextLines = option(std::make_unique<PropertyClass>(
-            prefix + QStringLiteral("/Context Lines"), PropertyClass::IntegerRange, 1, 100, category,
-            QStringLiteral("Indent Context Lines"),
-            QStringLiteral("The number of lines to use for context when indenting."), 100));
-        r.keywords = option(std::make_unique<PropertyClass>(
-            prefix + QStringLiteral("/Keywords"), PropertyClass::StringList,
-            name + QStringLiteral(" Additional Keywords"), QStringLiteral("Keywords"),
-            QStringLiteral("Additional identifiers to highlight as keywords."), QString()));
-        r.columnGuides = option(std::make_unique<PropertyClass>(
-            prefix + QStringLiteral("/Column Guides"), PropertyClass::Text, category, QStringLiteral("Column Guides"),
-            QStringLiteral("The columns that guides are drawn for."), QString()));
+        r.tabSize = option(0);
+        r.indentSize = option(1);
+        r.useTabs = option(2);
+        r.indentMode = option(3);
+        r.openBrace = option(4);
+        r.closeBrace = option(5);
+        r.contextLines = option(6);
+        r.keywords = option(7);
+        r.columnGuides = option(8);
         records.insert(name, r);
     }
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The source languages' editor settings: nine options per language under
 // "Text Editor/Indent/" + language name ("Default", "Java", "C/C++", "Assembly Language"). The
-// options belong to the program's settings object; they are defined there, in that order, the first
-// time any language is asked for. The "/" of "C/C++" is one more level of the key path.
+// options are rows of the settings catalogue (core/settings/options.def); the table that finds them
+// by language is made the first time any language is asked for. The "/" of "C/C++" is one more
+// level of the key path.
 #include <QString>
 #include <QStringList>
 

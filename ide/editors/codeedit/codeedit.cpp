@@ -3,6 +3,7 @@
 #include "ide/editors/codeedit/codeedit.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMainWindow>
 #include <QScrollBar>
 
@@ -229,10 +230,11 @@ void CodeEdit::updateFontMetrics()
     }
     charWidth_ = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')));
     for (int i = 0; i < 8; ++i) {
-        const QFontMetrics m(styleFonts_[i]);
+        // The unrounded advance: a font whose advance only rounds to the cell would drift across a run.
+        const QFontMetricsF m(styleFonts_[i]);
         for (int c = 0; c < 256; ++c)
             cellExact_[i][c] = c >= 0x20 && c != 0x7F && (c < 0x80 || c >= 0xA0) &&
-                               m.horizontalAdvance(QChar(c)) == charWidth_ && m.inFont(QChar(c));
+                               m.horizontalAdvance(QChar(c)) == qreal(charWidth_) && m.inFont(QChar(c));
     }
 }
 

@@ -46,11 +46,12 @@
 
 class CodeEditBookmarks;
 class CodeEditClipboardRing;
-class CodeEditFindDialog;
+class CodeEditFindState;
 class CodeEditParser;
 class CodeEditTip;
 class CodeEditTransaction;
 class CodeSyntaxChecker;
+class QDialog;
 class QInputDialog;
 class QIODevice;
 class QKeyEvent;
@@ -287,7 +288,7 @@ public:
     // ---- options and appearance
     CodeEditOptions& editOptions() { return options_; }
     const CodeEditOptions& editOptions() const { return options_; }
-    void setFont(const QFont& font);
+    virtual void setFont(const QFont& font);
     const QFont& textFont() const { return textFont_; }
     void setMarginWidth(int width);
     int marginWidth() const { return marginWidth_; }
@@ -383,8 +384,15 @@ public:
     static void setBookmarks(CodeEditBookmarks* pane) { bookmarks_ = pane; }
     static void setClipboardRing(CodeEditClipboardRing* ring) { clipboardRing_ = ring; }
     // The find dialog open over this editor, null when none is.
-    void setFindDialog(CodeEditFindDialog* dialog) { findDialog_ = dialog; }
-    CodeEditFindDialog* findDialog() const { return findDialog_; }
+    void setFindDialog(CodeEditFindState* dialog) { findDialog_ = dialog; }
+    // Who makes the editors' find and replace dialog (the find library's, installed by the program;
+    // without one find() and replace() do nothing): a modal dialog over the editor that is also its
+    // CodeEditFindState, with the signals find(), replace(), markAll() and replaceAll() and the
+    // slot focusFindText().
+    using FindDialogFactory = QDialog* (*)(CodeEdit* editor, bool replaceMode);
+    static void setFindDialogFactory(FindDialogFactory factory) { findDialogFactory_ = factory; }
+    static CodeEditBookmarks* bookmarks() { return bookmarks_; }
+    CodeEditFindState* findDialog() const { return findDialog_; }
     const QRegularExpression& lastSearch() const { return searchRegExp_; }
 
 public Q_SLOTS:
@@ -398,6 +406,10 @@ public Q_SLOTS:
     virtual void print() {}
     virtual void help();
     virtual void checkSyntax();
+    // The find dialog in find or in replace mode, run modally; the searches it asks for are the
+    // editor's own.
+    virtual void find();
+    virtual void replace();
     virtual void increaseTextSize();
     virtual void decreaseTextSize();
     virtual void viewWhitespace();
@@ -642,6 +654,7 @@ protected:
     bool keyCommand(QKeyEvent* event);
     void typeText(QKeyEvent* event, const QString& text);
     bool expandTemplateOnSpace();
+    void runFindDialog(bool replaceMode);
 
     // Commands that move the caret over many lines hold one of these: the window follows the caret
     // once, where it ends, rather than at every step.
@@ -741,7 +754,7 @@ protected:
     QMap<int, const char*> keyMap_;
     QRegularExpression searchRegExp_;    // the expression of the last find
     QRegularExpressionMatch searchMatch_;  // and its match, for the captures of a replacement
-    CodeEditFindDialog* findDialog_ = nullptr;
+    CodeEditFindState* findDialog_ = nullptr;
     QElapsedTimer dragScrollTime_;  // invalid until the first paced scroll: the first comes at once
     // Per style font: whether each Latin-1 character is exactly one cell wide, so that a run of them
     // can be drawn with one call.
@@ -761,6 +774,7 @@ protected:
     static int commandDepth_;
     static CodeEditBookmarks* bookmarks_;
     static CodeEditClipboardRing* clipboardRing_;
+    static FindDialogFactory findDialogFactory_;
     static int schemeChanges_;  // counts setColorScheme calls: each editor repaints on its next paint
     int paintedSchemeChanges_ = -1;
 

@@ -1,14 +1,18 @@
 // The code editor's aids for reading code: the syntax check, matching delimiters, tool tips for the
-// word under the mouse and for the gutter, and the help request for the word at the caret.
+// word under the mouse and for the gutter, the help request for the word at the caret, and the find
+// dialog.
+#include <QDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QToolTip>
 
 #include "core/settings/environment_settings.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedit_p.h"
+#include "ide/editors/codeedit/codeeditservices.h"
 #include "ide/editors/codeedit/syntaxchecker.h"
 #include "ide/editors/text/codeeditparser.h"
 
@@ -232,3 +236,40 @@ void CodeEdit::addTipText(const QString& text)
 }
 
 void CodeEdit::help() { emit help(selectedWord()); }
+
+// ---- the find dialog
+
+CodeEdit::FindDialogFactory CodeEdit::findDialogFactory_ = nullptr;
+
+void CodeEdit::find()
+{
+    codeedit::guarded("find", [this] { runFindDialog(false); });
+}
+
+void CodeEdit::replace()
+{
+    codeedit::guarded("replace", [this] { runFindDialog(true); });
+}
+
+void CodeEdit::runFindDialog(bool replaceMode)
+{
+    if (!findDialogFactory_ || findDialog_)
+        return;
+    // The dialog is the editor's child: should the editor go while it runs, so does the dialog.
+    const QPointer<CodeEdit> self(this);
+    const QPointer<QDialog> dialog(findDialogFactory_(this, replaceMode));
+    if (!dialog)
+        return;
+    findDialog_ = dynamic_cast<CodeEditFindState*>(dialog.data());
+    connect(dialog, SIGNAL(find()), this, SLOT(findAgain()));
+    connect(dialog, SIGNAL(replace()), this, SLOT(replaceNext()));
+    connect(dialog, SIGNAL(markAll()), this, SLOT(markAll()));
+    connect(dialog, SIGNAL(replaceAll()), this, SLOT(replaceAll()));
+    dialog->activateWindow();
+    QMetaObject::invokeMethod(dialog, "focusFindText", Qt::DirectConnection);
+    dialog->exec();
+    if (!self)
+        return;
+    findDialog_ = nullptr;
+    delete dialog.data();
+}

@@ -26,10 +26,10 @@ public:
     virtual void selectNext() = 0;
 };
 
-// The editor's find and replace dialog while it is open.
-class CodeEditFindDialog {
+// What the editor's searches read of its find and replace dialog while it is open.
+class CodeEditFindState {
 public:
-    virtual ~CodeEditFindDialog() = default;
+    virtual ~CodeEditFindState() = default;
     // "Search in" is "&Selection" rather than "Wh&ole file".
     virtual bool searchInSelection() const = 0;
     virtual bool isReplaceShown() const = 0;

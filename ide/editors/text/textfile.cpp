@@ -31,10 +31,10 @@ bool isAscii(const unsigned char* s, std::size_t n)
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Decodes well-formed UTF-8 into 16-bit units.
-void decodeUtf8(const unsigned char* s, std::size_t n, std::u16string& out)
+// Decodes well-formed UTF-8 into 16-bit units at `out`, which has room for one unit a byte; returns
+// the end of what it wrote.
+char16_t* decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out)
 {
-    out.clear();
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
         char32_t cp;
@@ -54,12 +54,19 @@ void decodeUtf8(const unsigned char* s, std::size_t n, std::u16string& out)
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+            *out++ = char16_t(0xD800 + (cp >> 10));
+            *out++ = char16_t(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(char16_t(cp));
+            *out++ = char16_t(cp);
         }
     }
+    return out;
+}
+
+void decodeUtf8(const unsigned char* s, std::size_t n, std::u16string& out)
+{
+    out.resize(n);
+    out.resize(std::size_t(decodeUtf8(s, n, out.data()) - out.data()));
 }
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -183,6 +190,31 @@ TextEncoding appendTextLines(QCodeBuffer& buffer, const char* bytes, std::size_t
     }
     append(start, size);
     return encoding;
+}
+
+QString decodeTextFile(const char* bytes, std::size_t size, TextEncoding* encoding)
+{
+    const bool utf8 = isValidUtf8(bytes, size);
+    if (encoding)
+        *encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    if (!utf8)
+        return QString::fromLatin1(bytes, qsizetype(size));
+    QString text(qsizetype(size), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), size, out) - out);
+    return text;
+}
+
+qsizetype textLineEnd(QStringView text, qsizetype from, qsizetype* next)
+{
+    const QChar* s = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+    while (i < n && s[i] != u'\n' && s[i] != u'\r')
+        ++i;
+    if (next)
+        *next = i < n ? i + ((s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1) : n + 1;
+    return i;
 }
 
 TextEncoding writableEncoding(const QCodeBuffer& buffer, TextEncoding read)

@@ -3,6 +3,8 @@
 // or both together; they are written back separated by line feeds, none after the last. A file
 // whose bytes are all valid UTF-8 is UTF-8 (a byte-order mark included, kept as a character); any
 // other is Latin-1, so that every byte comes back as it was read.
+#include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -21,6 +23,15 @@ bool isValidUtf8(const char* bytes, std::size_t size);
 // last line end form the last line, so an empty file gives one empty line and a file that ends
 // with a line end ends with an empty line.
 TextEncoding appendTextLines(QCodeBuffer& buffer, const char* bytes, std::size_t size);
+
+// The file's characters decoded as appendTextLines decodes them, line ends kept, for readers that
+// walk the lines themselves with textLineEnd; `encoding` (when given) gets the encoding chosen.
+QString decodeTextFile(const char* bytes, std::size_t size, TextEncoding* encoding = nullptr);
+// The end of the line that starts at `from` (the first line feed or carriage return at or after it,
+// or the text's end); `next` gets where the next line starts, past the end of the text (size + 1)
+// after the last line. So a text that ends with a line end has an empty last line, as the editor
+// reads it.
+qsizetype textLineEnd(QStringView text, qsizetype from, qsizetype* next);
 
 // The encoding the lines can be written back in: `read`, unless a character lies beyond Latin-1.
 TextEncoding writableEncoding(const QCodeBuffer& buffer, TextEncoding read);

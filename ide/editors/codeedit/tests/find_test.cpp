@@ -21,7 +21,7 @@ public:
     }
 };
 
-class DialogDouble : public CodeEditFindDialog {
+class DialogDouble : public CodeEditFindState {
 public:
     bool inSelection = false, replaceShown = false;
     int hidden = 0;

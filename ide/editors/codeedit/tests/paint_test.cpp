@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
 
@@ -292,3 +293,19 @@ TEST_F(Painting, ALongLineLoadsAndPaintsTheWindowOnly)
 }
 
 }  // namespace
+
+TEST_F(Painting, ARunOfTextStaysInItsCellsWhenTheAdvanceIsFractional)
+{
+    // 14 pixels of the fixed font advance 8.4 pixels, rounded to cells of 8: a run drawn at the
+    // font's own advance would end more than a cell to the right of its last cell.
+    QFont f = crispFont();
+    f.setPixelSize(14);
+    if (QFontMetricsF(f).horizontalAdvance(u'x') == qreal(QFontMetrics(f).horizontalAdvance(u'x')))
+        GTEST_SKIP() << "the font's advance is whole at this size";
+    e.setFont(f);
+    e.setText(QString(60, u'x') + QStringLiteral(" int"));
+    const QImage image = guitest::grabImage(&e);
+    for (int cell : {0, 30, 59})
+        EXPECT_GT(countColor(image, Qt::black, cells(e, 0, cell, cell + 1)), 0) << cell;
+    EXPECT_EQ(countColor(image, Qt::black, cells(e, 0, 60, 61)), 0);
+}

@@ -59,6 +59,14 @@ TEST(TextFile, LinesEncodingsAndRoundTrips)
         std::string back;
         writeTextLines(b, writableEncoding(b, e), back);
         EXPECT_EQ(back, withLineFeeds(c.bytes)) << c.bytes;
+        // The whole text decoded at once and walked line by line gives the same lines.
+        TextEncoding whole = TextEncoding::Utf8;
+        const QString text = decodeTextFile(c.bytes.data(), c.bytes.size(), &whole);
+        EXPECT_EQ(whole, c.encoding) << c.bytes;
+        QStringList walked;
+        for (qsizetype at = 0, next = 0; at <= text.size(); at = next)
+            walked << text.mid(at, textLineEnd(text, at, &next) - at);
+        EXPECT_EQ(walked, c.lines) << c.bytes;
     }
 }
 
