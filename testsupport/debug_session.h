@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
@@ -27,18 +28,28 @@ public:
     explicit SimulatorSession(const QString& binDir = QString()) : binDir(binDir) {}
     ~SimulatorSession() { close(); }
 
-    // Builds and opens; the failure's text, empty on success.
-    QString open(std::initializer_list<debuggerfixture::Source> sources = {{"main", debuggerfixture::kMainSource},
-                                                                            {"helper", debuggerfixture::kHelperSource},
-                                                                            {"loops", debuggerfixture::kLoopsSource}})
+    // Builds the program from the sources; the failure's text, empty on success.
+    QString build(std::initializer_list<debuggerfixture::Source> sources = {{"main", debuggerfixture::kMainSource},
+                                                                             {"helper", debuggerfixture::kHelperSource},
+                                                                             {"loops", debuggerfixture::kLoopsSource}})
     {
         close();
         if (!directory.isValid())
             return QStringLiteral("no scratch directory");
-        const QString failure =
-            debuggerfixture::buildProgram(binDir, directory.path(), sources, QStringLiteral("program.kvx"));
-        if (!failure.isEmpty())
-            return failure;
+        return debuggerfixture::buildProgram(binDir, directory.path(), sources, QStringLiteral("program.kvx"));
+    }
+    // Builds and starts.
+    QString open()
+    {
+        const QString failure = build();
+        if (failure.isEmpty())
+            start();
+        return failure;
+    }
+    // A fresh target with the program built last downloaded, and a fresh debugger that loaded it.
+    void start()
+    {
+        close();
         resetKVAXModuleCache();
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
         setTargetServices(&services);
@@ -48,6 +59,15 @@ public:
         loadFile = std::make_unique<KVAXLoadFile>(FilePath(path));
         loadFile->readSections();
         target->download(loadFile.get(), "program.kvx", false);
+        // The initialised data as the program's start-up would copy it.
+        for (const auto& [name, section] : loadFile->kvaxModule()->sections) {
+            section->computeExtent();
+            if (section->lowest < 0x200 || section->highest > 0x9FF)
+                continue;
+            std::vector<uint8_t> bytes((size_t)section->size());
+            section->copyBytes(bytes.data());
+            target->memory()->write((uint32_t)section->lowest, (uint32_t)bytes.size(), bytes.data());
+        }
         host.target = target.get();
         server = std::make_unique<TargetIOServer>(nullptr, &terminal);
         host.server = server.get();
@@ -56,7 +76,6 @@ public:
         debugger = std::make_unique<MSP430Debugger>();
         QObject::connect(debugger.get(), &SymbolicDebuggerInterface::onBreakpoint, [this] { ++reports; });
         debugger->loadProgram(FilePath(path), loadFile.get());
-        return QString();
     }
     void close()
     {

@@ -486,8 +486,10 @@ VariableView::VariableView(QWidget* parent, int format) : VarnelListView(parent)
 
 VariableView::~VariableView()
 {
+    // The rows go while this is still a VariableView: they call back into it.
     destroying = true;
     registry.clear();
+    QTreeWidget::clear();
 }
 
 bool VariableView::isLiveItem(QTreeWidgetItem* item) const

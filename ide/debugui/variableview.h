@@ -133,7 +133,14 @@ public:
     GroupTitleItem(QTreeWidget* view, QTreeWidgetItem* after, const QString& title);
 };
 
-class VariableView : public VarnelListView, public VariableListBuilder {
+// The builder's reset is not the item view's (which the model's resets call): kept apart here.
+class ResettableBuilder : public VariableListBuilder {
+public:
+    void reset() final { builderReset(); }
+    virtual void builderReset() = 0;
+};
+
+class VariableView : public VarnelListView, public ResettableBuilder {
     Q_OBJECT
 public:
     // Formats: 2 binary, 8 octal, 10 decimal, 11 unsigned, 16 hexadecimal, 1 character, -1 default.
@@ -155,7 +162,7 @@ public:
     Parent beginArray(const QString& name, const QString& path, const DebugValue& value, const QString& type,
                       MarkerType* location, unsigned size) override;
     void endArray(Parent previous) override;
-    void reset() override { clear(); }
+    void builderReset() override { clear(); }
 
     // ---- own virtual operations
     virtual void assignValue(VariableViewItem* row, const DebugValue& value);
