@@ -11,6 +11,7 @@
 #include "core/qt/macroexpander.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/msp430debugger.h"
+#include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
 #include "targets/debugio/targetioserver.h"

@@ -9,8 +9,9 @@
 //   0x218 count WORD 7             0x21A fbits LONG        0x21E dbits LONG[2]     0x226 recs rec[2]
 //   0x242 pr rec PTR -> recs       0x244 pp point PTR -> origin                    0x246 helper's count 5
 //   0x4000 start   0x400A main (count 99, idx R5, again at 0x4010)   0x401A inner (count 42)   0x401E twice
-// A third module, entered at loops, counts ticks to 5 in a loop and recurses five deep; its data
-// follows at 0x248 (ticks) and 0x24A (depth).
+// A third module, entered at loops, counts ticks to 5 in a loop and recurses five deep; the helper
+// keeps it linked with a word at 0x248 that names loops; its data follows at 0x24A (ticks) and
+// 0x24C (depth).
 #include <cstdint>
 
 #include <QDir>
@@ -92,6 +93,8 @@ twice .PROC
  RLA R12
  RET
  .ENDPROC
+ .data
+ .DW loops
 )";
 
 inline const char* const kLoopsSource = R"(; A third module: a loop that writes a variable and a recursion
@@ -144,7 +147,7 @@ inline int markedLine(const char* source, const char* name)
 inline constexpr uint32_t kOrigin = 0x200, kTable = 0x204, kGrid = 0x20C, kName = 0x212, kCount = 0x218, kFbits = 0x21A,
                           kDbits = 0x21E, kRecs = 0x226, kPr = 0x242, kPp = 0x244, kHelperCount = 0x246, kRecSize = 14;
 inline constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kAgain = 0x4010, kInner = 0x401A, kTwice = 0x401E;
-inline constexpr uint32_t kTicks = 0x248, kDepth = 0x24A;
+inline constexpr uint32_t kTicks = 0x24A, kDepth = 0x24C;
 // The two records, which azmo leaves zeroed: tag, flags, pos {x, y}, u, link, wide. recs[0] links
 // to origin, recs[1] to recs[0].pos.
 inline constexpr uint8_t kRecordBytes[2 * kRecSize] = {
