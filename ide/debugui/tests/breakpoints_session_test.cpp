@@ -193,9 +193,7 @@ TEST_F(BreakpointSessions, InsertedLinesMoveTheStopsAndDeletedLinesRemoveThem)
     host.endSession();
     host.debuggerObject = nullptr;
     ASSERT_EQ(session->build(), QString());
-    session->start();
-    debugger = session->debugger.get();
-    host.debuggerObject = debugger;
+    nextSession();
 }
 
 TEST_F(BreakpointSessions, EditingDuringASessionReplacesTheDebuggersBreakpoint)

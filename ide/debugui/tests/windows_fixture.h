@@ -70,12 +70,25 @@ protected:
     {
         if (!host.isDebugging())
             host.startSession();
+        const unsigned address = session->symbol(QLatin1String(symbol));
+        if (!address)
+            return false;
         host.resumed();
-        debugger->goFrom(session->symbol(QLatin1String(symbol)), 0);
+        debugger->goFrom(address, 0);
         if (!session->pollUntilReported())
             return false;
         host.stopped();
         return true;
+    }
+    // Ends the session and starts the next one as the IDE does: a fresh download and debugger.
+    void nextSession()
+    {
+        if (host.isDebugging())
+            host.endSession();
+        host.debuggerObject = nullptr;
+        session->start();
+        debugger = session->debugger.get();
+        host.debuggerObject = debugger;
     }
     bool resume()
     {
