@@ -127,6 +127,7 @@ recurse .PROC
  JZ bottom
  DEC R12
  CALL #recurse
+ NOP                      ; @back
 bottom:
  RET                      ; @bottom
  .ENDPROC
