@@ -760,8 +760,8 @@ void BreakpointWindow::fillDialog(BreakpointDialog* d, BreakpointListItem* b)
     if (b->length != 0)
         d->size->setText(QString::number(b->length));
     if (b->breakType == BreakpointListItem::DataValued) {
-        d->value->setText(QStringLiteral("0x") + QLatin1String(formatInt64((int64_t)b->value, 16)));
-        d->mask->setText(QStringLiteral("0x") + QLatin1String(formatInt64((int64_t)b->mask, 16)));
+        d->value->setText(QStringLiteral("0x") + QString::fromLatin1(formatInt64((int64_t)b->value, 16)).toUpper());
+        d->mask->setText(QStringLiteral("0x") + QString::fromLatin1(formatInt64((int64_t)b->mask, 16)).toUpper());
         d->test->setCurrentIndex(b->comparison);
     }
     d->activated(b->breakType);
