@@ -52,7 +52,9 @@ public:
     {
         close();
         resetKVAXModuleCache();
-        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
+        // The installation holds bin/ (the tools) and the device table beside it.
+        macroExpander.setMacro(QStringLiteral("VarnelDir"),
+                               debuggerfixture::toolDirectory(binDir).section(QLatin1Char('/'), 0, -2));
         setTargetServices(&services);
         target = std::make_unique<MSP430Monitor>();
         target->connectTarget();

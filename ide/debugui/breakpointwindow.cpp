@@ -112,7 +112,9 @@ void BreakpointListItem::setState(int s)
     if (s == 1 && loading)
         return;
     SymbolicDebuggerInterface* debugger = hostDebugger();
-    if (debugging() && s >= 1 && s <= 4) {
+    // While a session element is read the state comes first: the debugger hears of the row once
+    // its file and line are known too.
+    if (debugging() && !loading && s >= 1 && s <= 4) {
         if (s == 2 || s == 4) {
             if (breakType == Exception) {
                 debugger->setExceptionBreakpoint(expression, true);
@@ -351,6 +353,7 @@ BreakpointWindow::BreakpointWindow(QWidget* parent) : QWidget(parent)
     list_->header()->setStretchLastSection(true);
     list_->setRootIsDecorated(true);
     list_->setSorting(0, true);
+    list_->header()->setSortIndicatorShown(false);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(list_, 100);
     defaultGroup();
@@ -915,13 +918,9 @@ void BreakpointWindow::deleteBreakpointGroup()
     afterChange();
 }
 
-void BreakpointWindow::chainFrom()
+QList<QTreeWidgetItem*> BreakpointWindow::fillChainFrom(ChainFromDialog* dialog, BreakpointListItem* b)
 {
-    BreakpointListItem* b = asBreakpoint(list_->currentItem());
-    if (!b)
-        return;
-    ChainFromDialog dialog(this);
-    auto* controller = new QTreeWidgetItem(dialog.list, {b->text(0)});
+    auto* controller = new QTreeWidgetItem(dialog->list, {b->text(0)});
     controller->setIcon(0, QIcon(debugicons::breakpoint(2)));
     controller->setExpanded(true);
     QList<QTreeWidgetItem*> radios;
@@ -933,13 +932,23 @@ void BreakpointWindow::chainFrom()
         radios << radio;
     }
     // Radio items: one on at most.
-    QObject::connect(dialog.list, &QTreeWidget::itemChanged, &dialog, [&radios](QTreeWidgetItem* item, int) {
+    QObject::connect(dialog->list, &QTreeWidget::itemChanged, dialog, [radios](QTreeWidgetItem* item, int) {
         if (item->checkState(0) != Qt::Checked)
             return;
         for (QTreeWidgetItem* r : radios)
             if (r != item && r->checkState(0) == Qt::Checked)
                 r->setCheckState(0, Qt::Unchecked);
     });
+    return radios;
+}
+
+void BreakpointWindow::chainFrom()
+{
+    BreakpointListItem* b = asBreakpoint(list_->currentItem());
+    if (!b)
+        return;
+    ChainFromDialog dialog(this);
+    const QList<QTreeWidgetItem*> radios = fillChainFrom(&dialog, b);
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (QTreeWidgetItem* r : radios)
@@ -1122,6 +1131,8 @@ void BreakpointWindow::loadSession(QDomDocument&, QDomElement& element)
         loading = false;
         // Session files are ours: a path written with "\" elsewhere reads with "/".
         b->file = Path(b->file.nativePath());
+        if (debugging())
+            setBreakpointState(b, b->state());
         b->refreshIcon();
         b->refreshText();
         ++made;

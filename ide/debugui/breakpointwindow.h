@@ -49,6 +49,8 @@ public:
     void setAllState(int state);
     void editBreakpointItem(BreakpointListItem* row);
     void fillDialog(BreakpointDialog* dialog, BreakpointListItem* row);
+    // The Chain From dialog's list for a row; the radio items, in list order.
+    QList<QTreeWidgetItem*> fillChainFrom(class ChainFromDialog* dialog, BreakpointListItem* row);
     // The Properties pane's list of a breakpoint row (the caller owns it).
     class PropertyValueList* propertiesOf(BreakpointListItem* row);
 

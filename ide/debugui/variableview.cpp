@@ -432,7 +432,9 @@ VariableView::VariableView(QWidget* parent, int format) : VarnelListView(parent)
     setHeaderLabels({tr("Name"), tr("Value"), QString()});
     hideColumn(2);
     header()->setSectionsClickable(false);
+    header()->setSortIndicatorShown(false);
     header()->setStretchLastSection(true);
+    header()->resizeSection(0, 170);
     setRootIsDecorated(true);
     setPaintFlag(true);
     setItemDelegate(new VariableViewDelegate(this));

@@ -54,7 +54,7 @@ protected:
         host.autos = autos;
         QObject::connect(&host, &DebugWindowHost::fileLinesChanged, watch, &WatchWindow::editorLinesChanged);
         QObject::connect(&host, &DebugWindowHost::fileLinesChanged, breakpoints, &BreakpointWindow::editorLinesChanged);
-        main->resize(700, 1400);
+        main->resize(700, 1100);
         main->show();
     }
     void TearDown() override
