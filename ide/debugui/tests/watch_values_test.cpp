@@ -223,8 +223,9 @@ TEST_F(WatchValues, InPlaceTextsAreReadByTheRowsKindOrRefused)
         const unsigned want = r.want < 0 ? 0x4444u : unsigned(r.want);
         EXPECT_EQ(word(kTable), want) << '"' << r.typed << '"';
         EXPECT_EQ(main->messages.isEmpty(), r.want >= 0) << '"' << r.typed << '"';
-        if (r.want < 0)
+        if (r.want < 0) {
             EXPECT_TRUE(main->messages.value(0).contains(QStringLiteral("is not a value of type"))) << r.typed;
+        }
     }
 }
 

@@ -208,8 +208,9 @@ TEST_F(WatchRows, RowsWithoutNameOrLocationOrderStrictly)
         for (VariableViewItem* b : rows) {
             EXPECT_EQ(a->compare(b), -b->compare(a)) << a->text(0).toStdString() << " " << b->text(0).toStdString();
             for (VariableViewItem* c : rows)
-                if (a->compare(b) <= 0 && b->compare(c) <= 0)
+                if (a->compare(b) <= 0 && b->compare(c) <= 0) {
                     EXPECT_LE(a->compare(c), 0);
+                }
         }
     }
     EXPECT_EQ(names(watch->view()).last(), QString()) << "the entry row stays last";
