@@ -441,6 +441,7 @@ VariableView::VariableView(QWidget* parent, int format) : VarnelListView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
     VarnelListView::setSorting(0, true);
+    hideSortIndicator();
 
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QTreeWidgetItem* item = itemAt(pos);
@@ -571,9 +572,25 @@ int VariableView::structExpansion(const QString& path, const QString&)
     return it.value();
 }
 
+void VariableView::beginDistinctListing()
+{
+    distinct = true;
+    listedTop.clear();
+    skipDepth = 0;
+}
+
+void VariableView::hideSortIndicator() { header()->setSortIndicatorShown(false); }
+
 void VariableView::addValue(const QString& name, const QString& path, const DebugValue& value, const QString& type,
                             MarkerType* location)
 {
+    if (skipDepth > 0)
+        return;
+    if (distinct && !currentParent) {
+        if (listedTop.contains(path))
+            return;
+        listedTop.insert(path);
+    }
     VariableViewItem* row = addItem(name, path, value, type, RowLocation::of(location), value.size(), value.bitSize());
     auto it = states.find(path);
     if (it != states.end())
@@ -586,20 +603,35 @@ VariableListBuilder::Parent VariableView::beginStruct(const QString& name, const
                                                       const DebugValue& value, const QString& type,
                                                       MarkerType* location, unsigned size)
 {
+    if (skipDepth > 0 || (distinct && !currentParent && listedTop.contains(path))) {
+        ++skipDepth;
+        return currentParent;
+    }
+    if (distinct && !currentParent)
+        listedTop.insert(path);
     VariableViewItem* row = addItem(name, path, value, type, RowLocation::of(location), (int)size, 0);
     Parent previous = currentParent;
     currentParent = row;
     return previous;
 }
 
-void VariableView::endStruct(Parent previous) { currentParent = static_cast<QTreeWidgetItem*>(previous); }
+void VariableView::endStruct(Parent previous)
+{
+    if (skipDepth > 0) {
+        --skipDepth;
+        return;
+    }
+    currentParent = static_cast<QTreeWidgetItem*>(previous);
+}
 
 VariableListBuilder::Parent VariableView::beginArray(const QString& name, const QString& path,
                                                      const DebugValue& value, const QString& type,
                                                      MarkerType* location, unsigned size)
 {
+    const int skipping = skipDepth;
     Parent previous = beginStruct(name, path, value, type, location, size);
-    static_cast<VariableViewItem*>(currentParent)->setColumnEditable(VariableViewItem::ValueColumn, false);
+    if (skipDepth == skipping)
+        static_cast<VariableViewItem*>(currentParent)->setColumnEditable(VariableViewItem::ValueColumn, false);
     return previous;
 }
 
@@ -987,6 +1019,7 @@ void VariableView::sortAlphabetic()
     sortByNameAction->setChecked(true);
     VarnelListView::setSorting(0, true);
     sortItems(0, Qt::AscendingOrder);
+    hideSortIndicator();
 }
 
 void VariableView::sortNumeric()
@@ -994,6 +1027,7 @@ void VariableView::sortNumeric()
     sortByAddressAction->setChecked(true);
     VarnelListView::setSorting(0, true);
     sortItems(0, Qt::AscendingOrder);
+    hideSortIndicator();
 }
 
 // ---- editing

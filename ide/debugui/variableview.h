@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include "debugger/debugvalue.h"
@@ -191,6 +192,7 @@ public:
     void setCurrentParent(QTreeWidgetItem* parent) { currentParent = parent; }
     void setRecycledRow(VariableViewItem* row) { recycled = row; }
     int viewDefaultFormat() const { return defaultFormat; }
+    void hideSortIndicator();
     VariableViewItem* selectedRow() const;
     // Deletes a row with its descendants (their paths leave the registry and the path maps).
     void deleteRow(VariableViewItem* row);
@@ -268,6 +270,11 @@ protected:
     bool askCount(int proposed, int* count);
     bool viewportEvent(QEvent* event) override;
 
+    // Two globals of one name (a file-local beside a public one) share a path: within one listing
+    // the first keeps the row, so the row neither shows the other's value nor turns red each time.
+    void beginDistinctListing();
+    void endDistinctListing() { distinct = false; }
+
     QTreeWidgetItem* currentParent = nullptr;
     QString contextFile;
     int contextLine = 0;
@@ -289,6 +296,9 @@ private:
     QMap<QString, int> counts;
     QHash<QString, VariableViewItem*> registry;
     QTreeWidgetItem* currentGroup = nullptr;
+    bool distinct = false;
+    QSet<QString> listedTop;
+    int skipDepth = 0;
 };
 
 // The shared definitions through which the Properties pane shows a row.

@@ -116,6 +116,7 @@ void WatchVariableView::updateFromDebugger(DebugFrame* frame)
     }
     removeStaleItems();
     resumeSorting();
+    hideSortIndicator();
     viewport()->repaint();
 }
 
@@ -240,6 +241,7 @@ void WatchWindow::evaluateWatch(const QString& file, int line, const QString& na
         view_->registerItem(row);
     }
     view_->resumeSorting();
+    view_->hideSortIndicator();
 }
 
 void WatchWindow::ensureEmptyRow()
@@ -675,13 +677,16 @@ void ScopeVariableView::updateFromDebugger(DebugFrame* frame)
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (frame && debugger) {
         setCurrentParent(nullptr);
+        beginDistinctListing();
         if (locals)
             debugger->listLocals(frame, this);
         else
             debugger->listGlobals(frame, this);
+        endDistinctListing();
     }
     removeStaleItems();
     resumeSorting();
+    hideSortIndicator();
     viewport()->repaint();
 }
 

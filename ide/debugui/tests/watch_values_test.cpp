@@ -296,6 +296,11 @@ TEST_F(WatchValues, LocalsFollowTheSelectedFrameAndGlobalsSortBothWays)
     EXPECT_EQ(row(locals->view(), QStringLiteral("idx")), nullptr) << "inner has no idx";
     idx->type = nullptr;
 
+    // The helper's file-local count and the public one share a path: one row, not red at every stop.
+    EXPECT_EQ(names(globals->view()).count(QStringLiteral("count")), 1);
+    host.selectCallFrame(0);
+    EXPECT_NE(row(globals->view(), QStringLiteral("count"))->state(), VariableViewItem::Changed);
+
     const QStringList byAddress = names(globals->view());
     ASSERT_GE(byAddress.size(), 8);
     EXPECT_EQ(byAddress.value(0), QStringLiteral("origin"));
