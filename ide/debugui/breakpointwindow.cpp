@@ -21,6 +21,7 @@
 #include "ide/debugui/breakpointdialogs.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/debugicons.h"
+#include "ide/debugui/debugproperties.h"
 #include "ide/debugui/debugui_limits.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -265,14 +266,7 @@ namespace breakpointproperties {
 
 PropertyClass* definition(const char* key)
 {
-    struct Row {
-        const char* key;
-        int type;
-        const char* category;
-        const char* name;
-        const char* description;
-    };
-    static const Row rows[] = {
+    static const debugproperties::Row rows[] = {
         {"filename", 4, "Persistent", "File Name", "The source file name the breakpoint is set on."},
         {"linenumber", 1, "Persistent", "Line Number", "The line number the breakpoint is set on."},
         {"expression", 4, "Persistent", "Expression", "The expression the breakpoint is set on."},
@@ -292,18 +286,8 @@ PropertyClass* definition(const char* key)
         {"useHW", 0, "Persistent", "Use Hardware Breakpoint",
          "Use Hardware Breakpoint rather than a software breakpoint."},
     };
-    static std::vector<std::unique_ptr<PropertyClass>> made = [] {
-        std::vector<std::unique_ptr<PropertyClass>> v;
-        for (const Row& r : rows)
-            v.push_back(std::make_unique<PropertyClass>(QString::fromLatin1(r.key), r.type,
-                                                        QString::fromLatin1(r.category), QString::fromLatin1(r.name),
-                                                        QString::fromLatin1(r.description)));
-        return v;
-    }();
-    for (auto& d : made)
-        if (d->key() == QLatin1String(key))
-            return d.get();
-    return nullptr;
+    static debugproperties::Table table(rows);
+    return table.find(key);
 }
 
 }  // namespace breakpointproperties

@@ -1,5 +1,7 @@
 #include "ide/debugui/debugicons.h"
 
+#include "ide/options/icons.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -112,22 +114,7 @@ QPixmap exceptionGroup()
     return p;
 }
 
-QPixmap folder(bool open)
-{
-    QPixmap p = canvas();
-    QPainter g(&p);
-    g.setPen(QColor(140, 110, 20));
-    g.setBrush(QColor(240, 210, 100));
-    g.drawRect(1, 4, 13, 9);
-    g.drawRect(1, 2, 5, 2);
-    if (open) {
-        g.setBrush(QColor(255, 235, 150));
-        QPolygon flap;
-        flap << QPoint(3, 7) << QPoint(15, 7) << QPoint(13, 13) << QPoint(1, 13);
-        g.drawPolygon(flap);
-    }
-    return p;
-}
+QPixmap folder(bool open) { return open ? icons::folderOpen() : icons::folderClosed(); }
 
 QIcon goToSource()
 {

@@ -23,6 +23,7 @@
 #include "debugger/parserexception.h"
 #include "ide/actions/actions.h"
 #include "ide/debugui/debugicons.h"
+#include "ide/debugui/debugproperties.h"
 #include "ide/debugui/debugui_limits.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -347,14 +348,7 @@ namespace variableproperties {
 
 PropertyClass* definition(const char* key)
 {
-    struct Row {
-        const char* key;
-        int type;
-        const char* category;
-        const char* name;
-        const char* description;
-    };
-    static const Row rows[] = {
+    static const debugproperties::Row rows[] = {
         {"name", PropertyClass::Text, "Expression Properties", "(Name)", "The name of the expression."},
         {"expression", PropertyClass::Text, "Expression Properties", "Expression", "The expression."},
         {"type", PropertyClass::Text, "Expression Properties", "Type", "The type of the expression."},
@@ -370,18 +364,8 @@ PropertyClass* definition(const char* key)
         {"linenumber", PropertyClass::Integer, "Context Properties", "Line number",
          "The line number context in which to evaluate the expression."},
     };
-    static std::vector<std::unique_ptr<PropertyClass>> made = [] {
-        std::vector<std::unique_ptr<PropertyClass>> v;
-        for (const Row& r : rows)
-            v.push_back(std::make_unique<PropertyClass>(QString::fromLatin1(r.key), r.type,
-                                                        QString::fromLatin1(r.category), QString::fromLatin1(r.name),
-                                                        QString::fromLatin1(r.description)));
-        return v;
-    }();
-    for (auto& d : made)
-        if (d->key() == QLatin1String(key))
-            return d.get();
-    return nullptr;
+    static debugproperties::Table table(rows);
+    return table.find(key);
 }
 
 }  // namespace variableproperties
@@ -953,36 +937,12 @@ void VariableView::fixFormat(int format)
     formats.insert(row->path(), format);
 }
 
-void VariableView::showAsBinary(bool on)
-{
-    if (on)
-        fixFormat(2);
-}
-void VariableView::showAsOctal(bool on)
-{
-    if (on)
-        fixFormat(8);
-}
-void VariableView::showAsDecimal(bool on)
-{
-    if (on)
-        fixFormat(10);
-}
-void VariableView::showAsUnsigned(bool on)
-{
-    if (on)
-        fixFormat(11);
-}
-void VariableView::showAsHexadecimal(bool on)
-{
-    if (on)
-        fixFormat(16);
-}
-void VariableView::showAsAscii(bool on)
-{
-    if (on)
-        fixFormat(1);
-}
+void VariableView::showAsBinary(bool on) { on ? fixFormat(2) : void(); }
+void VariableView::showAsOctal(bool on) { on ? fixFormat(8) : void(); }
+void VariableView::showAsDecimal(bool on) { on ? fixFormat(10) : void(); }
+void VariableView::showAsUnsigned(bool on) { on ? fixFormat(11) : void(); }
+void VariableView::showAsHexadecimal(bool on) { on ? fixFormat(16) : void(); }
+void VariableView::showAsAscii(bool on) { on ? fixFormat(1) : void(); }
 
 void VariableView::checkFormatAction(VariableViewItem* row)
 {
