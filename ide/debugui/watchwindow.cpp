@@ -347,7 +347,10 @@ void WatchWindow::reset()
     view_->markAllStale();
     view_->removeStaleItems();
     for (const Record& r : records) {
-        auto* row = new VariableViewItem(view_, nullptr, VariableViewItem::Restored, r.file, r.line, r.name, r.path,
+        // In their order: each after the last.
+        QTreeWidgetItem* last = view_->topLevelItemCount() ? view_->topLevelItem(view_->topLevelItemCount() - 1)
+                                                           : nullptr;
+        auto* row = new VariableViewItem(view_, last, VariableViewItem::Restored, r.file, r.line, r.name, r.path,
                                          QString(), r.format);
         row->setColumnEditable(VariableViewItem::NameColumn, true);
         if (r.expanded) {
@@ -434,7 +437,10 @@ void WatchWindow::loadSession(QDomDocument&, QDomElement& element)
             const int radix = w.attribute(QStringLiteral("radix")).toInt();
             if (name.isEmpty() || expression.isEmpty() || view_->itemOf(expression))
                 continue;
-            auto* row = new VariableViewItem(view_, nullptr, VariableViewItem::Restored, file, line, name, expression,
+            // In the file's order: each after the last.
+            QTreeWidgetItem* last =
+                view_->topLevelItemCount() ? view_->topLevelItem(view_->topLevelItemCount() - 1) : nullptr;
+            auto* row = new VariableViewItem(view_, last, VariableViewItem::Restored, file, line, name, expression,
                                              QString(), radix == 0 ? -1 : radix);
             if (w.hasAttribute(QStringLiteral("evalMode"))) {
                 const int state = w.attribute(QStringLiteral("evalMode")).toInt();

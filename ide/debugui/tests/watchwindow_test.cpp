@@ -147,6 +147,27 @@ TEST_F(WatchRows, TheCurrentWatchWindowComesBackFromTheSession)
     WatchWindow::setCurrentWatchWindow(watch);
 }
 
+TEST_F(WatchRows, ASessionElementRestoresWatchesInItsOrder)
+{
+    QDomDocument document;
+    document.setContent(QStringLiteral("<Watch1><Watches active=\"0\"><Watchpoint name=\"c\" expression=\"c\"/>"
+                                       "<Watchpoint name=\"a\" expression=\"a\" radix=\"2\"/><Other/>"
+                                       "<Watchpoint name=\"\" expression=\"e\"/><Watchpoint name=\"b\" "
+                                       "expression=\"b\" evalType=\"1\" evalMode=\"2\"/></Watches></Watch1>"));
+    QDomElement element = document.documentElement();
+    watch->loadSession(document, element);
+    EXPECT_EQ(names(watch->view()), (QStringList{"c", "a", "b", ""}));
+    EXPECT_EQ(row(watch->view(), QStringLiteral("a"))->format(), 2);
+    EXPECT_EQ(watch->view()->countOf(QStringLiteral("b")), 0) << "a missing count reads as 0";
+    QDomDocument saved;
+    QDomElement out = saved.createElement(QStringLiteral("Watch1"));
+    watch->saveSession(saved, out);
+    QStringList expressions;
+    for (QDomElement w = out.firstChildElement().firstChildElement(); !w.isNull(); w = w.nextSiblingElement())
+        expressions << w.attribute(QStringLiteral("expression"));
+    EXPECT_EQ(expressions, (QStringList{"c", "a", "b"}));
+}
+
 TEST_F(WatchRows, QuickWatchEvaluatesOnRequest)
 {
     QuickWatchDialog before(main.get(), QString(), 0);
