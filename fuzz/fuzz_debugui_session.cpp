@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QMap>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -51,12 +53,14 @@ struct Session {
     std::unique_ptr<WatchWindow> watch;
 };
 
-// The elements under an element as (tag, attributes) in order: what a save means, whatever order
-// the attributes were written in.
-QString shape(const QDomElement& element)
+// The elements under an element as (tag, attributes): what a save means, whatever order the
+// attributes were written in. Breakpoint rows sort by their location text, so rows of one location
+// may come back in another order: their set is compared (`inOrder` false).
+QString shape(const QDomElement& element, bool inOrder = true)
 {
-    QString out;
+    QStringList children;
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        QString out;
         QMap<QString, QString> attributes;
         const QDomNamedNodeMap map = e.attributes();
         for (int i = 0; i < map.count(); ++i)
@@ -65,8 +69,11 @@ QString shape(const QDomElement& element)
         for (auto it = attributes.begin(); it != attributes.end(); ++it)
             out += QLatin1Char(' ') + it.key() + QStringLiteral("=\"") + it.value() + QLatin1Char('"');
         out += QLatin1Char('>') + shape(e) + QStringLiteral("</>");
+        children << out;
     }
-    return out;
+    if (!inOrder)
+        children.sort();
+    return children.join(QString());
 }
 
 template <class Window>
@@ -108,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QDomDocument a, b;
         a.setContent(first);
         b.setContent(second);
-        if (shape(a.documentElement()) != shape(b.documentElement()))
+        if (shape(a.documentElement(), false) != shape(b.documentElement(), false)) {
+            std::fprintf(stderr, "%s\n----\n%s\n", qPrintable(first), qPrintable(second));
             std::abort();
+        }
         s.breakpoints->showStopBreakpoint();
         s.breakpoints->deleteAllBreakpoints();
     } else {
@@ -122,8 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QDomDocument a, b;
         a.setContent(first);
         b.setContent(second);
-        if (shape(a.documentElement()) != shape(b.documentElement()))
+        if (shape(a.documentElement()) != shape(b.documentElement())) {
+            std::fprintf(stderr, "%s\n----\n%s\n", qPrintable(first), qPrintable(second));
             std::abort();
+        }
         s.watch->clearAllWatches();
     }
     return 0;
