@@ -49,19 +49,20 @@ void report(const char* what, double ms, double target)
     std::printf("%-52s %8.3f ms (target %g ms or less)%s\n", what, ms, target, ms <= target ? "" : "  NOT MET");
 }
 
-// Globals in the constant section (RAM holds far fewer), a recursion 50 deep and a procedure of
-// 1,000 one-line instructions.
+// Byte globals from 0x200 (those past the end of RAM read as the simulator reads unmapped memory),
+// a recursion 50 deep and a procedure of 1,000 one-line instructions.
 QByteArray program()
 {
-    QByteArray s = "; The debugger windows' benchmark program.\n .const\n";
+    QByteArray s = "; The debugger windows' benchmark program.\n .data\n";
     for (int i = 0; i < kGlobals; i += 50) {
         s += " .PUBLIC ";
         for (int j = i; j < i + 50; ++j)
             s += "g" + QByteArray::number(j) + (j + 1 < i + 50 ? ", " : "\n");
     }
     for (int i = 0; i < kGlobals; ++i)
-        s += "g" + QByteArray::number(i) + " .DV WORD = " + QByteArray::number(i) + "\n";
-    s += " .text\n .PUBLIC start, deep, many, bottom\nstart:\n MOV #0x0A00, SP\n MOV #" +
+        s += "g" + QByteArray::number(i) + " .DV BYTE = " + QByteArray::number(i % 256) + "\n";
+    // The code reads g0: the linker keeps only sections something refers to.
+    s += " .text\n .PUBLIC start, deep, many, bottom\nstart:\n MOV #0x0A00, SP\n MOV.B &g0, R12\n MOV #" +
          QByteArray::number(kDepth - 1) + ", R12\n CALL #deep\n CALL #many\nparked:\n JMP parked\n";
     s += "deep .PROC\n CMP #0, R12\n JZ bottom\n DEC R12\n CALL #deep\n NOP\nbottom:\n RET\n .ENDPROC\n";
     s += "many .PROC\n";
@@ -116,10 +117,11 @@ int main()
     }
     const unsigned first = session.symbol(QStringLiteral("g0"));
     int round = 0;
+    // A tenth of them change: 500 in RAM.
     report("5,000 globals relisted at a stop, 10% changed", bestOf(5, [&] {
                ++round;
-               for (int i = 0; i < kGlobals; i += 10)
-                   session.target->memory()->writeUint16(first + 2 * i, uint16_t(i + round));
+               for (int i = 0; i < kGlobals / 10; ++i)
+                   session.target->memory()->writeUint8(first + i, uint8_t(i + round));
            }, [&] { globals->update(); }),
            100);
 
@@ -128,7 +130,8 @@ int main()
     report("200 watches refreshed", bestOf(5, [] {}, [&] { watch->update(); }), 20);
 
     calls->updateFrames();
-    report("50 frames repainted", bestOf(10, [] {}, [&] { calls->list()->viewport()->repaint(); }), 16);
+    // grab() paints the rows whatever the platform shows: every text and icon is composed again.
+    report("50 frames repainted", bestOf(10, [] {}, [&] { (void)calls->list()->viewport()->grab(); }), 16);
 
     host.endSession();
     session.start();
@@ -153,7 +156,7 @@ int main()
         std::fprintf(stderr, "bench_debugui: %d of %d breakpoints were set\n", set, kBreakpoints);
 
     int step = 0;
-    report("a line insertion over 1,000 breakpoint rows", bestOf(20, [] {}, [&] {
+    report("a line insertion over 1,000 breakpoint rows", bestOf(getenv("KV_BENCH_MANY") ? 3000 : 20, [] {}, [&] {
                breakpoints->editorLinesChanged(Path(file), 1, (step++ % 2) ? -1 : 1);
            }), 1);
     return 0;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -371,10 +372,14 @@ bool BreakpointWindow::isDebugging() const { return debugging(); }
 
 QList<BreakpointListItem*> BreakpointWindow::breakpoints() const
 {
+    // Groups hold breakpoints; a breakpoint holds only its chained-from row.
     QList<BreakpointListItem*> out;
-    for (QTreeWidgetItemIterator it(list_); *it; ++it)
-        if (BreakpointListItem* b = asBreakpoint(*it))
-            out << b;
+    for (int g = 0; g < list_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = list_->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i)
+            if (BreakpointListItem* b = asBreakpoint(group->child(i)))
+                out << b;
+    }
     return out;
 }
 
@@ -641,27 +646,49 @@ void BreakpointWindow::debuggingStopped()
 
 void BreakpointWindow::editorLinesChanged(const Path& file, int line, int delta)
 {
-    bool removed = false;
+    const int n = delta >= 1 ? 0 : -delta;
+    QList<BreakpointListItem*> moved, removed;
     for (BreakpointListItem* b : breakpoints()) {
-        if (b->breakType != BreakpointListItem::Source || b->mode != 0 || !(b->file == file))
+        if (b->breakType != BreakpointListItem::Source || b->mode != 0 || b->line < line || !(b->file == file))
             continue;
-        if (delta >= 1) {
-            if (b->line >= line)
-                b->line += delta;
-        } else {
-            const int n = -delta;
-            if (b->line >= line && b->line < line + n) {
-                // Through state 1: the debugger's breakpoint goes too, and the markers hear of it.
-                setBreakpointState(b, 1);
-                removed = true;
-                continue;
-            }
-            if (b->line >= line + n)
-                b->line -= n;
-        }
-        b->refreshText();
+        if (delta < 1 && b->line < line + n)
+            removed << b;
+        else if (delta != 0)
+            moved << b;
     }
-    if (removed)
+    // Through state 1: the debugger's breakpoint goes too, and the markers hear of it.
+    for (BreakpointListItem* b : removed)
+        setBreakpointState(b, 1);
+    if (!moved.isEmpty()) {
+        auto digits = [](int v) {
+            int d = 1;
+            for (; v >= 10 || v <= -10; v /= 10)
+                ++d;
+            return d;
+        };
+        bool reorder = false;
+        {
+            // One re-sort and one repaint for all of them, not one for each row's new text.
+            const QSignalBlocker quiet(list_->model());
+            for (BreakpointListItem* b : moved) {
+                const int was = b->line;
+                b->line += delta >= 1 ? delta : -n;
+                reorder = reorder || digits(was) != digits(b->line);
+                b->refreshText();
+            }
+        }
+        // The texts sort as texts: only a line number of another length can change the order.
+        bool sorted = true;
+        for (int g = 0; reorder && sorted && g < list_->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* group = list_->topLevelItem(g);
+            for (int i = 1; sorted && i < group->childCount(); ++i)
+                sorted = !(*group->child(i) < *group->child(i - 1));
+        }
+        if (!sorted)
+            list_->sortItems(0, Qt::AscendingOrder);
+        list_->viewport()->update();
+    }
+    if (!removed.isEmpty())
         afterChange();
 }
 
