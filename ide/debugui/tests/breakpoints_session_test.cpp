@@ -9,7 +9,7 @@
 #include "core/base/hexception.h"
 #include "ide/debugui/breakpointdialogs.h"
 #include "targets/tidll/msp430targetinterface.h"
-#include "windows_fixture.h"
+#include "testsupport/debugui_windows.h"
 
 using namespace debuggerfixture;
 using debuguitest::Windows;

@@ -2,7 +2,7 @@
 // switches that re-evaluate the watches there, a breakpoint toggled from a frame, the options that
 // compose the call's text when it is painted.
 #include "ide/debugui/debugicons.h"
-#include "windows_fixture.h"
+#include "testsupport/debugui_windows.h"
 
 using namespace debuggerfixture;
 using debuguitest::Windows;

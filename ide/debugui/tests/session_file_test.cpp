@@ -6,7 +6,7 @@
 #include <QProcess>
 
 #include "ide/frame/sessionmanager.h"
-#include "windows_fixture.h"
+#include "testsupport/debugui_windows.h"
 
 using namespace debuggerfixture;
 using debuguitest::Windows;

@@ -15,7 +15,7 @@
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_module_index.h"
 #include "testsupport/msp430_table.h"
-#include "windows_fixture.h"
+#include "testsupport/debugui_windows.h"
 
 using namespace debuggerfixture;
 using debuguitest::Windows;

@@ -3,7 +3,7 @@
 #include <QDomDocument>
 #include <QLineEdit>
 
-#include "windows_fixture.h"
+#include "testsupport/debugui_windows.h"
 
 using namespace debuggerfixture;
 using debuguitest::Windows;

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "../windows_fixture.h"
+#include "testsupport/debugui_windows.h"
 #include "testsupport/xdotool.h"
 
 using namespace debuggerfixture;
