@@ -156,7 +156,7 @@ int main()
         std::fprintf(stderr, "bench_debugui: %d of %d breakpoints were set\n", set, kBreakpoints);
 
     int step = 0;
-    report("a line insertion over 1,000 breakpoint rows", bestOf(getenv("KV_BENCH_MANY") ? 3000 : 20, [] {}, [&] {
+    report("a line insertion over 1,000 breakpoint rows", bestOf(20, [] {}, [&] {
                breakpoints->editorLinesChanged(Path(file), 1, (step++ % 2) ? -1 : 1);
            }), 1);
     return 0;

@@ -57,6 +57,8 @@ public:
     void applyChain();
     QString statusText() const;
     QString locationText() const;
+    // "name, line n": the location text of a Source row in a source file.
+    static QString sourceLocationText(const QString& baseName, int line);
     void refreshText();
     QString typeText() const;
     QString triggerText() const;

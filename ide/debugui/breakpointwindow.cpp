@@ -211,7 +211,12 @@ QString BreakpointListItem::locationText() const
         return expression;
     if (mode == 2)
         return QStringLiteral("disassembly");
-    return QStringLiteral("%1, line %2").arg(baseFileName(file.nativePath())).arg(line);
+    return sourceLocationText(baseFileName(file.nativePath()), line);
+}
+
+QString BreakpointListItem::sourceLocationText(const QString& baseName, int line)
+{
+    return baseName + QStringLiteral(", line ") + QString::number(line);
 }
 
 void BreakpointListItem::refreshText() { setText(0, locationText()); }
@@ -667,6 +672,7 @@ void BreakpointWindow::editorLinesChanged(const Path& file, int line, int delta)
             return d;
         };
         bool reorder = false;
+        const QString baseName = baseFileName(file.nativePath());
         {
             // One re-sort and one repaint for all of them, not one for each row's new text.
             const QSignalBlocker quiet(list_->model());
@@ -674,7 +680,7 @@ void BreakpointWindow::editorLinesChanged(const Path& file, int line, int delta)
                 const int was = b->line;
                 b->line += delta >= 1 ? delta : -n;
                 reorder = reorder || digits(was) != digits(b->line);
-                b->refreshText();
+                b->setText(0, BreakpointListItem::sourceLocationText(baseName, b->line));
             }
         }
         // The texts sort as texts: only a line number of another length can change the order.
