@@ -16,11 +16,10 @@ struct ChildFigures {
     std::string firstLine;
 };
 
-inline ChildFigures runChild(const std::vector<std::string>& args, bool captureOutput = false)
+// With the caller's streams and working directory.
+inline ChildFigures timeChild(const std::vector<std::string>& args, const ChildOptions& options)
 {
-    ChildOptions options;
-    if (captureOutput)
-        options.output = ChildOptions::Capture;
+    const bool captureOutput = options.output == ChildOptions::Capture;
     ChildFigures f;
     ChildProcess child;
     const auto start = std::chrono::steady_clock::now();
@@ -32,6 +31,14 @@ inline ChildFigures runChild(const std::vector<std::string>& args, bool captureO
     if (captureOutput)
         f.firstLine = child.output().substr(0, child.output().find('\n'));
     return f;
+}
+
+inline ChildFigures runChild(const std::vector<std::string>& args, bool captureOutput = false)
+{
+    ChildOptions options;
+    if (captureOutput)
+        options.output = ChildOptions::Capture;
+    return timeChild(args, options);
 }
 
 // The best of a few runs, so that a busy machine disturbs the figure less.

@@ -1,7 +1,9 @@
 // The code editor's speed and memory: painting a large C file the first time, re-stating it after
 // "/*" is typed on its first line, painting after an edit that changes no state, random edits of a
 // million-line document, the standard scanner, loading and saving a 50 MB file and what it holds,
-// and a line of 10 MB painted. Each figure with its target; a missed target is reported, not fatal.
+// a line of 10 MB painted, and the commands over large documents: Replace All and its undo, a find
+// that runs to the last line, sorting and tabs, a typed key painted. Each figure with its target; a
+// missed target is reported, not fatal.
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,6 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <QKeyEvent>
+
+#include "core/settings/environment_settings.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/text/codebuffer.h"
 #include "ide/editors/text/codeeditparser.h"
@@ -272,10 +277,105 @@ void longLine()
     report("a 10 MB line: painted scrolled 9 M columns right", medianMs(5, [&] { e.paintNow(); }), "ms", 100, true);
 }
 
+// A million lines, every tenth holding the word once.
+QStringList needleLines()
+{
+    QStringList lines = cLines(1000000);
+    for (int i = 5; i < lines.size(); i += 10)
+        lines[i] = QStringLiteral("\tcount = needle + 1;");
+    return lines;
+}
+
+void commands()
+{
+    guitest::SettingsFile settings;
+    auto setFind = [&](const QString& find, const QString& replace, bool matchCase) {
+        settings->textEditorFindHistory()->setValue(QStringList{find});
+        settings->textEditorReplaceHistory()->setValue(QStringList{replace});
+        settings->textEditorFindMatchCase()->setValue(matchCase);
+    };
+    {
+        BenchEdit e;
+        e.setLines(needleLines());
+        setFind("needle", "pin", true);
+        auto start = Clock::now();
+        e.replaceAll();
+        const double replace = msSince(start);
+        start = Clock::now();
+        e.undo();
+        const double undo = msSince(start);
+        report("Replace All of 100,000 matches in 1,000,000 lines", replace, "ms", 300, true);
+        report("  its undo", undo, "ms", 300, true);
+    }
+    {
+        BenchEdit e;
+        QStringList lines = cLines(1000000);
+        lines.last() = QStringLiteral("int lastOne;");
+        e.setLines(lines);
+        auto once = [&](bool matchCase) {
+            return medianMs(5, [&] {
+                e.clearSelection();
+                e.setCursorPosition({0, 0});
+                e.find(e.caretPosition(), matchCase ? "lastOne" : "lastone", false, false, matchCase, false, false,
+                       false);
+            });
+        };
+        report("a find whose only match is on the last of 1,000,000 lines, any case", once(false), "ms", 100, true);
+        report("  the same, matching case", once(true), "ms", 100, true);
+    }
+    {
+        BenchEdit e;
+        e.editOptions().tabSize = 4;
+        QStringList lines = cLines(100000);
+        std::mt19937 random(37);
+        std::shuffle(lines.begin(), lines.end(), random);
+        e.setLines(lines);
+        auto all = [&] { e.setSelection(CodeEditRange({0, 0}, e.documentEndPosition())); };
+        all();
+        auto start = Clock::now();
+        e.sortAscending();
+        report("sorting 100,000 lines", msSince(start), "ms", 100, true);
+        {
+            // The same lines, each made distinct.
+            BenchEdit d;
+            QStringList unique = lines;
+            for (int i = 0; i < unique.size(); ++i)
+                unique[i] += QStringLiteral(" // %1").arg(random() % 1000000);
+            d.setLines(unique);
+            d.setSelection(CodeEditRange({0, 0}, d.documentEndPosition()));
+            start = Clock::now();
+            d.sortAscending();
+            report("  100,000 distinct lines", msSince(start), "ms", 100, true);
+        }
+        all();
+        start = Clock::now();
+        e.untabify();
+        report("untabifying 100,000 lines", msSince(start), "ms", 100, true);
+        all();
+        start = Clock::now();
+        e.tabify();
+        report("tabifying 100,000 lines", msSince(start), "ms", 100, true);
+    }
+    {
+        BenchEdit e;
+        e.setLines(cLines(1000000));
+        e.setCursorPosition({500000, 4});
+        e.paintNow();
+        const double typed = medianMs(1000, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(&e, &press);
+            e.paintNow();
+        });
+        report("a typed character in a 1,000,000-line document, painted", typed, "ms", 8, true);
+    }
+}
+
 }  // namespace
 
-int main()
+// With an argument "commands" only the commands' figures are taken.
+int main(int argc, char** argv)
 {
+    const bool onlyCommands = argc > 1 && std::strcmp(argv[1], "commands") == 0;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     guitest::makeApplication("bench_codeedit");
@@ -284,11 +384,14 @@ int main()
         std::fprintf(stderr, "bench_codeedit: cannot make a temporary directory\n");
         return 1;
     }
-    paintingAndRestating();
-    randomEdits(dir.path());
-    scanner();
-    bigFile(dir.path());
-    longLine();
+    if (!onlyCommands) {
+        paintingAndRestating();
+        randomEdits(dir.path());
+        scanner();
+        bigFile(dir.path());
+        longLine();
+    }
+    commands();
     std::printf("bench_codeedit: %d target(s) missed\n", missed);
     return 0;
 }

@@ -3,20 +3,30 @@
 // and for the later panes' tests: it implements MainWindowServices over real widgets, records every
 // call it gets in `calls`, and installs itself as the program's main window while it lives.
 //
+// Its central widget is laid out as the main window's: the seven dock sites in splitters (three
+// at the left, three at the right, one below the documents) and the editor tab group holding the
+// documents; tool windows are added to a site with addToolWindow.
+//
 // Documents are the doubles of editdoubles.h: openTextFile and openHTMLFile load a real code editor,
 // openBinaryFile makes a binary editor double, openFile picks by extension (".bin" binary, ".map" a
 // document of no session kind, anything else text). A file already open is brought forward. The
 // class pair FakeMainWindow : FakeVarnelWindow carries session properties on both levels, the
 // second being the stop class, so that the session writes the main window's own classes only.
 #include <QFileInfo>
+#include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStringList>
 
 #include "core/settings/environment_settings.h"
 #include "ide/frame/mainwindowservices.h"
+#include "ide/frame/varneldocksite.h"
+#include "ide/frame/varnelfloatingwindow.h"
+#include "ide/frame/varneltabgroup.h"
 #include "testsupport/editdoubles.h"
 
 // Outside any namespace: a Qt class's name is its element name in the session file.
@@ -50,6 +60,33 @@ public:
     FakeMainWindow()
     {
         setObjectName(QStringLiteral("main-window"));
+        auto* columns = new QSplitter(Qt::Horizontal, this);
+        auto* left = new QSplitter(Qt::Vertical, columns);
+        auto* centre = new QSplitter(Qt::Vertical, columns);
+        auto* right = new QSplitter(Qt::Vertical, columns);
+        editorGroup = new VarnelTabGroup(centre, "editor group");
+        editorGroup->setFrameStyle(QFrame::Box | QFrame::Plain);
+        editorGroup->setMargin(2);
+        editorGroup->setCloseButton(true);
+        editorGroup->setEditorGroup(true);
+        const char* const names[] = {"TopLeft", "MiddleLeft", "BottomLeft", "Bottom",
+                                     "TopRight", "MiddleRight", "BottomRight"};
+        for (int i = 0; i < 7; ++i) {
+            QSplitter* column = i < 3 ? left : i == 3 ? centre : right;
+            sites[i] = new VarnelDockSite(i == 3 ? Qt::Horizontal : Qt::Vertical, column, names[i]);
+            sites[i]->installEventFilter(this);
+            connect(sites[i], &VarnelDockSite::dockedWidget, this, [this](VarnelDockSite* site, QWidget* page) {
+                calls << QStringLiteral("dockedWidget ") + site->objectName() + QLatin1Char(' ') + caption(page);
+            });
+            connect(sites[i], &VarnelDockSite::undockedWidget, this, [this](VarnelDockSite* site, QWidget* page) {
+                calls << QStringLiteral("undockedWidget ") + site->objectName() + QLatin1Char(' ') + caption(page);
+            });
+        }
+        columns->setStretchFactor(1, 1);
+        centre->setStretchFactor(0, 1);
+        left->hide();
+        right->hide();
+        setCentralWidget(columns);
         resize(900, 640);
         setMainWindowServices(this);
     }
@@ -59,28 +96,55 @@ public:
             setMainWindowServices(nullptr);
     }
 
+    // A side column shows while one of its sites does, so that the splitter gives it room.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+            if (auto* site = qobject_cast<VarnelDockSite*>(watched); site && site != sites[3]) {
+                QWidget* column = site->parentWidget();
+                bool any = false;
+                for (VarnelDockSite* s : sites)
+                    any |= s->parentWidget() == column && !s->isHidden();
+                column->setVisible(any);
+            }
+        return FakeVarnelWindow::eventFilter(watched, e);
+    }
+
     // ---- MainWindowServices
     QWidget* mainWindow() override { return this; }
     const char* sessionStopClass() const override { return "FakeVarnelWindow"; }
 
-    VarnelDockSite* dockSite(int) override { return nullptr; }
+    VarnelDockSite* dockSite(int index) override { return index >= 0 && index < 7 ? sites[index] : nullptr; }
+    // As the main window does: each parent is shown, a site expanded, a tab group shows the page on
+    // the way up (raised when asked).
     void showToolWindow(QWidget* window, bool raise) override
     {
         calls << QStringLiteral("showToolWindow ") + caption(window) + (raise ? QStringLiteral(" raised") : QString());
-        for (QWidget* w = window; w && w != this; w = w->parentWidget())
+        QWidget* below = nullptr;
+        QWidget* belowThat = nullptr;
+        for (QWidget* w = window; w && w != this; belowThat = below, below = w, w = w->parentWidget()) {
+            if (auto* site = qobject_cast<VarnelDockSite*>(w))
+                site->expandDock();
+            if (auto* group = qobject_cast<VarnelTabGroup*>(w); group && below == group->pageStack())
+                group->showPage(belowThat, raise);
             w->show();
+        }
     }
     void focusToolWindow(QWidget* window) override
     {
         calls << QStringLiteral("focusToolWindow ") + caption(window);
         if (!window)
             return;
-        for (QWidget* w = window; w && w != this; w = w->parentWidget())
-            w->show();
+        showToolWindow(window, true);
         window->setFocus();
+        if (documents.contains(window))
+            setActive(window);
     }
     void slideToolWindow(QWidget* window) override { calls << QStringLiteral("slideToolWindow ") + caption(window); }
-    void floatClosed(VarnelFloatingWindow*) override { calls << QStringLiteral("floatClosed"); }
+    void floatClosed(VarnelFloatingWindow* window) override
+    {
+        calls << QStringLiteral("floatClosed ") + caption(window ? window->page() : nullptr);
+    }
 
     int workspace() const override { return currentWorkspace; }
     EnvironmentSettings::WindowOptions& workspaceSettings() override
@@ -92,8 +156,9 @@ public:
     QList<QWidget*> visibleToolWindows() override
     {
         QList<QWidget*> out;
+        // Shown in its dock, whether the main window itself shows or not.
         for (QWidget* w : toolWindows)
-            if (w && w->isVisible())
+            if (w && w->isVisibleTo(this))
                 out << w;
         return out;
     }
@@ -125,6 +190,8 @@ public:
         auto* w = dynamic_cast<QWidget*>(edit);
         calls << QStringLiteral("activateEditor ") + caption(w);
         setActive(w);
+        if (w)
+            editorGroup->showPage(w, true);
     }
     Edit* findEditor(const Path& path) override
     {
@@ -196,10 +263,13 @@ public:
     void clearCallFrames() override { calls << QStringLiteral("clearCallFrames"); }
 
     // ---- What the tests arrange
-    // A document window of the main window, in opening order; the first becomes active.
+    // A document window of the main window, in opening order, a page of the editor group; the first
+    // becomes active.
     void addDocument(QWidget* w)
     {
         documents << w;
+        editorGroup->addTab(w);
+        editorGroup->showPage(w, true);
         if (!active)
             setActive(w);
     }
@@ -209,7 +279,28 @@ public:
         if (qobject_cast<CodeEdit*>(w))
             lastCodeEdit = w;
     }
-    void addToolWindow(QWidget* w) { toolWindows << w; }
+    // A tool window docked in the site at that position, its tab shown or not (and then shown
+    // later through showToolWindow).
+    void addToolWindow(QWidget* w, int site = MainWindowServices::TopLeft, bool shown = true)
+    {
+        toolWindows << w;
+        sites[site]->insertTab(w, -1, shown);
+        if (shown) {
+            sites[site]->tabGroup()->showPage(w, true);
+            sites[site]->show();
+        }
+    }
+    // A page with a caption and a size, as a tool window would be.
+    static QWidget* makePage(const QString& title)
+    {
+        auto* page = new QWidget;
+        page->setWindowTitle(title);
+        page->resize(200, 150);
+        return page;
+    }
+
+    VarnelDockSite* sites[7] = {};
+    VarnelTabGroup* editorGroup = nullptr;
 
     QStringList calls;
     QStringList messages;

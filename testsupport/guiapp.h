@@ -29,6 +29,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "testsupport/confighome.h"
+#include "testsupport/eventwait.h"
 
 namespace guitest {
 
@@ -156,21 +157,8 @@ inline void whenModal(std::function<void(QWidget*)> act, QWidget* except = nullp
     timer->start(10);
 }
 
-// Lets the application run until the condition holds, at most the timeout; whether it held. (The
-// QTRY_ macros of QTest report to QTest, not to GoogleTest: tests use this instead.)
-template <class Condition>
-bool waitFor(Condition condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return true;
-}
+// Lets the application run until the condition holds, at most the timeout; whether it held.
+using testsupport::waitFor;
 
 // What the widget draws, as an image of its own size.
 inline QImage grabImage(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }

@@ -38,15 +38,13 @@ inline int runInChild(const std::function<bool()>& prepare, const std::function<
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-inline int runUnprivileged(const std::function<bool()>& check)
+// Gives up root's privileges for good (nothing to do for an ordinary user); whether it could.
+inline bool dropPrivileges()
 {
-    return runInChild(
-        [] {
-            return ::geteuid() != 0 ||
-                   (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
-        },
-        check);
+    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
 }
+
+inline int runUnprivileged(const std::function<bool()>& check) { return runInChild(dropPrivileges, check); }
 
 // Every file the child writes stops at `bytes`: the write past it fails with EFBIG.
 inline int runUnderFileSizeLimit(rlim_t bytes, const std::function<bool()>& check)

@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -191,15 +192,22 @@ void OutputFile::resolveTarget()
         cantOpen(EISDIR);
     // Symbolic links are followed to the file they name, which is replaced; the links stay.
     std::string p = path_;
+    // What the last lstat found, when it is the target itself (not a link): no second look is needed.
+    struct stat found = {};
+    bool known = false, exists = false;
     for (int hops = 0;; ++hops) {
         struct stat st;
         if (::lstat(p.c_str(), &st) != 0) {
             if (errno != ENOENT)
                 cantOpen(errno);
+            known = true;
             break;
         }
-        if (!S_ISLNK(st.st_mode))
+        if (!S_ISLNK(st.st_mode)) {
+            found = st;
+            known = exists = true;
             break;
+        }
         if (hops == kMaxOutputLinks)
             cantOpen(ELOOP);
         // A descriptor's link (/dev/stdout is one) names no file to replace: it is written in place.
@@ -217,10 +225,12 @@ void OutputFile::resolveTarget()
     }
     target_ = p;
 
-    struct stat st;
-    bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        cantOpen(errno);
+    struct stat st = found;
+    if (!known) {
+        exists = ::stat(target_.c_str(), &st) == 0;
+        if (!exists && errno != ENOENT)
+            cantOpen(errno);
+    }
     if (exists && S_ISDIR(st.st_mode))
         cantOpen(EISDIR);
     if (exists && !S_ISREG(st.st_mode)) {
@@ -239,6 +249,7 @@ void OutputFile::resolveTarget()
         if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
             cantOpen(errno);
         existingMode_ = st.st_mode & 07777;
+        targetExisted_ = true;
         existingOwner_ = st.st_uid;
         existingGroup_ = st.st_gid;
     }
@@ -312,6 +323,46 @@ void OutputFile::write(const void* bytes, std::size_t n)
     written();
 }
 
+void OutputFile::writeFrom(int source, uint64_t offset, uint64_t n)
+{
+    const auto shortSource = [this] {
+        abandon();
+        throw OutputFileError(OutputFileError::WriteFailed, path_, "file shorter than when it was opened",
+                              "error writing " + path_ + ": file shorter than when it was opened");
+    };
+    if (!inPlace_ && fd_ >= 0) {
+        flush();
+        off_t from = static_cast<off_t>(offset);
+        while (n > 0) {
+            const ssize_t done = ::copy_file_range(source, &from, fd_, nullptr, static_cast<std::size_t>(n), 0);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+                break;  // these two files cannot: the bytes come through here
+            if (done < 0)
+                writeFailed(errno);
+            if (done == 0)
+                shortSource();
+            n -= static_cast<uint64_t>(done);
+        }
+        offset = static_cast<uint64_t>(from);
+    }
+    char block[16384];
+    while (n > 0) {
+        const ssize_t got = ::pread(source, block, static_cast<std::size_t>(std::min<uint64_t>(n, sizeof block)),
+                                    static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            writeFailed(errno);
+        if (got == 0)
+            shortSource();
+        write(block, static_cast<std::size_t>(got));
+        offset += static_cast<uint64_t>(got);
+        n -= static_cast<uint64_t>(got);
+    }
+}
+
 void OutputFile::flush()
 {
     writeAll(buffer_.data(), buffer_.size());
@@ -372,6 +423,17 @@ void OutputFile::commitReplacement()
         (void)::futimens(fd_, times_);
     if (unnamed_) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        // Where no file was, the whole file takes its name at once: no rename is needed.
+        if (!targetExisted_ && ::linkat(AT_FDCWD, self.c_str(), dirFd_, baseName_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const int fd = fd_;
+            fd_ = -1;
+            const int closed = ::close(fd);
+            ::close(dirFd_);
+            dirFd_ = -1;
+            if (closed != 0)
+                writeFailed(errno);
+            return;
+        }
         for (int attempt = 0;; ++attempt) {
             const std::string name = temporaryName();
             pendingSlot_ = registerTemporary(dirFd_, name);

@@ -25,6 +25,7 @@
 #include <time.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -78,6 +79,9 @@ public:
             flush();
     }
     void write(const void* bytes, std::size_t n);
+    // Appends `n` bytes of the open file `source` from `offset`, copied inside the kernel where the
+    // file systems allow it; throws OutputFileError, also for a source that ends early.
+    void writeFrom(int source, uint64_t offset, uint64_t n);
 
     // The mode of the file being replaced; none for a new file (and an output written in place).
     std::optional<mode_t> existingMode() const { return existingMode_; }
@@ -112,6 +116,7 @@ private:
     bool unnamed_ = false;  // an O_TMPFILE file, linked into the directory only at commit()
     bool inPlace_ = false;  // an existing device, FIFO or descriptor: written at commit()
     bool committed_ = false;
+    bool targetExisted_ = false;  // a file was there when the output was opened
     std::string tempName_;  // the named temporary file in the directory, when there is one
     std::optional<mode_t> existingMode_;
     std::optional<mode_t> mode_;

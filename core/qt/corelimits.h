@@ -14,6 +14,9 @@ inline constexpr qsizetype kMaxMacroTextLength = 1 << 20;
 inline constexpr int kMaxXmlDepth = 256;
 inline constexpr int kMaxIncludeDepth = 32;
 inline constexpr int kMaxXmlWalkDepth = 1024;
+// ... and the size of one configuration file or include: the largest the suite ships is a few
+// hundred kilobytes, a solution with its imports is bounded far below this.
+inline constexpr qint64 kMaxXmlFile = 64LL * 1024 * 1024;
 
 // Script files (a target's reset and target scripts, the simulator's peripheral file, a script's
 // load()): scripts are small texts.

@@ -94,51 +94,56 @@ std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdS
 
 }  // namespace
 
-bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination)
+bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination,
+                            std::string* reason)
 {
-    // A read of zero bytes would look like the end of the source and give an empty copy.
+    // The bytes go through the kernel where they can; a caller's buffer must still be usable, as
+    // it always had to be.
     if (!source || !destination || !buffer || bufferSize <= 0)
         return false;
+    const auto fail = [reason](const std::string& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     // Through the one reader and writer of the core base, within a run of its own: the writer
     // refuses a destination that is the source (by device and inode), a directory, or an existing
     // file we may not write, and a failure leaves the destination as it was.
     RunFiles run;
     InputFile in;
     if (!in.open(source, UINT64_MAX))
-        return false;
+        return fail(in.error().reason());
     struct stat st;
     if (::fstat(in.descriptor(), &st) != 0)
-        return false;
+        return fail(std::strerror(errno));
     try {
         // The copy gets the source's permissions under the umask, whether or not it replaces a file.
         OutputFile::Options options;
         options.newFileMode = st.st_mode & 07777;
         options.keepExistingMode = false;
         OutputFile out(destination, options);
-        for (uint64_t done = 0; done < in.size();) {
-            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(in.size() - done, uint64_t(bufferSize)));
-            if (!in.readAt(done, buffer, n))
-                return false;
-            out.write(buffer, n);
-            done += n;
-        }
+        out.writeFrom(in.descriptor(), 0, in.size());
         out.setTimes(st.st_atim, st.st_mtim);
         out.commit();
-    } catch (const OutputFileError&) {
-        return false;
+    } catch (const OutputFileError& e) {
+        return fail(e.reason.empty() ? e.message : e.reason);
     }
     return true;
 }
 
-bool copyFile(const QString& source, const QString& destination)
+bool copyFile(const QString& source, const QString& destination, QString* reason)
 {
-    if (!QFileInfo::exists(source))
-        return false;
     QString target = destination;
-    if (QFileInfo(target).isDir())
+    struct stat st;
+    if (::stat(bytesOf(target).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         target += u'/' + QFileInfo(source).fileName();
-    char buffer[kCopyBufferSize];
-    return copyFileWithAttributes(bytesOf(source).c_str(), buffer, kCopyBufferSize, bytesOf(target).c_str());
+    char buffer[1];
+    std::string why;
+    const bool ok = copyFileWithAttributes(bytesOf(source).c_str(), buffer, sizeof buffer, bytesOf(target).c_str(),
+                                           reason ? &why : nullptr);
+    if (!ok && reason)
+        *reason = QString::fromLocal8Bit(why.c_str());
+    return ok;
 }
 
 bool removeFile(const QString& path)
@@ -150,6 +155,22 @@ bool removeFile(const QString& path)
     if (::lstat(p.c_str(), &st) != 0)
         return false;
     return ::unlink(p.c_str()) == 0;
+}
+
+bool sameFileContents(const QString& first, const QString& second)
+{
+    InputFile a, b;
+    if (!a.open(bytesOf(first), UINT64_MAX) || !b.open(bytesOf(second), UINT64_MAX) || a.size() != b.size())
+        return false;
+    constexpr std::size_t kBlock = 65536;
+    std::vector<char> x(kBlock), y(kBlock);
+    for (uint64_t done = 0; done < a.size();) {
+        const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(a.size() - done, kBlock));
+        if (!a.readAt(done, x.data(), n) || !b.readAt(done, y.data(), n) || std::memcmp(x.data(), y.data(), n) != 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 bool setFileWritable(const QString& path, bool writable)
@@ -187,11 +208,9 @@ FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* 
         out.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         out.commit();
     } catch (const OutputFileError& e) {
-        if (e.kind != OutputFileError::WriteFailed)
-            return FileWrite::CantCreate;
         if (reason)
-            *reason = QString::fromStdString(e.reason);
-        return FileWrite::WriteFailed;
+            *reason = QString::fromStdString(e.reason.empty() ? e.message : e.reason);
+        return e.kind == OutputFileError::WriteFailed ? FileWrite::WriteFailed : FileWrite::CantCreate;
     }
     return FileWrite::Written;
 }

@@ -42,15 +42,19 @@ public:
 // renamed over it, so a failure leaves no partial file; copying a file onto itself is refused. As
 // with opening the destination for writing, a symbolic link is written through and an existing
 // file we may not write is refused (here and in writeFileData).
-bool copyFile(const QString& source, const QString& destination);
-bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination);
+// `reason` (when given) gets the system's text for a copy that failed.
+bool copyFile(const QString& source, const QString& destination, QString* reason = nullptr);
+bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination,
+                            std::string* reason = nullptr);
 bool removeFile(const QString& path);
+// True when both are regular files of the same size and bytes.
+bool sameFileContents(const QString& first, const QString& second);
 bool setFileWritable(const QString& path, bool writable);
 // The modification time's UTC calendar read back as local standard time (what packages store); 0 on failure.
 qint64 fileModificationTime(const QString& path);
 // The bytes as the whole file, through the one output writer (QSaveFile commits a file whose last
 // write was cut short): on any failure the old file stays as it was. `reason` (when given) gets the
-// system's text for a write that failed.
+// system's text for a file that could not be made or written.
 enum class FileWrite { Written, CantCreate, WriteFailed };
 FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Writes a whole new file (owner read/write, or read-only) with the given time; false on any failure.

@@ -1,5 +1,6 @@
 #include "core/qt/xmlpp.h"
 
+#include "core/base/inputfile.h"
 #include "core/qt/corelimits.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/identity.h"
@@ -18,6 +19,17 @@ using namespace xmlpp;
 namespace xmlpp {
 
 namespace {
+
+// Configuration files and their includes come through the one reader: a FIFO or a device named by
+// an include is refused, not read without end, and a file is bounded.
+bool readXmlFile(const QString& path, QString& text)
+{
+    std::string bytes;
+    if (!readRegularFile(QFile::encodeName(path).toStdString(), bytes, nullptr, kMaxXmlFile))
+        return false;
+    text = decodeFileText(QByteArray::fromStdString(bytes));
+    return true;
+}
 
 bool mayHoldReference(QStringView value)
 {
@@ -167,11 +179,11 @@ bool XmlPP::loadFile(const QString& fileName, const QString& macroList, bool exp
 bool XmlPP::loadWalking(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
                         int* errorLine, int* errorColumn)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString source;
+    if (!readXmlFile(fileName, source))
         return false;
     QDomDocument parsed;
-    if (!setContent(parsed, decodeFileText(file.readAll()), errorMsg, errorLine, errorColumn))
+    if (!setContent(parsed, source, errorMsg, errorLine, errorColumn))
         return false;
     doc = parsed;
     Walk w;
@@ -314,8 +326,8 @@ bool XmlPP::includeFile(QDomNode node, const QString& path, const MacroTable& ma
         warn(refusalWarning(*refusal));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString source;
+    if (!readXmlFile(path, source)) {
         warn(cannotOpenWarning(path));
         return false;
     }
@@ -324,7 +336,7 @@ bool XmlPP::includeFile(QDomNode node, const QString& path, const MacroTable& ma
     QString msg;
     int line = 0, column = 0;
     const bool noRoot = e.hasAttribute(QStringLiteral("no_root"));
-    if (!setContent(included, decodeFileText(file.readAll()), &msg, &line, &column)) {
+    if (!setContent(included, source, &msg, &line, &column)) {
         warn(includeErrorWarning(msg, path, line, column));
         if (noRoot)
             outcome = Outcome::Replace;
@@ -430,10 +442,9 @@ struct XmlPP::StreamView {
 bool XmlPP::loadStreaming(const QString& fileName, const MacroTable& macros, bool expandMacros, QString* errorMsg,
                           int* errorLine, int* errorColumn)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString text;
+    if (!readXmlFile(fileName, text))
         return false;
-    const QString text = decodeFileText(file.readAll());
     Tokens src;
     if (!readTokens(text, src, errorMsg, errorLine, errorColumn))
         return false;
@@ -533,8 +544,8 @@ void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent,
         keep();
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString text;
+    if (!readXmlFile(path, text)) {
         warn(cannotOpenWarning(path));
         keep();
         return;
@@ -542,7 +553,6 @@ void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent,
     includedDocuments->append(QDomDocument());
     const qsizetype slot = includedDocuments->size() - 1;
     const bool noRoot = p.has(t, QStringView(u"no_root"));
-    const QString text = decodeFileText(file.readAll());
     Tokens inc;
     QString msg;
     int line = 0, column = 0;

@@ -323,6 +323,12 @@ void EnvironmentWorkspaceOptions::initialize()
     list->setSortingEnabled(true);
     list->sortByColumn(0, Qt::AscendingOrder);
     placeWidget(list, 1);
+    fillWorkspaceTree(list, optionsHost() ? optionsHost()->workspace() : EnvironmentSettings::EditingWorkspace);
+}
+
+QList<PropertyAcceptorInterface*> fillWorkspaceTree(QTreeWidget* list, int current)
+{
+    QList<PropertyAcceptorInterface*> made;
     const struct {
         const char* name;
         int code;
@@ -330,43 +336,45 @@ void EnvironmentWorkspaceOptions::initialize()
                       {QT_TR_NOOP("Debug"), EnvironmentSettings::DebugWorkspace},
                       {QT_TR_NOOP("Full Screen"), EnvironmentSettings::FullScreenWorkspace}};
     for (const auto& w : workspaces) {
-        auto* item = new QTreeWidgetItem(list, QStringList{tr(w.name)});
+        auto* item = new QTreeWidgetItem(list, QStringList{QObject::tr(w.name)});
         item->setIcon(0, icons::workspace());
-        addWorkspaceItems(item, w.code);
+        made << fillWorkspaceItem(item, w.code, current);
     }
+    return made;
 }
 
-void EnvironmentWorkspaceOptions::addWorkspaceItems(QTreeWidgetItem* workspace, int code)
+QList<PropertyAcceptorInterface*> fillWorkspaceItem(QTreeWidgetItem* workspace, int code, int current)
 {
+    QList<PropertyAcceptorInterface*> made;
     workspace->setExpanded(true);
-    auto* docking = new QTreeWidgetItem(workspace, QStringList{tr("Docking Windows")});
-    auto* toolbars = new QTreeWidgetItem(workspace, QStringList{tr("Toolbars")});
-    const int current = optionsHost() ? optionsHost()->workspace() : EnvironmentSettings::EditingWorkspace;
+    auto* docking = new QTreeWidgetItem(workspace, QStringList{QObject::tr("Docking Windows")});
+    auto* toolbars = new QTreeWidgetItem(workspace, QStringList{QObject::tr("Toolbars")});
+    // Any mode but debugging and full screen counts as editing.
     const bool isCurrent = code == current || (code == EnvironmentSettings::EditingWorkspace &&
                                                 current != EnvironmentSettings::DebugWorkspace &&
                                                 current != EnvironmentSettings::FullScreenWorkspace);
     docking->setExpanded(isCurrent);
     toolbars->setExpanded(isCurrent);
     if (isCurrent) {
-        list->setCurrentItem(workspace);
+        if (QTreeWidget* list = workspace->treeWidget())
+            list->setCurrentItem(workspace);
         workspace->setSelected(true);
     }
     EnvironmentSettings* settings = EnvironmentSettings::instance();
     if (!settings)
-        return;
+        return made;
     const EnvironmentSettings::WindowOptions& map = settings->dockVisibilities(code);
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         QObject* window = it.key();
-        if (!window)
+        if (!window || !it.value())
             continue;
-        if (window->inherits("VarnelToolBar")) {
-            if (it.value())
-                new BooleanCheckListItemPropertyAcceptor(toolbars, window->property("windowTitle").toString(),
-                                                         it.value());
-        } else if (window->isWidgetType() && it.value()) {
-            new BooleanCheckListItemPropertyAcceptor(docking, window->property("windowTitle").toString(), it.value());
-        }
+        const QString caption = window->property("windowTitle").toString();
+        if (window->inherits("VarnelToolBar"))
+            made << new BooleanCheckListItemPropertyAcceptor(toolbars, caption, it.value());
+        else if (window->isWidgetType())
+            made << new BooleanCheckListItemPropertyAcceptor(docking, caption, it.value());
     }
+    return made;
 }
 
 // ---- TargetGeneralOptions ----

@@ -2,6 +2,7 @@
 // The pages of the environment options dialog that list settings: each is a table of layout steps
 // (headings, sections, settings by key) read in order, as the page contents are specified; a few
 // pages add rows of their own around their table.
+#include <QList>
 #include <QString>
 
 #include "ide/options/optionswidget.h"
@@ -80,9 +81,20 @@ public:
     QTreeWidget* workspaceList() const { return list; }
 
 private:
-    void addWorkspaceItems(QTreeWidgetItem* workspace, int code);
     QTreeWidget* list = nullptr;
 };
+
+// Fills one workspace's item of a workspace tree: its folders "Docking Windows" and "Toolbars", open
+// (and the workspace item selected and current) when `code` is the current workspace, and a check
+// item per window of the workspace's visibility map, in the map's order: a tool bar under
+// "Toolbars", any other window under "Docking Windows", ticked when its option is "Show". The check
+// items made, in order.
+class PropertyAcceptorInterface;
+class QTreeWidget;
+class QTreeWidgetItem;
+QList<PropertyAcceptorInterface*> fillWorkspaceItem(QTreeWidgetItem* workspace, int code, int current);
+// The three workspaces, "Normal", "Debug" and "Full Screen", each filled as above.
+QList<PropertyAcceptorInterface*> fillWorkspaceTree(QTreeWidget* list, int current);
 
 // "Debugging/Target", of the product layer: the target definition file, then its table.
 class TargetGeneralOptions : public TablePage {

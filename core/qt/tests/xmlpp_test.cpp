@@ -1,5 +1,7 @@
 #include "core/qt/xmlpp.h"
 
+#include <sys/stat.h>
+
 #include "testsupport/qtprint.h"
 #include "testsupport/xmlfixture.h"
 
@@ -209,6 +211,34 @@ TEST(XmlPP, BrokenIncludes)
     EXPECT_TRUE(l.warnings[0].startsWith("XmlPP::processConditionals(): error \"")) << l.warnings[0].toStdString();
     EXPECT_TRUE(l.warnings[0].contains("\" in include file " + t.path("broken.xml") + " line:2 column:"))
         << l.warnings[0].toStdString();
+}
+
+// A device or a FIFO, named by an include or as the file itself, is refused at once like a file that
+// cannot be opened: neither is read without end.
+TEST(XmlPP, IncludesOfDevicesAndFifosAreRefused)
+{
+    FileTree t{{"main.xml", ""}};
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.path("fifo.xml")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", t.path("zero.xml")));
+    for (const char* name : {"zero.xml", "fifo.xml"}) {
+        const QString target = t.path(name);
+        const QString text = QString("<r><include filename=\"%1\"><k/></include></r>").arg(name);
+        for (bool walking : {false, true}) {
+            QFile main(t.path("main.xml"));
+            ASSERT_TRUE(main.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            main.write(text.toUtf8());
+            main.close();
+            TreeWalkPP walker;
+            XmlPP streamer;
+            XmlPP& pp = walking ? static_cast<XmlPP&>(walker) : streamer;
+            Loaded l = run(pp, t);
+            EXPECT_TRUE(l.ok) << name;
+            ASSERT_EQ(l.warnings.size(), 1) << name;
+            EXPECT_EQ(l.warnings[0], "XmlPP::processConditionals(): couldn't open include file " +
+                                         QFileInfo(t.path("main.xml")).path() + "/" + name);
+            EXPECT_FALSE(pp.loadFile(target, {}, false)) << name;
+        }
+    }
 }
 
 TEST(XmlPP, IncludeCyclesAreWarnedNotFollowed)

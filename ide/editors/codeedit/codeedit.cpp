@@ -23,6 +23,8 @@ bool CodeEdit::dragDropEditing_ = false;
 bool CodeEdit::autoSelect_ = true;
 int CodeEdit::undoMode_ = 1;
 int CodeEdit::macroState_ = 0;
+CodeEditBookmarks* CodeEdit::bookmarks_ = nullptr;
+CodeEditClipboardRing* CodeEdit::clipboardRing_ = nullptr;
 CodeEditColorScheme CodeEdit::currentColorScheme_;
 int CodeEdit::schemeChanges_ = 0;
 
@@ -84,6 +86,7 @@ CodeEdit::CodeEdit(QWidget* parent, const char*, Qt::WindowFlags flags) : QFrame
     connect(&blinkTimer_, &QTimer::timeout, this, &CodeEdit::blinkSlot);
     connect(&mouseTimer_, &QTimer::timeout, this, &CodeEdit::mouseTick);
     connect(this, &CodeEdit::numberOfLinesChanged, this, [this] { linesChanged(); });
+    fillKeyMap();
     computeVisibleArea();
 }
 

@@ -17,13 +17,21 @@
 //    the modified state stay as they were, and the user is told why.
 //  - Painting draws only what the window shows: the colouriser sees as much of a long line as the
 //    window needs, and segments outside the window are not drawn.
+//  - Every command is a slot: the key map, the main window's actions and macro playback reach the
+//    same slots by name, so a subclass's slot of the same name is the one that runs. A command
+//    records its macro number while a macro is recorded; a command run by another records nothing,
+//    so a played macro does what the recorded keys did.
 //  - No exception leaves an event handler or a slot.
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QRect>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -36,12 +44,16 @@
 #include "ide/editors/text/codebuffer.h"
 #include "ide/editors/text/textfile.h"
 
+class CodeEditBookmarks;
+class CodeEditClipboardRing;
+class CodeEditFindDialog;
 class CodeEditParser;
 class CodeEditTip;
 class CodeEditTransaction;
 class CodeSyntaxChecker;
 class QInputDialog;
 class QIODevice;
+class QKeyEvent;
 class QScrollBar;
 
 // A selection: anchor and end, all four -1 for none. Valid when all four are 0 or more.
@@ -89,6 +101,22 @@ struct CodeEditOptions {
     bool editReadOnly = false;
     QStringList keywords;
     QList<int> columnGuides;
+};
+
+// The find and replace texts and options, read afresh for every search.
+struct FindSettings {
+    QString findText, replaceText;
+    bool matchWholeWord = false, matchCase = false, useRegExp = false, searchUp = false;
+
+    // From the program's settings (all empty and off without a settings object).
+    static FindSettings read();
+};
+
+// One step of the keyboard macro: a command number, and the text of typed text (113).
+struct CodeEditMacroStep {
+    int command = 0;
+    QString text;
+    friend bool operator==(const CodeEditMacroStep&, const CodeEditMacroStep&) = default;
 };
 
 class CodeEdit : public QFrame, public Edit, public PrintInterface {
@@ -160,8 +188,6 @@ public:
 
     // ---- clipboard, conversions, messages
     void setClipboardText(const QString& text, bool append);
-    void copy(bool append);
-    void copyLine(bool append);
     void copyMarkedLines(bool append);
     void showMessage(const QString& text);
     void showWarning(const QString& text);
@@ -191,6 +217,9 @@ public:
     void deleteText(QCodeBufferPosition from, QCodeBufferPosition to, bool record);
     void replaceText(QCodeBufferPosition position, const QString& oldText, const QString& newText, bool record);
     void fillToPosition(QCodeBufferPosition position);
+    // Puts back text as the buffer held it, carriage returns at the ends of its lines included (an
+    // insertion drops them): what the replays of deletions use. Records nothing.
+    void restoreText(QCodeBufferPosition position, const QString& text);
     void insertAtCaret(const QString& text);
     void insertAsPaste(const QString& text);
     void replaceCharAtCaret(QChar c);
@@ -227,7 +256,6 @@ public:
     QCodeBufferPosition documentStartPosition() const { return {0, 0}; }
     QCodeBufferPosition documentEndPosition() const;
     QCodeBufferPosition lineEndPosition(int extra = 0) const;
-    void selectWordAt(bool nearest);
 
     // ---- indentation helpers
     int lineIndentation(int line) const;
@@ -317,6 +345,48 @@ public:
     // The "Go To Line" question as gotoLine() asks it, not yet shown.
     QInputDialog* makeGotoLineDialog(QWidget* parent);
 
+    // ---- keys and macros
+    // Key code (the key with its Shift, Ctrl and Alt bits) to the slot it runs, as SLOT() writes it.
+    const QMap<int, const char*>& keyMap() const { return keyMap_; }
+    void bindKey(int code, const char* slot) { keyMap_.insert(code, slot); }
+    // A key press's code: its key with the Shift, Ctrl and Alt bits (no keypad or Meta bit).
+    static int keyCodeOf(const QKeyEvent* event);
+    // The slot a macro command number runs ("" for none).
+    static const char* commandSlot(int command);
+    void recordMacroStep(int command);
+    void recordMacroStep(int command, const QString& text);
+    static void startMacro();
+    static void cancelMacro();
+    static const QList<CodeEditMacroStep>& macroSteps() { return macro_; }
+    // The template hook: the word before the caret and its columns; true when it expanded one.
+    virtual bool expandTemplateAt(const QString& word, int start, int end);
+
+    // ---- the commands' helpers
+    void deleteSelection();
+    void smartIndent(bool force);
+    void indentLine(int line);
+    void outdentLine(int line);
+    void insertWhitespace(QCodeBufferPosition position, int width, bool record);
+    void widenWhitespaceAt(bool useTabs, QCodeBufferPosition position, int width, bool record);
+    void cutMarkedLines(bool append);
+    virtual void uppercaseSelection();
+    virtual void lowercaseSelection();
+    virtual void switchcaseSelection();
+    virtual void uppercaseChar();
+    virtual void lowercaseChar();
+    virtual void switchcaseChar();
+    void gotoPosition(int column, int line);
+
+    // ---- what the editors reach outside themselves
+    // The bookmarks pane (Mark All adds its bookmarks there) and the clipboard ring, one of each
+    // for every editor; without a pane Mark All sets the lines' bookmarks itself.
+    static void setBookmarks(CodeEditBookmarks* pane) { bookmarks_ = pane; }
+    static void setClipboardRing(CodeEditClipboardRing* ring) { clipboardRing_ = ring; }
+    // The find dialog open over this editor, null when none is.
+    void setFindDialog(CodeEditFindDialog* dialog) { findDialog_ = dialog; }
+    CodeEditFindDialog* findDialog() const { return findDialog_; }
+    const QRegularExpression& lastSearch() const { return searchRegExp_; }
+
 public Q_SLOTS:
     virtual void setText(const QString& text);
     virtual bool saveAs();
@@ -368,6 +438,129 @@ public Q_SLOTS:
     void blinkSlot();
     void mouseTick();
 
+    // ---- movement and selection
+    virtual void charLeft();
+    virtual void charLeftExtend();
+    virtual void charRight();
+    virtual void charRightExtend();
+    virtual void wordLeft();
+    virtual void wordLeftExtend();
+    virtual void wordRight();
+    virtual void wordRightExtend();
+    virtual void lineUp();
+    virtual void lineUpExtend();
+    virtual void lineDown();
+    virtual void lineDownExtend();
+    virtual void lineStart();
+    virtual void lineStartExtend();
+    virtual void lineEnd();
+    virtual void lineEndExtend();
+    virtual void lineIndent();
+    virtual void lineOutdent();
+    virtual void lineNextEnd();
+    virtual void pageUp();
+    virtual void pageUpExtend();
+    virtual void pageDown();
+    virtual void pageDownExtend();
+    virtual void documentStart();
+    virtual void documentStartExtend();
+    virtual void documentEndExtend();
+    virtual void documentEnd();
+    virtual void topOfWindow();
+    virtual void topOfWindowExtend();
+    virtual void bottomOfWindow();
+    virtual void bottomOfWindowExtend();
+    virtual void selectAll();
+    virtual void selectLine();
+    virtual void selectWordAt(bool nearest);
+    virtual void matchDelimiter();
+    virtual void matchDelimiterExtend();
+    virtual void limitCursor();
+    virtual void textStart();
+
+    // ---- keys, macros, templates
+    virtual void playMacro();
+    void expandTemplate();
+
+    // ---- deletion, line breaks, indentation
+    virtual void deleteBack();
+    virtual void deleteForward();
+    virtual void deleteWordLeft();
+    virtual void deleteWordRight();
+    virtual void del();
+    virtual void enter();
+    virtual void tab();
+    virtual void backtab();
+
+    // ---- clipboard, undo, case, comments, bookmarks
+    virtual void cutSelection(bool append);
+    virtual void cut();
+    virtual void cutAppend();
+    virtual void cutLine(bool append);
+    virtual void cutLines();
+    virtual void cutLinesAppend();
+    virtual void cutMarked();
+    virtual void cutMarkedAppend();
+    virtual void copy(bool append);
+    virtual void copy();
+    virtual void copyAppend();
+    virtual void copyLine(bool append);
+    virtual void copyLines();
+    virtual void copyLinesAppend();
+    virtual void copyMarked();
+    virtual void copyMarkedAppend();
+    virtual void paste();
+    virtual void pasteAsString();
+    virtual void pasteAsComment();
+    virtual void pasteAsHTML();
+    virtual void pasteAll();
+    virtual void cycleClipboardRing();
+    virtual void insertFile();
+    virtual void cast(const QString& type);
+    virtual void commentSelection();
+    virtual void uncommentSelection();
+    virtual void uppercase();
+    virtual void lowercase();
+    virtual void switchcase();
+    virtual void bookmarkToggle();
+    virtual void bookmarkNext();
+    virtual void bookmarkPrev();
+    virtual void bookmarkClearAll();
+
+    // ---- line and block commands
+    virtual void sortAscending();
+    virtual void sortDescending();
+    virtual void alignLeft();
+    virtual void alignRight();
+    virtual void center();
+    virtual void columnize();
+    virtual void tabify();
+    virtual void untabify();
+    virtual void deleteLine();
+    virtual void deleteWord();
+    virtual void deleteStartOfLine();
+    virtual void deleteEndOfLine();
+    virtual void deleteSentence();
+    virtual void joinLine();
+    virtual void transposeLines();
+    virtual void transposeWords();
+    virtual void findNextFunction() {}
+    virtual void findPrevFunction() {}
+    virtual void gotoFunction() {}
+
+    // ---- find and replace
+    // Searches from the caret (the position is not read) and selects the match.
+    virtual bool find(QCodeBufferPosition from, const QString& text, bool regularExpression, bool wholeWord,
+                      bool matchCase, bool searchUp, bool interactive, bool wrap);
+    virtual void findAgain();
+    virtual void replaceNext();
+    virtual void replaceAll();
+    virtual void markAll();
+    virtual void findNext();
+    virtual void findPrev();
+    virtual void findNextSelected();
+    virtual void findPrevSelected();
+
 Q_SIGNALS:
     void finished();
     void editorFocused();
@@ -397,6 +590,13 @@ protected:
     void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // A press with Ctrl alone; the editor selects the word there as a double click does.
+    virtual void pressAgainEvent(QMouseEvent* event);
 
     // ---- painting
     void drawContents(QPainter* painter);
@@ -418,6 +618,57 @@ protected:
     void pageDownBy(int flags);
     bool searchLines(const class QRegularExpression& expression, int& line, int& column, bool forward, int& budget);
     int mateMatchingSetting() const;
+
+    // ---- the commands' steps
+    void moveCharLeft(int flags);
+    void moveCharRight(int flags);
+    void moveWordLeft(int flags);
+    void moveWordRight(int flags);
+    void moveLineUp(int flags);
+    void moveLineDown(int flags);
+    void smartLineStart(int flags);
+    void moveTo(QCodeBufferPosition position, int flags);
+    void gotoMate(bool extend);
+    void pasteText(int command, const QString& text, const QString& note);
+    // Lines from `from` on take the texts, each changed line one replacement; `olds`, when given,
+    // are the lines' present texts.
+    void rewriteLines(int from, const QStringList& texts, const QStringList* olds = nullptr);
+    void sortLines(bool descending);
+    void alignLines(int mode);
+    void retabLines(bool tabs);
+    void convertCase(int kind, QChar (*convert)(QChar));
+    void convertCharAtCaret(int kind, QChar (*convert)(QChar));
+    void replaceOrMark(bool replacing);
+    bool keyCommand(QKeyEvent* event);
+    void typeText(QKeyEvent* event, const QString& text);
+    bool expandTemplateOnSpace();
+
+    // Commands that move the caret over many lines hold one of these: the window follows the caret
+    // once, where it ends, rather than at every step.
+    class QuietCaret {
+    public:
+        explicit QuietCaret(CodeEdit* editor) : editor(editor) { ++editor->quietCaret_; }
+        ~QuietCaret()
+        {
+            if (--editor->quietCaret_ == 0)
+                editor->ensureCaretVisible(false);
+        }
+        QuietCaret(const QuietCaret&) = delete;
+        QuietCaret& operator=(const QuietCaret&) = delete;
+
+    private:
+        CodeEdit* editor;
+    };
+
+    // While a command runs it holds one of these: its number is recorded only when no other command
+    // is running, and the commands it runs record nothing.
+    class Command {
+    public:
+        Command(CodeEdit* editor, int number);
+        ~Command();
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+    };
 
     // ---- members
     CodeEditParser* parser_ = nullptr;
@@ -486,6 +737,12 @@ protected:
     QFont printFont_;
     int printLineHeight_ = 0, printAscent_ = 0;
     bool replaying_ = false;  // undo and redo replay with recording off
+    int quietCaret_ = 0;      // QuietCaret objects alive
+    QMap<int, const char*> keyMap_;
+    QRegularExpression searchRegExp_;    // the expression of the last find
+    QRegularExpressionMatch searchMatch_;  // and its match, for the captures of a replacement
+    CodeEditFindDialog* findDialog_ = nullptr;
+    QElapsedTimer dragScrollTime_;  // invalid until the first paced scroll: the first comes at once
     // Per style font: whether each Latin-1 character is exactly one cell wide, so that a run of them
     // can be drawn with one call.
     std::array<std::array<bool, 256>, 8> cellExact_{};
@@ -500,10 +757,15 @@ protected:
     static int undoMode_;
     static int macroState_;
     static CodeEditColorScheme currentColorScheme_;
+    static QList<CodeEditMacroStep> macro_;
+    static int commandDepth_;
+    static CodeEditBookmarks* bookmarks_;
+    static CodeEditClipboardRing* clipboardRing_;
     static int schemeChanges_;  // counts setColorScheme calls: each editor repaints on its next paint
     int paintedSchemeChanges_ = -1;
 
 private:
+    void fillKeyMap();
     void dropTransactions(QList<CodeEditTransaction*>& list);
     void replayStep(bool forward);
     void replayAll(bool forward);

@@ -1,6 +1,7 @@
 // The code editor's aids for reading code: the syntax check, matching delimiters, tool tips for the
 // word under the mouse and for the gutter, and the help request for the word at the caret.
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -168,6 +169,23 @@ bool CodeEdit::event(QEvent* e)
         codeedit::guarded("event", [&] { tip_->maybeTip(static_cast<QHelpEvent*>(e)->pos()); });
         return true;
     }
+    if (e->type() == QEvent::KeyPress) {
+        // Tab and Backtab are the editor's keys, not a move of the focus.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::ShortcutOverride) {
+        // The bound keys and plain typing reach the editor before the window's shortcuts.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers held = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (keyMap_.contains(keyCodeOf(k)) || (held == Qt::NoModifier && k->key() < Qt::Key_Escape && !k->text().isEmpty())) {
+            e->accept();
+            return true;
+        }
+    }
     return QFrame::event(e);
 }
 
@@ -193,11 +211,7 @@ void CodeEdit::showTip(const QPoint& point)
     } else {
         const QString s = buffer_.line(pos.line);
         if (pos.column >= 0 && pos.column < s.size() && isWordChar(s[pos.column])) {
-            a = b = pos.column;
-            while (a > 0 && isWordChar(s[a - 1]))
-                --a;
-            while (b < s.size() && isWordChar(s[b]))
-                ++b;
+            std::tie(a, b) = codeedit::wordRun(s, pos.column);
             word = s.mid(a, b - a);
         }
     }

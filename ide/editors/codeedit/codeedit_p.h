@@ -5,6 +5,9 @@
 #include <QImage>
 
 #include <exception>
+#include <utility>
+
+#include "ide/editors/text/codebuffer.h"
 
 #include <QtDebug>
 
@@ -52,6 +55,31 @@ void forEachSegment(const ushort* tokens, Segment&& segment)
         from = u + 1;
     }
     segment(from, u, style);
+}
+
+// Where a text inserted at a position ends, as the buffer stores it: a carriage return before a
+// line feed, and at the end of a text of several lines, is not kept.
+inline QCodeBufferPosition endOf(QCodeBufferPosition at, const QString& text)
+{
+    const qsizetype lf = text.lastIndexOf(u'\n');
+    if (lf < 0)
+        return {at.line, at.column + int(text.size())};
+    int last = int(text.size() - lf - 1);
+    if (text.endsWith(u'\r'))
+        --last;
+    return {at.line + int(text.count(u'\n')), last};
+}
+
+// The run of word characters (letters, digits, "_") that holds the character at i, itself one.
+inline std::pair<int, int> wordRun(const QString& s, int i)
+{
+    auto word = [&s](int k) { return k >= 0 && k < s.size() && (s[k].isLetterOrNumber() || s[k] == u'_'); };
+    int a = i, b = i;
+    while (word(a - 1))
+        --a;
+    while (word(b))
+        ++b;
+    return {a, b};
 }
 
 // Runs a slot's or an event handler's body: no exception leaves it.

@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/codeedit/codeedit_p.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 
 namespace {
@@ -106,11 +107,6 @@ bool CodeEdit::isModified() const
 
 // ---- undo and redo
 
-void CodeEdit::undo() { replayStep(false); }
-void CodeEdit::redo() { replayStep(true); }
-void CodeEdit::undoAll() { replayAll(false); }
-void CodeEdit::redoAll() { replayAll(true); }
-
 void CodeEdit::replayStep(bool forward)
 {
     QList<CodeEditTransaction*>& from = forward ? redoList_ : undoList_;
@@ -118,6 +114,7 @@ void CodeEdit::replayStep(bool forward)
     if (from.isEmpty() || !checkEditable())
         return;
     // The bracket's own step records nothing, so it leaves no undo entry and keeps the redo list.
+    const QuietCaret quiet(this);
     beginTransaction();
     CodeEditTransaction* t = from.takeFirst();
     to.prepend(t);
@@ -133,16 +130,17 @@ void CodeEdit::replayStep(bool forward)
 void CodeEdit::replayAll(bool forward)
 {
     const QList<CodeEditTransaction*>& from = forward ? redoList_ : undoList_;
-    if (from.isEmpty() || !checkEditable())
+    if (!checkEditable())
         return;
     int steps = 0;
     beginTransaction();
     while (!from.isEmpty()) {
-        replayStep(forward);
+        forward ? redo() : undo();
         ++steps;
     }
     endTransaction();
-    showMessage((forward ? QStringLiteral("Redone %1 actions") : QStringLiteral("Undone %1 actions")).arg(steps));
+    // Said also inside an enclosing command.
+    emit message((forward ? QStringLiteral("Redone %1 actions") : QStringLiteral("Undone %1 actions")).arg(steps));
 }
 
 CodeEditTransaction* CodeEdit::typingStepToJoin(const QString& typed, bool replacesText) const
@@ -227,9 +225,11 @@ void CodeEdit::doDelete(QCodeBufferPosition from, QCodeBufferPosition to, bool r
 void CodeEdit::doFill(QCodeBufferPosition p)
 {
     beginTransaction();
-    if (p.line > buffer_.lineCount()) {
+    // Every line up to the position's is made by recorded line feeds, the position's own line too:
+    // a line the buffer made by itself when text went past the last line would outlive its undo.
+    if (p.line >= buffer_.lineCount() && buffer_.lineCount() > 0) {
         const QCodeBufferPosition end = documentEndPosition();
-        const QString feeds(p.line - buffer_.lineCount(), QLatin1Char('\n'));
+        const QString feeds(p.line - buffer_.lineCount() + 1, QLatin1Char('\n'));
         const QCodeBufferPosition after = buffer_.insert(end, feeds);
         // Filling is always recorded: undo takes the lines away again.
         record(openTransaction_, new CodeEditInsertAction(feeds, end, after));
@@ -247,15 +247,48 @@ void CodeEdit::replaceText(QCodeBufferPosition p, const QString& oldText, const 
         return;
     const int before = buffer_.lineCount();
     beginTransaction();
-    doFill(p);
-    buffer_.remove(p, {p.line, p.column + int(oldText.size())});
-    const QCodeBufferPosition end = buffer_.insert(p, newText);
+    const int length = buffer_.lineLength(p.line);
+    if (p.line >= before || p.column > length)
+        doFill(p);
+    QCodeBufferPosition end;
+    if (p.column == 0 && p.line < before && oldText.size() == length && !newText.contains(u'\n')) {
+        // A whole line for another: one change of the line's text.
+        buffer_.setLine(p.line, newText);
+        end = {p.line, int(newText.size())};
+    } else {
+        buffer_.remove(p, codeedit::endOf(p, oldText));
+        end = buffer_.insert(p, newText);
+    }
     if (buffer_.lineCount() != before)
         emit numberOfLinesChanged(p.line + 1, buffer_.lineCount() - before);
     setCursorPosition(end, false);
     if (recordIt)
         record(openTransaction_, new CodeEditReplaceAction(oldText, newText, p));
     endTransaction(Scrolled | RepaintAll);
+}
+
+void CodeEdit::restoreText(QCodeBufferPosition position, const QString& text)
+{
+    // The buffer drops a carriage return that ends any piece of a text of several lines.
+    if (!text.contains(u'\n') || !text.contains(u'\r')) {
+        insertText(position, text, false);
+        return;
+    }
+    // Line by line: a text of one line keeps every character, and a line feed alone drops none.
+    beginTransaction();
+    QCodeBufferPosition at = position;
+    const QStringList pieces = text.split(u'\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            insertText(at, QStringLiteral("\n"), false);
+            at = caret_;
+        }
+        if (!pieces[i].isEmpty()) {
+            insertText(at, pieces[i], false);
+            at = caret_;
+        }
+    }
+    endTransaction();
 }
 
 void CodeEdit::insertAtCaret(const QString& text)

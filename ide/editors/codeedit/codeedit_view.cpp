@@ -147,35 +147,6 @@ QCodeBufferPosition CodeEdit::lineEndPosition(int extra) const
     return {caret_.line, buffer_.lineLength(caret_.line) + extra};
 }
 
-void CodeEdit::selectWordAt(bool nearest)
-{
-    const QString s = buffer_.line(caret_.line);
-    const int n = int(s.size());
-    beginTransaction();
-    if (isBlank(s)) {
-        clearSelection();
-    } else {
-        int i = std::min(caret_.column, n - 1);
-        if (nearest) {
-            while (i < n - 1 && s[i].isSpace())
-                ++i;
-            while (i > 0 && s[i].isSpace())
-                --i;
-        }
-        if (isWordChar(s[i])) {
-            const auto [a, b] = wordAround(s, i);
-            selection_ = CodeEditRange(caret_.line, a, caret_.line, b);
-            setCursorPosition({caret_.line, b});
-        } else if (nearest) {
-            selection_ = CodeEditRange(caret_.line, i, caret_.line, i + 1);
-            setCursorPosition({caret_.line, i + 1});
-        } else {
-            clearSelection();
-        }
-    }
-    endTransaction(RepaintAll);
-}
-
 // ---- indentation
 
 int CodeEdit::lineIndentation(int line) const
@@ -249,7 +220,8 @@ void CodeEdit::setCursorPosition(QCodeBufferPosition pos, bool unclamped)
     const QCodeBufferPosition target{line, column};
     if (target != caret_) {
         caret_ = target;
-        ensureCaretVisible(false);
+        if (quietCaret_ == 0)
+            ensureCaretVisible(false);
     }
 }
 
@@ -542,8 +514,9 @@ void CodeEdit::mouseTick()
         switch (mouseSelectionMode_) {
         case 1:
             setCursorPosition(pos);
-            selection_.endLine = caret_.line;
-            selection_.endColumn = caret_.column;
+            // Back on the anchor the selection is empty: none, so that keys act on the caret.
+            selection_.endLine = caret_ == selection_.anchor() ? -1 : caret_.line;
+            selection_.endColumn = caret_ == selection_.anchor() ? -1 : caret_.column;
             break;
         case 2: {
             const QCodeBufferPosition first = selectionOrigin_.first(), second = selectionOrigin_.second();

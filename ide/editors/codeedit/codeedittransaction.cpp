@@ -2,6 +2,7 @@
 
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedit_limits.h"
+#include "ide/editors/codeedit/codeedit_p.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ const char* const kKindNames[] = {
     "Tabify",         "Untabify",      "Align",          "Macro",
 };
 
-QCodeBufferPosition after(QCodeBufferPosition p, const QString& text) { return {p.line, p.column + int(text.size())}; }
 
 QString described(const char* verb, const QString& text)
 {
@@ -29,16 +29,31 @@ void put(CodeEdit* editor, QCodeBufferPosition at, const QString& text, QCodeBuf
     editor->setCursorPosition(caret, true);
 }
 
+// Text that came out of the document goes back exactly as it was.
+void restore(CodeEdit* editor, QCodeBufferPosition at, const QString& text, QCodeBufferPosition caret)
+{
+    editor->restoreText(at, text);
+    editor->setCursorPosition(caret, true);
+}
+
 void take(CodeEdit* editor, QCodeBufferPosition from, QCodeBufferPosition to, QCodeBufferPosition caret)
 {
     editor->deleteText(from, to, false);
     editor->setCursorPosition(caret, true);
 }
 
-void replace(CodeEdit* editor, QCodeBufferPosition at, const QString& out, const QString& in)
+// A replacement's texts may hold line breaks: each ends where the buffer put its last character.
+// The old text came out of the document and goes back exactly; the new one goes in as it first did.
+void unreplace(CodeEdit* editor, QCodeBufferPosition at, const QString& oldText, const QString& newText)
 {
-    editor->deleteText(at, after(at, out), false);
-    put(editor, at, in, after(at, in));
+    editor->deleteText(at, codeedit::endOf(at, newText), false);
+    editor->restoreText(at, oldText);  // the caret ends after it
+}
+
+void rereplace(CodeEdit* editor, QCodeBufferPosition at, const QString& oldText, const QString& newText)
+{
+    editor->deleteText(at, codeedit::endOf(at, oldText), false);
+    put(editor, at, newText, codeedit::endOf(at, newText));
 }
 
 }  // namespace
@@ -54,12 +69,12 @@ void CodeEditInsertAction::undo(CodeEdit* editor) { take(editor, from, to, from)
 void CodeEditInsertAction::redo(CodeEdit* editor) { put(editor, from, text, to); }
 QString CodeEditInsertAction::description() const { return described("Insert", text); }
 
-void CodeEditDeleteAction::undo(CodeEdit* editor) { put(editor, from, text, to); }
+void CodeEditDeleteAction::undo(CodeEdit* editor) { restore(editor, from, text, to); }
 void CodeEditDeleteAction::redo(CodeEdit* editor) { take(editor, from, to, from); }
 QString CodeEditDeleteAction::description() const { return described("Delete", text); }
 
-void CodeEditReplaceAction::undo(CodeEdit* editor) { replace(editor, position, newText, oldText); }
-void CodeEditReplaceAction::redo(CodeEdit* editor) { replace(editor, position, oldText, newText); }
+void CodeEditReplaceAction::undo(CodeEdit* editor) { unreplace(editor, position, oldText, newText); }
+void CodeEditReplaceAction::redo(CodeEdit* editor) { rereplace(editor, position, oldText, newText); }
 QString CodeEditReplaceAction::description() const { return described("Replace", oldText); }
 
 QString CodeEditTransaction::kindName(int kind)

@@ -1,7 +1,10 @@
 #pragma once
 // The IDE's list view and item: a flat tree with a plain Mid frame, click-only focus, sorting that
 // can be suspended during bulk updates, expand-all and collapse-all, and items whose text may be
-// bold, underlined or fixed-pitch in a colour of their own.
+// bold, underlined or fixed-pitch in a colour of their own. Cells are painted flat on the Base
+// colour: texts shortened with "..." (never a fixed-pitch one), and a selected row highlights only
+// the text of its first column. With the paint flag set, a Button-coloured line runs under every
+// row.
 #include <QColor>
 #include <QFont>
 #include <QStringList>
@@ -11,6 +14,9 @@
 class VarnelListView : public QTreeWidget {
     Q_OBJECT
 public:
+    // Whether an item's text is fixed pitch (and so never shortened), as the items answer it.
+    static constexpr int FixedPitchRole = Qt::UserRole + 0x5601;
+
     explicit VarnelListView(QWidget* parent = nullptr, const char* name = nullptr);
 
     // Remembers the column and order and sorts; a negative column switches sorting off.
@@ -44,6 +50,7 @@ public Q_SLOTS:
 
 protected:
     bool event(QEvent* e) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Tab and Shift+Tab are keys of the view, not focus moves.
     bool focusNextPrevChild(bool) override { return false; }
 
@@ -86,6 +93,14 @@ public:
     static QFont variantFont(const QWidget* view, bool bold, bool underline, bool fixedPitch);
 
     QVariant data(int column, int role) const override;
+    // Keeps each column's text for sorting as well.
+    void setData(int column, int role, const QVariant& value) override;
+    // By the texts set on the items (a derived item that makes its texts up in data() compares
+    // on its own), in the view's sort column.
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+    // The text a cell shows in a width: shortened with "..." unless it is fixed pitch.
+    static QString shownText(const QString& text, bool fixedPitch, const QFontMetrics& metrics, int width);
 
 private:
     void flagsChanged();
@@ -94,4 +109,5 @@ private:
     bool underline = false;
     bool fixedPitch = false;
     QColor color;
+    QStringList sortTexts;
 };

@@ -1,6 +1,7 @@
 #include "ide/frame/base/varnelpopupmenu.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -8,7 +9,18 @@ namespace {
 
 QColor darker248(const QColor& c) { return QColor(c.red() * 248 / 256, c.green() * 248 / 256, c.blue() * 248 / 256); }
 
+int openItemWidth = 0;
+
 }  // namespace
+
+void setOpenMenuBarItemWidth(int width) { openItemWidth = width; }
+
+int takeOpenMenuBarItemWidth()
+{
+    const int width = openItemWidth;
+    openItemWidth = 0;
+    return width;
+}
 
 VarnelPopupMenu::VarnelPopupMenu(QWidget* parent, const char* name) : QMenu(parent)
 {
@@ -31,6 +43,12 @@ void VarnelPopupMenu::paintEvent(QPaintEvent* e)
     qDrawPlainRect(&p, r, palette().color(QPalette::Dark), 1);
     p.setPen(palette().color(QPalette::Button));
     p.drawLine(1, 2, 1, r.height() - 3);
+    // Opened from the menu bar: no border under the open item, so that the two read as one.
+    const int joined = takeOpenMenuBarItemWidth();
+    if (joined > 0 && qobject_cast<QMenuBar*>(parentWidget())) {
+        p.setPen(palette().color(QPalette::Midlight));
+        p.drawLine(1, 0, joined - 2, 0);
+    }
 }
 
 int removeMenuAccelerators(QMenu* menu)

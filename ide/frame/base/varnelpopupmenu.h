@@ -15,6 +15,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 };
 
+// The width of the menu-bar item whose menu is open, recorded by the IDE's style as it draws that
+// item and taken (then cleared) by the next menu frame drawn, which joins the menu to its item.
+void setOpenMenuBarItemWidth(int width);
+int takeOpenMenuBarItemWidth();
+
 // Gives every item of the menu an empty key sequence, so that a menu built from actions neither shows
 // nor reacts to their shortcut keys; the number of items (separators included).
 int removeMenuAccelerators(QMenu* menu);

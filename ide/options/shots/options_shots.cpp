@@ -2,6 +2,7 @@
 // fixed state, for ./dev shots.
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
@@ -28,14 +29,10 @@
 #include "ide/options/shortcutbar.h"
 #include "ide/options/testsupport/pane_options.h"
 #include "ide/options/testsupport/property_fixture.h"
-#include "ide/options/testsupport/tabgroup_double.h"
+#include "ide/options/testsupport/tabgroup_pages.h"
+#include "ide/frame/varneltoolbar.h"
 #include "ide/options/toolconfiguredialog.h"
 #include "testsupport/shots.h"
-
-// A tool bar as the workspace page recognises one: by its class name.
-class VarnelToolBar : public QWidget {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -43,7 +40,8 @@ namespace {
 void defineDockWindows()
 {
     static QWidget output, explorer;
-    static VarnelToolBar build, debug;
+    static QMainWindow host;
+    static VarnelToolBar build(&host, "build-tool-bar"), debug(&host, "debug-tool-bar");
     output.setWindowTitle(QStringLiteral("Output"));
     explorer.setWindowTitle(QStringLiteral("Project Explorer"));
     build.setWindowTitle(QStringLiteral("Build"));
@@ -213,12 +211,12 @@ KV_SHOT(chooser, "properties-chooser")
 
 KV_SHOT(tabBar, "tab-bar-squeezed")
 {
-    auto* group = new TabGroupDouble;
+    auto* group = new VarnelTabGroup;
     group->setWindowTitle(QStringLiteral("Tabs"));
     for (const char* caption : {"Project Explorer", "Properties", "Output", "Watch 1", "Locals", "Registers",
                                 "Memory", "Call Stack", "Breakpoints", "Disassembly"})
-        group->addPage(QString::fromLatin1(caption));
-    group->bar->setCurrentTab(group->bar->tabAt(2)->id);
+        addPage(group, QString::fromLatin1(caption));
+    group->setCurrentPage(2);
     group->resize(300, 60);
     return group;
 }
@@ -262,5 +260,3 @@ KV_SHOT(toolProject, "tool-dialog-project")
 }
 
 KV_SHOTS_MAIN()
-
-#include "options_shots.moc"

@@ -4,6 +4,7 @@
 #include "ide/options/environmentoptionsdialog.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -20,12 +21,8 @@
 #include "ide/options/optionpages.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/testsupport/pane_options.h"
+#include "ide/frame/varneltoolbar.h"
 #include "testsupport/guitest.h"
-
-// A tool bar as the workspace page recognises one: by its class name.
-class VarnelToolBar : public QWidget {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -270,7 +267,8 @@ TEST_F(Dialog, AllTwentyTwoPagesWithTheirSettingsInOrder)
 {
     QWidget output, toolbar;
     output.setWindowTitle(QStringLiteral("Output"));
-    VarnelToolBar build;
+    QMainWindow host;
+    VarnelToolBar build(&host, "build-tool-bar");
     build.setWindowTitle(QStringLiteral("Build"));
     settings->defineDockWindow(&output, 3, true, true, false);
     settings->defineDockWindow(&build, 0, true, false, false);
@@ -452,5 +450,3 @@ TEST_F(Dialog, AllTwentyTwoPagesWithTheirSettingsInOrder)
 }
 
 }  // namespace
-
-#include "dialog_test.moc"

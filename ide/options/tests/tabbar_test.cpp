@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ide/options/options_limits.h"
-#include "ide/options/testsupport/tabgroup_double.h"
+#include "ide/options/testsupport/tabgroup_pages.h"
 #include "testsupport/guitest.h"
 
 namespace {
@@ -21,16 +21,16 @@ protected:
     {
         window = std::make_unique<QWidget>();
         window->resize(600, 100);
-        group = new TabGroupDouble(window.get());
+        group = new VarnelTabGroup(window.get());
         group->setGeometry(0, 0, 600, 100);
-        bar = group->bar;
+        bar = group->tabBar();
     }
     // Pages in the order given; returns the ids.
     QList<int> pages(const QStringList& captions)
     {
         QList<int> ids;
         for (const QString& c : captions) {
-            group->addPage(c);
+            addPage(group, c);
             ids << bar->tabAt(bar->count() - 1)->id;
         }
         return ids;
@@ -55,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<QWidget> window;
-    TabGroupDouble* group = nullptr;
+    VarnelTabGroup* group = nullptr;
     VarnelTabBar* bar = nullptr;
 };
 
@@ -257,41 +257,42 @@ TEST_F(TabBar, DraggingMovesATabOnePlaceAtATime)
     showWindow();
     send(bar, QEvent::MouseButtonPress, bar->tab(ids[0])->rect.center(), Qt::LeftButton, Qt::LeftButton);
     send(bar, QEvent::MouseMove, bar->tab(ids[1])->rect.center(), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(group->captions(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(captions(group), (QStringList{"B", "A", "C"}));
     send(bar, QEvent::MouseMove, bar->tab(ids[2])->rect.center(), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(group->captions(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(captions(group), (QStringList{"B", "C", "A"}));
     // Moves without the left button alone are not drags.
     send(bar, QEvent::MouseMove, bar->tab(ids[1])->rect.center(), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
-    EXPECT_EQ(group->captions(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(captions(group), (QStringList{"B", "C", "A"}));
     send(bar, QEvent::MouseButtonRelease, bar->tab(ids[0])->rect.center(), Qt::LeftButton, Qt::NoButton);
     send(bar, QEvent::MouseMove, bar->tab(ids[1])->rect.center(), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(group->captions(), (QStringList{"B", "C", "A"}));  // the hold has ended
+    EXPECT_EQ(captions(group), (QStringList{"B", "C", "A"}));  // the hold has ended
 }
 
 TEST_F(TabBar, DraggingOntoAnotherGroupMovesThePage)
 {
     pages({"A", "B"});
-    auto* other = new TabGroupDouble(window.get());
+    auto* other = new VarnelTabGroup(window.get());
     other->setGeometry(0, 50, 600, 50);
-    other->addPage(QStringLiteral("X"));
-    other->addPage(QStringLiteral("Y"));
+    addPage(other, QStringLiteral("X"));
+    addPage(other, QStringLiteral("Y"));
     showWindow();
     QWidget* pageA = bar->tabAt(0)->widget;
     send(bar, QEvent::MouseButtonPress, bar->tabAt(0)->rect.center(), Qt::LeftButton, Qt::LeftButton);
-    const QPoint overY = other->bar->mapTo(window.get(), other->bar->tabAt(1)->rect.center());
+    const QPoint overY = other->tabBar()->mapTo(window.get(), other->tabBar()->tabAt(1)->rect.center());
     send(bar, QEvent::MouseMove, bar->mapFrom(window.get(), overY), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(group->captions(), QStringList{"B"});
-    EXPECT_EQ(other->captions(), (QStringList{"X", "A", "Y"}));
+    EXPECT_EQ(captions(group), QStringList{"B"});
+    EXPECT_EQ(captions(other), (QStringList{"X", "A", "Y"}));
     EXPECT_EQ(other->tabIndexOf(pageA), 1);
-    EXPECT_EQ(other->bar->tab(other->bar->currentTab())->widget, pageA);
+    EXPECT_EQ(other->tabBar()->tab(other->tabBar()->currentTab())->widget, pageA);
     // Further over the target, the adopted tab moves within its new bar.
-    const QPoint overX = other->bar->mapTo(window.get(), other->bar->tabAt(0)->rect.center());
+    const QPoint overX = other->tabBar()->mapTo(window.get(), other->tabBar()->tabAt(0)->rect.center());
     send(bar, QEvent::MouseMove, bar->mapFrom(window.get(), overX), Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(other->captions(), (QStringList{"A", "X", "Y"}));
+    EXPECT_EQ(captions(other), (QStringList{"A", "X", "Y"}));
     // Out of every bar: the page is hidden and the hold ends.
     send(bar, QEvent::MouseMove, QPoint(590, 45), Qt::NoButton, Qt::LeftButton);
     EXPECT_FALSE(pageA->isVisibleTo(window.get()));
-    EXPECT_EQ(other->insertCalls, 3);
+    EXPECT_EQ(other->count(), 3);  // adopted once
+    EXPECT_EQ(pageA->parentWidget(), other->pageStack());
 }
 
 TEST_F(TabBar, PaintsTheCurrentTabRaised)

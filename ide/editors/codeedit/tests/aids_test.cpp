@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "ide/editors/codeedit/syntaxchecker.h"
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

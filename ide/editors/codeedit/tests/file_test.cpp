@@ -13,7 +13,7 @@
 
 #include <csignal>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 #include "testsupport/testdir.h"
 #include "testsupport/unprivileged.h"
 

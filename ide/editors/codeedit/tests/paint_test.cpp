@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 #include "testsupport/testdir.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include <QTest>
+
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 
@@ -157,11 +159,12 @@ TEST_F(Transactions, FillingMakesThePositionExistAndIsAlwaysRecorded)
     e.insertText({4, 2}, "x", false);
     EXPECT_EQ(e.lines(), (QStringList{"a", "b", "c", "", "  x"}));
     EXPECT_EQ(e.caretPosition(), (Pos{4, 3}));
-    // Only the filling was recorded: undo takes it away and leaves the unrecorded text.
+    // Only the filling was recorded, the line feeds that made lines 3 and 4 among it: undo takes
+    // them away and leaves the unrecorded text where they joined.
     ASSERT_EQ(e.undoList().size(), 1);
     EXPECT_EQ(e.undoList().first()->actions.size(), 2u);
     e.undo();
-    EXPECT_EQ(e.lines(), (QStringList{"a", "b", "c", "x"}));
+    EXPECT_EQ(e.lines(), (QStringList{"a", "b", "cx"}));
 
     // Replacing the character at the caret; at the end of a line it only inserts.
     e.setLines({"abc"});
@@ -263,6 +266,48 @@ TEST_F(Transactions, SelectionFlagsAtBothEnds)
     e.beginTransaction(CodeEdit::NoFinished, 0);
     e.endTransaction();
     EXPECT_EQ(finished.size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Replays, PutBackWhatTheyTookToTheCharacter)
+{
+    struct Case {
+        QStringList lines;
+        QCodeBufferPosition from, to;
+    };
+    // Carriage returns that end a piece of the deleted text, which an insertion would drop.
+    const Case cases[] = {
+        {{"ab\r", "cd"}, {0, 1}, {1, 1}},
+        {{"a", " \rb"}, {0, 1}, {1, 2}},
+        {{"x\r", "\r", "y"}, {0, 0}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        TestEdit e;
+        e.setLines(c.lines);
+        e.deleteText(c.from, c.to, true);
+        e.undo();
+        EXPECT_EQ(e.lines(), c.lines);
+        e.redo();
+        e.undo();
+        EXPECT_EQ(e.lines(), c.lines);
+    }
+}
+
+TEST(Replays, TypingPastTheLastLineLeavesNoLineBehind)
+{
+    TestEdit e;
+    e.editOptions().virtualSpace = true;
+    e.setLines({"a"});
+    for (const QCodeBufferPosition at : {QCodeBufferPosition{1, 0}, QCodeBufferPosition{3, 2}}) {
+        e.setCursorPosition(at);
+        QTest::keyClicks(&e, "x");
+        EXPECT_EQ(e.lineCount(), at.line + 1);
+        e.undo();
+        EXPECT_EQ(e.lines(), QStringList{"a"});
+    }
 }
 
 }  // namespace

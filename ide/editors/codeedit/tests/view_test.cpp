@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "ide/editors/codeedit/tests/testedit.h"
+#include "ide/editors/codeedit/testsupport/testedit.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -234,17 +236,22 @@ struct KnownDifference {
     const char* why;
 };
 
+// A difference of lines that depends on the text, not a fixed offset.
+constexpr int kAnyLine = INT_MIN;
+
 const KnownDifference kKnownDifferences[] = {
     {"^Extra content at end of document\\.$", "\\x{0}", true, 0,
      "xmllint takes a NUL character after the root element for the end of the file"},
     {"^Unexpected '", "", false, 1,
      "a character out of place at the end of a line: Qt has read the line feed and names the next line"},
+    {"^Premature end of document\\.$", "<!\\[CDATA\\[(?![\\s\\S]*\\]\\]>)", false, kAnyLine,
+     "a CDATA section that never ends: Qt names the line it reached last, xmllint the end of the file"},
 };
 
 const KnownDifference* knownDifference(const Verdict& qt, const QString& text, bool verdictDiffers, int lineOffset)
 {
     for (const KnownDifference& k : kKnownDifferences) {
-        if (verdictDiffers != k.verdict || (!verdictDiffers && lineOffset != k.lineOffset))
+        if (verdictDiffers != k.verdict || (!verdictDiffers && k.lineOffset != kAnyLine && lineOffset != k.lineOffset))
             continue;
         if (QRegularExpression(QString::fromUtf8(k.qtMessage)).match(qt.message).hasMatch() &&
             QRegularExpression(QString::fromUtf8(k.text)).match(text).hasMatch())

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
 
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "testsupport/guitest.h"
@@ -102,6 +104,75 @@ TEST(VarnelPopupMenu, DarkerTextAreaAndAcceleratorsRemoved)
     EXPECT_EQ(removeMenuAccelerators(&menu), 3);
     for (QAction* a : menu.actions())
         EXPECT_TRUE(a->shortcut().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+QImage rowImage(VarnelListView& view, QTreeWidgetItem* item)
+{
+    const QImage all = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return all.copy(view.visualItemRect(item));
+}
+
+TEST(VarnelListViewItem, ASelectedRowHighlightsOnlyItsFirstColumnsText)
+{
+    VarnelListView view;
+    view.setColumnCount(2);
+    view.setSorting(-1);
+    view.resize(400, 200);
+    auto* item = new VarnelListViewItem(&view, QStringList{"main.c", "120"});
+    new VarnelListViewItem(&view, QStringList{"other.c", "7"});
+    view.header()->resizeSection(0, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    item->setSelected(true);
+    const QImage row = rowImage(view, item);
+    const QColor highlight = view.palette().color(QPalette::Highlight);
+    const int textWidth = view.fontMetrics().horizontalAdvance("main.c");
+    int first = -1, last = -1;
+    for (int x = 0; x < row.width(); ++x)
+        if (QColor(row.pixel(x, row.height() / 2)) == highlight) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    EXPECT_NEAR(first, 2, 1);             // the text starts at 4, the mark 2 before it
+    EXPECT_NEAR(last - first + 1, textWidth + 4, 2);
+    EXPECT_LT(last, 200);                 // the second column is not highlighted
+}
+
+TEST(VarnelListViewItem, WidthsAndLinesOfTheFlags)
+{
+    VarnelListView view;
+    view.setPaintFlag(true);
+    view.resize(300, 200);
+    auto* plain = new VarnelListViewItem(&view, QStringList{"plain"});
+    auto* bold = new VarnelListViewItem(&view, QStringList{"plain"});
+    QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+    bold->setBold(true);
+    bold->setBold(true);  // unchanged: nothing recomputed
+    EXPECT_EQ(changed.count(), 1);
+    QStyleOptionViewItem opt;
+    opt.font = view.font();
+    const QModelIndex p = view.indexFromItem(plain), b = view.indexFromItem(bold);
+    const QFont boldFont = VarnelListViewItem::variantFont(&view, true, false, false);
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, p).width(), view.fontMetrics().horizontalAdvance("plain") + 15);
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, b).width(), QFontMetrics(boldFont).horizontalAdvance("plain") + 25);
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, b).height(), QFontMetrics(boldFont).lineSpacing());
+    plain->setIcon(0, QPixmap(16, 16));
+    EXPECT_EQ(view.itemDelegate()->sizeHint(opt, p).width(), view.fontMetrics().horizontalAdvance("plain") + 15 + 16 + 3);
+    EXPECT_EQ(VarnelListViewItem::shownText("a long file name.c", true, view.fontMetrics(), 20), "a long file name.c");
+    EXPECT_TRUE(VarnelListViewItem::shownText("a long file name.c", false, view.fontMetrics(), 40).endsWith("..."));
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage row = rowImage(view, plain);
+    EXPECT_EQ(QColor(row.pixel(row.width() - 5, row.height() - 1)), view.palette().color(QPalette::Button));
+    view.setPaintFlag(false);
+    const QImage bare = rowImage(view, plain);
+    EXPECT_EQ(QColor(bare.pixel(bare.width() - 5, bare.height() - 1)), view.palette().color(QPalette::Base));
 }
 
 }  // namespace

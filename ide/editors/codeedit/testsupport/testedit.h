@@ -45,6 +45,10 @@ public:
     using CodeEdit::setCaretEnabled;
     using CodeEdit::lastMousePos_;
     using CodeEdit::mouseMoved_;
+    using CodeEdit::dragScrollTime_;
+    using CodeEdit::dropEvent;
+    using CodeEdit::dragMoveEvent;
+    using CodeEdit::searchMatch_;
 
     QStringList lines() const
     {
@@ -69,6 +73,66 @@ public:
     QMap<int, int> addresses;
     QList<QPair<int, int>> actions;
 };
+
+// A document written with its caret and selection: "|" marks the caret, "«" the selection's anchor
+// and "»" its end, each "~" a column of virtual space past a line's end; lines are separated by line
+// feeds. The caret is placed as a command places it, its goal column with it.
+inline void setMarked(TestEdit& e, const QString& marked)
+{
+    QStringList lines;
+    QCodeBufferPosition caret, anchor{-1, -1}, end{-1, -1};
+    const QStringList raw = marked.split(u'\n');
+    for (int l = 0; l < raw.size(); ++l) {
+        QString line;
+        int virtualColumns = 0;
+        for (QChar c : raw[l]) {
+            const QCodeBufferPosition here{l, int(line.size()) + virtualColumns};
+            if (c == u'~')
+                ++virtualColumns;
+            else if (c == u'|')
+                caret = here;
+            else if (c == u'\u00AB')
+                anchor = here;
+            else if (c == u'\u00BB')
+                end = here;
+            else
+                line += c;
+        }
+        lines << line;
+    }
+    e.setLines(lines);
+    e.caret_ = {};
+    e.selection_ = CodeEditRange(anchor, end);
+    e.setCursorPosition(caret, true);
+}
+
+// The document as setMarked writes it.
+inline QString marked(const TestEdit& e)
+{
+    QStringList out;
+    const CodeEditRange s = e.selectionRange();
+    for (int l = 0; l < e.lineCount(); ++l) {
+        const QString line = e.lineText(l);
+        QString m;
+        const QCodeBufferPosition caret = e.caretPosition();
+        const int past = caret.line == l ? std::max<int>(0, caret.column - int(line.size())) : 0;
+        for (int c = 0; c <= line.size() + past; ++c) {
+            const QCodeBufferPosition here{l, c};
+            if (c > line.size())
+                m += u'~';
+            if (s.isValid() && s.anchor() == here)
+                m += u'\u00AB';
+            if (s.isValid() && s.end() == here)
+                m += u'\u00BB';
+            if (e.caretPosition() == here)
+                m += u'|';
+            if (c < line.size())
+                m += line[c];
+        }
+        out << m;
+    }
+    return out.join(u'\n');
+}
 
 inline QString bytesOfFile(const QString& path)
 {

@@ -1,0 +1,4 @@
+// manuo: the help preparer.
+#include "doctools/manuo/helppreparer.h"
+
+int main(int argc, char** argv) { return manuoMain(argc, argv); }

@@ -1,0 +1,3 @@
+x = "unterminated \
+ continued";
+/* open still */ Ω 😀 �

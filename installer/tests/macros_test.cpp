@@ -1,0 +1,111 @@
+// The macro table: passes in name order, path values in native form, self-references stopped.
+#include <gtest/gtest.h>
+
+#include "installer/installexceptions.h"
+#include "installer/installmacros.h"
+#include "installer/testsupport/sandbox.h"
+#include "testsupport/qtprint.h"
+
+namespace {
+
+class Macros : public ::testing::Test {
+protected:
+    installtest::Sandbox sandbox;
+    InstallMacros& table = InstallMacros::instance();
+};
+
+TEST_F(Macros, ProductTextsAndPathsExpand)
+{
+    const QString dest = installsystem::programFilesDirectory() + "/Brackwen Associates Limited/Orvanta for MSP430 1.4";
+    const struct {
+        const char* text;
+        QString expected;
+        int passes;
+    } cases[] = {
+        {"$(Product) $(Version) Setup", "Orvanta for MSP430 1.4 Setup", 2},
+        // InstallerDir, then DestDir with Product and Version after it in the same pass, then Company.
+        {"$(InstallerDir)", dest + "/bin", 4},
+        {"$(InstallerDir)/IConf.xml", dest + "/bin/IConf.xml", 4},
+        {"no references", "no references", 1},
+        {"$(Unknown)/x", "$(Unknown)/x", 1},
+        {"$(Product", "$(Product", 1},
+        {"$$(Version))", "$1.4)", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expandMacros(QLatin1String(c.text)), c.expected) << c.text;
+        EXPECT_EQ(table.lastPasses(), c.passes) << c.text;
+    }
+}
+
+TEST_F(Macros, PathValuesAreSubstitutedInNativeFormAndOthersAsTheyStand)
+{
+    setPathMacro("P", "/a\\b/");
+    setMacro("Q", "/a\\b/");
+    setPathMacro("Root", "/");
+    EXPECT_EQ(expandMacros("$(P)|$(Q)|$(Root)"), "/a/b|/a\\b/|/");
+    // setMacro keeps the flag an entry has.
+    setMacro("P", "/c/");
+    EXPECT_EQ(expandMacros("$(P)"), "/c");
+    // A substitution is looked at again only in a later pass or by a later entry.
+    setMacro("A", "$(B)");
+    setMacro("B", "b");
+    setMacro("C", "$(A)");
+    EXPECT_EQ(expandMacros("$(C)"), "b");
+}
+
+TEST_F(Macros, ALaterDestinationChangesEveryPathBuiltOnIt)
+{
+    setMacro("DestDir", "/srv/kv");
+    EXPECT_EQ(expandMacros("$(InstallerDir)/IConf.xml"), "/srv/kv/bin/IConf.xml");
+    EXPECT_EQ(expandMacros("$(DestDir)/bin/kelvane"), "/srv/kv/bin/kelvane");
+}
+
+TEST_F(Macros, AValueThatRefersToItselfIsAnErrorNamingIt)
+{
+    const struct {
+        const char* name;
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {"DestDir", "$(DestDir)/x", "DestDir"},
+        {"DestDir", "$(ProgramFolderDir)/x", "DestDir"},  // through another macro and back
+        {"Loop", "$(Loop)$(Loop)", "Loop"},              // grows at every pass
+    };
+    for (const auto& c : cases) {
+        installtest::Sandbox::identify(sandbox.path("medium"));
+        setMacro("ProgramFolderDir", "$(DestDir)");
+        setMacro(QLatin1String(c.name), QLatin1String(c.value));
+        try {
+            expandMacros(QStringLiteral("$(") + QLatin1String(c.name) + ")");
+            ADD_FAILURE() << c.value << " expanded";
+        } catch (const InstallException& e) {
+            EXPECT_TRUE(e.message.contains(QStringLiteral("$(") + QLatin1String(c.named) + ")")) << e.message.toStdString();
+        }
+    }
+}
+
+TEST_F(Macros, DestinationsThatCannotBeInstalledTo)
+{
+    const struct {
+        QString destination;
+        bool accepted;
+    } cases[] = {
+        {"/opt/Brackwen", true},
+        {installsystem::homeDirectory() + "/kv", true},
+        {"relative/path", false},
+        {"/", false},
+        {"/opt/..", false},
+        {installsystem::homeDirectory(), false},
+        {installsystem::homeDirectory() + "/", false},
+        {"/opt/$(Product)", false},
+        {"", false},
+    };
+    // Two values that only swap come back as they were: the reference is still there.
+    setMacro("DestDir", "$(ProgramFolderDir)");
+    setMacro("ProgramFolderDir", "$(DestDir)");
+    EXPECT_EQ(expandMacros("$(DestDir)"), "$(DestDir)");
+    for (const auto& c : cases)
+        EXPECT_EQ(destinationProblem(c.destination).isEmpty(), c.accepted) << c.destination.toStdString();
+}
+
+}  // namespace
