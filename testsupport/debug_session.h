@@ -18,6 +18,7 @@
 #include "targets/sim/msp430monitor.h"
 #include "targets/targetservices.h"
 #include "testsupport/fixture_program.h"
+#include "testsupport/initialised_data.h"
 #include "testsupport/session_doubles.h"
 
 namespace sessiontest {
@@ -63,14 +64,7 @@ public:
         loadFile->readSections();
         target->download(loadFile.get(), "program.kvx", false);
         // The initialised data as the program's start-up would copy it.
-        for (const auto& [name, section] : loadFile->kvaxModule()->sections) {
-            section->computeExtent();
-            if (section->lowest < 0x200 || section->highest > 0x9FF)
-                continue;
-            std::vector<uint8_t> bytes((size_t)section->size());
-            section->copyBytes(bytes.data());
-            target->memory()->write((uint32_t)section->lowest, (uint32_t)bytes.size(), bytes.data());
-        }
+        sessiondata::copyInitialisedData(*loadFile, *target->memory());
         host.target = target.get();
         server = std::make_unique<TargetIOServer>(nullptr, &terminal);
         host.server = server.get();
