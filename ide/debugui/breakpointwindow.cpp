@@ -665,27 +665,19 @@ void BreakpointWindow::editorLinesChanged(const Path& file, int line, int delta)
     for (BreakpointListItem* b : removed)
         setBreakpointState(b, 1);
     if (!moved.isEmpty()) {
-        auto digits = [](int v) {
-            int d = 1;
-            for (; v >= 10 || v <= -10; v /= 10)
-                ++d;
-            return d;
-        };
-        bool reorder = false;
         const QString baseName = baseFileName(file.nativePath());
         {
             // One re-sort and one repaint for all of them, not one for each row's new text.
             const QSignalBlocker quiet(list_->model());
             for (BreakpointListItem* b : moved) {
-                const int was = b->line;
                 b->line += delta >= 1 ? delta : -n;
-                reorder = reorder || digits(was) != digits(b->line);
                 b->setText(0, BreakpointListItem::sourceLocationText(baseName, b->line));
             }
         }
-        // The texts sort as texts: only a line number of another length can change the order.
+        // The texts sort as texts ("line 20" before "line 3"), so a move can reorder rows whose
+        // numbers kept their length; a pass over the groups is cheaper than a sort when none did.
         bool sorted = true;
-        for (int g = 0; reorder && sorted && g < list_->topLevelItemCount(); ++g) {
+        for (int g = 0; sorted && g < list_->topLevelItemCount(); ++g) {
             QTreeWidgetItem* group = list_->topLevelItem(g);
             for (int i = 1; sorted && i < group->childCount(); ++i)
                 sorted = !(*group->child(i) < *group->child(i - 1));

@@ -88,6 +88,30 @@ TEST_F(BreakpointModel, TogglingDeletesAndMakesSourceRowsInTheActiveGroup)
     EXPECT_TRUE(static_cast<BreakpointGroupItem*>(window->list()->topLevelItem(0))->isBold());
 }
 
+// Moved rows sort again by their texts, also when no line number changed its length: "line 20"
+// sorts before "line 3", "line 35" after it.
+TEST_F(BreakpointModel, EditedLinesMoveRowsAndKeepTheListInTextOrder)
+{
+    const Path other{QStringLiteral("/src/other.s43")};
+    for (int line : {3, 20, 9, 10})
+        window->toggleBreakpoint(file, line, 0);
+    window->toggleBreakpoint(other, 20, 0);
+    BreakpointGroupItem* group = window->activeGroup();
+    EXPECT_EQ(rows(group), (QStringList{"main.s43, line 10", "main.s43, line 20", "main.s43, line 3",
+                                        "main.s43, line 9", "other.s43, line 20"}));
+    window->editorLinesChanged(file, 15, 15);
+    EXPECT_EQ(rows(group), (QStringList{"main.s43, line 10", "main.s43, line 3", "main.s43, line 35",
+                                        "main.s43, line 9", "other.s43, line 20"}));
+    window->editorLinesChanged(file, 10, 3);
+    EXPECT_EQ(rows(group), (QStringList{"main.s43, line 13", "main.s43, line 3", "main.s43, line 38",
+                                        "main.s43, line 9", "other.s43, line 20"}));
+    // Lines 13 to 15 removed: the row at 13 goes, the one at 38 comes to 35.
+    window->editorLinesChanged(file, 13, -3);
+    EXPECT_EQ(rows(group), (QStringList{"main.s43, line 3", "main.s43, line 35", "main.s43, line 9",
+                                        "other.s43, line 20"}));
+    EXPECT_EQ(window->breakpointState(file, 13, 0), 1);
+}
+
 TEST_F(BreakpointModel, NextBreakpointWrapsToTheFirstRowAndStatesFollowTheCommands)
 {
     window->setBreakpoint(file, 1, 0, 2);
