@@ -110,8 +110,9 @@ QString CallStackItem::columnText(int column) const
         if (hasPosition && !function.isEmpty())
             return function + QLatin1Char('(') + CallStackVariableView::text(parameters) + QLatin1Char(')');
         return function + QStringLiteral("???");
-    case 1: return mode == 0 ? baseFileName(file) : QString();
-    case 2: return mode == 0 ? QString::number(line) : QString();
+    // A frame without a position has no file or line to show, whatever mode it was asked in.
+    case 1: return mode == 0 && hasPosition ? baseFileName(file) : QString();
+    case 2: return mode == 0 && hasPosition ? QString::number(line) : QString();
     case 3: return QString::number(address, 16);
     default: return QString();
     }

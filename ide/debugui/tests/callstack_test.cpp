@@ -106,4 +106,39 @@ TEST(CallStackText, ParametersFollowTheOptionsWhenPainted)
     EXPECT_EQ(builder.parameters[1].name, QStringLiteral("k"));
 }
 
+// Rows as the debugger located their frames: a source line, an address only (mode 2), no position.
+TEST(CallStackText, ColumnsShowWhatTheFrameIsKnownBy)
+{
+    guitest::SettingsFile settings;
+    QTreeWidget list;
+    const struct {
+        bool hasPosition;
+        int mode;
+        const char* function;
+        const char* call;
+        const char* file;
+        const char* line;
+    } rows[] = {
+        {true, 0, "parked", "parked()", "loops.s43", "14"},
+        {true, 2, "parked", "parked()", "", ""},
+        {false, 0, "(Unknown function)", "(Unknown function)???", "", ""},
+    };
+    for (const auto& r : rows) {
+        CallStackItem row(&list, nullptr, 3);
+        row.hasPosition = r.hasPosition;
+        row.mode = r.mode;
+        row.function = QLatin1String(r.function);
+        row.file = QStringLiteral("C:\\work/src\\loops.s43");
+        row.line = 14;
+        row.address = 0x40AF;
+        EXPECT_EQ(row.columnText(0), QLatin1String(r.call));
+        EXPECT_EQ(row.columnText(1), QLatin1String(r.file)) << r.call;
+        EXPECT_EQ(row.columnText(2), QLatin1String(r.line)) << r.call;
+        EXPECT_EQ(row.columnText(3), QStringLiteral("40af"));
+        if (!r.hasPosition) {
+            EXPECT_EQ(row.columnPixmap().toImage(), debugicons::blank().toImage());
+        }
+    }
+}
+
 }  // namespace
