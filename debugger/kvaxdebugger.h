@@ -30,12 +30,17 @@ class LoadFileInterface;
 // A breakpoint the debugger set: its target record (owned) and what a step needs to go on.
 class KVAXBreakpoint : public DebuggerBreakpoint {
 public:
-    KVAXBreakpoint(TargetBreakpoint* target, bool temporary) : target(target), temporary(temporary) {}
+    KVAXBreakpoint(TargetBreakpoint* target, bool temporary)
+        : target(target), temporary(temporary), initialCount(target->count)
+    {
+    }
     ~KVAXBreakpoint() override { delete target; }
     KVAXBreakpoint(const KVAXBreakpoint&) = delete;
     KVAXBreakpoint& operator=(const KVAXBreakpoint&) = delete;
 
-    int hitCount() const override { return target->count; }
+    int hitCount() const override { return initialCount; }
+    // The target counts down in the record itself.
+    int currentCount() const override { return target->count; }
     // "0x%x", or "0x%x-0x%x" of the first and last address for a range.
     QString addressText() const override;
     QString startText() const override;
@@ -48,6 +53,7 @@ public:
     bool stepOverCalls = false;
     unsigned rangeStart = 0;
     unsigned rangeLength = 0;
+    int initialCount;
 };
 
 // The lines of a disassembly block and, for each instruction line, its address range.

@@ -47,8 +47,11 @@ struct DebugContext {
 class DebuggerBreakpoint {
 public:
     virtual ~DebuggerBreakpoint() = default;
-    // Hits after which the target stops (0: every hit).
+    // The hit at which the target first stops, as it was set (0: every hit): a count of 3 stops
+    // at the third pass, and at every pass after it.
     virtual int hitCount() const = 0;
+    // What is left of that count: one less at each hit until the stopping one, 0 from then on.
+    virtual int currentCount() const = 0;
     // The address, or the range of a breakpoint over several addresses.
     virtual QString addressText() const = 0;
     virtual QString startText() const = 0;

@@ -9,6 +9,9 @@
 //   0x218 count WORD 7             0x21A fbits LONG        0x21E dbits LONG[2]     0x226 recs rec[2]
 //   0x242 pr rec PTR -> recs       0x244 pp point PTR -> origin                    0x246 helper's count 5
 //   0x4000 start   0x400A main (count 99, idx R5, again at 0x4010)   0x401A inner (count 42)   0x401E twice
+// A third module, entered at loops, counts ticks to 5 in a loop and recurses five deep; the helper
+// keeps it linked with a word at 0x248 that names loops; its data follows at 0x24A (ticks) and
+// 0x24C (depth).
 #include <cstdint>
 
 #include <QDir>
@@ -90,12 +93,62 @@ twice .PROC
  RLA R12
  RET
  .ENDPROC
+ .data
+ .DW loops
 )";
+
+inline const char* const kLoopsSource = R"(; A third module: a loop that writes a variable and a recursion
+; five deep, entered at loops. The comments "; @name" mark lines the sessions stop on.
+ .data
+ .PUBLIC ticks, depth, loops, spin, recurse
+ticks .DV WORD = 0
+depth .DV WORD = 0
+ .text
+loops:
+ MOV #0x0A00, SP
+ CALL #spin               ; @callspin
+ MOV #4, R12
+ CALL #recurse            ; @callrecurse
+parked:
+ JMP parked               ; @parked
+
+spin .PROC
+ MOV #0, &ticks
+tick:
+ INC &ticks               ; @tick
+ CMP #5, &ticks
+ JNZ tick
+ RET
+ .ENDPROC
+
+recurse .PROC
+ MOV R12, &depth          ; @enter
+ CMP #0, R12
+ JZ bottom
+ DEC R12
+ CALL #recurse
+ NOP                      ; @back
+bottom:
+ RET                      ; @bottom
+ .ENDPROC
+)";
+
+// The 1-based line of a source that carries the marker "; @name"; 0 when none.
+inline int markedLine(const char* source, const char* name)
+{
+    const QStringList lines = QString::fromLatin1(source).split(QLatin1Char('\n'));
+    const QString marker = QStringLiteral("; @") + QLatin1String(name);
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].endsWith(marker) || lines[i].contains(marker + QLatin1Char(' ')))
+            return i + 1;
+    return 0;
+}
 
 // Where the fixture's symbols lie.
 inline constexpr uint32_t kOrigin = 0x200, kTable = 0x204, kGrid = 0x20C, kName = 0x212, kCount = 0x218, kFbits = 0x21A,
                           kDbits = 0x21E, kRecs = 0x226, kPr = 0x242, kPp = 0x244, kHelperCount = 0x246, kRecSize = 14;
 inline constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kAgain = 0x4010, kInner = 0x401A, kTwice = 0x401E;
+inline constexpr uint32_t kTicks = 0x24A, kDepth = 0x24C;
 // The two records, which azmo leaves zeroed: tag, flags, pos {x, y}, u, link, wide. recs[0] links
 // to origin, recs[1] to recs[0].pos.
 inline constexpr uint8_t kRecordBytes[2 * kRecSize] = {
@@ -155,10 +208,11 @@ inline QString buildProgram(const QString& binDir, const QString& dir, std::init
                                             objects + QStringList{QStringLiteral("-o"), output});
 }
 
-// Builds dir/fixture.kvx from the fixture's two modules.
+// Builds dir/fixture.kvx from the fixture's three modules.
 inline QString buildFixture(const QString& binDir, const QString& dir)
 {
-    return buildProgram(binDir, dir, {{"main", kMainSource}, {"helper", kHelperSource}}, QStringLiteral("fixture.kvx"));
+    return buildProgram(binDir, dir, {{"main", kMainSource}, {"helper", kHelperSource}, {"loops", kLoopsSource}},
+                        QStringLiteral("fixture.kvx"));
 }
 
 }  // namespace debuggerfixture

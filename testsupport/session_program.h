@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "testsupport/fixture_program.h"
+
 namespace sessionprogram {
 
 inline const char* const kSource = R"(; A debugging session's program.
@@ -85,14 +87,6 @@ inline constexpr uint32_t kStart = 0x4000, kMain = 0x400A, kCall1 = 0x4012, kSto
                           kTotal = 0x204, kBlock = 0x206;
 
 // The 1-based line of the source that carries the marker "; @name"; 0 when none.
-inline int lineOf(const char* name)
-{
-    const QStringList lines = QString::fromLatin1(kSource).split(QLatin1Char('\n'));
-    const QString marker = QStringLiteral("; @") + QLatin1String(name);
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].endsWith(marker) || lines[i].contains(marker + QLatin1Char(' ')))
-            return i + 1;
-    return 0;
-}
+inline int lineOf(const char* name) { return debuggerfixture::markedLine(kSource, name); }
 
 }  // namespace sessionprogram

@@ -48,6 +48,11 @@ inline bool moveTo(const QPoint& global, int settleMs = 60)
 inline bool press(int button = 1) { return run({QStringLiteral("mousedown"), QString::number(button)}); }
 inline bool release(int button = 1) { return run({QStringLiteral("mouseup"), QString::number(button)}); }
 inline bool click(int button = 1) { return run({QStringLiteral("click"), QString::number(button)}); }
+inline bool click(const QPoint& global) { return moveTo(global) && click(); }
+inline bool type(const QString& text)
+{
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
 inline bool keyDown(const QString& key) { return run({QStringLiteral("keydown"), key}); }
 inline bool keyUp(const QString& key) { return run({QStringLiteral("keyup"), key}); }
 inline bool key(const QString& keys) { return run({QStringLiteral("key"), keys}); }

@@ -181,3 +181,20 @@ TEST_F(Session, SetNextStatementAndRegisterContext)
 }
 
 }  // namespace
+
+// A count names the pass that stops: level3 runs twice, so a count of 2 passes it once and stops at
+// the second call, the count it was set with kept beside what is left of it.
+TEST_F(Session, AHitCountStopsAtThatPassAndCountsDown)
+{
+    DebuggerBreakpoint* b = debugger.setExpressionBreakpoint(nullptr, QStringLiteral("level3"), 0, false, true, 0,
+                                                             TargetBreakpoint::Stop, 2, false, false);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->hitCount(), 2);
+    EXPECT_EQ(b->currentCount(), 2);
+    debugger.goFrom(kStart, 0);
+    ASSERT_TRUE(pollUntilReported());
+    EXPECT_EQ(debugger.frameAt(0)->registers->pc(), kLevel3);
+    EXPECT_EQ(debugger.frameAt(2)->registers->pc(), kStore2) << "the first call, through level1, went by";
+    EXPECT_EQ(b->hitCount(), 2);
+    EXPECT_EQ(b->currentCount(), 0);
+}

@@ -9,6 +9,7 @@
 #include "objformat/kvax/kvax.h"
 #include "objformat/services/kvax_module_index.h"
 #include "session_support.h"
+#include "testsupport/initialised_data.h"
 
 using namespace debuggerfixture;
 using sessiontest::FixtureSession;
@@ -24,14 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         // The initialised data as the program's start-up would copy it, and the records.
-        for (const auto& [name, section] : loadFile->kvaxModule()->sections) {
-            section->computeExtent();
-            if (section->lowest < 0x200 || section->highest > 0x9FF)
-                continue;
-            std::vector<uint8_t> bytes((size_t)section->size());
-            section->copyBytes(bytes.data());
-            target->memory()->write((uint32_t)section->lowest, (uint32_t)bytes.size(), bytes.data());
-        }
+        sessiondata::copyInitialisedData(*loadFile, *target->memory());
         target->memory()->write(kRecs, sizeof kRecordBytes, kRecordBytes);
         ASSERT_NE(debugger.setExpressionBreakpoint(nullptr, QStringLiteral("inner"), 0, false, true, 0,
                                                    TargetBreakpoint::Stop, 0, false, false),

@@ -1,0 +1,12 @@
+#pragma once
+// Every bound the debugger windows put on what a program, a session file or the user can make them
+// do, in one place.
+namespace DebugUiLimits {
+// Elements one array or pointer row unfolds into: the count dialog offers no more, and a count
+// from a session file is cut to it when the row is listed (it is saved back as it was read).
+inline constexpr int kMaxElements = 10000;
+// Characters of an expression the autos window scans on the caret line.
+inline constexpr int kMaxAutosLine = 4096;
+// Breakpoint and watch elements one session element restores.
+inline constexpr int kMaxSessionRows = 10000;
+}  // namespace DebugUiLimits

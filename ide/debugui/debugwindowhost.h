@@ -1,0 +1,71 @@
+#pragma once
+// What the debugger windows ask of the main window during a debug session: the debugger object and
+// the session's state, the selected call frame, the editors' margin markers, the Properties pane,
+// and the signals that tell the windows a session started, stopped or must be redrawn. The main
+// window implements it and installs itself; tests run the session road through the double of
+// testsupport/debugui_doubles.h. The status bar, the showing of tool windows and the untitled
+// editors come from the main window's services (ide/frame/mainwindowservices.h).
+#include <QObject>
+#include <QString>
+
+#include "core/qt/path.h"
+
+class CodeEdit;
+class PropertyValueList;
+class QWidget;
+class SymbolicDebuggerInterface;
+struct DebugFrame;
+
+class DebugWindowHost : public QObject {
+    Q_OBJECT
+public:
+    // The main window's states that the windows look at.
+    enum DebugState { Idle = 0, Building = 1, Running = 2, Stopped = 3 };
+
+    using QObject::QObject;
+    ~DebugWindowHost() override;
+
+    // The one debugger; null before the main window made it.
+    virtual SymbolicDebuggerInterface* debugger() = 0;
+    virtual int debugState() = 0;
+    bool isDebugging() { return debugState() == Running || debugState() == Stopped; }
+    // The selected call frame while debugging, else null; its index, -1 for none.
+    virtual DebugFrame* currentFrame() = 0;
+    virtual int selectedFrameIndex() = 0;
+    // Selects the frame (-1 none) for every window: the call-stack window marks it and, when it
+    // exists, invalidateDisplayWindows is emitted.
+    virtual void selectCallFrame(int index) = 0;
+    // Refreshes the editors' breakpoint markers.
+    virtual void updateEditor() = 0;
+    // Opens or raises the file's editor at the 1-based line (column 0: none).
+    virtual void locateTextEditor(const QString& file, int column, int line) = 0;
+    // The Properties pane: registers (or replaces) a named set and shows it when asked; the pane
+    // owns the list from then on.
+    virtual void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
+                                bool show) = 0;
+    virtual void showPropertySet(const QString& name) = 0;
+
+Q_SIGNALS:
+    void startingDebugger();
+    void stoppingDebugger();
+    void invalidateDisplayWindows();
+    // Lines were inserted (count > 0) or removed (count < 0) at a 1-based line of a file.
+    void fileLinesChanged(const Path& file, int line, int count);
+};
+
+// The main window's host, set once by it (null: none).
+void setDebugWindowHost(DebugWindowHost* host);
+DebugWindowHost* debugWindowHost();
+// The host's debugger, or null.
+SymbolicDebuggerInterface* hostDebugger();
+
+// The memory window that every "Locate Memory" reaches: the one that updated last.
+class MemoryLocateTarget {
+public:
+    virtual ~MemoryLocateTarget() = default;
+    // Shows memory from the location text (as the debugger writes it) for so many bytes.
+    virtual void locateExpression(const QString& location, const QString& size) = 0;
+    virtual QWidget* memoryWindow() = 0;
+};
+void setCurrentMemoryWindow(MemoryLocateTarget* window);
+MemoryLocateTarget* currentMemoryWindow();

@@ -1,0 +1,171 @@
+#pragma once
+// The debugger windows' stand-ins for the main window and the memory window: a debug host that runs
+// the session road as the main window does (the breakpoints applied at the start; at each stop the
+// stop breakpoint, the call stack, the autos' keep-rows flag and frame 0 selected; the breakpoints
+// told at the end) and records what the windows ask of it, and a memory window that records every
+// Locate Memory. Header-only, without Qt signals of its own.
+#include <map>
+#include <memory>
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "core/qt/property.h"
+#include "debugger/symbolicdebugger.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/debugwindowhost.h"
+#include "ide/debugui/watchwindow.h"
+#include "ide/editors/codeedit/codeedit.h"
+
+namespace debuguitest {
+
+class DebugHostDouble : public DebugWindowHost {
+public:
+    DebugHostDouble() { setDebugWindowHost(this); }
+    ~DebugHostDouble() override
+    {
+        if (debugWindowHost() == this)
+            setDebugWindowHost(nullptr);
+    }
+
+    // ---- DebugWindowHost
+    SymbolicDebuggerInterface* debugger() override { return debuggerObject; }
+    int debugState() override { return state; }
+    DebugFrame* currentFrame() override
+    {
+        if (!isDebugging() || !debuggerObject || selected < 0)
+            return nullptr;
+        return debuggerObject->frameAt(selected);
+    }
+    int selectedFrameIndex() override { return selected; }
+    void selectCallFrame(int index) override
+    {
+        DebugFrame* frame = debuggerObject && index >= 0 ? debuggerObject->frameAt(index) : nullptr;
+        selected = frame ? index : -1;
+        if (CallWindow* calls = CallWindow::instance())
+            calls->setCurrentFrame(selected);
+        ++selections;
+        if (frame)
+            Q_EMIT invalidateDisplayWindows();
+    }
+    void updateEditor() override
+    {
+        ++editorUpdates;
+        for (const QPointer<CodeEdit>& e : editors)
+            if (e)
+                e->update();
+    }
+    void locateTextEditor(const QString& file, int column, int line) override
+    {
+        calls << QStringLiteral("locateTextEditor %1 %2 %3").arg(file).arg(column).arg(line);
+    }
+    void addPropertySet(const QString& name, QWidget*, const QString& title, PropertyValueList* list,
+                        bool show) override
+    {
+        propertySets[name].reset(list);
+        titles[name] = title;
+        if (show)
+            shownSet = name;
+    }
+    void showPropertySet(const QString& name) override
+    {
+        shownSet = name;
+        calls << QStringLiteral("showPropertySet ") + name;
+    }
+
+    // ---- the session road
+    void startSession()
+    {
+        Q_EMIT startingDebugger();
+        state = Running;
+        if (BreakpointWindow* b = BreakpointWindow::instance())
+            applied = b->applyBreakpoints();
+    }
+    // The program stopped (the caller polled the debugger until it reported).
+    void stopped()
+    {
+        state = Stopped;
+        if (BreakpointWindow* b = BreakpointWindow::instance())
+            b->showStopBreakpoint();
+        if (CallWindow* c = CallWindow::instance())
+            c->updateFrames();
+        if (autos)
+            autos->setFirstUpdate();
+        selectCallFrame(0);
+    }
+    // The program runs again.
+    void resumed() { state = Running; }
+    void endSession()
+    {
+        Q_EMIT stoppingDebugger();
+        if (BreakpointWindow* b = BreakpointWindow::instance())
+            b->debuggingStopped();
+        state = Idle;
+        selected = -1;
+        if (debuggerObject)
+            debuggerObject->endSession();
+    }
+    // An editor's line change as the main window passes it on (1-based line).
+    void linesChanged(const Path& file, int line, int count) { Q_EMIT fileLinesChanged(file, line, count); }
+
+    // The value of a property of the set last registered under the name; empty when none.
+    QString property(const QString& set, const QString& key) const
+    {
+        auto it = propertySets.find(set);
+        if (it == propertySets.end() || !it->second)
+            return QString();
+        for (PropertyValue* v : *it->second)
+            if (v->definition() && v->definition()->key() == key)
+                return v->valueText();
+        return QString();
+    }
+    bool hasProperty(const QString& set, const QString& key) const
+    {
+        auto it = propertySets.find(set);
+        if (it == propertySets.end() || !it->second)
+            return false;
+        for (PropertyValue* v : *it->second)
+            if (v->definition() && v->definition()->key() == key)
+                return true;
+        return false;
+    }
+
+    SymbolicDebuggerInterface* debuggerObject = nullptr;
+    AutosWindow* autos = nullptr;
+    QList<QPointer<CodeEdit>> editors;
+    int state = Idle;
+    int selected = -1;
+    int applied = -1;
+    int selections = 0;
+    int editorUpdates = 0;
+    QStringList calls;
+    std::map<QString, std::unique_ptr<PropertyValueList>> propertySets;
+    std::map<QString, QString> titles;
+    QString shownSet;
+};
+
+class MemoryWindowDouble : public MemoryLocateTarget {
+public:
+    MemoryWindowDouble()
+    {
+        window.setWindowTitle(QStringLiteral("Memory 1"));
+        setCurrentMemoryWindow(this);
+    }
+    ~MemoryWindowDouble() override
+    {
+        if (currentMemoryWindow() == this)
+            setCurrentMemoryWindow(nullptr);
+    }
+    void locateExpression(const QString& location, const QString& size) override
+    {
+        located << location + QLatin1Char(' ') + size;
+    }
+    QWidget* memoryWindow() override { return &window; }
+
+    QWidget window;
+    QStringList located;
+};
+
+}  // namespace debuguitest
