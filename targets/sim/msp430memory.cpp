@@ -157,6 +157,8 @@ void MSP430Memory::setWatchedRanges(const std::vector<std::pair<uint32_t, uint32
             const uint64_t end = std::min<uint64_t>((uint64_t(high) + 1) >> kBlockShift, kBlocks);
             for (uint64_t b = first; b < end; ++b)
                 mapFlags[b] &= uint8_t(~kPartlyInvalid);
+            if (end > first)
+                validEnd = std::max(validEnd, uint32_t(end << kBlockShift));
         }
         for (uint32_t b = 0; b < (kPeripheralEnd >> kBlockShift); ++b)
             mapFlags[b] |= kPeripheralBlock;
@@ -257,6 +259,7 @@ void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
         monitor->raiseError(SimulatedHMonitor::kUnalignedWrite, address);
     if (!isValid(address, size))
         monitor->raiseError(SimulatedHMonitor::kWriteOutsideMemory, address);
+    writtenEnd = std::max(writtenEnd, std::min(address + uint32_t(size), kAddressSpace));
     if (address < kPeripheralEnd) {
         peripheralWrite(address, size, uint16_t(value));
     } else {
@@ -297,11 +300,21 @@ void MSP430Memory::read(uint32_t address, uint32_t length, uint8_t* data)
     }
 }
 
+void MSP430Memory::refill()
+{
+    static const std::vector<uint8_t> fill(kAddressSpace, kImageFill);
+    const uint32_t end = std::max({validEnd, writtenEnd, kPeripheralEnd});
+    write(0, end, fill.data());
+    writtenEnd = 0;
+}
+
 void MSP430Memory::write(uint32_t address, uint32_t length, const uint8_t* data)
 {
     checkRawRange(address, length);
-    if (length)
+    if (length) {
         codeWritten(address, length);
+        writtenEnd = std::max(writtenEnd, address + length);
+    }
     while (length) {
         if (address < kWordPeripheralStart) {
             peripheralWrite(address, 1, *data++);

@@ -59,6 +59,10 @@ public:
     // Raw accesses; addresses past the 1 MB space are refused with HException.
     void write(uint32_t address, uint32_t length, const uint8_t* data) override;
     void read(uint32_t address, uint32_t length, uint8_t* data) override;
+    // The image as it was made (kImageFill everywhere), written as write() writes it, peripherals
+    // included; only the part that can have changed since it was made or last refilled is
+    // written, which spares a stand-in part restarted for every input most of the 1 MB.
+    void refill();
 
     // The CPU's accesses of bytes and words that need no check (nothing watches them, valid memory,
     // no peripheral, a word at an even address, no decoded code written), and the accesses
@@ -181,6 +185,10 @@ private:
 
     SimulatedHMonitor* monitor;
     uint32_t coreMask = kAddressMask;
+    // Nothing at or above the larger of these was written since the image was made or refilled:
+    // the end of every block ever valid (the CPU writes directly only there), and the end of
+    // what the other paths (raw writes, checked CPU writes) wrote.
+    uint32_t validEnd = 0, writtenEnd = 0;
     std::unique_ptr<uint8_t[]> image;
     std::unique_ptr<uint8_t[]> flags;
     // The blocks with kCodeBlock by bit, so that renewing the flags need not look at every block.

@@ -11,8 +11,8 @@ bool JtagPinModel::operation()
         return false;
     ++operations;
     // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
-    // it was released at.
-    if (!tce && !halted() && powered && !m->cpuOff() && steps < stepLimit) {
+    // it was released at. The cheap tests go first: this runs for every pin operation.
+    if (steps < stepLimit && !tce && powered && !halted() && !m->cpuOff()) {
         ++steps;
         m->step((m->eem.reg[kEemGeneralControl] & kEemEnabled) != 0 && !firstAfterRelease);
         firstAfterRelease = false;

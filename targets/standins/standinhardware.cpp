@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "targets/jtagdriver/msp430jtag.h"
 
@@ -230,7 +231,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
     }
     case 10:
         put16(4, uint16_t(fw->readVoltage(fw)));
-        reply(r);
+        reply(std::move(r));
         break;
     case 11: board.pins.setPower(1); break;
     case 12: board.pins.setPower(0); break;
@@ -250,26 +251,26 @@ void LoopbackAdapter::type1(const uint8_t* p)
     }
     case 14:
         put16(0, uint16_t(board.pins.readTDO()));
-        reply(r);
+        reply(std::move(r));
         break;
     case 15:
         put16(0, uint16_t(board.pins.getTCLK()));
-        reply(r);
+        reply(std::move(r));
         break;
     case 16: board.pins.pulseTCLK(be(p, 4)); break;
     case 17: fw->resetTAP(fw); break;
     case 18:
         put16(0, uint16_t(fw->isFuseBlown(fw)));
-        reply(r);
+        reply(std::move(r));
         break;
     case 19:
         r[1] = uint8_t(fw->haltCPU(fw));
-        reply(r);
+        reply(std::move(r));
         break;
     case 20: fw->releaseCPU(fw); break;
     case 21:
         r[1] = uint8_t(fw->setInstructionFetch(fw));
-        reply(r);
+        reply(std::move(r));
         break;
     case 22: {
         int v[32];
@@ -277,7 +278,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
         fw->readEEMRegisters(fw, p[3] & ~1, n, v);
         for (int i = 0; i < n; ++i)
             put16(2 * i, uint16_t(v[i]));
-        reply(r);
+        reply(std::move(r));
         break;
     }
     case 23: {
@@ -285,7 +286,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
         fw->readRegisters(fw, &ctx);
         for (int n = 1; n < 16; ++n)
             put16(2 * n, uint16_t(ctx.r[n]));
-        reply(r);
+        reply(std::move(r));
         break;
     }
     case 24: {
@@ -306,17 +307,17 @@ void LoopbackAdapter::type1(const uint8_t* p)
     case 26: fw->shiftIR(fw, msp430_jtag::reversedBits(p[4])); break;
     case 27:
         put16(0, fw->shiftIRCapture(fw, msp430_jtag::reversedBits(p[4])));
-        reply(r);
+        reply(std::move(r));
         break;
     case 28: fw->shiftDR16(fw, be(p, 4)); break;
     case 29:
         put16(0, fw->shiftDR16Capture(fw, be(p, 4)));
-        reply(r);
+        reply(std::move(r));
         break;
     case 30: fw->shiftDR8(fw, p[4]); break;
     case 31:
         r[1] = fw->shiftDR8Capture(fw, p[4]);
-        reply(r);
+        reply(std::move(r));
         break;
     case 32: fw->writeBytes(fw, address, uint16_t(std::min<size_t>(count, data.size())), data.data()); break;
     case 33: {
@@ -335,7 +336,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
             for (int i = 0; i < n / 2; ++i)
                 put16(2 * i, w[i]);
         }
-        reply(r);
+        reply(std::move(r));
         break;
     }
     case 36: {
@@ -351,7 +352,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
         uint16_t v = 0;
         fw->readWord(fw, be(p, 4), &v);
         put16(0, v);
-        reply(r);
+        reply(std::move(r));
         break;
     }
     case 39: fw->writeWord(fw, be(p, 4), be(p, 6)); break;
@@ -360,7 +361,7 @@ void LoopbackAdapter::type1(const uint8_t* p)
         if (n > kMaxWords)
             break;
         put16(0, targetPsa(fw, be(p, 4), n));
-        reply(r);
+        reply(std::move(r));
         break;
     }
     case 42: fw->setDeviceFlags(fw, be(p, 4)); break;
@@ -534,7 +535,7 @@ bool LoopbackAdapter::type5(size_t& at)
     default: break;  // 0x10, 0x11, refused counts
     }
     if (!r.empty())
-        reply(r);
+        reply(std::move(r));
     at += 1 + fixed + extra;
     return true;
 }

@@ -252,9 +252,8 @@ void StandInMachine::restart()
     // controller without their keys resets the part, which the reset below does anyway), erased
     // flash, and the part's identification bytes. The patterns are made once: a fuzzer restarts
     // a part for every input.
-    static const std::vector<uint8_t> fill(target_limits::kAddressSpace, target_limits::kImageFill);
     static const std::vector<uint8_t> erased(target_limits::kAddressSpace, uint8_t(0xFF));
-    writeRaw(0, target_limits::kAddressSpace, fill.data());
+    core->simulatedMemory()->refill();
     writeRaw(mainStart, mainEnd - mainStart + 1, erased.data());
     writeRaw(infoStart, infoEnd - infoStart + 1, erased.data());
     writeRaw(0xFF0, 16, idBytes);

@@ -190,13 +190,23 @@ TEST(StandInParts, ARestartMakesThePartAfresh)
     o->writeWords(o, 0x0200, 2, words);
     o->writeFlashWords(o, 0x1100, 2, words);
     o->writeEEMRegisters(o, 0, 1, std::vector<int>{0x1100}.data());
+    const uint8_t bytes[2] = {0x12, 0x34};
+    used.machine.writeRaw(0xFFFFE, 2, bytes);  // beyond what the part's CPU reaches
     used.restart();
     EXPECT_EQ(used.pins.operations, 0u);
     EXPECT_EQ(used.machine.eem.reg[0], 0);
-    std::vector<uint8_t> a(0x10000), b(0x10000);
-    fresh.machine.readRaw(0x200, 0xFE00, a.data());
-    used.machine.readRaw(0x200, 0xFE00, b.data());
-    EXPECT_TRUE(a == b);
+    const auto sameMemory = [&] {
+        std::vector<uint8_t> a(0x100000), b(0x100000);
+        fresh.machine.readRaw(0x200, 0xFFE00, a.data());
+        used.machine.readRaw(0x200, 0xFFE00, b.data());
+        return a == b;
+    };
+    EXPECT_TRUE(sameMemory());
+    // What is written after a restart goes at the next, as far up as it was written.
+    used.machine.writeRaw(0x12345, 1, bytes);
+    o->writeWords(o, 0x0A00, 2, words);  // no memory there: the CPU's checked path
+    used.restart();
+    EXPECT_TRUE(sameMemory());
     o->resetTAP(o);
     EXPECT_EQ(o->shiftIRCapture(o, 0x14), 0x89);  // the pins answer again from their first state
 }
