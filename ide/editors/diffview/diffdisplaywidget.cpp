@@ -30,6 +30,13 @@ const QColor& DiffTextView::selectionBackgroundColor() const
     return lightGrey;
 }
 
+// No colour of its own: a selected line keeps its kind's colour, readable on the light grey.
+const QColor& DiffTextView::selectionTextColor() const
+{
+    static const QColor none;
+    return none;
+}
+
 QString DiffTextView::formatLine(int number, int width, int colourCode, const QString& text)
 {
     // "% *d": at least `width` columns, a blank where a sign would stand.

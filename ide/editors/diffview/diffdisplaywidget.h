@@ -21,6 +21,7 @@ public:
     explicit DiffTextView(DiffDisplayWidget* viewer);
 
     const QColor& selectionBackgroundColor() const override;
+    const QColor& selectionTextColor() const override;
     bool showSelection() const override { return true; }
     int lineNumberWidth() const { return numberWidth; }
 

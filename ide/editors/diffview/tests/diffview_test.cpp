@@ -103,6 +103,13 @@ TEST(DiffView, DeletedChangedAndInsertedLinesInTheirColours)
     EXPECT_GT(guitest::countColor(second, DiffDisplayWidget::insertedColour()), 0);
     EXPECT_EQ(guitest::countColor(second, DiffDisplayWidget::deletedColour()), 0);
     EXPECT_EQ(guitest::countColor(first, DiffDisplayWidget::insertedColour()), 0);
+
+    // The selected difference keeps its text colour on the light grey: white on it is unreadable.
+    w.locateDifference();
+    ASSERT_TRUE(w.firstView()->hasSelection());
+    const QImage selected = guitest::grabImage(w.firstView());
+    EXPECT_GT(guitest::countColor(selected, QColor(Qt::lightGray)), 0);
+    EXPECT_GT(guitest::countColor(selected, DiffDisplayWidget::deletedColour()), 0);
 }
 
 TEST(DiffView, ThePanesScrollAndSelectTogether)
