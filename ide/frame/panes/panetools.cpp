@@ -1,0 +1,47 @@
+#include "ide/frame/panes/panetools.h"
+
+#include <QLayout>
+#include <QSizePolicy>
+#include <QToolBar>
+#include <QToolButton>
+
+QToolBar* paneToolBar(QWidget* parent, const QString& label, const char* objectName)
+{
+    auto* bar = new QToolBar(label, parent);
+    bar->setObjectName(QString::fromLatin1(objectName));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->layout()->setSpacing(0);
+    bar->layout()->setContentsMargins(1, 1, 1, 1);
+    return bar;
+}
+
+QString whatsThisText(const QString& title, const QString& explanation)
+{
+    return QStringLiteral("<b>") + QString(title).replace(QLatin1Char(' '), QLatin1String("&nbsp;")) +
+           QStringLiteral("</b><p>") + explanation;
+}
+
+QIcon paneIcon(const char* name) { return QIcon(QStringLiteral(":/actions/") + QLatin1String(name) + QStringLiteral(".png")); }
+
+QToolButton* paneToolButton(QWidget* parent, const char* icon, const QString& toolTip, const QString& statusTip,
+                            const QString& whatsThis, bool toggle)
+{
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setCheckable(toggle);
+    b->setIcon(paneIcon(icon));
+    b->setToolTip(toolTip);
+    b->setStatusTip(statusTip);
+    b->setWhatsThis(whatsThis);
+    return b;
+}
+
+void addStretch(QToolBar* bar)
+{
+    auto* stretch = new QWidget(bar);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(stretch);
+}
