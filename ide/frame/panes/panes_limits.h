@@ -15,3 +15,6 @@ inline constexpr int kSplashIcons = 17;
 // Lines from a session file beyond this are no text file's: the line arithmetic of the bookmarks
 // stays clear of the int range.
 inline constexpr int kMaxBookmarkLine = 100000000;
+// The clipboard ring's texts reach the private file this long after the last change (and when the
+// pane goes): the file is synced to disk on every write, which takes longer than a copy may.
+inline constexpr int kRingSaveDelay = 2000;
