@@ -1,6 +1,8 @@
 #include "ide/frame/panes/panetools.h"
 
+#include <QAction>
 #include <QLayout>
+#include <QMenu>
 #include <QSizePolicy>
 #include <QToolBar>
 #include <QToolButton>
@@ -44,4 +46,27 @@ void addStretch(QToolBar* bar)
     auto* stretch = new QWidget(bar);
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(stretch);
+}
+
+void dropMenuShortcuts(QMenu* menu)
+{
+    if (!menu)
+        return;
+    for (QAction* a : menu->actions()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        if (a->parent() == menu) {
+            a->setShortcut(QKeySequence());
+            continue;
+        }
+        auto* standIn = new QAction(a->icon(), a->text(), menu);
+        standIn->setEnabled(a->isEnabled());
+        standIn->setCheckable(a->isCheckable());
+        standIn->setChecked(a->isChecked());
+        standIn->setStatusTip(a->statusTip());
+        standIn->setMenu(a->menu());
+        QObject::connect(standIn, &QAction::triggered, a, [a] { a->trigger(); });
+        menu->insertAction(a, standIn);
+        menu->removeAction(a);
+    }
 }

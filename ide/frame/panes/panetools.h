@@ -19,3 +19,7 @@ QToolButton* paneToolButton(QWidget* parent, const char* icon, const QString& to
                             const QString& whatsThis, bool toggle);
 // A stretch after the last item of a tool bar.
 void addStretch(QToolBar* bar);
+class QMenu;
+// A context menu shows and takes no shortcut keys: each entry that carries one is replaced in this
+// menu by a stand-in without it (the command itself keeps its keys everywhere else).
+void dropMenuShortcuts(QMenu* menu);
