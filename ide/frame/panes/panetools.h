@@ -23,3 +23,5 @@ class QMenu;
 // A context menu shows and takes no shortcut keys: each entry that carries one is replaced in this
 // menu by a stand-in without it (the command itself keeps its keys everywhere else).
 void dropMenuShortcuts(QMenu* menu);
+// Shift, Control, Meta, Alt, AltGr and the three locks: keys that type nothing of their own.
+bool isModifierKey(int key);

@@ -10,16 +10,6 @@
 #include "ide/frame/panes/panes_limits.h"
 #include "ide/frame/panes/panetools.h"
 
-namespace {
-
-bool modifierKey(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt ||
-           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
-}
-
-}  // namespace
-
 TargetIOServerTerminal::TargetIOServerTerminal(QWidget* parent) : TextLogWidget(parent, "target-io-terminal")
 {
     setCanPaste(true);
@@ -75,7 +65,7 @@ void TargetIOServerTerminal::keyPressEvent(QKeyEvent* e)
 {
     TextLogWidget::keyPressEvent(e);
     const int key = e->key();
-    if (modifierKey(key))
+    if (isModifierKey(key))
         return;
     if (key == Qt::Key_Backspace) {
         if (input.removeLastTyped())
