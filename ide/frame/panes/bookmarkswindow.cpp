@@ -144,6 +144,12 @@ BookmarksWindow::BookmarksWindow(QWidget* parent) : QWidget(parent)
     view->setRootIsDecorated(false);
     // The list keeps its own order (numbered bookmarks first).
     view->setSorting(-1);
+    scrollTimer.setSingleShot(true);
+    scrollTimer.setInterval(0);
+    connect(&scrollTimer, &QTimer::timeout, this, [this] {
+        if (QTreeWidgetItem* shown = view->currentItem())
+            view->scrollToItem(shown);
+    });
     view->header()->setStretchLastSection(true);
     view->header()->setSectionsClickable(false);
     view->setColumnWidth(0, 110);
@@ -306,7 +312,7 @@ BookmarkItem* BookmarksWindow::newBookmark(const Path& path, int line, int colum
         item->setName(tr("Unnamed %1").arg(unnamedCount));
     }
     view->setCurrentItem(item);
-    view->scrollToItem(item);
+    scrollTimer.start();
     if (CodeEdit* editor = editorOf(text))
         editor->setBookmark(item->line());
     return item;

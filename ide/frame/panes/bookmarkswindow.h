@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -150,6 +151,9 @@ protected:
 
 private:
     friend class BookmarkItem;
+    // The current row comes into view once the event loop runs: scrolling lays out the whole list,
+    // which a run of additions must not pay for each time.
+    QTimer scrollTimer;
     void dropBookmark(int number);
     void goToNumbered(int number);
     BookmarkItem* numbered(int number) const;

@@ -35,6 +35,7 @@ KeyboardMapDialog::KeyboardMapDialog(const QList<QAction*>& actions, QWidget* pa
     list->setColumnCount(3);
     list->setHeaderLabels({tr("Command"), tr("Keys"), tr("Description")});
     list->setAllColumnsShowFocus(true);
+    list->setRootIsDecorated(false);
     list->header()->setSortIndicatorShown(true);
     list->setColumnWidth(0, 220);
     list->setColumnWidth(1, 110);

@@ -40,7 +40,7 @@ QFont paneFont(int pointSize) { return QFont(QStringLiteral("DejaVu Sans"), poin
 
 QPixmap productPicture()
 {
-    QPixmap picture(400, 240);
+    QPixmap picture(560, 260);
     QPainter p(&picture);
     QLinearGradient g(0, 0, 0, picture.height());
     g.setColorAt(0, QColor(24, 62, 112));
