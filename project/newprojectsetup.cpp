@@ -137,7 +137,7 @@ bool NewProjectSetup::inside(const QString& directory, const QString& path)
     const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (!cleanPath.startsWith(cleanDirectory + u'/'))
         return false;
-    return staysInside(cleanDirectory, cleanPath.mid(cleanDirectory.size() + 1));
+    return pathStaysInside(cleanDirectory, cleanPath.mid(cleanDirectory.size() + 1));
 }
 
 void NewProjectSetup::writeFile(const TemplateFile& file, const QString& path, const QString& projectDirectory,

@@ -72,7 +72,7 @@ bool SupportPackages::open(const QString& file, bool installing, Package& packag
         const std::optional<std::string> relative = memberRelativePath(m.entry.name);
         const QString name = QString::fromLocal8Bit(m.entry.name.c_str());
         const QString path = relative ? QFile::decodeName(QByteArray::fromStdString(*relative)) : QString();
-        if (!relative || m.entry.name.find('\\') != std::string::npos || !staysInside(root, path)) {
+        if (!relative || m.entry.name.find('\\') != std::string::npos || !pathStaysInside(root, path)) {
             questions.refused(QStringLiteral("%1 was not %2: its file \"%3\" lies outside the installation %4.")
                                   .arg(file, installing ? QStringLiteral("installed") : QStringLiteral("removed"),
                                        name, root));

@@ -201,7 +201,7 @@ qint64 fileModificationTime(const QString& path)
     return static_cast<qint64>(::mktime(&utc));
 }
 
-bool staysInside(const QString& directory, const QString& relative)
+bool pathStaysInside(const QString& directory, const QString& relative)
 {
     QString root = QFileInfo(directory).canonicalFilePath();
     if (root.isEmpty())

@@ -50,7 +50,7 @@ bool removeFile(const QString& path);
 // Whether `directory`/`relative` stays inside the directory when every symbolic link on the way that
 // exists is followed; a link that names nothing (a write would follow it anywhere) does not. The
 // relative path holds no "." or ".." components.
-bool staysInside(const QString& directory, const QString& relative);
+bool pathStaysInside(const QString& directory, const QString& relative);
 // True when both are regular files of the same size and bytes.
 bool sameFileContents(const QString& first, const QString& second);
 bool setFileWritable(const QString& path, bool writable);

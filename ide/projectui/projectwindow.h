@@ -104,6 +104,8 @@ public:
     PropertyValueList* itemProperties(ProjectItem* item, const QString& configuration);
     void updateSourceControlStatus(ProjectItem* item, bool recursive, bool skipFiles);
 
+    // The context menu of the item, not shown (the caller owns it; commandTable() must exist).
+    VarnelPopupMenu* makeContextMenu(ProjectItem* item);
     // A product layer adds its entries; the menu further entries go into.
     virtual QMenu* extendContextMenu(QMenu* menu, ProjectItem* item, const QString& configuration);
 

@@ -270,13 +270,19 @@ void ProjectWindow::contextMenuRequested(QTreeWidgetItem* treeItem, const QPoint
     if (!item || !commandTable())
         return;
     list->setCurrentItem(item);
-    auto* menu = new VarnelPopupMenu(this, "project-context-menu");
-    fillContextMenu(menu, item);
-    removeMenuAccelerators(menu);
+    VarnelPopupMenu* menu = makeContextMenu(item);
     shownMenu = menu;
     if (!menu->isEmpty())
         menu->exec(point);
     delete menu;
+}
+
+VarnelPopupMenu* ProjectWindow::makeContextMenu(ProjectItem* item)
+{
+    auto* menu = new VarnelPopupMenu(this, "project-context-menu");
+    fillContextMenu(menu, item);
+    removeMenuAccelerators(menu);
+    return menu;
 }
 
 // ---- opening
@@ -663,10 +669,11 @@ void ProjectPropertyOperations::perform(PropertyValue* value, const QString& ent
         else
             ProjectSystem::removePropertyValue(element, value->definition(), project->configuration());
         // The grid shows the inherited value once the list is made again, after its menu has gone.
-        QTimer::singleShot(0, window, [w = QPointer<ProjectWindow>(window)] {
-            if (w)
-                w->refresh();
-        });
+        if (window)
+            QTimer::singleShot(0, window, [w = QPointer<ProjectWindow>(window)] {
+                if (w)
+                    w->refresh();
+            });
     } else if (entry == QLatin1String("&Open")) {
         BuildSystem* builds = BuildSystem::instance();
         MainWindowServices* main = mainWindowServices();

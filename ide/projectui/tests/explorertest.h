@@ -13,6 +13,7 @@
 #include "core/qt/macroexpander.h"
 #include "project/standardprojectsystem.h"
 #include "testsupport/buildtest.h"
+#include "testsupport/childprocess.h"
 #include "testsupport/xmlfixture.h"
 
 #include <QApplication>
@@ -37,19 +38,35 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // Clicks the button of the text on the first modal box that shows (its text kept for the test).
-inline void answer(const QString& button, QString* text = nullptr)
+inline void answer(const QString& button, QString* text = nullptr, bool* shown = nullptr, int timeoutMs = 5000)
 {
-    guitest::whenModal([button, text](QWidget* w) {
-        if (text)
-            for (QLabel* l : w->findChildren<QLabel*>())
-                if (!l->text().isEmpty() && l->pixmap().isNull())
-                    *text = l->text();
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text().remove(u'&') == button) {
-                b->click();
-                return;
-            }
-    });
+    guitest::whenModal(
+        [button, text, shown](QWidget* w) {
+            if (shown)
+                *shown = true;
+            if (text)
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    if (!l->text().isEmpty() && l->pixmap().isNull())
+                        *text = l->text();
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text().remove(u'&') == button) {
+                    b->click();
+                    return;
+                }
+        },
+        nullptr, timeoutMs);
+}
+
+// Runs the action with any box answered by the button; the box's text, empty when none showed.
+inline QString asked(const std::function<void()>& act, const QString& button = "No")
+{
+    QString text;
+    bool shown = false;
+    answer(button, &text, &shown, 300);
+    act();
+    if (!shown)
+        QTest::qWait(320);  // the watch for a box ends
+    return shown ? text : QString();
 }
 
 // One line per item: indentation, kind, column-0 text, and sizes when shown.
