@@ -93,6 +93,9 @@ public:
     // Null when the user declines adding a file the project already holds.
     ProjectItem* addFileItem(ProjectItem* item, const QString& path);
     ProjectItem* addFolderItem(ProjectItem* item, const QString& name, const QString& filter);
+    // Takes back a file just added (its file could not be written): the element leaves the solution
+    // and its add record goes, so no undo step names it.
+    void withdrawAddedItem(ProjectItem* item);
     ProjectItem* findItem(ProjectElement* element) const;
 
     void clearBuildInformation(ProjectElement* element);

@@ -230,6 +230,21 @@ ProjectItem* ProjectWindow::addFileItem(ProjectItem* item, const QString& path)
     return made;
 }
 
+void ProjectWindow::withdrawAddedItem(ProjectItem* item)
+{
+    auto* parent = item ? static_cast<ProjectItem*>(item->parent()) : nullptr;
+    if (!parent)
+        return;
+    for (qsizetype i = undoStack.size() - 1; i >= 0; --i)
+        if (undoStack[i].operation == ProjectEditRecord::Add && undoStack[i].item == item) {
+            undoStack.removeAt(i);
+            break;
+        }
+    takeOut(parent, item);
+    list->setCurrentItem(parent);
+    refresh();
+}
+
 ProjectItem* ProjectWindow::addFolderItem(ProjectItem* item, const QString& name, const QString& filter)
 {
     if (!item || !item->element())

@@ -1,11 +1,13 @@
-// The Project Explorer for ./dev shots: a solution of two projects after a build, with code and data
-// sizes, the "Output Files" folders and a header under its source; and the same with a file's
-// context menu open.
+// The Project Explorer and the project dialogs for ./dev shots: a solution of two projects after a
+// build, with code and data sizes, the "Output Files" folders and a header under its source; the same
+// with a file's context menu open; and each dialog over that solution.
 #include "testsupport/shots.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -13,7 +15,11 @@
 #include "buildsystem/msp430buildsystem.h"
 #include "core/qt/fileutil.h"
 #include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/projectui/configurationsdialog.h"
+#include "ide/projectui/newfiledialog.h"
+#include "ide/projectui/projectdependenciesdialog.h"
 #include "ide/projectui/projectitem.h"
+#include "ide/projectui/projectoptionsdialog.h"
 #include "ide/projectui/projectwindow.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
 #include "project/standardprojectsystem.h"
@@ -128,6 +134,103 @@ KV_SHOT(explorerMenu, "projectui-explorer-file-menu")
         VarnelPopupMenu* menu = s->explorer->makeContextMenu(main);
         menu->popup(view->viewport()->mapToGlobal(rect.center()));
     });
+    return s;
+}
+
+// A dialog over the solution, the explorer kept hidden behind it.
+template <class Dialog>
+class DialogShot : public ExplorerShot {
+public:
+    template <class... Args>
+    explicit DialogShot(Args... args)
+    {
+        explorer->listView()->setCurrentItem(
+            ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0));
+        dialog = new Dialog(args...);
+    }
+    ~DialogShot() override { delete dialog; }
+    Dialog* dialog = nullptr;
+};
+
+template <class Dialog>
+QWidget* showDialog(DialogShot<Dialog>* s)
+{
+    s->dialog->show();
+    return s;
+}
+
+ProjectElement* blinky(ExplorerShot* s)
+{
+    return ProjectItem::findItemByNamePath(s->explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0)->element();
+}
+
+KV_SHOT(options, "projectui-project-options")
+{
+    auto* s = new DialogShot<ProjectOptionsDialog>(nullptr);
+    return showDialog(s);
+}
+
+KV_SHOT(configurations, "projectui-project-configurations")
+{
+    auto* s = new DialogShot<ProjectConfigurationsDialog>(nullptr);
+    QTreeWidget* tree = s->dialog->configurationTree();
+    const auto found = tree->findItems(QStringLiteral("Release"), Qt::MatchRecursive);
+    if (!found.isEmpty())
+        tree->setCurrentItem(found.first());
+    return showDialog(s);
+}
+
+KV_SHOT(macros, "projectui-macros")
+{
+    auto* s = new ExplorerShot;
+    ProjectSystem::setPropertyValue(blinky(s), s->projects.elementProperty(ProjectSystem::Macros), "Common",
+                                    "Board=launchpad;Clock=8000000");
+    auto* d = new MacroDialog(s, blinky(s));
+    d->pages()->setCurrentIndex(2);
+    d->show();
+    return s;
+}
+
+KV_SHOT(dependencies, "projectui-project-dependencies")
+{
+    auto* s = new ExplorerShot;
+    auto* d = new ProjectDependenciesDialog(s, blinky(s), true);
+    d->show();
+    return s;
+}
+
+KV_SHOT(buildOrder, "projectui-project-build-order")
+{
+    auto* s = new ExplorerShot;
+    auto* d = new ProjectDependenciesDialog(s, blinky(s), false);
+    d->show();
+    return s;
+}
+
+KV_SHOT(batchBuild, "projectui-batch-build")
+{
+    auto* s = new ExplorerShot;
+    ProjectSystem::setPropertyValue(s->projects.root(),
+                                    s->projects.elementProperty(ProjectSystem::BatchBuildConfigurations), "Common",
+                                    "Release");
+    auto* d = new BatchBuildConfigurationsDialog(s);
+    d->show();
+    return s;
+}
+
+KV_SHOT(newFile, "projectui-new-file")
+{
+    auto* s = new ExplorerShot;
+    ProjectItem* sources =
+        ProjectItem::findItemByNamePath(s->explorer->getTopProjectItem(), {"Blinky", "Blinky", "Source Files"}, 0);
+    auto* d = new NewFileDialog(s, sources);
+    const QPixmap c = projectui_icons::fileTemplate("c"), asm43 = projectui_icons::fileTemplate("s43");
+    d->addTemplate(new NewFileTemplate(d, "C", "C File", "Creates a C source file.", "c", c));
+    d->addTemplate(new NewFileTemplate(d, "C", "Header File", "Creates a C header file.", "h", c));
+    d->addTemplate(new NewFileTemplate(d, "Assembly", "Assembly File", "Creates an assembly file.", "s43", asm43));
+    d->addTemplate(new NewFileTemplate(d, "Misc", "Memory Map File", "Creates a memory map.", "xml", c));
+    d->setCurrentGroup("C");
+    d->show();
     return s;
 }
 

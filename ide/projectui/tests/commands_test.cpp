@@ -1,6 +1,6 @@
 // The explorer's commands on the example solution: the context menu of each kind of node, opening,
 // the file manager, exclusion from the build, Import, Import Directory and Save Solution As.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include "project/buildproperties.h"
 

@@ -1,7 +1,7 @@
 // The Project Configurations and Macros dialogs on the example solution: inheritance and the hidden
 // mark written on leaving a configuration, adding and removing configurations, project macros per
 // configuration through the escaped list, global macros written only by OK.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include "ide/projectui/configurationsdialog.h"
 

@@ -1,7 +1,7 @@
 // The Project Dependencies and Batch Build dialogs on the example solution with a third project:
 // cycles refused, the order moved, the build order as teskbuild shows it, the batch ticks as
 // teskbuild -batch builds them, and Cancel dropping everything.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include "ide/projectui/projectdependenciesdialog.h"
 

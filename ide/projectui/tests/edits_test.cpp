@@ -1,6 +1,6 @@
 // The explorer's structural edits on the example solution: remove with its questions, rename, cut,
 // copy and paste, undo and redo through the project system, and the saved solution against the tree.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include <QLineEdit>
 

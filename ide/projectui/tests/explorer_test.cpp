@@ -1,7 +1,7 @@
 // The Project Explorer on the example solution: the tree, its order and captions, the active project,
 // a real build through teskbuild's builder with its groups forwarded to the explorer, the marks drawn
 // in the icons, the Properties window and the session.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include "builder/teskbuildbuilder.h"
 #include "ide/projectui/projectwindowbuilder.h"

@@ -1,6 +1,6 @@
 // The Project Options dialog on the example solution: pages per category, the node the explorer has
 // selected, pages that survive a change of node, and Cancel dropping edits of two configurations.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include "ide/projectui/projectoptionsdialog.h"
 

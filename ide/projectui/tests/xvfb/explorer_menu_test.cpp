@@ -1,6 +1,6 @@
 // A right click with the real pointer on a file of the explorer opens its context menu there; Escape
 // closes it. The pointer comes from xdotool on the X server that ./dev test starts.
-#include "ide/projectui/tests/explorertest.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
 
 #include "testsupport/xdotool.h"
 
