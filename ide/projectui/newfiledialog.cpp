@@ -172,6 +172,8 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     icons->setMinimumWidth(330);
     icons->setGridSize(QSize(75, 64));
     icons->setWordWrap(true);
+    icons->setResizeMode(QListView::Adjust);
+    icons->setWrapping(true);
     templatesLabel->setBuddy(icons);
     grid->addWidget(categoriesLabel, 0, 0);
     grid->addWidget(templatesLabel, 0, 1);

@@ -10,6 +10,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 #include "buildsystem/msp430buildsystem.h"
@@ -28,6 +29,9 @@ namespace {
 
 const char* const kSolution = R"(<!DOCTYPE Kelvane_Project_File>
 <solution Name="Blinky" version="1">
+  <configuration Name="Debug" build_debug_information="Yes"/>
+  <configuration Name="Release" build_debug_information="No"/>
+  <configuration Name="Profile" inherited_configurations="Release"/>
   <project Name="Drivers">
     <configuration Name="Common" project_directory="drivers" project_type="Library"/>
     <folder Name="Source Files">
@@ -137,26 +141,17 @@ KV_SHOT(explorerMenu, "projectui-explorer-file-menu")
     return s;
 }
 
-// A dialog over the solution, the explorer kept hidden behind it.
-template <class Dialog>
-class DialogShot : public ExplorerShot {
-public:
-    template <class... Args>
-    explicit DialogShot(Args... args)
-    {
-        explorer->listView()->setCurrentItem(
-            ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0));
-        dialog = new Dialog(args...);
-    }
-    ~DialogShot() override { delete dialog; }
-    Dialog* dialog = nullptr;
-};
-
-template <class Dialog>
-QWidget* showDialog(DialogShot<Dialog>* s)
+// A dialog over the solution: the dialog is the shot; the explorer and its world stay hidden in it.
+QWidget* dialogShot(const std::function<QDialog*(ExplorerShot*)>& make)
 {
-    s->dialog->show();
-    return s;
+    auto* s = new ExplorerShot;
+    s->explorer->listView()->setCurrentItem(
+        ProjectItem::findItemByNamePath(s->explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0));
+    QDialog* d = make(s);
+    s->setParent(d);
+    s->hide();
+    d->show();
+    return d;
 }
 
 ProjectElement* blinky(ExplorerShot* s)
@@ -166,72 +161,70 @@ ProjectElement* blinky(ExplorerShot* s)
 
 KV_SHOT(options, "projectui-project-options")
 {
-    auto* s = new DialogShot<ProjectOptionsDialog>(nullptr);
-    return showDialog(s);
+    return dialogShot([](ExplorerShot*) {
+        auto* d = new ProjectOptionsDialog(nullptr);
+        d->resize(1000, 520);
+        return d;
+    });
 }
 
 KV_SHOT(configurations, "projectui-project-configurations")
 {
-    auto* s = new DialogShot<ProjectConfigurationsDialog>(nullptr);
-    QTreeWidget* tree = s->dialog->configurationTree();
-    const auto found = tree->findItems(QStringLiteral("Release"), Qt::MatchRecursive);
-    if (!found.isEmpty())
-        tree->setCurrentItem(found.first());
-    return showDialog(s);
+    return dialogShot([](ExplorerShot*) {
+        auto* d = new ProjectConfigurationsDialog(nullptr);
+        QTreeWidget* tree = d->configurationTree();
+        const auto found = tree->findItems(QStringLiteral("Profile"), Qt::MatchRecursive);
+        if (!found.isEmpty())
+            tree->setCurrentItem(found.first());
+        return d;
+    });
 }
 
 KV_SHOT(macros, "projectui-macros")
 {
-    auto* s = new ExplorerShot;
-    ProjectSystem::setPropertyValue(blinky(s), s->projects.elementProperty(ProjectSystem::Macros), "Common",
-                                    "Board=launchpad;Clock=8000000");
-    auto* d = new MacroDialog(s, blinky(s));
-    d->pages()->setCurrentIndex(2);
-    d->show();
-    return s;
+    return dialogShot([](ExplorerShot* s) {
+        ProjectSystem::setPropertyValue(blinky(s), s->projects.elementProperty(ProjectSystem::Macros), "Common",
+                                        "Board=launchpad;Clock=8000000");
+        auto* d = new MacroDialog(nullptr, blinky(s));
+        d->pages()->setCurrentIndex(2);
+        return d;
+    });
 }
 
 KV_SHOT(dependencies, "projectui-project-dependencies")
 {
-    auto* s = new ExplorerShot;
-    auto* d = new ProjectDependenciesDialog(s, blinky(s), true);
-    d->show();
-    return s;
+    return dialogShot([](ExplorerShot* s) { return new ProjectDependenciesDialog(nullptr, blinky(s), true); });
 }
 
 KV_SHOT(buildOrder, "projectui-project-build-order")
 {
-    auto* s = new ExplorerShot;
-    auto* d = new ProjectDependenciesDialog(s, blinky(s), false);
-    d->show();
-    return s;
+    return dialogShot([](ExplorerShot* s) { return new ProjectDependenciesDialog(nullptr, blinky(s), false); });
 }
 
 KV_SHOT(batchBuild, "projectui-batch-build")
 {
-    auto* s = new ExplorerShot;
-    ProjectSystem::setPropertyValue(s->projects.root(),
-                                    s->projects.elementProperty(ProjectSystem::BatchBuildConfigurations), "Common",
-                                    "Release");
-    auto* d = new BatchBuildConfigurationsDialog(s);
-    d->show();
-    return s;
+    return dialogShot([](ExplorerShot* s) {
+        ProjectSystem::setPropertyValue(s->projects.root(),
+                                        s->projects.elementProperty(ProjectSystem::BatchBuildConfigurations), "Common",
+                                        "Release");
+        return new BatchBuildConfigurationsDialog(nullptr);
+    });
 }
 
 KV_SHOT(newFile, "projectui-new-file")
 {
-    auto* s = new ExplorerShot;
-    ProjectItem* sources =
-        ProjectItem::findItemByNamePath(s->explorer->getTopProjectItem(), {"Blinky", "Blinky", "Source Files"}, 0);
-    auto* d = new NewFileDialog(s, sources);
-    const QPixmap c = projectui_icons::fileTemplate("c"), asm43 = projectui_icons::fileTemplate("s43");
-    d->addTemplate(new NewFileTemplate(d, "C", "C File", "Creates a C source file.", "c", c));
-    d->addTemplate(new NewFileTemplate(d, "C", "Header File", "Creates a C header file.", "h", c));
-    d->addTemplate(new NewFileTemplate(d, "Assembly", "Assembly File", "Creates an assembly file.", "s43", asm43));
-    d->addTemplate(new NewFileTemplate(d, "Misc", "Memory Map File", "Creates a memory map.", "xml", c));
-    d->setCurrentGroup("C");
-    d->show();
-    return s;
+    return dialogShot([](ExplorerShot* s) {
+        ProjectItem* sources = ProjectItem::findItemByNamePath(s->explorer->getTopProjectItem(),
+                                                               {"Blinky", "Blinky", "Source Files"}, 0);
+        auto* d = new NewFileDialog(nullptr, sources);
+        const QPixmap c = projectui_icons::fileTemplate("c"), asm43 = projectui_icons::fileTemplate("s43");
+        d->addTemplate(new NewFileTemplate(d, "C", "C File", "Creates a C source file.", "c", c));
+        d->addTemplate(new NewFileTemplate(d, "C", "Header File", "Creates a C header file.", "h", c));
+        d->addTemplate(new NewFileTemplate(d, "Assembly", "Assembly File", "Creates an assembly file.", "s43", asm43));
+        d->addTemplate(new NewFileTemplate(d, "Misc", "Memory Map File", "Creates a memory map.", "xml", c));
+        d->setCurrentGroup("C");
+        return d;
+    });
 }
 
 KV_SHOTS_MAIN()
