@@ -69,17 +69,6 @@ ProjectConfigurationsDialog::ProjectConfigurationsDialog(QWidget* parent) : QDia
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(4);
-    auto* lists = new QHBoxLayout;
-    lists->setSpacing(4);
-    auto column = [&](const QString& text, VarnelListView* view) {
-        auto* c = new QVBoxLayout;
-        c->setSpacing(4);
-        auto* l = new QLabel(text, this);
-        l->setBuddy(view);
-        c->addWidget(l);
-        c->addWidget(view);
-        lists->addLayout(c);
-    };
     tree = makeProjectTree(this);
     tree->setMinimumWidth(200);
     tree->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -88,9 +77,8 @@ ProjectConfigurationsDialog::ProjectConfigurationsDialog(QWidget* parent) : QDia
     inherits->setMinimumWidth(200);
     inherits->setMaximumWidth(QWIDGETSIZE_MAX);
     inherits->setSorting(0);
-    column(QStringLiteral("&Configurations:"), tree);
-    column(QStringLiteral("&Inherits:"), inherits);
-    layout->addLayout(lists);
+    layout->addLayout(labelledColumns(this, {{QStringLiteral("&Configurations:"), tree},
+                                             {QStringLiteral("&Inherits:"), inherits}}));
     layout->addSpacing(5);
     auto* row = new QHBoxLayout;
     row->setSpacing(5);

@@ -278,23 +278,11 @@ BatchBuildConfigurationsDialog::BatchBuildConfigurationsDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(4);
-    auto* lists = new QHBoxLayout;
-    lists->setSpacing(4);
-    auto column = [&](const QString& label, VarnelListView* view) {
-        auto* c = new QVBoxLayout;
-        c->setSpacing(4);
-        auto* l = new QLabel(label, this);
-        l->setBuddy(view);
-        c->addWidget(l);
-        c->addWidget(view);
-        lists->addLayout(c);
-    };
     projects = makeProjectTree(this);
     list = makeProjectTree(this);
     list->setRootIsDecorated(false);
-    column(QStringLiteral("&Projects:"), projects);
-    column(QStringLiteral("&Configurations:"), list);
-    layout->addLayout(lists);
+    layout->addLayout(labelledColumns(this, {{QStringLiteral("&Projects:"), projects},
+                                             {QStringLiteral("&Configurations:"), list}}));
     layout->addSpacing(5);
     configurations = makeConfigurationBox(this);
     layout->addLayout(bottomRow(this, configurations));

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 
 #include <functional>
@@ -98,4 +99,20 @@ void ChangeTrackingCheckItem::setData(int column, int role, const QVariant& valu
     if (role == Qt::CheckStateRole && data(column, role).isValid() && data(column, role) != value)
         wasChanged = true;
     QTreeWidgetItem::setData(column, role, value);
+}
+
+QHBoxLayout* labelledColumns(QWidget* parent, const QList<QPair<QString, QWidget*>>& columns)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    for (const auto& [text, view] : columns) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(4);
+        auto* label = new QLabel(text, parent);
+        label->setBuddy(view);
+        column->addWidget(label);
+        column->addWidget(view);
+        row->addLayout(column);
+    }
+    return row;
 }

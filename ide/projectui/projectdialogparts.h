@@ -1,5 +1,7 @@
 #pragma once
 // Pieces the project dialogs share.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTreeWidgetItem>
 
@@ -19,6 +21,8 @@ QComboBox* makeConfigurationBox(QWidget* parent);
 // The configuration names of the node's solution ("Common" included) in the box, the current one
 // chosen again when the solution knows it.
 void fillConfigurations(QComboBox* box, ProjectElement* node, const QString& current, bool hidden);
+// Lists side by side, each below its label (the label's buddy).
+QHBoxLayout* labelledColumns(QWidget* parent, const QList<QPair<QString, QWidget*>>& columns);
 // The box, a stretch, "OK" (default) and "Cancel", wired to the dialog's accept and reject.
 QHBoxLayout* bottomRow(QDialog* dialog, QComboBox* box);
 
