@@ -7,6 +7,8 @@
 
 #include "ide/options/treedialog.h"
 
+#include "core/qt/fileutil.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +90,35 @@ TEST_F(NewFile, AProjectFileTakesTheTemplateWithItsMacros)
     EXPECT_EQ(readFile(path), "; Counter blink.asm\n  nop\n");
     EXPECT_TRUE(world->main.calls.contains("openFile " + path));
     EXPECT_EQ(explorer->undoRecords().size(), 1);
+}
+
+// Declines overwriting; says yes to new directories.
+class KeepExisting : public FileWriteQuestions {
+public:
+    bool confirmOverwrite(const QString& file) override
+    {
+        asked << file;
+        return false;
+    }
+    bool confirmCreateDirectory(const QString&) override { return true; }
+    void reportCannotCreateDirectory(const QString&) override {}
+    QStringList asked;
+};
+
+// A declined overwrite keeps the file as it was, and it is still added and opened.
+TEST_F(NewFile, ADeclinedOverwriteStillAddsAndOpens)
+{
+    KeepExisting keep;
+    setFileWriteQuestions(&keep);
+    writeFile(work() + "/counter/kept.s43", "  mine\n");
+    auto d = dialog(item(sources));
+    d->nameEdit()->setText("kept");
+    d->accept();
+    setFileWriteQuestions(nullptr);
+    EXPECT_EQ(keep.asked, QStringList({work() + "/counter/kept.s43"}));
+    EXPECT_EQ(readFile(work() + "/counter/kept.s43"), "  mine\n");
+    EXPECT_TRUE(item(sources + QStringList{"kept.s43"}));
+    EXPECT_TRUE(world->main.calls.contains("openFile " + work() + "/counter/kept.s43"));
 }
 
 TEST_F(NewFile, ALooseFileIsEmptyAndOutsideTheProject)
