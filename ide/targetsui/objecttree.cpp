@@ -1,5 +1,6 @@
 #include "ide/targetsui/objecttree.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QChildEvent>
 #include <QClipboard>
@@ -190,6 +191,13 @@ ObjectTree::ObjectTree(ObjectFactory factory, const char* classFilter, QWidget* 
     connect(this, &QTreeWidget::itemSelectionChanged, this, qOverload<>(&ObjectTree::selected));
     connect(this, &QTreeWidget::itemChanged, this, &ObjectTree::itemRenamed);
     connect(this, &QTreeWidget::itemExpanded, this, &ObjectTree::openStateChanged);
+    // An in-place edit ends: the item is not renamable again until the next rename.
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        renaming = false;
+        for (QTreeWidgetItem* i : std::as_const(items))
+            if (i->flags() & Qt::ItemIsEditable)
+                i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+    });
     connect(this, &QTreeWidget::itemCollapsed, this, &ObjectTree::openStateChanged);
 }
 
@@ -410,7 +418,6 @@ void ObjectTree::rename()
     renaming = true;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     editItem(item, 0);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
 void ObjectTree::itemRenamed(QTreeWidgetItem* treeItem, int column)
@@ -418,7 +425,6 @@ void ObjectTree::itemRenamed(QTreeWidgetItem* treeItem, int column)
     auto* item = static_cast<ObjectTreeItem*>(treeItem);
     if (!renaming || column != 0 || !item->object() || item->text(0) == item->object()->objectName())
         return;
-    renaming = false;
     QObject* object = item->object();
     object->setObjectName(item->text(0));
     modified = true;
@@ -572,11 +578,10 @@ VarnelObjectPropertyView::VarnelObjectPropertyView(const QString& propertySetNam
 
 VarnelObjectPropertyView::~VarnelObjectPropertyView()
 {
-    if (values) {
-        values->onDestroyed = nullptr;
+    if (values)
         if (ObjectPropertyPane* pane = objectPropertyPane())
             pane->removePropertySet(setName);
-    }
+    delete values;
 }
 
 VarnelObjectPropertyValueList* VarnelObjectPropertyView::buildValues(QObject* object)
@@ -619,29 +624,18 @@ void VarnelObjectPropertyView::selected(QObject* object)
 {
     disconnect(shownConnection);
     ObjectPropertyPane* pane = objectPropertyPane();
+    VarnelObjectPropertyValueList* old = values;
+    values = nullptr;
     if (object) {
         if (auto* o = qobject_cast<ObjectTreeObject*>(object))
-            shownConnection =
-                connect(o, &ObjectTreeObject::propertiesChanged, this, [this] { redrawShown(); });
-        VarnelObjectPropertyValueList* list = buildValues(object);
-        if (values)
-            values->onDestroyed = nullptr;
-        values = list;
-        list->onDestroyed = [this, list] {
-            if (values == list)
-                values = nullptr;
-        };
+            shownConnection = connect(o, &ObjectTreeObject::propertiesChanged, this, [this] { redrawShown(); });
+        values = buildValues(object);
         if (pane)
-            pane->addPropertySet(setName, this, object->objectName() + tr(" Properties"), list, false);
-        else
-            delete list;
-    } else {
-        if (values)
-            values->onDestroyed = nullptr;
-        values = nullptr;
-        if (pane)
-            pane->removePropertySet(setName);
+            pane->addPropertySet(setName, this, object->objectName() + tr(" Properties"), values, false);
+    } else if (pane) {
+        pane->removePropertySet(setName);
     }
+    delete old;
     shown = object;
 }
 

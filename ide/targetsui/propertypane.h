@@ -15,8 +15,8 @@ public:
     using QObject::QObject;
     ~ObjectPropertyPane() override;
 
-    // Registers (or replaces) a set; the pane owns the list from then on and deletes it when the set
-    // is replaced or removed.
+    // Registers (or replaces) a set. The list stays the caller's: it stays alive until the caller
+    // replaces or removes the set.
     virtual void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
                                 bool show) = 0;
     virtual void removePropertySet(const QString& name) = 0;
