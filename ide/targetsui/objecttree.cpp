@@ -203,6 +203,8 @@ ObjectTree::ObjectTree(ObjectFactory factory, const char* classFilter, QWidget* 
 
 ObjectTree::~ObjectTree()
 {
+    // The subclasses are gone: no signal of the clearing below may reach their slots.
+    disconnect(this, nullptr, this, nullptr);
     // Items stop following their objects before either goes.
     for (ObjectTreeItem* item : std::as_const(items))
         if (item->object())
@@ -578,6 +580,8 @@ VarnelObjectPropertyView::VarnelObjectPropertyView(const QString& propertySetNam
 
 VarnelObjectPropertyView::~VarnelObjectPropertyView()
 {
+    disconnect(this, nullptr, this, nullptr);
+    disconnect(shownConnection);
     if (values)
         if (ObjectPropertyPane* pane = objectPropertyPane())
             pane->removePropertySet(setName);

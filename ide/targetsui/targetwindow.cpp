@@ -206,6 +206,8 @@ TargetWindow::TargetWindow(TargetWindowHost* host, QWidget* mainWindow)
 
 TargetWindow::~TargetWindow()
 {
+    disconnect(tree, nullptr, this, nullptr);
+    delete tree;
     // The actions live on the main window: they go with this window.
     qDeleteAll(actions);
     delete menu;
