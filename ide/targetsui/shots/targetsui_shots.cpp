@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <memory>
 
