@@ -117,7 +117,7 @@ KV_SHOT(symbolsBySection, "symbol-browser-by-section")
     shot->show();
     shot->symbols->runAllColumns();
     shot->symbols->setGrouping(SymbolsWindow::GroupBySection);
-    shot->symbols->list()->expandAll();
+    static_cast<QTreeWidget*>(shot->symbols->list())->expandAll();
     return shot;
 }
 
