@@ -15,6 +15,7 @@
 #include "objformat/loadfile/loadfile.h"
 #include "testsupport/fixture_program.h"
 #include "testsupport/guiapp.h"
+#include "testsupport/targetsui_doubles.h"
 
 namespace {
 
@@ -41,17 +42,7 @@ void verifyComparison(const char* what, size_t bytes, double targetMs)
     std::printf("  (%zu differing lines)\n", found);
 }
 
-class Host : public SymbolsWindowHost {
-public:
-    QString activeProjectType() override { return QStringLiteral("Executable"); }
-    QString activeProjectOutputFile() override { return output; }
-    void navigateTo(const QString&, int, int) override {}
-    void addWatch(const QString&, int, const QString&) override {}
-    void setExpressionBreakpoint(const QString&, int, const QString&) override {}
-    void locateMemory(unsigned, unsigned) override {}
-    void locateDisassembly(unsigned) override {}
-    QString output;
-};
+using Host = RecordingSymbolsHost;
 
 void filterKeystroke()
 {

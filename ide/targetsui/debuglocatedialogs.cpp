@@ -9,27 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/base/numbers.h"
+#include "ide/targetsui/cnumber.h"
 #include "debugger/debugvalue.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/pathlistedit.h"
 
-namespace {
-
-bool parseRegisterValue(const QString& text, unsigned* value)
-{
-    const std::string t = text.trimmed().toStdString();
-    int64_t v = 0;
-    if (t.empty() || t[0] == '-' || t[0] == '+' || t.rfind("0b", 0) == 0 || t.rfind("0B", 0) == 0 ||
-        !tryParseInt64(t, v) || v < 0 || v > 0xFFFFFFFFLL)
-        return false;
-    *value = static_cast<unsigned>(v);
-    return true;
-}
-
-}  // namespace
 
 // ---- DebugLocateDialog
 
@@ -91,8 +77,8 @@ void DebugLocateDialog::accept()
     QList<unsigned> values;
     for (int i = 0; i < view->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = view->topLevelItem(i);
-        unsigned v = 0;
-        if (!parseRegisterValue(item->text(1), &v)) {
+        uint32_t v = 0;
+        if (!parseCNumber(item->text(1), &v)) {
             QMessageBox::warning(this, tr("Debug Locate"),
                                  tr("The value '%1' of %2 is not a number.").arg(item->text(1), item->text(0)),
                                  QMessageBox::Ok);

@@ -1,7 +1,7 @@
 #pragma once
 // The IDE's Properties window as the object trees see it: named property sets registered, shown,
 // redrawn and removed, and the signal of a value the user edited. The main window installs its
-// pane; tests install the recording double of tests/targetsui_doubles.h.
+// pane; tests install the recording double of testsupport/targetsui_doubles.h.
 #include <QObject>
 #include <QString>
 

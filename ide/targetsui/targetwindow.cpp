@@ -12,12 +12,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "core/base/hexception.h"
-#include "core/base/numbers.h"
 #include "core/qt/fileutil.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/targetsui/cnumber.h"
 #include "ide/targetsui/targetwindowhost.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/services/kvax_loadfile.h"
@@ -80,17 +82,16 @@ using Slot = void (TargetWindow::*)();
 
 bool connectedTarget(TargetInterface* t) { return t && t->isConnected(); }
 
-// A number in C notation: "0x" hexadecimal, a leading 0 octal, else decimal; false for anything else.
-bool parseCNumber(const QString& text, uint32_t* value)
+// Runs the work and then the end, also when the work throws.
+void thenEnd(const std::function<void()>& work, const std::function<void()>& end)
 {
-    const QByteArray bytes = text.trimmed().toLatin1();
-    int64_t v = 0;
-    if (bytes.isEmpty() || bytes.startsWith('-') || bytes.startsWith('+') ||
-        bytes.startsWith("0b") || bytes.startsWith("0B") || !tryParseInt64(bytes.toStdString(), v) || v < 0 ||
-        v > 0xFFFFFFFFLL)
-        return false;
-    *value = static_cast<uint32_t>(v);
-    return true;
+    try {
+        work();
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
 }
 
 }  // namespace
@@ -573,14 +574,12 @@ void eraseAllMemory(QWidget* parent, TargetInterface* target, TargetWindowHost* 
                              QObject::tr("Are you sure you want to erase all non-volatile memory?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
         target->beginOperation();
-        try {
-            if (TargetMemoryInterface* m = target->memory())
-                m->eraseAll();
-        } catch (...) {
-            target->endOperation();
-            throw;
-        }
-        target->endOperation();
+        thenEnd(
+            [target] {
+                if (TargetMemoryInterface* m = target->memory())
+                    m->eraseAll();
+            },
+            [target] { target->endOperation(); });
     }
     host->invalidateMemoryWindows();
     host->invalidateLoadDependencyChecking();
@@ -615,24 +614,20 @@ void eraseMemoryRange(QWidget* parent, TargetInterface* target, TargetWindowHost
         return;
     }
     target->beginOperation();
-    TargetMemoryInterface* m = target->memory();
-    try {
-        if (m) {
+    thenEnd(
+        [&] {
+            TargetMemoryInterface* m = target->memory();
+            if (!m)
+                return;
             m->beginErase();
-            try {
-                uint32_t erasedStart = 0, erasedLength = 0;
-                m->erase(start, length, &erasedStart, &erasedLength);
-            } catch (...) {
-                m->endErase();
-                throw;
-            }
-            m->endErase();
-        }
-    } catch (...) {
-        target->endOperation();
-        throw;
-    }
-    target->endOperation();
+            thenEnd(
+                [&] {
+                    uint32_t erasedStart = 0, erasedLength = 0;
+                    m->erase(start, length, &erasedStart, &erasedLength);
+                },
+                [m] { m->endErase(); });
+        },
+        [target] { target->endOperation(); });
     host->invalidateMemoryWindows();
     host->invalidateLoadDependencyChecking();
 }

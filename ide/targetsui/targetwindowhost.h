@@ -2,7 +2,7 @@
 // What the Targets window asks of the main window: the connected target, which only the main window
 // changes; the stale memory windows and the load-file record; making, downloading and verifying a
 // load file; the expansion of the window's file paths. The main window implements it and installs
-// itself; tests use the double of tests/targetsui_doubles.h.
+// itself; tests use the double of testsupport/targetsui_doubles.h.
 #include <QString>
 #include <memory>
 

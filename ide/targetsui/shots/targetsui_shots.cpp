@@ -17,7 +17,7 @@
 #include "ide/targetsui/debuglocatedialogs.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
-#include "ide/targetsui/tests/targetsui_doubles.h"
+#include "testsupport/targetsui_doubles.h"
 #include "ide/targetsui/verifydiffview.h"
 #include "targets/tidll/msp430targetinterface.h"
 #include "testsupport/debug_session.h"
@@ -62,17 +62,7 @@ public:
     TargetWindow* window;
 };
 
-class SymbolsHost : public SymbolsWindowHost {
-public:
-    QString activeProjectType() override { return QStringLiteral("Executable"); }
-    QString activeProjectOutputFile() override { return output; }
-    void navigateTo(const QString&, int, int) override {}
-    void addWatch(const QString&, int, const QString&) override {}
-    void setExpressionBreakpoint(const QString&, int, const QString&) override {}
-    void locateMemory(unsigned, unsigned) override {}
-    void locateDisassembly(unsigned) override {}
-    QString output;
-};
+using SymbolsHost = RecordingSymbolsHost;
 
 class SymbolsShot : public QWidget {
 public:

@@ -15,7 +15,7 @@
 #include "testsupport/fixture_program.h"
 #include "testsupport/guitest.h"
 #include "testsupport/session_doubles.h"
-#include "targetsui_doubles.h"
+#include "testsupport/targetsui_doubles.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "targets/sim/msp430monitor.h"
 #include "targets/tidll/msp430targetinterface.h"
 #include "testsupport/guitest.h"
-#include "targetsui_doubles.h"
+#include "testsupport/targetsui_doubles.h"
 
 namespace {
 

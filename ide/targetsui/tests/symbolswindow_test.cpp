@@ -15,23 +15,11 @@
 #include "testsupport/fixture_program.h"
 #include "testsupport/guitest.h"
 #include "testsupport/pdftools.h"
-#include "targetsui_doubles.h"
+#include "testsupport/targetsui_doubles.h"
 
 namespace {
 
-class Host : public SymbolsWindowHost {
-public:
-    QString activeProjectType() override { return type; }
-    QString activeProjectOutputFile() override { return output; }
-    void navigateTo(const QString& file, int line, int) override { calls << QStringLiteral("go %1:%2").arg(file).arg(line); }
-    void addWatch(const QString&, int, const QString& e) override { calls << QStringLiteral("watch ") + e; }
-    void setExpressionBreakpoint(const QString&, int, const QString& e) override { calls << QStringLiteral("break ") + e; }
-    void locateMemory(unsigned a, unsigned n) override { calls << QStringLiteral("memory %1 %2").arg(a, 0, 16).arg(n); }
-    void locateDisassembly(unsigned a) override { calls << QStringLiteral("code %1").arg(a, 0, 16); }
-    QString type = QStringLiteral("Executable");
-    QString output;
-    QStringList calls;
-};
+using Host = RecordingSymbolsHost;
 
 // Top-level texts, each group followed by its rows' names in brackets.
 QStringList groupsOf(QTreeWidget* view)

@@ -23,7 +23,7 @@
 #include "testsupport/fixture_program.h"
 #include "testsupport/guitest.h"
 #include "testsupport/session_doubles.h"
-#include "targetsui_doubles.h"
+#include "testsupport/targetsui_doubles.h"
 
 namespace {
 
@@ -343,6 +343,7 @@ TEST(ClockControl, TheItemsFollowTheLevelAndResetGivesTheDefaults)
         }
         int level;
     };
+    macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));  // the device table
     StandInMachine machine("MSP430F149");
     JtagPinModel pins(machine);
     auto texts = [](ClockControlEditor& e) {

@@ -7,7 +7,7 @@
 #include "core/qt/macroexpander.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/targetsui/targetwindow.h"
-#include "ide/targetsui/tests/targetsui_doubles.h"
+#include "testsupport/targetsui_doubles.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xdotool.h"
 

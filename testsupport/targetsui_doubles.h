@@ -10,6 +10,7 @@
 #include "core/qt/macroexpander.h"
 #include "core/qt/property.h"
 #include "ide/targetsui/propertypane.h"
+#include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
 #include "ide/targetsui/targetwindowhost.h"
 #include "objformat/loadfile/loadfile.h"
@@ -178,4 +179,20 @@ public:
     MacroTable macros;
     QStringList downloads;
     QStringList verified;
+};
+
+// The explorer and main window behind the Symbol Browser: an executable project whose output is the
+// given file; the commands are recorded.
+class RecordingSymbolsHost : public SymbolsWindowHost {
+public:
+    QString activeProjectType() override { return type; }
+    QString activeProjectOutputFile() override { return output; }
+    void navigateTo(const QString& file, int line, int) override { calls << QStringLiteral("go %1:%2").arg(file).arg(line); }
+    void addWatch(const QString&, int, const QString& e) override { calls << QStringLiteral("watch ") + e; }
+    void setExpressionBreakpoint(const QString&, int, const QString& e) override { calls << QStringLiteral("break ") + e; }
+    void locateMemory(unsigned a, unsigned n) override { calls << QStringLiteral("memory %1 %2").arg(a, 0, 16).arg(n); }
+    void locateDisassembly(unsigned a) override { calls << QStringLiteral("code %1").arg(a, 0, 16); }
+    QString type = QStringLiteral("Executable");
+    QString output;
+    QStringList calls;
 };
