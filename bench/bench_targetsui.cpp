@@ -47,7 +47,7 @@ using Host = RecordingSymbolsHost;
 void filterKeystroke()
 {
     QTemporaryDir dir;
-    std::string source = " .text\n";
+    std::string source = " .text\n .PUBLIC start\nstart:\n NOP\n";
     for (int i = 0; i < 20000; ++i)
         source += " .PUBLIC s" + std::to_string(i) + "\ns" + std::to_string(i) + ":\n NOP\n";
     const QString failure = debuggerfixture::buildProgram(QString(), dir.path(), {{"many", source.c_str()}},

@@ -47,7 +47,16 @@ QString kindGroupName(SymbolKind kind)
     return QString();
 }
 
-QIcon standardIcon(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+// The style reads an icon's pictures afresh on every call: rows ask for theirs on every paint and
+// sort, so each icon is made once.
+QIcon standardIcon(QStyle::StandardPixmap p)
+{
+    static QHash<int, QIcon> made;
+    auto it = made.find(int(p));
+    if (it == made.end())
+        it = made.insert(int(p), QApplication::style()->standardIcon(p));
+    return it.value();
+}
 
 // One set character class of a pattern at p ("[" already seen); false for an unclosed class.
 bool matchSet(const QString& pattern, qsizetype& p, QChar c, bool& matched)
