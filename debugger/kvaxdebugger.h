@@ -92,6 +92,7 @@ public:
     // Takes on the program that was downloaded (null: none) and finds and clears its debug I/O channel.
     void loadProgram(const FilePath& program, LoadFileInterface* loadFile) override;
     QStringList registerNames() override;
+    void locateRegisters(const QList<unsigned>& values) override;
 
     // ---- memory windows
     unsigned bytesAvailable(const QString& space, unsigned address) override;

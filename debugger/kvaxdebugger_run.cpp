@@ -8,6 +8,7 @@
 #include "debugger/debugger_limits.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/kvaxdebugger.h"
+#include "targets/registers/targetregisterinterface.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
@@ -65,6 +66,15 @@ void KVAXDebugger::refreshContext()
 }
 
 void KVAXDebugger::showContextAt(unsigned address) { setCallStack(new DebugFrame(registersAt(address), false)); }
+
+void KVAXDebugger::locateRegisters(const QList<unsigned>& values)
+{
+    // A set of the target's own kind, so the register names and widths are the target's.
+    TargetRegisterInterface* registers = registersAt(0);
+    for (int i = 0; i < registers->count(); ++i)
+        registers->setValue(i, i < values.size() ? values[i] : 0);
+    setCallStack(new DebugFrame(registers, false));
+}
 
 void KVAXDebugger::showRegisterContext(int argument) { setCallStack(new DebugFrame(newRegisters(argument), false)); }
 

@@ -222,6 +222,9 @@ public:
     virtual bool exceptionCategoryEnabled(int category) = 0;
     virtual void setExceptionBreakpoint(const QString& name, bool enabled) = 0;
     virtual QStringList registerNames() = 0;
+    // Rebuilds the call stack from a register set given in registerNames() order (registers left
+    // out are 0), as if the program had stopped there.
+    virtual void locateRegisters(const QList<unsigned>& values) { Q_UNUSED(values); }
 
 Q_SIGNALS:
     void packageloaded(const char* name);
