@@ -56,10 +56,22 @@ MemoryExportHandler& exportHandler()
 
 }  // namespace
 
-// Only the value cells that show a unit open an editor: not the address, not the characters.
+// Only the value cells that show a unit open an editor: not the address, not the characters. The
+// cells are painted and measured as every list of the IDE paints them.
 class MemoryCellDelegate : public QStyledItemDelegate {
 public:
-    MemoryCellDelegate(MemoryWindow* window, QObject* parent) : QStyledItemDelegate(parent), window(window) {}
+    MemoryCellDelegate(MemoryWindow* window, QAbstractItemDelegate* painter, QObject* parent)
+        : QStyledItemDelegate(parent), window(window), painter(painter)
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->paint(p, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return painter->sizeHint(option, index);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         auto* row = dynamic_cast<MyListViewItem*>(window->list()->itemFromIndex(index));
@@ -72,6 +84,7 @@ public:
 
 private:
     MemoryWindow* window;
+    QAbstractItemDelegate* painter;
 };
 
 void setMemoryExportHandler(MemoryExportHandler handler) { exportHandler() = std::move(handler); }
@@ -102,7 +115,8 @@ MemoryWindowListView::MemoryWindowListView(QWidget* parent) : VarnelListView(par
 }
 
 MyListViewItem::MyListViewItem(QTreeWidget* view, QTreeWidgetItem* after, unsigned rowAddress, unsigned columns)
-    : VarnelListViewItem(view, after), address(rowAddress), columns(columns), changedFlags(int(columns), '\0')
+    : VarnelListViewItem(view, after), address(rowAddress), columns(columns), changedFlags(int(columns), '\0'),
+      values(int(columns))
 {
 }
 
@@ -112,11 +126,41 @@ void MyListViewItem::setChanged(unsigned index, bool changed)
         changedFlags[int(index)] = changed ? 1 : 0;
 }
 
+void MyListViewItem::setValueText(int column, const QString& text)
+{
+    if (column >= 1 && unsigned(column) <= columns)
+        values[column - 1] = text;
+}
+
+void MyListViewItem::setCharacter(int index, QChar c)
+{
+    if (index < 0 || unsigned(index) >= columns)
+        return;
+    if (characters.size() <= index)
+        characters = characters.leftJustified(index + 1, QLatin1Char(' '));
+    characters[index] = c;
+}
+
 QVariant MyListViewItem::data(int column, int role) const
 {
-    if (role == Qt::ForegroundRole && column >= 1 && unsigned(column) <= columns && changedFlags.at(column - 1))
+    const bool value = column >= 1 && unsigned(column) <= columns;
+    if (role == Qt::ForegroundRole && value && changedFlags.at(column - 1))
         return QColor(255, 0, 0);
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        if (value)
+            return values[column - 1];
+        if (unsigned(column) == columns + 1 && !characters.isNull())
+            return characters;
+    }
     return VarnelListViewItem::data(column, role);
+}
+
+void MyListViewItem::setData(int column, int role, const QVariant& value)
+{
+    // An edit: the cell shows what was typed until the table is read again.
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 1 && unsigned(column) <= columns)
+        values[column - 1] = value.toString();
+    VarnelListViewItem::setData(column, role, value);
 }
 
 // ---- construction
@@ -290,7 +334,7 @@ MemoryWindow::MemoryWindow(QWidget* parent, int number) : DisplayWindow(parent, 
         if (!filling)
             onItemRenamed(item, column, item->text(column));
     });
-    view->setItemDelegate(new MemoryCellDelegate(this, view));
+    view->setItemDelegate(new MemoryCellDelegate(this, view->itemDelegate(), view));
     connect(moves[0], &QAction::triggered, this, &MemoryWindow::buttonSmallJumpUpPressed);
     connect(moves[1], &QAction::triggered, this, &MemoryWindow::buttonSmallJumpDownPressed);
     connect(moves[2], &QAction::triggered, this, &MemoryWindow::buttonBigJumpUpPressed);
@@ -301,6 +345,7 @@ MemoryWindow::MemoryWindow(QWidget* parent, int number) : DisplayWindow(parent, 
 
 MemoryWindow::~MemoryWindow()
 {
+    qDeleteAll(pending);
     if (currentMemoryWindow() == this)
         setCurrentMemoryWindow(nullptr);
 }
@@ -343,12 +388,28 @@ QAction* MemoryWindow::widthAction(int size) const
 
 MyListViewItem* MemoryWindow::rowOf(unsigned address, int* column) const
 {
-    auto it = items.find(address);
-    if (it == items.end())
+    if (address < dumpStart || dumpStep == 0 || dumpColumns == 0)
+        return nullptr;
+    const unsigned offset = address - dumpStart;
+    if (offset % dumpStep)
+        return nullptr;
+    const unsigned unit = offset / dumpStep;
+    const unsigned index = unit / dumpColumns;
+    if (index >= unsigned(rows.size()))
         return nullptr;
     if (column)
-        *column = it->second;
-    return it->first;
+        *column = int(unit % dumpColumns) + 1;
+    return rows[int(index)];
+}
+
+void MemoryWindow::clearTable()
+{
+    filling = true;
+    view->clear();
+    filling = false;
+    qDeleteAll(pending);
+    pending.clear();
+    rows.clear();
 }
 
 QString MemoryWindow::caption() const { return tr("Memory %1").arg(windowNumber); }
@@ -358,8 +419,7 @@ void MemoryWindow::warn(const QString& text) { QMessageBox::warning(this, captio
 
 void MemoryWindow::layoutColumns()
 {
-    view->clear();
-    items.clear();
+    clearTable();
     const int base = radixValue & ~1;
     int defaultColumns = 0;
     int digits = 0;
@@ -397,24 +457,33 @@ void MemoryWindow::layoutColumns()
 
 void MemoryWindow::beginDump(unsigned address, int addressDigits, unsigned, unsigned count)
 {
-    filling = true;
-    view->clear();
-    items.clear();
+    clearTable();
     // The layout never leaves a count the loops cannot step by; the guard keeps it that way.
     const unsigned columns = columnCount > 0 ? unsigned(columnCount) : 8;
     const unsigned step = unitSize == 1 || unitSize == 2 || unitSize == 4 ? unsigned(unitSize) : 1;
-    MyListViewItem* last = nullptr;
+    dumpStart = address;
+    dumpStep = step;
+    dumpColumns = columns;
+    // The rows are filled outside the view and join it in one step when the dump is over.
     for (unsigned d = 0; d < count; d += columns) {
         const unsigned rowAddress = address + step * d;
-        auto* row = new MyListViewItem(view, last, rowAddress, columns);
+        auto* row = new MyListViewItem(nullptr, nullptr, rowAddress, columns);
         row->setFlags(row->flags() | Qt::ItemIsEditable);
         row->setText(0, QStringLiteral("0x") +
                             QString::number(rowAddress, 16).rightJustified(addressDigits, QLatin1Char('0')));
-        for (unsigned i = 0; i < columns; ++i)
-            items.insert(rowAddress + i * step, {row, int(i) + 1});
-        last = row;
+        rows << row;
+        pending << row;
     }
+}
+
+void MemoryWindow::endDump()
+{
+    if (pending.isEmpty())
+        return;
+    filling = true;
+    view->addTopLevelItems(pending);
     filling = false;
+    pending.clear();
 }
 
 QString MemoryWindow::valueText(unsigned value, int radix, int dataSize, int digits)
@@ -461,11 +530,10 @@ bool MemoryWindow::parseValue(const QString& text, int radix, int dataSize, unsi
 
 void MemoryWindow::dumpValue(unsigned address, unsigned value)
 {
-    auto it = items.find(address);
-    if (it == items.end())
+    int column = 0;
+    MyListViewItem* row = rowOf(address, &column);
+    if (!row)
         return;
-    MyListViewItem* row = it->first;
-    const int column = it->second;
     auto old = previous.find(address);
     // A redraw in another radix reads the same values again: the marks of the last refresh stay.
     const bool changed = old != previous.end() && (*old != value || (keepMarks && marked.contains(address)));
@@ -475,17 +543,10 @@ void MemoryWindow::dumpValue(unsigned address, unsigned value)
         marked.remove(address);
     filling = true;
     row->setChanged(unsigned(column - 1), changed);
-    row->setText(column, valueText(value, radixValue, unitSize, digitCount));
+    row->setValueText(column, valueText(value, radixValue, unitSize, digitCount));
     previous.insert(address, value);
-    if (unitSize == 1) {
-        const int ascii = int(row->columnCount()) + 1;
-        QString text = row->text(ascii);
-        if (text.size() < column)
-            text = text.leftJustified(column, QLatin1Char(' '));
-        const QChar c = value >= 0x20 && value < 0x7F ? QChar(char16_t(value)) : QLatin1Char('.');
-        text[column - 1] = c;
-        row->setText(ascii, text);
-    }
+    if (unitSize == 1)
+        row->setCharacter(column - 1, value >= 0x20 && value < 0x7F ? QChar(char16_t(value)) : QLatin1Char('.'));
     filling = false;
 }
 
@@ -533,6 +594,7 @@ void MemoryWindow::readAndShow()
     const unsigned size = std::min<unsigned>(blockSize, DebugUiLimits::kMaxMemoryShown);
     view->setUpdatesEnabled(false);
     debugger->dumpMemory(addressSpace(), blockAddress, size, width, byWidthAction->isChecked(), this);
+    endDump();
     view->setUpdatesEnabled(true);
     view->viewport()->update();
 }
@@ -641,12 +703,11 @@ void MemoryWindow::update()
 
 void MemoryWindow::reset()
 {
+    qDeleteAll(pending);
+    pending.clear();
     previous.clear();
     marked.clear();
-    filling = true;
-    view->clear();
-    filling = false;
-    items.clear();
+    clearTable();
     setMovesEnabled(false);
 }
 

@@ -5,7 +5,8 @@
 // place and written to the target. The block can be saved to and loaded from load files, and
 // handed to a binary editor; the display choices live in the session.
 #include <QByteArray>
-#include <QMap>
+#include <QHash>
+#include <QVector>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -51,12 +52,19 @@ public:
     // Flag i belongs to value column i + 1.
     void setChanged(unsigned index, bool changed);
     bool isChanged(unsigned index) const { return index < columns && changedFlags.at(int(index)) != 0; }
+    // The texts of the value cells and the character column, kept here rather than in the
+    // item's generic cell data: a large block fills thousands of them at once.
+    void setValueText(int column, const QString& text);
+    void setCharacter(int index, QChar c);
     QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
 private:
     unsigned address;
     unsigned columns;
     QByteArray changedFlags;
+    QVector<QString> values;
+    QString characters;
 };
 
 // Where "Export To Binary Editor" sends the bytes: the main window opens a new binary editor with
@@ -176,6 +184,8 @@ private:
     void layoutColumns();
     bool checkAddressAndSize(unsigned address, unsigned size);
     void readAndShow();
+    void endDump();
+    void clearTable();
     void move(unsigned newAddress);
     unsigned evaluateText(const QString& text);
     bool targetConnected() const;
@@ -195,9 +205,15 @@ private:
     int radixValue = 16;
     int digitCount = 2;
     bool filling = false;
-    QMap<unsigned, QPair<MyListViewItem*, int>> items;
-    QMap<unsigned, unsigned> previous;
+    // The rows of the table: units from dumpStart, dumpStep bytes each, dumpColumns to a row.
+    QVector<MyListViewItem*> rows;
+    unsigned dumpStart = 0;
+    unsigned dumpStep = 0;
+    unsigned dumpColumns = 0;
+    QHash<unsigned, unsigned> previous;
     QSet<unsigned> marked;
+    // Rows of the dump under way, not in the view yet.
+    QList<QTreeWidgetItem*> pending;
     bool keepMarks = false;
 
     MemoryWindowLineEdit* addressLine = nullptr;
