@@ -451,8 +451,17 @@ void MemoryWindow::layoutColumns()
         titles << tr("ASCII");
     view->setColumnCount(int(titles.size()));
     view->setHeaderLabels(titles);
-    for (int i = 0; i < titles.size(); ++i)
-        view->resizeColumnToContents(i);
+    // Wide enough for a whole value: a cell too narrow would shorten it to "...".
+    const QFontMetrics cells(view->font());
+    const QFontMetrics heads(view->header()->font());
+    const auto fit = [&](const QString& widest, const QString& title) {
+        return std::max(cells.horizontalAdvance(widest), heads.horizontalAdvance(title)) + 16;
+    };
+    view->setColumnWidth(0, fit(QStringLiteral("0x") + QString(8, QLatin1Char('0')), titles[0]));
+    for (int i = 1; i <= shownColumns; ++i)
+        view->setColumnWidth(i, fit(QString(digitCount + 1, QLatin1Char('0')), titles[i]));
+    if (unitSize == 1)
+        view->setColumnWidth(shownColumns + 1, fit(QString(shownColumns, QLatin1Char('M')), titles.last()));
 }
 
 void MemoryWindow::beginDump(unsigned address, int addressDigits, unsigned, unsigned count)

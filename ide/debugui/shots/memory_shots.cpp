@@ -70,7 +70,7 @@ KV_SHOT(memoryChanged, "debug-memory-changed")
 KV_SHOT(memorySigned, "debug-memory-signed-words")
 {
     auto* shot = new MemoryShot("Memory 1");
-    shot->resize(560, 160);
+    shot->resize(660, 160);
     shot->QWidget::show();
     shot->window->list()->setFocus();
     shot->show("&table", "32");

@@ -119,6 +119,17 @@ TEST_F(Memory, ANewWindowShowsBytesInHexWithTheirCharacters)
     for (int i = 0; i < window->list()->columnCount(); ++i)
         titles << window->list()->headerItem()->text(i);
     EXPECT_EQ(titles.join(QLatin1Char(',')), QStringLiteral("Address,+0,+1,+2,+3,+4,+5,+6,+7,ASCII"));
+    // Every value fits its cell whole, in each width and radix.
+    for (const auto& [size, radix] : {std::pair{1, 16}, {2, 11}, {4, 2}, {4, 10}}) {
+        window->widthAction(size)->trigger();
+        window->radixAction(radix)->trigger();
+        const QFontMetrics fm(window->list()->font());
+        const QString widest = MemoryWindow::valueText(radix == 11 ? 0x80000000u >> (32 - 8 * size) : 0xFFFFFFFFu >> (32 - 8 * size),
+                                                       radix, size, window->digits());
+        EXPECT_GT(window->list()->columnWidth(1), fm.horizontalAdvance(widest) + 8) << size << " " << radix;
+    }
+    window->widthAction(1)->trigger();
+    window->radixAction(16)->trigger();
     show(tableText(), QStringLiteral("10"));
     // table: 10, 20, 30, 0xFFFF as words; two rows, the second with two values.
     ASSERT_EQ(window->list()->topLevelItemCount(), 2);
