@@ -4,6 +4,7 @@
 // session element.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QInputDialog>
@@ -105,10 +106,23 @@ protected:
             }
         return n;
     }
+    // The text of the next message box, which is closed with OK.
+    const QString& answerNextBox()
+    {
+        boxText.clear();
+        guitest::whenModal([this](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxText = box->text();
+                box->accept();
+            }
+        });
+        return boxText;
+    }
     std::string scratch(const char* name) { return QDir(session->directoryPath()).filePath(QLatin1String(name)).toStdString(); }
 
     QDomDocument document;
     QDomElement none;
+    QString boxText;
     MemoryWindow* window = nullptr;
     unsigned table = 0;
 };
@@ -220,13 +234,7 @@ TEST_F(Memory, ATextThatIsNoNumberIsRefusedAndWritesNothing)
     show(tableText(), QStringLiteral("8"));
     int column = 0;
     MyListViewItem* row = window->rowOf(table, &column);
-    QString shown;
-    guitest::whenModal([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    const QString& shown = answerNextBox();
     row->setText(column, QStringLiteral("zz"));
     QCoreApplication::processEvents();
     EXPECT_EQ(byte(table), 2);
@@ -461,13 +469,7 @@ TEST_F(Memory, LoadsWriteTheWholeFileOrNothing)
                   .status,
               0);
     const uint8_t before = byte(0xFFF0);
-    QString shown;
-    guitest::whenModal([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    const QString& shown = answerNextBox();
     EXPECT_FALSE(window->loadFromFile(MemoryWindow::IntelHex, QString::fromStdString(scratch("over.hex"))));
     EXPECT_TRUE(shown.contains(QStringLiteral("outside valid memory"))) << shown.toStdString();
     EXPECT_EQ(byte(0xFFF0), before);
@@ -481,13 +483,7 @@ TEST_F(Memory, AFileTheReaderCannotReadIsReported)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("this is no hex file\n");
     f.close();
-    QString shown;
-    guitest::whenModal([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    const QString& shown = answerNextBox();
     EXPECT_FALSE(window->loadFromFile(MemoryWindow::IntelHex, path));
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(byte(table), 2);
@@ -554,6 +550,48 @@ TEST_F(Memory, WithoutATargetTheTableIsEmptyAndTheMovesDisabled)
     EXPECT_FALSE(window->moveActions()[0]->isEnabled());
     EXPECT_FALSE(window->evaluateButton()->isEnabled());
     EXPECT_EQ(window->addressText(), tableText());
+}
+
+}  // namespace
+
+namespace {
+
+// The MSP430 debugger has no address spaces: this one names two, over the same memory.
+class SpacedDebugger : public MSP430Debugger {
+public:
+    QStringList memorySpaceNames() override { return {QStringLiteral("RAM"), QStringLiteral("Flash")}; }
+};
+
+TEST_F(Memory, AddressSpacesGiveTheToolBarAComboAndTheSessionItsName)
+{
+    EXPECT_EQ(window->spaceCombo(), nullptr);
+    EXPECT_TRUE(window->addressSpace().isNull());
+    SpacedDebugger spaced;
+    host.debuggerObject = &spaced;
+    MemoryWindow second(main->centralWidget(), 3);
+    host.debuggerObject = debugger;
+    ASSERT_NE(second.spaceCombo(), nullptr);
+    EXPECT_EQ(second.spaceCombo()->count(), 2);
+    EXPECT_EQ(second.addressSpace(), QStringLiteral("RAM"));
+    second.setAddressSpace(QStringLiteral("Flash"));
+    EXPECT_EQ(second.addressSpace(), QStringLiteral("Flash"));
+    second.setAddressSpace(QStringLiteral("flash"));
+    EXPECT_EQ(second.addressSpace(), QStringLiteral("Flash"));
+    QDomDocument out;
+    QDomElement saved = out.createElement(QStringLiteral("Memory3"));
+    out.appendChild(saved);
+    second.saveSession(out, saved);
+    EXPECT_EQ(saved.firstChildElement().attribute(QStringLiteral("addressSpace")), QStringLiteral("Flash"));
+}
+
+TEST_F(Memory, ARawBinaryThatCannotBeWrittenIsReported)
+{
+    show(tableText(), QStringLiteral("8"));
+    const QString& shown = answerNextBox();
+    const QString path = QString::fromStdString(scratch("missing/dir/block.bin"));
+    EXPECT_FALSE(window->saveToFile(MemoryWindow::Binary, path));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Cannot write ") + path)) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace
