@@ -92,7 +92,6 @@ public:
     // Takes on the program that was downloaded (null: none) and finds and clears its debug I/O channel.
     void loadProgram(const FilePath& program, LoadFileInterface* loadFile) override;
     QStringList registerNames() override;
-    void locateRegisters(const QList<unsigned>& values) override;
 
     // ---- memory windows
     unsigned bytesAvailable(const QString& space, unsigned address) override;
@@ -127,6 +126,7 @@ public:
     DebugFrame* frameAt(int index) override;
     void showContextAt(unsigned address) override;
     void showRegisterContext(int registers) override;
+    void locateRegisters(const QList<unsigned>& values) override;
     void refreshContext() override;
     bool setNextStatement(debugMode mode, const QString* reserved, const QString& file, int line) override;
     void endSession() override;

@@ -1,5 +1,7 @@
 // The running half of the KVAX debugger: starting, stopping and stepping the program, the timer
 // that notices stops, the call stack after a stop, and the program's debug I/O requests.
+#include <algorithm>
+
 #include <QDir>
 #include <QTimer>
 
@@ -67,16 +69,20 @@ void KVAXDebugger::refreshContext()
 
 void KVAXDebugger::showContextAt(unsigned address) { setCallStack(new DebugFrame(registersAt(address), false)); }
 
+void KVAXDebugger::showRegisterContext(int argument) { setCallStack(new DebugFrame(newRegisters(argument), false)); }
+
 void KVAXDebugger::locateRegisters(const QList<unsigned>& values)
 {
-    // A set of the target's own kind, so the register names and widths are the target's.
-    TargetRegisterInterface* registers = registersAt(0);
-    for (int i = 0; i < registers->count(); ++i)
-        registers->setValue(i, i < values.size() ? values[i] : 0);
-    setCallStack(new DebugFrame(registers, false));
+    TargetInterface* t = target();
+    TargetRegisterInterface* live = t ? t->registers() : nullptr;
+    if (!live)
+        return;
+    TargetRegisterInterface* located = registersAt(live->pc());
+    const int count = std::min(located->count(), live->count());
+    for (int i = 0; i < count; ++i)
+        located->setValue(i, i < values.size() ? values[i] : live->value(i));
+    setCallStack(new DebugFrame(located, false));
 }
-
-void KVAXDebugger::showRegisterContext(int argument) { setCallStack(new DebugFrame(newRegisters(argument), false)); }
 
 bool KVAXDebugger::setNextStatement(debugMode mode, const QString* reserved, const QString& file, int line)
 {
