@@ -2,7 +2,10 @@
 // fields) opened into the view, beside its target; a missed target is reported, not fatal.
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include <memory>
+#include <vector>
 
 #include "bench/bench_timing.h"
 
@@ -41,12 +44,19 @@ int main()
         return 1;
 
     auto world = std::make_unique<projectuitest::ProjectUiWorld>();
-    MemoryMapEdit editor(nullptr, true);
-    editor.resize(400, 600);
+    // Each run opens the map in a new editor, as the file type does; closing them is not timed.
+    std::vector<std::unique_ptr<MemoryMapEdit>> editors;
     bool ok = true;
-    const double open = medianMs(5, [&] { ok = editor.openFile(file) && ok; });
+    const double open = medianMs(5, [&] {
+        editors.push_back(std::make_unique<MemoryMapEdit>(nullptr, true));
+        ok = editors.back()->openFile(file) && ok;
+    });
     if (!ok)
         return 1;
     reportFigure("A 5,000-register memory map opened", open, "ms", 200, true);
+    // The share of the document read alone.
+    MemoryMap document;
+    const double read = medianMs(5, [&] { ok = document.open(file, QString()) && ok; });
+    std::printf("%-58s %10.3f ms\n", "  of which the document read", read);
     return 0;
 }

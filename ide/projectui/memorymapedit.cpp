@@ -67,29 +67,37 @@ MemoryMapViewItem::MemoryMapViewItem(QTreeWidgetItem* parent, MemoryMapElement* 
 {
 }
 
+MemoryMapViewItem::MemoryMapViewItem(MemoryMapElement* element) : VarnelListViewItem(static_cast<QTreeWidget*>(nullptr)), node(element) {}
+
 MemoryMapEdit* MemoryMapViewItem::editor() const { return static_cast<MemoryMapEdit*>(treeWidget()); }
 
 void MemoryMapViewItem::fill()
 {
+    auto* e = editor();
+    fill(e ? e->columnCount() : 1, e && !e->isReadOnly());
+}
+
+void MemoryMapViewItem::fill(int columns, bool editable)
+{
+    // One icon of each kind, shared by every item: a map has thousands.
     namespace icons = projectui_icons;
+    static const QIcon segment(icons::memorySegment()), reg(icons::registerNode()), group(icons::registerGroup()),
+        field(icons::bitField()), loaded(icons::loadedSection()), unloaded(icons::unloadedSection());
     switch (node->nodeType()) {
     case E::MemorySegment:
-    case E::Processor: setIcon(0, icons::memorySegment()); break;
-    case E::Register: setIcon(0, icons::registerNode()); break;
-    case E::RegisterGroup: setIcon(0, icons::registerGroup()); break;
-    case E::BitField: setIcon(0, icons::bitField()); break;
-    case E::ProgramSection: setIcon(0, node->isLoaded() ? icons::loadedSection() : icons::unloadedSection()); break;
+    case E::Processor: setIcon(0, segment); break;
+    case E::Register: setIcon(0, reg); break;
+    case E::RegisterGroup: setIcon(0, group); break;
+    case E::BitField: setIcon(0, field); break;
+    case E::ProgramSection: setIcon(0, node->isLoaded() ? loaded : unloaded); break;
     default: setIcon(0, QIcon()); break;
     }
     setText(0, node->name());
-    QTreeWidget* view = treeWidget();
-    const int columns = view ? view->columnCount() : 1;
     if (columns > 1)
         setText(1, node->start());
     if (columns > 2)
         setText(2, node->size());
-    auto* e = editor();
-    if (e && !e->isReadOnly())
+    if (editable)
         setFlags(flags() | Qt::ItemIsEditable);
     else
         setFlags(flags() & ~Qt::ItemIsEditable);
@@ -240,12 +248,17 @@ MemoryMapViewItem* MemoryMapEdit::buildItems(MemoryMapElement* first, MemoryMapV
     for (MemoryMapElement* e = first; e; e = e->nextSiblingElement()) {
         if (!nestingAllowed(parentType, e->nodeType()))
             continue;
-        auto* item = parent ? new MemoryMapViewItem(parent, e) : new MemoryMapViewItem(this, e);
+        // Built outside the view, then added with everything below it at once.
+        auto* item = new MemoryMapViewItem(e);
         shown.insert(e);
-        item->fill();
+        item->fill(columnCount(), !isReadOnly());
         if (e->nodeType() == E::ProgramSection || (e->nodeType() == E::MemorySegment && !addresses))
             item->setOrderKey(nextOrderKey());
         buildItems(e->firstChildElement(), item);
+        if (parent)
+            parent->addChild(item);
+        else
+            addTopLevelItem(item);
         if (!made)
             made = item;
     }

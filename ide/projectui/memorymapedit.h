@@ -33,12 +33,15 @@ class MemoryMapViewItem : public VarnelListViewItem, public MemoryMapNodeView {
 public:
     MemoryMapViewItem(QTreeWidget* view, MemoryMapElement* element);
     MemoryMapViewItem(QTreeWidgetItem* parent, MemoryMapElement* element);
+    // Outside any view, until it is added.
+    explicit MemoryMapViewItem(MemoryMapElement* element);
 
     MemoryMapElement* element() const { return node; }
     int orderKey() const { return order; }
     void setOrderKey(int key) { order = key; }
-    // Icon and column texts from the element.
+    // Icon and column texts from the element (the view's columns, editable unless read-only).
     void fill();
+    void fill(int columns, bool editable);
     bool operator<(const QTreeWidgetItem& other) const override;
 
     MemoryMapElement* nodeElement() const override { return node; }
