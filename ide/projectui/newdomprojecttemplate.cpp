@@ -29,6 +29,12 @@ NewDomProjectTemplate::WizardRunner& runner()
     return run;
 }
 
+ProjectSetupHost*& setupHost()
+{
+    static ProjectSetupHost* host = nullptr;
+    return host;
+}
+
 // Every page may finish the wizard.
 class SetupPage : public QWizardPage {
 public:
@@ -96,22 +102,13 @@ NewDomProjectTemplate::NewDomProjectTemplate(NewProjectDialog* dialog, const QSt
 
 void NewDomProjectTemplate::setWizardRunner(const WizardRunner& run) { runner() = run; }
 
-ProjectElement* NewDomProjectTemplate::create(ProjectElement* solution, const QString& name, const QString& location)
-{
-    ProjectSystem* system = ProjectSystem::instance();
-    if (!system || !solution)
-        return nullptr;
-    system->beginEdit();
-    ProjectElement* project = system->newProject(solution, name, location, projectType());
-    // A template object may serve more than one project: each gets its own collection.
-    NewProjectSetup setup(*system, element);
-    setup.collectItems(project, element.firstChild());
+void NewDomProjectTemplate::setSetupHost(ProjectSetupHost* host) { setupHost() = host; }
 
-    MainWindowServices* main = mainWindowServices();
-    QWizard wizard(main ? main->mainWindow() : (dialog ? dialog->parentWidget() : nullptr));
-    wizard.setWindowTitle(QStringLiteral("Project Setup"));
-    wizard.setOptions(wizard.options() | QWizard::HaveFinishButtonOnEarlyPages | QWizard::NoBackButtonOnStartPage);
-    std::unique_ptr<PropertyValueList> settings;
+ProjectSetupWizard::ProjectSetupWizard(QWidget* parent, NewProjectSetup& setup, ProjectElement* project)
+    : QWizard(parent)
+{
+    setWindowTitle(QStringLiteral("Project Setup"));
+    setOptions(options() | QWizard::HaveFinishButtonOnEarlyPages | QWizard::NoBackButtonOnStartPage);
     if (!setup.choosableProperties.isEmpty() || !setup.choosableGroups.isEmpty()) {
         settings.reset(setup.settingsValues(project));
         auto* page = new SetupPage;
@@ -121,9 +118,8 @@ ProjectElement* NewDomProjectTemplate::create(ProjectElement* solution, const QS
         auto* chooser = new PropertiesChooserDialog(page, settings.get());
         chooser->setMinimumSize(500, 300);
         box->addWidget(chooser);
-        wizard.addPage(page);
+        addPage(page);
     }
-    std::vector<QTreeWidgetItem*> fileItems;
     if (!setup.templateFiles.empty()) {
         auto* view = new VarnelListView;
         view->setObjectName(QStringLiteral("files"));
@@ -142,9 +138,8 @@ ProjectElement* NewDomProjectTemplate::create(ProjectElement* solution, const QS
                 checkItem(group, {QFileInfo(f.path).fileName(), u' ' + QDir::toNativeSeparators(f.path)}));
         }
         view->resizeColumnToContents(0);
-        wizard.addPage(listPage(QStringLiteral("Select files to add to project"), QStringLiteral("&Files:"), view));
+        addPage(listPage(QStringLiteral("Select files to add to project"), QStringLiteral("&Files:"), view));
     }
-    std::vector<QTreeWidgetItem*> configurationItems;
     if (!setup.configurationNames.isEmpty()) {
         auto* view = new VarnelListView;
         view->setObjectName(QStringLiteral("configurations"));
@@ -153,31 +148,70 @@ ProjectElement* NewDomProjectTemplate::create(ProjectElement* solution, const QS
         view->setRootIsDecorated(false);
         for (const QString& c : std::as_const(setup.configurationNames)) {
             configurationItems.push_back(checkItem(nullptr, {c}));
+            configurationItems.back()->setData(0, Qt::UserRole, c);
             view->addTopLevelItem(configurationItems.back());
         }
-        wizard.addPage(listPage(QStringLiteral("Select configurations to add to project"),
-                                QStringLiteral("&Configurations:"), view));
+        addPage(listPage(QStringLiteral("Select configurations to add to project"), QStringLiteral("&Configurations:"),
+                         view));
     }
-    if (wizard.pageIds().isEmpty())
-        wizard.addPage(new SetupPage);  // nothing to settle: the wizard still asks to go on
+    if (pageIds().isEmpty())
+        addPage(new SetupPage);  // nothing to settle: the wizard still asks to go on
+}
 
-    const int answer = runner() ? runner()(wizard) : wizard.exec();
+ProjectSetupWizard::~ProjectSetupWizard()
+{
+    // The pages show the settings: they go first.
+    for (int id : pageIds())
+        delete page(id);
+}
+
+std::vector<bool> ProjectSetupWizard::chosenFiles() const
+{
+    std::vector<bool> chosen;
+    for (QTreeWidgetItem* item : fileItems)
+        chosen.push_back(item->checkState(0) == Qt::Checked);
+    return chosen;
+}
+
+QStringList ProjectSetupWizard::chosenConfigurations() const
+{
+    QStringList names;
+    for (QTreeWidgetItem* item : configurationItems)
+        if (item->checkState(0) == Qt::Checked)
+            names << item->data(0, Qt::UserRole).toString();
+    return names;
+}
+
+ProjectElement* NewDomProjectTemplate::create(ProjectElement* solution, const QString& name, const QString& location)
+{
+    ProjectSystem* system = ProjectSystem::instance();
+    if (!system || !solution)
+        return nullptr;
+    system->beginEdit();
+    ProjectElement* project = system->newProject(solution, name, location, projectType());
+    // A template object may serve more than one project: each gets its own collection.
+    NewProjectSetup setup(*system, element);
+    setup.collectItems(project, element.firstChild());
+
+    MainWindowServices* main = mainWindowServices();
+    auto wizard = std::make_unique<ProjectSetupWizard>(
+        main ? main->mainWindow() : (dialog ? dialog->parentWidget() : nullptr), setup, project);
+    const int answer = runner() ? runner()(*wizard) : wizard->exec();
+    const std::vector<bool> chosen = wizard->chosenFiles();
+    const QStringList configurations = wizard->chosenConfigurations();
+    QWidget* parent = wizard->parentWidget() ? wizard->parentWidget() : QApplication::activeWindow();
+    wizard.reset();
     if (answer != QDialog::Accepted) {
-        settings.reset();
         system->cancelEdit();
         system->removeElement(project, true);
         return nullptr;
     }
     system->commitEdit();
-    settings.reset();
-    for (std::size_t i = 0; i < configurationItems.size(); ++i)
-        if (configurationItems[i]->checkState(0) == Qt::Checked && dialog)
-            dialog->applyConfiguration(solution, project, setup.configurationNames[int(i)]);
-    std::vector<bool> chosen;
-    for (QTreeWidgetItem* item : fileItems)
-        chosen.push_back(item->checkState(0) == Qt::Checked);
-    WizardHost host(wizard.parentWidget() ? wizard.parentWidget() : QApplication::activeWindow());
-    setup.addFiles(chosen, project, host);
+    for (const QString& c : configurations)
+        if (dialog)
+            dialog->applyConfiguration(solution, project, c);
+    WizardHost boxes(parent);
+    setup.addFiles(chosen, project, setupHost() ? *setupHost() : boxes);
     solution->updateInheritance();
     return project;
 }
