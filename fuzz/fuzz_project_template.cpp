@@ -4,7 +4,6 @@
 // written outside the new projects' directories.
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "buildsystem/msp430buildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "fuzz_quiet.h"
+#include "fuzz_listing.h"
 #include "fuzz_workdir.h"
 #include "ide/projectui/newdomprojecttemplate.h"
 #include "ide/projectui/newprojectdialog.h"
@@ -57,17 +57,6 @@ World& world()
     return *w;
 }
 
-QStringList listing(const QString& directory)
-{
-    QStringList out;
-    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << it.next();
-    out.sort();
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -82,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fuzzwork::writeFile((work + "/targets/project_templates.xml").toStdString(), data, size))
         return 0;
     NewProjectDialog::setTargetsDirectory(work + "/targets");
-    const QStringList before = listing(work);
+    const QStringList before = fuzzwork::listing(work);
     ProjectElement* solution = w.projects->newSolution("S", solutionDirectory);
     {
         NewProjectDialog dialog(nullptr, solution);
@@ -92,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 t->create(solution, QStringLiteral("P%1").arg(++n), solutionDirectory + QStringLiteral("/p%1").arg(n));
     }
     // The only new paths: the solution's directory and what lies inside a project's.
-    for (const QString& path : listing(work)) {
+    for (const QString& path : fuzzwork::listing(work)) {
         if (before.contains(path) || path == solutionDirectory)
             continue;
         const QString inside = path.mid(solutionDirectory.size() + 1);
