@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         NewProjectDialog dialog(nullptr, solution);
         int n = 0;
         for (NewProjectTemplate* t : dialog.templateList())
-            if (n < 8)
-                t->create(solution, QStringLiteral("P%1").arg(++n), solutionDirectory + QStringLiteral("/p%1").arg(n));
+            if (++n <= 8)
+                t->create(solution, QStringLiteral("P%1").arg(n), solutionDirectory + QStringLiteral("/p%1").arg(n));
     }
     // The only new paths: the solution's directory and what lies inside a project's.
     for (const QString& path : fuzzwork::listing(work)) {
