@@ -4,13 +4,13 @@
 #include "project/supportpackages.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_listing.h"
 #include "fuzz/fuzz_workdir.h"
 
 namespace {
@@ -22,18 +22,6 @@ public:
     void information(const QString&, const QString&) override {}
     void refused(const QString&) override {}
 };
-
-// Every path below the directory, for comparing before and after.
-QStringList listing(const QString& directory)
-{
-    QStringList out;
-    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << it.next();
-    out.sort();
-    return out;
-}
 
 }  // namespace
 
@@ -48,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString package = work + "/in.kvq";
     if (!fuzzwork::writeFile(package.toStdString(), data, size))
         return 0;
-    const QStringList outside = listing(fence);
+    const QStringList outside = fuzzwork::listing(fence);
     const QStringList top = QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     Answers answers;
     SupportPackages packages(install);
     packages.install({package}, answers);
     packages.remove({package}, answers);
-    if (listing(fence) != outside || QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) != top)
+    if (fuzzwork::listing(fence) != outside || QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) != top)
         std::abort();  // something was written outside the installation
     return 0;
 }

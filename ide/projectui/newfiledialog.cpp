@@ -6,6 +6,7 @@
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectuihost.h"
 #include "ide/projectui/projectwindow.h"
+#include "ide/projectui/templatedialogparts.h"
 
 #include "buildsystem/buildsystem.h"
 #include "core/qt/fileutil.h"
@@ -165,15 +166,8 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     tree->header()->setStretchLastSection(true);
     tree->setRootIsDecorated(false);
     categoriesLabel->setBuddy(tree);
-    icons = new QListWidget(this);
-    icons->setViewMode(QListView::IconMode);
-    icons->setMovement(QListView::Static);
+    icons = makeTemplateIcons(this);
     icons->setFixedHeight(150);
-    icons->setMinimumWidth(330);
-    icons->setGridSize(QSize(75, 64));
-    icons->setWordWrap(true);
-    icons->setResizeMode(QListView::Adjust);
-    icons->setWrapping(true);
     templatesLabel->setBuddy(icons);
     grid->addWidget(categoriesLabel, 0, 0);
     grid->addWidget(templatesLabel, 0, 1);
@@ -187,14 +181,8 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     layout->addWidget(description);
     layout->addSpacing(8);
 
-    auto* choice = new QGroupBox(this);
-    auto* choiceRow = new QHBoxLayout(choice);
-    choiceRow->setContentsMargins(5, 5, 5, 5);
-    choiceRow->addSpacing(4);
-    loose = new QRadioButton(QStringLiteral("C&reate a new file not linked to a project"), choice);
-    inProject = new QRadioButton(QStringLiteral("&Add a new file to the current project"), choice);
-    choiceRow->addWidget(loose);
-    choiceRow->addWidget(inProject);
+    QGroupBox* choice = makeChoiceBox(this, QStringLiteral("C&reate a new file not linked to a project"),
+                                      QStringLiteral("&Add a new file to the current project"), loose, inProject);
     (projectItem ? inProject : loose)->setChecked(true);
     if (!itemInProject) {
         loose->setChecked(true);
@@ -204,37 +192,14 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     layout->addWidget(choice);
     layout->addSpacing(8);
 
-    auto* fields = new QGridLayout;
-    fields->setSpacing(4);
-    auto* nameLabel = new QLabel(QStringLiteral("&Name:  "), this);
-    name = new QLineEdit(this);
-    name->setValidator(new FileNameValidator(name));
-    nameLabel->setBuddy(name);
-    auto* locationLabel = new QLabel(QStringLiteral("&Location:  "), this);
-    location = new QLineEdit(this);
-    locationLabel->setBuddy(location);
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
-    fields->addWidget(nameLabel, 0, 0);
-    fields->addWidget(name, 0, 1, 1, 2);
-    fields->addWidget(locationLabel, 1, 0);
-    fields->addWidget(location, 1, 1);
-    fields->addWidget(browse, 1, 2);
-    layout->addLayout(fields);
+    const NameLocationFields fields = addNameLocationFields(layout, this);
+    name = fields.name;
+    location = fields.location;
+    QPushButton* browse = fields.browse;
     layout->addSpacing(6);
     layout->addSpacing(8);
-    auto* line = new QFrame(this);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    layout->addWidget(line);
-    layout->addSpacing(8);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(5);
-    buttons->addStretch();
-    ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* cancel = nullptr;
+    addOkCancel(layout, this, 8, ok, cancel);
 
     if (itemInProject) {
         location->setText(ProjectSystem::instance()->projectDirectoryOf(static_cast<ProjectItem*>(projectItem)->element()));
