@@ -1,0 +1,27 @@
+#pragma once
+// Stand-ins for the IDE's windows that are being built elsewhere: each is a small named window with
+// the slots and signals the main window's wiring uses, so that the IDE starts and links its
+// commands until the real window replaces it. Each records the slots it was asked to run.
+#include <QLabel>
+#include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
+
+class PaneDouble : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaneDouble(QWidget* parent, const QString& what) : QWidget(parent)
+    {
+        auto* column = new QVBoxLayout(this);
+        auto* label = new QLabel(what, this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setEnabled(false);
+        column->addWidget(label);
+    }
+    // The slots run, in order.
+    QStringList calls;
+
+protected:
+    void record(const char* slot) { calls << QString::fromLatin1(slot); }
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Stand-ins for the IDE's script system and build log: the script system records the scripts it
+// was asked to run; the build log is an empty log pane with the slots the wiring and the status
+// bar use.
+#include <QStringList>
+
+#include "ide/app/doubles/panedouble.h"
+#include "script/scriptsystem.h"
+
+class VarnelScriptSystem : public ScriptSystem {
+    Q_OBJECT
+public:
+    VarnelScriptSystem() { setObjectName(QStringLiteral("ScriptSystem")); }
+    bool run(const QString& script, const QString& name) override
+    {
+        runs << name + QLatin1Char('\n') + script;
+        return true;
+    }
+    bool isRunning() const override { return false; }
+    bool stopRequested() const override { return stopped; }
+    QStringList runs;
+    bool stopped = false;
+public Q_SLOTS:
+    void requestStop() override { stopped = true; }
+};
+
+class BuildLog : public PaneDouble {
+    Q_OBJECT
+public:
+    explicit BuildLog(QWidget* parent = nullptr, const char* name = nullptr)
+        : PaneDouble(parent, QStringLiteral("Build Log"))
+    {
+        setObjectName(QString::fromLatin1(name ? name : "build-log"));
+    }
+public Q_SLOTS:
+    void addMessage(const QString& text) { calls << QStringLiteral("addMessage ") + text; }
+    void addError(const QString& text) { calls << QStringLiteral("addError ") + text; }
+    void clear() { record("clear"); }
+};
