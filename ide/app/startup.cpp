@@ -137,6 +137,8 @@ EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::inst
 
 }  // namespace
 
+Ide::Ide() = default;
+
 Ide::~Ide()
 {
     delete window.data();

@@ -20,6 +20,7 @@ struct Ide {
     QPointer<VarnelWindow> window;
     QPointer<HelpSystem> help;
     QPointer<QWidget> buildLog;
+    Ide();
     ~Ide();
 };
 

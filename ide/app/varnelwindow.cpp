@@ -123,6 +123,13 @@ VarnelWindow::~VarnelWindow()
     // The event filter does nothing from here on.
     closing = true;
     qApp->removeEventFilter(this);
+    // The windows, menus and actions go while the whole window still exists: what they announce
+    // on their way out reaches a main window that can still hear it.
+    const QList<QAction*> own = actions();
+    for (QAction* a : own)
+        removeAction(a);
+    while (!children().isEmpty())
+        delete children().constLast();
     if (mainWindowServices() == this)
         setMainWindowServices(nullptr);
     if (helpHost() == this)

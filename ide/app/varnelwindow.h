@@ -546,7 +546,7 @@ private:
 
     VarnelStatusBar* status = nullptr;
     SourceHistory navigation;
-    QPointer<VarnelCodeEdit> lastCode;
+    QPointer<QWidget> lastCode;  // a code editor; held as a widget, as it is while it goes
     int untitledText = 0;
     int untitledBinary = 0;
 

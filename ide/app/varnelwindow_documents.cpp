@@ -433,7 +433,7 @@ CodeEdit* VarnelWindow::activeCodeEdit(bool fallback)
 {
     if (auto* code = qobject_cast<VarnelCodeEdit*>(activeDocumentWindow()))
         return code;
-    return fallback ? lastCode.data() : nullptr;
+    return fallback ? qobject_cast<VarnelCodeEdit*>(lastCode.data()) : nullptr;
 }
 
 BinaryEdit* VarnelWindow::activeBinaryEdit() const { return qobject_cast<BinaryEdit*>(activeDocumentWindow()); }
@@ -493,7 +493,7 @@ void VarnelWindow::editorLinesChanged(int first, int count)
 void VarnelWindow::editorDestroyed(QObject* window)
 {
     documents.removeAll(static_cast<QWidget*>(window));
-    if (lastCode == window)
+    if (lastCode.data() == window)
         lastCode = nullptr;
 }
 
