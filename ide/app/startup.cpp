@@ -272,6 +272,12 @@ int kelvaneMain(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100 - int(settle.elapsed()));
         if (CodeEdit* editor = ide.window->activeCodeEdit(true))
             ide.window->focusEdit(editor);
+        QStringList docked;
+        for (const DockWindowRow& row : dockWindowRows())
+            if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QString::fromLatin1(row.registryName))))
+                if (w->window() == ide.window.data())
+                    docked << w->windowTitle();
+        qInfo().noquote() << QStringLiteral("kelvane: dock windows: ") + docked.join(QLatin1Char('|'));
         qInfo().noquote() << QStringLiteral("kelvane: running");
         status = app.exec();
     } catch (...) {

@@ -40,6 +40,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolButton;
@@ -193,6 +194,8 @@ public:
     virtual void setDebugState(int newState);
     void enableDisplay(bool on) { displayEnabled = on; }
     QLabel* statusPane(int index) const;
+    // The print command on a given printer (null: one of its own); whether something was printed.
+    bool printTo(QPrinter* printer);
 
     // Menus built from the layout file for a context menu; shortcuts removed.
     QMenu* menuFromDefinition(const QString& name, QWidget* parent);

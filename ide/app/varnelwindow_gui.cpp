@@ -346,11 +346,13 @@ PrintInterface* printTargetOf(VarnelWindow* window)
 
 }  // namespace
 
-void VarnelWindow::print()
+void VarnelWindow::print() { printTo(nullptr); }
+
+bool VarnelWindow::printTo(QPrinter* printer)
 {
-    if (PrintInterface* target = printTargetOf(this))
-        runPrintCommand(target, this, EnvironmentSettings::instance(),
-                        [this](const QString& text) { emit message(text); });
+    PrintInterface* target = printTargetOf(this);
+    return target && runPrintCommand(target, this, EnvironmentSettings::instance(),
+                                     [this](const QString& text) { emit message(text); }, printer);
 }
 
 void VarnelWindow::printPreview()

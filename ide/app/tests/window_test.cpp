@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/help/helpview.h"
 #include "testsupport/guitest.h"
+#include "testsupport/pdftools.h"
 
 namespace {
 
@@ -518,6 +520,37 @@ TEST(CurrentDocument, NothingToUndoSaysSo)
     ide.window()->updateEditInfo(ide.window()->activeEdit());
     EXPECT_EQ(ide.commands()->EditUndo->text(), QStringLiteral("Can't &Undo"));
     EXPECT_EQ(ide.commands()->EditUndo->toolTip(), QStringLiteral("Can't undo"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Printing, TheFocusedDocumentOnItsPageWithinTheMargins)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils";
+    IdeFixture ide;
+    const QString path = ide.file(QStringLiteral("print.c"), "int printed_first;\nint second;\n");
+    auto* editor = dynamic_cast<CodeEdit*>(ide.window()->openFile(Path(path), true, Edit::Editable));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    for (int orientation : {0, 1}) {
+        EnvironmentSettings::instance()->option(OptionId::printingOrientation)->setValueText(
+            orientation ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+        const QString pdf = ide.scratchPath(QStringLiteral("out%1.pdf").arg(orientation));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        guitest::whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        ASSERT_TRUE(ide.window()->printTo(&printer));
+        EXPECT_EQ(pdftools::pageSizes(pdf), QStringList{orientation ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842")});
+        const QList<QRectF> words = pdftools::wordBoxes(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        const double margin = 25 / 25.4 * 72;  // 25 mm in points
+        EXPECT_GE(words.first().left(), margin - 0.5);
+        EXPECT_GE(words.first().top(), margin - 0.5);
+    }
 }
 
 }  // namespace
