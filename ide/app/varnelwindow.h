@@ -40,6 +40,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPrinter;
 class QSplitter;
 class QTimer;
@@ -162,6 +163,8 @@ public:
     QWidget* mainDocumentGroup() const;
     // Whether a document is shown through the ASCII question (tests answer it).
     static int asciiQuestion(QWidget* parent, const QString& path);
+    // The question asciiQuestion asks, not yet shown.
+    static QMessageBox* makeAsciiQuestion(QWidget* parent, const QString& path);
 
     // ---- Recent files
     void addRecentFile(const QString& path);

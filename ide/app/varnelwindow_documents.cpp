@@ -155,21 +155,27 @@ bool VarnelWindow::run(FileType*, const QString&, bool flag) { return flag; }
 
 // ---- Opening
 
+QMessageBox* VarnelWindow::makeAsciiQuestion(QWidget* parent, const QString& path)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Open File"),
+                                QStringLiteral("The file ") + path +
+                                    QStringLiteral(" does not appear to be plain ASCII.  How would you like to open this file?"),
+                                QMessageBox::NoButton, parent);
+    QAbstractButton* binary = box->addButton(QStringLiteral("As &Binary"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("As &Text"), QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box->addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(static_cast<QPushButton*>(binary));
+    box->setEscapeButton(cancel);
+    return box;
+}
+
 int VarnelWindow::asciiQuestion(QWidget* parent, const QString& path)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Open File"),
-                    QStringLiteral("The file ") + path +
-                        QStringLiteral(" does not appear to be plain ASCII.  How would you like to open this file?"),
-                    QMessageBox::NoButton, parent);
-    QAbstractButton* binary = box.addButton(QStringLiteral("As &Binary"), QMessageBox::AcceptRole);
-    QAbstractButton* text = box.addButton(QStringLiteral("As &Text"), QMessageBox::AcceptRole);
-    QAbstractButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(static_cast<QPushButton*>(binary));
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == binary)
-        return 0;
-    return box.clickedButton() == text ? 1 : 2;
+    const std::unique_ptr<QMessageBox> box(makeAsciiQuestion(parent, path));
+    box->exec();
+    // Its buttons in order: As Binary, As Text, Cancel.
+    const int chosen = int(box->buttons().indexOf(box->clickedButton()));
+    return chosen == 0 || chosen == 1 ? chosen : 2;
 }
 
 Edit* VarnelWindow::openFile(const Path& path, bool addToRecentFiles, Edit::ModState state)

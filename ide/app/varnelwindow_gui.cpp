@@ -155,8 +155,7 @@ QMenu* VarnelWindow::menuFromDefinition(const QString& name, QWidget* parent)
     if (GUIBuilder* builder = guiBuilder())
         builder->populate(menu, name);
     // A context menu shows no keys: they belong to the commands, which keep them.
-    for (QAction* a : menu->actions())
-        a->setShortcutVisibleInContextMenu(false);
+    removeMenuAccelerators(menu);
     return menu;
 }
 

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
@@ -88,6 +89,38 @@ TEST(MainWindowStart, HistoryAndWindowListActionsStartHidden)
     EXPECT_TRUE(ide.commands()->MacroStartRecording->isEnabled());
     EXPECT_FALSE(ide.commands()->MacroStopRecording->isEnabled());
     EXPECT_FALSE(ide.commands()->SourceBrowserBack->isEnabled());
+}
+
+// A context menu built from the layout file shows no keys, while its commands keep theirs.
+TEST(MainWindowStart, ContextMenusShowNoKeysAndTheCommandsKeepThem)
+{
+    IdeFixture ide;
+    for (const char* name : {"ViewMenu", "WebBrowserContextMenu"}) {
+        std::unique_ptr<QMenu> menu(ide.window()->menuFromDefinition(QString::fromLatin1(name), ide.window()));
+        int keyed = 0;
+        for (QAction* item : menu->actions()) {
+            EXPECT_TRUE(item->shortcut().isEmpty()) << name << " " << item->text().toStdString();
+            auto* command = qobject_cast<QAction*>(GuiRegistry::find(item->objectName()));
+            if (command && command != item && !command->shortcut().isEmpty())
+                ++keyed;
+        }
+        EXPECT_GT(keyed, 0) << name;
+    }
+    // Chosen in the context menu, the command runs.
+    std::unique_ptr<QMenu> menu(ide.window()->menuFromDefinition(QStringLiteral("WebBrowserContextMenu"), ide.window()));
+    QAction* printItem = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->objectName() == QLatin1String("FilePrint"))
+            printItem = item;
+    ASSERT_NE(printItem, nullptr);
+    ASSERT_NE(printItem, ide.commands()->FilePrint);
+    ide.commands()->FilePrint->setEnabled(false);
+    EXPECT_FALSE(printItem->isEnabled());
+    ide.commands()->FilePrint->setEnabled(true);
+    QSignalSpy runs(ide.commands()->FilePrint, &QAction::triggered);
+    // Nothing to print: the command only says so.
+    printItem->trigger();
+    EXPECT_EQ(runs.size(), 1);
 }
 
 TEST(MainWindowStart, StatusBarFollowsItsOption)

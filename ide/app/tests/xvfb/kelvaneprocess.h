@@ -94,6 +94,7 @@ public:
         process.setArguments(arguments);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
+        process.waitForStarted();
     }
     ~Kelvane()
     {
