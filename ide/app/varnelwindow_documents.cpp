@@ -161,9 +161,12 @@ QMessageBox* VarnelWindow::makeAsciiQuestion(QWidget* parent, const QString& pat
                                 QStringLiteral("The file ") + path +
                                     QStringLiteral(" does not appear to be plain ASCII.  How would you like to open this file?"),
                                 QMessageBox::NoButton, parent);
+    // Each button carries the answer asciiQuestion gives for it.
     QAbstractButton* binary = box->addButton(QStringLiteral("As &Binary"), QMessageBox::AcceptRole);
-    box->addButton(QStringLiteral("As &Text"), QMessageBox::AcceptRole);
+    binary->setProperty("answer", 0);
+    box->addButton(QStringLiteral("As &Text"), QMessageBox::AcceptRole)->setProperty("answer", 1);
     QAbstractButton* cancel = box->addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    cancel->setProperty("answer", 2);
     box->setDefaultButton(static_cast<QPushButton*>(binary));
     box->setEscapeButton(cancel);
     return box;
@@ -173,9 +176,7 @@ int VarnelWindow::asciiQuestion(QWidget* parent, const QString& path)
 {
     const std::unique_ptr<QMessageBox> box(makeAsciiQuestion(parent, path));
     box->exec();
-    // Its buttons in order: As Binary, As Text, Cancel.
-    const int chosen = int(box->buttons().indexOf(box->clickedButton()));
-    return chosen == 0 || chosen == 1 ? chosen : 2;
+    return box->clickedButton() ? box->clickedButton()->property("answer").toInt() : 2;
 }
 
 Edit* VarnelWindow::openFile(const Path& path, bool addToRecentFiles, Edit::ModState state)

@@ -13,7 +13,8 @@ public:
     explicit PaneDouble(QWidget* parent, const QString& what) : QWidget(parent)
     {
         auto* column = new QVBoxLayout(this);
-        auto* label = new QLabel(what, this);
+        // Never passed off as the real window: it says it is not there yet.
+        auto* label = new QLabel(what + QStringLiteral("\n(not available in this version yet)"), this);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         label->setEnabled(false);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFileDevice>
 #include <QLineEdit>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -118,7 +119,11 @@ TEST(MainWindowStart, ContextMenusShowNoKeysAndTheCommandsKeepThem)
     EXPECT_FALSE(printItem->isEnabled());
     ide.commands()->FilePrint->setEnabled(true);
     QSignalSpy runs(ide.commands()->FilePrint, &QAction::triggered);
-    // Nothing to print: the command only says so.
+    // The print dialog of the help page it brings up is cancelled.
+    guitest::whenModal([](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    });
     printItem->trigger();
     EXPECT_EQ(runs.size(), 1);
 }
