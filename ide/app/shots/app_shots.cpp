@@ -1,6 +1,8 @@
 // Pictures of the IDE as start-up builds it, for ./dev shots: the main window with a document, the
 // undo drop-down, the help browser, the question about a file that is not plain ASCII, the print
 // preview and the recent-files menu.
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -44,21 +46,17 @@ const QByteArray kSource =
     "}\n";
 
 // One IDE at a time: the shot's window is the main window, which the run deletes after the picture;
-// the rest of the IDE goes when the next shot starts.
-std::unique_ptr<IdeFixture>& current()
-{
-    static std::unique_ptr<IdeFixture> ide;
-    return ide;
-}
-
+// the rest of the IDE goes when the next shot starts. The last stays for the process's end, as its
+// registry entries must not outlive the registry in the exit handlers.
 IdeFixture& freshIde()
 {
+    static IdeFixture* current = nullptr;
     if (!qobject_cast<VarnelStyle*>(QApplication::style()))
         QApplication::setStyle(new VarnelStyle);
-    current().reset();
-    current() = std::make_unique<IdeFixture>();
-    current()->window()->resize(1240, 820);
-    return *current();
+    delete current;
+    current = new IdeFixture;
+    current->window()->resize(1240, 820);
+    return *current;
 }
 
 CodeEdit* openSource(IdeFixture& ide)
@@ -94,7 +92,8 @@ KV_SHOT(undoDropDown, "app-undo-dropdown")
     IdeFixture& ide = freshIde();
     CodeEdit* editor = openSource(ide);
     if (editor) {
-        for (const char* line : {"\nint first;", "\nint second;", "\nint third;", "\nint fourth;"}) {
+        for (const char* line : {"int first;", "int second;", "int third;", "int fourth;"}) {
+            QTest::keyClick(editor, Qt::Key_Return);
             QTest::keyClicks(editor, QString::fromLatin1(line));
             editor->insertAtCaret(QString());
         }
@@ -120,7 +119,7 @@ KV_SHOT(notPlainQuestion, "app-not-plain-ascii-question")
 {
     IdeFixture& ide = freshIde();
     openSource(ide);
-    const QString path = ide.file(QStringLiteral("caf\xc3\xa9-latin1.txt"), "caf\xe9\n");
+    const QString path = ide.file(QStringLiteral("notes-latin1.txt"), "caf\xe9\n");
     VarnelWindow* window = ide.window();
     QTimer::singleShot(150, window, [window, path] {
         QMessageBox* box = VarnelWindow::makeAsciiQuestion(window, path);
@@ -154,19 +153,18 @@ KV_SHOT(recentFilesMenu, "app-recent-files-menu")
         ide.window()->addRecentFile(ide.file(QString::fromLatin1(name), "int x;\n"));
     VarnelWindow* window = ide.window();
     QTimer::singleShot(150, window, [window] {
+        // The menu that holds the recent files: File, opened from the menu bar.
+        QMenu* recent = window->recentFilesMenu();
         QMenu* file = nullptr;
-        for (QAction* a : window->menuBar()->actions())
-            if (a->menu() && a->text() == QLatin1String("&File"))
-                file = a->menu();
+        for (QObject* o : recent->menuAction()->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                file = m;
         if (!file)
             return;
         file->popup(window->mapToGlobal(QPoint(0, window->menuBar()->height())));
-        QTimer::singleShot(150, file, [file, window] {
-            for (QAction* a : file->actions())
-                if (a->menu() == window->recentFilesMenu()) {
-                    file->setActiveAction(a);
-                    window->recentFilesMenu()->popup(file->mapToGlobal(file->actionGeometry(a).topRight()));
-                }
+        QTimer::singleShot(100, file, [file, recent] {
+            file->setActiveAction(recent->menuAction());
+            recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
         });
     });
     return window;
