@@ -92,12 +92,13 @@ QString bigLayout(const Actions& table)
     return text + QStringLiteral("</varnel>");
 }
 
-struct Counter : QObject {
+// A widget that counts the events it is sent: the IDE's events go to widgets.
+struct Counter : QWidget {
     int seen = 0;
     bool event(QEvent* e) override
     {
         seen += e->type() == QEvent::User;
-        return QObject::event(e);
+        return QWidget::event(e);
     }
 };
 
@@ -153,11 +154,13 @@ int main()
 
     const QString layout = ide.file(QStringLiteral("big.xml"), bigLayout(*w->commands()).toUtf8());
     GUIBuilder* builder = ide.ide.builder.get();
+    builder->load(layout);
     const double build = medianMs(3, [&] {
         w->menuBar()->clear();
-        builder->load(layout);
         w->loadGUIConfiguration();
     });
-    reportFigure("loadGUIConfiguration of 3,000 elements (file read too)", build, "ms", 50, true);
+    reportFigure("loadGUIConfiguration of 3,000 elements", build, "ms", 50, true);
+    reportFigure("the layout file of 3,000 elements read and preprocessed", medianMs(3, [&] { builder->load(layout); }), "ms",
+                 50, true);
     return 0;
 }

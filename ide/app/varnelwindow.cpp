@@ -617,7 +617,8 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
                 }
         updateGUI(w);
     }
-    return QMainWindow::eventFilter(watched, e);
+    // Every event of the application passes here: nothing more to do for the rest.
+    return false;
 }
 
 QMenu* VarnelWindow::createPopupMenu()
