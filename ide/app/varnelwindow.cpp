@@ -1,5 +1,6 @@
 #include "ide/app/varnelwindow.h"
 
+#include <QCloseEvent>
 #include <QApplication>
 #include <QPushButton>
 #include <QStackedWidget>

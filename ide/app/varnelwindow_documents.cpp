@@ -16,6 +16,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/editors.h"
+#include "ide/editors/binary/binaryedit.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/plainascii.h"
 #include "ide/app/recentlist.h"
@@ -548,7 +549,7 @@ void VarnelWindow::newBinaryFile()
 {
     BinaryEdit* editor = createBinaryEditor();
     const QString name = QStringLiteral("Binary%1.bin").arg(++untitledBinary);
-    editor->load(Path(name), false);
+    editor->setPath(Path(name));
     editor->setWindowIconText(name);
     addWindow(editor);
     focusEdit(editor);

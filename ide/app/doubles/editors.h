@@ -1,9 +1,7 @@
 #pragma once
-// Stand-ins for the source-file editor, the HTML editor, the binary editor, the find windows and
-// the source navigator. The source-file editor is the code editor with the workspace it was made
-// for and the path the debugger knows it by; the binary editor shows a file's bytes in hex.
-#include <QPlainTextEdit>
-
+// Stand-ins for the source-file editor, the HTML editor, the find windows and the source navigator.
+// The source-file editor is the code editor with the workspace it was made for and the path the
+// debugger knows it by.
 #include "core/qt/path.h"
 #include "ide/app/doubles/panedouble.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -37,41 +35,6 @@ class HTMLEdit : public VarnelCodeEdit {
 public:
     HTMLEdit(QWidget* parent, const char* name, Qt::WindowFlags flags) : VarnelCodeEdit(parent, name, flags, 0) {}
     Kind sessionKind() const override { return HtmlEditor; }
-};
-
-class BinaryEdit : public QPlainTextEdit, public Edit, public SessionEditor {
-    Q_OBJECT
-public:
-    BinaryEdit(QWidget* parent, const char* name, Qt::WindowFlags flags, const Path& path);
-    Kind sessionKind() const override { return BinaryEditor; }
-
-    Path fileName() const override { return file; }
-    void setDocumentState(ModState state, bool force) override;
-    bool load(const Path& path) override { return load(path, true); }
-    // With `fromDisk` false the editor only takes the name (a new untitled document).
-    bool load(const Path& path, bool fromDisk);
-    bool isModified() const override { return false; }
-    bool isReadOnly() const override { return modState != Editable; }
-    bool save() override;
-    bool saveAs(const Path& path);
-    bool close(bool alsoDelete) override;
-    void setCaption(const QString& caption) override { setWindowTitle(caption); }
-    bool isCommandEnabled(int command) override;
-    QString positionText() const override;
-
-Q_SIGNALS:
-    void editorFocused();
-    void finished();
-    void renamed(Edit* edit);
-    void saved(Edit* edit);
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-
-private:
-    Path file;
-    QByteArray bytes;
-    ModState modState = Editable;
 };
 
 class FindWindow : public PaneDouble {

@@ -18,6 +18,7 @@
 #include "ide/actions/commandconnector.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/editors.h"
+#include "ide/editors/binary/binaryedit.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/tests/appfixture.h"
