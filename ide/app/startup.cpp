@@ -20,6 +20,7 @@
 #include "ide/app/messagelog.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/varnelstyle.h"
 #include "ide/frame/windowaction.h"
@@ -87,7 +88,7 @@ const std::vector<DockRow>& rows()
         for (int i = 0; i < 4; ++i)
             r.push_back({{reg[i], regCommand[i], regName[i]}, Site::MiddleRight, 0, 0, 0, debugPane(reg[i])});
         r.push_back({{"Source Navigator", "ShowSourceNavigator", "SourceNavigator"}, Site::MiddleRight, 0, 0, 0,
-                     made<SourceBrowserWindow>()});
+                     [](VarnelWindow* w) { return new SourceBrowserWindow(w, w); }});
         r.push_back({{"Threads", "ShowThreadsWindow", "ThreadsWindow"}, Site::MiddleRight, 0, 0, 0, debugPane("Threads")});
         r.push_back({{"Call Stack", "ShowCallsWindow", "CallsWindow"}, Site::MiddleRight, 0, 0, 0, made<CallWindow>()});
         static const char* const memory[] = {"Memory 1", "Memory 2", "Memory 3", "Memory 4"};

@@ -18,6 +18,7 @@
 #include "ide/actions/commandconnector.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/sourcehistory.h"
+#include "ide/editors/navigator/sourcenavigatorhost.h"
 #include "ide/editors/codeedit/edit.h"
 #include "ide/editors/codeedit/macrocommands.h"
 #include "ide/frame/mainwindowservices.h"
@@ -58,7 +59,8 @@ class VarnelWindow : public QMainWindow,
                      public CommandHandler,
                      public LayoutHost,
                      public HelpHost,
-                     public CodeEditHost {
+                     public CodeEditHost,
+                     public SourceNavigatorHost {
     Q_OBJECT
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
@@ -174,8 +176,12 @@ public:
     QMenu* undoDropdownMenu() const { return undoMenu; }
     QMenu* redoDropdownMenu() const { return redoMenu; }
 
-    // ---- Source navigation
-    void navigateTo(const Path& path, int line, int column);
+    // ---- Source navigation (the navigator's host)
+    void navigateTo(const Path& path, int line, int column) override;
+    // The explorer's active project: none while the explorer is a stand-in.
+    ProjectElement* activeProjectElement() override { return nullptr; }
+    QString buildConfiguration() override;
+    OutputLog makeBuildLog(QWidget* parent, const QString& name) override;
     const SourceHistory& sourceHistory() const { return navigation; }
 
     // ---- Help

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QWidgetAction>
 
@@ -16,12 +17,13 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/editors.h"
-#include "ide/editors/binary/binaryedit.h"
+#include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/plainascii.h"
 #include "ide/app/recentlist.h"
 #include "ide/app/undowidget.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/frame/varneltabgroup.h"
@@ -860,6 +862,14 @@ void VarnelWindow::sourceDropBookmark()
 {
     navigation.drop(currentSourcePosition());
     updateNavigationActions();
+}
+
+QString VarnelWindow::buildConfiguration() { return configurationCombo ? configurationCombo->currentText() : QString(); }
+
+SourceNavigatorHost::OutputLog VarnelWindow::makeBuildLog(QWidget* parent, const QString& name)
+{
+    auto* log = new BuildLog(parent, name.toUtf8().constData());
+    return {log, log};
 }
 
 void VarnelWindow::navigateTo(const Path& path, int line, int column)

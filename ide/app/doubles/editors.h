@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the source-file editor, the HTML editor, the find windows and the source navigator.
+// Stand-ins for the source-file editor, the HTML editor and the find windows.
 // The source-file editor is the code editor with the workspace it was made for and the path the
 // debugger knows it by.
 #include "core/qt/path.h"
@@ -41,14 +41,6 @@ class FindWindow : public PaneDouble {
     Q_OBJECT
 public:
     explicit FindWindow(QWidget* parent) : PaneDouble(parent, QStringLiteral("Find And Replace")) {}
-};
-
-class SourceBrowserWindow : public PaneDouble {
-    Q_OBJECT
-public:
-    explicit SourceBrowserWindow(QWidget* parent) : PaneDouble(parent, QStringLiteral("Source Navigator")) {}
-public Q_SLOTS:
-    void invalidate() { record("invalidate"); }
 };
 
 // The find-in-files dialog: its find text and folder, shown by the find commands.

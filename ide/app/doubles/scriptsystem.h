@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "ide/app/doubles/panedouble.h"
+#include "ide/editors/navigator/core/sourcebrowserparser.h"
 #include "script/scriptsystem.h"
 
 class VarnelScriptSystem : public ScriptSystem {
@@ -24,7 +25,8 @@ public Q_SLOTS:
     void requestStop() override { stopped = true; }
 };
 
-class BuildLog : public PaneDouble {
+// The build system's output log: what the wiring and the navigator write to it is recorded.
+class BuildLog : public PaneDouble, public SourceBrowserLog {
     Q_OBJECT
 public:
     explicit BuildLog(QWidget* parent = nullptr, const char* name = nullptr)
@@ -35,5 +37,11 @@ public:
 public Q_SLOTS:
     void addMessage(const QString& text) { calls << QStringLiteral("addMessage ") + text; }
     void addError(const QString& text) { calls << QStringLiteral("addError ") + text; }
-    void clear() { record("clear"); }
+    void clear() override { record("clear"); }
+
+public:
+    void beginGroup(const QString& text, int) override { calls << QStringLiteral("beginGroup ") + text; }
+    void endGroup() override { record("endGroup"); }
+    void addMessage(const QString& text, int) override { calls << QStringLiteral("addMessage ") + text; }
+    void addResult(const DiagnosticData&, int) override { record("addResult"); }
 };

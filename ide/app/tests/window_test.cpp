@@ -19,6 +19,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/editors.h"
 #include "ide/editors/binary/binaryedit.h"
+#include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/tests/appfixture.h"
@@ -127,6 +128,21 @@ TEST(MainWindowStart, ContextMenusShowNoKeysAndTheCommandsKeepThem)
     });
     printItem->trigger();
     EXPECT_EQ(runs.size(), 1);
+}
+
+// The landed navigator sits in its dock over the main window, which answers what it asks.
+TEST(MainWindowStart, TheSourceNavigatorAsksTheMainWindow)
+{
+    IdeFixture ide;
+    auto* navigator = registered<SourceBrowserWindow>("SourceNavigator");
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->window(), ide.window());
+    EXPECT_EQ(ide.window()->activeProjectElement(), nullptr);
+    const SourceNavigatorHost::OutputLog log = ide.window()->makeBuildLog(ide.window(), QStringLiteral("navigator-log"));
+    ASSERT_NE(log.widget, nullptr);
+    ASSERT_NE(log.log, nullptr);
+    EXPECT_EQ(log.widget->objectName(), QStringLiteral("navigator-log"));
+    delete log.widget;
 }
 
 TEST(MainWindowStart, StatusBarFollowsItsOption)
