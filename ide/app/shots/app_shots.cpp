@@ -92,6 +92,7 @@ KV_SHOT(undoDropDown, "app-undo-dropdown")
     IdeFixture& ide = freshIde();
     CodeEdit* editor = openSource(ide);
     if (editor) {
+        editor->documentEnd();
         for (const char* line : {"int first;", "int second;", "int third;", "int fourth;"}) {
             QTest::keyClick(editor, Qt::Key_Return);
             QTest::keyClicks(editor, QString::fromLatin1(line));
