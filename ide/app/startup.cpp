@@ -11,7 +11,6 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/debugwindows.h"
-#include "ide/app/doubles/editors.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/guibuilder.h"
@@ -20,6 +19,13 @@
 #include "ide/app/messagelog.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/watchwindow.h"
+#include "ide/editors/find/codeeditfinddialog.h"
+#include "ide/editors/find/findwindow.h"
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/editors/text/colouriserregistry.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/varnelstyle.h"
@@ -65,14 +71,14 @@ const std::vector<DockRow>& rows()
              made<ClipboardRingWindow>()},
             {{"Windows", "WindowWindows", "windowsWindow"}, Site::MiddleRight, 0, 0, 0, made<WindowsWindow>()},
             {{"Output", "ShowOutputWindow", "OutputWindow"}, Site::Bottom, 0, 0, 0, made<OutputWindow>()},
-            {{"Find And Replace", "ShowFindWindow", "FindWindow"}, Site::TopRight, 0, 0, 0, made<FindWindow>()},
+            {{"Find And Replace", "ShowFindWindow", "FindWindow"}, Site::TopRight, 0, 0, 0, [](VarnelWindow* w) { return new FindWindow(w->findHost(), w); }},
             {{"JavaScript Console", "ShowJavaScriptConsoleWindow", "JavaScriptConsoleWindow"}, Site::Bottom, 0, 0, 0,
              made<JavaScriptConsoleWindow>()},
             {{"Symbol Browser", "ShowSymbolsWindow", "SymbolsWindow"}, Site::MiddleRight, 0, 0, 0, made<SymbolsWindow>()},
             {{"Breakpoints", "ShowBreakpointsWindow", "BreakpointsWindow"}, Site::MiddleRight, 0, 0, 0,
              made<BreakpointWindow>()},
-            {{"Locals", "ShowLocalsWindow", "LocalsWindow"}, Site::MiddleRight, 0, 1, 0, debugPane("Locals")},
-            {{"Globals", "ShowGlobalsWindow", "GlobalsWindow"}, Site::MiddleRight, 0, 0, 0, debugPane("Globals")},
+            {{"Locals", "ShowLocalsWindow", "LocalsWindow"}, Site::MiddleRight, 0, 1, 0, made<LocalsWindow>()},
+            {{"Globals", "ShowGlobalsWindow", "GlobalsWindow"}, Site::MiddleRight, 0, 0, 0, made<GlobalsWindow>()},
             {{"Autos", "ShowAutosWindow", "AutosWindow"}, Site::Bottom, 0, 0, 0, made<AutosWindow>()},
         };
         static const char* const watch[] = {"Watch 1", "Watch 2", "Watch 3", "Watch 4"};
@@ -80,7 +86,7 @@ const std::vector<DockRow>& rows()
         static const char* const watchName[] = {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"};
         for (int i = 0; i < 4; ++i)
             r.push_back({{watch[i], watchCommand[i], watchName[i]}, Site::Bottom, 0, 0, 0,
-                         [i](VarnelWindow* w) { return new WatchWindow(w, QString::fromLatin1(watch[i])); }});
+                         [](VarnelWindow* w) { return new WatchWindow(w, nullptr, true); }});
         static const char* const reg[] = {"Registers 1", "Registers 2", "Registers 3", "Registers 4"};
         static const char* const regCommand[] = {"ShowRegister1Window", "ShowRegister2Window", "ShowRegister3Window",
                                                  "ShowRegister4Window"};
@@ -127,6 +133,9 @@ void createDockWindows(VarnelWindow* window)
             w->setWindowIcon(command->icon());
         window->addDockWindow(w, row.site, row.editing, row.debug, row.fullScreen);
         GuiRegistry::registerObject(w, QString::fromLatin1(row.names.registryName));
+        // Watches added from the editors go to Watch 1 until another watch window takes them.
+        if (qstrcmp(row.names.registryName, "Watch1Window") == 0)
+            WatchWindow::setCurrentWatchWindow(qobject_cast<WatchWindow*>(w));
         if (command) {
             auto* focus = new WindowAction(window, w);
             QObject::connect(command, &QAction::triggered, focus, &WindowAction::focus);
@@ -175,6 +184,11 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ide.buildLog = new BuildLog(nullptr);
     auto* window = new VarnelWindow;
     ide.window = window;
+    VarnelCodeEdit::editorProperties();
+    CodeEditFindDialog::install();
+    // The source editors colour their files by extension from these (once a process).
+    if (!colouriserRegistry().colouriserForExtension(QStringLiteral("c")))
+        registerStandardColourisers(colouriserRegistry());
     ide.builder->setHost(window);
     window->setBuildLog(ide.buildLog);
     ide.buildLog->setParent(window, Qt::Widget);
@@ -273,12 +287,17 @@ int kelvaneMain(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100 - int(settle.elapsed()));
         if (CodeEdit* editor = ide.window->activeCodeEdit(true))
             ide.window->focusEdit(editor);
-        QStringList docked;
+        QStringList docked, standIns;
         for (const DockWindowRow& row : dockWindowRows())
-            if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QString::fromLatin1(row.registryName))))
+            if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QString::fromLatin1(row.registryName)))) {
                 if (w->window() == ide.window.data())
                     docked << w->windowTitle();
+                if (w->inherits("PaneDouble"))
+                    standIns << w->windowTitle();
+            }
         qInfo().noquote() << QStringLiteral("kelvane: dock windows: ") + docked.join(QLatin1Char('|'));
+        // The windows that are not in this version yet, as their panes say.
+        qInfo().noquote() << QStringLiteral("kelvane: stand-ins: ") + standIns.join(QLatin1Char('|'));
         qInfo().noquote() << QStringLiteral("kelvane: running");
         status = app.exec();
     } catch (...) {

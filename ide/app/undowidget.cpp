@@ -40,7 +40,7 @@ void QMyListBox::mouseReleaseEvent(QMouseEvent* e)
     QListWidgetItem* under = itemAt(e->position().toPoint());
     if (!under || e->button() != Qt::LeftButton)
         return;
-    emit selected(row(under));
+    Q_EMIT selected(row(under));
     if (isVisible() && parentWidget())
         if (auto* menu = qobject_cast<QMenu*>(parentWidget()->parentWidget()))
             menu->close();

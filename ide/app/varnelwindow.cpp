@@ -23,11 +23,12 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/editors.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/installdir.h"
+#include "ide/app/mainhosts.h"
+#include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/varneldocksite.h"
@@ -55,6 +56,9 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     setObjectName(QStringLiteral("varnel-window"));
     setMainWindowServices(this);
     setHelpHost(this);
+    // Before any debugger window: they bind to its session signals when they are made.
+    new MainDebugHost(this);
+    finds = std::make_unique<MainFindHost>(this);
 
     table = new Actions(this);
     Actions::setInstance(table);
@@ -104,6 +108,8 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     connect(this, &VarnelWindow::message, this, &VarnelWindow::showMessage);
 
     setWebBrowserTextSize(8);
+    findFiles = new FindFilesDialog(finds.get(), this);
+    connect(findFiles, &FindFilesDialog::message, this, &VarnelWindow::showMessage);
 
     // Recording: nothing to stop until something starts.
     table->MacroStartRecording->setEnabled(true);
@@ -496,6 +502,8 @@ void VarnelWindow::addFavorite(const QString& title, const QString& url)
 void VarnelWindow::splashMessage(const QString&) {}
 
 void VarnelWindow::setHelpSystem(HelpSystem* system) { help = system; }
+
+FindHost* VarnelWindow::findHost() const { return finds.get(); }
 
 QWidget* VarnelWindow::createProjectWindow()
 {

@@ -29,10 +29,13 @@ class Actions;
 class BinaryEdit;
 class CodeEdit;
 class DropdownAction;
+class FindFilesDialog;
+class FindHost;
 class FileDialog;
 class HelpSystem;
 class HelpView;
 class HTMLEdit;
+class MainFindHost;
 class OutputWindow;
 class PDFViewer;
 class ProjectElement;
@@ -81,6 +84,9 @@ public:
     void setHelpSystem(HelpSystem* system);
     void setBuildLog(QWidget* log) { buildLog = log; }
     QWidget* targetLog() const { return targetLogPane; }
+    // What the find windows ask of the main window.
+    FindHost* findHost() const;
+    FindFilesDialog* findFilesDialog() const { return findFiles; }
 
     // ---- Construction helpers start-up calls
     // Called once after the GUI configuration is loaded: every row of wiring.def and the links
@@ -530,6 +536,8 @@ private:
     int workspaceMode = 1;
     int state = 0;
     FileDialog* fileDialog = nullptr;
+    std::unique_ptr<MainFindHost> finds;
+    FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
     QString fileDialogDefaultFilter;
     QString activeProjectName;

@@ -16,7 +16,6 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/editors.h"
 #include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/plainascii.h"
@@ -25,6 +24,7 @@
 #include "ide/app/varnelwindow.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
+#include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/frame/varneltabgroup.h"
 #include "ide/help/helpview.h"
@@ -38,6 +38,9 @@ namespace {
 EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 QString fileNameOf(const Path& path) { return QFileInfo(path.nativePath()).fileName(); }
+
+// The path an editor stands for: a located source's debug path, else its own file.
+Path standsFor(const VarnelCodeEdit* editor) { return editor->path().isEmpty() ? editor->fileName() : editor->path(); }
 
 // The solution file type: opening it loads the solution.
 class ProjectFileType : public FileType {
@@ -284,7 +287,7 @@ Editor* VarnelWindow::openIn(const Path& path, bool addToRecent, Edit::ModState 
         editor->setWindowIcon(shown);
     editor->setDocumentState(state, true);
     if constexpr (!std::is_same_v<Editor, BinaryEdit>)
-        editor->markBuildErrors();
+        editor->markErrorLines();
     addWindow(editor);
     focusEdit(editor);
     if (addToRecent)
@@ -296,7 +299,7 @@ Edit* VarnelWindow::openTextFile(const Path& path, bool addToRecentFiles, Edit::
 {
     // An editor that stands for this path while it shows another file stands for its own again.
     for (VarnelCodeEdit* e : codeEditors())
-        if (e->path() == path && e->fileName() != path)
+        if (standsFor(e) == path && e->fileName() != path)
             e->setPath(e->fileName());
     if (Edit* open = findEditor(path); open && !dynamic_cast<CodeEdit*>(open)) {
         QMessageBox::warning(this, QStringLiteral("Cannot open ") + fileNameOf(path),
@@ -329,7 +332,7 @@ Edit* VarnelWindow::openTextFileChecked(const Path& path)
         delete editor;
         return nullptr;
     }
-    editor->markBuildErrors();
+    editor->markErrorLines();
     addWindow(editor);
     focusEdit(editor);
     addRecentFile(path.nativePath());
@@ -424,7 +427,7 @@ Edit* VarnelWindow::findEditor(const Path& path)
 VarnelCodeEdit* VarnelWindow::findCodeEditor(const Path& path, int workspaceId) const
 {
     for (VarnelCodeEdit* e : codeEditors())
-        if (e->workspaceId() == workspaceId && e->path() == path)
+        if (e->workspaceId() == workspaceId && standsFor(e) == path)
             return e;
     return nullptr;
 }
@@ -490,14 +493,14 @@ void VarnelWindow::editorRenamed(Edit*) { updateGUI(); }
 void VarnelWindow::editorSaved(Edit* edit)
 {
     if (edit)
-        emit fileSaved(edit->fileName());
+        Q_EMIT fileSaved(edit->fileName());
     updateGUI();
 }
 
 void VarnelWindow::editorLinesChanged(int first, int count)
 {
     if (auto* code = qobject_cast<VarnelCodeEdit*>(sender()))
-        emit fileLinesChanged(code->path(), first, count);
+        Q_EMIT fileLinesChanged(standsFor(code), first, count);
 }
 
 void VarnelWindow::editorDestroyed(QObject* window)
@@ -821,7 +824,7 @@ std::optional<SourcePosition> VarnelWindow::currentSourcePosition()
     if (!editor)
         return std::nullopt;
     const QCodeBufferPosition caret = editor->caretPosition();
-    return SourcePosition{editor->path(), caret.line, caret.column};
+    return SourcePosition{standsFor(editor), caret.line, caret.column};
 }
 
 bool VarnelWindow::showSourcePosition(const SourcePosition& position, bool centre)

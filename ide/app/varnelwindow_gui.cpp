@@ -17,7 +17,9 @@
 #include "core/qt/textutil.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/editors.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/diffview/diffdocument.h"
+#include "ide/editors/find/findfilesdialog.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
@@ -351,7 +353,7 @@ bool VarnelWindow::printTo(QPrinter* printer)
 {
     PrintInterface* target = printTargetOf(this);
     return target && runPrintCommand(target, this, EnvironmentSettings::instance(),
-                                     [this](const QString& text) { emit message(text); }, printer);
+                                     [this](const QString& text) { Q_EMIT message(text); }, printer);
 }
 
 void VarnelWindow::printPreview()
@@ -384,12 +386,11 @@ void VarnelWindow::pageSetup()
 void VarnelWindow::findInFiles()
 {
     saveAll();
-    auto* dialog = findChild<FindFilesDialog*>();
-    if (!dialog)
-        dialog = new FindFilesDialog(this);
     if (CodeEdit* code = activeCodeEdit(true))
-        dialog->setFindText(code->selectedWord());
-    dialog->show();
+        findFiles->setFindText(code->selectedWord());
+    findFiles->show();
+    findFiles->raise();
+    findFiles->activateWindow();
 }
 
 void VarnelWindow::findInProjectDirectoryFiles() { findInFiles(); }
@@ -398,7 +399,13 @@ void VarnelWindow::replaceInFiles() { findInFiles(); }
 
 void VarnelWindow::toolDiffClicked()
 {
-    statusMessage(NoteMessage, QStringLiteral("File comparison is not available in this version."));
+    auto* comparison = new DiffDocument(this, nullptr, {});
+    comparison->setAttribute(Qt::WA_DeleteOnClose);
+    comparison->setWindowIcon(table->NewFileComparison->icon());
+    comparison->setWindowTitle(QStringLiteral("File Comparison"));
+    connect(comparison, &DiffDocument::message, this, &VarnelWindow::showMessage);
+    connect(comparison, &DiffDocument::note, this, &VarnelWindow::showNote);
+    addWindow(comparison);
 }
 
 void VarnelWindow::viewEditorProperties()

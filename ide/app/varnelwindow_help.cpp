@@ -129,7 +129,7 @@ void VarnelWindow::showURL(const QString& url, bool addToHistory, bool showWindo
         showHelpPage(url, addToHistory);
         if (showWindow && helpView)
             focusWindow(helpView);
-        emit message(QString());
+        Q_EMIT message(QString());
         break;
     case LinkKind::Solution:
         if (loadSolution(d.target)) {
@@ -169,7 +169,7 @@ void VarnelWindow::showHelpPage(const QString& url, bool addToHistory)
     const QString anchor = hash < 0 ? QString() : url.mid(hash);
     if (url == shownUrl && anchor.isEmpty())
         return;
-    emit message(QStringLiteral("Opening document, please wait..."));
+    Q_EMIT message(QStringLiteral("Opening document, please wait..."));
     HelpView* view = helpWindow();
     view->setWindowTitle(QStringLiteral("Help"));
     HelpContentsWidget* contents = help ? help->contentsWindow() : nullptr;

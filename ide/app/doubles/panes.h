@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the tool panes: Properties, Terminal Emulator, Favorites, Clipboard Ring, JavaScript
 // Console, Tip of the Day and Bookmarks.
+#include "core/qt/path.h"
 #include "ide/app/doubles/panedouble.h"
 
 class PropertiesWindow : public PaneDouble {

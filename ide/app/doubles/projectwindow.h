@@ -17,7 +17,7 @@ public:
         calls << QStringLiteral("loadSolution ") + path;
         solution = QFileInfo(path).isFile() ? path : QString();
         if (solution.isEmpty())
-            emit message(QStringLiteral("Project load failed"));
+            Q_EMIT message(QStringLiteral("Project load failed"));
         return !solution.isEmpty();
     }
     void closeSolution()

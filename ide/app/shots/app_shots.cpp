@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "ide/app/doubles/editors.h"
+#include "ide/editors/source/varnelcodeedit.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/frame/varnelstyle.h"

@@ -1,6 +1,8 @@
 // The main window as start-up builds it, driven offscreen with real keys and mouse: its commands,
 // documents, undo drop-down, recording, insert macros, help browser, recent files and the reload
 // of files changed on disk.
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDevice>
@@ -17,8 +19,17 @@
 
 #include "ide/actions/commandconnector.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/editors.h"
+#include "ide/app/mainhosts.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/watchwindow.h"
 #include "ide/editors/binary/binaryedit.h"
+#include "ide/editors/diffview/diffdocument.h"
+#include "ide/editors/find/findcombobox.h"
+#include "ide/editors/find/findfilesdialog.h"
+#include "ide/editors/find/findwindow.h"
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/options/propertyactions.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/projectwindow.h"
@@ -165,19 +176,32 @@ TEST(MainWindowStart, NoLayoutFileBuildsNothing)
     EXPECT_EQ(ide.window.data(), nullptr);
 }
 
+TEST(MainWindowStart, TheDebuggerAndFindWindowsAreTheRealOnes)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    EXPECT_EQ(registered<BreakpointWindow>("BreakpointsWindow"), BreakpointWindow::instance());
+    EXPECT_NE(registered<CallWindow>("CallsWindow"), nullptr);
+    EXPECT_NE(registered<LocalsWindow>("LocalsWindow"), nullptr);
+    EXPECT_NE(registered<GlobalsWindow>("GlobalsWindow"), nullptr);
+    EXPECT_NE(registered<AutosWindow>("AutosWindow"), nullptr);
+    EXPECT_NE(registered<FindWindow>("FindWindow"), nullptr);
+    for (const char* name : {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"})
+        EXPECT_NE(registered<WatchWindow>(name), nullptr) << name;
+    EXPECT_EQ(WatchWindow::currentWatchWindow(), registered<WatchWindow>("Watch1Window"));
+    EXPECT_EQ(registered<BreakpointWindow>("BreakpointsWindow")->window(), ide.window());
+}
+
 TEST(MainWindowWiring, RowsReachTheirReceivers)
 {
     IdeFixture ide;
     Actions* table = ide.commands();
     auto* bookmarks = registered<BookmarksWindow>("BookmarksWindow");
     auto* ring = registered<ClipboardRingWindow>("clipboardRingWindow");
-    auto* breakpoints = registered<PaneDouble>("BreakpointsWindow");
     table->BookmarkGoTo7->activate();
     table->EditClearClipboardRing->activate();
-    table->BreakpointGoToPrev->activate();
     EXPECT_EQ(bookmarks->calls, QStringList{QStringLiteral("goToBookmark7")});
     EXPECT_EQ(ring->calls, QStringList{QStringLiteral("clearRing")});
-    EXPECT_EQ(breakpoints->calls, QStringList{QStringLiteral("previousBreakpoint")});
 
     // A main-window row, and a row forwarded to the focus widget.
     table->FileNewBlankFile->activate();
@@ -190,10 +214,88 @@ TEST(MainWindowWiring, RowsReachTheirReceivers)
     table->EditCopy->activate();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copied text"));
 
-    // Links between the panes: a changed line count reaches the breakpoints, bookmarks and watches.
-    emit ide.window()->fileLinesChanged(Path(QStringLiteral("/a.c")), 3, 2);
-    EXPECT_TRUE(breakpoints->calls.contains(QStringLiteral("editorLinesChanged /a.c 3 2")));
-    EXPECT_TRUE(registered<PaneDouble>("Watch4Window")->calls.contains(QStringLiteral("editorLinesChanged /a.c 3 2")));
+    // A row to the Breakpoints window: the previous breakpoint opens its file at its line.
+    const QString source = ide.file(QStringLiteral("loop.c"), QByteArray("int i;\n").repeated(12));
+    BreakpointWindow* breakpoints = BreakpointWindow::instance();
+    ASSERT_NE(breakpoints, nullptr);
+    breakpoints->setBreakpoint(Path(source), 5, 0, 2);
+    breakpoints->setBreakpoint(Path(source), 9, 0, 2);
+    table->BreakpointGoToPrev->activate();
+    auto* located = qobject_cast<VarnelCodeEdit*>(ide.window()->activeCodeEdit(false));
+    ASSERT_NE(located, nullptr);
+    EXPECT_EQ(located->fileName(), Path(source));
+    EXPECT_EQ(located->caretPosition().line, 4);
+
+    // Links between the panes: inserted lines move the breakpoints below them, not those above.
+    Q_EMIT ide.window()->fileLinesChanged(Path(source), 7, 2);
+    QList<int> lines;
+    for (BreakpointListItem* b : breakpoints->breakpoints())
+        lines << b->line;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (QList<int>{5, 11}));
+}
+
+TEST(Documents, ACSourceOpensInTheSourceEditorInItsColours)
+{
+    IdeFixture ide;
+    const QByteArray text = "int count; /* the number of ticks */\n#define TICKS 10\n";
+    // The same text as plain text and as C: only the C source has coloured words.
+    auto saturated = [&](const QString& name) {
+        auto* editor = dynamic_cast<VarnelCodeEdit*>(ide.window()->openFile(Path(ide.file(name, text)), true, Edit::Editable));
+        EXPECT_NE(editor, nullptr) << name.toStdString();
+        if (!editor)
+            return -1;
+        editor->resize(500, 120);
+        const QImage shot = editor->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (QColor(shot.pixel(x, y)).hsvSaturation() > 120 && QColor(shot.pixel(x, y)).value() > 60)
+                    ++n;
+        return n;
+    };
+    const int plain = saturated(QStringLiteral("notes.txt"));
+    const int c = saturated(QStringLiteral("ticks.c"));
+    EXPECT_GT(c, plain + 50) << "plain " << plain << ", C " << c;
+}
+
+TEST(Tools, FindInFilesListsEachMatchInAnOutputPane)
+{
+    IdeFixture ide;
+    const QString folder = ide.scratchPath(QStringLiteral("src"));
+    apptest::writeFile(folder + QStringLiteral("/a.c"), "int x;\nint needle;\n");
+    apptest::writeFile(folder + QStringLiteral("/b.c"), "int y;\n");
+    // The word at the caret of the active editor is what the dialog looks for.
+    ASSERT_NE(ide.window()->openFile(Path(ide.file(QStringLiteral("word.txt"), "needle\n")), true, Edit::Editable), nullptr);
+    ide.commands()->ToolFindInFiles->activate();
+    FindFilesDialog* dialog = ide.window()->findFilesDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findCombo()->currentText(), QStringLiteral("needle"));
+    dialog->setFolder(folder);
+    dialog->typesCombo()->setEditText(QStringLiteral("*.c"));
+    QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isSearching());
+
+    const QList<SearchResultsLog*> logs = ide.window()->findChildren<SearchResultsLog*>();
+    ASSERT_EQ(logs.size(), 1);
+    QStringList lines;
+    for (int i = 0; i < logs.first()->lineCount(); ++i)
+        lines << logs.first()->line(i);
+    const QString shown = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(folder + QStringLiteral("/a.c(2): int needle;"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("b.c"))) << shown.toStdString();
+    EXPECT_TRUE(logs.first()->isVisible());
+}
+
+TEST(Tools, NewFileComparisonOpensTheComparisonDocument)
+{
+    IdeFixture ide;
+    ide.window()->toolDiffClicked();
+    auto* comparison = qobject_cast<DiffDocument*>(ide.window()->activeDocumentWindow());
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_EQ(comparison->windowTitle(), QStringLiteral("File Comparison"));
+    EXPECT_TRUE(comparison->isVisible());
+    EXPECT_TRUE(comparison->testAttribute(Qt::WA_DeleteOnClose));
 }
 
 TEST(MainWindowWiring, BuildCommandsKeepTheirPositionsThoughNamesAreShared)
@@ -436,7 +538,7 @@ TEST(Help, CommandLinksActOnlyOnInstalledAndGeneratedPages)
         view->view()->selectAll();
         view->view()->setFocus();
         QApplication::clipboard()->clear();
-        emit view->linkClicked(QStringLiteral("action://Edit/Copy"));
+        Q_EMIT view->linkClicked(QStringLiteral("action://Edit/Copy"));
         return QApplication::clipboard()->text();
     };
     EXPECT_TRUE(copyLinkOn(ide.installation.html() + QStringLiteral("/index.htm")).contains(QStringLiteral("Kelvane")));
@@ -445,7 +547,7 @@ TEST(Help, CommandLinksActOnlyOnInstalledAndGeneratedPages)
     EXPECT_TRUE(statusText(w).contains(QStringLiteral("action://Edit/Copy")));
     // A plain link on an outside page is still followed.
     const QString other = ide.file(QStringLiteral("other.htm"), "<html><body>other</body></html>");
-    emit w->existingHelpWindow()->linkClicked(other);
+    Q_EMIT w->existingHelpWindow()->linkClicked(other);
     EXPECT_EQ(w->currentURL(), other);
 }
 
