@@ -126,6 +126,7 @@ public:
     DebugFrame* frameAt(int index) override;
     void showContextAt(unsigned address) override;
     void showRegisterContext(int registers) override;
+    void locateRegisters(const QList<unsigned>& values) override;
     void refreshContext() override;
     bool setNextStatement(debugMode mode, const QString* reserved, const QString& file, int line) override;
     void endSession() override;

@@ -1,5 +1,7 @@
 // The running half of the KVAX debugger: starting, stopping and stepping the program, the timer
 // that notices stops, the call stack after a stop, and the program's debug I/O requests.
+#include <algorithm>
+
 #include <QDir>
 #include <QTimer>
 
@@ -8,6 +10,7 @@
 #include "debugger/debugger_limits.h"
 #include "debugger/debuggerhost.h"
 #include "debugger/kvaxdebugger.h"
+#include "targets/registers/targetregisterinterface.h"
 #include "objformat/kvax/kvax.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/services/kvax_module_cache.h"
@@ -67,6 +70,19 @@ void KVAXDebugger::refreshContext()
 void KVAXDebugger::showContextAt(unsigned address) { setCallStack(new DebugFrame(registersAt(address), false)); }
 
 void KVAXDebugger::showRegisterContext(int argument) { setCallStack(new DebugFrame(newRegisters(argument), false)); }
+
+void KVAXDebugger::locateRegisters(const QList<unsigned>& values)
+{
+    TargetInterface* t = target();
+    TargetRegisterInterface* live = t ? t->registers() : nullptr;
+    if (!live)
+        return;
+    TargetRegisterInterface* located = registersAt(live->pc());
+    const int count = std::min(located->count(), live->count());
+    for (int i = 0; i < count; ++i)
+        located->setValue(i, i < values.size() ? values[i] : live->value(i));
+    setCallStack(new DebugFrame(located, false));
+}
 
 bool KVAXDebugger::setNextStatement(debugMode mode, const QString* reserved, const QString& file, int line)
 {

@@ -132,6 +132,9 @@ public:
     virtual bool sourceText(debugMode mode, const QString& name, QStringList* lines) = 0;
     virtual void showContextAt(unsigned address) = 0;
     virtual void showRegisterContext(int registers) = 0;
+    // Views the program as at these register values, in registerNames order (values left out keep
+    // the target's): the call stack is unwound from them; the target's registers stay as they are.
+    virtual void locateRegisters(const QList<unsigned>& values) { Q_UNUSED(values); }
     virtual void refreshContext() = 0;
     virtual bool locateAddress(debugMode* mode, unsigned address, int reserved, QString* file, QString* function,
                                int* line) = 0;

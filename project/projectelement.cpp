@@ -86,6 +86,16 @@ void ProjectElement::appendChild(ProjectElement* child)
     modified = true;
 }
 
+bool ProjectElement::hasChildNamed(const ProjectElement* element, const QString& name, const ProjectElement* except)
+{
+    if (!element)
+        return false;
+    for (const ProjectElement* c = element->firstChild; c; c = c->nextSibling)
+        if (c != except && c->name() == name)
+            return true;
+    return false;
+}
+
 void ProjectElement::removeChild(ProjectElement* child)
 {
     for (ProjectElement** link = &firstChild; *link; link = &(*link)->nextSibling) {

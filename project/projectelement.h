@@ -42,6 +42,9 @@ public:
     void appendChild(ProjectElement* child);
     // Unlinks the child (not freed, keeps its subtree); the node is then modified.
     void removeChild(ProjectElement* child);
+    // Whether a direct child other than `except` has that Name; false for a null element.
+    static bool hasChildNamed(const ProjectElement* element, const QString& name,
+                              const ProjectElement* except = nullptr);
     // The configuration child registered under that name, or null.
     ProjectElement* configuration(const QString& name) const { return configurations.value(name); }
 

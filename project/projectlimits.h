@@ -24,3 +24,15 @@ inline constexpr int kMaxImportDepth = 64;
 // Nesting of a solution's elements, imported solutions included: each file is bounded by the XML
 // reader, and this bounds the tree that files importing files build (the tree is walked recursively).
 inline constexpr int kMaxSolutionDepth = 1024;
+
+// Support packages: members of one package. A board's package holds a few hundred files; every member
+// is checked before anything is written, so the table is held whole (about 1 KB a row).
+inline constexpr int kMaxPackageMembers = 100000;
+
+// New-project templates: the folders, files, properties and configurations one "project" element of
+// the template data may give a new project (each becomes an element or a value, about 2 KB), and how
+// deep its folders may nest (the wizard walks them recursively).
+inline constexpr int kMaxTemplateItems = 20000;
+inline constexpr int kMaxTemplateDepth = 64;
+// A file the wizard copies into the new project from its template's "source": read whole.
+inline constexpr qint64 kMaxTemplateSourceBytes = 64LL * 1024 * 1024;

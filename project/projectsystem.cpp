@@ -245,9 +245,14 @@ void ProjectSystem::saveSolution()
 
 bool ProjectSystem::saveProjectFileAs(ProjectElement* solution, const QString& path)
 {
+    QByteArray bytes;
+    if (!solutionFileBytes(solution, bytes))
+        throw SolutionSaveError(solution, lastWriteError, path);
+    QString reason;
+    if (replaceWholeFile(path, bytes, &reason) != FileWrite::Written)
+        throw SolutionSaveError(solution, reason, path);
     solution->setFilePath(path);
-    if (!writeSolutionFile(solution))
-        throw SolutionSaveError(solution, lastWriteError);
+    clearFileModified(solution);
     return true;
 }
 
@@ -380,6 +385,13 @@ void ProjectSystem::removeElement(ProjectElement* node, bool deleteIt)
     if (deleteIt)
         delete node;
     if (indexed)
+        reindex();
+}
+
+void ProjectSystem::insertElement(ProjectElement* parent, ProjectElement* node)
+{
+    parent->appendChild(node);
+    if (node->kind == ProjectElement::Project || node->kind == ProjectElement::Solution)
         reindex();
 }
 

@@ -78,6 +78,9 @@ public:
     void openSolution(const QString& fileName);
     void closeSolution();
     void saveSolution();
+    // Writes the solution to the path, beside it first and then renamed into place (an existing file
+    // we may not write is replaced too); the solution takes the path only once it is written. Throws
+    // SolutionSaveError naming the path; the old file and path are then as they were.
     bool saveProjectFileAs(ProjectElement* solution, const QString& path);
     ProjectElement* importSolution(ProjectElement* parent, const QString& fileName);
     bool isModified() const;
@@ -98,6 +101,9 @@ public:
     ProjectElement* addFileByFilter(ProjectElement* parent, const QString& path);
     void storeFilePath(ProjectElement* file, const QString& path);
     void removeElement(ProjectElement* node, bool deleteIt);
+    // Links a node (with its subtree) back as the parent's last child; re-indexes for projects and
+    // solutions, as removeElement does when one goes.
+    void insertElement(ProjectElement* parent, ProjectElement* node);
     void renameElement(ProjectElement* node, const QString& name);
     void reindex();
     // Removes, from the node's subtree, every configuration node of that name (exact case).
@@ -160,6 +166,8 @@ public:
     void upgradeElement(QDomDocument& document, QDomElement element);
     // False when the file was not written (writeError() says why); the old file is then unchanged.
     bool writeSolutionFile(ProjectElement* node);
+    // The text of the node's solution file; false with writeError() set when it cannot be made.
+    bool solutionFileBytes(ProjectElement* node, QByteArray& bytes);
     XMLElement* elementToDom(XMLDocument& document, const ProjectElement* node) const;
     QString writeError() const { return lastWriteError; }
     const QMap<QString, QString>& identifierMap() const { return identifiers; }

@@ -58,11 +58,19 @@ std::unique_ptr<TemplateNode> ProjectTemplateLibrary::parseNode(const QDomElemen
     }
     if (node->tag == QLatin1String("project") && node->has(QStringLiteral("template_name")))
         templates.insert(node->attribute(QStringLiteral("template_name")), node.get());
-    if (inConfigurations)
-        configurations.insert(node->attribute(QStringLiteral("name")), node.get());
     const bool container = node->tag == QLatin1String("configurations");
     for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
         node->children.push_back(parseNode(c, container));
+    if (inConfigurations) {
+        ConfigurationEntries entries;
+        for (const auto& child : node->children) {
+            const QString n = child->attribute(QStringLiteral("name"));
+            const QString v = child->attribute(QStringLiteral("value"));
+            if (!n.isEmpty() && !v.isEmpty())
+                entries.append({n, v});
+        }
+        configurations.insert(node->attribute(QStringLiteral("name")), entries);
+    }
     return node;
 }
 
@@ -71,7 +79,6 @@ void ProjectTemplateLibrary::instantiateProject(ProjectElement* solutionNode, Pr
 {
     solution = solutionNode;
     project = projectNode;
-    applying.clear();
     ProjectSystem::setConfigurationValue(project, QStringLiteral("project_type"), kCommon,
                                          templateNode->attribute(QStringLiteral("type")));
     instantiateChildren(project, templateNode->children);
@@ -137,25 +144,29 @@ void ProjectTemplateLibrary::instantiateChildren(ProjectElement* element,
 
 void ProjectTemplateLibrary::applyConfiguration(const QString& name)
 {
-    const TemplateNode* definition = configurations.value(name);
-    if (!definition)
+    applyNamedConfiguration(solution, project, name, [this](const QString& n) -> const ConfigurationEntries* {
+        const auto it = configurations.constFind(n);
+        return it == configurations.constEnd() ? nullptr : &it.value();
+    });
+}
+
+namespace {
+
+void applyOnce(ProjectElement* solution, ProjectElement* project, const QString& name,
+               const ConfigurationLookup& lookup, QStringList& applied)
+{
+    const ConfigurationEntries* entries = lookup(name);
+    if (!entries || applied.contains(name))
         return;
-    if (applying.contains(name))
-        throw SolutionLoadError(file, QStringLiteral(" configuration \"%1\" inherits itself (through %2)")
-                                          .arg(name, applying.join(QStringLiteral(", "))));
-    applying.append(name);
+    applied.append(name);
     ProjectElement* configuration = ProjectSystem::findConfiguration(solution, name);
     if (!configuration)
         configuration = ProjectSystem::addConfiguration(solution, name);
-    for (const auto& child : definition->children) {
-        const QString n = child->attribute(QStringLiteral("name"));
-        const QString v = child->attribute(QStringLiteral("value"));
-        if (n.isEmpty() || v.isEmpty())
-            continue;
+    for (const auto& [n, v] : *entries) {
         if (n == QLatin1String("inherited_configurations")) {
             configuration->setProperty(n, v);
             for (const QString& inherited : v.split(u';', Qt::SkipEmptyParts))
-                applyConfiguration(inherited);
+                applyOnce(solution, project, inherited, lookup, applied);
         } else if (configuration->hasProperty(n)) {
             if (configuration->property(n) != v)
                 ProjectSystem::setConfigurationValue(project, n, name, v);
@@ -163,5 +174,13 @@ void ProjectTemplateLibrary::applyConfiguration(const QString& name)
             configuration->setProperty(n, v);
         }
     }
-    applying.removeLast();
+}
+
+}  // namespace
+
+void applyNamedConfiguration(ProjectElement* solution, ProjectElement* project, const QString& name,
+                             const ConfigurationLookup& lookup)
+{
+    QStringList applied;
+    applyOnce(solution, project, name, lookup, applied);
 }

@@ -5,15 +5,32 @@
 // template of that name: its type, folders, files, property values and property-group choices, and
 // named configurations applied to the solution and the project. Template values never overwrite a
 // value the project already holds.
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class ProjectElement;
 class ProjectSystem;
 class QDomElement;
+
+// One named configuration definition: its (name, value) entries in order, without those of an empty
+// name or value.
+using ConfigurationEntries = QList<QPair<QString, QString>>;
+// The definition of a name, or null when there is none.
+using ConfigurationLookup = std::function<const ConfigurationEntries*(const QString& name)>;
+
+// Applies the named configuration to the solution and the project: the solution's configuration of
+// that name (added when missing) takes each value it does not hold yet, a value that differs from one
+// it holds goes onto the project in that configuration, and "inherited_configurations" is set on the
+// solution's configuration with each configuration it names applied in turn. Configurations that
+// inherit each other in a cycle are each applied once.
+void applyNamedConfiguration(ProjectElement* solution, ProjectElement* project, const QString& name,
+                             const ConfigurationLookup& lookup);
 
 // One element of the template file, with its attributes and element children in document order.
 struct TemplateNode {
@@ -33,8 +50,7 @@ public:
 
     QString fileName() const { return file; }
     const TemplateNode* findTemplate(const QString& name) const { return templates.value(name); }
-    // Completes the project from the template. Throws SolutionLoadError when named configurations of
-    // the template data inherit each other in a cycle.
+    // Completes the project from the template.
     void instantiateProject(ProjectElement* solution, ProjectElement* project, const TemplateNode* templateNode);
     void instantiateChildren(ProjectElement* element, const std::vector<std::unique_ptr<TemplateNode>>& nodes);
     void applyConfiguration(const QString& name);
@@ -47,8 +63,7 @@ private:
     QString file;
     std::unique_ptr<TemplateNode> root;
     QMap<QString, const TemplateNode*> templates;
-    QMap<QString, const TemplateNode*> configurations;
+    QMap<QString, ConfigurationEntries> configurations;
     ProjectElement* solution = nullptr;
     ProjectElement* project = nullptr;
-    QStringList applying;  // named configurations being applied, outermost first
 };

@@ -25,11 +25,14 @@ public:
 
 class SolutionSaveError {
 public:
-    explicit SolutionSaveError(ProjectElement* node, const QString& message = QString()) : node(node), message(message)
+    explicit SolutionSaveError(ProjectElement* node, const QString& message = QString(), const QString& path = QString())
+        : node(node), message(message), path(path)
     {
     }
 
     ProjectElement* node;
     // Why the file was not written (the writer's text), when known.
     QString message;
+    // The file that was to be written, when it is not the node's own (a save under another name).
+    QString path;
 };

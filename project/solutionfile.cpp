@@ -328,7 +328,7 @@ void ProjectSystem::upgradeElement(QDomDocument& document, QDomElement element)
 
 // ---- writing
 
-bool ProjectSystem::writeSolutionFile(ProjectElement* node)
+bool ProjectSystem::solutionFileBytes(ProjectElement* node, QByteArray& out)
 {
     lastWriteError.clear();
     XMLDocument document(false);
@@ -336,9 +336,19 @@ bool ProjectSystem::writeSolutionFile(ProjectElement* node)
     document.root = elementToDomInFull(document, node);
     if (!lastWriteError.isEmpty())
         return false;
-    const QByteArray path = QFile::encodeName(node->path().nativePath());
-    if (!document.save(path.constData(), 2)) {
-        lastWriteError = QString::fromLocal8Bit(document.errorText);
+    const std::vector<char> text = document.toBytes(2);
+    out = QByteArray(text.data(), qsizetype(text.size()));
+    return true;
+}
+
+bool ProjectSystem::writeSolutionFile(ProjectElement* node)
+{
+    QByteArray text;
+    if (!solutionFileBytes(node, text))
+        return false;
+    const QString path = node->path().nativePath();
+    if (writeWholeFile(path, text, &lastWriteError) != FileWrite::Written) {
+        lastWriteError = QStringLiteral("couldn't write ") + path + (lastWriteError.isEmpty() ? QString() : QStringLiteral(": ") + lastWriteError);
         return false;
     }
     clearFileModified(node);

@@ -201,6 +201,41 @@ qint64 fileModificationTime(const QString& path)
     return static_cast<qint64>(::mktime(&utc));
 }
 
+bool pathStaysInside(const QString& directory, const QString& relative)
+{
+    QString root = QFileInfo(directory).canonicalFilePath();
+    if (root.isEmpty())
+        root = QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
+    auto within = [&root](const QString& p) { return p == root || p.startsWith(root == QLatin1String("/") ? root : root + u'/'); };
+    QString path = root;
+    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        path += (path.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+        const QFileInfo info(path);
+        if (info.isSymLink()) {
+            const QString target = info.canonicalFilePath();
+            if (target.isEmpty() || !within(target))
+                return false;
+            path = target;
+        } else if (!info.exists()) {
+            return true;  // what lies below is made afresh
+        }
+    }
+    return true;
+}
+
+qint64 fileSystemTime(qint64 modificationTime)
+{
+    struct tm utc;
+    const time_t t = static_cast<time_t>(modificationTime);
+    if (!::gmtime_r(&t, &utc))
+        return modificationTime;
+    utc.tm_isdst = 0;
+    // fileModificationTime subtracts the zone's standard offset; this adds it.
+    return modificationTime + (modificationTime - static_cast<qint64>(::mktime(&utc)));
+}
+
 FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
     try {
@@ -211,6 +246,31 @@ FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* 
         if (reason)
             *reason = QString::fromStdString(e.reason.empty() ? e.message : e.reason);
         return e.kind == OutputFileError::WriteFailed ? FileWrite::WriteFailed : FileWrite::CantCreate;
+    }
+    return FileWrite::Written;
+}
+
+FileWrite replaceWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isWritable() || !info.isFile())
+        return writeWholeFile(path, bytes, reason);
+    // A symbolic link is written through: the file it names is the one replaced.
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    PrivateDirectory beside;
+    if (!beside.make(".replace", bytesOf(QFileInfo(target).absolutePath()))) {
+        if (reason)
+            *reason = QString::fromStdString(beside.errorText());
+        return FileWrite::CantCreate;
+    }
+    const std::string made = beside("new");
+    const FileWrite written = writeWholeFile(QFile::decodeName(made.c_str()), bytes, reason);
+    if (written != FileWrite::Written)
+        return written;
+    if (::rename(made.c_str(), bytesOf(target).c_str()) != 0) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return FileWrite::CantCreate;
     }
     return FileWrite::Written;
 }

@@ -47,16 +47,26 @@ bool copyFile(const QString& source, const QString& destination, QString* reason
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination,
                             std::string* reason = nullptr);
 bool removeFile(const QString& path);
+// Whether `directory`/`relative` stays inside the directory when every symbolic link on the way that
+// exists is followed; a link that names nothing (a write would follow it anywhere) does not. The
+// relative path holds no "." or ".." components.
+bool pathStaysInside(const QString& directory, const QString& relative);
 // True when both are regular files of the same size and bytes.
 bool sameFileContents(const QString& first, const QString& second);
 bool setFileWritable(const QString& path, bool writable);
 // The modification time's UTC calendar read back as local standard time (what packages store); 0 on failure.
 qint64 fileModificationTime(const QString& path);
+// The time to give a file so that fileModificationTime reads it back as `modificationTime`.
+qint64 fileSystemTime(qint64 modificationTime);
 // The bytes as the whole file, through the one output writer (QSaveFile commits a file whose last
 // write was cut short): on any failure the old file stays as it was. `reason` (when given) gets the
 // system's text for a file that could not be made or written.
 enum class FileWrite { Written, CantCreate, WriteFailed };
 FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// The same, where an existing file we may not write is replaced too (its directory must be writable):
+// the new file is made whole in a private directory beside it, then renamed over it, so nothing of
+// the old file goes before the new one is complete.
+FileWrite replaceWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Writes a whole new file (owner read/write, or read-only) with the given time; false on any failure.
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time);
 

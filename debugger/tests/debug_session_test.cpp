@@ -180,6 +180,43 @@ TEST_F(Session, SetNextStatementAndRegisterContext)
     EXPECT_EQ(debugger.frameAt(0)->registers->pc(), kCall2);
 }
 
+// Located registers: the values in name order make frame 0, the ones left out are the target's,
+// and the target itself keeps its own.
+TEST_F(Session, LocatedRegistersMakeTheContextAndLeaveTheTarget)
+{
+    ASSERT_NE(debugger.setExpressionBreakpoint(nullptr, QStringLiteral("main"), 0, false, true, 0,
+                                               TargetBreakpoint::Stop, 0, false, false),
+              nullptr);
+    debugger.goFrom(kStart, 0);
+    ASSERT_TRUE(pollUntilReported());
+    const QStringList names = debugger.registerNames();
+    ASSERT_GT(names.size(), 13);
+    ASSERT_EQ(names.indexOf(QStringLiteral("PC")), 0);
+    const unsigned livePc = target->registers()->pc();
+    const unsigned liveSp = target->registers()->sp();
+    QList<unsigned> values(13, 0);
+    values[0] = kLevel2;
+    values[1] = liveSp;
+    values[12] = 0x1234;
+    debugger.locateRegisters(values);
+    ASSERT_GE(debugger.frameCount(), 1);
+    DebugFrame* top = debugger.frameAt(0);
+    EXPECT_FALSE(top->live);
+    EXPECT_EQ(top->registers->pc(), kLevel2);
+    EXPECT_EQ(top->registers->value(12), 0x1234u);
+    EXPECT_EQ(top->registers->value(13), target->registers()->value(13));
+    EXPECT_EQ(target->registers()->pc(), livePc);
+    EXPECT_NE(target->registers()->value(12), 0x1234u);
+    QString file, function;
+    int line = 0;
+    SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
+    unsigned pc = 0;
+    ASSERT_TRUE(debugger.locateFrame(&mode, top, 0, &file, &function, &line, &pc));
+    EXPECT_EQ(pc, kLevel2);
+    debugger.refreshContext();
+    EXPECT_EQ(debugger.frameAt(0)->registers->pc(), livePc);
+}
+
 }  // namespace
 
 // A count names the pass that stops: level3 runs twice, so a count of 2 passes it once and stops at

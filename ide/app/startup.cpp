@@ -11,7 +11,6 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/debugwindows.h"
-#include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
@@ -28,6 +27,13 @@
 #include "ide/editors/text/colouriserregistry.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/outputwindow.h"
+#include "ide/frame/panes/bookmarkswindow.h"
+#include "ide/frame/panes/clipboardring.h"
+#include "ide/frame/panes/favoriteswindow.h"
+#include "ide/frame/panes/javascriptconsole.h"
+#include "ide/frame/panes/propertieswindow.h"
+#include "ide/frame/panes/terminalemulator.h"
+#include "ide/frame/panes/tipoftheday.h"
 #include "ide/frame/varnelstyle.h"
 #include "ide/frame/windowaction.h"
 #include "ide/frame/windowswindow.h"
@@ -132,6 +138,11 @@ void createDockWindows(VarnelWindow* window)
         if (command && qstrcmp(row.names.command, "SourceControlShowStatus") != 0)
             w->setWindowIcon(command->icon());
         window->addDockWindow(w, row.site, row.editing, row.debug, row.fullScreen);
+        // The code editors reach the bookmarks and the clipboard ring through these.
+        if (auto* bookmarks = qobject_cast<BookmarksWindow*>(w))
+            CodeEdit::setBookmarks(bookmarks);
+        if (auto* ring = qobject_cast<ClipboardRingWindow*>(w))
+            CodeEdit::setClipboardRing(ring);
         GuiRegistry::registerObject(w, QString::fromLatin1(row.names.registryName));
         // Watches added from the editors go to Watch 1 until another watch window takes them.
         if (qstrcmp(row.names.registryName, "Watch1Window") == 0)

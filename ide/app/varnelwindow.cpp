@@ -23,7 +23,6 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/panes.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/installdir.h"
@@ -31,6 +30,8 @@
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/frame/panes/favoriteswindow.h"
 #include "ide/frame/varneldocksite.h"
 #include "ide/frame/varnelfloatingwindow.h"
 #include "ide/frame/varnelstatusbar.h"
@@ -135,6 +136,8 @@ VarnelWindow::~VarnelWindow()
     const QList<QAction*> own = actions();
     for (QAction* a : own)
         removeAction(a);
+    CodeEdit::setBookmarks(nullptr);
+    CodeEdit::setClipboardRing(nullptr);
     while (!children().isEmpty())
         delete children().constLast();
     if (mainWindowServices() == this)

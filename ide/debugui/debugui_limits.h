@@ -9,4 +9,8 @@ inline constexpr int kMaxElements = 10000;
 inline constexpr int kMaxAutosLine = 4096;
 // Breakpoint and watch elements one session element restores.
 inline constexpr int kMaxSessionRows = 10000;
+// Bytes one memory window shows, saves or exports at once (the largest MSP430X memory).
+inline constexpr unsigned kMaxMemoryShown = 1u << 20;
+// Units in one row of a memory window.
+inline constexpr int kMaxMemoryColumns = 256;
 }  // namespace DebugUiLimits

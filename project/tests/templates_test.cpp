@@ -65,20 +65,25 @@ TEST_F(TemplateErrors, AMissingTemplateFailsTheOpen)
     EXPECT_EQ(openFailure(without.ps(), dataPath("templated.kvp")).fileName, "MSP430_EXE");
 }
 
-TEST_F(TemplateErrors, ConfigurationsThatInheritEachOtherStop)
+// Configurations that inherit each other in a cycle are each applied once: the load ends with all of
+// them in the solution.
+TEST_F(TemplateErrors, ConfigurationsThatInheritEachOtherAreAppliedOnceEach)
 {
     SystemFixture f(dir.path());
     write("targets/project_templates.xml",
           "<t><project template_name=\"X\" type=\"Executable\"><configuration name=\"A\"/></project>"
           "<configurations><c name=\"A\"><p name=\"inherited_configurations\" value=\"B\"/></c>"
-          "<c name=\"B\"><p name=\"inherited_configurations\" value=\"C;A\"/></c><c name=\"C\"/></configurations></t>");
+          "<c name=\"B\"><p name=\"inherited_configurations\" value=\"C;A\"/></c>"
+          "<c name=\"C\"><p name=\"k\" value=\"c\"/></c></configurations></t>");
     const QString path = write("s.kvp",
                                "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"S\" version=\"1\">\n"
                                "  <project Name=\"P\" template_name=\"X\"/>\n</solution>\n");
-    const SolutionLoadError cycle = openFailure(f.ps(), path);
-    EXPECT_EQ(cycle.fileName, dir.path() + "/targets/project_templates.xml");
-    EXPECT_EQ(cycle.message, " configuration \"A\" inherits itself (through A, B)");
-    EXPECT_EQ(f.ps().root(), nullptr);
+    f.ps().openSolution(path);
+    ProjectElement* root = f.ps().root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(ProjectSystem::findConfiguration(root, "A")->property("inherited_configurations"), "B");
+    EXPECT_EQ(ProjectSystem::findConfiguration(root, "B")->property("inherited_configurations"), "C;A");
+    EXPECT_EQ(ProjectSystem::findConfiguration(root, "C")->property("k"), "c");
 }
 
 TEST_F(TemplateErrors, TheSameConfigurationReachedTwiceIsNoCycle)

@@ -211,6 +211,10 @@ TEST(FileOps, RemoveWritableTimesAndData)
     qputenv("TZ", "XXX-1");  // one hour ahead of UTC, no summer time
     tzset();
     EXPECT_EQ(fileModificationTime(t.path("w.bin")), late - 3600);
+    // A file given the time fileSystemTime gives reads back with the time asked for, in any zone.
+    ASSERT_TRUE(writeFileData(t.path("w.bin"), 3, "abc", false, fileSystemTime(late)));
+    EXPECT_EQ(fileModificationTime(t.path("w.bin")), late);
+    EXPECT_EQ(QFileInfo(t.path("w.bin")).lastModified().toSecsSinceEpoch(), late + 3600);
     qunsetenv("TZ");
     tzset();
     EXPECT_EQ(fileModificationTime(t.path("none")), 0);

@@ -31,7 +31,8 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/options/propertyactions.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
-#include "ide/app/doubles/panes.h"
+#include "ide/frame/panes/bookmarkswindow.h"
+#include "ide/frame/panes/clipboardring.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/app/undowidget.h"
@@ -198,10 +199,12 @@ TEST(MainWindowWiring, RowsReachTheirReceivers)
     Actions* table = ide.commands();
     auto* bookmarks = registered<BookmarksWindow>("BookmarksWindow");
     auto* ring = registered<ClipboardRingWindow>("clipboardRingWindow");
-    table->BookmarkGoTo7->activate();
+    ASSERT_NE(bookmarks, nullptr);
+    ASSERT_NE(ring, nullptr);
+    ring->addClipboardItem(QStringLiteral("kept text"));
+    ASSERT_EQ(ring->fragments().size(), 1);
     table->EditClearClipboardRing->activate();
-    EXPECT_EQ(bookmarks->calls, QStringList{QStringLiteral("goToBookmark7")});
-    EXPECT_EQ(ring->calls, QStringList{QStringLiteral("clearRing")});
+    EXPECT_TRUE(ring->fragments().isEmpty());
 
     // A main-window row, and a row forwarded to the focus widget.
     table->FileNewBlankFile->activate();
@@ -226,8 +229,12 @@ TEST(MainWindowWiring, RowsReachTheirReceivers)
     EXPECT_EQ(located->fileName(), Path(source));
     EXPECT_EQ(located->caretPosition().line, 4);
 
-    // Links between the panes: inserted lines move the breakpoints below them, not those above.
+    // Links between the panes: inserted lines move the breakpoints and bookmarks below them, not
+    // those above.
+    bookmarks->addBookmark(Path(source), 2, 0, 0);
+    bookmarks->addBookmark(Path(source), 9, 0, 0);
     Q_EMIT ide.window()->fileLinesChanged(Path(source), 7, 2);
+    EXPECT_EQ(bookmarks->bookmarkLines(Path(source)), (QList<int>{2, 11}));
     QList<int> lines;
     for (BreakpointListItem* b : breakpoints->breakpoints())
         lines << b->line;

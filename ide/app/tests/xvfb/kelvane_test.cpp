@@ -90,7 +90,8 @@ TEST_F(KelvaneProgram, ShowsItsMainWindowWithEveryDockWindowAndLeavesByFileExit)
             standIns = line.mid(int(qstrlen("info: kelvane: stand-ins: "))).split(QLatin1Char('|'));
     EXPECT_FALSE(standIns.isEmpty()) << home.logText().toStdString();
     for (const char* real : {"Find And Replace", "Breakpoints", "Locals", "Globals", "Autos", "Watch 1", "Watch 2",
-                             "Watch 3", "Watch 4", "Call Stack", "Source Navigator", "Output", "Windows"})
+                             "Watch 3", "Watch 4", "Call Stack", "Source Navigator", "Output", "Windows", "Properties", "Terminal Emulator",
+                             "Favorites", "Clipboard Ring", "JavaScript Console", "Tip of the Day", "Bookmarks"})
         EXPECT_FALSE(standIns.contains(QString::fromLatin1(real))) << real;
     // The shipped layout file builds without a word from the GUI builder.
     EXPECT_FALSE(home.logText().contains(QLatin1String("GUIBuilder"))) << home.logText().toStdString();
