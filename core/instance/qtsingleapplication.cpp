@@ -6,7 +6,7 @@ QtSingleApplication::QtSingleApplication(const QString& identity, int& argc, cha
     connect(&instance_, &SingleInstance::messageReceived, this, [this](const QString& message) {
         if (activate_)
             activateWindow();
-        emit messageReceived(message);
+        Q_EMIT messageReceived(message);
     });
 }
 

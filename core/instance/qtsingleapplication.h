@@ -27,10 +27,10 @@ public:
 
     SingleInstance& instance() { return instance_; }
 
-public slots:
+public Q_SLOTS:
     void activateWindow();
 
-signals:
+Q_SIGNALS:
     void messageReceived(const QString& message);
 
 private:

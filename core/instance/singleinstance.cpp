@@ -168,7 +168,7 @@ void SingleInstance::read(QLocalSocket* socket)
             socket->write(&instancewire::kAcknowledge, 1);
             socket->flush();
             socket->disconnectFromServer();
-            emit messageReceived(message);
+            Q_EMIT messageReceived(message);
             return;
         }
     }

@@ -63,7 +63,7 @@ public:
     // acknowledgement; whether it came.
     bool sendMessage(const QString& message, int timeoutMs);
 
-signals:
+Q_SIGNALS:
     void messageReceived(const QString& message);
 
 private:

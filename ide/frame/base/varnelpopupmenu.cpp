@@ -56,7 +56,39 @@ int removeMenuAccelerators(QMenu* menu)
     if (!menu)
         return 0;
     const QList<QAction*> items = menu->actions();
-    for (QAction* a : items)
-        a->setShortcut(QKeySequence());
+    for (QAction* a : items) {
+        if (a->shortcuts().isEmpty())
+            continue;
+        // The action is shared with the menu bar and tool bars, which keep its keys: this menu holds a
+        // key-less copy that follows the action and runs it.
+        auto* copy = new QAction(menu);
+        copy->setObjectName(a->objectName());
+        copy->setData(a->data());
+        const auto follow = [copy, a] {
+            copy->setText(a->text());
+            copy->setIconText(a->iconText());
+            copy->setIcon(a->icon());
+            copy->setToolTip(a->toolTip());
+            copy->setStatusTip(a->statusTip());
+            copy->setWhatsThis(a->whatsThis());
+            copy->setFont(a->font());
+            copy->setCheckable(a->isCheckable());
+            copy->setChecked(a->isChecked());
+            copy->setEnabled(a->isEnabled());
+            copy->setVisible(a->isVisible());
+            copy->setMenu(a->menu());
+        };
+        follow();
+        QObject::connect(a, &QAction::changed, copy, follow);
+        QObject::connect(a, &QAction::toggled, copy, follow);
+        QObject::connect(copy, &QAction::triggered, a, [a, follow] {
+            a->trigger();
+            follow();
+        });
+        QObject::connect(copy, &QAction::hovered, a, &QAction::hover);
+        QObject::connect(a, &QObject::destroyed, copy, &QObject::deleteLater);
+        menu->insertAction(a, copy);
+        menu->removeAction(a);
+    }
     return int(items.size());
 }

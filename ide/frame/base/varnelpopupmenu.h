@@ -20,6 +20,7 @@ protected:
 void setOpenMenuBarItemWidth(int width);
 int takeOpenMenuBarItemWidth();
 
-// Gives every item of the menu an empty key sequence, so that a menu built from actions neither shows
-// nor reacts to their shortcut keys; the number of items (separators included).
+// Makes the menu neither show nor react to the shortcut keys of its items, while the actions keep
+// them everywhere else: an item with keys becomes a key-less copy that follows its action and runs
+// it. The number of items (separators included).
 int removeMenuAccelerators(QMenu* menu);

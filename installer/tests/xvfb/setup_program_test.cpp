@@ -323,4 +323,50 @@ TEST_F(SetupProgramTest, ASecondSetupRaisesTheFirstAndEnds)
     EXPECT_EQ(first.wait(), 1) << "a cancelled installation is a failure";
 }
 
+// The IDE as installed from a medium that carries the real program, its layout file and help: a
+// user starts it from DestDir, sees its main window and leaves it by File > Exit.
+TEST_F(SetupProgramTest, TheInstalledIdeStartsAndShowsItsMainWindow)
+{
+    stageRealMedium(sandbox);
+    const QString medium = sandbox.path("medium");
+    for (const char* file : {"bin/kelvane", "bin/varnel.xml"}) {
+        QFile::remove(medium + "/" + file);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_BINARY_DIR "/") + file, medium + "/" + file)) << file;
+    }
+    for (const QString& page : QDir(QStringLiteral(KV_BINARY_DIR "/html")).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KV_BINARY_DIR "/html/") + page, medium + "/html/" + page));
+    SetupEnvironment environment(sandbox, true);
+    const QString home = sandbox.path("home");
+    const QString dest = home + "/.local/opt/Brackwen Associates Limited/Orvanta for MSP430 1.4";
+    {
+        SetupProcess setup(medium + "/Setup", {}, sandbox.path("tmp"), true);
+        const QString window = wizardWindow();
+        ASSERT_FALSE(window.isEmpty()) << "no Setup window";
+        walkInstallation(window);
+        ASSERT_TRUE(waitForFile(dest + "/bin/IConf.xml", 60000));
+        QTest::qWait(300);
+        key("Return");  // Installation Complete: Finish
+        ASSERT_EQ(setup.wait(), 0);
+    }
+    ASSERT_TRUE(QFileInfo(dest + "/bin/kelvane").isExecutable());
+
+    const char* const ideWindow = "^Kelvane for MSP430( |$)";
+    const auto ideWindows = [ideWindow] {
+        const auto out = xdotool({"search", "--onlyvisible", "--name", ideWindow}, 5000);
+        return out ? out->split('\n', Qt::SkipEmptyParts) : QStringList();
+    };
+    const QString log = sandbox.path("state/kelvane/kelvane.log");
+    SetupProcess ide(dest + "/bin/kelvane", {}, home, true);
+    ASSERT_TRUE(guitest::waitFor([&] { return ideWindows().size() == 1 && readAll(log).contains("info: kelvane: running\n"); },
+                                 30000))
+        << readAll(log).toStdString();
+    EXPECT_FALSE(readAll(log).contains("GUIBuilder")) << readAll(log).toStdString();
+    const QString window = ideWindows().first();
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window}));
+    key("alt+f");  // File
+    key("x");      // Exit
+    EXPECT_EQ(ide.wait(15000), 0);
+    EXPECT_TRUE(ideWindows().isEmpty());
+}
+
 }  // namespace

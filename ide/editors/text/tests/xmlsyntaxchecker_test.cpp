@@ -246,6 +246,8 @@ const KnownDifference kKnownDifferences[] = {
      "a character out of place at the end of a line: Qt has read the line feed and names the next line"},
     {"^Expected '>', but got ' '\\.$", "", false, 1,
      "a tag or declaration cut short at the end of a line: Qt has read the line feed and names the next line"},
+    {"^Expected '#' or '\\[a-zA-Z\\]', but got ' '\\.$", "", false, 1,
+     "an ampersand at the end of a line: Qt has read the line feed and names the next line"},
     {"^Premature end of document\\.$", "<!\\[CDATA\\[(?![\\s\\S]*\\]\\]>)", false, kAnyLine,
      "a CDATA section that never ends: Qt names the line it reached last, xmllint the end of the file"},
 };

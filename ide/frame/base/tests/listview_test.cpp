@@ -98,12 +98,63 @@ TEST(VarnelPopupMenu, DarkerTextAreaAndAcceleratorsRemoved)
     EXPECT_EQ(menu.palette().color(QPalette::Base),
               QColor(base.red() * 248 / 256, base.green() * 248 / 256, base.blue() * 248 / 256));
     EXPECT_EQ(removeMenuAccelerators(&menu), 0);
-    menu.addAction(QStringLiteral("One"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
+}
+
+// The context menu shares its actions with the window, whose keys must keep working.
+TEST(VarnelPopupMenu, AcceleratorsLeaveTheMenuButStayWithTheActions)
+{
+    QWidget window;
+    auto* one = new QAction(QStringLiteral("One"), &window);
+    one->setShortcut(QKeySequence(QStringLiteral("Ctrl+1")));
+    one->setCheckable(true);
+    auto* two = new QAction(QStringLiteral("Two"), &window);
+    two->setShortcut(QKeySequence(QStringLiteral("Ctrl+2")));
+    auto* plain = new QAction(QStringLiteral("Plain"), &window);
+    window.addActions({one, two, plain});
+    QSignalSpy ones(one, &QAction::triggered);
+
+    VarnelPopupMenu menu(&window, "menu");
+    menu.addAction(one);
     menu.insertSeparator();
-    menu.addAction(QStringLiteral("Two"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+2")));
-    EXPECT_EQ(removeMenuAccelerators(&menu), 3);
-    for (QAction* a : menu.actions())
-        EXPECT_TRUE(a->shortcut().isEmpty());
+    menu.addAction(two);
+    menu.addAction(plain);
+    EXPECT_EQ(removeMenuAccelerators(&menu), 4);
+
+    EXPECT_EQ(one->shortcut(), QKeySequence(QStringLiteral("Ctrl+1")));
+    EXPECT_EQ(two->shortcut(), QKeySequence(QStringLiteral("Ctrl+2")));
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_TRUE(items.at(1)->isSeparator());
+    EXPECT_EQ(items.at(3), plain);
+    for (QAction* item : items)
+        EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
+    QAction* copy = items.at(0);
+    EXPECT_EQ(copy->text(), QStringLiteral("One"));
+    EXPECT_TRUE(copy->isCheckable());
+
+    // Chosen in the menu, the action runs once and the item shows its state.
+    copy->trigger();
+    EXPECT_EQ(ones.size(), 1);
+    EXPECT_TRUE(one->isChecked());
+    EXPECT_TRUE(copy->isChecked());
+    one->setEnabled(false);
+    one->setText(QStringLiteral("Uno"));
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_EQ(copy->text(), QStringLiteral("Uno"));
+    one->setEnabled(true);
+
+    // The window's key still reaches the action.
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(ones.size(), 2);
+    EXPECT_FALSE(one->isChecked());
+    EXPECT_FALSE(copy->isChecked());
+
+    delete one;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu.actions().size(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+// The IDE at work: start-up of the kelvane program to its event loop (offscreen), the menus and
+// tool bars of a 3,000-element layout file, the commands' update after a focus change, the
+// main window's event filter on event dispatch and refreshEditors over 200 documents. Each figure
+// against its target.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench_timing.h"
+#include "ide/actions/actions.h"
+#include "ide/app/guibuilder.h"
+#include "ide/app/tests/appfixture.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "testsupport/guiapp.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// The program of this tree, offscreen, from its start to the log line it writes when its event loop
+// is about to run.
+double startUpMs()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
+    QDir().mkpath(home.filePath(QStringLiteral("runtime")));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString log = home.filePath(QStringLiteral("XDG_STATE_HOME/kelvane/kelvane.log"));
+    QProcess ide;
+    ide.setProcessEnvironment(env);
+    ide.setWorkingDirectory(home.path());
+    const auto start = Clock::now();
+    ide.start(QStringLiteral(KV_BINARY_DIR "/bin/kelvane"), {});
+    double took = -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && ide.state() != QProcess::NotRunning) {
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains("info: kelvane: running\n")) {
+            took = ms(start, Clock::now());
+            break;
+        }
+        QThread::msleep(2);
+    }
+    ide.kill();
+    ide.waitForFinished();
+    return took;
+}
+
+QString bigLayout(const Actions& table)
+{
+    QStringList names;
+    for (int i = 0; i < static_cast<int>(ActionId::Count); ++i)
+        if (const char* n = Actions::name(static_cast<ActionId>(i)); n && *n && table.action(static_cast<ActionId>(i)))
+            names << QString::fromLatin1(n);
+    QString text = QStringLiteral("<varnel><definemenubar name=\"MainMenuBar\">");
+    int elements = 0;
+    for (int m = 0; m < 25; ++m) {
+        text += QStringLiteral("<menu caption=\"Menu %1\">").arg(m);
+        ++elements;
+        for (int i = 0; i < 99; ++i, ++elements)
+            text += i % 10 == 9 ? QStringLiteral("<separator/>")
+                                : QStringLiteral("<action name=\"%1\"/>").arg(names.at((m * 99 + i) % names.size()));
+        text += QStringLiteral("</menu>");
+    }
+    text += QStringLiteral("</definemenubar>");
+    for (int t = 0; t < 10; ++t) {
+        text += QStringLiteral("<definetoolbar name=\"Bar%1\">").arg(t);
+        ++elements;
+        for (int i = 0; i < 49; ++i, ++elements)
+            text += QStringLiteral("<action name=\"%1\"/>").arg(names.at((t * 49 + i) % names.size()));
+        text += QStringLiteral("</definetoolbar>");
+    }
+    std::printf("layout file: %d elements\n", elements);
+    return text + QStringLiteral("</varnel>");
+}
+
+// A widget that counts the events it is sent: the IDE's events go to widgets.
+struct Counter : QWidget {
+    int seen = 0;
+    bool event(QEvent* e) override
+    {
+        seen += e->type() == QEvent::User;
+        return QWidget::event(e);
+    }
+};
+
+double dispatchMs(Counter& target, int events)
+{
+    QEvent e(QEvent::User);
+    const auto start = Clock::now();
+    for (int i = 0; i < events; ++i)
+        QCoreApplication::sendEvent(&target, &e);
+    return ms(start, Clock::now());
+}
+
+}  // namespace
+
+int main()
+{
+    guitest::makeApplication("bench_app");
+    std::vector<double> starts;
+    for (int i = 0; i < 5; ++i)
+        starts.push_back(startUpMs());
+    std::sort(starts.begin(), starts.end());
+    reportFigure("start-up to the event loop (offscreen)", starts[starts.size() / 2], "ms", 1500, true);
+
+    Counter plain;
+    constexpr int kEvents = 2000000;
+    dispatchMs(plain, kEvents / 10);
+    const double without = medianMs(5, [&] { dispatchMs(plain, kEvents); });
+
+    apptest::IdeFixture ide;
+    if (!ide.built) {
+        std::fprintf(stderr, "bench_app: the IDE did not build\n");
+        return 1;
+    }
+    const double with = medianMs(5, [&] { dispatchMs(plain, kEvents); });
+    reportFigure("event dispatch with the main window's filter (added)", (with / without - 1) * 100, "%", 5, true);
+
+    // Two documents, the focus going back and forth.
+    VarnelWindow* w = ide.window();
+    auto* a = dynamic_cast<CodeEdit*>(w->openFile(Path(ide.file(QStringLiteral("a.c"), "int a;\n")), false, Edit::Editable));
+    auto* b = dynamic_cast<CodeEdit*>(w->openFile(Path(ide.file(QStringLiteral("b.c"), "int b;\n")), false, Edit::Editable));
+    if (!a || !b)
+        return 1;
+    constexpr int kChanges = 10000;
+    const double update = medianMs(3, [&] {
+        for (int i = 0; i < kChanges; ++i)
+            w->updateGUI(i % 2 ? a : b);
+    });
+    reportFigure("updateGUI after a focus change", update / kChanges, "ms", 0.5, true);
+
+    for (int i = 0; i < 198; ++i)
+        w->openFile(Path(ide.file(QStringLiteral("doc%1.c").arg(i), "int x;\n")), false, Edit::Editable);
+    reportFigure("refreshEditors with 200 documents", medianMs(5, [&] { w->refreshEditors(); }), "ms", 10, true);
+
+    const QString layout = ide.file(QStringLiteral("big.xml"), bigLayout(*w->commands()).toUtf8());
+    GUIBuilder* builder = ide.ide.builder.get();
+    builder->load(layout);
+    const double build = medianMs(3, [&] {
+        w->menuBar()->clear();
+        w->loadGUIConfiguration();
+    });
+    reportFigure("loadGUIConfiguration of 3,000 elements", build, "ms", 50, true);
+    reportFigure("the layout file of 3,000 elements read and preprocessed", medianMs(3, [&] { builder->load(layout); }), "ms",
+                 50, true);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "ide/app/mainhosts.h"
+
+#include "buildsystem/diagnostics.h"
+#include "core/qt/property.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/app/varnelwindow.h"
+#include "ide/frame/outputwindow.h"
+
+MainDebugHost::MainDebugHost(VarnelWindow* window) : DebugWindowHost(window), window(window)
+{
+    connect(window, &VarnelWindow::startingDebugger, this, &DebugWindowHost::startingDebugger);
+    connect(window, &VarnelWindow::stoppingDebugger, this, &DebugWindowHost::stoppingDebugger);
+    connect(window, &VarnelWindow::invalidateDisplayWindows, this, &DebugWindowHost::invalidateDisplayWindows);
+    connect(window, &VarnelWindow::fileLinesChanged, this, &DebugWindowHost::fileLinesChanged);
+    setDebugWindowHost(this);
+}
+
+MainDebugHost::~MainDebugHost()
+{
+    if (debugWindowHost() == this)
+        setDebugWindowHost(nullptr);
+}
+
+int MainDebugHost::debugState() { return window->debugState(); }
+
+void MainDebugHost::updateEditor() { window->updateEditor(); }
+
+void MainDebugHost::locateTextEditor(const QString& file, int column, int line)
+{
+    window->locateTextEditor(file, line, column);
+}
+
+void MainDebugHost::addPropertySet(const QString&, QWidget*, const QString&, PropertyValueList* list, bool)
+{
+    delete list;
+}
+
+SearchResultsLog::SearchResultsLog(QWidget* parent) : TextLogWidget(parent, "search-results-log") {}
+
+void SearchResultsLog::addText(const QString& text)
+{
+    appendLine(QString(2 * groups.size(), u' ') + text + QLatin1Char('\n'));
+}
+
+int SearchResultsLog::beginGroup(const QString& text, int)
+{
+    const int line = lineCount() - 1;
+    addText(text);
+    groups.append(line);
+    return line;
+}
+
+void SearchResultsLog::endGroup()
+{
+    if (!groups.isEmpty())
+        groups.removeLast();
+}
+
+void SearchResultsLog::cancelGroup()
+{
+    if (groups.isEmpty())
+        return;
+    removeLastLines(lineCount() - groups.takeLast());
+}
+
+void SearchResultsLog::addResult(const DiagnosticData& result, int)
+{
+    if (result.path.isEmpty())
+        addText(result.text);
+    else
+        addText(QStringLiteral("%1(%2): %3").arg(result.path.nativePath()).arg(result.line).arg(result.text));
+}
+
+void SearchResultsLog::clear()
+{
+    groups.clear();
+    TextLogWidget::clear();
+}
+
+FindHost::ResultsLog MainFindHost::makeResultsLog(QWidget* parent)
+{
+    auto* log = new SearchResultsLog(parent);
+    return {log, log};
+}
+
+void MainFindHost::showOutputPane(const QString& title)
+{
+    if (auto* output = qobject_cast<OutputWindow*>(GuiRegistry::find(QStringLiteral("OutputWindow")))) {
+        output->showPane(title);
+        window->showToolWindow(output, true);
+    }
+}

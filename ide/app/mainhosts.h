@@ -1,0 +1,66 @@
+#pragma once
+// What the main window gives the debugger windows and the find windows until the debug session,
+// the build log and the project explorer arrive: a debug host without a debugger (no session ever
+// starts, so the windows keep what the user enters and never evaluate), and a find host whose
+// results go to a plain text pane of the Output window, with no solution to search.
+#include "ide/debugui/debugwindowhost.h"
+#include "ide/editors/find/findhost.h"
+#include "ide/frame/textlogwidget.h"
+
+class VarnelWindow;
+
+class MainDebugHost : public DebugWindowHost {
+    Q_OBJECT
+public:
+    // Installs itself as the process's host and carries the main window's session signals.
+    explicit MainDebugHost(VarnelWindow* window);
+    ~MainDebugHost() override;
+
+    SymbolicDebuggerInterface* debugger() override { return nullptr; }
+    int debugState() override;
+    DebugFrame* currentFrame() override { return nullptr; }
+    int selectedFrameIndex() override { return -1; }
+    void selectCallFrame(int) override {}
+    void updateEditor() override;
+    void locateTextEditor(const QString& file, int column, int line) override;
+    // The Properties pane does not keep sets yet: the list is dropped.
+    void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
+                        bool show) override;
+    void showPropertySet(const QString&) override {}
+
+private:
+    VarnelWindow* window;
+};
+
+// The lines of a search, each group's lines indented under it.
+class SearchResultsLog : public TextLogWidget, public FindResultsLog {
+    Q_OBJECT
+public:
+    explicit SearchResultsLog(QWidget* parent);
+
+    int beginGroup(const QString& text, int flags) override;
+    void endGroup() override;
+    void cancelGroup() override;
+    void addResult(const DiagnosticData& result, int flags) override;
+    void addSuccess(const QString& text, int flags) override { addText(text); }
+    void addError(const QString& text, int flags) override { addText(text); }
+    void setPixmap(int, const QPixmap&) override {}
+    void scrollToTop() override { setContentsPos(0, 0); }
+    void clear() override;
+
+private:
+    void addText(const QString& text);
+    QList<int> groups;  // the first line of each open group
+};
+
+class MainFindHost : public FindHost {
+public:
+    explicit MainFindHost(VarnelWindow* window) : window(window) {}
+    ResultsLog makeResultsLog(QWidget* parent) override;
+    void showOutputPane(const QString& title) override;
+    ProjectElement* solution() override { return nullptr; }
+    ProjectElement* activeProject() override { return nullptr; }
+
+private:
+    VarnelWindow* window;
+};

@@ -1,0 +1,174 @@
+// Pictures of the IDE as start-up builds it, for ./dev shots: the main window with a document, the
+// undo drop-down, the help browser, the question about a file that is not plain ASCII, the print
+// preview and the recent-files menu.
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/app/tests/appfixture.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/frame/varnelstyle.h"
+#include "ide/help/helpview.h"
+#include "ide/print/printinterface.h"
+#include "ide/print/printpreviewdialog.h"
+#include "testsupport/shots.h"
+
+namespace {
+
+using apptest::IdeFixture;
+
+const QByteArray kSource =
+    "#include <msp430.h>\n"
+    "\n"
+    "// Blinks the LED on P1.0 from the watchdog's interval timer.\n"
+    "static volatile unsigned int ticks;\n"
+    "\n"
+    "int main(void)\n"
+    "{\n"
+    "    WDTCTL = WDT_MDLY_32;\n"
+    "    IE1 |= WDTIE;\n"
+    "    P1DIR |= BIT0;\n"
+    "    __bis_SR_register(LPM0_bits | GIE);\n"
+    "    return 0;\n"
+    "}\n"
+    "\n"
+    "#pragma vector = WDT_VECTOR\n"
+    "__interrupt void watchdog(void)\n"
+    "{\n"
+    "    if (++ticks % 16 == 0)\n"
+    "        P1OUT ^= BIT0;\n"
+    "}\n";
+
+// One IDE at a time: the shot's window is the main window, which the run deletes after the picture;
+// the rest of the IDE goes when the next shot starts. The last stays for the process's end, as its
+// registry entries must not outlive the registry in the exit handlers.
+IdeFixture& freshIde()
+{
+    static IdeFixture* current = nullptr;
+    if (!qobject_cast<VarnelStyle*>(QApplication::style()))
+        QApplication::setStyle(new VarnelStyle);
+    delete current;
+    current = new IdeFixture;
+    current->window()->resize(1240, 820);
+    return *current;
+}
+
+CodeEdit* openSource(IdeFixture& ide)
+{
+    const QString path = ide.file(QStringLiteral("blink.c"), kSource);
+    auto* editor = dynamic_cast<CodeEdit*>(ide.window()->openFile(Path(path), true, Edit::Editable));
+    if (editor) {
+        ide.window()->focusEdit(editor);
+        editor->setFocus();
+    }
+    return editor;
+}
+
+QToolButton* toolButtonOf(QWidget* window, QAction* action)
+{
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->defaultAction() == action && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+KV_SHOT(mainWindowWithDocument, "app-main-window-document")
+{
+    IdeFixture& ide = freshIde();
+    openSource(ide);
+    return ide.window();
+}
+
+KV_SHOT(undoDropDown, "app-undo-dropdown")
+{
+    IdeFixture& ide = freshIde();
+    CodeEdit* editor = openSource(ide);
+    if (editor) {
+        editor->documentEnd();
+        for (const char* line : {"int first;", "int second;", "int third;", "int fourth;"}) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClicks(editor, QString::fromLatin1(line));
+            editor->insertAtCaret(QString());
+        }
+    }
+    VarnelWindow* window = ide.window();
+    QTimer::singleShot(150, window, [window] {
+        QMenu* menu = window->undoDropdownMenu();
+        QToolButton* button = toolButtonOf(window, window->commands()->EditUndo);
+        const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : window->mapToGlobal(QPoint(200, 80));
+        menu->popup(at);
+    });
+    return window;
+}
+
+KV_SHOT(helpBrowser, "app-help-browser")
+{
+    IdeFixture& ide = freshIde();
+    ide.window()->showURL(ide.installation.html() + QStringLiteral("/editor_window.htm"), true, true);
+    return ide.window();
+}
+
+KV_SHOT(notPlainQuestion, "app-not-plain-ascii-question")
+{
+    IdeFixture& ide = freshIde();
+    openSource(ide);
+    const QString path = ide.file(QStringLiteral("notes-latin1.txt"), "caf\xe9\n");
+    VarnelWindow* window = ide.window();
+    QTimer::singleShot(150, window, [window, path] {
+        QMessageBox* box = VarnelWindow::makeAsciiQuestion(window, path);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    });
+    return window;
+}
+
+KV_SHOT(printPreview, "app-print-preview")
+{
+    IdeFixture& ide = freshIde();
+    CodeEdit* editor = openSource(ide);
+    VarnelWindow* window = ide.window();
+    auto* target = dynamic_cast<PrintInterface*>(editor);
+    QTimer::singleShot(150, window, [window, target] {
+        if (!target)
+            return;
+        auto* preview = new PrintPreviewDialog(target, window);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->resize(700, 760);
+        preview->show();
+    });
+    return window;
+}
+
+KV_SHOT(recentFilesMenu, "app-recent-files-menu")
+{
+    IdeFixture& ide = freshIde();
+    for (const char* name : {"board.h", "uart.c", "blink.c"})
+        ide.window()->addRecentFile(ide.file(QString::fromLatin1(name), "int x;\n"));
+    VarnelWindow* window = ide.window();
+    QTimer::singleShot(150, window, [window] {
+        // The menu that holds the recent files: File, opened from the menu bar.
+        QMenu* recent = window->recentFilesMenu();
+        QMenu* file = nullptr;
+        for (QObject* o : recent->menuAction()->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                file = m;
+        if (!file)
+            return;
+        file->popup(window->mapToGlobal(QPoint(0, window->menuBar()->height())));
+        QTimer::singleShot(100, file, [file, recent] {
+            file->setActiveAction(recent->menuAction());
+            recent->popup(file->mapToGlobal(file->actionGeometry(recent->menuAction()).topRight()));
+        });
+    });
+    return window;
+}
+
+KV_SHOTS_MAIN()

@@ -1,0 +1,320 @@
+#include "ide/app/startup.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "core/base/hexception.h"
+#include "core/settings/environment_settings.h"
+#include "ide/actions/actions.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/app/doubles/debugwindows.h"
+#include "ide/app/doubles/scriptsystem.h"
+#include "ide/app/guibuilder.h"
+#include "ide/app/helplinks.h"
+#include "ide/app/installdir.h"
+#include "ide/app/messagelog.h"
+#include "ide/app/varnelapplication.h"
+#include "ide/app/varnelwindow.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/watchwindow.h"
+#include "ide/editors/find/codeeditfinddialog.h"
+#include "ide/editors/find/findwindow.h"
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/editors/text/colouriserregistry.h"
+#include "ide/editors/navigator/sourcebrowserwindow.h"
+#include "ide/frame/outputwindow.h"
+#include "ide/frame/panes/bookmarkswindow.h"
+#include "ide/frame/panes/clipboardring.h"
+#include "ide/frame/panes/favoriteswindow.h"
+#include "ide/frame/panes/javascriptconsole.h"
+#include "ide/frame/panes/propertieswindow.h"
+#include "ide/frame/panes/terminalemulator.h"
+#include "ide/frame/panes/tipoftheday.h"
+#include "ide/frame/varnelstyle.h"
+#include "ide/frame/windowaction.h"
+#include "ide/frame/windowswindow.h"
+#include "ide/help/core/helplocations.h"
+#include "ide/help/helpsystem.h"
+#include "ide/scc/scshowstatuswindow.h"
+
+namespace {
+
+using Site = MainWindowServices::DockPosition;
+
+struct DockRow {
+    DockWindowRow names;
+    Site site;
+    bool editing, debug, fullScreen;
+    std::function<QWidget*(VarnelWindow*)> make;
+};
+
+template <class W>
+std::function<QWidget*(VarnelWindow*)> made()
+{
+    return [](VarnelWindow* w) { return new W(w); };
+}
+
+std::function<QWidget*(VarnelWindow*)> debugPane(const char* caption)
+{
+    return [caption](VarnelWindow* w) { return new DebugPaneDouble(w, QString::fromLatin1(caption)); };
+}
+
+const std::vector<DockRow>& rows()
+{
+    static const std::vector<DockRow> table = [] {
+        std::vector<DockRow> r = {
+            {{"Project Explorer", "ShowProjectExplorer", "ProjectWindow"}, Site::TopRight, 0, 0, 0,
+             [](VarnelWindow* w) { return w->createProjectWindow(); }},
+            {{"Properties", "ShowPropertiesWindow", "PropertiesWindow"}, Site::BottomRight, 1, 0, 0, made<PropertiesWindow>()},
+            {{"Terminal Emulator", "ShowTerminalEmulatorWindow", "TerminalEmulatorWindow"}, Site::Bottom, 0, 0, 0,
+             made<TerminalEmulatorWindow>()},
+            {{"Favorites", "ShowFavoritesWindow", "favoritesWindow"}, Site::BottomRight, 0, 0, 0, made<FavoritesWindow>()},
+            {{"Clipboard Ring", "ShowClipboardRingWindow", "clipboardRingWindow"}, Site::MiddleRight, 0, 0, 0,
+             made<ClipboardRingWindow>()},
+            {{"Windows", "WindowWindows", "windowsWindow"}, Site::MiddleRight, 0, 0, 0, made<WindowsWindow>()},
+            {{"Output", "ShowOutputWindow", "OutputWindow"}, Site::Bottom, 0, 0, 0, made<OutputWindow>()},
+            {{"Find And Replace", "ShowFindWindow", "FindWindow"}, Site::TopRight, 0, 0, 0, [](VarnelWindow* w) { return new FindWindow(w->findHost(), w); }},
+            {{"JavaScript Console", "ShowJavaScriptConsoleWindow", "JavaScriptConsoleWindow"}, Site::Bottom, 0, 0, 0,
+             made<JavaScriptConsoleWindow>()},
+            {{"Symbol Browser", "ShowSymbolsWindow", "SymbolsWindow"}, Site::MiddleRight, 0, 0, 0, made<SymbolsWindow>()},
+            {{"Breakpoints", "ShowBreakpointsWindow", "BreakpointsWindow"}, Site::MiddleRight, 0, 0, 0,
+             made<BreakpointWindow>()},
+            {{"Locals", "ShowLocalsWindow", "LocalsWindow"}, Site::MiddleRight, 0, 1, 0, made<LocalsWindow>()},
+            {{"Globals", "ShowGlobalsWindow", "GlobalsWindow"}, Site::MiddleRight, 0, 0, 0, made<GlobalsWindow>()},
+            {{"Autos", "ShowAutosWindow", "AutosWindow"}, Site::Bottom, 0, 0, 0, made<AutosWindow>()},
+        };
+        static const char* const watch[] = {"Watch 1", "Watch 2", "Watch 3", "Watch 4"};
+        static const char* const watchCommand[] = {"ShowWatch1Window", "ShowWatch2Window", "ShowWatch3Window", "ShowWatch4Window"};
+        static const char* const watchName[] = {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"};
+        for (int i = 0; i < 4; ++i)
+            r.push_back({{watch[i], watchCommand[i], watchName[i]}, Site::Bottom, 0, 0, 0,
+                         [](VarnelWindow* w) { return new WatchWindow(w, nullptr, true); }});
+        static const char* const reg[] = {"Registers 1", "Registers 2", "Registers 3", "Registers 4"};
+        static const char* const regCommand[] = {"ShowRegister1Window", "ShowRegister2Window", "ShowRegister3Window",
+                                                 "ShowRegister4Window"};
+        static const char* const regName[] = {"Register1Window", "Register2Window", "Register3Window", "Register4Window"};
+        for (int i = 0; i < 4; ++i)
+            r.push_back({{reg[i], regCommand[i], regName[i]}, Site::MiddleRight, 0, 0, 0, debugPane(reg[i])});
+        r.push_back({{"Source Navigator", "ShowSourceNavigator", "SourceNavigator"}, Site::MiddleRight, 0, 0, 0,
+                     [](VarnelWindow* w) { return new SourceBrowserWindow(w, w); }});
+        r.push_back({{"Threads", "ShowThreadsWindow", "ThreadsWindow"}, Site::MiddleRight, 0, 0, 0, debugPane("Threads")});
+        r.push_back({{"Call Stack", "ShowCallsWindow", "CallsWindow"}, Site::MiddleRight, 0, 0, 0, made<CallWindow>()});
+        static const char* const memory[] = {"Memory 1", "Memory 2", "Memory 3", "Memory 4"};
+        static const char* const memoryCommand[] = {"ShowMemory1Window", "ShowMemory2Window", "ShowMemory3Window",
+                                                    "ShowMemory4Window"};
+        static const char* const memoryName[] = {"Memory1Window", "Memory2Window", "Memory3Window", "Memory4Window"};
+        // Captioned with their command's text (the caption here is its fallback).
+        for (int i = 0; i < 4; ++i)
+            r.push_back({{memory[i], memoryCommand[i], memoryName[i]}, Site::Bottom, 0, 0, 0, debugPane(memory[i])});
+        r.push_back({{"Execution Trace", "ShowExecutionTraceWindow", "ExecutionTraceWindow"}, Site::Bottom, 0, 0, 0,
+                     debugPane("Execution Trace")});
+        r.push_back({{"Execution Counts", "ShowExecutionCountsWindow", "ExecutionCountsWindow"}, Site::Bottom, 0, 0, 0,
+                     debugPane("Execution Counts")});
+        r.push_back({{"Tip of the Day", "HelpTipOfTheDay", "TipOfTheDayWindow"}, Site::Bottom, 0, 0, 0, made<TipOfTheDay>()});
+        r.push_back({{"Bookmarks", "ShowBookmarksWindow", "BookmarksWindow"}, Site::MiddleRight, 0, 0, 0,
+                     made<BookmarksWindow>()});
+        r.push_back({{"Source Control Status", "SourceControlShowStatus", "SCStatusWindow"}, Site::Bottom, 0, 0, 0,
+                     made<SCShowStatusWindow>()});
+        return r;
+    }();
+    return table;
+}
+
+void createDockWindows(VarnelWindow* window)
+{
+    for (const DockRow& row : rows()) {
+        QWidget* w = row.make(window);
+        auto* command = qobject_cast<QAction*>(GuiRegistry::find(QString::fromLatin1(row.names.command)));
+        QString caption = QString::fromLatin1(row.names.caption);
+        if (command && QString::fromLatin1(row.names.registryName).startsWith(QLatin1String("Memory")))
+            caption = command->iconText();
+        w->setWindowTitle(caption);
+        w->setObjectName(QString::fromLatin1(row.names.registryName));
+        // The source-control status window gets no icon; its command only focuses it.
+        if (command && qstrcmp(row.names.command, "SourceControlShowStatus") != 0)
+            w->setWindowIcon(command->icon());
+        window->addDockWindow(w, row.site, row.editing, row.debug, row.fullScreen);
+        // The code editors reach the bookmarks and the clipboard ring through these.
+        if (auto* bookmarks = qobject_cast<BookmarksWindow*>(w))
+            CodeEdit::setBookmarks(bookmarks);
+        if (auto* ring = qobject_cast<ClipboardRingWindow*>(w))
+            CodeEdit::setClipboardRing(ring);
+        GuiRegistry::registerObject(w, QString::fromLatin1(row.names.registryName));
+        // Watches added from the editors go to Watch 1 until another watch window takes them.
+        if (qstrcmp(row.names.registryName, "Watch1Window") == 0)
+            WatchWindow::setCurrentWatchWindow(qobject_cast<WatchWindow*>(w));
+        if (command) {
+            auto* focus = new WindowAction(window, w);
+            QObject::connect(command, &QAction::triggered, focus, &WindowAction::focus);
+        }
+    }
+}
+
+EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
+
+}  // namespace
+
+Ide::Ide() = default;
+
+Ide::~Ide()
+{
+    delete window.data();
+}
+
+const std::vector<DockWindowRow>& dockWindowRows()
+{
+    static const std::vector<DockWindowRow> names = [] {
+        std::vector<DockWindowRow> out;
+        for (const DockRow& row : rows())
+            out.push_back(row.names);
+        out.push_back({"Targets", "ShowTargetsWindow", "TargetsWindow"});
+        return out;
+    }();
+    return names;
+}
+
+int tipOfTheDay(const QString& storedDate, int storedIndex, const QString& today)
+{
+    if (storedDate.isNull())
+        return 0;
+    return storedDate == today ? storedIndex : storedIndex + 1;
+}
+
+bool buildIde(Ide& ide, const QStringList& arguments)
+{
+    const QString installation = ideInstallationDirectory();
+    ide.builder = std::make_unique<GUIBuilder>();
+    setGuiBuilder(ide.builder.get());
+    if (!ide.builder->load(installation + QStringLiteral("/bin/varnel.xml")))
+        return false;
+
+    ide.buildLog = new BuildLog(nullptr);
+    auto* window = new VarnelWindow;
+    ide.window = window;
+    VarnelCodeEdit::editorProperties();
+    CodeEditFindDialog::install();
+    // The source editors colour their files by extension from these (once a process).
+    if (!colouriserRegistry().colouriserForExtension(QStringLiteral("c")))
+        registerStandardColourisers(colouriserRegistry());
+    ide.builder->setHost(window);
+    window->setBuildLog(ide.buildLog);
+    ide.buildLog->setParent(window, Qt::Widget);
+    ide.buildLog->hide();
+
+    createDockWindows(window);
+
+    auto* help = new HelpSystem(window, window, HelpLocations::forInstallation(installation));
+    ide.help = help;
+    GuiRegistry::registerObject(help, QStringLiteral("HelpSystem"));
+    window->setHelpSystem(help);
+    help->initialize();
+
+    ide.scripts = std::make_unique<VarnelScriptSystem>();
+    ScriptSystem::setCurrent(ide.scripts.get());
+    GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
+
+    auto* targets = new TargetWindow(window);
+    try {
+        targets->load();
+    } catch (const HException& e) {
+        if (!e.message.empty())
+            window->displayError(QString::fromStdString(e.message));
+    }
+    if (auto* command = window->commands()->ShowTargetsWindow) {
+        targets->setWindowIcon(command->icon());
+        auto* focus = new WindowAction(window, targets);
+        QObject::connect(command, &QAction::triggered, focus, &WindowAction::focus);
+    }
+    targets->setWindowTitle(QStringLiteral("Targets"));
+    targets->setObjectName(QStringLiteral("TargetsWindow"));
+    window->addDockWindow(targets, MainWindowServices::MiddleRight, false, false, false);
+    GuiRegistry::registerObject(targets, QStringLiteral("TargetsWindow"));
+
+    window->loadGUIConfiguration();
+    window->connectActions();
+    window->webBrowserHome();
+
+    if (arguments.size() >= 2 && completeExtension(arguments.at(1)) == QLatin1String("kvp") &&
+        QFileInfo(arguments.at(1)).completeSuffix() == QLatin1String("kvp"))
+        window->loadSolution(QFileInfo(arguments.at(1)).absoluteFilePath());
+    else if (option(OptionId::startupAction)->boolValue())
+        window->openLastProject();
+
+    window->defaultLayout();
+
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EnvironmentPropertyValue* date = option(OptionId::generalTipOfTheDayDate);
+    const QString stored = date->valueText();
+    const int tip = tipOfTheDay(stored.isEmpty() ? QString() : stored, option(OptionId::generalTipOfTheDayIndex)->intValue(), today);
+    if (auto* tips = qobject_cast<TipOfTheDay*>(GuiRegistry::find(QStringLiteral("TipOfTheDayWindow")))) {
+        tips->setTip(tip);
+        option(OptionId::generalTipOfTheDayIndex)->setValueText(QString::number(tip));
+        if (option(OptionId::generalTipOfTheDayShowAtStartup)->boolValue())
+            window->showWindow(tips, true);
+    }
+    date->setValueText(today);
+    window->helpSyncContents();
+    return true;
+}
+
+int kelvaneMain(int argc, char** argv)
+{
+    installMessageLog();
+    VarnelApplication app(argc, argv);
+    EnvironmentSettings settings;
+    EnvironmentSettings::setInstance(&settings);
+    settings.defineOptions(ideInstallationDirectory());
+
+    if (!settings.option(OptionId::permitMultipleVarnelInstances)->boolValue() && app.isRunning()) {
+        QString message = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+        // The running IDE has another working directory: a relative solution path goes as an absolute one.
+        if (QFileInfo(message).completeSuffix() == QLatin1String("kvp"))
+            message = QFileInfo(message).absoluteFilePath();
+        app.sendMessage(message, 5000);
+        return 0;
+    }
+    app.initialize(false);
+
+    if (!QString::fromLocal8Bit(argv[0]).contains(QLatin1String("nostyle")))
+        QApplication::setStyle(new VarnelStyle);
+
+    Ide ide;
+    int status = 0;
+    try {
+        if (!buildIde(ide, QCoreApplication::arguments())) {
+            QMessageBox::critical(nullptr, QStringLiteral("Critical"),
+                                  QStringLiteral("Can't find 'varnel.xml' user interface configuration file."));
+            return 1;
+        }
+        QObject::connect(&app, &QtSingleApplication::messageReceived, ide.window.data(), &VarnelWindow::handleMessage);
+        ide.window->show();
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100 - int(settle.elapsed()));
+        if (CodeEdit* editor = ide.window->activeCodeEdit(true))
+            ide.window->focusEdit(editor);
+        QStringList docked, standIns;
+        for (const DockWindowRow& row : dockWindowRows())
+            if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QString::fromLatin1(row.registryName)))) {
+                if (w->window() == ide.window.data())
+                    docked << w->windowTitle();
+                if (w->inherits("PaneDouble"))
+                    standIns << w->windowTitle();
+            }
+        qInfo().noquote() << QStringLiteral("kelvane: dock windows: ") + docked.join(QLatin1Char('|'));
+        // The windows that are not in this version yet, as their panes say.
+        qInfo().noquote() << QStringLiteral("kelvane: stand-ins: ") + standIns.join(QLatin1Char('|'));
+        qInfo().noquote() << QStringLiteral("kelvane: running");
+        status = app.exec();
+    } catch (...) {
+        // Start-up itself failed: nothing to go on with.
+        QMessageBox::critical(nullptr, QStringLiteral("Unrecoverable failure"), QStringLiteral("Internal error detected"));
+        status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// What the IDE's tests share: layout files in scratch files, the Qt warnings a step gives, and a
+// whole IDE built the way start-up builds it, over an installation of its own (the layout file and
+// help set of the source tree copied into a scratch directory) and settings of its own.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "ide/actions/actions.h"
+#include "ide/app/installdir.h"
+#include "ide/app/startup.h"
+#include "ide/app/varnelwindow.h"
+#include "testsupport/guiapp.h"
+
+namespace apptest {
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A layout file in a scratch directory.
+class LayoutFile {
+public:
+    explicit LayoutFile(const QString& text) { writeFile(path(), text.toUtf8()); }
+    QString path() const { return dir.filePath(QStringLiteral("varnel.xml")); }
+
+private:
+    QTemporaryDir dir;
+};
+
+// The warnings Qt reports while it lives, one a line.
+class Warnings {
+public:
+    Warnings()
+    {
+        current() = this;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && current())
+                current()->lines << text;
+        });
+    }
+    ~Warnings()
+    {
+        qInstallMessageHandler(previous);
+        current() = nullptr;
+    }
+    QString text() const { return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'); }
+    // The lines that begin with the prefix.
+    QStringList matching(const QString& prefix) const
+    {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.startsWith(prefix))
+                out << l;
+        return out;
+    }
+    QStringList lines;
+
+private:
+    static Warnings*& current()
+    {
+        static Warnings* w = nullptr;
+        return w;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+// An installation in a scratch directory: bin/varnel.xml and html/ from the source tree.
+class Installation {
+public:
+    Installation()
+    {
+        writeFile(bin() + QStringLiteral("/varnel.xml"),
+                  readFile(QStringLiteral(KV_SOURCE_DIR "/ide/app/layout/varnel.xml")));
+        const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/app/html"));
+        for (const QString& name : source.entryList(QDir::Files))
+            writeFile(html() + QLatin1Char('/') + name, readFile(source.filePath(name)));
+        setIdeInstallationDirectory(root());
+    }
+    QString root() const { return dir.path(); }
+    QString bin() const { return dir.path() + QStringLiteral("/bin"); }
+    QString html() const { return dir.path() + QStringLiteral("/html"); }
+
+private:
+    QTemporaryDir dir;
+};
+
+// The whole IDE, as start-up makes it, shown offscreen.
+class IdeFixture {
+public:
+    explicit IdeFixture(std::function<void(EnvironmentSettings*)> arrange = {})
+    {
+        if (arrange)
+            arrange(settings.get());
+        built = buildIde(ide, {QStringLiteral("kelvane")});
+        if (built) {
+            window()->resize(1000, 700);
+            window()->show();
+            built = QTest::qWaitForWindowExposed(window());
+        }
+    }
+    VarnelWindow* window() const { return ide.window.data(); }
+    Actions* commands() const { return window()->commands(); }
+    // A file in a scratch directory of the fixture.
+    QString file(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = scratch.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+    QString scratchPath(const QString& name) const { return scratch.filePath(name); }
+
+    guitest::SettingsFile settings;
+    Installation installation;
+    QTemporaryDir scratch;
+    Ide ide;
+    bool built = false;
+};
+
+}  // namespace apptest

@@ -1,0 +1,720 @@
+// The main window as start-up builds it, driven offscreen with real keys and mouse: its commands,
+// documents, undo drop-down, recording, insert macros, help browser, recent files and the reload
+// of files changed on disk.
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDevice>
+#include <QLineEdit>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include "ide/actions/commandconnector.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/app/mainhosts.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/watchwindow.h"
+#include "ide/editors/binary/binaryedit.h"
+#include "ide/editors/diffview/diffdocument.h"
+#include "ide/editors/find/findcombobox.h"
+#include "ide/editors/find/findfilesdialog.h"
+#include "ide/editors/find/findwindow.h"
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/options/propertyactions.h"
+#include "ide/editors/navigator/sourcebrowserwindow.h"
+#include "ide/frame/panes/bookmarkswindow.h"
+#include "ide/frame/panes/clipboardring.h"
+#include "ide/app/doubles/projectwindow.h"
+#include "ide/app/tests/appfixture.h"
+#include "ide/app/undowidget.h"
+#include "ide/editors/codeedit/codeedittransaction.h"
+#include "ide/frame/varnelstatusbar.h"
+#include "ide/help/helpview.h"
+#include "testsupport/guitest.h"
+#include "testsupport/pdftools.h"
+
+namespace {
+
+using apptest::IdeFixture;
+
+template <class T>
+T* registered(const char* name)
+{
+    return qobject_cast<T*>(GuiRegistry::find(QString::fromLatin1(name)));
+}
+
+QString statusText(VarnelWindow* w)
+{
+    auto* bar = static_cast<VarnelStatusBar*>(w->statusBar());
+    return bar->messageKind() != VarnelStatusBar::None ? bar->messageText() : bar->currentMessage();
+}
+
+// Answers the next message box by the button with that text.
+void answerBox(const QString& button)
+{
+    guitest::whenModal([button](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button) {
+                    b->click();
+                    return;
+                }
+    });
+}
+
+TEST(MainWindowStart, EveryDockWindowAndNoLayoutWarning)
+{
+    apptest::Warnings warnings;
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    for (const DockWindowRow& row : dockWindowRows()) {
+        auto* w = registered<QWidget>(row.registryName);
+        ASSERT_NE(w, nullptr) << row.registryName;
+        EXPECT_EQ(w->window(), ide.window()) << row.registryName;
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(row.caption)) << row.registryName;
+    }
+    EXPECT_EQ(warnings.matching(QStringLiteral("GUIBuilder::")), QStringList());
+    EXPECT_EQ(warnings.matching(QStringLiteral("layoutWindows:")), QStringList());
+    EXPECT_EQ(ide.window()->wiringFailures(), QStringList());
+    EXPECT_FALSE(ide.window()->menuBar()->actions().isEmpty());
+    EXPECT_TRUE(ide.window()->windowTitle().startsWith(QStringLiteral("Kelvane for MSP430")));
+}
+
+TEST(MainWindowStart, HistoryAndWindowListActionsStartHidden)
+{
+    IdeFixture ide;
+    for (int n = 1; n <= 20; ++n) {
+        for (const QString& name : {QStringLiteral("WebBrowserLink%1").arg(n), QStringLiteral("ShowWindow%1").arg(n)}) {
+            auto* a = qobject_cast<QAction*>(GuiRegistry::find(name));
+            ASSERT_NE(a, nullptr) << name.toStdString();
+            EXPECT_FALSE(a->isVisible()) << name.toStdString();
+        }
+    }
+    EXPECT_FALSE(registered<QAction>("WebBrowserNoLinks")->isEnabled());
+    EXPECT_FALSE(registered<QAction>("WindowNoOpenEditors")->isEnabled());
+    EXPECT_TRUE(ide.commands()->MacroStartRecording->isEnabled());
+    EXPECT_FALSE(ide.commands()->MacroStopRecording->isEnabled());
+    EXPECT_FALSE(ide.commands()->SourceBrowserBack->isEnabled());
+}
+
+// A context menu built from the layout file shows no keys, while its commands keep theirs.
+TEST(MainWindowStart, ContextMenusShowNoKeysAndTheCommandsKeepThem)
+{
+    IdeFixture ide;
+    for (const char* name : {"ViewMenu", "WebBrowserContextMenu"}) {
+        std::unique_ptr<QMenu> menu(ide.window()->menuFromDefinition(QString::fromLatin1(name), ide.window()));
+        int keyed = 0;
+        for (QAction* item : menu->actions()) {
+            EXPECT_TRUE(item->shortcut().isEmpty()) << name << " " << item->text().toStdString();
+            auto* command = qobject_cast<QAction*>(GuiRegistry::find(item->objectName()));
+            if (command && command != item && !command->shortcut().isEmpty())
+                ++keyed;
+        }
+        EXPECT_GT(keyed, 0) << name;
+    }
+    // Chosen in the context menu, the command runs.
+    std::unique_ptr<QMenu> menu(ide.window()->menuFromDefinition(QStringLiteral("WebBrowserContextMenu"), ide.window()));
+    QAction* printItem = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->objectName() == QLatin1String("FilePrint"))
+            printItem = item;
+    ASSERT_NE(printItem, nullptr);
+    ASSERT_NE(printItem, ide.commands()->FilePrint);
+    ide.commands()->FilePrint->setEnabled(false);
+    EXPECT_FALSE(printItem->isEnabled());
+    ide.commands()->FilePrint->setEnabled(true);
+    QSignalSpy runs(ide.commands()->FilePrint, &QAction::triggered);
+    // The print dialog of the help page it brings up is cancelled.
+    guitest::whenModal([](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    });
+    printItem->trigger();
+    EXPECT_EQ(runs.size(), 1);
+}
+
+// The landed navigator sits in its dock over the main window, which answers what it asks.
+TEST(MainWindowStart, TheSourceNavigatorAsksTheMainWindow)
+{
+    IdeFixture ide;
+    auto* navigator = registered<SourceBrowserWindow>("SourceNavigator");
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->window(), ide.window());
+    EXPECT_EQ(ide.window()->activeProjectElement(), nullptr);
+    const SourceNavigatorHost::OutputLog log = ide.window()->makeBuildLog(ide.window(), QStringLiteral("navigator-log"));
+    ASSERT_NE(log.widget, nullptr);
+    ASSERT_NE(log.log, nullptr);
+    EXPECT_EQ(log.widget->objectName(), QStringLiteral("navigator-log"));
+    delete log.widget;
+}
+
+TEST(MainWindowStart, StatusBarFollowsItsOption)
+{
+    IdeFixture shown;
+    EXPECT_TRUE(shown.window()->statusBar()->isVisible());
+    EXPECT_TRUE(shown.commands()->ToggleStatusBar->isChecked());
+    IdeFixture hidden([](EnvironmentSettings* s) { s->option(OptionId::statusBar)->setValueText(QStringLiteral("No")); });
+    EXPECT_FALSE(hidden.window()->statusBar()->isVisible());
+    EXPECT_FALSE(hidden.commands()->ToggleStatusBar->isChecked());
+}
+
+TEST(MainWindowStart, NoLayoutFileBuildsNothing)
+{
+    guitest::SettingsFile settings;
+    apptest::Installation installation;
+    QFile::remove(installation.bin() + QStringLiteral("/varnel.xml"));
+    Ide ide;
+    EXPECT_FALSE(buildIde(ide, {QStringLiteral("kelvane")}));
+    EXPECT_EQ(ide.window.data(), nullptr);
+}
+
+TEST(MainWindowStart, TheDebuggerAndFindWindowsAreTheRealOnes)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    EXPECT_EQ(registered<BreakpointWindow>("BreakpointsWindow"), BreakpointWindow::instance());
+    EXPECT_NE(registered<CallWindow>("CallsWindow"), nullptr);
+    EXPECT_NE(registered<LocalsWindow>("LocalsWindow"), nullptr);
+    EXPECT_NE(registered<GlobalsWindow>("GlobalsWindow"), nullptr);
+    EXPECT_NE(registered<AutosWindow>("AutosWindow"), nullptr);
+    EXPECT_NE(registered<FindWindow>("FindWindow"), nullptr);
+    for (const char* name : {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"})
+        EXPECT_NE(registered<WatchWindow>(name), nullptr) << name;
+    EXPECT_EQ(WatchWindow::currentWatchWindow(), registered<WatchWindow>("Watch1Window"));
+    EXPECT_EQ(registered<BreakpointWindow>("BreakpointsWindow")->window(), ide.window());
+}
+
+TEST(MainWindowWiring, RowsReachTheirReceivers)
+{
+    IdeFixture ide;
+    Actions* table = ide.commands();
+    auto* bookmarks = registered<BookmarksWindow>("BookmarksWindow");
+    auto* ring = registered<ClipboardRingWindow>("clipboardRingWindow");
+    ASSERT_NE(bookmarks, nullptr);
+    ASSERT_NE(ring, nullptr);
+    ring->addClipboardItem(QStringLiteral("kept text"));
+    ASSERT_EQ(ring->fragments().size(), 1);
+    table->EditClearClipboardRing->activate();
+    EXPECT_TRUE(ring->fragments().isEmpty());
+
+    // A main-window row, and a row forwarded to the focus widget.
+    table->FileNewBlankFile->activate();
+    auto* editor = qobject_cast<VarnelCodeEdit*>(ide.window()->activeCodeEdit(false));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("copied text"));
+    editor->selectAll();
+    editor->setFocus();
+    QApplication::clipboard()->clear();
+    table->EditCopy->activate();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copied text"));
+
+    // A row to the Breakpoints window: the previous breakpoint opens its file at its line.
+    const QString source = ide.file(QStringLiteral("loop.c"), QByteArray("int i;\n").repeated(12));
+    BreakpointWindow* breakpoints = BreakpointWindow::instance();
+    ASSERT_NE(breakpoints, nullptr);
+    breakpoints->setBreakpoint(Path(source), 5, 0, 2);
+    breakpoints->setBreakpoint(Path(source), 9, 0, 2);
+    table->BreakpointGoToPrev->activate();
+    auto* located = qobject_cast<VarnelCodeEdit*>(ide.window()->activeCodeEdit(false));
+    ASSERT_NE(located, nullptr);
+    EXPECT_EQ(located->fileName(), Path(source));
+    EXPECT_EQ(located->caretPosition().line, 4);
+
+    // Links between the panes: inserted lines move the breakpoints and bookmarks below them, not
+    // those above.
+    bookmarks->addBookmark(Path(source), 2, 0, 0);
+    bookmarks->addBookmark(Path(source), 9, 0, 0);
+    Q_EMIT ide.window()->fileLinesChanged(Path(source), 7, 2);
+    EXPECT_EQ(bookmarks->bookmarkLines(Path(source)), (QList<int>{2, 11}));
+    QList<int> lines;
+    for (BreakpointListItem* b : breakpoints->breakpoints())
+        lines << b->line;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (QList<int>{5, 11}));
+}
+
+TEST(Documents, ACSourceOpensInTheSourceEditorInItsColours)
+{
+    IdeFixture ide;
+    const QByteArray text = "int count; /* the number of ticks */\n#define TICKS 10\n";
+    // The same text as plain text and as C: only the C source has coloured words.
+    auto saturated = [&](const QString& name) {
+        auto* editor = dynamic_cast<VarnelCodeEdit*>(ide.window()->openFile(Path(ide.file(name, text)), true, Edit::Editable));
+        EXPECT_NE(editor, nullptr) << name.toStdString();
+        if (!editor)
+            return -1;
+        editor->resize(500, 120);
+        const QImage shot = editor->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (QColor(shot.pixel(x, y)).hsvSaturation() > 120 && QColor(shot.pixel(x, y)).value() > 60)
+                    ++n;
+        return n;
+    };
+    const int plain = saturated(QStringLiteral("notes.txt"));
+    const int c = saturated(QStringLiteral("ticks.c"));
+    EXPECT_GT(c, plain + 50) << "plain " << plain << ", C " << c;
+}
+
+TEST(Tools, FindInFilesListsEachMatchInAnOutputPane)
+{
+    IdeFixture ide;
+    const QString folder = ide.scratchPath(QStringLiteral("src"));
+    apptest::writeFile(folder + QStringLiteral("/a.c"), "int x;\nint needle;\n");
+    apptest::writeFile(folder + QStringLiteral("/b.c"), "int y;\n");
+    // The word at the caret of the active editor is what the dialog looks for.
+    ASSERT_NE(ide.window()->openFile(Path(ide.file(QStringLiteral("word.txt"), "needle\n")), true, Edit::Editable), nullptr);
+    ide.commands()->ToolFindInFiles->activate();
+    FindFilesDialog* dialog = ide.window()->findFilesDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findCombo()->currentText(), QStringLiteral("needle"));
+    dialog->setFolder(folder);
+    dialog->typesCombo()->setEditText(QStringLiteral("*.c"));
+    QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isSearching());
+
+    const QList<SearchResultsLog*> logs = ide.window()->findChildren<SearchResultsLog*>();
+    ASSERT_EQ(logs.size(), 1);
+    QStringList lines;
+    for (int i = 0; i < logs.first()->lineCount(); ++i)
+        lines << logs.first()->line(i);
+    const QString shown = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(folder + QStringLiteral("/a.c(2): int needle;"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("b.c"))) << shown.toStdString();
+    EXPECT_TRUE(logs.first()->isVisible());
+}
+
+TEST(Tools, NewFileComparisonOpensTheComparisonDocument)
+{
+    IdeFixture ide;
+    ide.window()->toolDiffClicked();
+    auto* comparison = qobject_cast<DiffDocument*>(ide.window()->activeDocumentWindow());
+    ASSERT_NE(comparison, nullptr);
+    EXPECT_EQ(comparison->windowTitle(), QStringLiteral("File Comparison"));
+    EXPECT_TRUE(comparison->isVisible());
+    EXPECT_TRUE(comparison->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST(MainWindowWiring, BuildCommandsKeepTheirPositionsThoughNamesAreShared)
+{
+    IdeFixture ide;
+    Actions* table = ide.commands();
+    struct Row {
+        ActionId id;
+        int number;
+    };
+    for (const Row& r : {Row{ActionId::BuildBuildSolution, 0}, Row{ActionId::BuildCompile, 14},
+                         Row{ActionId::BuildRebuildSelection, 16}, Row{ActionId::ExportBuildSelection, 18},
+                         Row{ActionId::BuildRebuildSelectionOnly, 24}, Row{ActionId::ExportBuildSelectionOnly, 26}}) {
+        table->action(r.id)->activate();
+        EXPECT_EQ(statusText(ide.window()), QStringLiteral("build %1: not available in this version.").arg(r.number));
+    }
+}
+
+TEST(Documents, UntitledNamesCountPerKind)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    w->newBlankFile();
+    EXPECT_EQ(w->activeEdit()->fileName().nativePath(), QStringLiteral("File1.txt"));
+    auto* first = dynamic_cast<QWidget*>(w->activeEdit());
+    delete first;
+    w->newBlankFile();
+    EXPECT_EQ(w->activeEdit()->fileName().nativePath(), QStringLiteral("File2.txt"));
+    w->newBinaryFile();
+    EXPECT_EQ(w->activeEdit()->fileName().nativePath(), QStringLiteral("Binary1.bin"));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Binary1.bin")));
+}
+
+TEST(Documents, TypeByLastExtensionCaseFoldedAndTheAsciiQuestion)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    const QString mainC = ide.file(QStringLiteral("MAIN.C"), "int main(void) { return 0; }\n");
+    ASSERT_NE(w->fileTypeFor(mainC), nullptr);
+    EXPECT_EQ(w->fileTypeFor(mainC)->name(), QStringLiteral("C source file"));
+    EXPECT_NE(dynamic_cast<VarnelCodeEdit*>(w->openFile(Path(mainC), true, Edit::Editable)), nullptr);
+
+    const QString archive = ide.file(QStringLiteral("archive.tar.bin"), "plain words");
+    EXPECT_NE(dynamic_cast<BinaryEdit*>(w->openFile(Path(archive), true, Edit::Editable)), nullptr);
+
+    // No type: plain text opens without a question (UTF-8 too); a lone 0xE9 asks.
+    const QString utf8 = ide.file(QStringLiteral("notes.cpp"), "caf\xc3\xa9\n");
+    EXPECT_NE(dynamic_cast<VarnelCodeEdit*>(w->openFile(Path(utf8), true, Edit::Editable)), nullptr);
+    const QString latin1 = ide.file(QStringLiteral("notes.dat"), "caf\xe9\n");
+    QString asked;
+    guitest::whenModal([&asked](QWidget* box) {
+        asked = static_cast<QMessageBox*>(box)->text();
+        for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())
+            if (b->text() == QLatin1String("&Cancel"))
+                b->click();
+    });
+    EXPECT_EQ(w->openFile(Path(latin1), true, Edit::Editable), nullptr);
+    EXPECT_EQ(asked, QStringLiteral("The file ") + latin1 +
+                         QStringLiteral(" does not appear to be plain ASCII.  How would you like to open this file?"));
+    answerBox(QStringLiteral("As &Text"));
+    EXPECT_NE(dynamic_cast<VarnelCodeEdit*>(w->openFile(Path(latin1), true, Edit::Editable)), nullptr);
+
+    // A file open as binary is not opened as text beside it.
+    answerBox(QStringLiteral("OK"));
+    EXPECT_EQ(w->openTextFile(Path(archive), true, Edit::Editable, QPixmap()), nullptr);
+}
+
+TEST(Documents, ASolutionFileLoadsTheSolutionAndOpensNoEditor)
+{
+    IdeFixture ide;
+    const QString solution = ide.file(QStringLiteral("demo.kvp"), "<solution/>");
+    EXPECT_EQ(ide.window()->openFile(Path(solution), true, Edit::Editable), nullptr);
+    auto* explorer = registered<ProjectWindow>("ProjectWindow");
+    EXPECT_EQ(explorer->solution, solution);
+    EXPECT_EQ(EnvironmentSettings::instance()->option(OptionId::recentProjects)->stringListValue().value(0), solution);
+}
+
+TEST(Documents, HandedOverMessagesOpenOnlySolutions)
+{
+    IdeFixture ide;
+    auto* explorer = registered<ProjectWindow>("ProjectWindow");
+    const QString twoDots = ide.file(QStringLiteral("a.b.kvp"), "<solution/>");
+    const QString capitals = ide.file(QStringLiteral("A.KVP"), "<solution/>");
+    const QString solution = ide.file(QStringLiteral("a.kvp"), "<solution/>");
+    for (const QString& m : {twoDots, capitals, QString(), QStringLiteral("/x/main.c")})
+        ide.window()->handleMessage(m);
+    EXPECT_TRUE(explorer->solution.isEmpty());
+    ide.window()->handleMessage(solution);
+    EXPECT_EQ(explorer->solution, solution);
+}
+
+TEST(Keys, CtrlQCtrlICastsTheSelection)
+{
+    IdeFixture ide;
+    ide.window()->newBlankFile();
+    auto* editor = qobject_cast<CodeEdit*>(ide.window()->activeCodeEdit(false));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("x"));
+    editor->selectAll();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("(int)(x)"));
+    // A declaration inserts its word and a blank; no editor at all does nothing.
+    editor->clearSelection();
+    QTest::keyClick(editor, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("(int)(x)const "));
+}
+
+TEST(Keys, CtrlShiftRStartsAndStopsRecordingAndPlayReplays)
+{
+    IdeFixture ide;
+    ide.window()->newBlankFile();
+    auto* editor = qobject_cast<CodeEdit*>(ide.window()->activeCodeEdit(false));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(CodeEdit::macroState(), 1);
+    EXPECT_FALSE(ide.commands()->MacroStartRecording->isEnabled());
+    EXPECT_TRUE(ide.commands()->MacroStopRecording->isEnabled());
+    EXPECT_EQ(ide.commands()->MacroStopRecording->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(CodeEdit::macroState(), 0);
+    EXPECT_TRUE(ide.commands()->MacroStartRecording->isEnabled());
+    EXPECT_EQ(ide.commands()->MacroStartRecording->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("abab"));
+}
+
+TEST(Keys, RecordingStartsOnlyInAnEditor)
+{
+    IdeFixture ide;
+    auto* output = registered<QWidget>("OutputWindow");
+    ide.window()->focusToolWindow(output);
+    ide.commands()->MacroStartRecording->activate();
+    EXPECT_EQ(CodeEdit::macroState(), 0);
+    EXPECT_TRUE(ide.commands()->MacroStartRecording->isEnabled());
+    EXPECT_FALSE(ide.commands()->MacroCancelRecording->isEnabled());
+}
+
+TEST(UndoDropDown, TheThirdRowUndoesThreeSteps)
+{
+    IdeFixture ide;
+    ide.window()->newBlankFile();
+    auto* editor = qobject_cast<CodeEdit*>(ide.window()->activeCodeEdit(false));
+    editor->setFocus();
+    for (const char* word : {"one", "two", "three", "four"}) {
+        QTest::keyClicks(editor, QString::fromLatin1(word));
+        QTest::keyClick(editor, Qt::Key_Return);
+        editor->insertAtCaret(QString());
+    }
+    ASSERT_GE(editor->undoList().size(), 4);
+    const QString before = editor->text();
+    QMenu* menu = ide.window()->undoDropdownMenu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    auto* list = menu->findChild<QUndoWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->listBox()->count(), editor->undoList().size());
+    list->resize(200, 300);
+    list->show();
+    QListWidget* box = list->listBox();
+    const QPoint third = box->visualItemRect(box->item(2)).center();
+    QTest::mouseMove(box->viewport(), third);
+    QMouseEvent move(QEvent::MouseMove, third, box->viewport()->mapToGlobal(third), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &move);
+    EXPECT_EQ(list->captionLabel()->text(), QStringLiteral("Undo 3 Actions"));
+    EXPECT_TRUE(box->item(2)->isSelected());
+    EXPECT_FALSE(box->item(3)->isSelected());
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier, third);
+    // Three steps back: the edits of the last lines are undone, the first ones stay.
+    EXPECT_NE(editor->text(), before);
+    EXPECT_EQ(editor->redoList().size(), 3);
+}
+
+TEST(Help, ContextHelpOpensTheTopicOfTheFocusChain)
+{
+    IdeFixture ide;
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("$editor_window"));
+    panel->setWindowTitle(QStringLiteral("Panel"));
+    auto* find = new QWidget(panel);
+    find->setObjectName(QStringLiteral("#find"));
+    auto* field = new QLineEdit(find);
+    ide.window()->addWindow(panel);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    EXPECT_EQ(ide.window()->currentURL(), ide.installation.html() + QStringLiteral("/editor_window.htm#find"));
+    ASSERT_NE(ide.window()->existingHelpWindow(), nullptr);
+}
+
+TEST(Help, HistoryListsTheTwentyMostRecent)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    QStringList pages;
+    for (int i = 0; i < 25; ++i)
+        pages << ide.file(QStringLiteral("page%1.htm").arg(i), "<html><body>page</body></html>");
+    for (const QString& p : pages)
+        w->showURL(p);
+    EXPECT_EQ(w->currentURL(), pages.last());
+    for (int n = 1; n <= 20; ++n) {
+        auto* link = qobject_cast<QAction*>(GuiRegistry::find(QStringLiteral("WebBrowserLink%1").arg(n)));
+        EXPECT_TRUE(link->isVisible()) << n;
+        EXPECT_EQ(link->text(), pages.at(24 - n)) << n;
+    }
+    EXPECT_FALSE(registered<QAction>("WebBrowserNoLinks")->isVisible());
+    // The same page again is neither reloaded nor recorded; Back and Forward walk the lists.
+    const int loads = w->existingHelpWindow()->loads();
+    w->showURL(pages.last(), true, true);
+    EXPECT_EQ(w->existingHelpWindow()->loads(), loads);
+    w->webBrowserBack();
+    EXPECT_EQ(w->currentURL(), pages.at(23));
+    EXPECT_TRUE(ide.commands()->WebBrowserForward->isEnabled());
+    w->webBrowserForward();
+    EXPECT_EQ(w->currentURL(), pages.last());
+}
+
+TEST(Help, TextSizesWrapAndCheckTheirCommand)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    EXPECT_TRUE(ide.commands()->WebBrowserMediumTextSize->isChecked());
+    w->setWebBrowserTextSize(12);
+    w->webBrowserIncreaseTextSize();
+    EXPECT_EQ(w->webBrowserTextSize(), 6);
+    EXPECT_TRUE(ide.commands()->WebBrowserSmallestTextSize->isChecked());
+    w->webBrowserDecreaseTextSize();
+    EXPECT_EQ(w->webBrowserTextSize(), 12);
+}
+
+TEST(Help, CommandLinksActOnlyOnInstalledAndGeneratedPages)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    auto copyLinkOn = [&](const QString& page) {
+        w->showURL(page);
+        HelpView* view = w->existingHelpWindow();
+        view->view()->selectAll();
+        view->view()->setFocus();
+        QApplication::clipboard()->clear();
+        Q_EMIT view->linkClicked(QStringLiteral("action://Edit/Copy"));
+        return QApplication::clipboard()->text();
+    };
+    EXPECT_TRUE(copyLinkOn(ide.installation.html() + QStringLiteral("/index.htm")).contains(QStringLiteral("Kelvane")));
+    const QString outside = ide.file(QStringLiteral("x.htm"), "<html><body>outside words</body></html>");
+    EXPECT_EQ(copyLinkOn(outside), QString());
+    EXPECT_TRUE(statusText(w).contains(QStringLiteral("action://Edit/Copy")));
+    // A plain link on an outside page is still followed.
+    const QString other = ide.file(QStringLiteral("other.htm"), "<html><body>other</body></html>");
+    Q_EMIT w->existingHelpWindow()->linkClicked(other);
+    EXPECT_EQ(w->currentURL(), other);
+}
+
+TEST(Help, TheInstalledPackagesPage)
+{
+    IdeFixture ide;
+    ide.window()->showURL(QStringLiteral("dynamic://packages/"));
+    HelpView* view = ide.window()->existingHelpWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->view()->toPlainText().contains(QStringLiteral("Installed Packages")));
+    EXPECT_TRUE(ide.window()->currentPageIsGenerated());
+}
+
+TEST(RecentFiles, CutToTheMaximumAndPrunedWhenTheMenuOpens)
+{
+    IdeFixture ide([](EnvironmentSettings* s) { s->option(OptionId::maxRecentFiles)->setValueText(QStringLiteral("4")); });
+    VarnelWindow* w = ide.window();
+    QStringList files;
+    for (int i = 0; i < 6; ++i)
+        files << ide.file(QStringLiteral("f%1.txt").arg(i), "text\n");
+    for (const QString& f : files)
+        w->openFile(Path(f), true, Edit::Editable);
+    EnvironmentPropertyValue* recent = EnvironmentSettings::instance()->option(OptionId::recentFiles);
+    EXPECT_EQ(recent->stringListValue(), (QStringList{files[5], files[4], files[3], files[2]}));
+    QFile::remove(files[4]);
+    QMetaObject::invokeMethod(w->recentFilesMenu(), "aboutToShow");
+    QStringList texts;
+    for (QAction* a : w->recentFilesMenu()->actions())
+        texts << a->text();
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{QStringLiteral("&1 ") + files[5], QStringLiteral("&2 ") + files[3],
+                                            QStringLiteral("&3 ") + files[2]}));
+    EXPECT_EQ(recent->stringListValue().size(), 3);
+    answerBox(QStringLiteral("&Yes"));
+    w->clearRecentFilesList();
+    QMetaObject::invokeMethod(w->recentFilesMenu(), "aboutToShow");
+    EXPECT_EQ(w->recentFilesMenu()->actions().value(0)->text(), QStringLiteral("(No Files)"));
+}
+
+TEST(Reload, AChangedFileAsksOnceAndAgainOnlyAfterTheNextChange)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    const QString path = ide.file(QStringLiteral("watched.c"), "int a;\n");
+    Edit* edit = w->openFile(Path(path), true, Edit::Editable);
+    ASSERT_NE(edit, nullptr);
+    auto touch = [&](int seconds) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(edit->lastModified.addSecs(seconds), QFileDevice::FileModificationTime);
+    };
+    int asked = 0;
+    auto answerNo = [&asked] {
+        guitest::whenModal(
+            [&asked](QWidget* d) {
+                ++asked;
+                for (auto* b : d->findChildren<QPushButton*>())
+                    if (b->text().contains(QLatin1String("No")))
+                        b->click();
+            },
+            nullptr, 500);
+    };
+    touch(10);
+    answerNo();
+    w->refreshEditors();
+    EXPECT_EQ(asked, 1);
+    answerNo();
+    w->refreshEditors();
+    EXPECT_EQ(asked, 1);
+    touch(20);
+    answerNo();
+    w->refreshEditors();
+    EXPECT_EQ(asked, 2);
+    // With the question switched off an unmodified document reloads without asking.
+    EnvironmentSettings::instance()->option(OptionId::textEditorConfirmModifiedFileReload)->setValueText(QStringLiteral("No"));
+    apptest::writeFile(path, "int b;\n");
+    touch(30);
+    answerNo();
+    w->refreshEditors();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(static_cast<CodeEdit*>(dynamic_cast<VarnelCodeEdit*>(edit))->text(), QStringLiteral("int b;\n"));
+}
+
+TEST(SourceNavigation, BackAndForwardBetweenFiles)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    const QString a = ide.file(QStringLiteral("a.c"), "a0\na1\na2\n");
+    const QString b = ide.file(QStringLiteral("b.c"), "b0\nb1\n");
+    w->openFile(Path(a), true, Edit::Editable);
+    w->navigateTo(Path(b), 1, 0);
+    EXPECT_EQ(w->activeEdit()->fileName().nativePath(), b);
+    EXPECT_TRUE(ide.commands()->SourceBrowserBack->isEnabled());
+    EXPECT_FALSE(ide.commands()->SourceBrowserForward->isEnabled());
+    w->sourceNavigateBack();
+    EXPECT_EQ(w->activeEdit()->fileName().nativePath(), a);
+    EXPECT_TRUE(ide.commands()->SourceBrowserForward->isEnabled());
+    w->sourceNavigateForward();
+    EXPECT_EQ(w->activeEdit()->fileName().nativePath(), b);
+    w->sourceDropBookmark();
+    EXPECT_FALSE(ide.commands()->SourceBrowserForward->isEnabled());
+}
+
+TEST(CurrentDocument, TitleAndSaveTexts)
+{
+    IdeFixture ide;
+    VarnelWindow* w = ide.window();
+    const QString path = ide.file(QStringLiteral("main.c"), "int x;\n");
+    auto* editor = dynamic_cast<CodeEdit*>(w->openFile(Path(path), true, Edit::Editable));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("y"));
+    w->updateGUI();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane for MSP430 - main.c *"));
+    EXPECT_EQ(ide.commands()->FileSave->text(), QStringLiteral("&Save main.c"));
+    w->setDebugState(1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kelvane for MSP430 [building] - main.c *"));
+    w->setDebugState(0);
+    // Tabbed documents: nothing to cascade, a new tab group possible.
+    EXPECT_FALSE(ide.commands()->WindowCascade->isEnabled());
+    EXPECT_TRUE(ide.commands()->WindowNewHorizontalTabGroup->isEnabled());
+}
+
+TEST(CurrentDocument, NothingToUndoSaysSo)
+{
+    IdeFixture ide;
+    ide.window()->newBlankFile();
+    ide.window()->updateEditInfo(ide.window()->activeEdit());
+    EXPECT_EQ(ide.commands()->EditUndo->text(), QStringLiteral("Can't &Undo"));
+    EXPECT_EQ(ide.commands()->EditUndo->toolTip(), QStringLiteral("Can't undo"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Printing, TheFocusedDocumentOnItsPageWithinTheMargins)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils";
+    IdeFixture ide;
+    const QString path = ide.file(QStringLiteral("print.c"), "int printed_first;\nint second;\n");
+    auto* editor = dynamic_cast<CodeEdit*>(ide.window()->openFile(Path(path), true, Edit::Editable));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    for (int orientation : {0, 1}) {
+        EnvironmentSettings::instance()->option(OptionId::printingOrientation)->setValueText(
+            orientation ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+        const QString pdf = ide.scratchPath(QStringLiteral("out%1.pdf").arg(orientation));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        guitest::whenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+        ASSERT_TRUE(ide.window()->printTo(&printer));
+        EXPECT_EQ(pdftools::pageSizes(pdf), QStringList{orientation ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842")});
+        const QList<QRectF> words = pdftools::wordBoxes(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        const double margin = 25 / 25.4 * 72;  // 25 mm in points
+        EXPECT_GE(words.first().left(), margin - 0.5);
+        EXPECT_GE(words.first().top(), margin - 0.5);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,640 @@
+#include "ide/app/varnelwindow.h"
+
+#include <QCloseEvent>
+#include <QApplication>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QComboBox>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/qt/escapedlist.h"
+#include "core/qt/identity.h"
+#include "core/settings/environment_settings.h"
+#include "ide/actions/actions.h"
+#include "ide/actions/dropdownaction.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/app/doubles/projectwindow.h"
+#include "ide/app/filefiltertable.h"
+#include "ide/app/installdir.h"
+#include "ide/app/mainhosts.h"
+#include "ide/editors/find/findfilesdialog.h"
+#include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/frame/outputwindow.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/frame/panes/favoriteswindow.h"
+#include "ide/frame/varneldocksite.h"
+#include "ide/frame/varnelfloatingwindow.h"
+#include "ide/frame/varnelstatusbar.h"
+#include "ide/frame/varneltabgroup.h"
+#include "ide/options/filedialog.h"
+#include "ide/options/proxyaction.h"
+#include "script/scriptsystem.h"
+
+namespace {
+
+VarnelWindow* theWindow = nullptr;
+
+EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
+
+}  // namespace
+
+VarnelWindow* VarnelWindow::instance() { return theWindow; }
+
+VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
+{
+    // Published first, so that everything made below can reach the main window.
+    theWindow = this;
+    setObjectName(QStringLiteral("varnel-window"));
+    setMainWindowServices(this);
+    setHelpHost(this);
+    // Before any debugger window: they bind to its session signals when they are made.
+    new MainDebugHost(this);
+    finds = std::make_unique<MainFindHost>(this);
+
+    table = new Actions(this);
+    Actions::setInstance(table);
+
+    // The browser history and the window list: twenty numbered actions each, hidden until used.
+    for (int n = 1; n <= 20; ++n) {
+        const QByteArray name = "WebBrowserLink" + QByteArray::number(n);
+        auto* link = new VarnelAction(this, name.constData());
+        link->setVisible(false);
+        connect(link, &VarnelAction::activated, this, &VarnelWindow::webBrowserHistory);
+    }
+    auto* noLinks = new VarnelAction(QStringLiteral("(No History)"), QStringLiteral("(No History)"), QKeySequence(), this,
+                                     "WebBrowserNoLinks");
+    noLinks->setEnabled(false);
+    noLinks->setVisible(false);
+    for (int n = 1; n <= 20; ++n) {
+        const QByteArray name = "ShowWindow" + QByteArray::number(n);
+        auto* entry = new VarnelAction(this, name.constData(), true);
+        entry->setVisible(false);
+        entry->setIndex(n - 1);
+        connect(entry, &VarnelAction::activated, this, &VarnelWindow::selectEditorByIndex);
+    }
+    auto* noEditors = new VarnelAction(QStringLiteral("(No Open Editors)"), QStringLiteral("(No Open Editors)"),
+                                       QKeySequence(), this, "WindowNoOpenEditors");
+    noEditors->setEnabled(false);
+    noEditors->setVisible(false);
+
+    createInsertMacros();
+    registerFileTypes();
+    buildCentralArea();
+    buildMenusAndCombos();
+    buildStatusPanes();
+
+    fileDialog = new FileDialog(this);
+    fileDialog->addFilter(QStringLiteral("*.txt"), QStringLiteral("Text Files"));
+    fileDialog->addFilter(QStringLiteral("*.xml"), QStringLiteral("XML Files"));
+    fileDialog->addFilter(QStringLiteral("*.htm;*.html"), QStringLiteral("HTML Files"));
+    fileDialog->addFilter(QStringLiteral("*.java"), QStringLiteral("Java Files"));
+    fileDialog->addFilter(QStringLiteral("*.js"), QStringLiteral("Java Script Files"));
+    // This product offers no C++: "C Files" is the default filter.
+    fileDialog->addFilter(QStringLiteral("*.c;*.h"), QStringLiteral("C Files"));
+    fileDialog->setSelectedFilter(QStringLiteral("*.c;*.h"));
+    const QString assembler = QString::fromLatin1(defaultAssemblerExtension());
+    fileDialog->addFilter(assembler.isEmpty() ? QStringLiteral("*.asm;*.s;*.inc")
+                                              : QStringLiteral("*.") + assembler + QStringLiteral(";*.asm;*.s;*.inc"),
+                          QStringLiteral("Assembly Code Files"));
+    connect(this, &VarnelWindow::message, this, &VarnelWindow::showMessage);
+
+    setWebBrowserTextSize(8);
+    findFiles = new FindFilesDialog(finds.get(), this);
+    connect(findFiles, &FindFilesDialog::message, this, &VarnelWindow::showMessage);
+
+    // Recording: nothing to stop until something starts.
+    table->MacroStartRecording->setEnabled(true);
+    table->MacroPlayRecording->setEnabled(true);
+    table->MacroPauseRecording->setEnabled(false);
+    table->MacroStopRecording->setEnabled(false);
+    table->MacroCancelRecording->setEnabled(false);
+    table->SourceBrowserForward->setEnabled(false);
+    table->SourceBrowserBack->setEnabled(false);
+
+    Edit::setBackupFileDepth(option(OptionId::textEditorBackupFileDepth)->intValue());
+    qApp->installEventFilter(this);
+    resize(1100, 760);
+}
+
+VarnelWindow::~VarnelWindow()
+{
+    // The event filter does nothing from here on.
+    closing = true;
+    qApp->removeEventFilter(this);
+    // The windows, menus and actions go while the whole window still exists: what they announce
+    // on their way out reaches a main window that can still hear it.
+    const QList<QAction*> own = actions();
+    for (QAction* a : own)
+        removeAction(a);
+    CodeEdit::setBookmarks(nullptr);
+    CodeEdit::setClipboardRing(nullptr);
+    while (!children().isEmpty())
+        delete children().constLast();
+    if (mainWindowServices() == this)
+        setMainWindowServices(nullptr);
+    if (helpHost() == this)
+        setHelpHost(nullptr);
+    if (theWindow == this)
+        theWindow = nullptr;
+}
+
+void VarnelWindow::buildCentralArea()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addSpacing(2);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(row);
+    auto slideBar = [&] {
+        auto* bar = new QFrame(central);
+        bar->setFixedWidth(24);
+        auto* l = new QVBoxLayout(bar);
+        l->setContentsMargins(2, 2, 2, 2);
+        l->setSpacing(1);
+        bar->hide();
+        return bar;
+    };
+    QFrame* left = slideBar();
+    mainSplitter = new QSplitter(Qt::Horizontal, central);
+    QFrame* right = slideBar();
+    row->addWidget(left);
+    row->addWidget(mainSplitter, 1);
+    row->addWidget(right);
+    leftSplitter = new QSplitter(Qt::Vertical, mainSplitter);
+    centreSplitter = new QSplitter(Qt::Vertical, mainSplitter);
+    rightSplitter = new QSplitter(Qt::Vertical, mainSplitter);
+    for (QSplitter* s : {mainSplitter, leftSplitter, centreSplitter, rightSplitter})
+        s->setChildrenCollapsible(false);
+    const char* const names[] = {"TopLeft", "MiddleLeft", "BottomLeft", "Bottom", "TopRight", "MiddleRight", "BottomRight"};
+    for (int i = 0; i < 3; ++i)
+        sites[i] = new VarnelDockSite(Qt::Vertical, leftSplitter, names[i]);
+    documentGroup = new VarnelTabGroup(centreSplitter, "main-document-group");
+    documentGroup->setEditorGroup(true);
+    documentGroup->setCloseButton(true);
+    documentGroup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    sites[3] = new VarnelDockSite(Qt::Horizontal, centreSplitter, names[3]);
+    for (int i = 4; i < 7; ++i)
+        sites[i] = new VarnelDockSite(Qt::Vertical, rightSplitter, names[i]);
+    mainSplitter->setStretchFactor(1, 1);
+    centreSplitter->setStretchFactor(0, 1);
+    mainSplitter->setSizes({240, 620, 240});
+    centreSplitter->setSizes({520, 180});
+    setCentralWidget(central);
+    for (int i : {0, 1, 2, 3, 5})
+        sites[i]->hide();
+    leftSplitter->hide();
+    for (int i = 0; i < 7; ++i) {
+        sites[i]->installEventFilter(this);
+        tabGroups << sites[i]->tabGroup();
+        if (i == 2)
+            tabGroups << documentGroup.data();
+        connect(sites[i], &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
+    }
+    lastTabGroup = documentGroup;
+    connect(documentGroup, &VarnelTabGroup::currentChanged, this, [this] { updateGUI(); });
+}
+
+void VarnelWindow::buildMenusAndCombos()
+{
+    auto namedMenu = [this](const char* name, const QString& caption) {
+        auto* menu = new VarnelPopupMenu(this, name);
+        menu->setTitle(caption);
+        GuiRegistry::registerObject(menu, QString::fromLatin1(name));
+        return menu;
+    };
+    logMenu = namedMenu("LogMenu", QStringLiteral("&Logs"));
+    connect(logMenu, &QMenu::aboutToShow, this, &VarnelWindow::logMenuAboutToShow);
+    toolbarMenu = namedMenu("ToolbarMenu", QStringLiteral("Tool&bars"));
+    connect(toolbarMenu, &QMenu::aboutToShow, this, &VarnelWindow::toolbarMenuAboutToShow);
+
+    status = new VarnelStatusBar(this, "varnel-window-status-bar");
+    setStatusBar(status);
+    GuiRegistry::registerObject(status, QStringLiteral("varnel-window-status-bar"));
+    connect(status, &VarnelStatusBar::contextMenuRequested, this, &VarnelWindow::showStatusBarMenu);
+
+    recentFiles = namedMenu("RecentFilesMenu", QStringLiteral("Recent F&iles"));
+    connect(recentFiles, &QMenu::aboutToShow, this, &VarnelWindow::recentFilesMenuAboutToShow);
+    recentProjects = namedMenu("RecentProjectsMenu", QStringLiteral("Recent Pro&jects"));
+    auto* openAs = new VarnelPopupMenu(this);
+    openAs->addAction(table->FileOpenAsText);
+    openAs->addAction(table->FileOpenAsBinary);
+    openAs->addAction(table->FileOpenAsHTML);
+
+    auto dropdown = [this](const QString& text, const QString& menuText, const char* name, const QString& tip,
+                           QMenu* popup = nullptr) {
+        auto* d = new DropdownAction(text, QIcon(), menuText, QKeySequence(), this, popup, name);
+        d->setStatusTip(tip);
+        GuiRegistry::registerObject(d, QString::fromLatin1(name));
+        return d;
+    };
+    newFileDropdown = dropdown(QStringLiteral("New"), QStringLiteral("New..."), "FileNewFileDropdown",
+                               QStringLiteral("Creates a new file from a template."));
+    connect(newFileDropdown, &QAction::triggered, this, &VarnelWindow::addNewFileToActiveProject);
+    pasteDropdown = dropdown(QStringLiteral("Paste"), QStringLiteral("Paste"), "EditPasteDropdown",
+                             QStringLiteral("Pastes the clipboard into the document."));
+    auto* pasteProxy = new ProxyAction(this, "paste()");
+    connect(pasteDropdown, &QAction::triggered, pasteProxy, &ProxyAction::activated);
+    debugDropdown = dropdown(QStringLiteral("Breakpoints"), QStringLiteral("Breakpoints"), "DebugDropdown",
+                             QStringLiteral("Displays the Breakpoints window."));
+    debugDropdown->setWhatsThis(QStringLiteral("<b>Breakpoints</b><p>Displays the <b>Breakpoints</b> window."));
+    connect(debugDropdown, &QAction::triggered, this, [] {
+        if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QStringLiteral("BreakpointsWindow"))))
+            theWindow->focusToolWindow(w);
+    });
+    openFileDropdown = dropdown(QStringLiteral("Open"), QStringLiteral("Open..."), "FileOpenFileDropdown",
+                                QStringLiteral("Opens an existing file."), openAs);
+    connect(openFileDropdown, &QAction::triggered, this, &VarnelWindow::fileOpenFileClicked);
+    textSizeDropdown = dropdown(QStringLiteral("Increase Text Size"), QStringLiteral("Increase Text Size"),
+                                "WebBrowserTextSizeDropdown", QStringLiteral("Increases the size of the text in the browser."));
+    textSizeDropdown->setWhatsThis(
+        QStringLiteral("<b>Increase&nbsp;Text&nbsp;Size</b><p>Increases the size of the text in the browser."));
+    connect(textSizeDropdown, &QAction::triggered, this, &VarnelWindow::webBrowserIncreaseTextSize);
+
+    undoMenu = namedMenu("UndoMenu", QString());
+    redoMenu = namedMenu("RedoMenu", QString());
+    connect(undoMenu, &QMenu::aboutToShow, this, &VarnelWindow::undoMenuAboutToShow);
+    connect(redoMenu, &QMenu::aboutToShow, this, &VarnelWindow::redoMenuAboutToShow);
+    auto undoRedoButton = [this](const char* name, const QString& label, QMenu* menu, const char* slot) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoRaise(true);
+        b->setText(label);
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->hide();
+        auto* forward = new ProxyAction(this, slot);
+        connect(b, &QToolButton::clicked, forward, &ProxyAction::activated);
+        GuiRegistry::registerObject(b, QString::fromLatin1(name));
+        return b;
+    };
+    undoButton = undoRedoButton("EditUndoMultiple", QStringLiteral("Undo"), undoMenu, "undo()");
+    redoButton = undoRedoButton("EditRedoMultiple", QStringLiteral("Redo"), redoMenu, "redo()");
+
+    windowsMenu = namedMenu("WindowsMenu", QStringLiteral("&Windows"));
+    windowListDropdown = dropdown(QStringLiteral("Windows"), QStringLiteral("&Windows"), "WindowListDropdown", QString(),
+                                  windowsMenu);
+    connect(windowListDropdown, &QAction::triggered, this, &VarnelWindow::windowWindowsClicked);
+    dropdown(QStringLiteral("Varnel Windows"), QStringLiteral("Varnel Windows"), "VarnelWindowDropdown", QString());
+    activeProjectMenu = namedMenu("ActiveProjectMenu", QString());
+    buildConfigurationMenu = namedMenu("BuildConfigurationMenu", QString());
+
+    auto combo = [this](const char* name, bool editable, int width, bool fixed, const QString& tip,
+                        const QString& whatsThis) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(editable);
+        c->setView(new QListView(c));
+        if (fixed)
+            c->setFixedWidth(width);
+        else
+            c->setMinimumWidth(width);
+        c->setToolTip(tip);
+        c->setWhatsThis(whatsThis);
+        GuiRegistry::registerObject(c, QString::fromLatin1(name));
+        return c;
+    };
+    projectCombo = combo("BuildActiveProjectComboBox", false, 100, true, QStringLiteral("Select Active Project"), QString());
+    projectCombo->setFocusPolicy(Qt::NoFocus);
+    projectCombo->setMaxVisibleItems(25);
+    projectCombo->hide();
+    configurationCombo = combo("BuildConfigurationComboBox", false, 100, true, QStringLiteral("Select Active Configuration"),
+                               QStringLiteral("<b>Configuration</b><p>Selects the configuration used to build projects."));
+    configurationCombo->setFocusPolicy(Qt::NoFocus);
+    configurationCombo->hide();
+    callFrameCombo = combo("DebugCallFrameComboBox", false, 220, false, QString(), QString());
+    callFrameCombo->setFocusPolicy(Qt::NoFocus);
+    callFrameCombo->hide();
+    disassemblyCombo = combo("DebugDisassemblyLocateComboBox", true, 100, true, QStringLiteral("Locate Disassembly"),
+                             QStringLiteral("<b>Locate Disassembly</b><p>Locates the disassembly tab to the given address."));
+    disassemblyCombo->setInsertPolicy(QComboBox::InsertAtTop);
+    disassemblyCombo->hide();
+    historyCombo = combo("WebBrowserHistoryComboBox", false, 220, true, QStringLiteral("Browser History"),
+                         QStringLiteral("<b>Browser History</b><p>Shows the last URL visited and the browser history."));
+    historyCombo->setFocusPolicy(Qt::NoFocus);
+    historyCombo->setInsertPolicy(QComboBox::NoInsert);
+    connect(historyCombo, &QComboBox::textActivated, this, qOverload<const QString&>(&VarnelWindow::showURL));
+
+    table->DebugSourceMode->setChecked(true);
+    for (QAction* a : {static_cast<QAction*>(table->JavaScriptStopScript), static_cast<QAction*>(table->EditUndo),
+                       static_cast<QAction*>(table->EditRedo), static_cast<QAction*>(table->EditUndoAll),
+                       static_cast<QAction*>(table->EditRedoAll)})
+        a->setEnabled(false);
+    undoButton->setEnabled(false);
+    redoButton->setEnabled(false);
+}
+
+void VarnelWindow::buildStatusPanes()
+{
+    auto pane = [this](const QString& text, int width, Qt::Alignment align) {
+        auto* l = new QLabel(text, status);
+        l->setAlignment(align | Qt::AlignVCenter);
+        if (width > 0)
+            l->setFixedWidth(width);
+        status->addPermanentWidget(l, 0);
+        panes << l;
+        return l;
+    };
+    pane(QString(), 0, Qt::AlignLeft);                     // debug state
+    pane(QString(), 0, Qt::AlignLeft);                     // target
+    pane(QStringLiteral("0 errors, 0 warnings, 0 notes"), 0, Qt::AlignLeft);  // build counts
+    QLabel* ovr = pane(QStringLiteral("OVR"), 30, Qt::AlignHCenter);
+    QLabel* read = pane(QStringLiteral("READ"), 35, Qt::AlignHCenter);
+    pane(QString(), 100, Qt::AlignLeft);                   // document
+    pane(QStringLiteral("CAP"), 30, Qt::AlignHCenter);
+    pane(QStringLiteral("NUM"), 30, Qt::AlignHCenter);
+    pane(QStringLiteral("SCR"), 30, Qt::AlignHCenter);
+    pane(QStringLiteral("00:00"), 40, Qt::AlignHCenter);
+    for (QLabel* l : {ovr, read}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, palette().color(QPalette::Mid));
+        l->setPalette(p);
+    }
+    const bool shown = option(OptionId::statusBar)->boolValue();
+    status->setVisible(shown);
+    table->ToggleStatusBar->setChecked(shown);
+}
+
+QLabel* VarnelWindow::statusPane(int index) const { return index >= 0 && index < panes.size() ? panes[index] : nullptr; }
+
+// ---- Docking (the layouts and workspaces themselves come with the layout commands)
+
+VarnelDockSite* VarnelWindow::dockSite(int index) { return index >= 0 && index < 7 ? sites[index] : nullptr; }
+
+void VarnelWindow::addDockWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
+{
+    EnvironmentSettings::instance()->defineDockWindow(window, site, editing, debug, fullScreen);
+    toolWindows << window;
+    dockWindow(window, site, -1);
+}
+
+void VarnelWindow::dockWindow(QWidget* window, int site, int index)
+{
+    VarnelDockSite* to = dockSite(site);
+    if (!window || !to)
+        return;
+    for (VarnelDockSite* from : sites)
+        if (from != to && from->tabGroup()->tabIndexOf(window) >= 0)
+            from->tabGroup()->removePage(window);
+    const bool shown = workspaceSettings().value(window) ? workspaceSettings().value(window)->intValue() == 1 : false;
+    if (to->tabGroup()->tabIndexOf(window) < 0)
+        to->insertTab(window, index, shown);
+    EnvironmentSettings::instance()->setDockPosition(window, site);
+    if (shown)
+        to->show();
+}
+
+EnvironmentSettings::WindowOptions& VarnelWindow::workspaceSettings()
+{
+    return EnvironmentSettings::instance()->dockVisibilities(workspaceMode);
+}
+
+void VarnelWindow::showToolWindow(QWidget* window, bool raise)
+{
+    if (!window)
+        return;
+    if (auto* visible = workspaceSettings().value(window); visible && !hidden)
+        visible->setValueText(QStringLiteral("Show"));
+    QWidget* below = nullptr;
+    QWidget* belowThat = nullptr;
+    for (QWidget* w = window; w && w != this; belowThat = below, below = w, w = w->parentWidget()) {
+        if (auto* site = qobject_cast<VarnelDockSite*>(w))
+            site->expandDock();
+        if (auto* group = qobject_cast<VarnelTabGroup*>(w); group && below == static_cast<QWidget*>(group->pageStack()))
+            group->showPage(belowThat, raise);
+        w->show();
+    }
+}
+
+void VarnelWindow::focusToolWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    showToolWindow(window, true);
+    window->setFocus();
+}
+
+void VarnelWindow::slideToolWindow(QWidget* window) { showToolWindow(window, true); }
+
+void VarnelWindow::floatClosed(VarnelFloatingWindow* window)
+{
+    if (window && window->page())
+        if (auto* visible = workspaceSettings().value(window->page()))
+            visible->setValueText(QStringLiteral("Hide"));
+}
+
+void VarnelWindow::hideWindow(QWidget* window)
+{
+    if (auto* visible = window ? workspaceSettings().value(window) : nullptr; visible && !hidden)
+        visible->setValueText(QStringLiteral("Hide"));
+}
+
+void VarnelWindow::showWindow(QWidget* window, bool focus)
+{
+    if (focus)
+        focusToolWindow(window);
+    else
+        showToolWindow(window, true);
+}
+
+void VarnelWindow::focusWindow(QWidget* window) { focusToolWindow(window); }
+
+QList<QWidget*> VarnelWindow::visibleToolWindows()
+{
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& w : toolWindows)
+        if (w && w->isVisibleTo(this))
+            out << w.data();
+    return out;
+}
+
+void VarnelWindow::dockToolWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
+{
+    addDockWindow(window, site, editing, debug, fullScreen);
+}
+
+// ---- Services
+
+QStringList VarnelWindow::fileFilters(int mask) const { return FileFilterTable::filters(mask); }
+QString VarnelWindow::filterNameFor(const QString& extension) const { return FileFilterTable::filterNameFor(extension); }
+
+QString VarnelWindow::installationDirectory() const { return ideInstallationDirectory(); }
+
+void VarnelWindow::registerObject(QObject* object, const QString& name) { GuiRegistry::registerObject(object, name); }
+
+void VarnelWindow::statusMessage(int kind, const QString& text)
+{
+    switch (kind) {
+    case ErrorMessage: status->error(text); break;
+    case WarningMessage: status->warning(text); break;
+    case NoteMessage: status->note(text); break;
+    case FindMessage: status->find(text); break;
+    default: status->showMessage(text); break;
+    }
+}
+
+void VarnelWindow::clearStatus() { status->clearMessage(); }
+
+void VarnelWindow::addOutputLogWithStatus(QWidget* log, const QString& title)
+{
+    if (auto* output = qobject_cast<OutputWindow*>(GuiRegistry::find(QStringLiteral("OutputWindow"))))
+        output->addPane(title, log);
+}
+
+void VarnelWindow::clearCallFrames() { callFrameCombo->clear(); }
+
+TextLogSink* VarnelWindow::outputPane(const QString&) { return nullptr; }
+
+void VarnelWindow::addFavorite(const QString& title, const QString& url)
+{
+    if (auto* favourites = qobject_cast<FavoritesWindow*>(GuiRegistry::find(QStringLiteral("favoritesWindow"))))
+        favourites->addFavorite(title, url);
+}
+
+void VarnelWindow::splashMessage(const QString&) {}
+
+void VarnelWindow::setHelpSystem(HelpSystem* system) { help = system; }
+
+FindHost* VarnelWindow::findHost() const { return finds.get(); }
+
+QWidget* VarnelWindow::createProjectWindow()
+{
+    auto* explorer = new ProjectWindow(this);
+    return explorer;
+}
+
+void VarnelWindow::runScript(const QString& text)
+{
+    if (ScriptSystem* scripts = ScriptSystem::current())
+        scripts->run(text, QStringLiteral("menu item"));
+}
+
+QString VarnelWindow::buildConfiguration() const { return configurationCombo->currentText(); }
+
+void VarnelWindow::setBuildConfiguration(const QString& configuration)
+{
+    const int at = configurationCombo->findText(configuration);
+    if (at >= 0)
+        configurationCombo->setCurrentIndex(at);
+}
+
+void VarnelWindow::setActiveProject(const QString& name) { activeProjectName = name; }
+
+void VarnelWindow::setDebugState(int newState)
+{
+    state = newState;
+    updateGUI();
+}
+
+void VarnelWindow::handleMessage(const QString& message)
+{
+    qInfo().noquote() << QStringLiteral("kelvane: message received: ") + message;
+    if (QFileInfo(message).completeSuffix() == QLatin1String("kvp"))
+        loadSolution(message);
+    raise();
+    activateWindow();
+}
+
+bool VarnelWindow::loadSolution(const QString& path)
+{
+    // The solution commands come with the next work; until then the explorer's plain load.
+    auto* explorer = qobject_cast<ProjectWindow*>(GuiRegistry::find(QStringLiteral("ProjectWindow")));
+    if (!explorer || !explorer->loadSolution(path))
+        return false;
+    setCurrentProject(path);
+    return true;
+}
+
+void VarnelWindow::closeSolution()
+{
+    if (auto* explorer = qobject_cast<ProjectWindow*>(GuiRegistry::find(QStringLiteral("ProjectWindow"))))
+        explorer->closeSolution();
+}
+
+void VarnelWindow::openLastProject()
+{
+    const QString last = option(OptionId::openProject)->valueText();
+    if (!last.isEmpty() && QFileInfo(last).isFile())
+        loadSolution(last);
+}
+
+void VarnelWindow::defaultLayout()
+{
+    if (GUIBuilder* builder = guiBuilder())
+        builder->layoutWindows(0);
+}
+
+void VarnelWindow::hideEvent(QHideEvent* e)
+{
+    hidden = true;
+    QMainWindow::hideEvent(e);
+}
+
+void VarnelWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        hidden = false;
+        // Checked once the activation has settled, so that a question box of its own never nests.
+        QTimer::singleShot(0, this, &VarnelWindow::refreshEditors);
+    }
+}
+
+void VarnelWindow::closeEvent(QCloseEvent* e)
+{
+    if (!closeUntitledEditors()) {
+        e->ignore();
+        return;
+    }
+    for (Edit* edit : openEditors())
+        if (edit->isModified() && edit->querySave() < 0) {
+            e->ignore();
+            return;
+        }
+    QMainWindow::closeEvent(e);
+}
+
+bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (closing)
+        return QMainWindow::eventFilter(watched, e);
+    // A side column shows while one of its sites does, so that the splitter gives it room.
+    if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+        if (auto* site = qobject_cast<VarnelDockSite*>(watched); site && site != sites[3]) {
+            QWidget* column = site->parentWidget();
+            bool any = false;
+            for (VarnelDockSite* s : sites)
+                any |= s->parentWidget() == column && !s->isHidden();
+            column->setVisible(any);
+        }
+    if (e->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        // The current document and its commands follow the focus.
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this)
+            for (QWidget* p = w; p; p = p->parentWidget())
+                if (auto* group = qobject_cast<VarnelTabGroup*>(p)) {
+                    lastTabGroup = group;
+                    break;
+                }
+        updateGUI(w);
+    }
+    // Every event of the application passes here: nothing more to do for the rest.
+    return false;
+}
+
+QMenu* VarnelWindow::createPopupMenu()
+{
+    showDockMenu(QCursor::pos());
+    return nullptr;
+}

@@ -1,0 +1,419 @@
+// The main window's side of the layout file (quick links, menu bar, tool bars, the dock and status
+// bar menus) and the state that follows the current document: title, status panes and commands;
+// printing and the document tools.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
+#include <QToolButton>
+#include <QWhatsThis>
+
+#include "core/qt/identity.h"
+#include "core/qt/textutil.h"
+#include "ide/actions/actions.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/diffview/diffdocument.h"
+#include "ide/editors/find/findfilesdialog.h"
+#include "ide/app/doubles/projectwindow.h"
+#include "ide/app/varnelwindow.h"
+#include "ide/editors/codeedit/codeedittransaction.h"
+#include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/frame/varnelstatusbar.h"
+#include "ide/frame/varneltoolbar.h"
+#include "ide/help/helpsystem.h"
+#include "ide/options/proxyaction.h"
+#include "ide/print/pagesetupdialog.h"
+#include "ide/print/printjob.h"
+
+namespace {
+
+EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
+
+// Commands enabled from the current document's answer for their number, or, without a document,
+// from a slot (and a property) of the focus chain.
+struct DocumentCommand {
+    ActionId command;
+    int number;
+    const char* slot;
+    const char* property;
+};
+
+const DocumentCommand kDocumentCommands[] = {
+    {ActionId::EditCut, 10, "cut()", nullptr},
+    {ActionId::EditCutAppend, 11, nullptr, nullptr},
+    {ActionId::EditCutLines, 12, nullptr, nullptr},
+    {ActionId::EditCutLinesAppend, 13, nullptr, nullptr},
+    {ActionId::EditCutMarked, 14, nullptr, nullptr},
+    {ActionId::EditCutMarkedAppend, 15, nullptr, nullptr},
+    {ActionId::EditCopy, 16, "copy()", nullptr},
+    {ActionId::EditCopyAppend, 17, nullptr, nullptr},
+    {ActionId::EditCopyLines, 18, nullptr, nullptr},
+    {ActionId::EditCopyLinesAppend, 19, nullptr, nullptr},
+    {ActionId::EditCopyMarked, 20, nullptr, nullptr},
+    {ActionId::EditCopyMarkedAppend, 21, nullptr, nullptr},
+    {ActionId::EditPaste, 29, "paste()", nullptr},
+    {ActionId::EditPasteAll, 33, "pasteAll()", nullptr},
+    {ActionId::EditExpandTemplate, 105, nullptr, nullptr},
+    {ActionId::EditMatchDelimiter, 95, nullptr, nullptr},
+    {ActionId::EditTabify, 80, nullptr, nullptr},
+    {ActionId::EditUntabify, 81, nullptr, nullptr},
+    {ActionId::EditUppercase, 82, nullptr, nullptr},
+    {ActionId::EditLowercase, 83, nullptr, nullptr},
+    {ActionId::EditSwitchcase, 84, nullptr, nullptr},
+    {ActionId::EditAlignLeft, 85, nullptr, nullptr},
+    {ActionId::EditAlignRight, 86, nullptr, nullptr},
+    {ActionId::EditCenter, 87, nullptr, nullptr},
+    {ActionId::EditComment, 63, nullptr, nullptr},
+    {ActionId::EditUncomment, 64, nullptr, nullptr},
+    {ActionId::EditSortAscending, 65, nullptr, nullptr},
+    {ActionId::EditSortDescending, 66, nullptr, nullptr},
+    {ActionId::EditTransposeLines, 103, nullptr, nullptr},
+    {ActionId::EditTransposeWords, 104, nullptr, nullptr},
+    {ActionId::EditIndent, 78, nullptr, nullptr},
+    {ActionId::EditOutdent, 79, nullptr, nullptr},
+    {ActionId::EditUndo, 38, nullptr, nullptr},
+    {ActionId::EditRedo, 39, nullptr, nullptr},
+    {ActionId::EditUndoAll, 40, nullptr, nullptr},
+    {ActionId::EditRedoAll, 41, nullptr, nullptr},
+    {ActionId::EditFind, 22, "find()", nullptr},
+    {ActionId::EditFindNext, 23, "findNext()", nullptr},
+    {ActionId::EditFindNextSelected, 24, "findNextSelected()", nullptr},
+    {ActionId::EditFindPrev, 25, "findPrev()", nullptr},
+    {ActionId::EditReplace, 26, "replace()", nullptr},
+    {ActionId::EditFindNextFunction, 27, "findNextFunction()", nullptr},
+    {ActionId::EditFindPrevFunction, 28, "findPrevFunction()", nullptr},
+    {ActionId::FileSave, 2, "save()", nullptr},
+    {ActionId::FileSaveAs, 3, "saveAs()", nullptr},
+    {ActionId::FileSaveAndClose, 4, "saveAndClose()", nullptr},
+    {ActionId::FilePrint, 5, "print()", nullptr},
+    {ActionId::BookmarkToggle, 88, "bookmarkToggle()", nullptr},
+    {ActionId::EditToggleVisibleWhitespace, 106, "viewWhitespace()", nullptr},
+    {ActionId::EditToggleReadOnly, 111, "toggleReadOnly()", "isSaved"},
+    {ActionId::ViewExpand, 107, "expand()", nullptr},
+    {ActionId::ViewExpandAll, 108, "expandAll()", nullptr},
+    {ActionId::ViewCollapse, 109, "collapse()", nullptr},
+    {ActionId::ViewCollapseAll, 110, "collapseAll()", nullptr},
+    {ActionId::ToolCheckSyntax, 112, "checkSyntax()", "canCheckSyntax"},
+};
+
+// Commands decided by the focus chain whether or not there is a document.
+const std::pair<ActionId, const char*> kFocusCommands[] = {
+    {ActionId::CompareRedo, "recompare()"},
+    {ActionId::CompareNextDifference, "nextDifference()"},
+    {ActionId::ComparePreviousDifference, "prevDifference()"},
+    {ActionId::CompareSideBySide, "viewSideBySide()"},
+    {ActionId::CompareAboveAndBelow, "viewAboveAndBelow()"},
+    {ActionId::CompareSwapFiles, "swapFiles()"},
+};
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    if (!label || label->palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+}  // namespace
+
+// ---- The layout file
+
+void VarnelWindow::loadGUIConfiguration()
+{
+    auto* quickLinks = new VarnelPopupMenu(this, "QuickLinksMenu");
+    GuiRegistry::registerObject(quickLinks, QStringLiteral("QuickLinksMenu"));
+    if (help)
+        for (const QuickLink& link : help->quickLinks()) {
+            const QString text = QString(link.name).remove(QLatin1Char('&'));
+            auto* action = new QuickLinkAction(link.url, text, QIcon(), link.name, QKeySequence(), this, nullptr);
+            action->setStatusTip(QStringLiteral("Display the ") + text + QStringLiteral(" in the browser."));
+            action->setWhatsThis(QStringLiteral("<b>") + text + QStringLiteral("</b><p>Display the ") + text +
+                                 QStringLiteral(" in the browser."));
+            connect(action, &QuickLinkAction::urlSelected, this, qOverload<const QString&>(&VarnelWindow::showURL));
+            quickLinks->addAction(action);
+        }
+    GUIBuilder* builder = guiBuilder();
+    if (!builder)
+        return;
+    builder->populate(menuBar(), QStringLiteral("MainMenuBar"));
+    for (const QString& name : builder->namesOf(QStringLiteral("definetoolbar"))) {
+        const QByteArray objectName = name.toUtf8();
+        auto* bar = new VarnelToolBar(this, objectName.constData());
+        builder->populate(bar, name);
+        addToolBar(Qt::TopToolBarArea, bar);
+    }
+}
+
+QMenu* VarnelWindow::menuFromDefinition(const QString& name, QWidget* parent)
+{
+    auto* menu = new VarnelPopupMenu(parent);
+    if (GUIBuilder* builder = guiBuilder())
+        builder->populate(menu, name);
+    // A context menu shows no keys: they belong to the commands, which keep them.
+    removeMenuAccelerators(menu);
+    return menu;
+}
+
+bool VarnelWindow::showDockMenu(const QPoint& globalPos)
+{
+    if (!dockMenu)
+        dockMenu = menuFromDefinition(QStringLiteral("ViewMenu"), this);
+    dockMenu->exec(globalPos);
+    return true;
+}
+
+void VarnelWindow::showStatusBarMenu(const QPoint& globalPos)
+{
+    QMenu* menu = menuFromDefinition(QStringLiteral("StatusBarMenu"), this);
+    menu->exec(globalPos);
+    delete menu;
+}
+
+void VarnelWindow::logMenuAboutToShow()
+{
+    logMenu->clear();
+    logMenu->addAction(table->BuildShowLog);
+    logMenu->addAction(table->TargetShowLog);
+}
+
+void VarnelWindow::toolbarMenuAboutToShow()
+{
+    toolbarMenu->clear();
+    for (VarnelToolBar* bar : findChildren<VarnelToolBar*>())
+        toolbarMenu->addAction(bar->toggleViewAction());
+}
+
+// ---- The current document
+
+void VarnelWindow::updateGUI(QWidget* focus)
+{
+    if (closing || !displayEnabled || QApplication::activePopupWidget())
+        return;
+    if (!focus)
+        focus = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar*>(focus) || (focus && qobject_cast<QDialog*>(focus->window())))
+        return;
+
+    // None while the focus is in the help browser.
+    bool inBrowser = false;
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (w->inherits("HTMLView"))
+            inBrowser = true;
+    Edit* document = inBrowser ? nullptr : activeEdit();
+    if (!document && !inBrowser)
+        document = activeCodeEdit(true);
+
+    QLabel* documentPane = statusPane(5);
+    QLabel* readPane = statusPane(4);
+    const QColor normal = palette().color(QPalette::WindowText);
+    const QColor dimmed = palette().color(QPalette::Mid);
+    QString name;
+    if (document) {
+        const QString path = document->fileName().nativePath();
+        switch (option(OptionId::fileNameCaptionFormat)->intValue()) {
+        case 1: name = elidePath(path, 40); break;
+        case 2: name = path; break;
+        default: name = QFileInfo(path).fileName(); break;
+        }
+        if (document->isModified())
+            name += QStringLiteral(" *");
+        documentPane->setText(QStringLiteral("  ") + document->positionText() + QLatin1Char(' '));
+        setTextColour(readPane, document->isReadOnly() ? normal : dimmed);
+    } else {
+        for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+            if (!w->windowTitle().isEmpty()) {
+                name = w->windowTitle();
+                break;
+            }
+        documentPane->clear();
+        setTextColour(readPane, dimmed);
+    }
+
+    QString title = QString::fromLatin1(productName());
+    const bool autoStep = table->DebugAutoStep->isChecked();
+    if (state == 1)
+        title += QStringLiteral(" [building]");
+    else if (state == 2)
+        title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [run]");
+    else if (state == 3)
+        title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [break]");
+    if (!name.isEmpty())
+        title += QStringLiteral(" - ") + name;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+
+    for (const DocumentCommand& c : kDocumentCommands) {
+        bool on = false;
+        if (document) {
+            on = document->isCommandEnabled(c.number);
+        } else if (c.slot) {
+            if (QWidget* w = focusChainWith(c.slot, focus)) {
+                on = true;
+                if (c.property && w->metaObject()->indexOfProperty(c.property) >= 0)
+                    on = w->property(c.property).toBool();
+            }
+        }
+        table->action(c.command)->setEnabled(on);
+    }
+    for (const auto& [command, slot] : kFocusCommands)
+        table->action(command)->setEnabled(focusChainWith(slot, focus) != nullptr);
+    auto byChain = [&](const char* slot, const char* property) {
+        QWidget* w = focusChainWith(slot, focus);
+        return w && (w->metaObject()->indexOfProperty(property) < 0 || w->property(property).toBool());
+    };
+    table->EditDelete->setEnabled(byChain("del()", "canDelete"));
+    table->EditRemove->setEnabled(byChain("del()", "canDelete"));
+    table->EditRename->setEnabled(byChain("rename()", "canRename"));
+
+    // Tabbed documents: the MDI arrangements have nothing to arrange.
+    table->WindowCascade->setEnabled(false);
+    table->WindowTileHorizontally->setEnabled(false);
+    table->WindowTileVertically->setEnabled(false);
+    table->WindowNewHorizontalTabGroup->setEnabled(true);
+
+    auto* code = dynamic_cast<CodeEdit*>(document);
+    table->EditInsertFile->setEnabled(code && !code->isReadOnly());
+    table->EditSelectAll->setEnabled(code || focusChainWith("selectAll()", focus));
+    table->EditGoToLine->setEnabled(code != nullptr);
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    table->EditPasteAsNewDocument->setEnabled(clip && clip->hasText());
+    table->FileClose->setEnabled(activeDocumentWindow() != nullptr);
+    const QString fileName = document ? QFileInfo(document->fileName().nativePath()).fileName() : QString();
+    for (VarnelAction* a : {table->FileSave, table->FileSaveAs, table->FileSaveAndClose})
+        a->setMenuTextArgument(fileName);
+
+    auto* explorer = qobject_cast<ProjectWindow*>(GuiRegistry::find(QStringLiteral("ProjectWindow")));
+    const bool solution = explorer && explorer->isSolutionOpen();
+    for (VarnelAction* a : {table->ProjectAddNewProject, table->FileCloseSolution, table->ViewProperties,
+                            table->ProjectAddExistingItem, table->ProjectAddLinkToSolution,
+                            table->ProjectAddNewFileToSelection, table->ProjectAddExistingFileToSelection,
+                            table->ProjectNewFolder, table->ProjectAddNewFile})
+        a->setEnabled(solution);
+
+    CodeEdit* active = activeCodeEdit(false);
+    undoButton->setEnabled(active && active->canUndo());
+    redoButton->setEnabled(active && active->canRedo());
+}
+
+void VarnelWindow::updateEditInfo() { updateEditInfo(dynamic_cast<Edit*>(sender())); }
+
+void VarnelWindow::updateEditInfo(Edit* edit)
+{
+    QLabel* documentPane = statusPane(5);
+    if (!edit) {
+        documentPane->clear();
+        return;
+    }
+    if (dynamic_cast<QWidget*>(edit) != activeDocumentWindow())
+        return;
+    documentPane->setText(QStringLiteral("  ") + edit->positionText() + QLatin1Char(' '));
+    if (CodeEdit* code = activeCodeEdit(true)) {
+        setTextColour(statusPane(3), CodeEdit::isOverwrite() ? palette().color(QPalette::WindowText)
+                                                             : palette().color(QPalette::Mid));
+        undoButton->setEnabled(code->canUndo());
+        redoButton->setEnabled(code->canRedo());
+        const QString undoName = code->canUndo() ? code->undoList().first()->name() : QString();
+        const QString redoName = code->canRedo() ? code->redoList().first()->name() : QString();
+        table->EditUndo->setToolTip(code->canUndo() ? QStringLiteral("Undo ") + undoName : QStringLiteral("Can't undo"));
+        table->EditUndo->setMenuText(code->canUndo() ? QStringLiteral("&Undo ") + undoName : QStringLiteral("Can't &Undo"));
+        table->EditRedo->setToolTip(code->canRedo() ? QStringLiteral("Redo ") + redoName : QStringLiteral("Can't redo"));
+        table->EditRedo->setMenuText(code->canRedo() ? QStringLiteral("&Redo ") + redoName : QStringLiteral("Can't &Redo"));
+        undoButton->setToolTip(table->EditUndo->toolTip());
+        redoButton->setToolTip(table->EditRedo->toolTip());
+    } else {
+        undoButton->setEnabled(false);
+        redoButton->setEnabled(false);
+    }
+    updateGUI(nullptr);
+}
+
+// ---- Printing and the document tools
+
+namespace {
+
+PrintInterface* printTargetOf(VarnelWindow* window)
+{
+    if (PrintInterface* target = findPrintTarget(QApplication::focusWidget()))
+        return target;
+    return dynamic_cast<PrintInterface*>(window->activeDocumentWindow());
+}
+
+}  // namespace
+
+void VarnelWindow::print() { printTo(nullptr); }
+
+bool VarnelWindow::printTo(QPrinter* printer)
+{
+    PrintInterface* target = printTargetOf(this);
+    return target && runPrintCommand(target, this, EnvironmentSettings::instance(),
+                                     [this](const QString& text) { Q_EMIT message(text); }, printer);
+}
+
+void VarnelWindow::printPreview()
+{
+    if (PrintInterface* target = printTargetOf(this))
+        runPrintPreview(target, this);
+}
+
+void VarnelWindow::pageSetup()
+{
+    PageSetup setup = PageSetup::fromSettings(EnvironmentSettings::instance());
+    PageSetupDialog dialog(this, nullptr, true);
+    dialog.setLeftMargin(setup.leftMargin);
+    dialog.setRightMargin(setup.rightMargin);
+    dialog.setTopMargin(setup.topMargin);
+    dialog.setBottomMargin(setup.bottomMargin);
+    dialog.setOrientation(setup.orientation);
+    dialog.setPageSize(setup.pageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    setup.leftMargin = dialog.leftMargin();
+    setup.rightMargin = dialog.rightMargin();
+    setup.topMargin = dialog.topMargin();
+    setup.bottomMargin = dialog.bottomMargin();
+    setup.orientation = dialog.orientation();
+    setup.pageSize = dialog.pageSize();
+    setup.store(EnvironmentSettings::instance());
+}
+
+void VarnelWindow::findInFiles()
+{
+    saveAll();
+    if (CodeEdit* code = activeCodeEdit(true))
+        findFiles->setFindText(code->selectedWord());
+    findFiles->show();
+    findFiles->raise();
+    findFiles->activateWindow();
+}
+
+void VarnelWindow::findInProjectDirectoryFiles() { findInFiles(); }
+void VarnelWindow::searchForFile() { findInFiles(); }
+void VarnelWindow::replaceInFiles() { findInFiles(); }
+
+void VarnelWindow::toolDiffClicked()
+{
+    auto* comparison = new DiffDocument(this, nullptr, {});
+    comparison->setAttribute(Qt::WA_DeleteOnClose);
+    comparison->setWindowIcon(table->NewFileComparison->icon());
+    comparison->setWindowTitle(QStringLiteral("File Comparison"));
+    connect(comparison, &DiffDocument::message, this, &VarnelWindow::showMessage);
+    connect(comparison, &DiffDocument::note, this, &VarnelWindow::showNote);
+    addWindow(comparison);
+}
+
+void VarnelWindow::viewEditorProperties()
+{
+    if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QStringLiteral("PropertiesWindow"))))
+        focusToolWindow(w);
+}
+
+void VarnelWindow::clearClipboard() { QApplication::clipboard()->clear(); }
+
+void VarnelWindow::whatsThis() { QWhatsThis::enterWhatsThisMode(); }

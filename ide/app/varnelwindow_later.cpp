@@ -1,0 +1,127 @@
+// Commands whose work comes with the build, debug, source-control, layout and solution commands
+// and the keyboard and options dialogs. Until it lands each says on the status bar that it is not
+// there yet, and the commands of the debugger and source control stay where their state leaves them.
+#include <QStatusBar>
+
+#include "ide/actions/actions.h"
+#include "ide/app/varnelwindow.h"
+
+namespace {
+
+void notYet(VarnelWindow* window, const char* what)
+{
+    window->statusMessage(MainWindowServices::NoteMessage,
+                          QStringLiteral("%1: not available in this version.").arg(QString::fromLatin1(what)));
+}
+
+}  // namespace
+
+void VarnelWindow::addExistingFileToActiveProject() { notYet(this, "addExistingFileToActiveProject"); }
+void VarnelWindow::addExistingFileToSelection() { notYet(this, "addExistingFileToSelection"); }
+void VarnelWindow::addNewFileToActiveProject() { notYet(this, "addNewFileToActiveProject"); }
+void VarnelWindow::addNewFileToSelection() { notYet(this, "addNewFileToSelection"); }
+void VarnelWindow::addNewProjectToSolution() { notYet(this, "addNewProjectToSolution"); }
+void VarnelWindow::addToSourceControl() { notYet(this, "addToSourceControl"); }
+void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
+void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
+void VarnelWindow::buildInformationClicked() { notYet(this, "buildInformationClicked"); }
+void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
+void VarnelWindow::cascade() { notYet(this, "cascade"); }
+void VarnelWindow::checkInTo() { notYet(this, "checkInTo"); }
+void VarnelWindow::checkOut() { notYet(this, "checkOut"); }
+void VarnelWindow::configurationsClicked() { notYet(this, "configurationsClicked"); }
+void VarnelWindow::customize() { notYet(this, "customize"); }
+void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
+void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelectedClicked"); }
+void VarnelWindow::debugBreakClicked() { notYet(this, "debugBreakClicked"); }
+void VarnelWindow::debugExecuteActiveClicked() { notYet(this, "debugExecuteActiveClicked"); }
+void VarnelWindow::debugExecuteSelectedClicked() { notYet(this, "debugExecuteSelectedClicked"); }
+void VarnelWindow::debugFrameDownClicked() { notYet(this, "debugFrameDownClicked"); }
+void VarnelWindow::debugFrameUpClicked() { notYet(this, "debugFrameUpClicked"); }
+void VarnelWindow::debugGoClicked() { notYet(this, "debugGoClicked"); }
+void VarnelWindow::debugResetActiveClicked() { notYet(this, "debugResetActiveClicked"); }
+void VarnelWindow::debugResetSelectedClicked() { notYet(this, "debugResetSelectedClicked"); }
+void VarnelWindow::debugRestartClicked() { notYet(this, "debugRestartClicked"); }
+void VarnelWindow::debugRunToClicked() { notYet(this, "debugRunToClicked"); }
+void VarnelWindow::debugSetNextStatementClicked() { notYet(this, "debugSetNextStatementClicked"); }
+void VarnelWindow::debugShowNextClicked() { notYet(this, "debugShowNextClicked"); }
+void VarnelWindow::debugStartActiveClicked() { notYet(this, "debugStartActiveClicked"); }
+void VarnelWindow::debugStartSelectedClicked() { notYet(this, "debugStartSelectedClicked"); }
+void VarnelWindow::debugStepIntoClicked() { notYet(this, "debugStepIntoClicked"); }
+void VarnelWindow::debugStepOutClicked() { notYet(this, "debugStepOutClicked"); }
+void VarnelWindow::debugStepOverClicked() { notYet(this, "debugStepOverClicked"); }
+void VarnelWindow::debugStopClicked() { notYet(this, "debugStopClicked"); }
+void VarnelWindow::debugToggleModeClicked() { notYet(this, "debugToggleModeClicked"); }
+void VarnelWindow::debugVerifyActiveClicked() { notYet(this, "debugVerifyActiveClicked"); }
+void VarnelWindow::debugVerifySelectedClicked() { notYet(this, "debugVerifySelectedClicked"); }
+void VarnelWindow::dockBottom() { notYet(this, "dockBottom"); }
+void VarnelWindow::dockBottomLeft() { notYet(this, "dockBottomLeft"); }
+void VarnelWindow::dockBottomRight() { notYet(this, "dockBottomRight"); }
+void VarnelWindow::dockHide() { notYet(this, "dockHide"); }
+void VarnelWindow::dockMiddleLeft() { notYet(this, "dockMiddleLeft"); }
+void VarnelWindow::dockMiddleRight() { notYet(this, "dockMiddleRight"); }
+void VarnelWindow::dockTopLeft() { notYet(this, "dockTopLeft"); }
+void VarnelWindow::dockTopRight() { notYet(this, "dockTopRight"); }
+void VarnelWindow::downloadPackages() { notYet(this, "downloadPackages"); }
+void VarnelWindow::fileOpenSolutionClicked() { notYet(this, "fileOpenSolutionClicked"); }
+void VarnelWindow::getLatest() { notYet(this, "getLatest"); }
+void VarnelWindow::installPackage() { notYet(this, "installPackage"); }
+void VarnelWindow::locateToAddress() { notYet(this, "locateToAddress"); }
+void VarnelWindow::newBlankSolution() { notYet(this, "newBlankSolution"); }
+void VarnelWindow::newFile() { notYet(this, "newFile"); }
+void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup"); }
+void VarnelWindow::newProject() { notYet(this, "newProject"); }
+void VarnelWindow::openSourceCodeControlSystem() { notYet(this, "openSourceCodeControlSystem"); }
+void VarnelWindow::projectBuildOrder() { notYet(this, "projectBuildOrder"); }
+void VarnelWindow::projectDependencies() { notYet(this, "projectDependencies"); }
+void VarnelWindow::refreshSourceControlStatus() { notYet(this, "refreshSourceControlStatus"); }
+void VarnelWindow::removeFromSourceControl() { notYet(this, "removeFromSourceControl"); }
+void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
+void VarnelWindow::showDifferences() { notYet(this, "showDifferences"); }
+void VarnelWindow::tileHorizontally() { notYet(this, "tileHorizontally"); }
+void VarnelWindow::tileVertically() { notYet(this, "tileVertically"); }
+void VarnelWindow::toggleBuildStatusDisplay() { notYet(this, "toggleBuildStatusDisplay"); }
+void VarnelWindow::toggleCapsLockStatusDisplay() { notYet(this, "toggleCapsLockStatusDisplay"); }
+void VarnelWindow::toggleCaretPositionStatusDisplay() { notYet(this, "toggleCaretPositionStatusDisplay"); }
+void VarnelWindow::toggleCollapse() { notYet(this, "toggleCollapse"); }
+void VarnelWindow::toggleInsertOverwriteStatusDisplay() { notYet(this, "toggleInsertOverwriteStatusDisplay"); }
+void VarnelWindow::toggleNumLockStatusDisplay() { notYet(this, "toggleNumLockStatusDisplay"); }
+void VarnelWindow::toggleReadOnlyStatusDisplay() { notYet(this, "toggleReadOnlyStatusDisplay"); }
+void VarnelWindow::toggleScrollLockStatusDisplay() { notYet(this, "toggleScrollLockStatusDisplay"); }
+void VarnelWindow::toggleStatusBarFramePanes() { notYet(this, "toggleStatusBarFramePanes"); }
+void VarnelWindow::toggleStatusBarSizeGrip() { notYet(this, "toggleStatusBarSizeGrip"); }
+void VarnelWindow::toggleTargetDeviceStatusDisplay() { notYet(this, "toggleTargetDeviceStatusDisplay"); }
+void VarnelWindow::toggleTimeDisplay() { notYet(this, "toggleTimeDisplay"); }
+void VarnelWindow::toolBatchBuildConfigurationsClicked() { notYet(this, "toolBatchBuildConfigurationsClicked"); }
+void VarnelWindow::toolMacrosClicked() { notYet(this, "toolMacrosClicked"); }
+void VarnelWindow::unInstallPackage() { notYet(this, "unInstallPackage"); }
+void VarnelWindow::undoCheckOut() { notYet(this, "undoCheckOut"); }
+void VarnelWindow::viewPackages() { notYet(this, "viewPackages"); }
+void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
+void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
+void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }
+void VarnelWindow::windowPrevTabGroupClicked() { notYet(this, "windowPrevTabGroupClicked"); }
+void VarnelWindow::windowWindowsClicked() { notYet(this, "windowWindowsClicked"); }
+
+// ---- Messages, the options and keyboard dialogs
+
+void VarnelWindow::showMessage(const QString& text) { statusMessage(PlainMessage, text); }
+void VarnelWindow::showError(const QString& text) { statusMessage(ErrorMessage, text); }
+void VarnelWindow::showWarning(const QString& text) { statusMessage(WarningMessage, text); }
+void VarnelWindow::showNote(const QString& text) { statusMessage(NoteMessage, text); }
+void VarnelWindow::displayError(const QString& text) { statusMessage(ErrorMessage, text); }
+void VarnelWindow::keyboardMapClicked() { notYet(this, "keyboardMapClicked"); }
+void VarnelWindow::toolOptionsClicked() { notYet(this, "toolOptionsClicked"); }
+void VarnelWindow::toolConfigureClicked() { notYet(this, "toolConfigureClicked"); }
+void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
+void VarnelWindow::activeProjectChanged(ProjectElement*) { updateGUI(); }
+void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
+void VarnelWindow::debugModeChanged() {}
+void VarnelWindow::interfaceChanged() {}
+void VarnelWindow::viewFullScreenToggled(bool) {}
+void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
+void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
+void VarnelWindow::showTargetLog() { notYet(this, "showTargetLog"); }
+void VarnelWindow::toggleStatusBar() { statusBar()->setVisible(table ? commands()->ToggleStatusBar->isChecked() : true); }
+void VarnelWindow::hideStatusBar() { statusBar()->hide(); }
+void VarnelWindow::showStatusBar() { statusBar()->show(); }
