@@ -52,7 +52,7 @@ int64_t readDecimal(const char*& f, int64_t bound)
     return v;
 }
 
-// Reads the specification after a '%' and returns the format after its conversion character (at
+// Reads the flags, width and length after a '%' and returns the format after its conversion character (at
 // the terminator when the format ends first).
 const char* parseConversion(const char* f, Engine engine, Conversion& s)
 {
