@@ -13,4 +13,8 @@ inline constexpr int kMaxSessionRows = 10000;
 inline constexpr unsigned kMaxMemoryShown = 1u << 20;
 // Units in one row of a memory window.
 inline constexpr int kMaxMemoryColumns = 256;
+// Registers one register window lists from its description file and the memory map together.
+inline constexpr int kMaxRegisterRows = 10000;
+// Element depth of a register description file or memory map the window walks.
+inline constexpr int kMaxRegisterDepth = 64;
 }  // namespace DebugUiLimits

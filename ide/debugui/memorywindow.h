@@ -96,9 +96,18 @@ public:
     QString addressSpace() const;
     void setAddressSpace(const QString& space);
     int radix() const { return radixValue; }
-    void setRadix(int radix) { radixValue = radix; }
+    // A session file's value that the window does not offer is refused: the value stays.
+    void setRadix(int radix)
+    {
+        if (radix == 2 || radix == 8 || radix == 10 || radix == 11 || radix == 16)
+            radixValue = radix;
+    }
     int dataSize() const { return unitSize; }
-    void setDataSize(int size) { unitSize = size; }
+    void setDataSize(int size)
+    {
+        if (size == 1 || size == 2 || size == 4)
+            unitSize = size;
+    }
     int autoEvaluate() const;
     void setAutoEvaluate(int on);
     int numColumns() const { return columnCount; }

@@ -28,13 +28,7 @@ public:
         QDomDocument document;
         QDomElement none;
         window->loadSession(document, none);
-        session.debugger->setExpressionBreakpoint(nullptr, QStringLiteral("inner"), 0, false, true, 0, 0, 0, false,
-                                                  false);
-        host.startSession();
-        host.resumed();
-        session.debugger->goFrom(session.symbol(QStringLiteral("start")), 0);
-        session.pollUntilReported();
-        host.stopped();
+        debuguitest::stopInInner(session, host);
         table = session.symbol(QStringLiteral("table"));
     }
     void show(const char* address, const char* size)

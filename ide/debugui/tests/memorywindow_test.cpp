@@ -541,6 +541,23 @@ TEST_F(Memory, TheSessionElementRestoresTheDisplay)
     EXPECT_EQ(child.attribute(QStringLiteral("radix")), QStringLiteral("8"));
 }
 
+TEST_F(Memory, ARadixOrWidthTheWindowDoesNotOfferKeepsTheDisplay)
+{
+    show(tableText(), QStringLiteral("8"));
+    for (const char* radix : {"0", "1", "3", "36", "-16", "16^"}) {
+        QDomDocument doc;
+        QDomElement root = doc.createElement(QStringLiteral("Memory1"));
+        QDomElement e = doc.createElement(QStringLiteral("MemoryWindow"));
+        e.setAttribute(QStringLiteral("radix"), QLatin1String(radix));
+        e.setAttribute(QStringLiteral("dataSize"), QStringLiteral("3"));
+        root.appendChild(e);
+        window->loadSession(doc, root);
+        EXPECT_EQ(window->radix(), 16) << radix;
+        EXPECT_EQ(window->dataSize(), 1) << radix;
+        EXPECT_EQ(cell(table + 1), QStringLiteral(" %1").arg(byte(table + 1), 2, 16, QLatin1Char('0'))) << radix;
+    }
+}
+
 TEST_F(Memory, WithoutATargetTheTableIsEmptyAndTheMovesDisabled)
 {
     show(tableText(), QStringLiteral("8"));

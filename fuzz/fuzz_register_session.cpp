@@ -1,0 +1,99 @@
+// The register and memory windows during a debug session: the input is an XML document. A "Root"
+// document (or any other that is no session element) becomes the register description file and is
+// read at the register window's next load; a "Register1" or "Memory1" element is loaded into that
+// window as from a session file. Each window then updates on the fixture program stopped in the
+// simulator and is saved. Nothing may crash, and a restored group list never holds an empty name.
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "core/qt/macroexpander.h"
+#include "fuzz/fuzz_quiet.h"
+#include "ide/debugui/memorywindow.h"
+#include "ide/debugui/registerwindow.h"
+#include "testsupport/debug_session.h"
+#include "testsupport/debugui_doubles.h"
+#include "testsupport/guiapp.h"
+
+namespace {
+
+struct Session {
+    Session()
+    {
+        silenceQtMessages();
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        guitest::makeApplication("fuzz_register_session");
+        settings = std::make_unique<guitest::SettingsFile>();
+        if (!dir.isValid() || !QDir(dir.path()).mkpath(QStringLiteral("targets")))
+            std::abort();
+        macroExpander.setMacro(QStringLiteral("VarnelDir"), dir.path());
+        if (!session.open().isEmpty())
+            std::abort();
+        host.debuggerObject = session.debugger.get();
+        registers = std::make_unique<RegisterWindow>(nullptr);
+        memory = std::make_unique<MemoryWindow>(nullptr, 1);
+        registers->show();
+        memory->show();
+        if (!debuguitest::stopInInner(session, host))
+            std::abort();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<guitest::SettingsFile> settings;
+    sessiontest::SimulatorSession session;
+    debuguitest::DebugHostDouble host;
+    std::unique_ptr<RegisterWindow> registers;
+    std::unique_ptr<MemoryWindow> memory;
+};
+
+template <class Window>
+void save(Window* window, const char* tag)
+{
+    QDomDocument document;
+    QDomElement element = document.createElement(QLatin1String(tag));
+    document.appendChild(element);
+    window->saveSession(document, element);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Session s;
+    const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
+    QDomDocument document;
+    if (!document.setContent(text))
+        return 0;
+    QDomElement root = document.documentElement();
+    if (root.tagName() == QLatin1String("Memory1")) {
+        s.memory->loadSession(document, root);
+        s.memory->update();
+        save(s.memory.get(), "Memory1");
+        return 0;
+    }
+    s.registers->reset();
+    if (root.tagName() == QLatin1String("Register1")) {
+        s.registers->loadSession(document, root);
+        for (const QString& group : s.registers->visibleGroups())
+            if (group.simplified().isEmpty())
+                std::abort();
+    } else {
+        QFile file(s.dir.filePath(QStringLiteral("targets/cpu_registers.xml")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            std::abort();
+    }
+    s.registers->update();
+    if (!s.registers->isLoaded())
+        std::abort();
+    for (int id = 1; s.registers->menuEntry(id); ++id)
+        s.registers->activated(id);
+    save(s.registers.get(), "Register1");
+    return 0;
+}
