@@ -250,6 +250,8 @@ const KnownDifference kKnownDifferences[] = {
      "an ampersand at the end of a line: Qt has read the line feed and names the next line"},
     {"^Premature end of document\\.$", "<!\\[CDATA\\[(?![\\s\\S]*\\]\\]>)", false, kAnyLine,
      "a CDATA section that never ends: Qt names the line it reached last, xmllint the end of the file"},
+    {"^Premature end of document\\.$", "<!--(?![\\s\\S]*-->)", false, kAnyLine,
+     "a comment that never ends: Qt names the line it reached last, xmllint the end of the file"},
 };
 
 const KnownDifference* knownDifference(const Verdict& qt, const QString& text, bool verdictDiffers, int lineOffset)
