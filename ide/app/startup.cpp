@@ -15,11 +15,13 @@
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
 #include "ide/app/installdir.h"
+#include "ide/app/mainhosts.h"
 #include "ide/app/messagelog.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
+#include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findwindow.h"
@@ -40,6 +42,8 @@
 #include "ide/help/core/helplocations.h"
 #include "ide/help/helpsystem.h"
 #include "ide/scc/scshowstatuswindow.h"
+#include "ide/targetsui/symbolswindow.h"
+#include "ide/targetsui/targetwindow.h"
 
 namespace {
 
@@ -80,7 +84,8 @@ const std::vector<DockRow>& rows()
             {{"Find And Replace", "ShowFindWindow", "FindWindow"}, Site::TopRight, 0, 0, 0, [](VarnelWindow* w) { return new FindWindow(w->findHost(), w); }},
             {{"JavaScript Console", "ShowJavaScriptConsoleWindow", "JavaScriptConsoleWindow"}, Site::Bottom, 0, 0, 0,
              made<JavaScriptConsoleWindow>()},
-            {{"Symbol Browser", "ShowSymbolsWindow", "SymbolsWindow"}, Site::MiddleRight, 0, 0, 0, made<SymbolsWindow>()},
+            {{"Symbol Browser", "ShowSymbolsWindow", "SymbolsWindow"}, Site::MiddleRight, 0, 0, 0,
+             [](VarnelWindow* w) { return new SymbolsWindow(w->symbolsHost(), w); }},
             {{"Breakpoints", "ShowBreakpointsWindow", "BreakpointsWindow"}, Site::MiddleRight, 0, 0, 0,
              made<BreakpointWindow>()},
             {{"Locals", "ShowLocalsWindow", "LocalsWindow"}, Site::MiddleRight, 0, 1, 0, made<LocalsWindow>()},
@@ -109,7 +114,8 @@ const std::vector<DockRow>& rows()
         static const char* const memoryName[] = {"Memory1Window", "Memory2Window", "Memory3Window", "Memory4Window"};
         // Captioned with their command's text (the caption here is its fallback).
         for (int i = 0; i < 4; ++i)
-            r.push_back({{memory[i], memoryCommand[i], memoryName[i]}, Site::Bottom, 0, 0, 0, debugPane(memory[i])});
+            r.push_back({{memory[i], memoryCommand[i], memoryName[i]}, Site::Bottom, 0, 0, 0,
+                         [i](VarnelWindow* w) { return new MemoryWindow(w, i + 1); }});
         r.push_back({{"Execution Trace", "ShowExecutionTraceWindow", "ExecutionTraceWindow"}, Site::Bottom, 0, 0, 0,
                      debugPane("Execution Trace")});
         r.push_back({{"Execution Counts", "ShowExecutionCountsWindow", "ExecutionCountsWindow"}, Site::Bottom, 0, 0, 0,
@@ -217,7 +223,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ScriptSystem::setCurrent(ide.scripts.get());
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
 
-    auto* targets = new TargetWindow(window);
+    auto* targets = new TargetWindow(window->targetHost(), window);
     try {
         targets->load();
     } catch (const HException& e) {
