@@ -108,8 +108,7 @@ void MainTargetHost::invalidateMemoryWindows() { Q_EMIT window->invalidateMemory
 
 QString MainTargetHost::expandPath(const QString& path)
 {
-    MacroExpander expander;
-    return MacroExpander::expand(expander.globalMacros(true), path);
+    return MacroExpander::expand(macroExpander.globalMacros(true), path);
 }
 
 void MainSymbolsHost::navigateTo(const QString& file, int line, int column) { window->locateTextEditor(file, line, column); }

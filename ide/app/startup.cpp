@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include "core/base/hexception.h"
+#include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
@@ -223,9 +225,16 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ScriptSystem::setCurrent(ide.scripts.get());
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
 
+    // The target paths name the installation; nobody else sets it in this program.
+    if (!macroExpander.macros().contains(QStringLiteral("VarnelDir")))
+        macroExpander.setMacro(QStringLiteral("VarnelDir"), installation);
     auto* targets = new TargetWindow(window->targetHost(), window);
+    // The layout file's Target menu is the one the menu bar shows.
+    window->menuBar()->removeAction(targets->targetMenu()->menuAction());
     try {
-        targets->load();
+        // A first start has no definition file yet: the window starts empty, without an error.
+        if (QFileInfo::exists(TargetWindow::targetDefinitionFilePath(window->targetHost())))
+            targets->load();
     } catch (const HException& e) {
         if (!e.message.empty())
             window->displayError(QString::fromStdString(e.message));

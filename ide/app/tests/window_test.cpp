@@ -210,6 +210,12 @@ TEST(MainWindowStart, TheTargetSymbolAndMemoryWindowsAreTheRealOnesWithoutASessi
         EXPECT_FALSE(targets->action(name)->isEnabled()) << name;
     targets->runConnectSelected();
     EXPECT_EQ(ide.window()->targetHost()->targetInterface(), nullptr);
+    // One Target menu, the layout's; a first start without a definition file says nothing.
+    int targetMenus = 0;
+    for (QAction* menu : ide.window()->menuBar()->actions())
+        targetMenus += menu->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Target");
+    EXPECT_EQ(targetMenus, 1);
+    EXPECT_FALSE(statusText(ide.window()).contains(QLatin1String("targets.xml"))) << statusText(ide.window()).toStdString();
 
     auto* symbols = registered<SymbolsWindow>("SymbolsWindow");
     ASSERT_NE(symbols, nullptr);
