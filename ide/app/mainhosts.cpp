@@ -1,10 +1,13 @@
 #include "ide/app/mainhosts.h"
 
 #include "buildsystem/diagnostics.h"
+#include "core/qt/macroexpander.h"
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/debugui/watchwindow.h"
 #include "ide/frame/outputwindow.h"
+#include "objformat/loadfile/loadfile.h"
 
 MainDebugHost::MainDebugHost(VarnelWindow* window) : DebugWindowHost(window), window(window)
 {
@@ -89,4 +92,29 @@ void MainFindHost::showOutputPane(const QString& title)
         output->showPane(title);
         window->showToolWindow(output, true);
     }
+}
+
+void MainTargetHost::connectTargetInterface(TargetInterface* target, bool)
+{
+    // Nothing is connected, so a disconnect has nothing to do.
+    if (target)
+        Q_EMIT window->message(QStringLiteral("Targets connect in a debug session, which this version does not start yet."));
+}
+
+// Downloads go through the debug session: there is no load file to make before it.
+std::unique_ptr<LoadFileInterface> MainTargetHost::loadFile(const QString&, const QString&) { return nullptr; }
+
+void MainTargetHost::invalidateMemoryWindows() { Q_EMIT window->invalidateMemoryWindows(); }
+
+QString MainTargetHost::expandPath(const QString& path)
+{
+    return MacroExpander::expand(macroExpander.globalMacros(true), path);
+}
+
+void MainSymbolsHost::navigateTo(const QString& file, int line, int column) { window->locateTextEditor(file, line, column); }
+
+void MainSymbolsHost::addWatch(const QString& file, int line, const QString& expression)
+{
+    if (WatchWindow* watch = WatchWindow::currentWatchWindow())
+        watch->addWatchAt(file, line, expression);
 }

@@ -2,10 +2,13 @@
 // What the main window gives the debugger windows and the find windows until the debug session,
 // the build log and the project explorer arrive: a debug host without a debugger (no session ever
 // starts, so the windows keep what the user enters and never evaluate), and a find host whose
-// results go to a plain text pane of the Output window, with no solution to search.
+// results go to a plain text pane of the Output window, with no solution to search; a target host
+// that connects nothing (connecting needs the debug session) and a symbols host without a project.
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/editors/find/findhost.h"
 #include "ide/frame/textlogwidget.h"
+#include "ide/targetsui/symbolswindow.h"
+#include "ide/targetsui/targetwindowhost.h"
 
 class VarnelWindow;
 
@@ -42,8 +45,8 @@ public:
     void endGroup() override;
     void cancelGroup() override;
     void addResult(const DiagnosticData& result, int flags) override;
-    void addSuccess(const QString& text, int flags) override { addText(text); }
-    void addError(const QString& text, int flags) override { addText(text); }
+    void addSuccess(const QString& text, int) override { addText(text); }
+    void addError(const QString& text, int) override { addText(text); }
     void setPixmap(int, const QPixmap&) override {}
     void scrollToTop() override { setContentsPos(0, 0); }
     void clear() override;
@@ -60,6 +63,39 @@ public:
     void showOutputPane(const QString& title) override;
     ProjectElement* solution() override { return nullptr; }
     ProjectElement* activeProject() override { return nullptr; }
+
+private:
+    VarnelWindow* window;
+};
+
+class MainTargetHost : public TargetWindowHost {
+public:
+    explicit MainTargetHost(VarnelWindow* window) : window(window) {}
+    TargetInterface* targetInterface() override { return nullptr; }
+    // No target is connected without a debug session: the user is told, nothing changes.
+    void connectTargetInterface(TargetInterface* target, bool ask) override;
+    void invalidateMemoryWindows() override;
+    void invalidateLoadDependencyChecking() override {}
+    std::unique_ptr<LoadFileInterface> loadFile(const QString& path, const QString& typeKey) override;
+    void download(TargetInterface*, LoadFileInterface*, const QString&) override {}
+    bool verify(TargetInterface*, LoadFileInterface*, const QString&, bool) override { return false; }
+    QString expandPath(const QString& path) override;
+
+private:
+    VarnelWindow* window;
+};
+
+// Without the project explorer there is no active project, so the browser lists nothing.
+class MainSymbolsHost : public SymbolsWindowHost {
+public:
+    explicit MainSymbolsHost(VarnelWindow* window) : window(window) {}
+    QString activeProjectType() override { return {}; }
+    QString activeProjectOutputFile() override { return {}; }
+    void navigateTo(const QString& file, int line, int column) override;
+    void addWatch(const QString& file, int line, const QString& expression) override;
+    void setExpressionBreakpoint(const QString&, int, const QString&) override {}
+    void locateMemory(unsigned, unsigned) override {}
+    void locateDisassembly(unsigned) override {}
 
 private:
     VarnelWindow* window;

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include "core/base/hexception.h"
+#include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
@@ -15,11 +17,13 @@
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
 #include "ide/app/installdir.h"
+#include "ide/app/mainhosts.h"
 #include "ide/app/messagelog.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
+#include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findwindow.h"
@@ -40,6 +44,8 @@
 #include "ide/help/core/helplocations.h"
 #include "ide/help/helpsystem.h"
 #include "ide/scc/scshowstatuswindow.h"
+#include "ide/targetsui/symbolswindow.h"
+#include "ide/targetsui/targetwindow.h"
 
 namespace {
 
@@ -80,7 +86,8 @@ const std::vector<DockRow>& rows()
             {{"Find And Replace", "ShowFindWindow", "FindWindow"}, Site::TopRight, 0, 0, 0, [](VarnelWindow* w) { return new FindWindow(w->findHost(), w); }},
             {{"JavaScript Console", "ShowJavaScriptConsoleWindow", "JavaScriptConsoleWindow"}, Site::Bottom, 0, 0, 0,
              made<JavaScriptConsoleWindow>()},
-            {{"Symbol Browser", "ShowSymbolsWindow", "SymbolsWindow"}, Site::MiddleRight, 0, 0, 0, made<SymbolsWindow>()},
+            {{"Symbol Browser", "ShowSymbolsWindow", "SymbolsWindow"}, Site::MiddleRight, 0, 0, 0,
+             [](VarnelWindow* w) { return new SymbolsWindow(w->symbolsHost(), w); }},
             {{"Breakpoints", "ShowBreakpointsWindow", "BreakpointsWindow"}, Site::MiddleRight, 0, 0, 0,
              made<BreakpointWindow>()},
             {{"Locals", "ShowLocalsWindow", "LocalsWindow"}, Site::MiddleRight, 0, 1, 0, made<LocalsWindow>()},
@@ -109,7 +116,8 @@ const std::vector<DockRow>& rows()
         static const char* const memoryName[] = {"Memory1Window", "Memory2Window", "Memory3Window", "Memory4Window"};
         // Captioned with their command's text (the caption here is its fallback).
         for (int i = 0; i < 4; ++i)
-            r.push_back({{memory[i], memoryCommand[i], memoryName[i]}, Site::Bottom, 0, 0, 0, debugPane(memory[i])});
+            r.push_back({{memory[i], memoryCommand[i], memoryName[i]}, Site::Bottom, 0, 0, 0,
+                         [i](VarnelWindow* w) { return new MemoryWindow(w, i + 1); }});
         r.push_back({{"Execution Trace", "ShowExecutionTraceWindow", "ExecutionTraceWindow"}, Site::Bottom, 0, 0, 0,
                      debugPane("Execution Trace")});
         r.push_back({{"Execution Counts", "ShowExecutionCountsWindow", "ExecutionCountsWindow"}, Site::Bottom, 0, 0, 0,
@@ -217,9 +225,16 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ScriptSystem::setCurrent(ide.scripts.get());
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
 
-    auto* targets = new TargetWindow(window);
+    // The target paths name the installation; nobody else sets it in this program.
+    if (!macroExpander.macros().contains(QStringLiteral("VarnelDir")))
+        macroExpander.setMacro(QStringLiteral("VarnelDir"), installation);
+    auto* targets = new TargetWindow(window->targetHost(), window);
+    // The layout file's Target menu is the one the menu bar shows.
+    window->menuBar()->removeAction(targets->targetMenu()->menuAction());
     try {
-        targets->load();
+        // A first start has no definition file yet: the window starts empty, without an error.
+        if (QFileInfo::exists(TargetWindow::targetDefinitionFilePath(window->targetHost())))
+            targets->load();
     } catch (const HException& e) {
         if (!e.message.empty())
             window->displayError(QString::fromStdString(e.message));

@@ -60,6 +60,8 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     // Before any debugger window: they bind to its session signals when they are made.
     new MainDebugHost(this);
     finds = std::make_unique<MainFindHost>(this);
+    targets = std::make_unique<MainTargetHost>(this);
+    symbols = std::make_unique<MainSymbolsHost>(this);
 
     table = new Actions(this);
     Actions::setInstance(table);

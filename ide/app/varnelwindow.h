@@ -36,6 +36,8 @@ class HelpSystem;
 class HelpView;
 class HTMLEdit;
 class MainFindHost;
+class MainSymbolsHost;
+class MainTargetHost;
 class OutputWindow;
 class PDFViewer;
 class ProjectElement;
@@ -86,6 +88,8 @@ public:
     QWidget* targetLog() const { return targetLogPane; }
     // What the find windows ask of the main window.
     FindHost* findHost() const;
+    MainTargetHost* targetHost() const { return targets.get(); }
+    MainSymbolsHost* symbolsHost() const { return symbols.get(); }
     FindFilesDialog* findFilesDialog() const { return findFiles; }
 
     // ---- Construction helpers start-up calls
@@ -537,6 +541,8 @@ private:
     int state = 0;
     FileDialog* fileDialog = nullptr;
     std::unique_ptr<MainFindHost> finds;
+    std::unique_ptr<MainTargetHost> targets;
+    std::unique_ptr<MainSymbolsHost> symbols;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
     QString fileDialogDefaultFilter;

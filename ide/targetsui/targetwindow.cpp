@@ -210,14 +210,15 @@ TargetWindow::~TargetWindow()
     disconnect(tree, nullptr, this, nullptr);
     delete tree;
     // The actions live on the main window: they go with this window.
-    qDeleteAll(actions);
-    delete menu;
+    for (const QPointer<VarnelAction>& a : actions)
+        delete a.data();
+    delete menu.data();
 }
 
 VarnelAction* TargetWindow::action(const char* name) const
 {
     for (VarnelAction* a : actions)
-        if (a->objectName() == QLatin1String(name))
+        if (a && a->objectName() == QLatin1String(name))
             return a;
     return nullptr;
 }

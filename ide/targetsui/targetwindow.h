@@ -106,8 +106,9 @@ private:
     QWidget* mainWindow;
     TargetPropertyView* tree;
     QToolBar* toolbar;
-    VarnelPopupMenu* menu;
-    QList<VarnelAction*> actions;
+    // Owned by the main window, which may delete them before this window.
+    QPointer<VarnelPopupMenu> menu;
+    QList<QPointer<VarnelAction>> actions;
     QList<QPointer<TargetInterface>> connectTargets;
 };
 

@@ -22,6 +22,7 @@
 #include "ide/app/mainhosts.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
+#include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/diffview/diffdocument.h"
@@ -39,6 +40,8 @@
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/help/helpview.h"
+#include "ide/targetsui/symbolswindow.h"
+#include "ide/targetsui/targetwindow.h"
 #include "testsupport/guitest.h"
 #include "testsupport/pdftools.h"
 
@@ -191,6 +194,51 @@ TEST(MainWindowStart, TheDebuggerAndFindWindowsAreTheRealOnes)
         EXPECT_NE(registered<WatchWindow>(name), nullptr) << name;
     EXPECT_EQ(WatchWindow::currentWatchWindow(), registered<WatchWindow>("Watch1Window"));
     EXPECT_EQ(registered<BreakpointWindow>("BreakpointsWindow")->window(), ide.window());
+}
+
+// Without a debug session the target windows show, keep what the user types and offer nothing
+// that needs a connected target or an active project.
+TEST(MainWindowStart, TheTargetSymbolAndMemoryWindowsAreTheRealOnesWithoutASession)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    auto* targets = registered<TargetWindow>("TargetsWindow");
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(targets->window(), ide.window());
+    for (const char* name : {"TargetConnectSelected", "TargetDisconnectConnected", "TargetResetConnected",
+                             "EraseAllConnected"})
+        EXPECT_FALSE(targets->action(name)->isEnabled()) << name;
+    targets->runConnectSelected();
+    EXPECT_EQ(ide.window()->targetHost()->targetInterface(), nullptr);
+    // One Target menu, the layout's; a first start without a definition file says nothing.
+    int targetMenus = 0;
+    for (QAction* menu : ide.window()->menuBar()->actions())
+        targetMenus += menu->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Target");
+    EXPECT_EQ(targetMenus, 1);
+    EXPECT_FALSE(statusText(ide.window()).contains(QLatin1String("targets.xml"))) << statusText(ide.window()).toStdString();
+
+    auto* symbols = registered<SymbolsWindow>("SymbolsWindow");
+    ASSERT_NE(symbols, nullptr);
+    ide.window()->showWindow(symbols, true);
+    symbols->update();
+    EXPECT_EQ(symbols->list()->topLevelItemCount(), 0);
+
+    for (int n = 1; n <= 4; ++n) {
+        auto* memory = registered<MemoryWindow>(QStringLiteral("Memory%1Window").arg(n).toLatin1().constData());
+        ASSERT_NE(memory, nullptr) << n;
+        EXPECT_EQ(memory->number(), n);
+        EXPECT_TRUE(memory->windowTitle().remove(QLatin1Char('&')).startsWith(QLatin1String("Memory"))) << n;
+    }
+    auto* memory = registered<MemoryWindow>("Memory1Window");
+    ide.window()->showWindow(memory, true);
+    QTest::mouseClick(memory->addressEdit(), Qt::LeftButton);
+    QTest::keyClicks(memory->addressEdit(), QStringLiteral("0x200"));
+    QTest::keyClick(memory->addressEdit(), Qt::Key_Return);
+    QTest::mouseClick(memory->sizeEdit(), Qt::LeftButton);
+    QTest::keyClicks(memory->sizeEdit(), QStringLiteral("16"));
+    QTest::keyClick(memory->sizeEdit(), Qt::Key_Return);
+    EXPECT_EQ(memory->addressText(), QStringLiteral("0x200"));
+    EXPECT_EQ(memory->sizeText(), QStringLiteral("16"));
 }
 
 TEST(MainWindowWiring, RowsReachTheirReceivers)

@@ -91,8 +91,11 @@ TEST_F(KelvaneProgram, ShowsItsMainWindowWithEveryDockWindowAndLeavesByFileExit)
     EXPECT_FALSE(standIns.isEmpty()) << home.logText().toStdString();
     for (const char* real : {"Find And Replace", "Breakpoints", "Locals", "Globals", "Autos", "Watch 1", "Watch 2",
                              "Watch 3", "Watch 4", "Call Stack", "Source Navigator", "Output", "Windows", "Properties", "Terminal Emulator",
-                             "Favorites", "Clipboard Ring", "JavaScript Console", "Tip of the Day", "Bookmarks"})
+                             "Favorites", "Clipboard Ring", "JavaScript Console", "Tip of the Day", "Bookmarks",
+                             "Symbol Browser", "Targets"})
         EXPECT_FALSE(standIns.contains(QString::fromLatin1(real))) << real;
+    for (const QString& standIn : standIns)
+        EXPECT_FALSE(standIn.startsWith(QLatin1String("Memory"))) << standIn.toStdString();
     // The shipped layout file builds without a word from the GUI builder.
     EXPECT_FALSE(home.logText().contains(QLatin1String("GUIBuilder"))) << home.logText().toStdString();
     EXPECT_FALSE(home.logText().contains(QLatin1String("layoutWindows"))) << home.logText().toStdString();
