@@ -80,9 +80,11 @@ TEST_F(KelvaneProgram, ShowsItsMainWindowWithEveryDockWindowAndLeavesByFileExit)
     for (QString& caption : docked)
         caption.remove(QLatin1Char('&'));
     EXPECT_EQ(docked.size(), expected.size());
-    for (const QString& caption : expected)
-        if (!caption.startsWith(QLatin1String("Memory")))
+    for (const QString& caption : expected) {
+        if (!caption.startsWith(QLatin1String("Memory"))) {
             EXPECT_TRUE(docked.contains(caption)) << caption.toStdString();
+        }
+    }
     // The windows that exist are the real ones, not panes that say they are not there yet.
     QStringList standIns;
     for (const QString& line : home.logText().split(QLatin1Char('\n')))
@@ -152,8 +154,9 @@ TEST_F(KelvaneProgram, WithoutItsLayoutFileItSaysSoAndEndsWithStatusOne)
     const QString installation = home.path(QStringLiteral("installation"));
     QDir().mkpath(installation + QStringLiteral("/bin"));
     const QString program = installation + QStringLiteral("/bin/kelvane");
-    if (::link(QFile::encodeName(kProgram).constData(), QFile::encodeName(program).constData()) != 0)
+    if (::link(QFile::encodeName(kProgram).constData(), QFile::encodeName(program).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(kProgram, program));
+    }
     Kelvane ide(home, program, {}, home.path(QStringLiteral("work")));
     QStringList boxes;
     ASSERT_TRUE(waitFor([&] {
