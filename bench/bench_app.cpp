@@ -115,6 +115,8 @@ double dispatchMs(Counter& target, int events)
 
 int main()
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     guitest::makeApplication("bench_app");
     std::vector<double> starts;
     for (int i = 0; i < 5; ++i)
