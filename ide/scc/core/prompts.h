@@ -22,6 +22,16 @@ public:
     virtual QString selectedProject() const = 0;
 };
 
+// Asks the picker for the project that holds the file: false when it is declined or there is no
+// picker to ask.
+inline bool pickProjectFor(ProjectPicker* picker, const QString& filePath)
+{
+    if (!picker)
+        return false;
+    picker->setPrompt(QStringLiteral("Select VSS project containing \n") + filePath);
+    return picker->run();
+}
+
 class SourceControlPrompts {
 public:
     // The kinds of yes-or-no boxes the providers ask with.

@@ -348,12 +348,7 @@ bool SourceOffSiteInterface::repositoryPath(ProjectElement* element, QString& fu
     } else {
         if (!picker)
             picker = sourceControlPrompts()->sosPicker(this);
-        bool accepted = false;
-        if (picker) {
-            picker->setPrompt(QStringLiteral("Select VSS project containing \n") + element->fileInfo().filePath());
-            accepted = picker->run();
-        }
-        if (!accepted) {
+        if (!pickProjectFor(picker.get(), element->fileInfo().filePath())) {
             roots.add(solution, QString());
             return false;
         }

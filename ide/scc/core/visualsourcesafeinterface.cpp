@@ -162,12 +162,7 @@ std::unique_ptr<IVSSItem> VisualSourceSafeInterface::itemForElement(ProjectEleme
     } else {
         if (!picker)
             picker = prompts()->vssPicker(vssDatabase.get());
-        bool accepted = false;
-        if (picker) {
-            picker->setPrompt(QStringLiteral("Select VSS project containing \n") + element->fileInfo().filePath());
-            accepted = picker->run();
-        }
-        if (!accepted) {
+        if (!pickProjectFor(picker.get(), element->fileInfo().filePath())) {
             roots.add(solution, QString());
             return item;
         }
