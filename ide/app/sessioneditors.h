@@ -7,23 +7,18 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/sessionmanager.h"
 
-class SessionCodeEdit : public VarnelCodeEdit, public SessionEditor {
+// A source or HTML editor: its kind, its workspace and the path it stands for.
+template <class Editor, SessionEditor::Kind kind>
+class SessionSourceEdit : public Editor, public SessionEditor {
 public:
-    explicit SessionCodeEdit(QWidget* parent, int workspace = 0) : VarnelCodeEdit(parent, nullptr, {}, workspace) {}
-    Kind sessionKind() const override { return TextEditor; }
-    int workspaceId() const override { return VarnelCodeEdit::workspaceId(); }
-    QString debugPath() const override { return path().nativePath(); }
-    void setDebugPath(const QString& path) override { setPath(Path(path)); }
+    explicit SessionSourceEdit(QWidget* parent) : Editor(parent, nullptr, {}) {}
+    Kind sessionKind() const override { return kind; }
+    int workspaceId() const override { return Editor::workspaceId(); }
+    QString debugPath() const override { return Editor::path().nativePath(); }
+    void setDebugPath(const QString& path) override { Editor::setPath(Path(path)); }
 };
-
-class SessionHTMLEdit : public HTMLEdit, public SessionEditor {
-public:
-    explicit SessionHTMLEdit(QWidget* parent) : HTMLEdit(parent, nullptr, {}) {}
-    Kind sessionKind() const override { return HtmlEditor; }
-    int workspaceId() const override { return HTMLEdit::workspaceId(); }
-    QString debugPath() const override { return path().nativePath(); }
-    void setDebugPath(const QString& path) override { setPath(Path(path)); }
-};
+using SessionCodeEdit = SessionSourceEdit<VarnelCodeEdit, SessionEditor::TextEditor>;
+using SessionHTMLEdit = SessionSourceEdit<HTMLEdit, SessionEditor::HtmlEditor>;
 
 class SessionBinaryEdit : public BinaryEdit, public SessionEditor {
 public:
