@@ -292,7 +292,8 @@ TEST(EditorProperties, ListedAtStartUpAndAChangeReachesAnOpenEditor)
 }
 
 // A session records the open documents with their editors; a new main window restores a source
-// file at its caret, a binary file and a text file opened as binary in the binary editor.
+// file at its caret with the path the debugger knows it by, a binary file, and a text file opened
+// as binary in the binary editor.
 TEST(Sessions, SourceAndBinaryDocumentsComeBackWhereTheyWere)
 {
     QTemporaryDir kept;
@@ -317,6 +318,8 @@ TEST(Sessions, SourceAndBinaryDocumentsComeBackWhereTheyWere)
         editor->beginTransaction();
         editor->setCursorPosition({41, 8});
         editor->endTransaction();
+        // The debugger knows this file by another path.
+        editor->setPath(Path(kept.filePath(QStringLiteral("build/main.s43"))));
         SessionManager manager;
         ASSERT_TRUE(manager.save(session));
     }
@@ -333,6 +336,7 @@ TEST(Sessions, SourceAndBinaryDocumentsComeBackWhereTheyWere)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->caretPosition().line, 41);
     EXPECT_EQ(editor->caretPosition().column, 8);
+    EXPECT_EQ(editor->path(), Path(kept.filePath(QStringLiteral("build/main.s43"))));
     EXPECT_EQ(ide.window()->activeCodeEdit(false), editor);
     EXPECT_NE(dynamic_cast<BinaryEdit*>(ide.window()->findEditor(Path(binary))), nullptr);
     EXPECT_NE(dynamic_cast<BinaryEdit*>(ide.window()->findEditor(Path(table))), nullptr);
