@@ -76,16 +76,10 @@ void SourceHost::checkOut() { window->checkOut(); }
 // The build log is still a stand-in that parses nothing, so no line carries an error mark.
 QList<DiagnosticData> SourceHost::buildDiagnostics() { return {}; }
 
-void SourceHost::runScript(const QString& text, bool)
+void SourceHost::runScript(const QString& text, bool processEvents)
 {
-    // The script system keeps the IDE responsive while any script runs, so the editor's request
-    // for it needs no flag of its own; the name is what its messages call the script.
-    ScriptSystem* scripts = ScriptSystem::current();
-    if (!scripts)
-        return;
-    const CodeEdit* editor = window->activeCodeEdit(false);
-    const QString name = editor && !editor->fileName().isEmpty() ? editor->fileName().nativePath() : QStringLiteral("editor");
-    scripts->run(text, name);
+    if (ScriptSystem* scripts = ScriptSystem::current())
+        scripts->run(text, processEvents);
 }
 
 // ---- the debugger

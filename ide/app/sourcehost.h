@@ -31,7 +31,7 @@ public:
     bool isSolutionOpen() override;
     QString findIncludeFile(const QString& name, bool system) override;
     QList<DiagnosticData> buildDiagnostics() override;
-    void runScript(const QString& text, bool flag) override;
+    void runScript(const QString& text, bool processEvents) override;
 
     // ---- the debugger
     bool isCodeLine(int mode, const QString& file, int line, bool* breakpoint) override;

@@ -5,13 +5,13 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
 #include <memory>
 
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/debugui/breakpointitems.h"
 #include "ide/debugui/breakpointwindow.h"
@@ -253,13 +253,19 @@ TEST(SourceHost, PreviewAndScriptRun)
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->view()->toPlainText().contains(QLatin1String("Hello preview")));
 
-    const QString script = ide.file(QStringLiteral("blink.js"), "var n = 1;\n");
+    // The script system tells what a run threw in a box.
+    const QString script = ide.file(QStringLiteral("blink.js"), "throw new Error('from the editor');\n");
     auto* editor = dynamic_cast<VarnelCodeEdit*>(ide.window()->openTextFile(Path(script), false, Edit::Editable));
     ASSERT_NE(editor, nullptr);
-    editor->setFocus();
+    QString told;
+    guitest::whenModal([&told](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            told = box->text();
+            box->reject();
+        }
+    });
     editor->runScript();
-    ASSERT_FALSE(ide.ide.scripts->runs.isEmpty());
-    EXPECT_EQ(ide.ide.scripts->runs.last(), Path(script).nativePath() + QStringLiteral("\nvar n = 1;\n"));
+    EXPECT_TRUE(told.contains(QLatin1String("from the editor"))) << told.toStdString();
 }
 
 // The Properties window lists the editor properties from start-up; a value changed in its grid
