@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ide/debugui/disassemblyview.h"
+#include "core/settings/environment_settings.h"
 #include "ide/editors/base/colorscheme.h"
 #include "ide/editors/text/colouriserregistry.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -173,8 +174,28 @@ TEST_F(Disassembly, LocateListsTheRangeWithTheCaretAndMarkOnTheAddress)
     view->locate(Path(range(start, start + 0x40)), start + 0x400, false, called);
     EXPECT_EQ(view->caretPosition(), (QCodeBufferPosition{0, 0}));
     EXPECT_EQ(view->highlightedLine(), -1);
+    // Source lines go once the setting is off, but only when the range is disassembled afresh.
+    auto sourceLines = [this] {
+        int n = 0;
+        for (int l = 0; l < view->lineCount(); ++l)
+            n += !view->lineText(l).startsWith(QChar(kCode)) && !view->lineText(l).startsWith(QLatin1Char('<'));
+        return n;
+    };
+    ASSERT_GT(sourceLines(), 0);
+    EnvironmentSettings::instance()->debuggerDisassemblyShowSource()->setValueText(QStringLiteral("No"));
+    view->reload(true);
+    EXPECT_GT(sourceLines(), 0);
     view->rebuild();
+    EXPECT_EQ(sourceLines(), 0);
     EXPECT_EQ(view->rangeText(), range(start, start + 0x40));
+    EnvironmentSettings::instance()->debuggerDisassemblyShowSource()->setValueText(QStringLiteral("Yes"));
+    view->rebuild();
+
+    // A kept range that overlaps this one and holds the address too: the caret goes to the line
+    // of this one.
+    view->locate(Path(range(start + 8, start + 0x100)), called, true, called);
+    EXPECT_EQ(view->lineAddress(view->caretPosition().line), int(called));
+    EXPECT_EQ(view->highlightedLine(), view->caretPosition().line);
 }
 
 TEST_F(Disassembly, CodeLinesAreDrawnInStyle4)
