@@ -164,15 +164,28 @@ void DisassemblyCodeEdit::reload(bool reposition)
     QStringList lines;
     debugger->sourceText(Mode::Disassembly, range, &lines);
     setLines(lines);
-    if (!reposition)
+    if (!reposition) {
+        // The marked line is the program's stop: it follows its address even when the range grew
+        // in front of it, so that it never marks another instruction.
+        if (highlight_)
+            markHighlightLine(range);
         return;
+    }
     beginTransaction();
     const int caretLine = lineOfAddress(caretAddress_, range);
     setCursorPosition({std::max(caretLine - 1, 0), 0});
-    const int highlighted = highlight_ ? lineOfAddress(highlightAddress_, range) : -1;
-    setHighlightedLine(highlighted > 0 ? highlighted - 1 : -1);
+    if (highlight_)
+        markHighlightLine(range);
+    else
+        setHighlightedLine(-1);
     endTransaction();
     ensureCaretVisible();
+}
+
+void DisassemblyCodeEdit::markHighlightLine(const QString& range)
+{
+    const int line = lineOfAddress(highlightAddress_, range);
+    setHighlightedLine(line > 0 ? line - 1 : -1);
 }
 
 bool DisassemblyCodeEdit::growBack()

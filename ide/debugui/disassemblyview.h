@@ -32,8 +32,8 @@ public:
     void locate(const Path& range, unsigned caretAddress, bool highlight, unsigned highlightAddress);
     // Drops the debugger's disassembled ranges and lists the range afresh, repositioned.
     void rebuild();
-    // Lists the range again; with `reposition` the caret and the marked line follow their addresses,
-    // otherwise they keep their line indexes.
+    // Lists the range again; with `reposition` the caret follows its address, otherwise it keeps
+    // its line index. The marked line always follows its address.
     void reload(bool reposition);
 
     QString listingName() const { return listingName_; }
@@ -61,6 +61,7 @@ private:
     void installColouriser();
     bool growBack();
     int lineOfAddress(unsigned address, const QString& range);
+    void markHighlightLine(const QString& range);
 
     QString listingName_;
     unsigned start_ = 0;

@@ -236,7 +236,10 @@ TEST_F(Disassembly, TheUpArrowAndTheKeysGrowTheRange256BytesBack)
     ASSERT_LT(first, start);
     const Case cases[] = {{start + 0x200, start + 0x280, start + 0x100}, {first + 0x80, first + 0x100, first}};
     for (const Case& c : cases) {
-        view->locate(Path(range(c.low, c.high)), c.low, false, 0);
+        // The stop's mark stays on its instruction as lines come in front of it.
+        const unsigned marked = c.low;
+        view->locate(Path(range(c.low, c.high)), c.low, true, marked);
+        ASSERT_EQ(view->lineAddress(view->highlightedLine()), int(marked));
         const int before = view->lineCount();
         QScrollBar* b = bar();
         ASSERT_NE(b, nullptr);
@@ -247,6 +250,7 @@ TEST_F(Disassembly, TheUpArrowAndTheKeysGrowTheRange256BytesBack)
         EXPECT_EQ(view->rangeText(), range(c.grown, c.high));
         EXPECT_EQ(view->path().nativePath(), view->rangeText());
         EXPECT_GT(view->lineCount(), before);
+        EXPECT_EQ(view->lineAddress(view->highlightedLine()), int(marked));
     }
     // Up and Page Up on the top line grow it too.
     view->locate(Path(range(start + 0x400, start + 0x420)), start + 0x400, false, 0);
