@@ -34,31 +34,41 @@ int cachedState(QCodeLine* record, const std::function<int()>& compute)
     return state;
 }
 
+// The state of a listing line: the breakpoint the debugger places on it, else the address
+// breakpoint of its address (a disabled one is not in the debugger), else a code line (0) while a
+// session runs and the line shows an address.
 int listingLineState(const Path& path, int line, Mode mode, int address)
 {
     BreakpointWindow* window = BreakpointWindow::instance();
     if (!window || path.isEmpty())
         return -1;
     const int state = window->breakpointState(path, line + 1, mode);
+    if (state != 1 || address == -1)
+        return state;
+    if (const int byAddress = window->expressionBreakpointState(addressExpression(unsigned(address))); byAddress != 1)
+        return byAddress;
     DebugWindowHost* host = debugWindowHost();
-    return state == 1 && address != -1 && host && host->isDebugging() ? 0 : state;
+    return host && host->isDebugging() ? 0 : 1;
 }
 
 // Setting a breakpoint on a listing line makes an address breakpoint; any other change goes to the
-// breakpoint of the line as the debugger places it.
+// breakpoint the debugger places on the line or, when it places none, to the address breakpoint.
 void setListingBreakpoint(const Path& path, const QString& listingName, int line, Mode mode, int action)
 {
     BreakpointWindow* window = BreakpointWindow::instance();
     if (!window)
         return;
-    if (action == 2) {
-        SymbolicDebuggerInterface* debugger = hostDebugger();
-        const int address = debugger ? debugger->addressOfLine(mode, listingName, path.nativePath(), line + 1) : -1;
-        if (address != -1)
-            window->setBreakpoint(Path(), 0, addressExpression(unsigned(address)), 2);
+    if (action != 2 && window->findBreakpoint(path, line + 1, mode)) {
+        window->setBreakpoint(path, line + 1, mode, action);
         return;
     }
-    window->setBreakpoint(path, line + 1, mode, action);
+    SymbolicDebuggerInterface* debugger = hostDebugger();
+    const int address = debugger ? debugger->addressOfLine(mode, listingName, path.nativePath(), line + 1) : -1;
+    if (address == -1)
+        return;
+    const QString expression = addressExpression(unsigned(address));
+    if (action == 2 || window->findExpressionBreakpoint(expression))
+        window->setBreakpoint(Path(), 0, expression, action);
 }
 
 int listingLineAddress(const Path& path, const QString& listingName, int line, Mode mode)

@@ -297,6 +297,18 @@ TEST_F(Disassembly, ABreakpointSetOnALineStopsThereAndClearingItPassesTheLine)
     EXPECT_EQ(view->breakpointState(line, nullptr), 2);
     EXPECT_EQ(view->breakpointState(line - 1, nullptr), view->lineAddress(line - 1) == -1 ? 1 : 0);
 
+    view->toggleBreakpointEnable();
+    EXPECT_EQ(breakpoints->findExpressionBreakpoint(expression)->state(), 3);
+    EXPECT_EQ(view->breakpointState(line, nullptr), 3);
+    view->toggleBreakpointEnable();
+    EXPECT_EQ(breakpoints->findExpressionBreakpoint(expression)->state(), 2);
+    // A disabled one is out of the debugger: it shows, and goes, by its address.
+    view->setBreakpoint(line, 3);
+    view->toggleBreakpoint();
+    EXPECT_EQ(breakpoints->findExpressionBreakpoint(expression), nullptr);
+    view->toggleBreakpoint();
+    ASSERT_NE(breakpoints->findExpressionBreakpoint(expression), nullptr);
+
     view->toggleBreakpoint();
     EXPECT_EQ(breakpoints->findExpressionBreakpoint(expression), nullptr);
     EXPECT_EQ(view->breakpointState(line, nullptr), 0);
@@ -314,6 +326,7 @@ TEST_F(Disassembly, ABreakpointSetOnALineStopsThereAndClearingItPassesTheLine)
 TEST_F(Disassembly, TheModeMenuFollowsTheDebuggersModes)
 {
     view->locate(Path(range(start, start + 0x40)), start, false, 0);
+    EXPECT_TRUE(debugger->disassemblyModes().isEmpty());
     std::unique_ptr<VarnelPopupMenu> menu(view->makeContextMenu());
     EXPECT_FALSE(hasModeMenu(menu.get()));
 
