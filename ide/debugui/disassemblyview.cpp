@@ -21,8 +21,7 @@ constexpr int kAddressMargin = 4;
 // "0x" and the address in lower-case hexadecimal: the expression of an address breakpoint.
 QString addressExpression(unsigned address) { return QStringLiteral("0x") + QString::number(address, 16); }
 
-// The editor's margin state of a listing line: the Breakpoints window's state, a code line (0)
-// while a session runs and the line shows an address, cached in the line's flag bits.
+// A line's margin state, worked out once and kept in its flag bits until the markers are cleared.
 int cachedState(QCodeLine* record, const std::function<int()>& compute)
 {
     if (record && (record->flags & VarnelCodeEdit::BreakpointCachedFlag))
@@ -95,7 +94,7 @@ DisassemblyCodeEdit::DisassemblyCodeEdit(QWidget* parent, const QString& listing
 {
     makeListingView(this);
     installColouriser();
-    // The scroll bar's arrow buttons, which act even where the bar can move no further.
+    // The scroll bar's arrow buttons, which report a click even where the bar can move no further.
     connect(vScrollBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderSingleStepAdd)
             nextLine();
@@ -128,9 +127,8 @@ QString DisassemblyCodeEdit::rangeText() const
 void DisassemblyCodeEdit::locate(const Path& range, unsigned caretAddress, bool highlight, unsigned highlightAddress)
 {
     installColouriser();
-    if (SymbolicDebuggerInterface* debugger = hostDebugger()) {
+    if (SymbolicDebuggerInterface* debugger = hostDebugger())
         mode_ = debugger->parseRangeText(range.nativePath(), &start_, &end_);
-    }
     caretAddress_ = caretAddress;
     highlightAddress_ = highlightAddress;
     highlight_ = highlight;
