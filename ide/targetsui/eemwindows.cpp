@@ -10,6 +10,7 @@
 #include "core/base/hexception.h"
 #include "core/base/numbers.h"
 #include "debugger/symbolicdebugger.h"
+#include "ide/debugui/debugicons.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/targetsui/cnumber.h"
@@ -98,15 +99,17 @@ MSP430MonitorInterface* usableTarget()
 const std::array<WindowEntry, 3>& windowEntries()
 {
     static const std::array<WindowEntry, 3> entries = {{
-        {"ShowEEMWindow", "EEM Registers", "EEM Re&gisters", "EEM Registers", "EEMWindow",
+        {"ShowEEMWindow", "EEM Registers", "EEM Re&gisters", "ER", "EEM Registers", "EEMWindow",
          [](QWidget* p) -> DisplayWindow* { return new EEMWindow(p); }},
-        {"ShowEEMStateStorageWindow", "EEM State Storage", "EEM State Storage", "EEM State Storage",
+        {"ShowEEMStateStorageWindow", "EEM State Storage", "EEM State Storage", "ES", "EEM State Storage",
          "EEMStateStorageWindow", [](QWidget* p) -> DisplayWindow* { return new EEMStateStorageWindow(p); }},
-        {"ShowEEMTriggersWindow", "EEM Triggers", "EEM Triggers", "EEM Triggers", "EEMTriggersWindow",
+        {"ShowEEMTriggersWindow", "EEM Triggers", "EEM Triggers", "ET", "EEM Triggers", "EEMTriggersWindow",
          [](QWidget* p) -> DisplayWindow* { return new EEMTriggersWindow(p); }},
     }};
     return entries;
 }
+
+QIcon showActionIcon(const WindowEntry& entry) { return debugicons::letters(QLatin1String(entry.iconLetters)); }
 
 }  // namespace eem
 

@@ -6,6 +6,7 @@
 // directly and do nothing while no connected target offers a usable one (the simulator never
 // does): their last contents stay, and nothing is written. Text that is not a 16-bit number is
 // refused with a message, never written.
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -36,16 +37,18 @@ int controlWord(const QString& bus, const QString& comparison, const QString& mo
 // The connected target's EEM when it can be used now, else null.
 MSP430MonitorInterface* usableTarget();
 
-// What the main window needs to offer each window: its show action (name, text, menu text), its
-// caption and its name in the GUI registry, and how it is made.
+// What the main window needs to offer each window: its show action (name, text, menu text, the
+// letters of its icon), its caption and its name in the GUI registry, and how it is made.
 struct WindowEntry {
     const char* actionName;
     const char* text;
     const char* menuText;
+    const char* iconLetters;
     const char* caption;
     const char* registryName;
     DisplayWindow* (*create)(QWidget* parent);
 };
+QIcon showActionIcon(const WindowEntry& entry);
 const std::array<WindowEntry, 3>& windowEntries();
 
 }  // namespace eem

@@ -1,6 +1,7 @@
 // The EEM windows over a register file double: the decoding of control words, the grid's reads
 // and in-place writes, the state storage from its oldest entry, the triggers written field by
 // field, numbers that are refused, and targets whose EEM cannot be used.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -9,51 +10,15 @@
 #include <vector>
 
 #include "ide/frame/base/varnellistview.h"
+#include "ide/frame/panes/propertieswindow.h"
+#include "ide/options/propertylistitems.h"
+#include "ide/options/propertylistview.h"
 #include "ide/targetsui/eemwindows.h"
-#include "targets/msp430monitorinterface.h"
 #include "testsupport/debugui_doubles.h"
 #include "testsupport/guitest.h"
 #include "testsupport/targetsui_doubles.h"
 
 namespace {
-
-// A JTAG board whose EEM is a plain register file; reads at an odd address read the register
-// below unless a read view is set, and the storage data register reads the slot the storage
-// address selects.
-class EemBoard : public BoardTarget, public MSP430MonitorInterface {
-public:
-    EemBoard() : BoardTarget(QStringLiteral("EEM board")) { connected = true; }
-    uint16_t ramStart() const override { return 0x200; }
-    uint16_t ramEnd() const override { return 0x9FF; }
-    uint16_t mainFlashStart() const override { return 0x1100; }
-    uint32_t mainFlashEnd() const override { return 0xFFFF; }
-    uint16_t infoFlashStart() const override { return 0x1000; }
-    uint16_t infoFlashEnd() const override { return 0x10FF; }
-    bool isExtendedCpu() const override { return false; }
-    bool eemAvailable() const override { return usable; }
-    int triggerCount() const override { return triggers; }
-    int readEemRegister(int a) override
-    {
-        reads.push_back(a);
-        if (a == 0x9D)
-            return slots[(regs[0x9A] >> 2) & 7][regs[0x9A] & 3];
-        if (auto it = views.find(a); it != views.end())
-            return it->second;
-        return regs[a & ~1];
-    }
-    void writeEemRegister(int a, int v) override
-    {
-        writes.emplace_back(a, v);
-        regs[a & ~1] = v;
-    }
-
-    bool usable = true;
-    int triggers = 8;
-    std::map<int, int> regs, views;
-    int slots[8][4] = {};
-    std::vector<int> reads;
-    std::vector<std::pair<int, int>> writes;
-};
 
 using Writes = std::vector<std::pair<int, int>>;
 
@@ -353,6 +318,44 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
     EXPECT_EQ(window.list()->topLevelItem(2)->text(2), QStringLiteral("MAB"));
 }
 
+// The Properties pane itself: its choice editor reaches the window through the slot it connects by
+// name, and the pane may drop the list it was given while the window goes on.
+TEST_F(EemWindows, ThePropertiesPanesChoiceWritesTheControlWord)
+{
+    struct PaneHost : debuguitest::DebugHostDouble {
+        void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
+                            bool show) override
+        {
+            pane.addPropertySet(name, owner, title, list, show);
+        }
+        PropertiesWindow pane;
+    } paneHost;
+    paneHost.connectedTarget = &board;
+    board.triggers = 2;
+    board.regs[0x0A] = 0x0001;  // MDB
+    EEMTriggersWindow window(nullptr);
+    window.update();
+    window.list()->setCurrentItem(window.list()->topLevelItem(1));
+    ASSERT_EQ(paneHost.pane.currentSet(), QStringLiteral("variable-properties"));
+    PropertyListView* grid = paneHost.pane.grid();
+    auto* row = static_cast<PropertyListViewItem*>(grid->rowOf(window.property(1, EEMTriggersWindow::Modifier)->definition()));
+    ASSERT_NE(row, nullptr);
+    row->createEditor();
+    QComboBox* choice = row->comboBox();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->count(), 16);
+    const int index = choice->findText(QStringLiteral("Write & DMA"));
+    choice->setCurrentIndex(index);
+    board.writes.clear();
+    Q_EMIT choice->activated(index);
+    EXPECT_EQ(board.writes, (Writes{{0x0A, 0x0067}}));
+    row->closeEditor();
+
+    // Another trigger replaces the list the pane holds; the first trigger's values stay the window's.
+    window.list()->setCurrentItem(window.list()->topLevelItem(0));
+    EXPECT_EQ(window.property(1, EEMTriggersWindow::Modifier)->valueText(), QStringLiteral("Write & DMA"));
+}
+
 TEST_F(EemWindows, TheTriggerCountIsBoundedByTheWindowsTable)
 {
     EEMTriggersWindow window(nullptr);
@@ -371,6 +374,7 @@ TEST(EemEntries, TheMainWindowFindsEachWindowWithItsActionAndCaption)
         std::unique_ptr<DisplayWindow> w(e.create(nullptr));
         EXPECT_EQ(w->windowTitle(), QLatin1String(e.caption));
         EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), QLatin1String(e.registryName));
+        EXPECT_FALSE(eem::showActionIcon(e).pixmap(16, 16).isNull());
         names << QLatin1String(e.actionName) + QLatin1Char('/') + QLatin1String(e.menuText);
     }
     EXPECT_EQ(names, (QStringList{"ShowEEMWindow/EEM Re&gisters", "ShowEEMStateStorageWindow/EEM State Storage",
