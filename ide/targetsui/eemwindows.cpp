@@ -138,6 +138,13 @@ bool parseRegisterValue(const QString& text, bool cNotation, int* value)
     return true;
 }
 
+// Every column as wide as its header and texts: the windows are narrow docks of short words.
+void fitColumns(VarnelListView* view)
+{
+    for (int c = 0; c < view->columnCount(); ++c)
+        view->resizeColumnToContents(c);
+}
+
 VarnelListView* makeList(QWidget* window, const QStringList& columns)
 {
     auto* layout = new QVBoxLayout(window);
@@ -151,6 +158,7 @@ VarnelListView* makeList(QWidget* window, const QStringList& columns)
     view->header()->setSectionsClickable(false);
     layout->addWidget(view);
     window->setFocusProxy(view);
+    fitColumns(view);
     return view;
 }
 
@@ -228,6 +236,7 @@ void EEMWindow::update()
         filling = false;
     });
     filling = false;
+    fitColumns(view);
 }
 
 void EEMWindow::cellChanged(QTreeWidgetItem* item, int column)
@@ -310,6 +319,7 @@ void EEMStateStorageWindow::update()
             start = (start + 1) % entries;
         }
     });
+    fitColumns(view);
 }
 
 void EEMStateStorageWindow::locateAddress() { locateRowAddress(view); }
@@ -420,6 +430,7 @@ void EEMTriggersWindow::rebuildList()
         if (n == current)
             view->setCurrentItem(after);
     }
+    fitColumns(view);
 }
 
 void EEMTriggersWindow::locateAddress() { locateRowAddress(view); }

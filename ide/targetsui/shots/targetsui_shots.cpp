@@ -131,17 +131,17 @@ Window* eemShot(int width, int height)
 
 KV_SHOT(eemRegisters, "eem-registers")
 {
-    return eemShot<EEMWindow>(360, 520);
+    return eemShot<EEMWindow>(280, 500);
 }
 
 KV_SHOT(eemStateStorage, "eem-state-storage")
 {
-    return eemShot<EEMStateStorageWindow>(900, 200);
+    return eemShot<EEMStateStorageWindow>(800, 140);
 }
 
 KV_SHOT(eemTriggers, "eem-triggers")
 {
-    auto* window = eemShot<EEMTriggersWindow>(560, 240);
+    auto* window = eemShot<EEMTriggersWindow>(440, 170);
     window->list()->setCurrentItem(window->list()->topLevelItem(2));
     return window;
 }
