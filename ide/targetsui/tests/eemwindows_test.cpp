@@ -305,21 +305,35 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
         EXPECT_TRUE(board.writes.empty()) << "nothing changed since";
     }
 
-    // A number that is not one is refused, and the trigger keeps what the target holds.
+    // A number that is not one is refused, and the trigger keeps what the target holds: the
+    // other field changed with it is not written either.
     window.list()->setCurrentItem(window.list()->topLevelItem(2));
-    window.property(2, EEMTriggersWindow::Value)->setValueText(QStringLiteral("zz"));
-    window.property(2, EEMTriggersWindow::Bus)->setValueText(QStringLiteral("MDB"));
-    board.writes.clear();
-    WarningCatcher warning;
-    window.valueChanged(nullptr);
-    EXPECT_EQ(warning.text(), QStringLiteral("'zz' is not a 16-bit number: the trigger's Value was not written."));
-    EXPECT_TRUE(board.writes.empty());
-    EXPECT_EQ(window.list()->topLevelItem(2)->text(1), QStringLiteral("0x0"));
-    EXPECT_EQ(window.list()->topLevelItem(2)->text(2), QStringLiteral("MAB"));
+    struct Bad {
+        EEMTriggersWindow::Field field;
+        const char *text, *name;
+    } bads[] = {
+        {EEMTriggersWindow::Value, "zz", "Value"},
+        {EEMTriggersWindow::Mask, "0x10000", "Mask"},
+        {EEMTriggersWindow::Combination, "-1", "Combination"},
+        {EEMTriggersWindow::Value, "", "Value"},
+        {EEMTriggersWindow::Mask, "0xff00 1", "Mask"},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.text);
+        const QString before = window.property(2, b.field)->valueText();
+        window.property(2, b.field)->setValueText(QLatin1String(b.text));
+        window.property(2, EEMTriggersWindow::Bus)->setValueText(QStringLiteral("MDB"));
+        board.writes.clear();
+        WarningCatcher warning;
+        window.valueChanged(nullptr);
+        EXPECT_EQ(warning.text(), QStringLiteral("'%1' is not a 16-bit number: the trigger's %2 was not written.")
+                                      .arg(QLatin1String(b.text), QLatin1String(b.name)));
+        EXPECT_TRUE(board.writes.empty());
+        EXPECT_EQ(window.list()->topLevelItem(2)->text(1 + b.field), before);
+        EXPECT_EQ(window.list()->topLevelItem(2)->text(2), QStringLiteral("MAB"));
+    }
 }
 
-// The Properties pane itself: its choice editor reaches the window through the slot it connects by
-// name, and the pane may drop the list it was given while the window goes on.
 TEST_F(EemWindows, ThePropertiesPanesChoiceWritesTheControlWord)
 {
     struct PaneHost : debuguitest::DebugHostDouble {
