@@ -275,9 +275,9 @@ void EEMWindow::onItemRenamed(QTreeWidgetItem* item, int column, const QString& 
 EEMStateStorageWindow::EEMStateStorageWindow(QWidget* parent) : DisplayWindow(parent)
 {
     setWindowTitle(tr("EEM State Storage"));
-    view = makeList(this, {tr("Entry"), tr("MAB"), tr("MDB"), tr("IFetch"), tr("Read/Write"), tr("Byte/Word"),
-                           tr("IRQ"), tr("CPU off"), tr("PUC"), tr("(ZERO)(HALT)"), tr("Break Trigger"),
-                           tr("Data Invalid")});
+    view =
+        makeList(this, {tr("Entry"), tr("MAB"), tr("MDB"), tr("IFetch"), tr("Read/Write"), tr("Byte/Word"), tr("IRQ"),
+                        tr("CPU off"), tr("PUC"), tr("(ZERO)(HALT)"), tr("Break Trigger"), tr("Data Invalid")});
     view->setSelectionMode(QAbstractItemView::NoSelection);
     connect(view, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         view->setCurrentItem(item);
@@ -356,19 +356,21 @@ EEMTriggersWindow::EEMTriggersWindow(QWidget* parent) : DisplayWindow(parent)
 {
     setWindowTitle(tr("EEM Triggers"));
     view = makeList(this, {tr("#"), tr("Value"), tr("Bus"), tr("Cmp"), tr("Trig"), tr("Mask"), tr("AND"), tr("Stop")});
-    definitions[Value] = std::make_unique<PropertyClass>(QStringLiteral("Value"), PropertyClass::Text,
-                                                         tr("Value Register"), tr("Value"), tr("The value to trigger on."));
+    definitions[Value] =
+        std::make_unique<PropertyClass>(QStringLiteral("Value"), PropertyClass::Text, tr("Value Register"), tr("Value"),
+                                        tr("The value to trigger on."));
     definitions[Bus] = std::make_unique<PropertyClass>(
         QStringLiteral("Bus"), PropertyClass::Enumeration, QStringList{QStringLiteral("MAB"), QStringLiteral("MDB")},
         tr("Control Register"), tr("Bus"), tr("Bus to compare value with."), QString());
-    definitions[Comparison] =
-        std::make_unique<PropertyClass>(QStringLiteral("Cmp"), PropertyClass::Enumeration, eem::comparisonTexts(),
-                                        tr("Control Register"), tr("Comparison"), tr("Comparison to trigger on."), QString());
-    definitions[Modifier] =
-        std::make_unique<PropertyClass>(QStringLiteral("Trig"), PropertyClass::Enumeration, eem::modifierTexts(),
-                                        tr("Control Register"), tr("Trigger Modifier"), tr("Signals to trigger on."), QString());
-    definitions[Mask] = std::make_unique<PropertyClass>(QStringLiteral("Mask"), PropertyClass::Text, tr("Mask Register"),
-                                                        tr("Mask"), tr("Mask to apply to the comparison."));
+    definitions[Comparison] = std::make_unique<PropertyClass>(
+        QStringLiteral("Cmp"), PropertyClass::Enumeration, eem::comparisonTexts(), tr("Control Register"),
+        tr("Comparison"), tr("Comparison to trigger on."), QString());
+    definitions[Modifier] = std::make_unique<PropertyClass>(
+        QStringLiteral("Trig"), PropertyClass::Enumeration, eem::modifierTexts(), tr("Control Register"),
+        tr("Trigger Modifier"), tr("Signals to trigger on."), QString());
+    definitions[Mask] =
+        std::make_unique<PropertyClass>(QStringLiteral("Mask"), PropertyClass::Text, tr("Mask Register"), tr("Mask"),
+                                        tr("Mask to apply to the comparison."));
     definitions[Combination] =
         std::make_unique<PropertyClass>(QStringLiteral("Combination"), PropertyClass::Text, tr("Combination Register"),
                                         tr("Combination"), tr("And combination of triggers."));
@@ -403,12 +405,15 @@ void EEMTriggersWindow::update()
         const int n = std::clamp(target->triggerCount(), 0, int(kTriggers));
         for (int t = 0; t < n; ++t) {
             const int control = target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerControl));
-            values[t][Value]->setReadText(hex(target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerValue))));
+            values[t][Value]->setReadText(
+                hex(target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerValue))));
             values[t][Bus]->setReadText(eem::busText(control));
             values[t][Comparison]->setReadText(eem::comparisonText(control));
             values[t][Modifier]->setReadText(eem::modifierText(control));
-            values[t][Mask]->setReadText(hex(target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerMask))));
-            values[t][Combination]->setReadText(hex(target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerCombination))));
+            values[t][Mask]->setReadText(
+                hex(target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerMask))));
+            values[t][Combination]->setReadText(
+                hex(target->readEemRegister(msp430_jtag::eemTrigger(t, msp430_jtag::kEemTriggerCombination))));
             values[t][CpuStop]->setReadText(yesNo(stops & (1 << t)));
         }
         count = n;
@@ -485,8 +490,9 @@ bool EEMTriggersWindow::writeTrigger(MSP430MonitorInterface* target, int n)
         v[Value]->setReadText(v[Value]->valueText());
     }
     if (v[Bus]->changed || v[Comparison]->changed || v[Modifier]->changed) {
-        target->writeEemRegister(msp430_jtag::eemTrigger(n, msp430_jtag::kEemTriggerControl), eem::controlWord(v[Bus]->valueText(), v[Comparison]->valueText(),
-                                                                      v[Modifier]->valueText()));
+        target->writeEemRegister(
+            msp430_jtag::eemTrigger(n, msp430_jtag::kEemTriggerControl),
+            eem::controlWord(v[Bus]->valueText(), v[Comparison]->valueText(), v[Modifier]->valueText()));
         for (Field f : {Bus, Comparison, Modifier})
             v[f]->setReadText(v[f]->valueText());
     }

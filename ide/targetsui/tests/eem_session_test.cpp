@@ -59,7 +59,7 @@ protected:
     unsigned lineAddress(const char* marker)
     {
         return unsigned(debugger->addressOfLine(SymbolicDebuggerInterface::Source, QString(), loops(),
-                                                         markedLine(kLoopsSource, marker)));
+                                                markedLine(kLoopsSource, marker)));
     }
     QTreeWidgetItem* triggerRow(const QString& value)
     {
@@ -98,9 +98,10 @@ TEST_F(EemSessions, OnTheSimulatorAllThreeWindowsStayEmpty)
 TEST_F(EemSessions, TheTriggersOfTwoBreakpointsShowDecodedAndAnEditedControlWordReachesThePart)
 {
     connectTi();
-        for (const char* where : {"inner", "main"})
-        ASSERT_NE(debugger->setExpressionBreakpoint(nullptr, QLatin1String(where), 0, false, true, 0, 0, 0, false, false),
-                  nullptr)
+    for (const char* where : {"inner", "main"})
+        ASSERT_NE(
+            debugger->setExpressionBreakpoint(nullptr, QLatin1String(where), 0, false, true, 0, 0, 0, false, false),
+            nullptr)
             << where;
     triggers->update();
     ASSERT_EQ(triggers->list()->topLevelItemCount(), ti->triggerCount());
@@ -177,8 +178,9 @@ TEST_F(EemSessions, TheStateStorageListsTheEntriesOfATracedLine)
     QTreeWidgetItem* first = storage->list()->topLevelItem(0);
     ASSERT_NE(first, nullptr);
     Q_EMIT storage->list()->itemDoubleClicked(first, 0);
-    EXPECT_EQ(host.calls,
-              QStringList{QStringLiteral("locateTextEditor %1 0 %2").arg(loops()).arg(markedLine(kLoopsSource, "tick"))});
+    EXPECT_EQ(
+        host.calls,
+        QStringList{QStringLiteral("locateTextEditor %1 0 %2").arg(loops()).arg(markedLine(kLoopsSource, "tick"))});
 }
 
 TEST_F(EemSessions, TheClockControlEditorsValuesReachTheNextRun)
@@ -190,8 +192,8 @@ TEST_F(EemSessions, TheClockControlEditorsValuesReachTheNextRun)
         auto* d = static_cast<ClockControlEditor*>(w);
         QTreeWidgetItem* general = d->list()->topLevelItem(0);
         for (int j = 0; j < general->childCount(); ++j)
-            general->child(j)->setCheckState(0, general->child(j)->checkState(0) == Qt::Checked ? Qt::Unchecked
-                                                                                               : Qt::Checked);
+            general->child(j)->setCheckState(
+                0, general->child(j)->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         d->accept();
     });
     const int before = ti->generalClockControl;

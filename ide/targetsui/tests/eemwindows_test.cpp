@@ -52,8 +52,9 @@ TEST(EemDecoding, ControlWordsShowAndComeBackFromTheirTexts)
         int control;
         const char *bus, *comparison, *modifier;
     } cases[] = {
-        {0x0019, "MDB", "!=", "IFetch"}, {0x0026, "MAB", "==", "Write"},      {0x006C, "MAB", ">=", "Read & DMA"},
-        {0x0053, "MDB", "<=", "DMA (Read or Write)"}, {0x0046, "MAB", "==", "Write & No DMA"},
+        {0x0019, "MDB", "!=", "IFetch"},         {0x0026, "MAB", "==", "Write"},
+        {0x006C, "MAB", ">=", "Read & DMA"},     {0x0053, "MDB", "<=", "DMA (Read or Write)"},
+        {0x0046, "MAB", "==", "Write & No DMA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -111,8 +112,7 @@ TEST_F(EemWindows, TheGridReadsEveryCellAtItsReadAddressAndWritesTheEditedRegist
     ASSERT_EQ(board.reads.size(), 128u);
     for (int a : board.reads)
         EXPECT_EQ(a & 1, 1) << a;
-    EXPECT_EQ(rowTexts(window.list()->topLevelItem(2)),
-              (QStringList{"0x10", "0x1010", "0x1012", "0xbeef", "0x1016"}));
+    EXPECT_EQ(rowTexts(window.list()->topLevelItem(2)), (QStringList{"0x10", "0x1010", "0x1012", "0xbeef", "0x1016"}));
     EXPECT_EQ(window.list()->topLevelItem(31)->text(0), QStringLiteral("0xf8"));
     EXPECT_EQ(window.list()->topLevelItem(0)->text(1), QStringLiteral("0x1000"));
 
@@ -201,10 +201,8 @@ TEST_F(EemWindows, TheStateStorageListsFromTheOldestEntry)
         int control, address;
         int entries, firstSlot;
     } cases[] = {
-        {0x0100, 0x0C00, 3, 0},
-        {0x0300, 0x0C00, 8, 3},
-        {0x0000, 0x0C00, 0, 0},
-        {0x0100, 0xFC00, 8, 0},  // a count beyond the buffer
+        {0x0100, 0x0C00, 3, 0}, {0x0300, 0x0C00, 8, 3},
+        {0x0000, 0x0C00, 0, 0}, {0x0100, 0xFC00, 8, 0},  // a count beyond the buffer
         {0x0300, 0x2000, 8, 0},
     };
     EEMStateStorageWindow window(nullptr);
@@ -257,7 +255,8 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
     ASSERT_EQ(window.list()->topLevelItemCount(), 4);
     EXPECT_EQ(rowTexts(window.list()->topLevelItem(0)),
               (QStringList{"0", "0x4010", "MDB", "!=", "IFetch", "0x0", "0x1", "Yes"}));
-    EXPECT_EQ(rowTexts(window.list()->topLevelItem(1)), (QStringList{"1", "0x0", "MAB", "==", "Write", "0x0", "0x0", "No"}));
+    EXPECT_EQ(rowTexts(window.list()->topLevelItem(1)),
+              (QStringList{"1", "0x0", "MAB", "==", "Write", "0x0", "0x0", "No"}));
     for (int a : board.reads)
         EXPECT_EQ(a & 1, 0) << "the triggers are read at their own addresses";
 
@@ -271,7 +270,8 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
     QStringList names;
     for (PropertyValue* v : *pane)
         names << v->definition()->name();
-    EXPECT_EQ(names, (QStringList{"Value", "Bus", "Comparison", "Trigger Modifier", "Mask", "Combination", "CPU Stop"}));
+    EXPECT_EQ(names,
+              (QStringList{"Value", "Bus", "Comparison", "Trigger Modifier", "Mask", "Combination", "CPU Stop"}));
     EXPECT_EQ(pane->at(4)->valueText(), QStringLiteral("0xff"));
 
     struct Edit {
@@ -282,9 +282,7 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
         {2, {{EEMTriggersWindow::Mask, "0xff00"}}, {{0x14, 0xFF00}}},
         {3, {{EEMTriggersWindow::CpuStop, "Yes"}}, {{0x80, 0x0009}}},
         {0, {{EEMTriggersWindow::CpuStop, "No"}}, {{0x80, 0x0008}}},
-        {1,
-         {{EEMTriggersWindow::Modifier, "Read & DMA"}, {EEMTriggersWindow::Comparison, ">="}},
-         {{0x0A, 0x006C}}},
+        {1, {{EEMTriggersWindow::Modifier, "Read & DMA"}, {EEMTriggersWindow::Comparison, ">="}}, {{0x0A, 0x006C}}},
         {1, {{EEMTriggersWindow::Value, "017"}, {EEMTriggersWindow::Combination, "3"}}, {{0x08, 15}, {0x0E, 3}}},
     };
     for (const Edit& e : edits) {
@@ -352,7 +350,8 @@ TEST_F(EemWindows, ThePropertiesPanesChoiceWritesTheControlWord)
     window.list()->setCurrentItem(window.list()->topLevelItem(1));
     ASSERT_EQ(paneHost.pane.currentSet(), QStringLiteral("variable-properties"));
     PropertyListView* grid = paneHost.pane.grid();
-    auto* row = static_cast<PropertyListViewItem*>(grid->rowOf(window.property(1, EEMTriggersWindow::Modifier)->definition()));
+    auto* row =
+        static_cast<PropertyListViewItem*>(grid->rowOf(window.property(1, EEMTriggersWindow::Modifier)->definition()));
     ASSERT_NE(row, nullptr);
     row->createEditor();
     QComboBox* choice = row->comboBox();
