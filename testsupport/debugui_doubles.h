@@ -74,6 +74,7 @@ public:
         shownSet = name;
         calls << QStringLiteral("showPropertySet ") + name;
     }
+    TargetInterface* targetInterface() override { return connectedTarget; }
 
     // ---- the session road
     void startSession()
@@ -133,6 +134,7 @@ public:
     }
 
     SymbolicDebuggerInterface* debuggerObject = nullptr;
+    TargetInterface* connectedTarget = nullptr;
     AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
     int state = Idle;

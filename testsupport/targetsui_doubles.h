@@ -1,8 +1,9 @@
 #pragma once
 // Doubles of the target windows' tests and shots: the Properties window that records its sets, the
 // main window's side of the Targets window, and a JTAG-like target over a memory that records its
-// erases.
+// erases, and one whose EEM is a register file.
 #include <QMap>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ide/targetsui/targetwindowhost.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/services/kvax_loadfile.h"
+#include "targets/msp430monitorinterface.h"
 #include "targets/targetinterface.h"
 #include "targets/targetmemory.h"
 
@@ -118,6 +120,44 @@ public:
     bool connected = false;
     std::vector<bool> resets;
     int goes = 0;
+};
+
+// A JTAG board whose EEM is a plain register file; reads at an odd address read the register
+// below unless a read view is set, and the storage data register reads the slot the storage
+// address selects.
+class EemBoard : public BoardTarget, public MSP430MonitorInterface {
+public:
+    EemBoard() : BoardTarget(QStringLiteral("EEM board")) { connected = true; }
+    uint16_t ramStart() const override { return 0x200; }
+    uint16_t ramEnd() const override { return 0x9FF; }
+    uint16_t mainFlashStart() const override { return 0x1100; }
+    uint32_t mainFlashEnd() const override { return 0xFFFF; }
+    uint16_t infoFlashStart() const override { return 0x1000; }
+    uint16_t infoFlashEnd() const override { return 0x10FF; }
+    bool isExtendedCpu() const override { return false; }
+    bool eemAvailable() const override { return usable; }
+    int triggerCount() const override { return triggers; }
+    int readEemRegister(int a) override
+    {
+        reads.push_back(a);
+        if (a == 0x9D)
+            return slots[(regs[0x9A] >> 2) & 7][regs[0x9A] & 3];
+        if (auto it = views.find(a); it != views.end())
+            return it->second;
+        return regs[a & ~1];
+    }
+    void writeEemRegister(int a, int v) override
+    {
+        writes.emplace_back(a, v);
+        regs[a & ~1] = v;
+    }
+
+    bool usable = true;
+    int triggers = 8;
+    std::map<int, int> regs, views;
+    int slots[8][4] = {};
+    std::vector<int> reads;
+    std::vector<std::pair<int, int>> writes;
 };
 
 // The main window's side: connects as the real one does and records the rest.

@@ -1,5 +1,7 @@
 #include "ide/debugui/debugwindowhost.h"
 
+#include "debugger/symbolicdebugger.h"
+
 namespace {
 DebugWindowHost* theHost = nullptr;
 MemoryLocateTarget* theMemoryWindow = nullptr;
@@ -9,6 +11,19 @@ DebugWindowHost::~DebugWindowHost()
 {
     if (theHost == this)
         theHost = nullptr;
+}
+
+void DebugWindowHost::locateEditor(DebugFrame* frame)
+{
+    SymbolicDebuggerInterface* d = debugger();
+    if (!d || !frame)
+        return;
+    SymbolicDebuggerInterface::debugMode mode = SymbolicDebuggerInterface::Source;
+    QString file, function;
+    int line = 0;
+    unsigned pc = 0;
+    if (d->locateFrame(&mode, frame, 0, &file, &function, &line, &pc) && mode == SymbolicDebuggerInterface::Source)
+        locateTextEditor(file, 0, line);
 }
 
 void setDebugWindowHost(DebugWindowHost* host) { theHost = host; }

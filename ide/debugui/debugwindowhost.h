@@ -14,6 +14,7 @@ class CodeEdit;
 class PropertyValueList;
 class QWidget;
 class SymbolicDebuggerInterface;
+class TargetInterface;
 struct DebugFrame;
 
 class DebugWindowHost : public QObject {
@@ -44,6 +45,11 @@ public:
     virtual void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
                                 bool show) = 0;
     virtual void showPropertySet(const QString& name) = 0;
+    // The connected target, or null while none is (only the main window changes it).
+    virtual TargetInterface* targetInterface() { return nullptr; }
+    // Shows the source position of a call frame in an editor: by default the debugger's source
+    // mapping of the frame opens the file at its line; nothing for a frame without one.
+    virtual void locateEditor(DebugFrame* frame);
 
 Q_SIGNALS:
     void startingDebugger();

@@ -13,4 +13,9 @@ inline constexpr qsizetype kMaxDropText = 16 * 1024 * 1024;
 inline constexpr qsizetype kMaxVerifyImage = 64 * 1024 * 1024;
 // Symbols the browser lists from one output file; a file that names more is cut there.
 inline constexpr int kMaxSymbols = 1000000;
+// Triggers the EEM Triggers window shows: the most an MSP430 has. A device record that claims more
+// is cut to these.
+inline constexpr int kMaxEemTriggers = 16;
+// Entries of the EEM state storage: its count register can claim more than the buffer holds.
+inline constexpr int kEemStorageEntries = 8;
 }  // namespace TargetsUiLimits

@@ -1,7 +1,7 @@
-// The target windows for ./dev shots: the Targets window with folders and a connected target, the
-// clock control editor of an extended part, the Symbol Browser over the fixture program, Debug
-// Locate on a stopped session, Debug Search Paths with a missing file, and a failed verify's
-// differences.
+// The target windows for ./dev shots: the three EEM windows with triggers and stored entries, the
+// Targets window with folders and a connected target, the clock control editor of an extended
+// part, the Symbol Browser over the fixture program, Debug Locate on a stopped session, Debug
+// Search Paths with a missing file, and a failed verify's differences.
 #include "testsupport/shots.h"
 
 #include <QComboBox>
@@ -15,12 +15,14 @@
 #include "ide/frame/base/varnellistview.h"
 #include "ide/targetsui/clockcontroleditor.h"
 #include "ide/targetsui/debuglocatedialogs.h"
+#include "ide/targetsui/eemwindows.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
 #include "testsupport/targetsui_doubles.h"
 #include "ide/targetsui/verifydiffview.h"
 #include "targets/tidll/msp430targetinterface.h"
 #include "testsupport/debug_session.h"
+#include "testsupport/debugui_doubles.h"
 #include "testsupport/fixture_program.h"
 
 namespace {
@@ -81,7 +83,68 @@ public:
     SymbolsWindow* symbols;
 };
 
+// A part whose EEM holds two breakpoints' triggers, a data watch on a byte of RAM and five stored
+// fetches of a loop, reached through the main window's double.
+EemBoard& eemBoard()
+{
+    static debuguitest::DebugHostDouble host;
+    static EemBoard board;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        host.connectedTarget = &board;
+        board.triggers = 8;
+        const int values[3][4] = {{0x401A, 0x0000, 0x0000, 0x0001}, {0x400A, 0x0000, 0x0000, 0x0002},
+                                  {0x024A, 0x006C, 0xFF00, 0x0004}};
+        for (int n = 0; n < 3; ++n)
+            for (int w = 0; w < 4; ++w)
+                board.regs[8 * n + 2 * w] = values[n][w];
+        board.regs[0x80] = 0x0003;
+        board.regs[0x82] = 0x000D;
+        board.regs[0x88] = 0x002E;
+        board.regs[0x8A] = 0x60D7;
+        board.regs[0x98] = 0x0004;
+        board.regs[0x9E] = 0x0001;
+        board.views[0x9F] = 0x0101;
+        board.views[0x9B] = 5 << 10;
+        for (int k = 0; k < 5; ++k) {
+            board.slots[k][0] = 0x4038;
+            board.slots[k][1] = 0x5392;
+            board.slots[k][2] = 0x01 | 0x04 | (k == 4 ? 0x80 : 0);
+        }
+    }
+    return board;
+}
+
+template <class Window>
+Window* eemShot(int width, int height)
+{
+    eemBoard();
+    auto* window = new Window(nullptr);
+    window->resize(width, height);
+    window->show();
+    window->update();
+    return window;
+}
+
 }  // namespace
+
+KV_SHOT(eemRegisters, "eem-registers")
+{
+    return eemShot<EEMWindow>(280, 500);
+}
+
+KV_SHOT(eemStateStorage, "eem-state-storage")
+{
+    return eemShot<EEMStateStorageWindow>(800, 140);
+}
+
+KV_SHOT(eemTriggers, "eem-triggers")
+{
+    auto* window = eemShot<EEMTriggersWindow>(440, 170);
+    window->list()->setCurrentItem(window->list()->topLevelItem(2));
+    return window;
+}
 
 KV_SHOT(targetsWindow, "targets-window-connected")
 {
