@@ -74,6 +74,12 @@ public:
         shownSet = name;
         calls << QStringLiteral("showPropertySet ") + name;
     }
+    ProjectElement* activeProjectElement() override { return project; }
+    void updateDebugState() override
+    {
+        ++debugStateUpdates;
+        DebugWindowHost::updateDebugState();
+    }
 
     // ---- the session road
     void startSession()
@@ -133,6 +139,8 @@ public:
     }
 
     SymbolicDebuggerInterface* debuggerObject = nullptr;
+    ProjectElement* project = nullptr;
+    int debugStateUpdates = 0;
     AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
     int state = Idle;

@@ -1,5 +1,8 @@
 #include "ide/debugui/debugwindowhost.h"
 
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+
 namespace {
 DebugWindowHost* theHost = nullptr;
 MemoryLocateTarget* theMemoryWindow = nullptr;
@@ -9,6 +12,15 @@ DebugWindowHost::~DebugWindowHost()
 {
     if (theHost == this)
         theHost = nullptr;
+}
+
+void DebugWindowHost::updateDebugState()
+{
+    if (BreakpointWindow* breakpoints = BreakpointWindow::instance())
+        breakpoints->showStopBreakpoint();
+    if (CallWindow* calls = CallWindow::instance())
+        calls->updateFrames();
+    selectCallFrame(0);
 }
 
 void setDebugWindowHost(DebugWindowHost* host) { theHost = host; }

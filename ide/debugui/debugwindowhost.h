@@ -11,6 +11,7 @@
 #include "core/qt/path.h"
 
 class CodeEdit;
+class ProjectElement;
 class PropertyValueList;
 class QWidget;
 class SymbolicDebuggerInterface;
@@ -44,6 +45,12 @@ public:
     virtual void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
                                 bool show) = 0;
     virtual void showPropertySet(const QString& name) = 0;
+    // The project explorer's active project, or null (the Threads window looks for its script
+    // there).
+    virtual ProjectElement* activeProjectElement() { return nullptr; }
+    // After the debugger's context changed under the windows (a located register set): the stop
+    // breakpoint marked, the call stack read again and frame 0 selected.
+    virtual void updateDebugState();
 
 Q_SIGNALS:
     void startingDebugger();
