@@ -50,6 +50,9 @@ const MethodRow kBreakpointMethods[] = {
     {"disablegroup", 1, DisableGroup},
 };
 
+// C's "char", and the assembler's "CHAR".
+bool isCharacterType(const QString& type) { return type.compare(QLatin1String("char"), Qt::CaseInsensitive) == 0; }
+
 }  // namespace
 
 // ---- DebugScriptVariableListBuilder
@@ -65,12 +68,12 @@ ESValue DebugScriptVariableListBuilder::result() const { return frames.empty() ?
 int DebugScriptVariableListBuilder::pointerExpansion(const QString&, const QString& pointeeType, unsigned address,
                                                      int*)
 {
-    return pointeeType == QLatin1String("char") && address != 0 ? 3 : 0;
+    return isCharacterType(pointeeType) && address != 0 ? 3 : 0;
 }
 
 int DebugScriptVariableListBuilder::arrayExpansion(const QString&, const QString& elementType, int*)
 {
-    return elementType == QLatin1String("char") ? 3 : 2;
+    return isCharacterType(elementType) ? 3 : 2;
 }
 
 ESValue DebugScriptVariableListBuilder::scriptValue(const DebugValue& value)

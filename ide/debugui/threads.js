@@ -56,12 +56,12 @@ function hex(value)
 function listQueue(k, queue)
 {
     var index = Debug.evaluate(queue.head);
-    if (index === undefined)
+    if (index == undefined)
         return;
     Threads.newqueue(queue.name);
     for (var count = 0; index != k.endOfQueue && count < k.maxTasks; ++count) {
         var task = Debug.evaluate(k.taskTable + "[" + index + "]");
-        if (task === undefined)
+        if (task == undefined)
             break;
         Threads.add(hex(task.id), task.prio, stateText(k, task.state), task.regs);
         index = task.next;
