@@ -27,6 +27,7 @@
 #include "ide/app/filefiltertable.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
+#include "ide/debugui/threadswindow.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
@@ -536,6 +537,13 @@ void VarnelWindow::setActiveProject(const QString& name) { activeProjectName = n
 void VarnelWindow::setDebugState(int newState)
 {
     state = newState;
+    // The thread script runs again at the next stop.
+    if (auto* threads = qobject_cast<ThreadsWindow*>(GuiRegistry::find(QStringLiteral("ThreadsWindow")))) {
+        if (newState == DebugWindowHost::Stopped)
+            threads->invalidate();
+        else
+            threads->reset();
+    }
     updateGUI();
 }
 

@@ -1,0 +1,62 @@
+// The Threads window and the IDE's script objects as start-up joins them: the real window under its
+// dock name, reset and refreshed by the debug state, and the JavaScript console's context with the
+// debugger's objects, whose Echo writes to the console.
+#include <QTest>
+
+#include "ide/actions/guiregistry.h"
+#include "ide/app/tests/appfixture.h"
+#include "ide/debugui/threadswindow.h"
+#include "ide/frame/panes/consolewidget.h"
+#include "ide/frame/panes/javascriptconsole.h"
+#include "testsupport/guitest.h"
+
+using apptest::IdeFixture;
+
+namespace {
+
+template <class W>
+W* registered(const char* name)
+{
+    return qobject_cast<W*>(GuiRegistry::find(QString::fromLatin1(name)));
+}
+
+TEST(ScriptObjects, TheThreadsWindowIsTheRealOne)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    auto* threads = registered<ThreadsWindow>("ThreadsWindow");
+    ASSERT_NE(threads, nullptr);
+    EXPECT_EQ(threads->window(), ide.window());
+    EXPECT_EQ(threads->windowTitle(), QStringLiteral("Threads"));
+    // Without an active project there is no script: a stop leaves the window empty.
+    ide.window()->setDebugState(3);
+    ide.window()->setDebugState(0);
+    EXPECT_EQ(threads->context(), nullptr);
+    EXPECT_EQ(threads->list()->topLevelItemCount(), 0);
+}
+
+TEST(ScriptObjects, TheConsolesContextHasTheDebuggersObjectsAndEchoesIntoIt)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    auto* console = registered<JavaScriptConsoleWindow>("JavaScriptConsoleWindow");
+    ASSERT_NE(console, nullptr);
+    // Types the line and Return; the lines printed before the next prompt.
+    auto enter = [&](const QString& line) {
+        ConsoleWidget* c = console->console();
+        const int before = c->lineCount();
+        QTest::keyClicks(c, line);
+        QTest::keyClick(c, Qt::Key_Return);
+        QStringList printed;
+        for (int i = before; i < c->lineCount() - 1; ++i)
+            printed << c->line(i);
+        return printed.join(QLatin1Char('\n'));
+    };
+    EXPECT_EQ(enter(QStringLiteral("[typeof Debug.evaluate, typeof Breakpoint.enable, Script == WScript].join()")),
+              QStringLiteral("function,function,true"));
+    EXPECT_EQ(enter(QStringLiteral("WScript.Echo('from a script')")), QStringLiteral("from a script"));
+    EXPECT_EQ(enter(QStringLiteral("Debug.evaluate('count') == undefined")), QStringLiteral("true"))
+        << "no session: nothing to evaluate";
+}
+
+}  // namespace
