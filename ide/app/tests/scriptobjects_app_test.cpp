@@ -8,6 +8,7 @@
 #include "ide/debugui/threadswindow.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/javascriptconsole.h"
+#include "script/escontext.h"
 #include "testsupport/guitest.h"
 
 using apptest::IdeFixture;
@@ -41,22 +42,20 @@ TEST(ScriptObjects, TheConsolesContextHasTheDebuggersObjectsAndEchoesIntoIt)
     ASSERT_TRUE(ide.built);
     auto* console = registered<JavaScriptConsoleWindow>("JavaScriptConsoleWindow");
     ASSERT_NE(console, nullptr);
-    // Types the line and Return; the lines printed before the next prompt.
-    auto enter = [&](const QString& line) {
-        ConsoleWidget* c = console->console();
-        const int before = c->lineCount();
-        QTest::keyClicks(c, line);
-        QTest::keyClick(c, Qt::Key_Return);
-        QStringList printed;
-        for (int i = before; i < c->lineCount() - 1; ++i)
-            printed << c->line(i);
-        return printed.join(QLatin1Char('\n'));
-    };
-    EXPECT_EQ(enter(QStringLiteral("[typeof Debug.evaluate, typeof Breakpoint.enable, Script == WScript].join()")),
+    console->inputReady(QStringLiteral("0"));  // makes the context
+    ESContext* c = console->context();
+    ASSERT_NE(c, nullptr);
+    auto run = [&](const char* text) { return c->toString(c->evaluate(QString::fromLatin1(text)).value); };
+    EXPECT_EQ(run("[typeof Debug.evaluate, typeof Breakpoint.enable, Script == WScript].join()"),
               QStringLiteral("function,function,true"));
-    EXPECT_EQ(enter(QStringLiteral("WScript.Echo('from a script')")), QStringLiteral("from a script"));
-    EXPECT_EQ(enter(QStringLiteral("Debug.evaluate('count') == undefined")), QStringLiteral("true"))
-        << "no session: nothing to evaluate";
+    EXPECT_EQ(run("Debug.evaluate('count') == undefined"), QStringLiteral("true")) << "no session: nothing to evaluate";
+    const int lines = console->console()->lineCount();
+    run("WScript.Echo('from a script')");
+    EXPECT_EQ(console->console()->lineCount(), lines + 1);
+    bool echoed = false;
+    for (int i = 0; i < console->console()->lineCount(); ++i)
+        echoed |= console->console()->line(i).endsWith(QLatin1String("from a script"));
+    EXPECT_TRUE(echoed);
 }
 
 }  // namespace
