@@ -63,7 +63,13 @@ void DebugScriptVariableListBuilder::begin(ESContext* c)
     frames.clear();
 }
 
-ESValue DebugScriptVariableListBuilder::result() const { return frames.empty() ? ESValue() : frames.front().value; }
+ESValue DebugScriptVariableListBuilder::finish()
+{
+    const ESValue v = frames.empty() ? ESValue() : frames.front().value;
+    frames.clear();
+    context = nullptr;
+    return v;
+}
 
 int DebugScriptVariableListBuilder::pointerExpansion(const QString&, const QString& pointeeType, unsigned address,
                                                      int*)
@@ -188,18 +194,20 @@ ESValue DebugScriptObjectClass::evaluate(ESContext* c, const QString& expression
     builder.begin(c);
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (!debugger)
-        return ESValue();
+        return builder.finish();
     const DebugContext context;
+    // Nothing to list, or a text that does not parse: what was listed is dropped (undefined).
     try {
         if (!debugger->evaluateInto(&context, expression, expression, &builder))
-            return ESValue();
+            builder.begin(c);
     } catch (const ParserException&) {
-        return ESValue();
+        builder.begin(c);
     } catch (const HException& e) {
+        builder.finish();
         // A target that cannot be read: the script sees an Error it may catch.
         c->throwErrorMessage(ESErrorKind::Error, QString::fromStdString(e.message));
     }
-    return builder.result();
+    return builder.finish();
 }
 
 // ---- Breakpoint
@@ -243,6 +251,7 @@ void BreakpointWindowScriptObjectClass::call(ESContext* c, ESObject* f, ESObject
     case EnableGroup: window->enableGroup(text); break;
     case DisableGroup: window->disableGroup(text); break;
     }
+    window->afterChange();
 }
 
 // ---- installers

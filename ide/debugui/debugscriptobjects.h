@@ -19,8 +19,8 @@ class DebugScriptVariableListBuilder : public VariableListBuilder {
 public:
     // Starts a listing in the context: the stack is emptied.
     void begin(ESContext* context);
-    // The value listed, undefined when nothing was.
-    ESValue result() const;
+    // Ends the listing: the value listed, undefined when nothing was.
+    ESValue finish();
 
     void setContext(const DebugContext*) override {}
     int pointerExpansion(const QString& path, const QString& pointeeType, unsigned address, int* count) override;
