@@ -82,6 +82,7 @@ void ThreadsWindowScriptObjectClass::call(ESContext* c, ESObject* f, ESObject*, 
         if (rows >= DebugUiLimits::kMaxThreadRows)
             c->throwError(ESErrorKind::RangeError, QStringLiteral("too many rows in the Threads window"));
         auto* queue = new VarnelListViewItem(window->list(), currentQueue, QStringList{name});
+        queue->setFirstColumnSpanned(true);
         queue->setExpanded(true);
         currentQueue = queue;
         ++rows;
@@ -271,7 +272,13 @@ void ThreadsWindow::refresh()
         runScript(QStringLiteral("update()\n"));
 }
 
-void ThreadsWindow::addMessageRow(const QString& message) { new VarnelListViewItem(list_, nullptr, QStringList{message}); }
+void ThreadsWindow::addMessageRow(const QString& message)
+{
+    // Across the columns, so that a message is read whole.
+    auto* row = new VarnelListViewItem(list_, nullptr, QStringList{message});
+    row->setFirstColumnSpanned(true);
+    row->setToolTip(0, message);
+}
 
 void ThreadsWindow::runScript(const QString& source)
 {
