@@ -537,14 +537,14 @@ void VarnelWindow::setActiveProject(const QString& name) { activeProjectName = n
 void VarnelWindow::setDebugState(int newState)
 {
     state = newState;
-    // The thread script runs again at the next stop.
+    updateGUI();
+    // The thread script is read again at the next stop, and lists the threads there.
     if (auto* threads = qobject_cast<ThreadsWindow*>(GuiRegistry::find(QStringLiteral("ThreadsWindow")))) {
         if (newState == DebugWindowHost::Stopped)
             threads->invalidate();
         else
             threads->reset();
     }
-    updateGUI();
 }
 
 void VarnelWindow::handleMessage(const QString& message)
