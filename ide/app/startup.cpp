@@ -229,8 +229,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ide.scripts = std::make_unique<VarnelScriptSystem>();
     ScriptSystem::setCurrent(ide.scripts.get());
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
-    // The IDE's script contexts (the JavaScript console's today) get the debugger's objects, and
-    // what scripts echo goes to the console.
+    // The IDE's script contexts (its script runs and the JavaScript console's) get the debugger's
+    // objects, and what scripts echo goes to the console.
+    ide.scripts->addObjectInstaller(installIdeScriptObjects);
     JavaScriptConsoleWindow::setScriptObjectInstaller(installIdeScriptObjects);
     if (auto* console = qobject_cast<JavaScriptConsoleWindow*>(GuiRegistry::find(QStringLiteral("JavaScriptConsoleWindow"))))
         BuiltinScript::setEchoSink([console = QPointer<JavaScriptConsoleWindow>(console)](const QString& line) {

@@ -8,6 +8,7 @@
 #include "ide/debugui/threadswindow.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/javascriptconsole.h"
+#include "ide/script/varnelscriptsystem.h"
 #include "script/escontext.h"
 #include "testsupport/guitest.h"
 
@@ -56,6 +57,14 @@ TEST(ScriptObjects, TheConsolesContextHasTheDebuggersObjectsAndEchoesIntoIt)
     for (int i = 0; i < console->console()->lineCount(); ++i)
         echoed |= console->console()->line(i).endsWith(QLatin1String("from a script"));
     EXPECT_TRUE(echoed);
+
+    // The script system's runs get the same objects.
+    ASSERT_NE(ide.ide.scripts, nullptr);
+    EXPECT_TRUE(ide.ide.scripts->run(QStringLiteral("WScript.Echo('run: ' + typeof Debug.evaluate + ' ' + "
+                                                    "typeof Breakpoint.setgroup)"),
+                                     false));
+    EXPECT_TRUE(console->console()->line(console->console()->lineCount() - 2).endsWith(
+        QLatin1String("run: function function")));
 }
 
 }  // namespace

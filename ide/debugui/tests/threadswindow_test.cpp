@@ -27,7 +27,7 @@ public:
 class StopSystem : public ScriptSystem {
 public:
     StopSystem() { setCurrent(this); }
-    bool run(const QString&, const QString&) override { return true; }
+    bool run(const QString&, bool) override { return true; }
     bool isRunning() const override { return false; }
     bool stopRequested() const override { return stopped; }
     void requestStop() override { stopped = true; }
