@@ -35,19 +35,15 @@ const ThreadsMethodRow kThreadsMethods[] = {
 // How often a running script lets the IDE process its events.
 constexpr qint64 kEventsMilliseconds = 50;
 
-// A value's text; a conversion that throws gives the thrown value's text, or nothing.
-QString shownText(ESContext* c, const ESValue& value)
+// The text of a script's value; a conversion that throws gives what the thrown value tells.
+QString valueText(ESContext* c, const ESValue& value)
 {
-    ESRootScope keep(c);
-    keep.add(value);
     try {
         return c->toString(value, 10);
     } catch (const ESException& e) {
-        try {
-            return c->toString(e.value, 10);
-        } catch (const ESException&) {
-            return QString();
-        }
+        ESRootScope keep(c);
+        keep.add(e.value);
+        return thrownValueText(c, e.value, QObject::tr("Uncaught exception: "));
     }
 }
 
@@ -291,21 +287,15 @@ void ThreadsWindow::runScript(const QString& source)
         const ESCompletion done = c->evaluate(source);
         ESRootScope keep(c);
         keep.add(done.value);
-        if (done.kind == ESCompletion::Throw) {
-            if (c->hasPrototype(c->errorPrototype(ESErrorKind::Error), done.value)) {
-                const ESValue message = c->getProperty(done.value.object, ESAtom::intern("message"));
-                keep.add(message);
-                addMessageRow(shownText(c, message));
-            } else {
-                addMessageRow(tr("Uncaught exception: ") + shownText(c, done.value));
-            }
-        } else if (!done.value.isUndefined()) {
-            addMessageRow(shownText(c, done.value));
-        }
+        if (done.kind == ESCompletion::Throw)
+            addMessageRow(thrownValueText(c, done.value, tr("Uncaught exception: ")));
+        else if (!done.value.isUndefined())
+            // A value whose conversion throws shows as that thrown value would.
+            addMessageRow(valueText(c, done.value));
     } catch (const ESFatalError& e) {
         addMessageRow(e.text);
     } catch (const ESException& e) {
-        addMessageRow(tr("Uncaught exception: ") + shownText(c, e.value));
+        addMessageRow(thrownValueText(c, e.value, tr("Uncaught exception: ")));
     } catch (const HException& e) {
         addMessageRow(QString::fromStdString(e.message));
     }
