@@ -73,6 +73,7 @@ void ThreadsWindowScriptObjectClass::call(ESContext* c, ESObject* f, ESObject*, 
             window->clearList();
     } else if (method == NewQueue) {
         const QString name = c->toString(args[0], 10);
+        args[0] = ESValue();
         if (!window)
             return;
         if (rows >= DebugUiLimits::kMaxThreadRows)
@@ -94,6 +95,7 @@ void ThreadsWindowScriptObjectClass::call(ESContext* c, ESObject* f, ESObject*, 
             for (uint32_t i = 0; i < count; ++i)
                 values.push_back(c->toUint32(c->getIndex(registers.object, i)));
         }
+        args[0] = ESValue();
         if (!window)
             return;
         if (rows >= DebugUiLimits::kMaxThreadRows)

@@ -112,6 +112,8 @@ TEST_F(Threads, ValuesAndErrorsOfTheScriptBecomeRowsAtTheTop)
         {"function update() { Threads.add(1, 2, 3, 4) }", {"line 1: array argument expected"}},
         {"function update() { Threads.add('a', 1, 's', null); throw new TypeError('bad') }", {"bad", "a|1|s"}},
         {"function update() { Threads.add('a', 1, 's', null) }\n'loaded'", {"a|1|s", "loaded"}},
+        {"function update() {}\ntypeof Threads.newqueue('q') + typeof Threads.add('a', 1, 's', null)",
+         {"undefinedundefined", "q", "  a|1|s"}},
         {"function update() {}\n({toString: function() { throw 'inner' }})", {"Uncaught exception: inner"}},
         {"function update() { throw {toString: function() { throw 1 }} }", {"Uncaught exception: [object]"}},
     };
