@@ -15,8 +15,7 @@ constexpr int kNoResult = 0xCD;
 }  // namespace
 
 PeripheralSimulator::PeripheralSimulator(const QString& scriptText, SimulatedHMonitor* monitor)
-    : ESClass("PeripheralSimulator"),
-      monitor(monitor),
+    : monitor(monitor),
       context(ESContext::create(nullptr, new ESTimedContext)),
       timed(static_cast<ESTimedContext*>(context.get()))
 {

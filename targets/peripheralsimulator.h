@@ -15,7 +15,7 @@
 
 class SimulatedHMonitor;
 
-class PeripheralSimulator : public BuiltinScript, public ESClass {
+class PeripheralSimulator : public BuiltinScript {
 public:
     PeripheralSimulator(const QString& scriptText, SimulatedHMonitor* monitor);
     ~PeripheralSimulator() override;

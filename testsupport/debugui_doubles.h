@@ -75,6 +75,12 @@ public:
         calls << QStringLiteral("showPropertySet ") + name;
     }
     TargetInterface* targetInterface() override { return connectedTarget; }
+    ProjectElement* activeProjectElement() override { return project; }
+    void updateDebugState() override
+    {
+        ++debugStateUpdates;
+        DebugWindowHost::updateDebugState();
+    }
 
     // ---- the session road
     void startSession()
@@ -135,6 +141,8 @@ public:
 
     SymbolicDebuggerInterface* debuggerObject = nullptr;
     TargetInterface* connectedTarget = nullptr;
+    ProjectElement* project = nullptr;
+    int debugStateUpdates = 0;
     AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
     int state = Idle;

@@ -28,6 +28,8 @@ int MainDebugHost::debugState() { return window->debugState(); }
 
 void MainDebugHost::updateEditor() { window->updateEditor(); }
 
+ProjectElement* MainDebugHost::activeProjectElement() { return window->activeProjectElement(); }
+
 void MainDebugHost::locateTextEditor(const QString& file, int column, int line)
 {
     window->locateTextEditor(file, line, column);

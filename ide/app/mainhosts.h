@@ -30,6 +30,7 @@ public:
     void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
                         bool show) override;
     void showPropertySet(const QString&) override {}
+    ProjectElement* activeProjectElement() override;
 
 private:
     VarnelWindow* window;

@@ -25,7 +25,9 @@
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
+#include "ide/debugui/debugscriptobjects.h"
 #include "ide/debugui/memorywindow.h"
+#include "ide/debugui/threadswindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findwindow.h"
@@ -35,6 +37,7 @@
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/panes/bookmarkswindow.h"
 #include "ide/frame/panes/clipboardring.h"
+#include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/favoriteswindow.h"
 #include "ide/frame/panes/javascriptconsole.h"
 #include "ide/frame/panes/propertieswindow.h"
@@ -48,6 +51,7 @@
 #include "ide/scc/scshowstatuswindow.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
+#include "targets/builtinscript.h"
 
 namespace {
 
@@ -110,7 +114,7 @@ const std::vector<DockRow>& rows()
             r.push_back({{reg[i], regCommand[i], regName[i]}, Site::MiddleRight, 0, 0, 0, debugPane(reg[i])});
         r.push_back({{"Source Navigator", "ShowSourceNavigator", "SourceNavigator"}, Site::MiddleRight, 0, 0, 0,
                      [](VarnelWindow* w) { return new SourceBrowserWindow(w, w); }});
-        r.push_back({{"Threads", "ShowThreadsWindow", "ThreadsWindow"}, Site::MiddleRight, 0, 0, 0, debugPane("Threads")});
+        r.push_back({{"Threads", "ShowThreadsWindow", "ThreadsWindow"}, Site::MiddleRight, 0, 0, 0, made<ThreadsWindow>()});
         r.push_back({{"Call Stack", "ShowCallsWindow", "CallsWindow"}, Site::MiddleRight, 0, 0, 0, made<CallWindow>()});
         static const char* const memory[] = {"Memory 1", "Memory 2", "Memory 3", "Memory 4"};
         static const char* const memoryCommand[] = {"ShowMemory1Window", "ShowMemory2Window", "ShowMemory3Window",
@@ -233,6 +237,15 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ide.scripts = std::make_unique<VarnelScriptSystem>();
     ScriptSystem::setCurrent(ide.scripts.get());
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
+    // The IDE's script contexts (its script runs and the JavaScript console's) get the debugger's
+    // objects, and what scripts echo goes to the console.
+    ide.scripts->addObjectInstaller(installIdeScriptObjects);
+    JavaScriptConsoleWindow::setScriptObjectInstaller(installIdeScriptObjects);
+    if (auto* console = qobject_cast<JavaScriptConsoleWindow*>(GuiRegistry::find(QStringLiteral("JavaScriptConsoleWindow"))))
+        BuiltinScript::setEchoSink([console = QPointer<JavaScriptConsoleWindow>(console)](const QString& line) {
+            if (console)
+                console->console()->appendLine(line + QLatin1Char('\n'));
+        });
 
     // The target paths name the installation; nobody else sets it in this program.
     if (!macroExpander.macros().contains(QStringLiteral("VarnelDir")))

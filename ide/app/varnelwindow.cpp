@@ -27,6 +27,7 @@
 #include "ide/app/filefiltertable.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
+#include "ide/debugui/threadswindow.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
@@ -537,6 +538,13 @@ void VarnelWindow::setDebugState(int newState)
 {
     state = newState;
     updateGUI();
+    // The thread script is read again at the next stop, and lists the threads there.
+    if (auto* threads = qobject_cast<ThreadsWindow*>(GuiRegistry::find(QStringLiteral("ThreadsWindow")))) {
+        if (newState == DebugWindowHost::Stopped)
+            threads->invalidate();
+        else
+            threads->reset();
+    }
 }
 
 void VarnelWindow::handleMessage(const QString& message)

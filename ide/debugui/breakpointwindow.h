@@ -97,9 +97,11 @@ public Q_SLOTS:
     void showProperties(QTreeWidgetItem* item);
     void properties();
 
+    // After rows changed state: the call stack's marks and the editors' markers redrawn.
+    void afterChange();
+
 private:
     BreakpointListItem* rowHolding(DebuggerBreakpoint* handle);
-    void afterChange();
 
     QToolBar* toolBar_;
     VarnelListView* list_;

@@ -17,4 +17,11 @@ inline constexpr int kMaxMemoryColumns = 256;
 inline constexpr int kMaxRegisterRows = 10000;
 // Element depth of a register description file or memory map the window walks.
 inline constexpr int kMaxRegisterDepth = 64;
+// How long one run of a solution's thread script (its loading, or one update()) may take before
+// it is stopped with an error row, so a looping script cannot hang the IDE at a stop.
+inline constexpr int kThreadsScriptMilliseconds = 5000;
+// Rows one thread script may add to the Threads window between two clears.
+inline constexpr int kMaxThreadRows = 10000;
+// Saved register values one thread row keeps (more than any target's register set).
+inline constexpr int kMaxThreadRegisters = 64;
 }  // namespace DebugUiLimits

@@ -1,6 +1,8 @@
 #include "ide/debugui/debugwindowhost.h"
 
 #include "debugger/symbolicdebugger.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
 
 namespace {
 DebugWindowHost* theHost = nullptr;
@@ -24,6 +26,15 @@ void DebugWindowHost::locateEditor(DebugFrame* frame)
     unsigned pc = 0;
     if (d->locateFrame(&mode, frame, 0, &file, &function, &line, &pc) && mode == SymbolicDebuggerInterface::Source)
         locateTextEditor(file, 0, line);
+}
+
+void DebugWindowHost::updateDebugState()
+{
+    if (BreakpointWindow* breakpoints = BreakpointWindow::instance())
+        breakpoints->showStopBreakpoint();
+    if (CallWindow* calls = CallWindow::instance())
+        calls->updateFrames();
+    selectCallFrame(0);
 }
 
 void setDebugWindowHost(DebugWindowHost* host) { theHost = host; }

@@ -11,6 +11,7 @@
 #include "core/qt/path.h"
 
 class CodeEdit;
+class ProjectElement;
 class PropertyValueList;
 class QWidget;
 class SymbolicDebuggerInterface;
@@ -50,6 +51,12 @@ public:
     // Shows the source position of a call frame in an editor: by default the debugger's source
     // mapping of the frame opens the file at its line; nothing for a frame without one.
     virtual void locateEditor(DebugFrame* frame);
+    // The project explorer's active project, or null (the Threads window looks for its script
+    // there).
+    virtual ProjectElement* activeProjectElement() { return nullptr; }
+    // After the debugger's context changed under the windows (a located register set): the stop
+    // breakpoint marked, the call stack read again and frame 0 selected.
+    virtual void updateDebugState();
 
 Q_SIGNALS:
     void startingDebugger();
