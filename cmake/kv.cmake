@@ -115,3 +115,13 @@ function(kv_program name outdir)
     target_link_options(${name} PRIVATE ${A_EXTRA_LINK})
   endif()
 endfunction()
+
+# kv_stage_folder(<dir> <dest>)
+# Copies every file below <dir> into <build>/<dest>, keeping the folders, as the installation holds
+# it: data the programs read beside themselves. Several folders may stage into one <dest>.
+function(kv_stage_folder dir dest)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
+  foreach(file ${files})
+    configure_file(${dir}/${file} ${CMAKE_BINARY_DIR}/${dest}/${file} COPYONLY)
+  endforeach()
+endfunction()

@@ -1,7 +1,7 @@
-// The register and memory windows during a debug session: the input is an XML document. A "Root"
-// document (or any other that is no session element) becomes the register description file and is
-// read at the register window's next load; a "Register1" or "Memory1" element is loaded into that
-// window as from a session file. Each window then updates on the fixture program stopped in the
+// The register and memory windows during a debug session. An input that is no session element (a
+// "Root" document, any other, or bytes that are no XML at all) becomes the register description
+// file and is read at the register window's next load; a "Register1" or "Memory1" element is
+// loaded into that window as from a session file. Each window then updates on the fixture program stopped in the
 // simulator and is saved. Nothing may crash, and a restored group list never holds an empty name.
 #include <QApplication>
 #include <QDir>
@@ -69,17 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Session s;
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
     QDomDocument document;
-    if (!document.setContent(text))
-        return 0;
+    const bool parsed = bool(document.setContent(text));
     QDomElement root = document.documentElement();
-    if (root.tagName() == QLatin1String("Memory1")) {
+    if (parsed && root.tagName() == QLatin1String("Memory1")) {
         s.memory->loadSession(document, root);
         s.memory->update();
         save(s.memory.get(), "Memory1");
         return 0;
     }
     s.registers->reset();
-    if (root.tagName() == QLatin1String("Register1")) {
+    if (parsed && root.tagName() == QLatin1String("Register1")) {
         s.registers->loadSession(document, root);
         for (const QString& group : s.registers->visibleGroups())
             if (group.simplified().isEmpty())

@@ -35,6 +35,9 @@ namespace fuzz_usb {
 // cost milliseconds.
 constexpr uint64_t kOperationBudget = 3000;
 constexpr uint64_t kInstructionBudget = 200;
+// A command in progress when the part goes meets its dead pins (TDO low) for this many
+// operations more, enough for the algorithms' give-up paths, and then ends.
+constexpr uint64_t kDeadOperations = 1000;
 
 inline void check(bool ok, const char* what)
 {
@@ -105,8 +108,12 @@ inline void deviceSide(int type, const uint8_t* data, size_t size)
     board.restart();
     board.machine.writeRaw(kSleeperStart, sizeof kSleeper, kSleeper);
     board.machine.writeRaw(kResetVector, sizeof kSleeperVector, kSleeperVector);
+    // The restart loaded the PC from the erased vector: without a reset the CPU would run erased
+    // flash for the whole instruction budget instead of sleeping.
+    board.machine.reset();
     board.pins.operationLimit = kOperationBudget;
     board.pins.stepLimit = kInstructionBudget;
+    board.pins.deadLimit = kDeadOperations;
     const Parsed whole = feed(board, type, data, size, {size ? size : 1});
     if (type == 1)
         check(whole.packets == size / 64, "type 1 did not take one packet per 64 bytes");

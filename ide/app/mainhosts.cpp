@@ -1,6 +1,7 @@
 #include "ide/app/mainhosts.h"
 
 #include "buildsystem/diagnostics.h"
+#include "buildsystem/standardbuildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
@@ -119,4 +120,11 @@ void MainSymbolsHost::addWatch(const QString& file, int line, const QString& exp
 {
     if (WatchWindow* watch = WatchWindow::currentWatchWindow())
         watch->addWatchAt(file, line, expression);
+}
+
+bool MainRegisterMapSource::memoryMapFile(QString* path)
+{
+    ProjectElement* project = window->activeProjectElement();
+    StandardBuildSystem* builds = StandardBuildSystem::instance();
+    return project && builds && builds->needsMemoryMap(project, window->buildConfiguration(), *path);
 }

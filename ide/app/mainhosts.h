@@ -5,6 +5,7 @@
 // results go to a plain text pane of the Output window, with no solution to search; a target host
 // that connects nothing (connecting needs the debug session) and a symbols host without a project.
 #include "ide/debugui/debugwindowhost.h"
+#include "ide/debugui/registerwindow.h"
 #include "ide/editors/find/findhost.h"
 #include "ide/frame/textlogwidget.h"
 #include "ide/targetsui/symbolswindow.h"
@@ -97,6 +98,17 @@ public:
     void setExpressionBreakpoint(const QString&, int, const QString&) override {}
     void locateMemory(unsigned, unsigned) override {}
     void locateDisassembly(unsigned) override {}
+
+private:
+    VarnelWindow* window;
+};
+
+// The register windows' memory map: the one the standard build system names for the active project
+// in the configuration of the combo; none without an active project or a build system.
+class MainRegisterMapSource : public RegisterMapSource {
+public:
+    explicit MainRegisterMapSource(VarnelWindow* window) : window(window) {}
+    bool memoryMapFile(QString* path) override;
 
 private:
     VarnelWindow* window;

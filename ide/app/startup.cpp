@@ -27,6 +27,7 @@
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/debugscriptobjects.h"
 #include "ide/debugui/memorywindow.h"
+#include "ide/debugui/registerwindow.h"
 #include "ide/debugui/threadswindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
@@ -111,7 +112,7 @@ const std::vector<DockRow>& rows()
                                                  "ShowRegister4Window"};
         static const char* const regName[] = {"Register1Window", "Register2Window", "Register3Window", "Register4Window"};
         for (int i = 0; i < 4; ++i)
-            r.push_back({{reg[i], regCommand[i], regName[i]}, Site::MiddleRight, 0, 0, 0, debugPane(reg[i])});
+            r.push_back({{reg[i], regCommand[i], regName[i]}, Site::MiddleRight, 0, 0, 0, made<RegisterWindow>()});
         r.push_back({{"Source Navigator", "ShowSourceNavigator", "SourceNavigator"}, Site::MiddleRight, 0, 0, 0,
                      [](VarnelWindow* w) { return new SourceBrowserWindow(w, w); }});
         r.push_back({{"Threads", "ShowThreadsWindow", "ThreadsWindow"}, Site::MiddleRight, 0, 0, 0, made<ThreadsWindow>()});
@@ -158,6 +159,9 @@ void createDockWindows(VarnelWindow* window)
         if (auto* ring = qobject_cast<ClipboardRingWindow*>(w))
             CodeEdit::setClipboardRing(ring);
         GuiRegistry::registerObject(w, QString::fromLatin1(row.names.registryName));
+        // A register window keeps its state in the session under its name without "Window".
+        if (auto* registers = qobject_cast<RegisterWindow*>(w))
+            window->sessions().registerObject(QString::fromLatin1(row.names.registryName).chopped(6), registers);
         // Watches added from the editors go to Watch 1 until another watch window takes them.
         if (qstrcmp(row.names.registryName, "Watch1Window") == 0)
             WatchWindow::setCurrentWatchWindow(qobject_cast<WatchWindow*>(w));

@@ -63,6 +63,8 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     finds = std::make_unique<MainFindHost>(this);
     targets = std::make_unique<MainTargetHost>(this);
     symbols = std::make_unique<MainSymbolsHost>(this);
+    registerMaps = std::make_unique<MainRegisterMapSource>(this);
+    setRegisterMapSource(registerMaps.get());
 
     table = new Actions(this);
     Actions::setInstance(table);
@@ -145,6 +147,8 @@ VarnelWindow::~VarnelWindow()
         delete children().constLast();
     if (mainWindowServices() == this)
         setMainWindowServices(nullptr);
+    if (registerMapSource() == registerMaps.get())
+        setRegisterMapSource(nullptr);
     if (helpHost() == this)
         setHelpHost(nullptr);
     if (theWindow == this)

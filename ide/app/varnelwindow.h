@@ -22,6 +22,7 @@
 #include "ide/editors/codeedit/edit.h"
 #include "ide/editors/codeedit/macrocommands.h"
 #include "ide/frame/mainwindowservices.h"
+#include "ide/frame/sessionmanager.h"
 #include "ide/help/helphost.h"
 #include "project/filetypes/filetype.h"
 
@@ -36,6 +37,7 @@ class HelpSystem;
 class HelpView;
 class HTMLEdit;
 class MainFindHost;
+class MainRegisterMapSource;
 class MainSymbolsHost;
 class MainTargetHost;
 class OutputWindow;
@@ -91,6 +93,8 @@ public:
     MainTargetHost* targetHost() const { return targets.get(); }
     MainSymbolsHost* symbolsHost() const { return symbols.get(); }
     FindFilesDialog* findFilesDialog() const { return findFiles; }
+    // The panes that keep state in the session file beside the solution, by element name.
+    SessionManager& sessions() { return sessionRegistry; }
 
     // ---- Construction helpers start-up calls
     // Called once after the GUI configuration is loaded: every row of wiring.def and the links
@@ -543,6 +547,8 @@ private:
     std::unique_ptr<MainFindHost> finds;
     std::unique_ptr<MainTargetHost> targets;
     std::unique_ptr<MainSymbolsHost> symbols;
+    std::unique_ptr<MainRegisterMapSource> registerMaps;
+    SessionManager sessionRegistry;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
     QString fileDialogDefaultFilter;

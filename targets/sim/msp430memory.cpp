@@ -114,11 +114,16 @@ MSP430Memory::MSP430Memory(SimulatedHMonitor* monitor, uint32_t ramLow, uint32_t
 
 MSP430Memory::~MSP430Memory() = default;
 
-void MSP430Memory::addPeripheral(MSP430Peripheral* peripheral) { bus.push_back(peripheral); }
+void MSP430Memory::addPeripheral(MSP430Peripheral* peripheral)
+{
+    bus.push_back(peripheral);
+    servedKnown = false;
+}
 
 void MSP430Memory::removePeripheral(MSP430Peripheral* peripheral)
 {
     bus.erase(std::remove(bus.begin(), bus.end(), peripheral), bus.end());
+    servedKnown = false;
 }
 
 void MSP430Memory::markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t, uint32_t>>& watched)
@@ -215,13 +220,20 @@ uint16_t MSP430Memory::peripheralRead(uint32_t address, int size)
     return uint16_t(image[address] | (image[(address + 1) & kAddressMask] << 8));
 }
 
-void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value)
+bool MSP430Memory::peripheralStore(uint32_t address, uint16_t value)
 {
     if (multiplier_ && multiplier_->store(address, value))
-        return;
+        return true;
     for (MSP430Peripheral* p : bus)
         if (p->store(address, value))
-            return;
+            return true;
+    return false;
+}
+
+void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value)
+{
+    if (peripheralStore(address, value))
+        return;
     image[address] = uint8_t(value);
     if (size == 2)
         image[(address + 1) & kAddressMask] = uint8_t(value >> 8);
@@ -304,7 +316,32 @@ void MSP430Memory::refill()
 {
     static const std::vector<uint8_t> fill(kAddressSpace, kImageFill);
     const uint32_t end = std::max({validEnd, writtenEnd, kPeripheralEnd});
-    write(0, end, fill.data());
+    // The peripheral space as write() writes it, in the same order; asking the whole bus at each
+    // of its 384 stores cost a restarted stand-in part more than the rest of the image.
+    codeWritten(0, kPeripheralEnd);
+    const auto store = [this](uint32_t a) {
+        const int size = a < kWordPeripheralStart ? 1 : 2;
+        if (peripheralStore(a, size == 1 ? kImageFill : uint16_t(kImageFill | kImageFill << 8)))
+            return true;
+        std::memset(image.get() + a, kImageFill, size_t(size));
+        return false;
+    };
+    if (!servedKnown) {
+        served.clear();
+        for (uint32_t a = 0; a < kPeripheralEnd; a += a < kWordPeripheralStart ? 1 : 2)
+            if (store(a))
+                served.push_back(a);
+        servedKnown = true;
+    } else {
+        uint32_t at = 0;
+        for (const uint32_t a : served) {
+            std::memset(image.get() + at, kImageFill, a - at);
+            store(a);
+            at = a + (a < kWordPeripheralStart ? 1 : 2);
+        }
+        std::memset(image.get() + at, kImageFill, kPeripheralEnd - at);
+    }
+    write(kPeripheralEnd, end - kPeripheralEnd, fill.data() + kPeripheralEnd);
     writtenEnd = 0;
 }
 

@@ -16,6 +16,7 @@
 
 // A device on the peripheral bus. Each answers "not mine" (false) for the addresses it does not
 // serve, so peripherals stack without knowing of each other; what none serves is plain memory.
+// The addresses a peripheral serves do not change while it is on the bus (a refill relies on it).
 class MSP430Peripheral {
 public:
     virtual ~MSP430Peripheral() = default;
@@ -61,7 +62,9 @@ public:
     void read(uint32_t address, uint32_t length, uint8_t* data) override;
     // The image as it was made (kImageFill everywhere), written as write() writes it, peripherals
     // included; only the part that can have changed since it was made or last refilled is
-    // written, which spares a stand-in part restarted for every input most of the 1 MB.
+    // written, which spares a stand-in part restarted for every input most of the 1 MB. The
+    // stores go only to the peripheral addresses that a peripheral served at the first refill
+    // since the bus last changed; the rest of the peripheral space is written as memory.
     void refill();
 
     // The CPU's accesses of bytes and words that need no check (nothing watches them, valid memory,
@@ -181,6 +184,8 @@ private:
     bool isValid(uint32_t address, int size) const;
     uint16_t peripheralRead(uint32_t address, int size);
     void peripheralWrite(uint32_t address, int size, uint16_t value);
+    // A peripheral's store of the value; false when none serves the address.
+    bool peripheralStore(uint32_t address, uint16_t value);
     void markBlocks(uint8_t flag, const std::vector<std::pair<uint32_t, uint32_t>>& ranges);
 
     SimulatedHMonitor* monitor;
@@ -201,5 +206,9 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> watchedReads, watchedWrites;
     std::unique_ptr<HardwareMultiplier> multiplier_;
     std::vector<MSP430Peripheral*> bus;
+    // The peripheral addresses (bytes, then words), in order, that a peripheral served at the
+    // last refill that asked the whole bus, while `servedKnown`.
+    std::vector<uint32_t> served;
+    bool servedKnown = false;
     MSP430CodeObserver* codeObserver = nullptr;
 };

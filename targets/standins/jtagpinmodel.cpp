@@ -7,8 +7,11 @@ using namespace msp430_jtag;
 
 bool JtagPinModel::operation()
 {
-    if (exhausted())
+    if (exhausted()) {
+        if (++deadOperations > deadLimit)
+            throw Gone{};
         return false;
+    }
     ++operations;
     // A released CPU runs as the host works; a trigger may halt it, but not at the instruction
     // it was released at. The cheap tests go first: this runs for every pin operation.

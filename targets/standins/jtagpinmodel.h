@@ -37,6 +37,12 @@ public:
     uint64_t stepLimit = UINT64_MAX;
     uint64_t steps = 0;
     bool exhausted() const { return operations >= operationLimit; }
+    // A gone part's pins answer for deadLimit more operations; the next throws Gone, which ends
+    // the command in progress for a caller that takes it (the loopback adapters do). The rest of
+    // a long command against dead pins would cost a fuzzer most of its time and show nothing new.
+    struct Gone {};
+    uint64_t deadLimit = UINT64_MAX;
+    uint64_t deadOperations = 0;
     // The fuse is blown: every data register is a one-bit bypass.
     bool fuseBlown = false;
     // The part does not answer at all (no power, no cable): TDO stays high.

@@ -181,7 +181,6 @@ void LoopbackAdapter::receive(const uint8_t* data, int count)
 // A header of command 3, 7, 32 or 33 waits for its data, whole packets.
 void LoopbackAdapter::type1(const uint8_t* p)
 {
-    Msp430dOps* fw = &board.firmware;
     const int code = p[0];
     const bool takesData = code == 3 || code == 7 || code == 32 || code == 33;
     if (takesData && header.empty()) {
@@ -199,10 +198,19 @@ void LoopbackAdapter::type1(const uint8_t* p)
         p = header.data();
     }
     commands.push_back(code);
-    if (board.pins.exhausted()) {
-        header.clear();
-        return;
+    if (!board.pins.exhausted()) {
+        try {
+            carryOut1(code, p, data);
+        } catch (const JtagPinModel::Gone&) {
+            // The part went during the command: it answers nothing.
+        }
     }
+    header.clear();
+}
+
+void LoopbackAdapter::carryOut1(int code, const uint8_t* p, const std::vector<uint8_t>& data)
+{
+    Msp430dOps* fw = &board.firmware;
     std::vector<uint8_t> r(64, 0);
     auto put16 = [&](int at, uint16_t v) {
         r[size_t(at)] = uint8_t(v >> 8);
@@ -367,13 +375,11 @@ void LoopbackAdapter::type1(const uint8_t* p)
     case 42: fw->setDeviceFlags(fw, be(p, 4)); break;
     default: break;  // 1, 2, 8, 9, 45, 46 and anything unknown: nothing to do
     }
-    header.clear();
 }
 
 // Type 5: the command's length is known from its code (and its counts); data follow in the stream.
 bool LoopbackAdapter::type5(size_t& at)
 {
-    Msp430dOps* fw = &board.firmware;
     const uint8_t* const start = in.data() + at;
     const size_t available = in.size() - at;
     const uint8_t code = start[0];
@@ -402,8 +408,19 @@ bool LoopbackAdapter::type5(size_t& at)
         extra = 2 * size_t(count);
     if (available < size_t(1 + fixed) + extra)
         return false;
-    const uint8_t* d = p + fixed;
     commands.push_back(code);
+    try {
+        carryOut5(code, p, p + fixed, count);
+    } catch (const JtagPinModel::Gone&) {
+        // The part went during the command: it answers nothing.
+    }
+    at += 1 + fixed + extra;
+    return true;
+}
+
+void LoopbackAdapter::carryOut5(uint8_t code, const uint8_t* p, const uint8_t* d, uint32_t count)
+{
+    Msp430dOps* fw = &board.firmware;
     std::vector<uint8_t> r;
     auto w16 = [&](uint32_t v) {
         r.push_back(uint8_t(v));
@@ -536,8 +553,6 @@ bool LoopbackAdapter::type5(size_t& at)
     }
     if (!r.empty())
         reply(std::move(r));
-    at += 1 + fixed + extra;
-    return true;
 }
 
 // ---- the backend

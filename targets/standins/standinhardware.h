@@ -34,7 +34,8 @@ public:
 };
 
 // A loopback adapter: the device side of the pipes. Once the part's pins are exhausted
-// (JtagPinModel::operationLimit), commands are still parsed but no longer carried out.
+// (JtagPinModel::operationLimit), commands are still parsed but no longer carried out; one in
+// progress ends when the dead pins throw (JtagPinModel::deadLimit).
 class LoopbackAdapter {
 public:
     LoopbackAdapter(int type, StandInBoard& board) : type(type), board(board) {}
@@ -60,6 +61,9 @@ private:
     void type1(const uint8_t* p);
     // Parses one command from the stream at `at` and moves past it; false when more bytes are needed.
     bool type5(size_t& at);
+    // A parsed command carried out on the part, its reply queued.
+    void carryOut1(int code, const uint8_t* p, const std::vector<uint8_t>& data);
+    void carryOut5(uint8_t code, const uint8_t* p, const uint8_t* d, uint32_t count);
     std::vector<uint8_t> in;
     std::deque<uint8_t> out;
     // Type 1: a header waiting for its data packets.

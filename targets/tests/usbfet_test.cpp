@@ -254,6 +254,40 @@ TEST_F(Usb, Type5WordsGoInWritesOf256)
     EXPECT_EQ(last[0] | last[1] << 8, 0x1000 + 299);
 }
 
+// A part that goes in the middle of a command: the command ends once its dead pins are used up,
+// answers nothing, and what follows is still parsed; without a bound on the dead pins the command
+// runs to its end and answers what they gave.
+TEST(UsbLoopback, ACommandEndsWhenThePartIsGone)
+{
+    simtest::useBuiltDeviceTable();
+    struct Case {
+        int type;
+        std::vector<uint8_t> stream;  // a read of 100 bytes at 0x0200, then a read of TDO
+        int reply;                    // what a read gets back when the part answers to the end
+    };
+    std::vector<uint8_t> type1(128, 0);
+    type1[0] = 34, type1[2] = 100, type1[4] = 0x02, type1[64] = 14;
+    for (const Case& c : {Case{1, type1, 64}, Case{5, {0x34, 0x00, 0x02, 100, 0, 0x19}, 2 + 62}}) {
+        for (const bool bounded : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << (bounded ? ", bounded" : ""));
+            StandInBoard board;
+            LoopbackAdapter adapter(c.type, board);
+            board.pins.operationLimit = 50;
+            if (bounded)
+                board.pins.deadLimit = 10;
+            adapter.receive(c.stream.data(), int(c.stream.size()));
+            EXPECT_EQ(adapter.commands, (std::vector<int>{c.type == 1 ? 34 : 0x34, c.type == 1 ? 14 : 0x19}));
+            EXPECT_EQ(board.pins.operations, 50u);
+            uint8_t reply[64];
+            EXPECT_EQ(adapter.deliver(reply, 64), bounded ? (c.type == 1 ? 0 : 2) : c.reply);
+            if (bounded)
+                EXPECT_EQ(board.pins.deadOperations, 11u);
+            else
+                EXPECT_GT(board.pins.deadOperations, 10u);
+        }
+    }
+}
+
 TEST(UsbLinks, BufferedSendFlushesWhatWouldNotFit)
 {
     simtest::useBuiltDeviceTable();

@@ -1,6 +1,6 @@
 // Pictures of the IDE as start-up builds it, for ./dev shots: the main window with a document, the
 // undo drop-down, the help browser, the question about a file that is not plain ASCII, the print
-// preview and the recent-files menu.
+// preview, the recent-files menu and a register window.
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -169,6 +169,16 @@ KV_SHOT(recentFilesMenu, "app-recent-files-menu")
         });
     });
     return window;
+}
+
+// The Registers 1 window docked in the main window as its command shows it: without a debug session
+// its list is empty and its groups button disabled, its tool bar of formats and sorts there.
+KV_SHOT(registersWindow, "app-registers-window")
+{
+    IdeFixture& ide = freshIde();
+    openSource(ide);
+    ide.commands()->ShowRegister1Window->trigger();
+    return ide.window();
 }
 
 KV_SHOTS_MAIN()

@@ -3,6 +3,7 @@
 // whole IDE built the way start-up builds it, over an installation of its own (the layout file and
 // help set of the source tree copied into a scratch directory) and settings of its own.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -80,21 +81,29 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// An installation in a scratch directory: bin/varnel.xml and html/ from the source tree.
+// An installation in a scratch directory: bin/varnel.xml, html/ and targets/ from the source tree.
 class Installation {
 public:
     Installation()
     {
         writeFile(bin() + QStringLiteral("/varnel.xml"),
                   readFile(QStringLiteral(KV_SOURCE_DIR "/ide/app/layout/varnel.xml")));
-        const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/app/html"));
-        for (const QString& name : source.entryList(QDir::Files))
-            writeFile(html() + QLatin1Char('/') + name, readFile(source.filePath(name)));
+        for (const char* folder : {"html", "targets"}) {
+            const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/app/") + QLatin1String(folder));
+            QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                writeFile(root() + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') +
+                              source.relativeFilePath(path),
+                          readFile(path));
+            }
+        }
         setIdeInstallationDirectory(root());
     }
     QString root() const { return dir.path(); }
     QString bin() const { return dir.path() + QStringLiteral("/bin"); }
     QString html() const { return dir.path() + QStringLiteral("/html"); }
+    QString targets() const { return dir.path() + QStringLiteral("/targets"); }
 
 private:
     QTemporaryDir dir;

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "ide/actions/commandconnector.h"
 #include "ide/actions/guiregistry.h"
@@ -23,6 +25,7 @@
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/memorywindow.h"
+#include "ide/debugui/registerwindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/diffview/diffdocument.h"
@@ -34,6 +37,7 @@
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/panes/bookmarkswindow.h"
 #include "ide/frame/panes/clipboardring.h"
+#include "ide/app/doubles/debugwindows.h"
 #include "ide/app/doubles/projectwindow.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/app/undowidget.h"
@@ -239,6 +243,53 @@ TEST(MainWindowStart, TheTargetSymbolAndMemoryWindowsAreTheRealOnesWithoutASessi
     QTest::keyClick(memory->sizeEdit(), Qt::Key_Return);
     EXPECT_EQ(memory->addressText(), QStringLiteral("0x200"));
     EXPECT_EQ(memory->sizeText(), QStringLiteral("16"));
+}
+
+// The four register windows are the real ones, docked under their names and registered in the
+// session under theirs; without a debug session they offer no groups and no project gives them a
+// memory map. What the session file keeps of them comes back in the next main window.
+TEST(MainWindowStart, TheRegisterWindowsAreTheRealOnesAndKeepTheirSession)
+{
+    QTemporaryDir dir;
+    const QString sessionFile = dir.filePath(QStringLiteral("demo.kvs"));
+    const auto window = [](int n) {
+        return registered<RegisterWindow>(QStringLiteral("Register%1Window").arg(n).toLatin1().constData());
+    };
+    {
+        IdeFixture ide;
+        ASSERT_TRUE(ide.built);
+        for (int n = 1; n <= 4; ++n) {
+            RegisterWindow* w = window(n);
+            ASSERT_NE(w, nullptr) << n;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Registers %1").arg(n));
+            EXPECT_EQ(ide.window()->sessions().objects().value(QStringLiteral("Register%1").arg(n)), w) << n;
+        }
+        for (DebugPaneDouble* pane : ide.window()->findChildren<DebugPaneDouble*>())
+            EXPECT_FALSE(pane->windowTitle().startsWith(QLatin1String("Registers"))) << pane->windowTitle().toStdString();
+        ide.commands()->ShowRegister2Window->trigger();
+        RegisterWindow* second = window(2);
+        EXPECT_TRUE(second->isVisible());
+        second->update();
+        EXPECT_FALSE(second->isLoaded());
+        EXPECT_FALSE(second->groupsButton()->isEnabled());
+        QString map;
+        ASSERT_NE(registerMapSource(), nullptr);
+        EXPECT_FALSE(registerMapSource()->memoryMapFile(&map));
+
+        second->setVisibleGroups({QStringLiteral("CPU Registers"), QStringLiteral("Stack")});
+        second->setOpenGroups({QStringLiteral("Stack")});
+        second->setBinaryDisplays({QStringLiteral("@R5")});
+        ASSERT_TRUE(ide.window()->sessions().save(sessionFile));
+    }
+    EXPECT_EQ(registerMapSource(), nullptr) << "the main window took its source away";
+    IdeFixture again;
+    ASSERT_TRUE(again.built);
+    ASSERT_TRUE(again.window()->sessions().load(sessionFile));
+    EXPECT_EQ(window(2)->visibleGroups(), (QStringList{QStringLiteral("CPU Registers"), QStringLiteral("Stack")}));
+    EXPECT_EQ(window(2)->openGroups(), QStringList{QStringLiteral("Stack")});
+    EXPECT_EQ(window(2)->binaryDisplays(), QStringList{QStringLiteral("@R5")});
+    EXPECT_TRUE(window(1)->visibleGroups().isEmpty());
+    EXPECT_TRUE(window(1)->binaryDisplays().isEmpty());
 }
 
 TEST(MainWindowWiring, RowsReachTheirReceivers)

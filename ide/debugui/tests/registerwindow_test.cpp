@@ -254,6 +254,53 @@ TEST_F(Registers, FormatsAndClosedGroupsComeBackAfterARestart)
     EXPECT_TRUE(again->text(1).startsWith(QStringLiteral("0b"))) << again->text(1).toStdString();
 }
 
+// The description file the installation ships: the words on the stack and the top of the vector
+// table, each row what the target holds there, beside the debugger's group and the map's.
+TEST_F(Registers, TheShippedDescriptionFileShowsTheStackAndTheVectorsAsInMemory)
+{
+    QFile shipped(QStringLiteral(KV_SOURCE_DIR "/ide/app/targets/cpu_registers.xml"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    writeFile(QStringLiteral("targets/cpu_registers.xml"), shipped.readAll());
+    window->reset();
+    window->update();
+    EXPECT_EQ(menuTexts().join(u','),
+              QStringLiteral("CPU Registers*,|,Stack,Interrupt Vectors,|,Basic Clock,Ports,Watchdog"));
+    VariableViewItem* sp = child(heading(QStringLiteral("CPU Registers")), QStringLiteral("SP"));
+    ASSERT_NE(sp, nullptr);
+    const unsigned stack = unsigned(sp->value().toUnsigned());
+    // A value of its own in every word, so that a wrong address shows.
+    TargetMemoryInterface* memory = session->target->memory();
+    for (unsigned i = 0; i < 16; ++i) {
+        memory->writeUint16(0xFFE0 + 2 * i, uint16_t(0xA500 + i));
+        if (i < 8)
+            memory->writeUint16(stack + 2 * i, uint16_t(0x5A00 + i));
+    }
+    window->activated(entryOf(QStringLiteral("Stack")));
+    window->activated(entryOf(QStringLiteral("Interrupt Vectors")));
+    QTreeWidgetItem* words = heading(QStringLiteral("Stack"));
+    ASSERT_EQ(childNames(words).size(), 8);
+    // The stack lies at the top of the part's RAM: words above it are no memory of the part.
+    constexpr unsigned kRamEnd = 0x0A00;
+    int inRam = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto* row = static_cast<VariableViewItem*>(words->child(i));
+        EXPECT_EQ(row->text(0), QStringLiteral("%1(SP)").arg(2 * i));
+        if (stack + 2 * unsigned(i) + 1 >= kRamEnd)
+            continue;
+        ++inRam;
+        EXPECT_EQ(row->value().toUnsigned(), memory->readUint16(stack + 2 * unsigned(i))) << i;
+    }
+    EXPECT_GE(inRam, 2);
+    QTreeWidgetItem* vectors = heading(QStringLiteral("Interrupt Vectors"));
+    ASSERT_EQ(childNames(vectors).size(), 16);
+    EXPECT_EQ(vectors->child(15)->text(0), QStringLiteral("Reset"));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(static_cast<VariableViewItem*>(vectors->child(i))->value().toUnsigned(),
+                  memory->readUint16(0xFFE0 + 2 * unsigned(i)))
+            << i;
+    EXPECT_EQ(static_cast<VariableViewItem*>(words->child(1))->value().toUnsigned(), 0x5A01u);
+}
+
 TEST_F(Registers, WithoutADescriptionFileOrMapOnlyTheDebuggersGroupIsOffered)
 {
     QFile::remove(dir.filePath(QStringLiteral("targets/cpu_registers.xml")));
