@@ -75,6 +75,8 @@ public:
         calls << QStringLiteral("showPropertySet ") + name;
     }
 
+    bool isTargetConnected() override { return targetConnected && debuggerObject; }
+
     // ---- the session road
     void startSession()
     {
@@ -133,6 +135,7 @@ public:
     }
 
     SymbolicDebuggerInterface* debuggerObject = nullptr;
+    bool targetConnected = true;
     AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
     int state = Idle;

@@ -17,4 +17,9 @@ inline constexpr int kMaxMemoryColumns = 256;
 inline constexpr int kMaxRegisterRows = 10000;
 // Element depth of a register description file or memory map the window walks.
 inline constexpr int kMaxRegisterDepth = 64;
+// Rows the trace window lists and saves from one walk of the trace buffer (the simulator's largest
+// buffer); a target that reports more is cut there.
+inline constexpr int kMaxTraceRows = 1 << 20;
+// Rows the execution counts window lists (one per address of the MSP430X's 1 MB space).
+inline constexpr int kMaxCountRows = 1 << 20;
 }  // namespace DebugUiLimits

@@ -1,5 +1,9 @@
 #include "ide/debugui/debugwindowhost.h"
 
+#include "debugger/symbolicdebugger.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/callwindow.h"
+
 namespace {
 DebugWindowHost* theHost = nullptr;
 MemoryLocateTarget* theMemoryWindow = nullptr;
@@ -9,6 +13,26 @@ DebugWindowHost::~DebugWindowHost()
 {
     if (theHost == this)
         theHost = nullptr;
+}
+
+void DebugWindowHost::updateDebugState()
+{
+    if (BreakpointWindow* b = BreakpointWindow::instance())
+        b->showStopBreakpoint();
+    if (CallWindow* c = CallWindow::instance())
+        c->updateFrames();
+    selectCallFrame(0);
+    SymbolicDebuggerInterface* d = debugger();
+    DebugFrame* frame = d ? d->frameAt(0) : nullptr;
+    if (!frame)
+        return;
+    auto mode = SymbolicDebuggerInterface::debugMode(debugMode());
+    QString file, function;
+    int line = 0;
+    unsigned pc = 0;
+    if (d->locateFrame(&mode, frame, 0, &file, &function, &line, &pc) && mode == SymbolicDebuggerInterface::Source &&
+        !file.isEmpty())
+        locateTextEditor(file, 0, line);
 }
 
 void setDebugWindowHost(DebugWindowHost* host) { theHost = host; }

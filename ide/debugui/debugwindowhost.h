@@ -44,6 +44,14 @@ public:
     virtual void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
                                 bool show) = 0;
     virtual void showPropertySet(const QString& name) = 0;
+    // Whether a target interface is connected; the trace is read only from one.
+    virtual bool isTargetConnected() { return debugger() != nullptr; }
+    // The main window's code view mode, as the debugger's look-ups take it: 0 source, 1 interleaved,
+    // 2 assembly.
+    virtual int debugMode() { return 0; }
+    // After the debugger's located position moved: the breakpoint and call-stack windows refresh,
+    // call frame 0 is selected and its source shown.
+    virtual void updateDebugState();
 
 Q_SIGNALS:
     void startingDebugger();
