@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <charconv>
 #include <functional>
 
 #include "debugger/symbolicdebugger.h"
@@ -53,22 +54,60 @@ VarnelListView* makeList(QWidget* window, const QStringList& columns)
     return list;
 }
 
-// Rows added in one go: one insertion instead of a million, sorted once at the end.
-void fill(VarnelListView* list, const QList<QTreeWidgetItem*>& rows)
+// Rows added in one go: one insertion instead of a million, then sorted once, by the column and
+// order the user last chose. Rows that come in the order shown (`inOrder`, ascending) are not
+// sorted again: the view then sorts only once the user picks another column or order.
+void fill(VarnelListView* list, const QList<QTreeWidgetItem*>& rows, int inOrder = -1)
 {
-    list->suspendSorting();
+    QHeaderView* header = list->header();
+    const bool sorted = list->isSortingEnabled();
+    const bool shownInOrder = header->sortIndicatorSection() == inOrder &&
+                              header->sortIndicatorOrder() == Qt::AscendingOrder;
+    list->setSortingEnabled(false);
     list->addTopLevelItems(rows);
-    list->resumeSorting();
+    if (shownInOrder) {
+        header->setSortIndicatorShown(true);
+        header->setSectionsClickable(true);
+    } else {
+        list->setSortingEnabled(sorted);
+    }
 }
 
-void clearList(VarnelListView* list)
+// A click on a header while the view keeps its rows as they came sorts by that column from then on.
+void sortOnClick(VarnelListView* list)
 {
-    list->suspendSorting();
-    list->clear();
-    list->resumeSorting();
+    QObject::connect(list->header(), &QHeaderView::sortIndicatorChanged, list, [list] {
+        if (!list->isSortingEnabled())
+            list->setSortingEnabled(true);
+    });
 }
 
 const char* yesNo(bool on) { return on ? "Yes" : "No"; }
+
+// A saved line made in one allocation: a trace saves a million of them.
+class LineText {
+public:
+    LineText& number(long long value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text.append(QLatin1StringView(digits, end - digits));
+        return *this;
+    }
+    LineText& operator<<(QStringView part)
+    {
+        text.append(part);
+        return *this;
+    }
+    LineText& operator<<(QLatin1StringView part)
+    {
+        text.append(part);
+        return *this;
+    }
+    QString take() { return std::move(text); }
+
+    QString text = QString(0, Qt::Uninitialized);  // reserved by the caller
+};
 
 // What the debugger reports of one count or trace entry.
 struct Reported {
@@ -139,9 +178,8 @@ QString EListViewItem::columnText(int column) const
 
 bool EListViewItem::operator<(const QTreeWidgetItem& other) const
 {
-    const auto* o = dynamic_cast<const EListViewItem*>(&other);
-    if (!o)
-        return VarnelListViewItem::operator<(other);
+    // The window's list holds these rows alone.
+    const auto* o = static_cast<const EListViewItem*>(&other);
     switch (const int column = sortColumn()) {
     case 0: return count < o->count;
     case 1: return address < o->address;
@@ -169,9 +207,7 @@ QString TListViewItem::columnText(int column) const
 
 bool TListViewItem::operator<(const QTreeWidgetItem& other) const
 {
-    const auto* o = dynamic_cast<const TListViewItem*>(&other);
-    if (!o)
-        return VarnelListViewItem::operator<(other);
+    const auto* o = static_cast<const TListViewItem*>(&other);
     switch (sortColumn()) {
     case 0: return entry < o->entry;
     case 1: return description < o->description;
@@ -189,11 +225,11 @@ ExecutionCountWindow::ExecutionCountWindow(QWidget* parent) : DisplayWindow(pare
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { gotoSource(item); });
 }
 
-void ExecutionCountWindow::reset() { clearList(list_); }
+void ExecutionCountWindow::reset() { list_->clear(); }
 
 void ExecutionCountWindow::update()
 {
-    clearList(list_);
+    list_->clear();
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (!debugger)
         return;
@@ -209,10 +245,14 @@ QStringList ExecutionCountWindow::displayLines()
 {
     QStringList lines;
     if (SymbolicDebuggerInterface* debugger = hostDebugger()) {
-        const QString comma = QStringLiteral(", ");
+        const QLatin1StringView comma(", ");
         walkCounts(debugger, [&](const Reported& r) {
-            lines << QString::number(int(r.value)) + comma + QString::number(r.address) + comma + r.file + comma +
-                         QString::number(r.line) + comma + r.function;
+            LineText line;
+            line.text.reserve(40 + r.file.size() + r.function.size());
+            line.number(int(r.value)) << comma;
+            line.number(r.address) << comma << r.file << comma;
+            line.number(r.line) << comma << r.function;
+            lines << line.take();
         });
     }
     return lines;
@@ -234,6 +274,7 @@ void ExecutionCountWindow::gotoSource(QTreeWidgetItem* item)
 TraceWindow::TraceWindow(QWidget* parent) : DisplayWindow(parent, "$ide_trace_window")
 {
     list_ = makeList(this, {tr("Entry"), tr("Description"), tr("Ticks"), tr("Function")});
+    sortOnClick(list_);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { gotoSource(item); });
 }
 
@@ -247,11 +288,11 @@ void TraceWindow::start()
     debugger->setTraceWrap(wrap);
 }
 
-void TraceWindow::reset() { clearList(list_); }
+void TraceWindow::reset() { list_->clear(); }
 
 void TraceWindow::update()
 {
-    clearList(list_);
+    list_->clear();
     DebugWindowHost* host = debugWindowHost();
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (!debugger || !host->isTargetConnected())
@@ -266,7 +307,7 @@ void TraceWindow::update()
         rows << new TListViewItem(unsigned(rows.size()), difference, r.mode, pool(r.file), r.line, r.address,
                                   pool(r.function), pool(r.description));
     });
-    fill(list_, rows);
+    fill(list_, rows, 0);
     if (!rows.isEmpty()) {
         list_->setCurrentItem(rows.last());
         list_->scrollToItem(rows.last());
@@ -280,13 +321,19 @@ QStringList TraceWindow::displayLines()
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (!debugger || !host->isTargetConnected())
         return lines;
-    const QString comma = QStringLiteral(", ");
+    const QLatin1StringView comma(", ");
     unsigned previous = 0;
     walkTrace(debugger, [&](const Reported& r) {
-        const QString difference = previous ? QString::number(int(r.value - previous)) : QString();
+        LineText line;
+        line.text.reserve(48 + r.file.size() + r.function.size() + r.description.size());
+        line.number(r.value) << comma;
+        // Empty when the entry before is at 0.
+        if (previous)
+            line.number(int(r.value - previous));
         previous = r.value;
-        lines << QString::number(r.value) + comma + difference + QLatin1Char(',') + r.file + comma +
-                     QString::number(r.line) + comma + r.function + comma + r.description;
+        line << QLatin1StringView(",") << r.file << comma;
+        line.number(r.line) << comma << r.function << comma << r.description;
+        lines << line.take();
     });
     return lines;
 }

@@ -5,6 +5,10 @@
 // saved lines.
 #include <QAction>
 #include <QDomDocument>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "ide/debugui/tracewindows.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -401,6 +405,40 @@ TEST_F(ScriptedTrace, ACounterBackToZeroGivesANegativeDifferenceAndThenNone)
     EXPECT_EQ(column(trace->list(), 2), (QStringList{"0", "0", "5", "-50", "-9"}));
     trace->list()->setSorting(0, false);
     EXPECT_EQ(column(trace->list(), 0), (QStringList{"4", "3", "2", "1", "0"}));
+}
+
+TEST_F(ScriptedTrace, AClickOnAHeaderSortsByItAndTheNextListingKeepsThatOrder)
+{
+    scripted->entries = {{10, 0xF800, "NOP", "main", 1}, {30, 0xF802, "NOP", "main", 2}, {31, 0xF804, "NOP", "main", 3}};
+    trace->update();
+    QTreeWidget* list = trace->list();
+    QHeaderView* header = list->header();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    auto click = [&](int section) {
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    click(2);
+    EXPECT_EQ(column(list, 2), (QStringList{"0", "1", "20"}));
+    click(2);
+    EXPECT_EQ(column(list, 2), (QStringList{"20", "1", "0"}));
+    trace->update();
+    EXPECT_EQ(column(list, 2), (QStringList{"20", "1", "0"}));
+    EXPECT_EQ(list->currentItem()->text(0), QStringLiteral("2"));
+    click(0);
+    EXPECT_EQ(column(list, 0), (QStringList{"0", "1", "2"}));
+    trace->update();
+    EXPECT_EQ(column(list, 0), (QStringList{"0", "1", "2"}));
+
+    // Saved as the lines are made, each ended by a line feed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trace.txt"));
+    ASSERT_TRUE(trace->saveLines(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("10, ,main.c, 1, main, NOP\n30, 20,main.c, 2, main, NOP\n31, 1,main.c, 3, main, NOP\n"));
+    EXPECT_FALSE(trace->saveLines(dir.filePath(QStringLiteral("missing/trace.txt"))));
 }
 
 TEST_F(ScriptedTrace, ADataAccessShowsItsAddressAndDataAndIsNoPlaceToGo)
