@@ -82,6 +82,17 @@ void sortOnClick(VarnelListView* list)
     });
 }
 
+// Call frame 0 made at the address, and the debug windows and the source following it.
+void showProgramAt(unsigned address)
+{
+    DebugWindowHost* host = debugWindowHost();
+    SymbolicDebuggerInterface* debugger = hostDebugger();
+    if (!debugger || !host->isDebugging())
+        return;
+    debugger->showContextAt(address);
+    host->updateDebugState();
+}
+
 const char* yesNo(bool on) { return on ? "Yes" : "No"; }
 
 // A saved line made in one allocation: a trace saves a million of them.
@@ -260,13 +271,8 @@ QStringList ExecutionCountWindow::displayLines()
 
 void ExecutionCountWindow::gotoSource(QTreeWidgetItem* item)
 {
-    auto* row = dynamic_cast<EListViewItem*>(item);
-    DebugWindowHost* host = debugWindowHost();
-    SymbolicDebuggerInterface* debugger = hostDebugger();
-    if (!row || !debugger || !host->isDebugging())
-        return;
-    debugger->showContextAt(row->address);
-    host->updateDebugState();
+    if (auto* row = dynamic_cast<EListViewItem*>(item))
+        showProgramAt(row->address);
 }
 
 // ---- TraceWindow
@@ -402,14 +408,9 @@ void TraceWindow::activated(int id)
 
 void TraceWindow::gotoSource(QTreeWidgetItem* item)
 {
-    auto* row = dynamic_cast<TListViewItem*>(item);
-    DebugWindowHost* host = debugWindowHost();
-    SymbolicDebuggerInterface* debugger = hostDebugger();
     // A data access has no code address to show.
-    if (!row || !row->address || !debugger || !host->isDebugging())
-        return;
-    debugger->showContextAt(row->address);
-    host->updateDebugState();
+    if (auto* row = dynamic_cast<TListViewItem*>(item); row && row->address)
+        showProgramAt(row->address);
 }
 
 void TraceWindow::saveSession(QDomDocument& document, QDomElement& element)

@@ -105,6 +105,12 @@ TEST_F(TraceWindows, ALoopOfFivePassesCountsFiveAtEachOfItsInstructions)
     EXPECT_TRUE(lines.contains(
         QStringLiteral("5, %1, %2, %3, %4").arg(tick).arg(loops()).arg(loopsLine("tick")).arg(function(tick))))
         << lines.join(QLatin1Char('\n')).toStdString();
+
+    // A double click shows the program as at the row's address.
+    Q_EMIT list->itemDoubleClicked(inc, 0);
+    ASSERT_GE(debugger->frameCount(), 1);
+    EXPECT_EQ(debugger->frameAt(0)->registers->pc(), tick);
+    EXPECT_EQ(host.selectedFrameIndex(), 0);
 }
 
 TEST_F(TraceWindows, TickDifferencesAreTheCyclesTheSimulatorTakesForEachInstruction)
