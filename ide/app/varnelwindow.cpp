@@ -519,7 +519,7 @@ QWidget* VarnelWindow::createProjectWindow()
 void VarnelWindow::runScript(const QString& text)
 {
     if (ScriptSystem* scripts = ScriptSystem::current())
-        scripts->run(text, QStringLiteral("menu item"));
+        scripts->run(text, true);
 }
 
 QString VarnelWindow::buildConfiguration() const { return configurationCombo->currentText(); }
