@@ -117,7 +117,7 @@ public:
     }
     QString take() { return std::move(text); }
 
-    QString text = QString(0, Qt::Uninitialized);  // reserved by the caller
+    QString text;  // reserved by the caller
 };
 
 // What the debugger reports of one count or trace entry.
