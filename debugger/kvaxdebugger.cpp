@@ -576,6 +576,7 @@ int KVAXDebugger::traceMode()
 
 void KVAXDebugger::rewindTrace()
 {
+    tracedInstructions.clear();
     if (HMonitor* m = monitor())
         m->rewindTrace();
 }
@@ -588,13 +589,31 @@ bool KVAXDebugger::nextTraceEntry(debugMode* mode, int reserved, QString* file, 
     uint32_t a = 0, value = 0, c = 0;
     if (!m || !index || !m->nextTraceEntry(&a, &value, &c))
         return false;
+    if (index != tracedIndex) {
+        tracedInstructions.clear();
+        tracedIndex = index;
+    }
     text->clear();
     *cycles = c;
-    if (KVAXInsn* item = index->insnAt(a)) {
+    const uint64_t key = uint64_t(uint32_t(*mode)) << 32 | a;
+    auto found = tracedInstructions.find(key);
+    if (found == tracedInstructions.end()) {
+        TracedInstruction t;
+        t.mode = *mode;
+        if (KVAXInsn* item = index->insnAt(a)) {
+            t.code = true;
+            t.text = QString::fromStdString(item->listingText());
+            locateAddress(&t.mode, a, reserved, &t.file, &t.function, &t.line);
+        }
+        found = tracedInstructions.emplace(key, std::move(t)).first;
+    }
+    if (const TracedInstruction& t = found->second; t.code) {
         *address = a;
-        *text = QString::fromStdString(item->listingText());
-        *line = 0;
-        locateAddress(mode, a, reserved, file, function, line);
+        *text = t.text;
+        *mode = t.mode;
+        *file = t.file;
+        *function = t.function;
+        *line = t.line;
         return true;
     }
     *text = QStringLiteral("address:0x%1 data:0x%2").arg(a, 0, 16).arg(value, 0, 16);

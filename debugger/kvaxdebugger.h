@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <QList>
@@ -286,4 +287,14 @@ private:
     } codeCache;
     BreakpointMap executeBreakpoints;
     BreakpointMap dataBreakpoints;
+    // What one walk over the trace found for each instruction address, by address and mode: a
+    // trace of a loop meets its few instructions a million times. Emptied at each rewind.
+    struct TracedInstruction {
+        bool code = false;  // false: no instruction there, so the entry is a data access
+        debugMode mode = Source;
+        QString text, file, function;
+        int line = 0;
+    };
+    std::unordered_map<uint64_t, TracedInstruction> tracedInstructions;
+    KVAXModuleIndex* tracedIndex = nullptr;
 };

@@ -1,8 +1,10 @@
-// The register and memory windows during a debug session. An input that is no session element (a
-// "Root" document, any other, or bytes that are no XML at all) becomes the register description
-// file and is read at the register window's next load; a "Register1" or "Memory1" element is
-// loaded into that window as from a session file. Each window then updates on the fixture program stopped in the
-// simulator and is saved. Nothing may crash, and a restored group list never holds an empty name.
+// The register, memory and trace windows during a debug session. An input that is no session
+// element (a "Root" document, any other, or bytes that are no XML at all) becomes the register
+// description file and is read at the register window's next load; a "Register1" or "Memory1"
+// element is loaded into that window as from a session file. Each window then updates on the
+// fixture program stopped in the simulator and is saved; a "TraceWindow" element sets up the trace
+// window and runs its menu. Nothing may crash, and a restored group list never holds an empty name.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -18,6 +20,8 @@
 #include "fuzz/fuzz_quiet.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/registerwindow.h"
+#include "ide/debugui/tracewindows.h"
+#include "ide/frame/base/varnelpopupmenu.h"
 #include "testsupport/debug_session.h"
 #include "testsupport/debugui_doubles.h"
 #include "testsupport/guiapp.h"
@@ -41,6 +45,10 @@ struct Session {
         memory = std::make_unique<MemoryWindow>(nullptr, 1);
         registers->show();
         memory->show();
+        trace = std::make_unique<TraceWindow>(nullptr);
+        counts = std::make_unique<ExecutionCountWindow>(nullptr);
+        trace->show();
+        counts->show();
         if (!debuguitest::stopInInner(session, host))
             std::abort();
     }
@@ -51,6 +59,8 @@ struct Session {
     debuguitest::DebugHostDouble host;
     std::unique_ptr<RegisterWindow> registers;
     std::unique_ptr<MemoryWindow> memory;
+    std::unique_ptr<TraceWindow> trace;
+    std::unique_ptr<ExecutionCountWindow> counts;
 };
 
 template <class Window>
@@ -71,6 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDomDocument document;
     const bool parsed = bool(document.setContent(text));
     QDomElement root = document.documentElement();
+    // A "TraceWindow" element: its settings reach the target at a start, then every menu entry.
+    if (parsed && root.tagName() == QLatin1String("TraceWindow")) {
+        s.trace->loadSession(document, root);
+        s.trace->start();
+        s.trace->update();
+        s.counts->update();
+        std::unique_ptr<VarnelPopupMenu> menu(s.trace->buildContextMenu());
+        for (int id = 0; id < TraceWindow::EntryCount; ++id)
+            if (QAction* entry = s.trace->menuEntry(id); entry && entry->isEnabled())
+                entry->trigger();
+        if (s.trace->displayLines().size() != s.trace->list()->topLevelItemCount())
+            std::abort();
+        save(s.trace.get(), "TraceWindow");
+        return 0;
+    }
     if (parsed && root.tagName() == QLatin1String("Memory1")) {
         s.memory->loadSession(document, root);
         s.memory->update();

@@ -82,6 +82,8 @@ public:
         DebugWindowHost::updateDebugState();
     }
 
+    bool isTargetConnected() override { return targetConnected && debuggerObject; }
+
     // ---- the session road
     void startSession()
     {
@@ -143,6 +145,7 @@ public:
     TargetInterface* connectedTarget = nullptr;
     ProjectElement* project = nullptr;
     int debugStateUpdates = 0;
+    bool targetConnected = true;
     AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
     int state = Idle;

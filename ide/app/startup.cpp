@@ -29,6 +29,7 @@
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/debugui/threadswindow.h"
+#include "ide/debugui/tracewindows.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findwindow.h"
@@ -126,9 +127,9 @@ const std::vector<DockRow>& rows()
             r.push_back({{memory[i], memoryCommand[i], memoryName[i]}, Site::Bottom, 0, 0, 0,
                          [i](VarnelWindow* w) { return new MemoryWindow(w, i + 1); }});
         r.push_back({{"Execution Trace", "ShowExecutionTraceWindow", "ExecutionTraceWindow"}, Site::Bottom, 0, 0, 0,
-                     debugPane("Execution Trace")});
+                     made<TraceWindow>()});
         r.push_back({{"Execution Counts", "ShowExecutionCountsWindow", "ExecutionCountsWindow"}, Site::Bottom, 0, 0, 0,
-                     debugPane("Execution Counts")});
+                     made<ExecutionCountWindow>()});
         r.push_back({{"Tip of the Day", "HelpTipOfTheDay", "TipOfTheDayWindow"}, Site::Bottom, 0, 0, 0, made<TipOfTheDay>()});
         r.push_back({{"Bookmarks", "ShowBookmarksWindow", "BookmarksWindow"}, Site::MiddleRight, 0, 0, 0,
                      made<BookmarksWindow>()});

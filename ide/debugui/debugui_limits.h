@@ -24,4 +24,9 @@ inline constexpr int kThreadsScriptMilliseconds = 5000;
 inline constexpr int kMaxThreadRows = 10000;
 // Saved register values one thread row keeps (more than any target's register set).
 inline constexpr int kMaxThreadRegisters = 64;
+// Rows the trace window lists and saves from one walk of the trace buffer (the simulator's largest
+// buffer); a target that reports more is cut there.
+inline constexpr int kMaxTraceRows = 1 << 20;
+// Rows the execution counts window lists (one per address of the MSP430X's 1 MB space).
+inline constexpr int kMaxCountRows = 1 << 20;
 }  // namespace DebugUiLimits

@@ -30,11 +30,22 @@ void DebugWindowHost::locateEditor(DebugFrame* frame)
 
 void DebugWindowHost::updateDebugState()
 {
-    if (BreakpointWindow* breakpoints = BreakpointWindow::instance())
-        breakpoints->showStopBreakpoint();
-    if (CallWindow* calls = CallWindow::instance())
-        calls->updateFrames();
+    if (BreakpointWindow* b = BreakpointWindow::instance())
+        b->showStopBreakpoint();
+    if (CallWindow* c = CallWindow::instance())
+        c->updateFrames();
     selectCallFrame(0);
+    SymbolicDebuggerInterface* d = debugger();
+    DebugFrame* frame = d ? d->frameAt(0) : nullptr;
+    if (!frame)
+        return;
+    auto mode = SymbolicDebuggerInterface::debugMode(debugMode());
+    QString file, function;
+    int line = 0;
+    unsigned pc = 0;
+    if (d->locateFrame(&mode, frame, 0, &file, &function, &line, &pc) && mode == SymbolicDebuggerInterface::Source &&
+        !file.isEmpty())
+        locateTextEditor(file, 0, line);
 }
 
 void setDebugWindowHost(DebugWindowHost* host) { theHost = host; }

@@ -54,8 +54,13 @@ public:
     // The project explorer's active project, or null (the Threads window looks for its script
     // there).
     virtual ProjectElement* activeProjectElement() { return nullptr; }
-    // After the debugger's context changed under the windows (a located register set): the stop
-    // breakpoint marked, the call stack read again and frame 0 selected.
+    // Whether a target interface is connected; the trace is read only from one.
+    virtual bool isTargetConnected() { return debugger() != nullptr; }
+    // The main window's code view mode, as the debugger's look-ups take it: 0 source, 1 interleaved,
+    // 2 assembly.
+    virtual int debugMode() { return 0; }
+    // After the debugger's located position moved: the breakpoint and call-stack windows refresh,
+    // call frame 0 is selected and its source shown.
     virtual void updateDebugState();
 
 Q_SIGNALS:

@@ -2,7 +2,9 @@
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QStringEncoder>
 #include <QTextStream>
+#include <algorithm>
 
 #include "core/qt/fileutil.h"
 #include "ide/debugui/debugwindowhost.h"
@@ -81,10 +83,29 @@ void DisplayWindow::saveToFile()
     const QString name = dialog.selectedFiles().first();
     if (name.isEmpty() || !confirmFileWrite(name, QIODevice::WriteOnly))
         return;
-    QByteArray bytes;
-    for (const QString& line : displayLines())
-        bytes += line.toUtf8() + '\n';
-    writeWholeFile(name, bytes);
+    saveLines(name);
+}
+
+bool DisplayWindow::saveLines(const QString& name)
+{
+    const QStringList lines = displayLines();
+    // Encoded into one buffer, sized for text that is mostly ASCII: a trace has a million lines.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    qsizetype room = 0;
+    for (const QString& line : lines)
+        room += line.size() + 1;
+    QByteArray bytes(room, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (const QString& line : lines) {
+        const qsizetype most = utf8.requiredSpace(line.size()) + 1;
+        if (bytes.size() - used < most)
+            bytes.resize(std::max(bytes.size() * 2, used + most));
+        char* out = utf8.appendToBuffer(bytes.data() + used, line);
+        *out++ = '\n';
+        used = out - bytes.constData();
+    }
+    bytes.truncate(used);
+    return writeWholeFile(name, bytes) == FileWrite::Written;
 }
 
 void DisplayWindow::exportToVarnel()

@@ -24,6 +24,9 @@ public:
     bool isUpToDate() const { return upToDate; }
     // The context menu, built as the event handler builds it; the caller runs and deletes it.
     VarnelPopupMenu* buildContextMenu();
+    // Writes the display's lines to the file, as "&Save To File" does once the user chose it;
+    // false when the file could not be written (the old file then stays as it was).
+    bool saveLines(const QString& name);
 
 public Q_SLOTS:
     void invalidate();
