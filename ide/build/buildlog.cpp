@@ -224,7 +224,7 @@ BuildLog::BuildLog(QWidget* parent, const char* name)
     addWidget(tree);
     addWidget(flat);
     setCurrentWidget(tree);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { listViewDoubleClicked(item); });
+    // A double click and Return both activate an item.
     connect(tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { listViewDoubleClicked(item); });
     connect(tree, &QWidget::customContextMenuRequested, this, &BuildLog::contextMenuRequested);
 }
