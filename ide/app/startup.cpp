@@ -14,6 +14,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/debugwindows.h"
 #include "ide/app/doubles/scriptsystem.h"
+#include "ide/build/buildlog.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
 #include "ide/app/installdir.h"
@@ -200,7 +201,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     if (!ide.builder->load(installation + QStringLiteral("/bin/varnel.xml")))
         return false;
 
-    ide.buildLog = new BuildLog(nullptr);
+    auto* buildLog = new BuildLog(nullptr);
+    buildLog->setDiagnosticParser(new KVAXDiagnosticParser);
+    ide.buildLog = buildLog;
     auto* window = new VarnelWindow;
     ide.window = window;
     VarnelCodeEdit::editorProperties();

@@ -534,10 +534,25 @@ void BuildLog::locate(QTreeWidgetItem* i)
     int line = item->data.line;
     if (line > 0)
         line = tracker->trackedLine(item->data.path, line);
+    announce(item, line);
+}
+
+void BuildLog::announce(const BuildLogItem* item, int line)
+{
     const DiagnosticData located(item->data.path, line, item->data.text, item->data.kind);
     Q_EMIT locateResult(located);
     if (buildHost)
         buildHost->locateOutputLogResult(located);
+}
+
+void BuildLog::noMoreDiagnostics(bool forwards)
+{
+    if (buildHost)
+        Q_EMIT note(forwards ? QStringLiteral("No more errors") : QStringLiteral("No previous errors"));
+    else
+        Q_EMIT note(forwards ? QStringLiteral("No more tags") : QStringLiteral("No previous tags"));
+    tree->clearSelection();
+    tree->setCurrentItem(nullptr);
 }
 
 void BuildLog::listViewDoubleClicked(QTreeWidgetItem* item) { locate(item); }
@@ -556,16 +571,11 @@ void BuildLog::locateNext()
         tree->scrollToItem(item);
         const int current = trackedLine(item->data);
         if (current > 0) {
-            const DiagnosticData located(item->data.path, current, item->data.text, item->data.kind);
-            Q_EMIT locateResult(located);
-            if (buildHost)
-                buildHost->locateOutputLogResult(located);
+            announce(item, current);
             return;
         }
     }
-    Q_EMIT note(buildHost ? QStringLiteral("No more errors") : QStringLiteral("No more tags"));
-    tree->clearSelection();
-    tree->setCurrentItem(nullptr);
+    noMoreDiagnostics(true);
 }
 
 void BuildLog::locatePrevious()
@@ -582,16 +592,11 @@ void BuildLog::locatePrevious()
         if (current > 0) {
             tree->setCurrentItem(item);
             tree->scrollToItem(item);
-            const DiagnosticData located(item->data.path, current, item->data.text, item->data.kind);
-            Q_EMIT locateResult(located);
-            if (buildHost)
-                buildHost->locateOutputLogResult(located);
+            announce(item, current);
             return;
         }
     }
-    Q_EMIT note(buildHost ? QStringLiteral("No previous errors") : QStringLiteral("No previous tags"));
-    tree->clearSelection();
-    tree->setCurrentItem(nullptr);
+    noMoreDiagnostics(false);
 }
 
 bool BuildLog::firstDiagnostic(DiagnosticData& out)

@@ -193,6 +193,10 @@ private:
     // Counts a severity in every enclosing group, and reports the top-level counts to the host.
     void countInGroups(int severity);
     void locate(QTreeWidgetItem* item);
+    // Tells the signal and the host that the item's diagnostic was located at the line.
+    void announce(const BuildLogItem* item, int line);
+    // The end of the table came: the note, and no selection.
+    void noMoreDiagnostics(bool forwards);
     // Scrolls the item into view once the events of the moment are done, so that a burst of lines
     // scrolls once.
     void scrollLater(QTreeWidgetItem* item);

@@ -1,11 +1,7 @@
 #pragma once
-// Stand-ins for the IDE's script system and build log: the script system records the scripts it
-// was asked to run; the build log is an empty log pane with the slots the wiring and the status
-// bar use.
+// A stand-in for the IDE's script system: it records the scripts it was asked to run.
 #include <QStringList>
 
-#include "ide/app/doubles/panedouble.h"
-#include "ide/editors/navigator/core/sourcebrowserparser.h"
 #include "script/scriptsystem.h"
 
 class VarnelScriptSystem : public ScriptSystem {
@@ -23,25 +19,4 @@ public:
     bool stopped = false;
 public Q_SLOTS:
     void requestStop() override { stopped = true; }
-};
-
-// The build system's output log: what the wiring and the navigator write to it is recorded.
-class BuildLog : public PaneDouble, public SourceBrowserLog {
-    Q_OBJECT
-public:
-    explicit BuildLog(QWidget* parent = nullptr, const char* name = nullptr)
-        : PaneDouble(parent, QStringLiteral("Build Log"))
-    {
-        setObjectName(QString::fromLatin1(name ? name : "build-log"));
-    }
-public Q_SLOTS:
-    void addMessage(const QString& text) { calls << QStringLiteral("addMessage ") + text; }
-    void addError(const QString& text) { calls << QStringLiteral("addError ") + text; }
-    void clear() override { record("clear"); }
-
-public:
-    void beginGroup(const QString& text, int) override { calls << QStringLiteral("beginGroup ") + text; }
-    void endGroup() override { record("endGroup"); }
-    void addMessage(const QString& text, int) override { calls << QStringLiteral("addMessage ") + text; }
-    void addResult(const DiagnosticData&, int) override { record("addResult"); }
 };
