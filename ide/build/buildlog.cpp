@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -128,7 +129,12 @@ void BuildLogItem::registerIn(BuildLog* log)
 void BuildLogItem::setIcon(const QPixmap& pixmap)
 {
     shownIcon = pixmap;
-    QTreeWidgetItem::setIcon(0, QIcon(pixmap));
+    // The log's own icons are made once: a new icon per line would cost more than the line.
+    static QHash<qint64, QIcon> made;
+    auto it = made.constFind(pixmap.cacheKey());
+    if (it == made.constEnd() && made.size() < 16)
+        it = made.insert(pixmap.cacheKey(), QIcon(pixmap));
+    QTreeWidgetItem::setIcon(0, it != made.constEnd() ? *it : QIcon(pixmap));
 }
 
 void BuildLogItem::setFlags(int flags)
