@@ -140,6 +140,44 @@ TEST_F(IdeBuild, ASourceErrorFailsTheBuildAndLeadsToItsLine)
     EXPECT_EQ(host.located[0].kind, DiagnosticData::Error);
 }
 
+// One step's commands by hand: what fails loses only what it wrote itself.
+TEST_F(IdeBuild, AFailingCommandRemovesOnlyWhatItWrote)
+{
+    const QString d = dir.path();
+    writeFile(d + "/kept.txt", "old\n");
+    settings->buildShowCommandLines()->setValue(true);
+    VarnelWindowBuilder builder(log.get(), nullptr, &world->main);
+    log->beginGroup("step", 0);
+    builder.reset();
+    builder.setWorkingDirectory(d);
+    builder.setOutputs({d + "/first.txt"});
+    builder.setCommand({"/bin/sh", "-c", "echo one > first.txt"});
+    builder.execute();
+    EXPECT_FALSE(builds->failed);
+    // Two lists before one command: the second counts.
+    builder.setOutputs({d + "/first.txt"});
+    builder.setOutputs({d + "/second.txt", d + "/kept.txt", d + "/sub dir/none.txt"});
+    EXPECT_TRUE(QFileInfo(d + "/sub dir").isDir());  // each output's directory is made
+    builder.setCommand({"/bin/sh", "-c", "echo partial > second.txt; exit 3"});
+    builder.execute();
+    EXPECT_TRUE(builds->failed);
+    EXPECT_TRUE(QFileInfo::exists(d + "/first.txt"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/second.txt"));
+    EXPECT_EQ(readFile(d + "/kept.txt"), "old\n");  // not written by the command
+    builds->failed = false;
+    builder.setCommand({d + "/no such tool", "x"});
+    builder.execute();
+    EXPECT_TRUE(builds->failed);
+    log->endGroup();
+    QStringList lines;
+    for (int i = 0; i < topGroup()->childCount(); ++i)
+        lines << topGroup()->child(i)->text(0);
+    // Echoed as given, without quotes.
+    EXPECT_EQ(lines, (QStringList{"/bin/sh -c echo one > first.txt", "/bin/sh -c echo partial > second.txt; exit 3",
+                                  d + "/no such tool x", "Can't start process " + d + "/no such tool"}));
+    EXPECT_EQ(topGroup()->errorCount(), 1);
+}
+
 // Tools that stand in for the assembler: what they do is chosen by KV_STANDIN.
 class StandInBuild : public IdeBuild {
 protected:
