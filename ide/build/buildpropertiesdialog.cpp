@@ -137,6 +137,7 @@ void BuildPropertiesDialog::configurationChanged()
             new VarnelListViewItem(settings, QStringList{name, value->valueText()});
         }
         settings->resumeSorting();
+        settings->resizeColumnToContents(0);
         for (PropertyValue* value : std::as_const(*values))
             if (value && !value->isAutoDelete())
                 delete value;
@@ -160,6 +161,7 @@ void BuildPropertiesDialog::configurationChanged()
             new VarnelListViewItem(macros, QStringList{QStringLiteral(" $(%1)").arg(it.key()), value});
         }
         macros->resumeSorting();
+        macros->resizeColumnToContents(0);
     }
 }
 
