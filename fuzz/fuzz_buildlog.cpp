@@ -1,8 +1,9 @@
 // Tool output through the IDE builder's line reader into the build log with the diagnostics parser,
 // mixed with what the user and the build do meanwhile, all chosen by the bytes: each step takes an
-// operation byte and, for output, a length and that many bytes for standard error or output. After
-// each step the log's item table must number its items in order, every line read must be at most
-// the cut length, and every group must count at least what the lines below it count.
+// operation byte and, for output, a length and that many bytes (or a long run of one byte) for
+// standard error or output. After each step the log's item table must number its items in order,
+// every line read must be at most the cut length, and every group must count at least what the
+// lines below it count.
 #include <QApplication>
 
 #include <cstdint>
@@ -78,9 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 1:
         case 2:
         case 3: {
-            const size_t length = at < size ? std::min<size_t>(data[at++] * 4u + 1u, size - at) : 0;
-            streams[op % 2].feed(QByteArray(reinterpret_cast<const char*>(data + at), qsizetype(length)));
-            at += length;
+            if (op & 0x80) {
+                // A long run of one byte: lines past the cut, without a line end for long.
+                const size_t count = at < size ? data[at++] * 1024u : 0;
+                const char fill = at < size ? char(data[at++]) : 'x';
+                streams[op % 2].feed(QByteArray(qsizetype(count), fill));
+            } else {
+                const size_t length = at < size ? std::min<size_t>(data[at++] * 4u + 1u, size - at) : 0;
+                streams[op % 2].feed(QByteArray(reinterpret_cast<const char*>(data + at), qsizetype(length)));
+                at += length;
+            }
             // A line of each stream per pass, standard error first.
             QString line;
             if (streams[0].takeLine(line))

@@ -492,7 +492,8 @@ BuildLogItem* BuildLog::addResult(const DiagnosticData& diagnostic, int flags)
     item->data = diagnostic;
     item->base = diagnostic.text;
     item->setFlags(flags);
-    tracker->track(diagnostic.path, diagnostic.line);
+    if (!diagnostic.path.isEmpty() && diagnostic.line > 0)
+        tracker->track(diagnostic.path, diagnostic.line);
     item->addKind(diagnostic.kind);
     for (BuildLogItem* g = group; g; g = static_cast<BuildLogItem*>(g->parent()))
         g->addKind(diagnostic.kind);
