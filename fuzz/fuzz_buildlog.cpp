@@ -81,8 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 3: {
             if (op & 0x80) {
                 // A long run of one byte: lines past the cut, without a line end for long.
+                // (Never a run of line ends: a million empty lines would only time the log.)
                 const size_t count = at < size ? data[at++] * 1024u : 0;
-                const char fill = at < size ? char(data[at++]) : 'x';
+                char fill = at < size ? char(data[at++]) : 'x';
+                if (fill == '\n')
+                    fill = 'n';
                 streams[op % 2].feed(QByteArray(qsizetype(count), fill));
             } else {
                 const size_t length = at < size ? std::min<size_t>(data[at++] * 4u + 1u, size - at) : 0;
