@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     fill = 'n';
                 streams[op % 2].feed(QByteArray(qsizetype(count), fill));
             } else {
-                const size_t length = at < size ? std::min<size_t>(data[at++] * 4u + 1u, size - at) : 0;
+                const size_t asked = at < size ? data[at++] * 4u + 1u : 0;
+                const size_t length = std::min<size_t>(asked, size - at);
                 streams[op % 2].feed(QByteArray(reinterpret_cast<const char*>(data + at), qsizetype(length)));
                 at += length;
             }
