@@ -2,11 +2,11 @@
 
 #include "buildsystem/buildlimits.h"
 #include "buildsystem/standardbuildsystem.h"
+#include "buildsystem/stepoutputs.h"
 
 #include "core/base/childprocess.h"
 #include "core/qt/fileutil.h"
 
-#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -180,20 +180,12 @@ void TeskBuildBuilder::setExtraOutputs(const QStringList& paths)
         BuildSystem::createOutputDirectory(path);
 }
 
-void TeskBuildBuilder::fail(const QStringList& made, const QList<QByteArray>& before)
+void TeskBuildBuilder::fail(const StepOutputs& made)
 {
     StandardBuildSystem* system = StandardBuildSystem::instance();
     if (system)
         system->failed = true;
-    for (qsizetype i = 0; i < made.size(); ++i) {
-        // What the command wrote may be cut short (the tools write whole files or none, other commands
-        // may not): it must not pass for built. What it left as it was, and an input, stay.
-        const QByteArray now = BuildSystem::fileStamp(made[i]);
-        if (now.isEmpty() || now == before.value(i) || !QFileInfo(made[i]).isFile())
-            continue;
-        if (!system || !system->isBuildInput(made[i]))
-            removeFile(made[i]);
-    }
+    made.removeWritten(system);
 }
 
 void TeskBuildBuilder::execute()
@@ -204,16 +196,13 @@ void TeskBuildBuilder::execute()
         return;
     // The outputs named belong to this command alone: a later one (a post-build command, a change
     // of permissions) that fails has not cut them short.
-    const QStringList made = std::exchange(outputs, QStringList());
-    QList<QByteArray> before;
-    for (const QString& path : made)
-        before << BuildSystem::fileStamp(path);
+    const StepOutputs made(std::exchange(outputs, QStringList()));
     QString errorText;
     StandardBuildSystem* system = StandardBuildSystem::instance();
     if (system && system->runInternalCommand(workingDirectory, command, errorText)) {
         if (!errorText.isEmpty()) {
             printLine(errorText);
-            fail(made, before);
+            fail(made);
         }
         return;
     }
@@ -223,7 +212,7 @@ void TeskBuildBuilder::execute()
     const int status = runBuildTool(command, workingDirectory);
     if (stopSignal) {
         // Stopped with the tool: what it wrote goes, and the build ends here.
-        fail(made, before);
+        fail(made);
         if (system)
             system->requestStop();
         return;
@@ -232,7 +221,7 @@ void TeskBuildBuilder::execute()
         return;
     if (status == -1)
         printLine(QStringLiteral("can't execute command \"") + command.value(0) + u'"');
-    fail(made, before);
+    fail(made);
 }
 
 void TeskBuildBuilder::error(const QString& text) { printLine(text); }

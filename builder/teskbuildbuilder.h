@@ -21,6 +21,8 @@
 #include <functional>
 #include <iosfwd>
 
+class StepOutputs;
+
 class TeskBuildBuilder : public Builder {
 public:
     // With `show` nothing is run; `echo` prints each command line first.
@@ -47,8 +49,7 @@ public:
     static int stoppedBy();
 
 private:
-    // `before`: the stamps of `made` before the command ran.
-    void fail(const QStringList& made, const QList<QByteArray>& before);
+    void fail(const StepOutputs& made);
 
     bool echo;
     bool show;

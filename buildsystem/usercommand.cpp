@@ -101,3 +101,26 @@ QString shellQuoted(const QString& text)
     }
     return out + u'\'';
 }
+
+QString shellWord(const QString& text)
+{
+    static const QString plain = QStringLiteral("_@%+=:,./-");
+    if (text.isEmpty())
+        return QStringLiteral("''");
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool safe = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                          plain.contains(c);
+        if (!safe)
+            return shellQuoted(text);
+    }
+    return text;
+}
+
+QString shellCommandLine(const QStringList& words)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        out << (i == 0 && words[i].contains(u'=') ? shellQuoted(words[i]) : shellWord(words[i]));
+    return out.join(u' ');
+}

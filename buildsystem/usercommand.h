@@ -15,3 +15,11 @@ QStringList userShellCommand(const QString& text, const MacroTable* macros);
 
 // The text as one word of a POSIX shell: in single quotes, each "'" written as '\''.
 QString shellQuoted(const QString& text);
+
+// The word as a POSIX shell reads it back: unchanged when it holds only characters that no shell
+// treats specially (letters, digits and "_@%+=:,./-"), otherwise shellQuoted. An empty word is "''".
+QString shellWord(const QString& text);
+
+// The words as one command line of a POSIX shell, each a shellWord; the first is quoted also when it
+// holds "=", which would make it an assignment.
+QString shellCommandLine(const QStringList& words);

@@ -13,7 +13,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/debugwindows.h"
-#include "ide/app/doubles/scriptsystem.h"
+#include "ide/build/buildlog.h"
 #include "ide/script/varnelscriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
@@ -214,7 +214,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     if (!ide.builder->load(installation + QStringLiteral("/bin/varnel.xml")))
         return false;
 
-    ide.buildLog = new BuildLog(nullptr);
+    auto* buildLog = new BuildLog(nullptr);
+    buildLog->setDiagnosticParser(new KVAXDiagnosticParser);
+    ide.buildLog = buildLog;
     auto* window = new VarnelWindow;
     ide.window = window;
     VarnelCodeEdit::editorProperties();

@@ -17,7 +17,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "core/qt/fileutil.h"
-#include "ide/app/doubles/scriptsystem.h"
+#include "ide/build/buildlog.h"
 #include "ide/app/plainascii.h"
 #include "ide/app/recentlist.h"
 #include "ide/app/sessioneditors.h"
@@ -873,7 +873,7 @@ QString VarnelWindow::buildConfiguration() { return configurationCombo ? configu
 SourceNavigatorHost::OutputLog VarnelWindow::makeBuildLog(QWidget* parent, const QString& name)
 {
     auto* log = new BuildLog(parent, name.toUtf8().constData());
-    return {log, log};
+    return {log, log->sourceBrowserLog()};
 }
 
 void VarnelWindow::navigateTo(const Path& path, int line, int column)

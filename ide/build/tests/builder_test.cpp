@@ -1,0 +1,286 @@
+// The IDE's builder on the example solution: the same outputs as teskbuild (and the same dump of the
+// executable), up to date the second time, a source error located from the log, and with stand-in
+// tools: Stop during a tool that sleeps, a tool that crashes, the order and shape of a tool's lines.
+#include "ide/build/build_limits.h"
+#include "ide/build/buildlog.h"
+#include "ide/build/varnelwindowbuilder.h"
+#include "ide/projectui/testsupport/explorerfixture.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "buildsystem/buildlimits.h"
+
+namespace projectuitest {
+namespace {
+
+class LocatingHost : public BuildLogHost {
+public:
+    void locateOutputLogResult(const DiagnosticData& d) override { located << d; }
+    void setBuildErrorCounts(int e, int w, int n) override { counts = {e, w, n}; }
+    QList<DiagnosticData> located;
+    QList<int> counts;
+};
+
+// Every file below the directory, relative to it, sorted.
+QStringList filesBelow(const QString& directory)
+{
+    QStringList out;
+    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(directory).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+QString dumpOf(const QString& directory, const QString& file)
+{
+    const auto run = testsupport::runProgram(directory.toStdString(), (binaryDir() + "/bin/dumpa").toStdString(),
+                                             {file.toStdString()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return QString::fromStdString(run.out);
+}
+
+class IdeBuild : public ExplorerFixture {
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        makeExplorer();
+        log = std::make_unique<BuildLog>();
+        log->setDiagnosticParser(new KVAXDiagnosticParser);
+        log->setHost(&host);
+    }
+    void TearDown() override
+    {
+        log.reset();
+        ExplorerFixture::TearDown();
+    }
+    // A build of the solution as the main window's Build Solution frames it: a timed, bold group
+    // and the outcome line. The build's result.
+    int buildSolution(int flags = BuildSystem::BuildQuiet)
+    {
+        log->clear();
+        log->beginGroup("Build solution", BuildLog::Timed | BuildLog::Bold);
+        VarnelWindowBuilder builder(log.get(), explorer.get(), &world->main);
+        const int result = builds->build(projects->root(), "Debug", &builder, flags, false, false);
+        log->endGroup();
+        EXPECT_TRUE(builder.groups().isEmpty());
+        static const char* const outcomes[] = {"Build up to date", "Build complete", "Build failed", "Build terminated"};
+        if (result >= 2)
+            log->addError(outcomes[result], 0x2900);
+        else
+            log->addSuccess(outcomes[result], 0x2100);
+        return result;
+    }
+    BuildLogItem* topGroup() const { return static_cast<BuildLogItem*>(log->listView()->topLevelItem(0)); }
+    QString outcome() const
+    {
+        QTreeWidget* view = log->listView();
+        return view->topLevelItem(view->topLevelItemCount() - 1)->text(0);
+    }
+
+    LocatingHost host;
+    std::unique_ptr<BuildLog> log;
+};
+
+TEST_F(IdeBuild, BuildsWhatTeskbuildBuildsAndIsUpToDateTheSecondTime)
+{
+    ASSERT_TRUE(explorer->loadSolution(copyExample()));
+    EXPECT_EQ(buildSolution(), BuildSystem::BuildDone);
+    EXPECT_EQ(outcome(), "Build complete");
+    const QString top = topGroup()->text(0);
+    EXPECT_TRUE(top.startsWith("Build solution \u2014 ")) << top.toStdString();
+    EXPECT_TRUE(top.endsWith(" ms") || top.endsWith(" seconds")) << top.toStdString();
+    EXPECT_EQ(topGroup()->errorCount(), 0);
+    ASSERT_EQ(topGroup()->childCount(), 2);
+    EXPECT_EQ(topGroup()->child(0)->text(0), "Building \u201cMathLib\u201d in configuration \u201cDebug\u201d");
+    EXPECT_TRUE(static_cast<BuildLogItem*>(topGroup()->child(0))->isBold());
+    EXPECT_FALSE(topGroup()->child(0)->isExpanded());
+    EXPECT_EQ(topGroup()->child(0)->child(0)->text(0), "Assembling triple.s43");
+    // The explorer lists what each step made.
+    EXPECT_TRUE(dumpTree(explorer->listView()).contains("Counter.kvx")) << dumpTree(explorer->listView()).toStdString();
+
+    QTemporaryDir other;
+    copyTree(sourceDir() + "/examples/solution", other.path());
+    const auto run = testsupport::runProgram(other.path().toStdString(), (binaryDir() + "/bin/teskbuild").toStdString(),
+                                             {"-config", "Debug", "counter.kvp"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(filesBelow(work()), filesBelow(other.path()));
+    EXPECT_EQ(dumpOf(work() + "/counter", "Debug/Counter.kvx"), dumpOf(other.path() + "/counter", "Debug/Counter.kvx"));
+
+    EXPECT_EQ(buildSolution(), BuildSystem::BuildUpToDate);
+    EXPECT_EQ(outcome(), "Build up to date");
+}
+
+TEST_F(IdeBuild, ASourceErrorFailsTheBuildAndLeadsToItsLine)
+{
+    ASSERT_TRUE(explorer->loadSolution(copyExample()));
+    const QString main = work() + "/counter/main.s43";
+    QByteArray text = readFile(main);
+    // An unknown mnemonic in the line after "DEC R5".
+    const qsizetype at = text.indexOf("        DEC     R5\n");
+    ASSERT_GT(at, 0);
+    const int line = int(text.left(at).count('\n')) + 2;
+    text.insert(at + qsizetype(strlen("        DEC     R5\n")), "        FROB    R5\n");
+    writeFile(main, text);
+    EXPECT_EQ(buildSolution(), BuildSystem::BuildFailed);
+    EXPECT_EQ(outcome(), "Build failed");
+    log->copyAll();
+    EXPECT_EQ(topGroup()->errorCount(), 1) << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(host.counts, (QList<int>{1, 0, 0}));
+    EXPECT_FALSE(QFileInfo::exists(work() + "/counter/Debug/main.kvo"));
+    EXPECT_FALSE(QFileInfo::exists(work() + "/counter/Debug/Counter.kvx"));
+    log->locateNext();
+    ASSERT_EQ(host.located.size(), 1);
+    EXPECT_TRUE(host.located[0].path.nativePath().endsWith("main.s43")) << host.located[0].path.nativePath().toStdString();
+    EXPECT_EQ(host.located[0].line, line);
+    EXPECT_EQ(host.located[0].kind, DiagnosticData::Error);
+}
+
+// One step's commands by hand: what fails loses only what it wrote itself.
+TEST_F(IdeBuild, AFailingCommandRemovesOnlyWhatItWrote)
+{
+    const QString d = dir.path();
+    writeFile(d + "/kept.txt", "old\n");
+    settings->buildShowCommandLines()->setValue(true);
+    VarnelWindowBuilder builder(log.get(), nullptr, &world->main);
+    log->beginGroup("step", 0);
+    builder.reset();
+    builder.setWorkingDirectory(d);
+    builder.setOutputs({d + "/first.txt"});
+    builder.setCommand({"/bin/sh", "-c", "echo one > first.txt"});
+    builder.execute();
+    EXPECT_FALSE(builds->failed);
+    // Two lists before one command: the second counts.
+    builder.setOutputs({d + "/first.txt"});
+    builder.setOutputs({d + "/second.txt", d + "/kept.txt", d + "/sub dir/none.txt"});
+    EXPECT_TRUE(QFileInfo(d + "/sub dir").isDir());  // each output's directory is made
+    builder.setCommand({"/bin/sh", "-c", "echo partial > second.txt; exit 3"});
+    builder.execute();
+    EXPECT_TRUE(builds->failed);
+    EXPECT_TRUE(QFileInfo::exists(d + "/first.txt"));
+    EXPECT_FALSE(QFileInfo::exists(d + "/second.txt"));
+    EXPECT_EQ(readFile(d + "/kept.txt"), "old\n");  // not written by the command
+    builds->failed = false;
+    builder.setCommand({d + "/no such tool", "x"});
+    builder.execute();
+    EXPECT_TRUE(builds->failed);
+    log->endGroup();
+    QStringList lines;
+    for (int i = 0; i < topGroup()->childCount(); ++i)
+        lines << topGroup()->child(i)->text(0);
+    // Echoed as given, without quotes.
+    EXPECT_EQ(lines, (QStringList{"/bin/sh -c echo one > first.txt", "/bin/sh -c echo partial > second.txt; exit 3",
+                                  d + "/no such tool x", "Can't start process " + d + "/no such tool"}));
+    EXPECT_EQ(topGroup()->errorCount(), 1);
+}
+
+// Tools that stand in for the assembler: what they do is chosen by KV_STANDIN.
+class StandInBuild : public IdeBuild {
+protected:
+    void SetUp() override
+    {
+        const QString bin = tools.path() + "/bin";
+        QDir().mkpath(bin);
+        writeFile(bin + "/azmo",
+                  "#!/bin/sh\n"
+                  "out=; prev=\n"
+                  "for a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n"
+                  "case \"$KV_STANDIN\" in\n"
+                  "sleep) echo partial > \"$out\"; echo started; sleep 30; echo late > \"$out\";;\n"
+                  "crash) echo partial > \"$out\"; kill -SEGV $$;;\n"
+                  "lines) printf 'err one\\r\\n' >&2; echo out one; printf 'x.s43(2): error: e\\n' >&2; echo out two;\n"
+                  "       printf 'err three\\n' >&2; head -c 70000 /dev/zero | tr '\\0' y; printf 'no end' >&2;\n"
+                  "       echo built > \"$out\";;\n"
+                  "env) env > \"$out\";;\n"
+                  "esac\n");
+        QFile::setPermissions(bin + "/azmo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        IdeBuild::SetUp();
+    }
+    void TearDown() override
+    {
+        IdeBuild::TearDown();
+        qunsetenv("KV_STANDIN");
+    }
+    QString varnelDir() const override { return tools.path(); }
+    // The lines of the first step's group (MathLib's triple.s43).
+    QStringList stepLines() const
+    {
+        QStringList out;
+        QTreeWidgetItem* step = topGroup()->child(0)->child(0);
+        for (int i = 0; i < step->childCount(); ++i)
+            out << step->child(i)->text(0);
+        return out;
+    }
+    QString object() const { return work() + "/mathlib/Debug/triple.kvo"; }
+
+    QTemporaryDir tools;
+};
+
+TEST_F(StandInBuild, StopEndsTheToolAndRemovesWhatItWrote)
+{
+    ASSERT_TRUE(explorer->loadSolution(copyExample()));
+    qputenv("KV_STANDIN", "sleep");
+    QTimer::singleShot(400, [] { VarnelWindowBuilder::cancelBuild(); });
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(buildSolution(), BuildSystem::BuildStopped);
+    EXPECT_LT(took.elapsed(), kToolStopGraceMilliseconds);
+    EXPECT_EQ(outcome(), "Build terminated");
+    EXPECT_FALSE(QFileInfo::exists(object()));
+    EXPECT_EQ(VarnelWindowBuilder::currentProcess(), nullptr);
+    // Nothing after the stopped step ran.
+    EXPECT_EQ(topGroup()->child(0)->childCount(), 1);
+}
+
+TEST_F(StandInBuild, ACrashedToolFailsAndLeavesNoPartialObject)
+{
+    ASSERT_TRUE(explorer->loadSolution(copyExample()));
+    qputenv("KV_STANDIN", "crash");
+    EXPECT_EQ(buildSolution(), BuildSystem::BuildFailed);
+    EXPECT_FALSE(QFileInfo::exists(object()));
+    EXPECT_TRUE(stepLines().last().endsWith("azmo was ended by signal 11")) << stepLines().join("|").toStdString();
+    // The next build does not take a partial object for up to date: it runs the tool again.
+    EXPECT_EQ(buildSolution(), BuildSystem::BuildFailed);
+    EXPECT_EQ(outcome(), "Build failed");
+}
+
+TEST_F(StandInBuild, ToolLinesComeErrorsFirstWithoutCarriageReturnsAndCutAt64KiB)
+{
+    ASSERT_TRUE(explorer->loadSolution(copyExample()));
+    qputenv("KV_STANDIN", "lines");
+    settings->buildShowCommandLines()->setValue(true);
+    buildSolution();
+    QStringList lines = stepLines();
+    ASSERT_GE(lines.size(), 1);
+    // The command line echoed without quotes first.
+    EXPECT_TRUE(lines.takeFirst().endsWith("triple.s43 -o Debug/triple.kvo -D__ORVANTA_MSP430"));
+    // Each stream's lines in their order (how the two interleave depends on when they arrive); what
+    // is cut at 64 KiB goes on as a line of its own, and the last line without an end is kept.
+    const QStringList errors = {"err one", "e", "err three", "no end"};
+    const QStringList output = {"out one", "out two", QString(kMaxToolLineBytes, u'y'),
+                                QString(70000 - kMaxToolLineBytes, u'y')};
+    QStringList fromErrors, fromOutput;
+    for (const QString& line : lines)
+        (errors.contains(line) ? fromErrors : fromOutput) << line;
+    EXPECT_EQ(fromErrors, errors);
+    EXPECT_EQ(fromOutput, output);
+    EXPECT_EQ(lines.first(), "err one");
+    EXPECT_TRUE(QFileInfo::exists(object()));
+}
+
+TEST_F(StandInBuild, ToolsInheritTheEnvironmentWithNothingOnStandardInput)
+{
+    ASSERT_TRUE(explorer->loadSolution(copyExample()));
+    qputenv("KV_STANDIN", "env");
+    qputenv("KV_MARK", "inherited value");
+    buildSolution();
+    qunsetenv("KV_MARK");
+    EXPECT_TRUE(readFile(object()).contains("KV_MARK=inherited value\n"));
+}
+
+}  // namespace
+}  // namespace projectuitest
