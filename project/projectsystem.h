@@ -200,7 +200,7 @@ public:
     virtual QString executableFileExtension() = 0;
     virtual void solutionFileLoaded(ProjectElement* root);
 
-signals:
+Q_SIGNALS:
     void solutionLoaded();
 
 private:

@@ -16,6 +16,7 @@
 #include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
+#include "ide/app/idehosts.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/messagelog.h"
@@ -170,6 +171,7 @@ Ide::Ide() = default;
 
 Ide::~Ide()
 {
+    hosts.reset();
     delete window.data();
 }
 
@@ -248,6 +250,8 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     targets->setObjectName(QStringLiteral("TargetsWindow"));
     window->addDockWindow(targets, MainWindowServices::MiddleRight, false, false, false);
     GuiRegistry::registerObject(targets, QStringLiteral("TargetsWindow"));
+
+    ide.hosts = std::make_unique<IdeHosts>(window);
 
     window->loadGUIConfiguration();
     window->connectActions();

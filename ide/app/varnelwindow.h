@@ -36,13 +36,19 @@ class HelpSystem;
 class HelpView;
 class HTMLEdit;
 class MainFindHost;
+class MainProjectHost;
+class MSP430ProjectSystem;
+class BuildSystem;
 class MainSymbolsHost;
 class MainTargetHost;
 class OutputWindow;
 class PDFViewer;
 class ProjectElement;
+class ProjectItem;
+class ProjectWindow;
 class ProxyAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -100,6 +106,8 @@ public:
     // The quick-links menu, the menu bar and the tool bars from the layout file.
     void loadGUIConfiguration();
     virtual QWidget* createProjectWindow();
+    // The Project Explorer, once made.
+    ProjectWindow* projectWindow() const;
     virtual void addDockWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen);
 
     // ---- LayoutHost
@@ -188,8 +196,8 @@ public:
 
     // ---- Source navigation (the navigator's host)
     void navigateTo(const Path& path, int line, int column) override;
-    // The explorer's active project: none while the explorer is a stand-in.
-    ProjectElement* activeProjectElement() override { return nullptr; }
+    // The explorer's active project, or none.
+    ProjectElement* activeProjectElement() override;
     QString buildConfiguration() override;
     OutputLog makeBuildLog(QWidget* parent, const QString& name) override;
     const SourceHistory& sourceHistory() const { return navigation; }
@@ -206,7 +214,7 @@ public:
 
     // ---- Current document
     QString buildConfiguration() const;
-    QString activeProject() const { return activeProjectName; }
+    QString activeProject() const;
     QStringList debugSearchPath() const { return searchPath; }
     QStringList debugSearchFileMap() const { return searchFileMap; }
     int debugState() const { return state; }
@@ -280,6 +288,11 @@ public Q_SLOTS:
     bool loadSolution(const QString& path);
     void closeSolution();
     void openLastProject();
+    bool saveSolution();
+    // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
+    // when the user cancels saving the solution; otherwise closes the solution and answers true.
+    bool canExit(const QString& caption);
+    void buildActiveProject();
 
     // ---- Undo drop-downs, recording, insert macros
     void undoMenuAboutToShow();
@@ -498,6 +511,13 @@ private:
     HTMLEdit* createHTMLEditor();
     BinaryEdit* createBinaryEditor();
     void connectEditor(VarnelCodeEdit* editor);
+    void createProjectSystems();
+    // The New File and New Project dialogs with the main window's own templates.
+    void newFileFromTemplate(ProjectItem* item);
+    void newProjectFromTemplate(ProjectElement* solution, bool emptySolution);
+    void addExistingItems(ProjectItem* item);
+    // Runs a project dialog modally; its result is not used.
+    void runProjectDialog(QDialog* dialog);
 
     Actions* table = nullptr;
     FileTypeRegistry types;
@@ -543,10 +563,13 @@ private:
     std::unique_ptr<MainFindHost> finds;
     std::unique_ptr<MainTargetHost> targets;
     std::unique_ptr<MainSymbolsHost> symbols;
+    std::unique_ptr<MSP430ProjectSystem> projects;
+    std::unique_ptr<BuildSystem> builds;
+    std::unique_ptr<MainProjectHost> projectHost;
+    QPointer<ProjectWindow> explorer;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
     QString fileDialogDefaultFilter;
-    QString activeProjectName;
     QStringList searchPath;
     QStringList searchFileMap;
     QPointer<QWidget> buildLog;

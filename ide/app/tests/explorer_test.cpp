@@ -1,0 +1,215 @@
+// The Project Explorer inside the IDE: the example solution loaded from the command line and from a
+// link, the active-project and configuration combos driving the explorer and what the debugger and
+// the targets read, the explorer's double-click opening a source in the IDE's editor, its selection
+// shown in the Properties window, and its watch and memory requests reaching Watch 1 and Memory 1.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "debugger/debuggerhost.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/app/tests/appfixture.h"
+#include "ide/debugui/memorywindow.h"
+#include "ide/debugui/watchwindow.h"
+#include "ide/debugui/variableview.h"
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/frame/panes/propertieswindow.h"
+#include "ide/projectui/projectitem.h"
+#include "ide/projectui/projectuihost.h"
+#include "ide/projectui/projectwindow.h"
+#include "project/projectsystem.h"
+#include "targets/targetservices.h"
+#include "testsupport/guitest.h"
+#include "testsupport/xmlfixture.h"
+
+namespace {
+
+using apptest::IdeFixture;
+
+template <class T>
+T* registered(const char* name)
+{
+    return qobject_cast<T*>(GuiRegistry::find(QString::fromLatin1(name)));
+}
+
+// The example solution, copied into a scratch directory of its own.
+class Example {
+public:
+    Example() { copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), dir.path()); }
+    QString solution() const { return dir.path() + QStringLiteral("/counter.kvp"); }
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Picks the entry as the user does: the combo's list opened and the entry clicked.
+void choose(QComboBox* combo, const QString& text)
+{
+    const int row = combo->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    QTRY_COMPARE(combo->currentText(), text);
+}
+
+QStringList entries(QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+ProjectItem* itemOf(ProjectWindow* explorer, const QStringList& names)
+{
+    return ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), names, 0);
+}
+
+TEST(Explorer, TheSolutionOnTheCommandLineLoadsIntoTheExplorerWithItsActiveProject)
+{
+    Example example;
+    IdeFixture ide({}, {example.solution()});
+    ASSERT_TRUE(ide.built);
+    ProjectWindow* explorer = ide.window()->projectWindow();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(registered<ProjectWindow>("ProjectWindow"), explorer);
+    EXPECT_EQ(explorer->window(), ide.window());
+    ASSERT_NE(explorer->getTopProjectItem(), nullptr);
+    EXPECT_EQ(explorer->getTopProjectItem()->text(0), QStringLiteral("Solution 'Counter' (2 projects)"));
+    ProjectItem* active = explorer->activeProjectItem();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(active->font(0).bold());
+    EXPECT_EQ(ide.window()->activeProjectElement(), active->element());
+
+    auto* projects = registered<QComboBox>("BuildActiveProjectComboBox");
+    auto* configurations = registered<QComboBox>("BuildConfigurationComboBox");
+    EXPECT_EQ(entries(projects), (QStringList{"Counter", "MathLib"}));
+    EXPECT_EQ(projects->currentText(), explorer->activeProjectName());
+    EXPECT_EQ(entries(configurations), (QStringList{"Debug", "Release"}));
+    EXPECT_EQ(ide.window()->buildConfiguration(), QStringLiteral("Debug"));
+    EXPECT_EQ(EnvironmentSettings::instance()->option(OptionId::openProject)->valueText(), example.solution());
+    // The build commands name the active project.
+    EXPECT_EQ(ide.commands()->BuildBuildProject->menuText().remove(QLatin1Char('&')),
+              QStringLiteral("Build ") + explorer->activeProjectName());
+}
+
+TEST(Explorer, TheConfigurationComboSetsWhatTheTargetsRead)
+{
+    Example example;
+    IdeFixture ide;
+    ASSERT_TRUE(ide.window()->loadSolution(example.solution()));
+    ProjectWindow* explorer = ide.window()->projectWindow();
+    auto* projects = registered<QComboBox>("BuildActiveProjectComboBox");
+    auto* configurations = registered<QComboBox>("BuildConfigurationComboBox");
+    ASSERT_TRUE(configurations->isVisible());
+    choose(projects, QStringLiteral("Counter"));
+    EXPECT_EQ(explorer->activeProjectName(), QStringLiteral("Counter"));
+
+    // The placement file differs between the two, written with a macro the build expands.
+    const QString key = QStringLiteral("linker_section_placement_file");
+    EXPECT_EQ(targetServices().activeProjectProperty(key), example.path(QStringLiteral("placement_debug.xml")));
+    choose(configurations, QStringLiteral("Release"));
+    EXPECT_EQ(explorer->propertiesConfigurationName(), QStringLiteral("Release"));
+    EXPECT_EQ(targetServices().activeProjectProperty(key), example.path(QStringLiteral("placement_release.xml")));
+    EXPECT_EQ(targetServices().activeProjectProperty(QStringLiteral("no_such_property")), QString());
+
+    // Another project keeps the configuration it also has.
+    choose(projects, QStringLiteral("MathLib"));
+    EXPECT_EQ(configurations->currentText(), QStringLiteral("Release"));
+    EXPECT_EQ(projectUiHost()->buildConfiguration(), QStringLiteral("Release"));
+
+    // Closed, the solution leaves nothing to answer from.
+    ide.window()->closeSolution();
+    EXPECT_EQ(ProjectSystem::instance()->root(), nullptr);
+    EXPECT_EQ(projects->count(), 0);
+    EXPECT_EQ(configurations->count(), 0);
+    EXPECT_EQ(targetServices().activeProjectProperty(key), QString());
+    EXPECT_EQ(debuggerHost().activeProjectDirectory(), QString());
+}
+
+TEST(Explorer, TheDebuggerHostFollowsTheActiveProject)
+{
+    Example example;
+    IdeFixture ide;
+    EXPECT_EQ(debuggerHost().activeProjectDirectory(), QString());
+    EXPECT_EQ(debuggerHost().targetInterface(), nullptr);
+    EXPECT_EQ(debuggerHost().ioServer(), nullptr);
+    ASSERT_TRUE(ide.window()->loadSolution(example.solution()));
+    auto* projects = registered<QComboBox>("BuildActiveProjectComboBox");
+    choose(projects, QStringLiteral("Counter"));
+    EXPECT_EQ(debuggerHost().activeProjectDirectory(), example.path(QStringLiteral("counter")));
+    choose(projects, QStringLiteral("MathLib"));
+    EXPECT_EQ(debuggerHost().activeProjectDirectory(), example.path(QStringLiteral("mathlib")));
+
+    // Made active in the explorer itself, the combo follows.
+    ProjectWindow* explorer = ide.window()->projectWindow();
+    ProjectItem* counter = itemOf(explorer, {"Counter", "Counter"});
+    ASSERT_NE(counter, nullptr);
+    explorer->listView()->setCurrentItem(counter);
+    ide.commands()->ProjectSetActiveProject->activate();
+    EXPECT_EQ(projects->currentText(), QStringLiteral("Counter"));
+    EXPECT_EQ(debuggerHost().activeProjectDirectory(), example.path(QStringLiteral("counter")));
+}
+
+TEST(Explorer, ADoubleClickedSourceOpensInTheIdesEditorAndItsPropertiesShow)
+{
+    Example example;
+    IdeFixture ide;
+    ASSERT_TRUE(ide.window()->loadSolution(example.solution()));
+    ProjectWindow* explorer = ide.window()->projectWindow();
+    ide.window()->showWindow(explorer, true);
+    ProjectItem* main = itemOf(explorer, {"Counter", "Counter", "Source Files", "main.s43"});
+    ASSERT_NE(main, nullptr);
+    QTreeWidget* list = explorer->listView();
+    list->scrollToItem(main);
+    const QPoint at = list->visualItemRect(main).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+
+    const Path file(example.path(QStringLiteral("counter/main.s43")));
+    auto* editor = dynamic_cast<VarnelCodeEdit*>(ide.window()->findEditor(file));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ide.window()->activeEdit(), editor);
+
+    // The selection's properties are the Properties window's set, replaced as the selection moves.
+    auto* properties = registered<PropertiesWindow>("PropertiesWindow");
+    ASSERT_NE(properties, nullptr);
+    list->setCurrentItem(main);
+    ASSERT_TRUE(properties->hasPropertySet(QStringLiteral("project-settings")));
+    properties->showPropertySet(QStringLiteral("project-settings"));
+    PropertyValueList* shown = properties->currentList();
+    ASSERT_NE(shown, nullptr);
+    list->setCurrentItem(itemOf(explorer, {"Counter", "MathLib"}));
+    ASSERT_NE(properties->currentList(), nullptr);
+    EXPECT_NE(properties->currentList(), shown);
+    bool named = false;
+    for (PropertyValue* v : *properties->currentList())
+        named |= v->valueText() == QStringLiteral("MathLib");
+    EXPECT_TRUE(named);
+}
+
+TEST(Explorer, WatchesGoToWatchOneAndMemoryToMemoryOne)
+{
+    IdeFixture ide;
+    ASSERT_NE(debugWindows(), nullptr);
+    debugWindows()->showMemory(0x21, 2);
+    auto* memory = registered<MemoryWindow>("Memory1Window");
+    EXPECT_EQ(memory->addressText(), QStringLiteral("0x21"));
+    EXPECT_EQ(memory->sizeText(), QStringLiteral("2"));
+    EXPECT_TRUE(memory->isVisible());
+
+    auto* watch = registered<WatchWindow>("Watch1Window");
+    const int before = watch->view()->topLevelItemCount();
+    debugWindows()->addWatch(QStringLiteral("P1OUT"), QStringLiteral("*(unsigned char*)0x21"));
+    EXPECT_EQ(watch->view()->topLevelItemCount(), before + 1);
+    EXPECT_TRUE(watch->isVisible());
+}
+
+}  // namespace
