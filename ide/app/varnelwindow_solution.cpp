@@ -178,8 +178,8 @@ bool VarnelWindow::canExit(const QString& caption)
     }
     if (explorer)
         explorer->closeSolution();
-    configurationCombo->clear();
-    projectCombo->clear();
+    // Empties both combos and the project build commands' names.
+    activeProjectChanged(nullptr);
     setDebugState(state);
     return true;
 }

@@ -1,6 +1,6 @@
-// Pictures of the IDE as start-up builds it, for ./dev shots: the main window with a document, the
-// undo drop-down, the help browser, the question about a file that is not plain ASCII, the print
-// preview and the recent-files menu.
+// Pictures of the IDE as start-up builds it, the example solution in its explorer, for ./dev shots:
+// the main window with a document, the undo drop-down, the help browser, the question about a file
+// that is not plain ASCII, the print preview and the recent-files menu.
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,7 +17,9 @@
 #include "ide/help/helpview.h"
 #include "ide/print/printinterface.h"
 #include "ide/print/printpreviewdialog.h"
+#include "ide/projectui/projectwindow.h"
 #include "testsupport/shots.h"
+#include "testsupport/xmlfixture.h"
 
 namespace {
 
@@ -56,6 +58,14 @@ IdeFixture& freshIde()
     delete current;
     current = new IdeFixture;
     current->window()->resize(1240, 820);
+    // The example solution in the explorer, its Counter project active.
+    const QString solution = current->scratchPath(QStringLiteral("solution"));
+    copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), solution);
+    if (current->window()->loadSolution(solution + QStringLiteral("/counter.kvp")))
+        if (ProjectWindow* explorer = current->window()->projectWindow()) {
+            explorer->setActiveProject(QStringLiteral("Counter"));
+            current->window()->showWindow(explorer, false);
+        }
     return *current;
 }
 

@@ -132,6 +132,7 @@ TEST(Explorer, TheConfigurationComboSetsWhatTheTargetsRead)
     EXPECT_EQ(configurations->count(), 0);
     EXPECT_EQ(targetServices().activeProjectProperty(key), QString());
     EXPECT_EQ(debuggerHost().activeProjectDirectory(), QString());
+    EXPECT_EQ(ide.commands()->BuildBuildProject->menuText().remove(QLatin1Char('&')), QStringLiteral("Build"));
 }
 
 TEST(Explorer, TheDebuggerHostFollowsTheActiveProject)
