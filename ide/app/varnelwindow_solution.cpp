@@ -113,8 +113,11 @@ bool VarnelWindow::loadSolution(const QString& path)
     const bool loaded = explorer->loadSolution(path);
     if (loaded) {
         setCurrentProject(path);
-        if (!explorer->activeProjectItem())
+        if (!explorer->activeProjectItem()) {
             explorer->setActiveProject(QString());
+            if (ProjectItem* active = explorer->activeProjectItem())
+                active->setExpanded(true);
+        }
     }
     setDebugState(0);
     setUpdatesEnabled(true);

@@ -1,9 +1,12 @@
-// The Project Explorer inside the IDE: the example solution loaded from the command line and from a
-// link, the active-project and configuration combos driving the explorer and what the debugger and
+// The Project Explorer inside the IDE: the example solution loaded from the command line and by the
+// main window, the active-project and configuration combos driving the explorer and what the debugger and
 // the targets read, the explorer's double-click opening a source in the IDE's editor, its selection
-// shown in the Properties window, and its watch and memory requests reaching Watch 1 and Memory 1.
+// shown in the Properties window, its watch and memory requests reaching Watch 1 and Memory 1, and
+// the project commands running its dialogs.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,9 @@
 #include "ide/debugui/variableview.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/panes/propertieswindow.h"
+#include "ide/actions/varnelaction.h"
+#include "ide/projectui/newfiledialog.h"
+#include "ide/projectui/projectdependenciesdialog.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectuihost.h"
 #include "ide/projectui/projectwindow.h"
@@ -211,6 +217,64 @@ TEST(Explorer, WatchesGoToWatchOneAndMemoryToMemoryOne)
     debugWindows()->addWatch(QStringLiteral("P1OUT"), QStringLiteral("*(unsigned char*)0x21"));
     EXPECT_EQ(watch->view()->topLevelItemCount(), before + 1);
     EXPECT_TRUE(watch->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// What each project command opens: the dialog's class, and the page or group it starts on.
+struct DialogCase {
+    const char* command;
+    const char* dialog;
+    std::function<QString(QWidget*)> start;
+};
+
+TEST(Explorer, TheProjectCommandsRunTheExplorersDialogs)
+{
+    Example example;
+    IdeFixture ide;
+    ASSERT_TRUE(ide.window()->loadSolution(example.solution()));
+    const auto page = [](QWidget* w) {
+        QTabWidget* tabs = static_cast<ProjectDependenciesDialog*>(w)->pages();
+        return tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&'));
+    };
+    const auto templates = [](QWidget* w) {
+        QStringList names;
+        QListWidget* icons = static_cast<NewFileDialog*>(w)->templates();
+        for (int i = 0; i < icons->count(); ++i)
+            names << icons->item(i)->text();
+        return names.join(QLatin1Char('|'));
+    };
+    const auto none = [](QWidget*) { return QString(); };
+    const DialogCase cases[] = {
+        {"ProjectDependencies", "ProjectDependenciesDialog", page},
+        {"ProjectBuildOrder", "ProjectDependenciesDialog", page},
+        {"ProjectConfigurations", "ProjectConfigurationsDialog", none},
+        {"ViewProjectMacros", "MacroDialog", none},
+        {"ViewBatchBuildConfigurations", "BatchBuildConfigurationsDialog", none},
+        {"ProjectAddNewFile", "NewFileDialog", templates},
+        {"FileNewProject", "NewProjectDialog", none},
+    };
+    const QStringList starts{"Dependencies", "Build Order", "", "", "", "C File (.c)|Header File (.h)", ""};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const DialogCase& c = cases[i];
+        QString shown, start;
+        guitest::whenModal([&](QWidget* w) {
+            shown = QString::fromLatin1(w->metaObject()->className());
+            start = c.start(w);
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+        });
+        auto* command = qobject_cast<VarnelAction*>(GuiRegistry::find(QString::fromLatin1(c.command)));
+        ASSERT_NE(command, nullptr) << c.command;
+        command->activate();
+        EXPECT_EQ(shown, QString::fromLatin1(c.dialog)) << c.command;
+        EXPECT_EQ(start, starts.at(int(i))) << c.command;
+    }
+    // The configurations are read again afterwards; the solution stays.
+    EXPECT_EQ(ProjectSystem::instance()->solutionFilePath(), example.solution());
+    EXPECT_EQ(entries(registered<QComboBox>("BuildConfigurationComboBox")), (QStringList{"Debug", "Release"}));
 }
 
 }  // namespace
