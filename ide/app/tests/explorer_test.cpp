@@ -13,6 +13,7 @@
 
 #include "debugger/debuggerhost.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
@@ -125,6 +126,10 @@ TEST(Explorer, TheConfigurationComboSetsWhatTheTargetsRead)
     EXPECT_EQ(explorer->propertiesConfigurationName(), QStringLiteral("Release"));
     EXPECT_EQ(targetServices().activeProjectProperty(key), example.path(QStringLiteral("placement_release.xml")));
     EXPECT_EQ(targetServices().activeProjectProperty(QStringLiteral("no_such_property")), QString());
+    EXPECT_EQ(targetServices().targetScriptFile(), QString());
+    // Scripts run through the IDE's script system.
+    EXPECT_TRUE(targetServices().runScript(QStringLiteral("Reset();")));
+    EXPECT_EQ(ide.ide.scripts->runs.value(ide.ide.scripts->runs.size() - 1), QStringLiteral("\nReset();"));
 
     // Another project keeps the configuration it also has.
     choose(projects, QStringLiteral("MathLib"));
