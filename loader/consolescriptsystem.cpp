@@ -18,7 +18,7 @@ void ConsoleScriptSystem::requestStop() { timed->requestStop(); }
 
 bool ConsoleScriptSystem::stopRequested() const { return timed->isStopRequested(); }
 
-bool ConsoleScriptSystem::run(const QString& script, const QString&)
+bool ConsoleScriptSystem::run(const QString& script, bool)
 {
     ESContext* c = context_.get();
     if (depth++ == 0)
@@ -31,24 +31,12 @@ bool ConsoleScriptSystem::run(const QString& script, const QString&)
                 s.timed->stopTiming();
         }
     } scope{*this};
-    // A value whose own conversion throws (a toString of its own that fails) still gets a text.
-    auto text = [c](const ESValue& v) {
-        try {
-            return c->toString(v);
-        } catch (const ESException&) {
-            return QStringLiteral("[object]");
-        }
-    };
     QString failure;
     try {
         const ESCompletion completion = c->evaluate(script);
         if (completion.kind != ESCompletion::Throw)
             return true;
-        const ESValue thrown = completion.value;
-        if (thrown.isObject() && c->hasPrototype(c->errorPrototype(ESErrorKind::Error), thrown))
-            failure = text(c->getProperty(thrown.object, ESAtom::intern(QStringLiteral("message"))));
-        else
-            failure = QStringLiteral("uncaught exception - ") + text(thrown);
+        failure = thrownValueText(c, completion.value, QStringLiteral("uncaught exception - "));
     } catch (const ESFatalError& e) {
         failure = e.text;
     }

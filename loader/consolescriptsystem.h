@@ -19,7 +19,7 @@ public:
     ~ConsoleScriptSystem() override;
 
     // True when the script completed; every failure throws.
-    bool run(const QString& script, const QString& name) override;
+    bool run(const QString& script, bool processEvents) override;
     bool isRunning() const override { return running; }
     bool stopRequested() const override;
 

@@ -1,5 +1,7 @@
 #include "script/scriptsystem.h"
 
+#include "script/escontext.h"
+
 namespace {
 ScriptSystem* installed = nullptr;
 }
@@ -13,3 +15,17 @@ ScriptSystem::~ScriptSystem()
 ScriptSystem* ScriptSystem::current() { return installed; }
 
 void ScriptSystem::setCurrent(ScriptSystem* system) { installed = system; }
+
+QString thrownValueText(ESContext* context, const ESValue& thrown, const QString& prefix)
+{
+    auto text = [context](const ESValue& v) {
+        try {
+            return context->toString(v, 10);
+        } catch (const ESException&) {
+            return QStringLiteral("[object]");
+        }
+    };
+    if (thrown.isObject() && context->hasPrototype(context->errorPrototype(ESErrorKind::Error), thrown))
+        return text(context->getProperty(thrown.object, ESAtom::intern(QStringLiteral("message"))));
+    return prefix + text(thrown);
+}

@@ -5,12 +5,16 @@
 #include <QObject>
 #include <QString>
 
+class ESContext;
+struct ESValue;
+
 class ScriptSystem : public QObject {
 public:
     ~ScriptSystem() override;
 
-    // Runs the text to its end: true when it ended without an uncaught error.
-    virtual bool run(const QString& script, const QString& name) = 0;
+    // Runs the text to its end: true when it ended without an uncaught error. Scripts the user
+    // starts process GUI events during the run; a target's reset and attach scripts do not.
+    virtual bool run(const QString& script, bool processEvents) = 0;
     virtual bool isRunning() const = 0;
     virtual bool stopRequested() const = 0;
     // Asks the current run to stop; implementations make it a Qt slot too.
@@ -21,3 +25,7 @@ public:
     // Null uninstalls; a destroyed system uninstalls itself.
     static void setCurrent(ScriptSystem* system);
 };
+
+// What a run tells of a value thrown out of it: an Error's message, otherwise `prefix` and the
+// value's text (a value whose own conversion throws reads "[object]").
+QString thrownValueText(ESContext* context, const ESValue& thrown, const QString& prefix);

@@ -23,7 +23,6 @@ void warn(const QString& text) { qWarning().noquote() << text; }
 
 bool isPopup(const QObject* o) { return qobject_cast<const QMenu*>(o) != nullptr; }
 bool isMenuBar(const QObject* o) { return qobject_cast<const QMenuBar*>(o) != nullptr; }
-bool isToolBar(const QObject* o) { return qobject_cast<const QToolBar*>(o) != nullptr; }
 
 // A definition is an element whose tag begins with "define" (exactly "define" is the
 // preprocessor's and never survives it).
@@ -50,13 +49,6 @@ void setCaption(QWidget* widget, const QString& caption)
         menu->setTitle(caption);
     else
         widget->setWindowTitle(caption);
-}
-
-QString captionOf(const QWidget* widget)
-{
-    if (auto* menu = qobject_cast<const QMenu*>(widget))
-        return menu->title();
-    return widget->windowTitle();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/doubles/debugwindows.h"
 #include "ide/app/doubles/scriptsystem.h"
+#include "ide/script/varnelscriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
 #include "ide/app/idehosts.h"

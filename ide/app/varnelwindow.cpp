@@ -517,7 +517,7 @@ FindHost* VarnelWindow::findHost() const { return finds.get(); }
 void VarnelWindow::runScript(const QString& text)
 {
     if (ScriptSystem* scripts = ScriptSystem::current())
-        scripts->run(text, QStringLiteral("menu item"));
+        scripts->run(text, true);
 }
 
 QString VarnelWindow::buildConfiguration() const { return configurationCombo->currentText(); }

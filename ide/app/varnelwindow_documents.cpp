@@ -16,6 +16,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
+#include "core/qt/fileutil.h"
 #include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/plainascii.h"
 #include "ide/app/recentlist.h"
@@ -93,14 +94,13 @@ public:
     }
     bool run(const QString& path, bool) override
     {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        QString text;
+        if (!readScriptFile(path, text)) {
             QMessageBox::critical(window, QStringLiteral("Error"), QStringLiteral("Can't open '%1' for reading.").arg(path));
             return false;
         }
-        const QString text = QString::fromUtf8(file.readAll());
         if (ScriptSystem* scripts = ScriptSystem::current())
-            scripts->run(text, path);
+            scripts->run(text, true);
         return true;
     }
 

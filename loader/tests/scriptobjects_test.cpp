@@ -50,7 +50,7 @@ protected:
     std::string outcome(const char* script)
     {
         try {
-            EXPECT_TRUE(system.run(QString::fromUtf8(script), QString()));
+            EXPECT_TRUE(system.run(QString::fromUtf8(script), false));
             return "ok";
         } catch (const HException& e) {
             return e.message;

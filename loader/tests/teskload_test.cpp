@@ -454,7 +454,7 @@ TEST_F(InProcess, AFailingWrapUpOfTheLoadEndsItWithTheTargetsMessage)
 // A script system that reports every script as not completed, as one does whose run was stopped.
 class UnfinishedScripts : public ScriptSystem {
 public:
-    bool run(const QString&, const QString&) override { return false; }
+    bool run(const QString&, bool) override { return false; }
     bool isRunning() const override { return false; }
     bool stopRequested() const override { return true; }
     void requestStop() override {}

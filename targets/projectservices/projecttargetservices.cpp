@@ -81,5 +81,5 @@ bool ProjectTargetServices::runScript(const QString& text)
     ScriptSystem* scripts = ScriptSystem::current();
     if (!scripts)
         throw HException("no script system to run the target's script");
-    return scripts->run(text, QString());
+    return scripts->run(text, false);
 }

@@ -1,29 +1,10 @@
 #pragma once
-// Stand-ins for the IDE's script system and build log: the script system records the scripts it
-// was asked to run; the build log is an empty log pane with the slots the wiring and the status
+// Stand-in for the IDE's build log: an empty log pane with the slots the wiring and the status
 // bar use.
 #include <QStringList>
 
 #include "ide/app/doubles/panedouble.h"
 #include "ide/editors/navigator/core/sourcebrowserparser.h"
-#include "script/scriptsystem.h"
-
-class VarnelScriptSystem : public ScriptSystem {
-    Q_OBJECT
-public:
-    VarnelScriptSystem() { setObjectName(QStringLiteral("ScriptSystem")); }
-    bool run(const QString& script, const QString& name) override
-    {
-        runs << name + QLatin1Char('\n') + script;
-        return true;
-    }
-    bool isRunning() const override { return false; }
-    bool stopRequested() const override { return stopped; }
-    QStringList runs;
-    bool stopped = false;
-public Q_SLOTS:
-    void requestStop() override { stopped = true; }
-};
 
 // The build system's output log: what the wiring and the navigator write to it is recorded.
 class BuildLog : public PaneDouble, public SourceBrowserLog {

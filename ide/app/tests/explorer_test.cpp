@@ -13,7 +13,7 @@
 
 #include "debugger/debuggerhost.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/scriptsystem.h"
+#include "ide/script/varnelscriptsystem.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
@@ -27,6 +27,7 @@
 #include "ide/projectui/projectuihost.h"
 #include "ide/projectui/projectwindow.h"
 #include "project/projectsystem.h"
+#include "script/scriptsystem.h"
 #include "targets/targetservices.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xmlfixture.h"
@@ -128,8 +129,8 @@ TEST(Explorer, TheConfigurationComboSetsWhatTheTargetsRead)
     EXPECT_EQ(targetServices().activeProjectProperty(QStringLiteral("no_such_property")), QString());
     EXPECT_EQ(targetServices().targetScriptFile(), QString());
     // Scripts run through the IDE's script system.
-    EXPECT_TRUE(targetServices().runScript(QStringLiteral("Reset();")));
-    EXPECT_EQ(ide.ide.scripts->runs.value(ide.ide.scripts->runs.size() - 1), QStringLiteral("\nReset();"));
+    EXPECT_EQ(ScriptSystem::current(), ide.ide.scripts.get());
+    EXPECT_TRUE(targetServices().runScript(QStringLiteral("var total = 3 * 26;")));
 
     // Another project keeps the configuration it also has.
     choose(projects, QStringLiteral("MathLib"));
