@@ -570,6 +570,11 @@ void VarnelWindow::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
+    // A changed solution is not left unsaved without asking.
+    if (!solutionChangesSaved()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
 }
 

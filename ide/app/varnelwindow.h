@@ -293,6 +293,8 @@ public Q_SLOTS:
     // when the user cancels saving the solution; otherwise closes the solution and answers true.
     bool canExit(const QString& caption);
     void buildActiveProject();
+    // Asks whether to save a changed solution: false when the user cancels or the save fails.
+    bool solutionChangesSaved();
 
     // ---- Undo drop-downs, recording, insert macros
     void undoMenuAboutToShow();

@@ -158,6 +158,18 @@ bool VarnelWindow::saveSolution()
     return true;
 }
 
+bool VarnelWindow::solutionChangesSaved()
+{
+    if (!projects->root() || !projects->isModified())
+        return true;
+    const auto answer = QMessageBox::warning(this, QStringLiteral("Save Solution"),
+                                             QStringLiteral("Do you want to save the changes made to the current solution?"),
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape)
+        return false;
+    return answer != QMessageBox::Yes || saveSolution();
+}
+
 bool VarnelWindow::canExit(const QString& caption)
 {
     auto refuse = [this, &caption](const char* text) {
@@ -170,15 +182,8 @@ bool VarnelWindow::canExit(const QString& caption)
         return refuse("You cannot exit/close while debugging");
     if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())
         return refuse("You cannot exit/close while a script is running");
-    if (projects->root() && projects->isModified()) {
-        const auto answer = QMessageBox::warning(this, QStringLiteral("Save Solution"),
-                                                 QStringLiteral("Do you want to save the changes made to the current solution?"),
-                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape)
-            return false;
-        if (answer == QMessageBox::Yes && !saveSolution())
-            return false;
-    }
+    if (!solutionChangesSaved())
+        return false;
     if (explorer)
         explorer->closeSolution();
     // Empties both combos and the project build commands' names.

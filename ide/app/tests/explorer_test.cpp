@@ -3,9 +3,11 @@
 // the targets read, the explorer's double-click opening a source in the IDE's editor, its selection
 // shown in the Properties window, its watch and memory requests reaching Watch 1 and Memory 1, and
 // the project commands running its dialogs.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -281,6 +283,51 @@ TEST(Explorer, TheProjectCommandsRunTheExplorersDialogs)
     // The configurations are read again afterwards; the solution stays.
     EXPECT_EQ(ProjectSystem::instance()->solutionFilePath(), example.solution());
     EXPECT_EQ(entries(registered<QComboBox>("BuildConfigurationComboBox")), (QStringList{"Debug", "Release"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Clicks the standard button of the next message box.
+void answerWith(QMessageBox::StandardButton button, QString* text)
+{
+    guitest::whenModal([button, text](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            *text = box->text();
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+        }
+    });
+}
+
+TEST(Explorer, AChangedSolutionIsNotLeftWithoutAsking)
+{
+    Example example;
+    IdeFixture ide;
+    ASSERT_TRUE(ide.window()->loadSolution(example.solution()));
+    ProjectSystem* projects = ProjectSystem::instance();
+    projects->addFolder(ide.window()->activeProjectElement(), QStringLiteral("Notes"), QStringLiteral("txt"));
+    ASSERT_TRUE(projects->isModified());
+
+    QString asked;
+    answerWith(QMessageBox::Cancel, &asked);
+    EXPECT_FALSE(ide.window()->close());
+    EXPECT_EQ(asked, QStringLiteral("Do you want to save the changes made to the current solution?"));
+    EXPECT_TRUE(ide.window()->isVisible());
+    asked.clear();
+    answerWith(QMessageBox::Cancel, &asked);
+    ide.window()->closeSolution();
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(projects->solutionFilePath(), example.solution());
+
+    // Saved on Yes, then closed.
+    answerWith(QMessageBox::Yes, &asked);
+    ide.window()->closeSolution();
+    EXPECT_EQ(projects->root(), nullptr);
+    QFile saved(example.solution());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Name=\"Notes\""));
 }
 
 }  // namespace
