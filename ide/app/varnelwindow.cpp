@@ -97,6 +97,8 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     buildCentralArea();
     buildMenusAndCombos();
     connect(configurationCombo, &QComboBox::textActivated, this, &VarnelWindow::buildConfigurationChanged);
+    connect(activeProjectMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeProjectMenuAboutToShow);
+    connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeConfigurationMenuAboutToShow);
     buildStatusPanes();
 
     fileDialog = new FileDialog(this);

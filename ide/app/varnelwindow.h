@@ -295,6 +295,11 @@ public Q_SLOTS:
     void buildActiveProject();
     // Asks whether to save a changed solution: false when the user cancels or the save fails.
     bool solutionChangesSaved();
+    // The two menus of the combos: the solution's projects and the active project's configurations.
+    void activeProjectMenuAboutToShow();
+    void activeConfigurationMenuAboutToShow();
+    void activeProjectSelected(int index);
+    void activeConfigurationSelected(int index);
 
     // ---- Undo drop-downs, recording, insert macros
     void undoMenuAboutToShow();
@@ -514,6 +519,8 @@ private:
     BinaryEdit* createBinaryEditor();
     void connectEditor(VarnelCodeEdit* editor);
     void createProjectSystems();
+    QStringList solutionProjectNames() const;
+    QStringList activeConfigurationNames();
     // The New File and New Project dialogs with the main window's own templates.
     void newFileFromTemplate(ProjectItem* item);
     void newProjectFromTemplate(ProjectElement* solution, bool emptySolution);

@@ -5,9 +5,11 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 #include "buildsystem/msp430buildsystem.h"
@@ -71,8 +73,7 @@ void VarnelWindow::setActiveProject(const QString& name)
 void VarnelWindow::setBuildConfiguration(const QString& configuration)
 {
     const QString before = configurationCombo->currentText();
-    ProjectElement* project = activeProjectElement();
-    const QStringList names = project ? projects->configurationNames(project, false, false) : QStringList();
+    const QStringList names = activeConfigurationNames();
     configurationCombo->clear();
     configurationCombo->addItems(names);
     if (names.isEmpty())
@@ -88,8 +89,7 @@ void VarnelWindow::setBuildConfiguration(const QString& configuration)
 void VarnelWindow::activeProjectChanged(ProjectElement* project)
 {
     projectCombo->clear();
-    if (projects->root())
-        projectCombo->addItems(projects->projectNames());
+    projectCombo->addItems(solutionProjectNames());
     const QString name = project && explorer ? explorer->activeProjectName() : QString();
     projectCombo->setCurrentIndex(projectCombo->findText(name));
     // The configuration stays when the new project has it.
@@ -99,6 +99,64 @@ void VarnelWindow::activeProjectChanged(ProjectElement* project)
                             table->ExportBatchBuildProject})
         a->setMenuTextArgument(name);
     updateGUI();
+}
+
+namespace {
+
+// One entry a name, the first nine numbered, the current one checked; one disabled line for none.
+void fillChoiceMenu(QMenu* menu, const QStringList& names, const QString& current, const QString& none,
+                    const std::function<void(int)>& chosen)
+{
+    menu->clear();
+    if (names.isEmpty()) {
+        menu->addAction(none)->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        QAction* entry = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(names.at(i)) : names.at(i));
+        entry->setCheckable(true);
+        entry->setChecked(names.at(i) == current);
+        QObject::connect(entry, &QAction::triggered, menu, [chosen, i] { chosen(i); });
+    }
+}
+
+}  // namespace
+
+QStringList VarnelWindow::solutionProjectNames() const
+{
+    return projects->root() ? projects->projectNames() : QStringList();
+}
+
+QStringList VarnelWindow::activeConfigurationNames()
+{
+    ProjectElement* project = activeProjectElement();
+    return project ? projects->configurationNames(project, false, false) : QStringList();
+}
+
+void VarnelWindow::activeProjectMenuAboutToShow()
+{
+    fillChoiceMenu(activeProjectMenu, solutionProjectNames(), projectCombo->currentText(),
+                   QStringLiteral("(No Projects)"), [this](int i) { activeProjectSelected(i); });
+}
+
+void VarnelWindow::activeConfigurationMenuAboutToShow()
+{
+    fillChoiceMenu(buildConfigurationMenu, activeConfigurationNames(), configurationCombo->currentText(),
+                   QStringLiteral("(No Configurations)"), [this](int i) { activeConfigurationSelected(i); });
+}
+
+void VarnelWindow::activeProjectSelected(int index)
+{
+    const QStringList names = solutionProjectNames();
+    if (index >= 0 && index < names.size())
+        setActiveProject(names.at(index));
+}
+
+void VarnelWindow::activeConfigurationSelected(int index)
+{
+    const QStringList names = activeConfigurationNames();
+    if (index >= 0 && index < names.size())
+        setBuildConfiguration(names.at(index));
 }
 
 bool VarnelWindow::loadSolution(const QString& path)

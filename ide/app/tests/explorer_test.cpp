@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
@@ -328,6 +329,47 @@ TEST(Explorer, AChangedSolutionIsNotLeftWithoutAsking)
     QFile saved(example.solution());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("Name=\"Notes\""));
+}
+
+}  // namespace
+
+namespace {
+
+// The entries of a menu as it shows, and a click on the one at `row`.
+QStringList shownEntries(QMenu* menu, int clickRow = -1)
+{
+    menu->popup(QPoint(200, 200));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QStringList out;
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions)
+        out << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    if (clickRow >= 0 && clickRow < actions.size())
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.at(clickRow)).center());
+    else
+        menu->hide();
+    return out;
+}
+
+TEST(Explorer, TheActiveProjectAndConfigurationMenusChooseAsTheCombosDo)
+{
+    Example example;
+    IdeFixture ide;
+    auto* projectMenu = registered<QMenu>("ActiveProjectMenu");
+    auto* configurationMenu = registered<QMenu>("BuildConfigurationMenu");
+    ASSERT_NE(projectMenu, nullptr);
+    ASSERT_NE(configurationMenu, nullptr);
+    EXPECT_EQ(shownEntries(projectMenu), QStringList{"(No Projects) (off)"});
+    EXPECT_EQ(shownEntries(configurationMenu), QStringList{"(No Configurations) (off)"});
+
+    ASSERT_TRUE(ide.window()->loadSolution(example.solution()));
+    ide.window()->setActiveProject(QStringLiteral("Counter"));
+    EXPECT_EQ(shownEntries(projectMenu, 1), (QStringList{"*&1 Counter", "&2 MathLib"}));
+    EXPECT_EQ(ide.window()->projectWindow()->activeProjectName(), QStringLiteral("MathLib"));
+    EXPECT_EQ(ide.window()->activeProject(), QStringLiteral("MathLib"));
+    EXPECT_EQ(shownEntries(configurationMenu, 1), (QStringList{"*&1 Debug", "&2 Release"}));
+    EXPECT_EQ(ide.window()->buildConfiguration(), QStringLiteral("Release"));
+    EXPECT_EQ(ide.window()->projectWindow()->propertiesConfigurationName(), QStringLiteral("Release"));
 }
 
 }  // namespace
