@@ -43,8 +43,9 @@ void writePackage(const QString& path, const QList<MemberSpec>& members, bool co
     const QString archive = compressed ? scratch.path() + "/archive" : path;
     ASSERT_EQ(a.write(QFile::encodeName(archive).toStdString()), ObjectArchive::Ok);
     a.close();
-    if (compressed)
+    if (compressed) {
         ASSERT_TRUE(compressFile(archive, path));
+    }
 }
 
 // Answers as scripted and records what was asked.
@@ -214,8 +215,9 @@ TEST_F(Packages, ANewerInstalledFileIsOverwrittenOnlyWhenTheUserSaysSo)
         EXPECT_EQ(o.stopped, c.stopped);
         EXPECT_EQ(QFileInfo::exists(at("docs/g.txt")), !c.stopped);
         EXPECT_EQ(q.asked.value(0), "newer " + at("docs/f.txt"));
-        if (c.stopped)
+        if (c.stopped) {
             EXPECT_EQ(q.asked.value(1), "Package Installation: Installation Cancelled");
+        }
     }
 }
 
