@@ -129,6 +129,9 @@ public:
     virtual unsigned addressBefore(unsigned address, unsigned bytes);
     virtual unsigned addressAfter(unsigned address, unsigned bytes);
     virtual void clearDisassemblyCache() = 0;
+    // The names of the ways a range can be disassembled, the text after a range text's blank; the
+    // MSP430 has one way, and no name for it.
+    virtual QStringList disassemblyModes() { return {}; }
     virtual bool sourceText(debugMode mode, const QString& name, QStringList* lines) = 0;
     virtual void showContextAt(unsigned address) = 0;
     virtual void showRegisterContext(int registers) = 0;

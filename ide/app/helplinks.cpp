@@ -113,7 +113,8 @@ QString contextHelpUrl(const QWidget* focus, const QString& base)
 {
     QString anchor;
     for (const QWidget* w = focus; w; w = w->parentWidget()) {
-        const QString name = w->objectName();
+        const QVariant kept = w->property(kHelpNameProperty);
+        const QString name = kept.isValid() ? kept.toString() : w->objectName();
         if (name.startsWith(QLatin1Char('#'))) {
             if (anchor.isEmpty())
                 anchor = name;
@@ -122,6 +123,14 @@ QString contextHelpUrl(const QWidget* focus, const QString& base)
         }
     }
     return base;
+}
+
+void setObjectNameKeepingHelp(QWidget* widget, const QString& name)
+{
+    const QString own = widget->objectName();
+    if (own.startsWith(QLatin1Char('$')) || own.startsWith(QLatin1Char('#')))
+        widget->setProperty(kHelpNameProperty, own);
+    widget->setObjectName(name);
 }
 
 void writePackageFileRows(QDomNode node, QMap<QString, QString>& rows, const QString& category)

@@ -43,8 +43,12 @@ int decreasedTextSize(int size);
 
 // Context help: the topic the focus chain names ("$topic" ends the walk, the nearest "#anchor"
 // supplies the anchor): base + "/" + topic + ".htm" + anchor; the base alone when no widget names
-// a topic.
+// a topic. A widget's kept help name (below) counts before its object name.
 QString contextHelpUrl(const QWidget* focus, const QString& base);
+// Names the widget, keeping a help name ("$topic" or "#anchor") it gave itself in the property
+// kHelpNameProperty, so that a window named for the registry and the layout still finds its page.
+inline constexpr char kHelpNameProperty[] = "helpName";
+void setObjectNameKeepingHelp(QWidget* widget, const QString& name);
 
 // The rows of one package's file table of the installed-packages page, by category, from the
 // "file" and "group" elements at and after `node` (and below them); titles are escaped and links

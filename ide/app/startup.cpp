@@ -21,6 +21,7 @@
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/messagelog.h"
+#include "ide/app/sourcehost.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/breakpointwindow.h"
@@ -143,7 +144,7 @@ void createDockWindows(VarnelWindow* window)
         if (command && QString::fromLatin1(row.names.registryName).startsWith(QLatin1String("Memory")))
             caption = command->iconText();
         w->setWindowTitle(caption);
-        w->setObjectName(QString::fromLatin1(row.names.registryName));
+        setObjectNameKeepingHelp(w, QString::fromLatin1(row.names.registryName));
         // The source-control status window gets no icon; its command only focuses it.
         if (command && qstrcmp(row.names.command, "SourceControlShowStatus") != 0)
             w->setWindowIcon(command->icon());
@@ -157,6 +158,9 @@ void createDockWindows(VarnelWindow* window)
         // Watches added from the editors go to Watch 1 until another watch window takes them.
         if (qstrcmp(row.names.registryName, "Watch1Window") == 0)
             WatchWindow::setCurrentWatchWindow(qobject_cast<WatchWindow*>(w));
+        // And Locate Memory goes to Memory 1 until another memory window updates.
+        if (qstrcmp(row.names.registryName, "Memory1Window") == 0)
+            setCurrentMemoryWindow(qobject_cast<MemoryWindow*>(w));
         if (command) {
             auto* focus = new WindowAction(window, w);
             QObject::connect(command, &QAction::triggered, focus, &WindowAction::focus);
@@ -217,6 +221,10 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ide.buildLog->hide();
 
     createDockWindows(window);
+    new SourceHost(window);
+    if (auto* properties = qobject_cast<PropertiesWindow*>(GuiRegistry::find(QStringLiteral("PropertiesWindow"))))
+        properties->addPropertySet(QStringLiteral("global-editor-properties"), nullptr, QStringLiteral("Editor Properties"),
+                                   VarnelCodeEdit::editorProperties(), false);
 
     auto* help = new HelpSystem(window, window, HelpLocations::forInstallation(installation));
     ide.help = help;
@@ -248,7 +256,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
         QObject::connect(command, &QAction::triggered, focus, &WindowAction::focus);
     }
     targets->setWindowTitle(QStringLiteral("Targets"));
-    targets->setObjectName(QStringLiteral("TargetsWindow"));
+    setObjectNameKeepingHelp(targets, QStringLiteral("TargetsWindow"));
     window->addDockWindow(targets, MainWindowServices::MiddleRight, false, false, false);
     GuiRegistry::registerObject(targets, QStringLiteral("TargetsWindow"));
 

@@ -20,6 +20,7 @@
 #include "ide/app/doubles/scriptsystem.h"
 #include "ide/app/plainascii.h"
 #include "ide/app/recentlist.h"
+#include "ide/app/sessioneditors.h"
 #include "ide/app/undowidget.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/editors/binary/binaryedit.h"
@@ -217,14 +218,14 @@ bool VarnelWindow::runFile(const Path& path)
 
 VarnelCodeEdit* VarnelWindow::createCodeEditor()
 {
-    auto* editor = new VarnelCodeEdit(this, nullptr, {}, 0);
+    auto* editor = new SessionCodeEdit(this);
     connectEditor(editor);
     return editor;
 }
 
 HTMLEdit* VarnelWindow::createHTMLEditor()
 {
-    auto* editor = new HTMLEdit(this, nullptr, {});
+    auto* editor = new SessionHTMLEdit(this);
     connectEditor(editor);
     return editor;
 }
@@ -247,7 +248,7 @@ void VarnelWindow::connectEditor(VarnelCodeEdit* editor)
 
 BinaryEdit* VarnelWindow::createBinaryEditor()
 {
-    auto* editor = new BinaryEdit(this, nullptr, {}, Path());
+    auto* editor = new SessionBinaryEdit(this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor, &BinaryEdit::editorFocused, this, &VarnelWindow::editorFocused);
     connect(editor, &BinaryEdit::finished, this, [this, editor] { updateEditInfo(editor); });
