@@ -127,10 +127,7 @@ int build(TeskBuildArgParse& args)
     const QString installation = installDirectory();
     MSP430ProjectSystem projects;
     MSP430BuildSystem builds{QStringList()};
-    buildProperty(BuildProperty::linker_memory_map_file)
-        ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/MSP430F449.xml"));
-    buildProperty(BuildProperty::linker_section_placement_file)
-        ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/section_placement.xml"));
+    setDefaultPlacementFiles();
     macroExpander.setMacro(QStringLiteral("Platform"), QStringLiteral("msp430"));
     macroExpander.setMacro(QStringLiteral("VarnelDir"), installation);
     projects.openSolution(args.solutionFile);

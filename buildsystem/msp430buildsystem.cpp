@@ -50,3 +50,10 @@ bool MSP430BuildSystem::propertiesUnchanged(ProjectElement* node, const QString&
     return KVAXBuildSystem::propertiesUnchanged(node, configuration, outputTime, kind, builder, quiet) &&
            unchangedSince(msp430Checks(kind), node, configuration, outputTime, builder, quiet);
 }
+
+void setDefaultPlacementFiles()
+{
+    buildProperty(BuildProperty::linker_memory_map_file)->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/MSP430F449.xml"));
+    buildProperty(BuildProperty::linker_section_placement_file)
+        ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/section_placement.xml"));
+}

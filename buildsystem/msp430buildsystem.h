@@ -14,3 +14,7 @@ public:
                              Builder* builder, bool quiet) override;
     void changeCheckedProperties(int kind, QList<const PropertyClass*>& list) override;
 };
+
+// The memory map and section placement a project that names none builds with: the MSP430F449's map
+// and the standard placement of the installation's targets directory.
+void setDefaultPlacementFiles();

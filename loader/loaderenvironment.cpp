@@ -3,7 +3,8 @@
 #include "buildsystem/msp430buildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
-#include "loader/projecttargetservices.h"
+#include "loader/system.h"
+#include "targets/projectservices/projecttargetservices.h"
 #include "project/buildproperties.h"
 #include "project/standardprojectsystem.h"
 
@@ -15,11 +16,8 @@ LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory)
     macroExpander.setMacro(QStringLiteral("Platform"), QStringLiteral("msp430"));
     projects = std::make_unique<MSP430ProjectSystem>();
     builds = std::make_unique<MSP430BuildSystem>(QStringList());
-    buildProperty(BuildProperty::linker_memory_map_file)
-        ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/MSP430F449.xml"));
-    buildProperty(BuildProperty::linker_section_placement_file)
-        ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/section_placement.xml"));
-    services = std::make_unique<ProjectTargetServices>();
+    setDefaultPlacementFiles();
+    services = std::make_unique<ProjectTargetServices>(activeProjectNode, activeBuildConfiguration);
 }
 
 LoaderEnvironment::~LoaderEnvironment() = default;

@@ -14,7 +14,7 @@
 #include "core/settings/environment_settings.h"
 #include "loader/loaderenvironment.h"
 #include "loader/loaderfail.h"
-#include "loader/projecttargetservices.h"
+#include "targets/projectservices/projecttargetservices.h"
 #include "loader/targetproperties.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/services/kvax_loadfile.h"

@@ -143,7 +143,7 @@ void ProjectSystem::openSolution(const QString& fileName)
         }
     }
     reindex();
-    emit solutionLoaded();
+    Q_EMIT solutionLoaded();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ide/app/mainhosts.h"
 
+#include "buildsystem/buildsystem.h"
 #include "buildsystem/diagnostics.h"
 #include "buildsystem/standardbuildsystem.h"
 #include "core/qt/macroexpander.h"
@@ -9,6 +10,7 @@
 #include "ide/debugui/watchwindow.h"
 #include "ide/frame/outputwindow.h"
 #include "objformat/loadfile/loadfile.h"
+#include "project/projectsystem.h"
 
 MainDebugHost::MainDebugHost(VarnelWindow* window) : DebugWindowHost(window), window(window)
 {
@@ -97,6 +99,14 @@ void MainFindHost::showOutputPane(const QString& title)
     }
 }
 
+ProjectElement* MainFindHost::solution()
+{
+    ProjectSystem* projects = ProjectSystem::instance();
+    return projects ? projects->root() : nullptr;
+}
+
+ProjectElement* MainFindHost::activeProject() { return window->activeProjectElement(); }
+
 void MainTargetHost::connectTargetInterface(TargetInterface* target, bool)
 {
     // Nothing is connected, so a disconnect has nothing to do.
@@ -112,6 +122,19 @@ void MainTargetHost::invalidateMemoryWindows() { Q_EMIT window->invalidateMemory
 QString MainTargetHost::expandPath(const QString& path)
 {
     return MacroExpander::expand(macroExpander.globalMacros(true), path);
+}
+
+QString MainSymbolsHost::activeProjectType()
+{
+    ProjectElement* project = window->activeProjectElement();
+    return project ? ProjectSystem::projectType(project) : QString();
+}
+
+QString MainSymbolsHost::activeProjectOutputFile()
+{
+    ProjectElement* project = window->activeProjectElement();
+    BuildSystem* builds = BuildSystem::instance();
+    return project && builds ? builds->outputFile(project, window->buildConfiguration(), true) : QString();
 }
 
 void MainSymbolsHost::navigateTo(const QString& file, int line, int column) { window->locateTextEditor(file, line, column); }

@@ -1,9 +1,9 @@
 #pragma once
-// What the main window gives the debugger windows and the find windows until the debug session,
-// the build log and the project explorer arrive: a debug host without a debugger (no session ever
+// What the main window gives the debugger windows and the find windows until the debug session and
+// the build log arrive: a debug host without a debugger (no session ever
 // starts, so the windows keep what the user enters and never evaluate), and a find host whose
-// results go to a plain text pane of the Output window, with no solution to search; a target host
-// that connects nothing (connecting needs the debug session) and a symbols host without a project.
+// results go to a plain text pane of the Output window, searching the open solution; a target host
+// that connects nothing (connecting needs the debug session) and a symbols host over the active project.
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/editors/find/findhost.h"
@@ -63,8 +63,8 @@ public:
     explicit MainFindHost(VarnelWindow* window) : window(window) {}
     ResultsLog makeResultsLog(QWidget* parent) override;
     void showOutputPane(const QString& title) override;
-    ProjectElement* solution() override { return nullptr; }
-    ProjectElement* activeProject() override { return nullptr; }
+    ProjectElement* solution() override;
+    ProjectElement* activeProject() override;
 
 private:
     VarnelWindow* window;
@@ -87,12 +87,12 @@ private:
     VarnelWindow* window;
 };
 
-// Without the project explorer there is no active project, so the browser lists nothing.
+// The browser lists the output of the explorer's active project.
 class MainSymbolsHost : public SymbolsWindowHost {
 public:
     explicit MainSymbolsHost(VarnelWindow* window) : window(window) {}
-    QString activeProjectType() override { return {}; }
-    QString activeProjectOutputFile() override { return {}; }
+    QString activeProjectType() override;
+    QString activeProjectOutputFile() override;
     void navigateTo(const QString& file, int line, int column) override;
     void addWatch(const QString& file, int line, const QString& expression) override;
     void setExpressionBreakpoint(const QString&, int, const QString&) override {}

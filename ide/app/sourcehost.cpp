@@ -2,7 +2,7 @@
 
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/projectwindow.h"
+#include "ide/projectui/projectwindow.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/debugwindowhost.h"
@@ -12,6 +12,7 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/panes/bookmarkswindow.h"
 #include "ide/help/helpview.h"
+#include "project/projectsystem.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -200,18 +201,20 @@ bool SourceHost::findSymbol(const QString& name, Symbol& symbol)
 }
 
 // ---- the project explorer
-// Start-up still makes the explorer's stand-in: it has no current item to check out or to search
-// includes for, so only whether a solution is open comes from it. These answers move to the real
-// explorer when it replaces the stand-in.
 
 ProjectWindow* SourceHost::explorer() const { return registered<ProjectWindow>("ProjectWindow"); }
 
-SourceControlExplorer* SourceHost::projectExplorer() { return nullptr; }
+SourceControlExplorer* SourceHost::projectExplorer()
+{
+    ProjectWindow* projects = explorer();
+    return projects ? projects->sourceControlExplorer() : nullptr;
+}
 
 bool SourceHost::isSolutionOpen()
 {
-    const ProjectWindow* projects = explorer();
-    return projects && projects->isSolutionOpen();
+    ProjectSystem* projects = ProjectSystem::instance();
+    return explorer() && projects && projects->root();
 }
 
+// The build system has no search of include paths yet, so nothing is found.
 QString SourceHost::findIncludeFile(const QString&, bool) { return QString(); }

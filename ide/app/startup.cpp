@@ -12,11 +12,11 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/debugwindows.h"
 #include "ide/build/buildlog.h"
 #include "ide/script/varnelscriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
+#include "ide/app/idehosts.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/messagelog.h"
@@ -72,10 +72,6 @@ std::function<QWidget*(VarnelWindow*)> made()
     return [](VarnelWindow* w) { return new W(w); };
 }
 
-std::function<QWidget*(VarnelWindow*)> debugPane(const char* caption)
-{
-    return [caption](VarnelWindow* w) { return new DebugPaneDouble(w, QString::fromLatin1(caption)); };
-}
 
 const std::vector<DockRow>& rows()
 {
@@ -184,6 +180,7 @@ Ide::Ide() = default;
 
 Ide::~Ide()
 {
+    hosts.reset();
     delete window.data();
 }
 
@@ -278,6 +275,8 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     window->addDockWindow(targets, MainWindowServices::MiddleRight, false, false, false);
     GuiRegistry::registerObject(targets, QStringLiteral("TargetsWindow"));
 
+    ide.hosts = std::make_unique<IdeHosts>(window);
+
     window->loadGUIConfiguration();
     window->connectActions();
     window->webBrowserHome();
@@ -342,17 +341,12 @@ int kelvaneMain(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100 - int(settle.elapsed()));
         if (CodeEdit* editor = ide.window->activeCodeEdit(true))
             ide.window->focusEdit(editor);
-        QStringList docked, standIns;
+        QStringList docked;
         for (const DockWindowRow& row : dockWindowRows())
-            if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QString::fromLatin1(row.registryName)))) {
+            if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QString::fromLatin1(row.registryName))))
                 if (w->window() == ide.window.data())
                     docked << w->windowTitle();
-                if (w->inherits("PaneDouble"))
-                    standIns << w->windowTitle();
-            }
         qInfo().noquote() << QStringLiteral("kelvane: dock windows: ") + docked.join(QLatin1Char('|'));
-        // The windows that are not in this version yet, as their panes say.
-        qInfo().noquote() << QStringLiteral("kelvane: stand-ins: ") + standIns.join(QLatin1Char('|'));
         qInfo().noquote() << QStringLiteral("kelvane: running");
         status = app.exec();
     } catch (...) {

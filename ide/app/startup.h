@@ -10,6 +10,7 @@
 class EnvironmentSettings;
 class GUIBuilder;
 class HelpSystem;
+class IdeHosts;
 class QWidget;
 class VarnelScriptSystem;
 class VarnelWindow;
@@ -20,6 +21,8 @@ struct Ide {
     QPointer<VarnelWindow> window;
     QPointer<HelpSystem> help;
     QPointer<QWidget> buildLog;
+    // The debugger's and the targets' view of the IDE, taken away before the main window goes.
+    std::unique_ptr<IdeHosts> hosts;
     Ide();
     ~Ide();
 };

@@ -23,10 +23,12 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/doubles/projectwindow.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
+#include "ide/app/projecthost.h"
+#include "buildsystem/buildsystem.h"
+#include "project/standardprojectsystem.h"
 #include "ide/debugui/threadswindow.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -68,6 +70,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
 
     table = new Actions(this);
     Actions::setInstance(table);
+    createProjectSystems();
 
     // The browser history and the window list: twenty numbered actions each, hidden until used.
     for (int n = 1; n <= 20; ++n) {
@@ -96,6 +99,9 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     registerFileTypes();
     buildCentralArea();
     buildMenusAndCombos();
+    connect(configurationCombo, &QComboBox::textActivated, this, &VarnelWindow::buildConfigurationChanged);
+    connect(activeProjectMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeProjectMenuAboutToShow);
+    connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeConfigurationMenuAboutToShow);
     buildStatusPanes();
 
     fileDialog = new FileDialog(this);
@@ -515,12 +521,6 @@ void VarnelWindow::setHelpSystem(HelpSystem* system) { help = system; }
 
 FindHost* VarnelWindow::findHost() const { return finds.get(); }
 
-QWidget* VarnelWindow::createProjectWindow()
-{
-    auto* explorer = new ProjectWindow(this);
-    return explorer;
-}
-
 void VarnelWindow::runScript(const QString& text)
 {
     if (ScriptSystem* scripts = ScriptSystem::current())
@@ -528,15 +528,6 @@ void VarnelWindow::runScript(const QString& text)
 }
 
 QString VarnelWindow::buildConfiguration() const { return configurationCombo->currentText(); }
-
-void VarnelWindow::setBuildConfiguration(const QString& configuration)
-{
-    const int at = configurationCombo->findText(configuration);
-    if (at >= 0)
-        configurationCombo->setCurrentIndex(at);
-}
-
-void VarnelWindow::setActiveProject(const QString& name) { activeProjectName = name; }
 
 void VarnelWindow::setDebugState(int newState)
 {
@@ -558,29 +549,6 @@ void VarnelWindow::handleMessage(const QString& message)
         loadSolution(message);
     raise();
     activateWindow();
-}
-
-bool VarnelWindow::loadSolution(const QString& path)
-{
-    // The solution commands come with the next work; until then the explorer's plain load.
-    auto* explorer = qobject_cast<ProjectWindow*>(GuiRegistry::find(QStringLiteral("ProjectWindow")));
-    if (!explorer || !explorer->loadSolution(path))
-        return false;
-    setCurrentProject(path);
-    return true;
-}
-
-void VarnelWindow::closeSolution()
-{
-    if (auto* explorer = qobject_cast<ProjectWindow*>(GuiRegistry::find(QStringLiteral("ProjectWindow"))))
-        explorer->closeSolution();
-}
-
-void VarnelWindow::openLastProject()
-{
-    const QString last = option(OptionId::openProject)->valueText();
-    if (!last.isEmpty() && QFileInfo(last).isFile())
-        loadSolution(last);
 }
 
 void VarnelWindow::defaultLayout()
@@ -616,6 +584,11 @@ void VarnelWindow::closeEvent(QCloseEvent* e)
             e->ignore();
             return;
         }
+    // A changed solution is not left unsaved without asking.
+    if (!solutionChangesSaved()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
 }
 

@@ -38,13 +38,19 @@ class HelpView;
 class HTMLEdit;
 class MainFindHost;
 class MainRegisterMapSource;
+class MainProjectHost;
+class MSP430ProjectSystem;
+class BuildSystem;
 class MainSymbolsHost;
 class MainTargetHost;
 class OutputWindow;
 class PDFViewer;
 class ProjectElement;
+class ProjectItem;
+class ProjectWindow;
 class ProxyAction;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -104,6 +110,8 @@ public:
     // The quick-links menu, the menu bar and the tool bars from the layout file.
     void loadGUIConfiguration();
     virtual QWidget* createProjectWindow();
+    // The Project Explorer, once made.
+    ProjectWindow* projectWindow() const;
     virtual void addDockWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen);
 
     // ---- LayoutHost
@@ -192,8 +200,8 @@ public:
 
     // ---- Source navigation (the navigator's host)
     void navigateTo(const Path& path, int line, int column) override;
-    // The explorer's active project: none while the explorer is a stand-in.
-    ProjectElement* activeProjectElement() override { return nullptr; }
+    // The explorer's active project, or none.
+    ProjectElement* activeProjectElement() override;
     QString buildConfiguration() override;
     OutputLog makeBuildLog(QWidget* parent, const QString& name) override;
     const SourceHistory& sourceHistory() const { return navigation; }
@@ -210,7 +218,7 @@ public:
 
     // ---- Current document
     QString buildConfiguration() const;
-    QString activeProject() const { return activeProjectName; }
+    QString activeProject() const;
     QStringList debugSearchPath() const { return searchPath; }
     QStringList debugSearchFileMap() const { return searchFileMap; }
     int debugState() const { return state; }
@@ -284,6 +292,18 @@ public Q_SLOTS:
     bool loadSolution(const QString& path);
     void closeSolution();
     void openLastProject();
+    bool saveSolution();
+    // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
+    // when the user cancels saving the solution; otherwise closes the solution and answers true.
+    bool canExit(const QString& caption);
+    void buildActiveProject();
+    // Asks whether to save a changed solution: false when the user cancels or the save fails.
+    bool solutionChangesSaved();
+    // The two menus of the combos: the solution's projects and the active project's configurations.
+    void activeProjectMenuAboutToShow();
+    void activeConfigurationMenuAboutToShow();
+    void activeProjectSelected(int index);
+    void activeConfigurationSelected(int index);
 
     // ---- Undo drop-downs, recording, insert macros
     void undoMenuAboutToShow();
@@ -502,6 +522,15 @@ private:
     HTMLEdit* createHTMLEditor();
     BinaryEdit* createBinaryEditor();
     void connectEditor(VarnelCodeEdit* editor);
+    void createProjectSystems();
+    QStringList solutionProjectNames() const;
+    QStringList activeConfigurationNames();
+    // The New File and New Project dialogs with the main window's own templates.
+    void newFileFromTemplate(ProjectItem* item);
+    void newProjectFromTemplate(ProjectElement* solution, bool emptySolution);
+    void addExistingItems(ProjectItem* item);
+    // Runs a project dialog modally; its result is not used.
+    void runProjectDialog(QDialog* dialog);
 
     Actions* table = nullptr;
     FileTypeRegistry types;
@@ -549,10 +578,13 @@ private:
     std::unique_ptr<MainSymbolsHost> symbols;
     std::unique_ptr<MainRegisterMapSource> registerMaps;
     SessionManager sessionRegistry;
+    std::unique_ptr<MSP430ProjectSystem> projects;
+    std::unique_ptr<BuildSystem> builds;
+    std::unique_ptr<MainProjectHost> projectHost;
+    QPointer<ProjectWindow> explorer;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
     QString fileDialogDefaultFilter;
-    QString activeProjectName;
     QStringList searchPath;
     QStringList searchFileMap;
     QPointer<QWidget> buildLog;

@@ -20,7 +20,8 @@
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/diffview/diffdocument.h"
 #include "ide/editors/find/findfilesdialog.h"
-#include "ide/app/doubles/projectwindow.h"
+#include "ide/projectui/projectwindow.h"
+#include "project/projectsystem.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -289,13 +290,16 @@ void VarnelWindow::updateGUI(QWidget* focus)
     for (VarnelAction* a : {table->FileSave, table->FileSaveAs, table->FileSaveAndClose})
         a->setMenuTextArgument(fileName);
 
-    auto* explorer = qobject_cast<ProjectWindow*>(GuiRegistry::find(QStringLiteral("ProjectWindow")));
-    const bool solution = explorer && explorer->isSolutionOpen();
+    const bool solution = explorer && ProjectSystem::instance() && ProjectSystem::instance()->root();
     for (VarnelAction* a : {table->ProjectAddNewProject, table->FileCloseSolution, table->ViewProperties,
-                            table->ProjectAddExistingItem, table->ProjectAddLinkToSolution,
-                            table->ProjectAddNewFileToSelection, table->ProjectAddExistingFileToSelection,
-                            table->ProjectNewFolder, table->ProjectAddNewFile})
+                            table->ProjectAddLinkToSolution, table->ProjectAddNewFileToSelection,
+                            table->ProjectAddExistingFileToSelection})
         a->setEnabled(solution);
+    // As the explorer decides them when its selection changes.
+    const bool hasActiveProject = solution && explorer->activeProjectItem();
+    table->ProjectAddExistingItem->setEnabled(hasActiveProject);
+    table->ProjectAddNewFile->setEnabled(hasActiveProject);
+    table->ProjectNewFolder->setEnabled(solution && explorer->newFolderAvailable());
 
     CodeEdit* active = activeCodeEdit(false);
     undoButton->setEnabled(active && active->canUndo());

@@ -16,20 +16,13 @@ void notYet(VarnelWindow* window, const char* what)
 
 }  // namespace
 
-void VarnelWindow::addExistingFileToActiveProject() { notYet(this, "addExistingFileToActiveProject"); }
-void VarnelWindow::addExistingFileToSelection() { notYet(this, "addExistingFileToSelection"); }
-void VarnelWindow::addNewFileToActiveProject() { notYet(this, "addNewFileToActiveProject"); }
-void VarnelWindow::addNewFileToSelection() { notYet(this, "addNewFileToSelection"); }
-void VarnelWindow::addNewProjectToSolution() { notYet(this, "addNewProjectToSolution"); }
 void VarnelWindow::addToSourceControl() { notYet(this, "addToSourceControl"); }
 void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
 void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
-void VarnelWindow::buildInformationClicked() { notYet(this, "buildInformationClicked"); }
 void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
 void VarnelWindow::cascade() { notYet(this, "cascade"); }
 void VarnelWindow::checkInTo() { notYet(this, "checkInTo"); }
 void VarnelWindow::checkOut() { notYet(this, "checkOut"); }
-void VarnelWindow::configurationsClicked() { notYet(this, "configurationsClicked"); }
 void VarnelWindow::customize() { notYet(this, "customize"); }
 void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
 void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelectedClicked"); }
@@ -65,15 +58,9 @@ void VarnelWindow::dockTopRight() { notYet(this, "dockTopRight"); }
 void VarnelWindow::downloadPackages() { notYet(this, "downloadPackages"); }
 void VarnelWindow::fileOpenSolutionClicked() { notYet(this, "fileOpenSolutionClicked"); }
 void VarnelWindow::getLatest() { notYet(this, "getLatest"); }
-void VarnelWindow::installPackage() { notYet(this, "installPackage"); }
 void VarnelWindow::locateToAddress() { notYet(this, "locateToAddress"); }
-void VarnelWindow::newBlankSolution() { notYet(this, "newBlankSolution"); }
-void VarnelWindow::newFile() { notYet(this, "newFile"); }
 void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup"); }
-void VarnelWindow::newProject() { notYet(this, "newProject"); }
 void VarnelWindow::openSourceCodeControlSystem() { notYet(this, "openSourceCodeControlSystem"); }
-void VarnelWindow::projectBuildOrder() { notYet(this, "projectBuildOrder"); }
-void VarnelWindow::projectDependencies() { notYet(this, "projectDependencies"); }
 void VarnelWindow::refreshSourceControlStatus() { notYet(this, "refreshSourceControlStatus"); }
 void VarnelWindow::removeFromSourceControl() { notYet(this, "removeFromSourceControl"); }
 void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
@@ -92,11 +79,7 @@ void VarnelWindow::toggleStatusBarFramePanes() { notYet(this, "toggleStatusBarFr
 void VarnelWindow::toggleStatusBarSizeGrip() { notYet(this, "toggleStatusBarSizeGrip"); }
 void VarnelWindow::toggleTargetDeviceStatusDisplay() { notYet(this, "toggleTargetDeviceStatusDisplay"); }
 void VarnelWindow::toggleTimeDisplay() { notYet(this, "toggleTimeDisplay"); }
-void VarnelWindow::toolBatchBuildConfigurationsClicked() { notYet(this, "toolBatchBuildConfigurationsClicked"); }
-void VarnelWindow::toolMacrosClicked() { notYet(this, "toolMacrosClicked"); }
-void VarnelWindow::unInstallPackage() { notYet(this, "unInstallPackage"); }
 void VarnelWindow::undoCheckOut() { notYet(this, "undoCheckOut"); }
-void VarnelWindow::viewPackages() { notYet(this, "viewPackages"); }
 void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
 void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
 void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }
@@ -114,7 +97,6 @@ void VarnelWindow::keyboardMapClicked() { notYet(this, "keyboardMapClicked"); }
 void VarnelWindow::toolOptionsClicked() { notYet(this, "toolOptionsClicked"); }
 void VarnelWindow::toolConfigureClicked() { notYet(this, "toolConfigureClicked"); }
 void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
-void VarnelWindow::activeProjectChanged(ProjectElement*) { updateGUI(); }
 void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
 void VarnelWindow::debugModeChanged() {}
 void VarnelWindow::interfaceChanged() {}

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMetaObject>
 
+#include "ide/projectui/projectwindow.h"
+#include "ide/scc/scshowstatuswindow.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
@@ -226,6 +228,9 @@ void VarnelWindow::linkPanes()
             refused << what;
         }
     }
+    // The Source Control Status window lists the explorer's items.
+    if (auto* status = qobject_cast<SCShowStatusWindow*>(findNamed(this, "SCStatusWindow")); status && explorer)
+        status->setExplorer(explorer->sourceControlExplorer());
 }
 
 bool VarnelWindow::invokeRow(ActionId command, bool hasArgument, bool on)

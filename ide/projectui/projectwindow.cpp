@@ -411,11 +411,12 @@ void ProjectWindow::closeSolution()
 {
     if (PropertiesPane* pane = propertiesPane())
         pane->removePropertySet(QStringLiteral("project-settings"));
-    if (ProjectSystem* ps = ProjectSystem::instance())
-        ps->closeSolution();
+    // The items go first: a shown tree reads their elements while it lets them go.
     list->clear();
     itemIndex.clear();
     activeItem = nullptr;
+    if (ProjectSystem* ps = ProjectSystem::instance())
+        ps->closeSolution();
     for (ProjectItem* item : std::as_const(removedItems)) {
         delete item->element();
         delete item;

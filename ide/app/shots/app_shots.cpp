@@ -1,9 +1,11 @@
-// Pictures of the IDE as start-up builds it, for ./dev shots: the main window with a document, the
-// undo drop-down, the help browser, the question about a file that is not plain ASCII, the print
-// preview, the recent-files menu and a register window.
+// Pictures of the IDE as start-up builds it, the example solution in its explorer, for ./dev shots:
+// the main window with a document and with a source opened from the explorer, the undo drop-down,
+// the help browser, the question about a file that is not plain ASCII, the print preview, the
+// recent-files menu and a register window.
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -17,7 +19,11 @@
 #include "ide/help/helpview.h"
 #include "ide/print/printinterface.h"
 #include "ide/print/printpreviewdialog.h"
+#include "ide/projectui/projectitem.h"
+#include "ide/projectui/projectuihost.h"
+#include "ide/projectui/projectwindow.h"
 #include "testsupport/shots.h"
+#include "testsupport/xmlfixture.h"
 
 namespace {
 
@@ -56,7 +62,43 @@ IdeFixture& freshIde()
     delete current;
     current = new IdeFixture;
     current->window()->resize(1240, 820);
+    // The example solution in the explorer, its Counter project active.
+    const QString solution = current->scratchPath(QStringLiteral("solution"));
+    copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), solution);
+    if (current->window()->loadSolution(solution + QStringLiteral("/counter.kvp")))
+        if (ProjectWindow* explorer = current->window()->projectWindow()) {
+            explorer->setActiveProject(QStringLiteral("Counter"));
+            current->window()->showWindow(explorer, false);
+            // The selected node's properties, as View Properties shows them.
+            if (PropertiesPane* pane = propertiesPane())
+                pane->showPropertySet(QStringLiteral("project-settings"));
+        }
+    // The right column as wide as the explorer's names need.
+    for (QSplitter* splitter : current->window()->findChildren<QSplitter*>())
+        if (splitter->orientation() == Qt::Horizontal && splitter->count() == 3) {
+            splitter->setSizes({0, 860, 380});
+            break;
+        }
     return *current;
+}
+
+// The explorer's tree with the active project open and one of its sources in the editor.
+void openFromExplorer(IdeFixture& ide)
+{
+    ProjectWindow* explorer = ide.window()->projectWindow();
+    if (!explorer || !explorer->activeProjectItem())
+        return;
+    ProjectItem* active = explorer->activeProjectItem();
+    active->setExpanded(true);
+    ProjectItem* main = ProjectItem::findItemByNamePath(active, {"Counter", "Source Files", "main.s43"}, 0);
+    if (!main)
+        return;
+    main->parent()->setExpanded(true);
+    explorer->listView()->setCurrentItem(main);
+    explorer->doubleClick();
+    // Its properties, as View Properties shows them.
+    if (PropertiesPane* pane = propertiesPane())
+        pane->showPropertySet(QStringLiteral("project-settings"));
 }
 
 CodeEdit* openSource(IdeFixture& ide)
@@ -84,6 +126,13 @@ KV_SHOT(mainWindowWithDocument, "app-main-window-document")
 {
     IdeFixture& ide = freshIde();
     openSource(ide);
+    return ide.window();
+}
+
+KV_SHOT(mainWindowWithExplorer, "app-main-window-explorer")
+{
+    IdeFixture& ide = freshIde();
+    openFromExplorer(ide);
     return ide.window();
 }
 

@@ -34,6 +34,9 @@ inline QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A solution without projects.
+inline const QByteArray kEmptySolution = "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Demo\" version=\"1\"/>\n";
+
 // A layout file in a scratch directory.
 class LayoutFile {
 public:
@@ -109,14 +112,14 @@ private:
     QTemporaryDir dir;
 };
 
-// The whole IDE, as start-up makes it, shown offscreen.
+// The whole IDE, as start-up makes it, shown offscreen; `arguments` follow the program's name.
 class IdeFixture {
 public:
-    explicit IdeFixture(std::function<void(EnvironmentSettings*)> arrange = {})
+    explicit IdeFixture(std::function<void(EnvironmentSettings*)> arrange = {}, const QStringList& arguments = {})
     {
         if (arrange)
             arrange(settings.get());
-        built = buildIde(ide, {QStringLiteral("kelvane")});
+        built = buildIde(ide, QStringList{QStringLiteral("kelvane")} + arguments);
         if (built) {
             window()->resize(1000, 700);
             window()->show();

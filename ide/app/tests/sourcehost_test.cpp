@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "ide/projectui/projectwindow.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/debugui/breakpointitems.h"
@@ -85,7 +86,7 @@ TEST(SourceHost, InstalledAtStartUpAndGoneWithTheWindow)
         EXPECT_FALSE(sourceEditorHost()->isCodeLine(0, ide.scratchPath("a.c"), 1, &breakpoint));
         EXPECT_EQ(sourceEditorHost()->lineAddress(0, ide.scratchPath("a.c"), 1), -1);
         EXPECT_FALSE(sourceEditorHost()->isSolutionOpen());
-        EXPECT_EQ(sourceEditorHost()->projectExplorer(), nullptr);
+        EXPECT_EQ(sourceEditorHost()->projectExplorer(), ide.window()->projectWindow()->sourceControlExplorer());
     }
     EXPECT_EQ(sourceEditorHost(), nullptr);
 }

@@ -37,8 +37,9 @@
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/panes/bookmarkswindow.h"
 #include "ide/frame/panes/clipboardring.h"
-#include "ide/app/doubles/debugwindows.h"
-#include "ide/app/doubles/projectwindow.h"
+#include "ide/projectui/projectitem.h"
+#include "ide/projectui/projectwindow.h"
+#include "project/projectsystem.h"
 #include "ide/app/tests/appfixture.h"
 #include "ide/app/undowidget.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
@@ -264,8 +265,6 @@ TEST(MainWindowStart, TheRegisterWindowsAreTheRealOnesAndKeepTheirSession)
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Registers %1").arg(n));
             EXPECT_EQ(ide.window()->sessions().objects().value(QStringLiteral("Register%1").arg(n)), w) << n;
         }
-        for (DebugPaneDouble* pane : ide.window()->findChildren<DebugPaneDouble*>())
-            EXPECT_FALSE(pane->windowTitle().startsWith(QLatin1String("Registers"))) << pane->windowTitle().toStdString();
         ide.commands()->ShowRegister2Window->trigger();
         RegisterWindow* second = window(2);
         EXPECT_TRUE(second->isVisible());
@@ -472,25 +471,24 @@ TEST(Documents, TypeByLastExtensionCaseFoldedAndTheAsciiQuestion)
 TEST(Documents, ASolutionFileLoadsTheSolutionAndOpensNoEditor)
 {
     IdeFixture ide;
-    const QString solution = ide.file(QStringLiteral("demo.kvp"), "<solution/>");
+    const QString solution = ide.file(QStringLiteral("demo.kvp"), apptest::kEmptySolution);
     EXPECT_EQ(ide.window()->openFile(Path(solution), true, Edit::Editable), nullptr);
-    auto* explorer = registered<ProjectWindow>("ProjectWindow");
-    EXPECT_EQ(explorer->solution, solution);
+    EXPECT_EQ(ProjectSystem::instance()->solutionFilePath(), solution);
+    EXPECT_EQ(ide.window()->projectWindow()->getTopProjectItem()->text(0), QStringLiteral("Solution 'Demo'"));
     EXPECT_EQ(EnvironmentSettings::instance()->option(OptionId::recentProjects)->stringListValue().value(0), solution);
 }
 
 TEST(Documents, HandedOverMessagesOpenOnlySolutions)
 {
     IdeFixture ide;
-    auto* explorer = registered<ProjectWindow>("ProjectWindow");
-    const QString twoDots = ide.file(QStringLiteral("a.b.kvp"), "<solution/>");
-    const QString capitals = ide.file(QStringLiteral("A.KVP"), "<solution/>");
-    const QString solution = ide.file(QStringLiteral("a.kvp"), "<solution/>");
+    const QString twoDots = ide.file(QStringLiteral("a.b.kvp"), apptest::kEmptySolution);
+    const QString capitals = ide.file(QStringLiteral("A.KVP"), apptest::kEmptySolution);
+    const QString solution = ide.file(QStringLiteral("a.kvp"), apptest::kEmptySolution);
     for (const QString& m : {twoDots, capitals, QString(), QStringLiteral("/x/main.c")})
         ide.window()->handleMessage(m);
-    EXPECT_TRUE(explorer->solution.isEmpty());
+    EXPECT_EQ(ProjectSystem::instance()->root(), nullptr);
     ide.window()->handleMessage(solution);
-    EXPECT_EQ(explorer->solution, solution);
+    EXPECT_EQ(ProjectSystem::instance()->solutionFilePath(), solution);
 }
 
 TEST(Keys, CtrlQCtrlICastsTheSelection)

@@ -94,7 +94,7 @@ TEST_F(KelvaneProgram, ShowsItsMainWindowWithEveryDockWindowAndLeavesByFileExit)
     for (const char* real : {"Find And Replace", "Breakpoints", "Locals", "Globals", "Autos", "Watch 1", "Watch 2",
                              "Watch 3", "Watch 4", "Call Stack", "Source Navigator", "Output", "Windows", "Properties", "Terminal Emulator",
                              "Favorites", "Clipboard Ring", "JavaScript Console", "Tip of the Day", "Bookmarks",
-                             "Symbol Browser", "Targets"})
+                             "Symbol Browser", "Targets", "Project Explorer"})
         EXPECT_FALSE(standIns.contains(QString::fromLatin1(real))) << real;
     for (const QString& standIn : standIns)
         EXPECT_FALSE(standIn.startsWith(QLatin1String("Memory"))) << standIn.toStdString();
@@ -114,6 +114,11 @@ TEST_F(KelvaneProgram, ASecondStartHandsItsSolutionToTheFirstAsAnAbsolutePathAnd
 
     const QString elsewhere = home.path(QStringLiteral("work/elsewhere"));
     QDir().mkpath(elsewhere + QStringLiteral("/sub"));
+    // A solution that loads, so that the first IDE asks nothing.
+    QFile solution(elsewhere + QStringLiteral("/sub/a.kvp"));
+    ASSERT_TRUE(solution.open(QIODevice::WriteOnly));
+    solution.write("<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"A\" version=\"1\"/>\n");
+    solution.close();
     Kelvane second(home, kProgram, {QStringLiteral("sub/a.kvp")}, elsewhere);
     EXPECT_EQ(second.wait(6000), 0);
     const QString received = QStringLiteral("info: kelvane: message received: ") + elsewhere + QStringLiteral("/sub/a.kvp");

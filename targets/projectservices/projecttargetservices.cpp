@@ -1,54 +1,57 @@
-#include "loader/projecttargetservices.h"
+#include "targets/projectservices/projecttargetservices.h"
 
 #include "core/base/hexception.h"
-#include "loader/system.h"
 #include "project/buildproperties.h"
 #include "project/projectelement.h"
 #include "project/projectsystem.h"
 #include "project/propertygroups.h"
 #include "script/scriptsystem.h"
 
-namespace {
-
-ProjectSystem* projects() { return activeProjectNode() ? ProjectSystem::instance() : nullptr; }
-
-}  // namespace
-
-ProjectTargetServices::ProjectTargetServices() { setTargetServices(this); }
+ProjectTargetServices::ProjectTargetServices(ProjectSource project, ConfigurationSource configuration)
+    : project(std::move(project)), configuration(std::move(configuration))
+{
+    setTargetServices(this);
+}
 
 ProjectTargetServices::~ProjectTargetServices() { setTargetServices(nullptr); }
 
+ProjectElement* ProjectTargetServices::activeProject() const
+{
+    return ProjectSystem::instance() && project ? project() : nullptr;
+}
+
 QString ProjectTargetServices::activeProjectProperty(const QString& key) const
 {
-    ProjectSystem* system = projects();
+    ProjectElement* node = activeProject();
     PropertyClass* definition = BuildProperties::instance().find(key);
-    if (!system || !definition)
+    if (!node || !definition)
         return QString();
-    return system->expandedPropertyValue(activeProjectNode(), definition, activeBuildConfiguration());
+    return ProjectSystem::instance()->expandedPropertyValue(node, definition, configuration());
 }
 
 QString ProjectTargetServices::targetScriptFile() const
 {
-    ProjectSystem* system = projects();
-    if (!system)
+    ProjectElement* node = activeProject();
+    if (!node)
         return QString();
-    const QString configuration = activeBuildConfiguration();
+    ProjectSystem* system = ProjectSystem::instance();
+    const QString config = configuration();
     PropertyClass* excluded = buildProperty(BuildProperty::build_exclude_from_build);
-    for (ProjectElement* file : ProjectSystem::fileElements(activeProjectNode()))
+    for (ProjectElement* file : ProjectSystem::fileElements(node))
         if (system->fileType(file) == QLatin1String("Reset Script") &&
-            ProjectSystem::propertyValue(file, excluded, configuration) == QLatin1String("No"))
+            ProjectSystem::propertyValue(file, excluded, config) == QLatin1String("No"))
             return file->path().nativePath();
     return QString();
 }
 
 PropertyGroupDefinition* ProjectTargetServices::deviceGroup() const
 {
-    ProjectSystem* system = projects();
+    ProjectElement* node = activeProject();
     PropertyGroupTable* groups = PropertyGroupTable::instance();
-    if (!system || !groups)
+    if (!node || !groups)
         return nullptr;
-    const QString file = system->expandedPropertyValue(
-        activeProjectNode(), buildProperty(BuildProperty::property_groups_file_path), activeBuildConfiguration());
+    const QString file = ProjectSystem::instance()->expandedPropertyValue(
+        node, buildProperty(BuildProperty::property_groups_file_path), configuration());
     if (file.isEmpty())
         return nullptr;
     groups->load(file);
@@ -58,7 +61,7 @@ PropertyGroupDefinition* ProjectTargetServices::deviceGroup() const
 QString ProjectTargetServices::selectedDevice() const
 {
     PropertyGroupDefinition* group = deviceGroup();
-    return group ? ProjectSystem::propertyValue(activeProjectNode(), group, activeBuildConfiguration()) : QString();
+    return group ? ProjectSystem::propertyValue(activeProject(), group, configuration()) : QString();
 }
 
 QString ProjectTargetServices::deviceProperty(const QString& device, const QString& property,
@@ -67,9 +70,9 @@ QString ProjectTargetServices::deviceProperty(const QString& device, const QStri
     PropertyGroupDefinition* group = deviceGroup();
     if (!group)
         return defaultValue;
-    QString configuration;
+    QString entryConfiguration;
     const QString value = PropertyGroupTable::entryPropertyValue(PropertyGroupTable::findEntry(group->group(), device),
-                                                                 property, configuration);
+                                                                 property, entryConfiguration);
     return value.isNull() ? defaultValue : value;
 }
 

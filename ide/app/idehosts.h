@@ -1,0 +1,35 @@
+#pragma once
+// What the debugger and the targets ask of the IDE, answered from the main window: the connected
+// target, a warning box over the main window and the directory of the explorer's active project;
+// the active project's properties in the configuration of the configuration combo, its reset script
+// and device, and scripts run through the IDE's script system. Start-up installs them and takes
+// them away before the main window goes; with the window gone every answer is "none".
+#include <QPointer>
+
+#include "debugger/debuggerhost.h"
+#include "targets/projectservices/projecttargetservices.h"
+
+class VarnelWindow;
+
+class IdeDebuggerHost final : public DebuggerHost {
+public:
+    explicit IdeDebuggerHost(VarnelWindow* window);
+    ~IdeDebuggerHost() override;
+
+    TargetInterface* targetInterface() override;
+    // The debug I/O server comes with the target layer of the main window.
+    TargetIOServer* ioServer() override { return nullptr; }
+    void warning(const QString& title, const QString& text) override;
+    QString activeProjectDirectory() override;
+
+private:
+    QPointer<VarnelWindow> window;
+};
+
+class IdeHosts {
+public:
+    explicit IdeHosts(VarnelWindow* window);
+
+    IdeDebuggerHost debugger;
+    ProjectTargetServices targets;
+};

@@ -1,0 +1,440 @@
+// The main window's side of the open solution: it owns the project and build systems, makes the
+// Project Explorer with the host it reaches the main window through, keeps the active-project and
+// configuration combos in step with the explorer, loads, saves and closes the solution, and runs the
+// explorer's dialogs for the project commands.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+#include "buildsystem/msp430buildsystem.h"
+#include "core/qt/identity.h"
+#include "core/settings/environment_settings.h"
+#include "ide/actions/actions.h"
+#include "ide/app/projecthost.h"
+#include "ide/app/varnelwindow.h"
+#include "ide/help/helpview.h"
+#include "ide/projectui/configurationsdialog.h"
+#include "ide/projectui/newfiledialog.h"
+#include "ide/projectui/newprojectdialog.h"
+#include "ide/projectui/packagecommands.h"
+#include "ide/projectui/projectdependenciesdialog.h"
+#include "ide/projectui/projectitem.h"
+#include "ide/projectui/projectoptionsdialog.h"
+#include "ide/projectui/projectuiicons.h"
+#include "ide/projectui/projectwindow.h"
+#include "objformat/services/kvax_loadfile.h"
+#include "project/solutionerrors.h"
+#include "project/standardprojectsystem.h"
+#include "script/scriptsystem.h"
+
+namespace {
+
+EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
+
+}  // namespace
+
+void VarnelWindow::createProjectSystems()
+{
+    projects = std::make_unique<MSP430ProjectSystem>();
+    ProjectSystem::setInstance(projects.get());
+    // The project property external_load_file_type offers the load-file types, KVAX first.
+    QStringList loadFileTypes;
+    for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
+        loadFileTypes << QString::fromStdString(row.key);
+    builds = std::make_unique<MSP430BuildSystem>(loadFileTypes);
+    setDefaultPlacementFiles();
+    projectHost = std::make_unique<MainProjectHost>(this);
+}
+
+QWidget* VarnelWindow::createProjectWindow()
+{
+    explorer = new ProjectWindow(this);
+    return explorer;
+}
+
+ProjectWindow* VarnelWindow::projectWindow() const { return explorer; }
+
+ProjectElement* VarnelWindow::activeProjectElement() { return explorer ? explorer->activeProjectElement() : nullptr; }
+
+QString VarnelWindow::activeProject() const { return projectCombo->currentText(); }
+
+void VarnelWindow::setActiveProject(const QString& name)
+{
+    if (explorer)
+        explorer->setActiveProject(name);
+}
+
+void VarnelWindow::setBuildConfiguration(const QString& configuration)
+{
+    const QString before = configurationCombo->currentText();
+    const QStringList names = activeConfigurationNames();
+    configurationCombo->clear();
+    configurationCombo->addItems(names);
+    if (names.isEmpty())
+        return;
+    configurationCombo->setCurrentIndex(std::max(0, int(names.indexOf(configuration))));
+    const QString now = configurationCombo->currentText();
+    if (explorer)
+        explorer->activeConfigurationChanged(now);
+    if (now != before)
+        Q_EMIT buildConfigurationChanged(now);
+}
+
+void VarnelWindow::activeProjectChanged(ProjectElement* project)
+{
+    projectCombo->clear();
+    projectCombo->addItems(solutionProjectNames());
+    const QString name = project && explorer ? explorer->activeProjectName() : QString();
+    projectCombo->setCurrentIndex(projectCombo->findText(name));
+    // The configuration stays when the new project has it.
+    setBuildConfiguration(configurationCombo->currentText());
+    for (VarnelAction* a : {table->BuildBuildProject, table->BuildRebuildProject, table->BuildCleanProject,
+                            table->BuildBatchBuildProject, table->BuildBatchRebuildProject, table->BuildBatchCleanProject,
+                            table->ExportBatchBuildProject})
+        a->setMenuTextArgument(name);
+    updateGUI();
+}
+
+namespace {
+
+// One entry a name, the first nine numbered, the current one checked; one disabled line for none.
+void fillChoiceMenu(QMenu* menu, const QStringList& names, const QString& current, const QString& none,
+                    const std::function<void(int)>& chosen)
+{
+    menu->clear();
+    if (names.isEmpty()) {
+        menu->addAction(none)->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        QAction* entry = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(names.at(i)) : names.at(i));
+        entry->setCheckable(true);
+        entry->setChecked(names.at(i) == current);
+        QObject::connect(entry, &QAction::triggered, menu, [chosen, i] { chosen(i); });
+    }
+}
+
+}  // namespace
+
+QStringList VarnelWindow::solutionProjectNames() const
+{
+    return projects->root() ? projects->projectNames() : QStringList();
+}
+
+QStringList VarnelWindow::activeConfigurationNames()
+{
+    ProjectElement* project = activeProjectElement();
+    return project ? projects->configurationNames(project, false, false) : QStringList();
+}
+
+void VarnelWindow::activeProjectMenuAboutToShow()
+{
+    fillChoiceMenu(activeProjectMenu, solutionProjectNames(), projectCombo->currentText(),
+                   QStringLiteral("(No Projects)"), [this](int i) { activeProjectSelected(i); });
+}
+
+void VarnelWindow::activeConfigurationMenuAboutToShow()
+{
+    fillChoiceMenu(buildConfigurationMenu, activeConfigurationNames(), configurationCombo->currentText(),
+                   QStringLiteral("(No Configurations)"), [this](int i) { activeConfigurationSelected(i); });
+}
+
+void VarnelWindow::activeProjectSelected(int index)
+{
+    const QStringList names = solutionProjectNames();
+    if (index >= 0 && index < names.size())
+        setActiveProject(names.at(index));
+}
+
+void VarnelWindow::activeConfigurationSelected(int index)
+{
+    const QStringList names = activeConfigurationNames();
+    if (index >= 0 && index < names.size())
+        setBuildConfiguration(names.at(index));
+}
+
+bool VarnelWindow::loadSolution(const QString& path)
+{
+    if (!explorer)
+        return false;
+    if (projects->root() && !canExit(QStringLiteral("Close")))
+        return false;
+    setUpdatesEnabled(false);
+    setDebugState(1);
+    option(OptionId::openProject)->setValueText(QString());
+    const bool loaded = explorer->loadSolution(path);
+    if (loaded) {
+        setCurrentProject(path);
+        if (!explorer->activeProjectItem()) {
+            explorer->setActiveProject(QString());
+            if (ProjectItem* active = explorer->activeProjectItem())
+                active->setExpanded(true);
+        }
+    }
+    setDebugState(0);
+    setUpdatesEnabled(true);
+    updateGUI();
+    return loaded;
+}
+
+void VarnelWindow::closeSolution() { canExit(QStringLiteral("Close")); }
+
+void VarnelWindow::openLastProject()
+{
+    const QString last = option(OptionId::openProject)->valueText();
+    if (!last.isEmpty() && QFileInfo(last).isFile())
+        loadSolution(last);
+}
+
+bool VarnelWindow::saveSolution()
+{
+    if (!projects->root())
+        return true;
+    try {
+        projects->saveSolution();
+    } catch (const SolutionSaveError& e) {
+        const QString path = e.path.isEmpty() ? projects->solutionFilePath() : e.path;
+        Q_EMIT message(QStringLiteral("Can't open %1 for writing").arg(path));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot save solution"),
+                        QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing"), QMessageBox::NoButton, this);
+        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok;
+    }
+    Q_EMIT message(QStringLiteral("%1 saved").arg(QFileInfo(projects->solutionFilePath()).fileName()));
+    if (explorer)
+        explorer->updateSourceControlStatus(explorer->getTopProjectItem(), false, false);
+    return true;
+}
+
+bool VarnelWindow::solutionChangesSaved()
+{
+    if (!projects->root() || !projects->isModified())
+        return true;
+    const auto answer = QMessageBox::warning(this, QStringLiteral("Save Solution"),
+                                             QStringLiteral("Do you want to save the changes made to the current solution?"),
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape)
+        return false;
+    return answer != QMessageBox::Yes || saveSolution();
+}
+
+bool VarnelWindow::canExit(const QString& caption)
+{
+    auto refuse = [this, &caption](const char* text) {
+        QMessageBox::warning(this, caption, QString::fromLatin1(text));
+        return false;
+    };
+    if (state == 1)
+        return refuse("You cannot exit/close while build is still in progress");
+    if (state == 2 || state == 3)
+        return refuse("You cannot exit/close while debugging");
+    if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())
+        return refuse("You cannot exit/close while a script is running");
+    if (!solutionChangesSaved())
+        return false;
+    if (explorer)
+        explorer->closeSolution();
+    // Empties both combos and the project build commands' names.
+    activeProjectChanged(nullptr);
+    setDebugState(state);
+    return true;
+}
+
+void VarnelWindow::buildActiveProject() { build(7); }
+
+// ---- The explorer's dialogs
+
+void VarnelWindow::runProjectDialog(QDialog* dialog)
+{
+    const std::unique_ptr<QDialog> owned(dialog);
+    dialog->exec();
+}
+
+namespace {
+
+// The project dialogs edit the open solution: without one they say so.
+bool solutionOpen(VarnelWindow* window)
+{
+    ProjectSystem* ps = ProjectSystem::instance();
+    if (ps && ps->root())
+        return true;
+    window->statusMessage(MainWindowServices::NoteMessage, QStringLiteral("No solution is open."));
+    return false;
+}
+
+}  // namespace
+
+void VarnelWindow::buildInformationClicked()
+{
+    if (solutionOpen(this))
+        runProjectDialog(new ProjectOptionsDialog(this));
+}
+
+void VarnelWindow::configurationsClicked()
+{
+    if (!solutionOpen(this))
+        return;
+    runProjectDialog(new ProjectConfigurationsDialog(this));
+    // Added and removed configurations show in the combo.
+    setBuildConfiguration(configurationCombo->currentText());
+}
+
+void VarnelWindow::toolMacrosClicked()
+{
+    if (!solutionOpen(this))
+        return;
+    ProjectElement* project = activeProjectElement();
+    runProjectDialog(new MacroDialog(this, project ? project : projects->root()));
+}
+
+void VarnelWindow::toolBatchBuildConfigurationsClicked()
+{
+    if (solutionOpen(this))
+        runProjectDialog(new BatchBuildConfigurationsDialog(this));
+}
+
+void VarnelWindow::projectDependencies()
+{
+    if (solutionOpen(this))
+        runProjectDialog(new ProjectDependenciesDialog(this, activeProjectElement(), true));
+}
+
+void VarnelWindow::projectBuildOrder()
+{
+    if (solutionOpen(this))
+        runProjectDialog(new ProjectDependenciesDialog(this, activeProjectElement(), false));
+}
+
+void VarnelWindow::addExistingItems(ProjectItem* item)
+{
+    if (!item || !explorer)
+        return;
+    QFileDialog dialog(this, QStringLiteral("Add Existing Items"), projects->projectDirectoryOf(item->element()));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (const QString& file : dialog.selectedFiles())
+        explorer->addFileItem(item, file);
+}
+
+void VarnelWindow::addExistingFileToSelection()
+{
+    if (explorer && solutionOpen(this))
+        addExistingItems(explorer->currentItem());
+}
+
+void VarnelWindow::addExistingFileToActiveProject()
+{
+    if (explorer && solutionOpen(this))
+        addExistingItems(explorer->activeProjectItem());
+}
+
+void VarnelWindow::newFileFromTemplate(ProjectItem* item)
+{
+    auto* dialog = new NewFileDialog(this, item);
+    struct Row {
+        const char *group, *name, *description, *extension;
+    };
+    const QString assembler = QString::fromLatin1(defaultAssemblerExtension());
+    static const Row rows[] = {
+        {"C", "C File", "Creates a C source file.", "c"},
+        {"C", "Header File", "Creates a C header file.", "h"},
+        {"Assembly", "Assembly File", "Creates an assembly language source file.", nullptr},
+        {"Assembly", "Assembly File", "Creates an assembly language source file.", "asm"},
+        {"Assembly", "Assembly File", "Creates an assembly language source file.", "s"},
+        {"Assembly", "Include File", "Creates an assembly language include file.", "inc"},
+        {"Misc", "Memory Map File", "Creates a memory map file.", "xml"},
+        {"Misc", "Linker Placement File", "Creates a linker placement file.", "xml"},
+        {"Misc", "JavaScript File", "Creates a JavaScript file.", "js"},
+        {"Misc", "XML File", "Creates an XML file.", "xml"},
+    };
+    for (const Row& r : rows) {
+        // The first assembly template takes the product's own assembler extension.
+        const QString extension = r.extension ? QString::fromLatin1(r.extension) : assembler;
+        if (extension.isEmpty())
+            continue;
+        dialog->addTemplate(new NewFileTemplate(dialog, QString::fromLatin1(r.group), QString::fromLatin1(r.name),
+                                                QString::fromLatin1(r.description), extension,
+                                                projectui_icons::fileTemplate(extension)));
+    }
+    dialog->setCurrentGroup(QStringLiteral("C"));
+    runProjectDialog(dialog);
+}
+
+void VarnelWindow::newProjectFromTemplate(ProjectElement* solution, bool emptySolution)
+{
+    auto* dialog = new NewProjectDialog(this, solution);
+    const QString group = QStringLiteral("(Other Projects)");
+    dialog->addTemplate(new NewEmptySolutionTemplate(dialog, group, QStringLiteral("Empty Solution"),
+                                                     QStringLiteral("Create an empty solution containing no projects.")));
+    dialog->addTemplate(new NewProjectTemplate(dialog, group, QStringLiteral("Staging"), QStringLiteral("Staging"),
+                                               QStringLiteral("A project for copying files to a target directory."),
+                                               projectui_icons::project()));
+    dialog->addTemplate(new NewProjectTemplate(dialog, group, QStringLiteral("Combining"), QStringLiteral("Combining"),
+                                               QStringLiteral("A project for running a custom build when files have changed."),
+                                               projectui_icons::project()));
+    dialog->setCurrentPage(group, emptySolution ? QStringLiteral("Empty Solution") : QStringLiteral("Executable"));
+    runProjectDialog(dialog);
+}
+
+void VarnelWindow::newFile()
+{
+    if (explorer)
+        newFileFromTemplate(explorer->activeProjectItem());
+}
+
+void VarnelWindow::addNewFileToActiveProject() { newFile(); }
+
+void VarnelWindow::addNewFileToSelection()
+{
+    if (explorer)
+        newFileFromTemplate(explorer->currentItem());
+}
+
+void VarnelWindow::newProject() { newProjectFromTemplate(nullptr, false); }
+
+void VarnelWindow::newBlankSolution() { newProjectFromTemplate(nullptr, true); }
+
+void VarnelWindow::addNewProjectToSolution()
+{
+    if (!explorer || !solutionOpen(this))
+        return;
+    ProjectElement* selected = explorer->currentElement();
+    ProjectElement* solution = selected ? ProjectSystem::solutionOf(selected) : nullptr;
+    newProjectFromTemplate(solution ? solution : projects->root(), false);
+}
+
+// ---- Support packages
+
+void VarnelWindow::installPackage()
+{
+    PackageCommands commands(this);
+    commands.installPackage();
+}
+
+void VarnelWindow::unInstallPackage()
+{
+    PackageCommands commands(this);
+    commands.unInstallPackage();
+}
+
+void VarnelWindow::viewPackages()
+{
+    // The page is made anew each time it is asked for.
+    shownUrl.clear();
+    showURL(QStringLiteral("dynamic://packages"));
+    if (HelpView* view = existingHelpWindow())
+        focusToolWindow(view);
+}
