@@ -4,6 +4,7 @@
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/build/buildpropertiesdialog.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
@@ -172,8 +173,7 @@ void MainProjectHost::showMemory(quint32 address, quint32 size)
 
 // ---- BuildInformation
 
-void MainProjectHost::show(QWidget*, ProjectElement*, const QString&)
+void MainProjectHost::show(QWidget* parent, ProjectElement* node, const QString& configuration)
 {
-    // The build properties dialog comes with the IDE's builder.
-    main->statusMessage(MainWindowServices::NoteMessage, QStringLiteral("Build Information: not available in this version."));
+    BuildInformationDialogs().show(parent ? parent : main, node, configuration);
 }

@@ -281,6 +281,16 @@ TEST(Explorer, TheProjectCommandsRunTheExplorersDialogs)
         EXPECT_EQ(shown, QString::fromLatin1(c.dialog)) << c.command;
         EXPECT_EQ(start, starts.at(int(i))) << c.command;
     }
+    // The explorer's Build Information opens the IDE builder's dialog for the configuration.
+    QString shown;
+    guitest::whenModal([&](QWidget* w) {
+        shown = QString::fromLatin1(w->metaObject()->className());
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+    });
+    ASSERT_NE(buildInformation(), nullptr);
+    buildInformation()->show(nullptr, nullptr, QStringLiteral("Debug"));
+    EXPECT_EQ(shown, QStringLiteral("BuildPropertiesDialog"));
     // The configurations are read again afterwards; the solution stays.
     EXPECT_EQ(ProjectSystem::instance()->solutionFilePath(), example.solution());
     EXPECT_EQ(entries(registered<QComboBox>("BuildConfigurationComboBox")), (QStringList{"Debug", "Release"}));
