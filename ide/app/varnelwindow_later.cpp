@@ -67,18 +67,7 @@ void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
 void VarnelWindow::showDifferences() { notYet(this, "showDifferences"); }
 void VarnelWindow::tileHorizontally() { notYet(this, "tileHorizontally"); }
 void VarnelWindow::tileVertically() { notYet(this, "tileVertically"); }
-void VarnelWindow::toggleBuildStatusDisplay() { notYet(this, "toggleBuildStatusDisplay"); }
-void VarnelWindow::toggleCapsLockStatusDisplay() { notYet(this, "toggleCapsLockStatusDisplay"); }
-void VarnelWindow::toggleCaretPositionStatusDisplay() { notYet(this, "toggleCaretPositionStatusDisplay"); }
 void VarnelWindow::toggleCollapse() { notYet(this, "toggleCollapse"); }
-void VarnelWindow::toggleInsertOverwriteStatusDisplay() { notYet(this, "toggleInsertOverwriteStatusDisplay"); }
-void VarnelWindow::toggleNumLockStatusDisplay() { notYet(this, "toggleNumLockStatusDisplay"); }
-void VarnelWindow::toggleReadOnlyStatusDisplay() { notYet(this, "toggleReadOnlyStatusDisplay"); }
-void VarnelWindow::toggleScrollLockStatusDisplay() { notYet(this, "toggleScrollLockStatusDisplay"); }
-void VarnelWindow::toggleStatusBarFramePanes() { notYet(this, "toggleStatusBarFramePanes"); }
-void VarnelWindow::toggleStatusBarSizeGrip() { notYet(this, "toggleStatusBarSizeGrip"); }
-void VarnelWindow::toggleTargetDeviceStatusDisplay() { notYet(this, "toggleTargetDeviceStatusDisplay"); }
-void VarnelWindow::toggleTimeDisplay() { notYet(this, "toggleTimeDisplay"); }
 void VarnelWindow::undoCheckOut() { notYet(this, "undoCheckOut"); }
 void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
 void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
@@ -104,6 +93,3 @@ void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
 void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
 void VarnelWindow::showTargetLog() { notYet(this, "showTargetLog"); }
-void VarnelWindow::toggleStatusBar() { statusBar()->setVisible(table ? commands()->ToggleStatusBar->isChecked() : true); }
-void VarnelWindow::hideStatusBar() { statusBar()->hide(); }
-void VarnelWindow::showStatusBar() { statusBar()->show(); }
