@@ -231,19 +231,49 @@ bool VarnelWindow::solutionChangesSaved()
 bool VarnelWindow::canExit(const QString& caption)
 {
     auto refuse = [this, &caption](const char* text) {
-        QMessageBox::warning(this, caption, QString::fromLatin1(text));
+        QMessageBox::warning(this, caption, QString::fromLatin1(text), QMessageBox::Ok);
         return false;
     };
+    enableDisplay(false);
+    setUpdatesEnabled(false);
+    // Whatever the outcome, a cancel included, the window is live again.
+    struct Restore {
+        VarnelWindow* w;
+        ~Restore()
+        {
+            w->setUpdatesEnabled(true);
+            w->enableDisplay(true);
+            w->editorFocused();
+            w->updateGUI(nullptr);
+        }
+    } restore{this};
+
     if (state == 1)
         return refuse("You cannot exit/close while build is still in progress");
     if (state == 2 || state == 3)
         return refuse("You cannot exit/close while debugging");
     if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())
         return refuse("You cannot exit/close while a script is running");
+    // The boxes that follow must be seen.
+    setUpdatesEnabled(true);
+    if (!closeUntitledEditors())
+        return false;
     if (!solutionChangesSaved())
         return false;
+    for (Edit* e : openEditors()) {
+        if (!e->close(true))
+            return false;
+    }
+    for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(documents)) {
+        if (!w || dynamic_cast<Edit*>(w.data()))
+            continue;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!w->close())
+            return false;
+    }
     if (explorer)
         explorer->closeSolution();
+    clearCallFrames();
     // Empties both combos and the project build commands' names.
     activeProjectChanged(nullptr);
     setDebugState(state);
