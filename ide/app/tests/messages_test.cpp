@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/textlogwidget.h"
 #include "ide/frame/varnelstatusbar.h"
+#include "ide/options/treedialog.h"
 #include "ide/script/varnelscriptsystem.h"
 #include "testsupport/guitest.h"
 
@@ -291,6 +293,47 @@ TEST(Messages, TheLogsMenuShowsThePaneAndTheOutputWindow)
     for (QAction* a : menu->actions())
         EXPECT_EQ(a->isChecked(), a->text() == QStringLiteral("&Target Log")) << a->text().toStdString();
     menu->close();
+}
+
+}  // namespace
+
+namespace {
+
+// The class and the current page of the next modal dialog, which is then cancelled.
+void readDialog(QString* className, QString* page, bool* hasIcon)
+{
+    guitest::whenModal([=](QWidget* w) {
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            *className = QString::fromLatin1(d->metaObject()->className());
+            if (auto* tree = qobject_cast<TreeDialog*>(d))
+                *page = tree->pageTree()->currentPath();
+            *hasIcon = !d->windowIcon().isNull();
+            d->reject();
+        }
+    });
+}
+
+TEST(Messages, TheOptionCommandsRunTheirDialogs)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    QString className, page;
+    bool hasIcon = true;
+    readDialog(&className, &page, &hasIcon);
+    ide.commands()->EditProperties->trigger();
+    EXPECT_EQ(className, QStringLiteral("EnvironmentOptionsDialog"));
+    EXPECT_EQ(page, QStringLiteral("Text Editor/General"));
+    EXPECT_FALSE(hasIcon);
+
+    className.clear();
+    readDialog(&className, &page, &hasIcon);
+    ide.commands()->ToolOptions->trigger();
+    EXPECT_EQ(className, QStringLiteral("EnvironmentOptionsDialog"));
+
+    className.clear();
+    readDialog(&className, &page, &hasIcon);
+    ide.commands()->ToolConfigure->trigger();
+    EXPECT_EQ(className, QStringLiteral("ToolConfigureDialog"));
 }
 
 }  // namespace
