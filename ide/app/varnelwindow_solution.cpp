@@ -16,8 +16,11 @@
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
+#include "ide/actions/guiregistry.h"
 #include "ide/app/projecthost.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/watchwindow.h"
 #include "ide/help/helpview.h"
 #include "ide/projectui/configurationsdialog.h"
 #include "ide/projectui/newfiledialog.h"
@@ -273,7 +276,15 @@ bool VarnelWindow::canExit(const QString& caption)
     }
     if (explorer)
         explorer->closeSolution();
+    // The debugger's displays show nothing of the closed solution.
+    if (auto* globals = qobject_cast<GlobalsWindow*>(GuiRegistry::find(QStringLiteral("GlobalsWindow"))))
+        globals->reset();
     clearCallFrames();
+    if (auto* calls = qobject_cast<CallWindow*>(GuiRegistry::find(QStringLiteral("CallsWindow"))))
+        calls->list()->clear();
+    for (const char* name : {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"})
+        if (auto* watches = qobject_cast<WatchWindow*>(GuiRegistry::find(QString::fromLatin1(name))))
+            watches->clearAllWatches();
     // Empties both combos and the project build commands' names.
     activeProjectChanged(nullptr);
     setDebugState(state);

@@ -17,6 +17,8 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/tests/appfixture.h"
+#include "ide/debugui/watchwindow.h"
+#include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/edit.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/textlogwidget.h"
@@ -334,6 +336,52 @@ TEST(Messages, TheOptionCommandsRunTheirDialogs)
     readDialog(&className, &page, &hasIcon);
     ide.commands()->ToolConfigure->trigger();
     EXPECT_EQ(className, QStringLiteral("ToolConfigureDialog"));
+}
+
+}  // namespace
+
+namespace {
+
+void answer(QMessageBox::StandardButton button)
+{
+    guitest::whenModal([button](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            if (QAbstractButton* b = box->button(button))
+                b->click();
+    });
+}
+
+TEST(Messages, ClosingTheSolutionClosesTheDocumentsAndEmptiesTheDebuggerDisplays)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    VarnelWindow* w = ide.window();
+    Edit* edit = w->openFile(Path(ide.file(QStringLiteral("notes.txt"), "one\n")));
+    ASSERT_NE(edit, nullptr);
+    auto* watches = qobject_cast<WatchWindow*>(GuiRegistry::find(QStringLiteral("Watch1Window")));
+    ASSERT_NE(watches, nullptr);
+    watches->addWatch(QStringLiteral("count"));
+    const int empty = 1;  // the row a new watch is typed into
+    ASSERT_GT(watches->view()->topLevelItemCount(), empty);
+
+    // A changed document whose save is cancelled stops the close.
+    auto* code = dynamic_cast<CodeEdit*>(edit);
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    QTest::keyClicks(code, "x");
+    ASSERT_TRUE(edit->isModified());
+    answer(QMessageBox::Cancel);
+    EXPECT_FALSE(w->canExit(QStringLiteral("Close")));
+    EXPECT_TRUE(w->openEditors().contains(edit));
+    EXPECT_TRUE(w->updatesEnabled());
+
+    answer(QMessageBox::No);
+    EXPECT_TRUE(w->canExit(QStringLiteral("Close")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->openEditors().isEmpty());
+    EXPECT_EQ(w->activeDocumentWindow(), nullptr);
+    EXPECT_LE(watches->view()->topLevelItemCount(), empty);
+    EXPECT_TRUE(w->isVisible()) << "closing the solution keeps the window";
 }
 
 }  // namespace
