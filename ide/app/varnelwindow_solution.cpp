@@ -257,8 +257,6 @@ bool VarnelWindow::canExit(const QString& caption)
         return refuse("You cannot exit/close while debugging");
     if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())
         return refuse("You cannot exit/close while a script is running");
-    // The boxes that follow must be seen.
-    setUpdatesEnabled(true);
     if (!closeUntitledEditors())
         return false;
     if (!solutionChangesSaved())
