@@ -244,6 +244,10 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     // The IDE's script contexts (its script runs and the JavaScript console's) get the debugger's
     // objects, and what scripts echo goes to the console.
     ide.scripts->addObjectInstaller(installIdeScriptObjects);
+    ide.scripts->addObjectInstaller([w = QPointer<VarnelWindow>(window)](ESContext* context) {
+        if (w)
+            w->installScriptObjects(context);
+    });
     JavaScriptConsoleWindow::setScriptObjectInstaller(installIdeScriptObjects);
     if (auto* console = qobject_cast<JavaScriptConsoleWindow*>(GuiRegistry::find(QStringLiteral("JavaScriptConsoleWindow"))))
         BuiltinScript::setEchoSink([console = QPointer<JavaScriptConsoleWindow>(console)](const QString& line) {
@@ -279,6 +283,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
 
     window->loadGUIConfiguration();
     window->connectActions();
+    QObject::connect(EnvironmentSettings::instance(), &EnvironmentSettings::settingChanged, window,
+                     &VarnelWindow::settingChanged);
+    window->updateColorScheme();
     window->webBrowserHome();
 
     if (arguments.size() >= 2 && completeExtension(arguments.at(1)) == QLatin1String("kvp") &&

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/qt/escapedlist.h"
+#include "core/base/hexception.h"
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
@@ -27,6 +28,7 @@
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/projecthost.h"
+#include "ide/app/varnelapplication.h"
 #include "buildsystem/buildsystem.h"
 #include "project/standardprojectsystem.h"
 #include "ide/debugui/threadswindow.h"
@@ -466,12 +468,6 @@ void VarnelWindow::statusMessage(int kind, const QString& text)
 
 void VarnelWindow::clearStatus() { status->clearMessage(); }
 
-void VarnelWindow::addOutputLogWithStatus(QWidget* log, const QString& title)
-{
-    if (auto* output = qobject_cast<OutputWindow*>(GuiRegistry::find(QStringLiteral("OutputWindow"))))
-        output->addPane(title, log);
-}
-
 void VarnelWindow::clearCallFrames() { callFrameCombo->clear(); }
 
 TextLogSink* VarnelWindow::outputPane(const QString&) { return nullptr; }
@@ -542,17 +538,17 @@ void VarnelWindow::changeEvent(QEvent* e)
 
 void VarnelWindow::closeEvent(QCloseEvent* e)
 {
-    if (!closeUntitledEditors()) {
-        e->ignore();
-        return;
+    // An exit check that fails unexpectedly keeps the window, and the unsaved work, open.
+    bool mayExit = false;
+    try {
+        mayExit = canExit(QStringLiteral("Exit"));
+    } catch (const VarnelCancelException&) {
+    } catch (const HException& failure) {
+        displayError(QString::fromStdString(failure.message));
+    } catch (const std::exception& failure) {
+        displayError(QString::fromLocal8Bit(failure.what()));
     }
-    for (Edit* edit : openEditors())
-        if (edit->isModified() && edit->querySave() < 0) {
-            e->ignore();
-            return;
-        }
-    // A changed solution is not left unsaved without asking.
-    if (!solutionChangesSaved()) {
+    if (!mayExit) {
         e->ignore();
         return;
     }

@@ -30,6 +30,8 @@ class Actions;
 class BinaryEdit;
 class CodeEdit;
 class DropdownAction;
+class EnvironmentOptionsDialog;
+class ESContext;
 class FindFilesDialog;
 class FindHost;
 class FileDialog;
@@ -497,6 +499,25 @@ public Q_SLOTS:
     void windowPrevTabGroupClicked();
     void windowWindowsClicked();
 
+    // ---- Messages, logs, options and the script object (varnelwindow_messages.cpp)
+    // Adds the log as an Output pane under the title; its locate requests and messages come here.
+    void addOutputLog(QWidget* log, const QString& title);
+    // Puts the "Varnel" object into a new script context.
+    virtual void installScriptObjects(ESContext* context);
+    // Whether an error box of displayError is open.
+    bool errorBoxShown() const { return errorBoxOpen; }
+
+public Q_SLOTS:
+    void appendTargetLog(const QString& text);
+    void logWindowSelected(int id);
+    virtual void settingChanged(const QString& key);
+    void updateColorScheme();
+    void viewEnvironmentOptionsDialog(const QString& page);
+
+protected:
+    // The environment options dialog the option commands run; the caller deletes it.
+    virtual EnvironmentOptionsDialog* createEnvironmentOptionsDialog();
+
 protected:
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -603,6 +624,7 @@ private:
     QStringList searchFileMap;
     QPointer<QWidget> buildLog;
     QPointer<QWidget> targetLogPane;
+    bool errorBoxOpen = false;
 
     QPointer<VarnelTabGroup> documentGroup;
     QPointer<VarnelTabGroup> lastTabGroup;

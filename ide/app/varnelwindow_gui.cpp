@@ -168,13 +168,6 @@ void VarnelWindow::showStatusBarMenu(const QPoint& globalPos)
     delete menu;
 }
 
-void VarnelWindow::logMenuAboutToShow()
-{
-    logMenu->clear();
-    logMenu->addAction(table->BuildShowLog);
-    logMenu->addAction(table->TargetShowLog);
-}
-
 void VarnelWindow::toolbarMenuAboutToShow()
 {
     toolbarMenu->clear();
@@ -399,12 +392,6 @@ void VarnelWindow::toolDiffClicked()
     connect(comparison, &DiffDocument::message, this, &VarnelWindow::showMessage);
     connect(comparison, &DiffDocument::note, this, &VarnelWindow::showNote);
     addWindow(comparison);
-}
-
-void VarnelWindow::viewEditorProperties()
-{
-    if (auto* w = qobject_cast<QWidget*>(GuiRegistry::find(QStringLiteral("PropertiesWindow"))))
-        focusToolWindow(w);
 }
 
 void VarnelWindow::clearClipboard() { QApplication::clipboard()->clear(); }

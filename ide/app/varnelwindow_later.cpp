@@ -75,16 +75,9 @@ void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }
 void VarnelWindow::windowPrevTabGroupClicked() { notYet(this, "windowPrevTabGroupClicked"); }
 void VarnelWindow::windowWindowsClicked() { notYet(this, "windowWindowsClicked"); }
 
-// ---- Messages, the options and keyboard dialogs
+// ---- The keyboard dialog and the rest
 
-void VarnelWindow::showMessage(const QString& text) { statusMessage(PlainMessage, text); }
-void VarnelWindow::showError(const QString& text) { statusMessage(ErrorMessage, text); }
-void VarnelWindow::showWarning(const QString& text) { statusMessage(WarningMessage, text); }
-void VarnelWindow::showNote(const QString& text) { statusMessage(NoteMessage, text); }
-void VarnelWindow::displayError(const QString& text) { statusMessage(ErrorMessage, text); }
 void VarnelWindow::keyboardMapClicked() { notYet(this, "keyboardMapClicked"); }
-void VarnelWindow::toolOptionsClicked() { notYet(this, "toolOptionsClicked"); }
-void VarnelWindow::toolConfigureClicked() { notYet(this, "toolConfigureClicked"); }
 void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
 void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
 void VarnelWindow::debugModeChanged() {}
@@ -92,4 +85,3 @@ void VarnelWindow::interfaceChanged() {}
 void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
 void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
-void VarnelWindow::showTargetLog() { notYet(this, "showTargetLog"); }

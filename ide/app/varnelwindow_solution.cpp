@@ -16,8 +16,11 @@
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
+#include "ide/actions/guiregistry.h"
 #include "ide/app/projecthost.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/debugui/callwindow.h"
+#include "ide/debugui/watchwindow.h"
 #include "ide/help/helpview.h"
 #include "ide/projectui/configurationsdialog.h"
 #include "ide/projectui/newfiledialog.h"
@@ -231,19 +234,55 @@ bool VarnelWindow::solutionChangesSaved()
 bool VarnelWindow::canExit(const QString& caption)
 {
     auto refuse = [this, &caption](const char* text) {
-        QMessageBox::warning(this, caption, QString::fromLatin1(text));
+        QMessageBox::warning(this, caption, QString::fromLatin1(text), QMessageBox::Ok);
         return false;
     };
+    enableDisplay(false);
+    setUpdatesEnabled(false);
+    // Whatever the outcome, a cancel included, the window is live again.
+    struct Restore {
+        VarnelWindow* w;
+        ~Restore()
+        {
+            w->setUpdatesEnabled(true);
+            w->enableDisplay(true);
+            w->editorFocused();
+            w->updateGUI(nullptr);
+        }
+    } restore{this};
+
     if (state == 1)
         return refuse("You cannot exit/close while build is still in progress");
     if (state == 2 || state == 3)
         return refuse("You cannot exit/close while debugging");
     if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())
         return refuse("You cannot exit/close while a script is running");
+    if (!closeUntitledEditors())
+        return false;
     if (!solutionChangesSaved())
         return false;
+    for (Edit* e : openEditors()) {
+        if (!e->close(true))
+            return false;
+    }
+    for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(documents)) {
+        if (!w || dynamic_cast<Edit*>(w.data()))
+            continue;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!w->close())
+            return false;
+    }
     if (explorer)
         explorer->closeSolution();
+    // The debugger's displays show nothing of the closed solution.
+    if (auto* globals = qobject_cast<GlobalsWindow*>(GuiRegistry::find(QStringLiteral("GlobalsWindow"))))
+        globals->reset();
+    clearCallFrames();
+    if (auto* calls = qobject_cast<CallWindow*>(GuiRegistry::find(QStringLiteral("CallsWindow"))))
+        calls->list()->clear();
+    for (const char* name : {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"})
+        if (auto* watches = qobject_cast<WatchWindow*>(GuiRegistry::find(QString::fromLatin1(name))))
+            watches->clearAllWatches();
     // Empties both combos and the project build commands' names.
     activeProjectChanged(nullptr);
     setDebugState(state);

@@ -173,10 +173,7 @@ void VarnelWindow::connectActions()
             addOutputLogWithStatus(buildLog, QStringLiteral("&Build Log"));
             output->showPane(QStringLiteral("&Build Log"));
         }
-        if (!targetLogPane) {
-            targetLogPane = new BuildLog(this, "target-load-log");
-            output->addPane(QStringLiteral("&Target Log"), targetLogPane);
-        }
+        appendTargetLog(QString());
     }
 
     resolveWiring();
