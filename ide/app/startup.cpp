@@ -1,4 +1,5 @@
 #include "ide/app/startup.h"
+#include "ide/app/appoption.h"
 
 #include <QDate>
 #include <QDir>
@@ -172,7 +173,6 @@ void createDockWindows(VarnelWindow* window)
     }
 }
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "ide/app/varnelwindow.h"
+#include "ide/app/appoption.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -49,7 +50,6 @@ namespace {
 
 VarnelWindow* theWindow = nullptr;
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 }  // namespace
 

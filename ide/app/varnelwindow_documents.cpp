@@ -19,6 +19,7 @@
 #include "core/qt/fileutil.h"
 #include "ide/build/buildlog.h"
 #include "ide/app/plainascii.h"
+#include "ide/app/appoption.h"
 #include "ide/app/recentlist.h"
 #include "ide/app/sessioneditors.h"
 #include "ide/app/undowidget.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 QString fileNameOf(const Path& path) { return QFileInfo(path.nativePath()).fileName(); }
 

@@ -23,6 +23,7 @@
 #include "ide/projectui/projectwindow.h"
 #include "project/projectsystem.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/app/appoption.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/varnelstatusbar.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 // Commands enabled from the current document's answer for their number, or, without a document,
 // from a slot (and a property) of the focus chain.

@@ -15,6 +15,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/helplinks.h"
+#include "ide/app/appoption.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpsystem.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 

@@ -215,8 +215,8 @@ void VarnelWindow::settingChanged(const QString& key)
         for (QToolBar* bar : findChildren<QToolBar*>())
             bar->setIconSize(large ? QSize(32, 32) : QSize(extent, extent));
     }
-    if (key.startsWith(QStringLiteral("Environment/Status Bar")))
-        statusBar()->setVisible(EnvironmentSettings::instance()->option(OptionId::statusBar)->boolValue());
+    // The bar and its panes.
+    statusBarSettingChanged(key);
     if (key.startsWith(QStringLiteral("Environment/Full Path In Title Bar")))
         updateGUI(nullptr);
     if (key.startsWith(QStringLiteral("Environment/General/Interface Style")))

@@ -18,6 +18,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/projecthost.h"
+#include "ide/app/appoption.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/watchwindow.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/app/lockkeys.h"
+#include "ide/app/appoption.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/frame/varnelstatusbar.h"
@@ -41,7 +42,6 @@ const PaneToggle kPaneToggles[] = {
 QIcon targetIcon() { return QIcon(QStringLiteral(":/actions/targets.png")); }
 QIcon runningIcon() { return QIcon(QStringLiteral(":/actions/run.png")); }
 
-EnvironmentPropertyValue* option(OptionId id) { return EnvironmentSettings::instance()->option(id); }
 
 void invert(OptionId id) { option(id)->setValue(!option(id)->boolValue()); }
 
@@ -96,8 +96,6 @@ void VarnelWindow::buildStatusPanes()
     const bool shown = option(OptionId::statusBar)->boolValue();
     status->setVisible(shown);
     table->ToggleStatusBar->setChecked(shown);
-    connect(EnvironmentSettings::instance(), &EnvironmentSettings::settingChanged, this,
-            &VarnelWindow::statusBarSettingChanged);
     // The panes follow their options from the start, as the layout's restore would make them.
     statusBarSettingChanged(kPanesKey);
     updateLockKeys();
