@@ -119,8 +119,11 @@ void VarnelWindow::sourceControlRefresh()
 void VarnelWindow::saveForSourceControl(SourceControlItem* item, bool solutionOnly)
 {
     if (item->isFileKind()) {
-        if (Edit* editor = findEditor(item->element()->path()))
-            editor->save();
+        // The saved file may differ from the repository now: its status is asked again, so that
+        // the check-in does not take it for unchanged.
+        if (Edit* editor = findEditor(item->element()->path()); editor && editor->isModified() && editor->save() &&
+                                                                 explorer)
+            explorer->sourceControlExplorer()->updateSourceControlStatus(item, false, false);
     } else if (!solutionOnly || item->isSolutionKind()) {
         saveSolution();
     }
