@@ -142,6 +142,23 @@ std::function<void(QWidget*)> comment(const QString& text, QString* caption = nu
     };
 }
 
+// The example solution open in the IDE, with a recording provider current and logged in.
+class WithProvider : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ide.built);
+        setSourceControl(&provider);
+        explorer = ide.window()->projectWindow();
+    }
+    void TearDown() override { setSourceControl(nullptr); }
+
+    RecordingProvider provider;
+    Example example;
+    IdeFixture ide{{}, {example.solution()}};
+    ProjectWindow* explorer = nullptr;
+};
+
 TEST(SourceControlCommands, WithoutAProviderEveryCommandIsOff)
 {
     Example example;
@@ -154,14 +171,8 @@ TEST(SourceControlCommands, WithoutAProviderEveryCommandIsOff)
     EXPECT_EQ(enabledCommands(ide.commands()), QStringList());
 }
 
-TEST(SourceControlCommands, TheCommandsFollowTheItemsStatus)
+TEST_F(WithProvider, TheCommandsFollowTheItemsStatus)
 {
-    RecordingProvider provider;
-    Example example;
-    IdeFixture ide({}, {example.solution()});
-    ASSERT_TRUE(ide.built);
-    setSourceControl(&provider);
-    ProjectWindow* explorer = ide.window()->projectWindow();
     ProjectItem* file = itemOf(explorer, example.path("counter/main.s43"));
     pick(explorer, file);
 
@@ -205,19 +216,11 @@ TEST(SourceControlCommands, TheCommandsFollowTheItemsStatus)
     EXPECT_TRUE(ide.commands()->SourceControlAddToSourceControl->isEnabled());
     pick(explorer, itemOf(explorer, QString()));
     EXPECT_EQ(enabledCommands(ide.commands()), base);
-    setSourceControl(nullptr);
 }
 
-TEST(SourceControlCommands, CheckInSavesTheEditorFirstAndACancelledCommentStops)
+TEST_F(WithProvider, CheckInSavesTheEditorFirstAndACancelledCommentStops)
 {
-    RecordingProvider provider;
-    provider.loggedIn = true;
-    Example example;
-    IdeFixture ide({}, {example.solution()});
-    ASSERT_TRUE(ide.built);
-    setSourceControl(&provider);
     const QString path = example.path("counter/values.s43");
-    ProjectWindow* explorer = ide.window()->projectWindow();
     ProjectItem* file = itemOf(explorer, path);
     ASSERT_NE(file, nullptr);
     provider.statuses[file->element()] = SourceControlStatus{true, QStringLiteral("1.1"), true, true, false};
@@ -243,21 +246,12 @@ TEST(SourceControlCommands, CheckInSavesTheEditorFirstAndACancelledCommentStops)
     choose(ide.window(), ide.commands()->SourceControlCheckIn, {comment(QStringLiteral("fix"))});
     QTRY_COMPARE(provider.commands(), QStringList{QStringLiteral("checkIn ") + file->element()->path().nativePath() +
                                                   QStringLiteral(" comment=fix")});
-    setSourceControl(nullptr);
 }
 
-TEST(SourceControlCommands, CheckOutAndAddAskForACommentOnlyWhenTheOptionSays)
+TEST_F(WithProvider, CheckOutAndAddAskForACommentOnlyWhenTheOptionSays)
 {
-    RecordingProvider provider;
-    provider.loggedIn = true;
-    Example example;
-    IdeFixture ide(
-        [](EnvironmentSettings* s) { s->sourceCodeControlCommentOnAdd()->setValueText(QStringLiteral("Yes")); },
-        {example.solution()});
-    ASSERT_TRUE(ide.built);
-    setSourceControl(&provider);
+    EnvironmentSettings::instance()->sourceCodeControlCommentOnAdd()->setValueText(QStringLiteral("Yes"));
     const QString path = example.path("counter/main.s43");
-    ProjectWindow* explorer = ide.window()->projectWindow();
     ProjectItem* file = itemOf(explorer, path);
     const QString native = file->element()->path().nativePath();
     pick(explorer, file);
@@ -278,18 +272,10 @@ TEST(SourceControlCommands, CheckOutAndAddAskForACommentOnlyWhenTheOptionSays)
     QTRY_COMPARE(provider.commands().size(), 2);
     EXPECT_TRUE(question.endsWith(QStringLiteral(" is writeable.\nDo you want to overwrite it?\n"))) << question.toStdString();
     EXPECT_EQ(provider.commands().at(1), QStringLiteral("checkOut ") + native + QStringLiteral(" comment= replace=0"));
-    setSourceControl(nullptr);
 }
 
-TEST(SourceControlCommands, GetLatestOnTheSolutionReloadsOnlyWhenItMayReplaceIt)
+TEST_F(WithProvider, GetLatestOnTheSolutionReloadsOnlyWhenItMayReplaceIt)
 {
-    RecordingProvider provider;
-    provider.loggedIn = true;
-    Example example;
-    IdeFixture ide({}, {example.solution()});
-    ASSERT_TRUE(ide.built);
-    setSourceControl(&provider);
-    ProjectWindow* explorer = ide.window()->projectWindow();
     ProjectSystem* projects = ProjectSystem::instance();
     provider.statuses[projects->root()] = SourceControlStatus{true, QStringLiteral("1.1"), false, true, false};
     explorer->refreshSourceControlStatus();
@@ -310,7 +296,38 @@ TEST(SourceControlCommands, GetLatestOnTheSolutionReloadsOnlyWhenItMayReplaceIt)
     choose(ide.window(), ide.commands()->SourceControlGetLatest, {clickButton(QStringLiteral("Yes")), clickButton(QStringLiteral("No"))});
     QTRY_VERIFY(projects->root() != kept);
     EXPECT_FALSE(projects->isModified());
-    setSourceControl(nullptr);
+}
+
+TEST_F(WithProvider, ASolutionThatCannotBeSavedIsCheckedOutAndRetriedOnce)
+{
+    ProjectSystem* projects = ProjectSystem::instance();
+    provider.statuses[projects->root()] = SourceControlStatus{true, QStringLiteral("1.1"), false, false, false};
+    explorer->refreshSourceControlStatus();
+    projects->addFolder(ide.window()->activeProjectElement(), QStringLiteral("Notes"), QStringLiteral("txt"));
+    // Not even root writes over a directory.
+    ASSERT_TRUE(QFile::remove(example.solution()));
+    ASSERT_TRUE(QDir().mkdir(example.solution()));
+
+    QString caption;
+    answerInTurn({[&](QWidget* w) {
+        caption = w->windowTitle();
+        clickButton(QStringLiteral("Cancel"))(w);
+    }});
+    EXPECT_FALSE(ide.window()->saveSolution());
+    EXPECT_EQ(caption, QStringLiteral("counter.kvp read-only"));
+    EXPECT_EQ(provider.commands(), QStringList());
+
+    // Checked out, the save runs once more; failing again it ends in the plain error.
+    QString last;
+    answerInTurn({clickButton(QStringLiteral("OK")), clickButton(QStringLiteral("No")),
+                  [&](QWidget* w) {
+                      last = w->windowTitle();
+                      clickButton(QStringLiteral("Cancel"))(w);
+                  }});
+    EXPECT_FALSE(ide.window()->saveSolution());
+    EXPECT_EQ(last, QStringLiteral("Cannot save solution"));
+    EXPECT_EQ(provider.commands(), QStringList{QStringLiteral("checkOut ") + QDir::toNativeSeparators(example.solution()) +
+                                               QStringLiteral(" comment= replace=0")});
 }
 
 // CVS itself: a module holding the example, checked out; the provider made from the settings.
