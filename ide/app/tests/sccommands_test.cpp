@@ -379,13 +379,17 @@ TEST(SourceControlCommands, CvsCheckInOfAnEditedFileMakesRevisionOneTwo)
     QTest::keyClicks(editor, "; changed");
     QTest::keyClick(editor, Qt::Key_Return);
     pick(explorer, file);
-    choose(ide.window(), ide.commands()->SourceControlCheckIn, {comment(QStringLiteral("second"))});
+    // The comment goes to cvs as one argument, never through a shell.
+    const QString note = QStringLiteral("second; $(exit 1) 'q' \"r\"");
+    choose(ide.window(), ide.commands()->SourceControlCheckIn, {comment(note)});
     QTRY_VERIFY(!editor->isModified());
 
     testsupport::RunResult status;
     QTRY_VERIFY((status = cvs(work + QStringLiteral("/counter"), {"status", "main.s43"}),
                  status.out.find("Working revision:\t1.2") != std::string::npos));
     EXPECT_FALSE(file->sourceControl()->sourceControlStatus().different);
+    EXPECT_NE(cvs(work + QStringLiteral("/counter"), {"log", "-r1.2", "main.s43"}).out.find(note.toStdString()),
+              std::string::npos);
 }
 
 }  // namespace
