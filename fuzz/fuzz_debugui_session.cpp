@@ -36,14 +36,8 @@ struct Session {
         breakpoints = std::make_unique<BreakpointWindow>();
         watch = std::make_unique<WatchWindow>(nullptr, nullptr, true);
         watch->show();
-        session.debugger->setExpressionBreakpoint(nullptr, QStringLiteral("inner"), 0, false, true, 0, 0, 0, false,
-                                                  false);
-        host.startSession();
-        host.resumed();
-        session.debugger->goFrom(session.symbol(QStringLiteral("start")), 0);
-        if (!session.pollUntilReported())
+        if (!debuguitest::stopInInner(session, host))
             std::abort();
-        host.stopped();
     }
 
     std::unique_ptr<guitest::SettingsFile> settings;

@@ -39,14 +39,8 @@ struct Session {
         window = std::make_unique<ThreadsWindow>();
         window->setRunLimit(100);
         window->show();
-        session.debugger->setExpressionBreakpoint(nullptr, QStringLiteral("idle"), 0, false, true, 0, 0, 0, false,
-                                                  false);
-        host.startSession();
-        host.resumed();
-        session.debugger->goFrom(session.symbol(QStringLiteral("start")), 0);
-        if (!session.pollUntilReported())
+        if (!debuguitest::stopIn(session, host, QStringLiteral("idle")))
             std::abort();
-        host.stopped();
     }
 
     std::unique_ptr<guitest::SettingsFile> settings;

@@ -181,19 +181,24 @@ public:
     QStringList located;
 };
 
-// Starts the host's session and runs the program from `start` to a stop in `inner`, as the shots
-// of the session windows need it; false when it did not stop there.
+// Starts the host's session and runs the program from `start` to a stop in the function, as the
+// shots and fuzz targets of the session windows need it; false when it did not stop there.
 template <class Session>
-bool stopInInner(Session& session, DebugHostDouble& host)
+bool stopIn(Session& session, DebugHostDouble& host, const QString& function)
 {
-    session.debugger->setExpressionBreakpoint(nullptr, QStringLiteral("inner"), 0, false, true, 0, 0, 0, false,
-                                              false);
+    session.debugger->setExpressionBreakpoint(nullptr, function, 0, false, true, 0, 0, 0, false, false);
     host.startSession();
     host.resumed();
     session.debugger->goFrom(session.symbol(QStringLiteral("start")), 0);
     const bool stopped = session.pollUntilReported();
     host.stopped();
     return stopped;
+}
+
+template <class Session>
+bool stopInInner(Session& session, DebugHostDouble& host)
+{
+    return stopIn(session, host, QStringLiteral("inner"));
 }
 
 }  // namespace debuguitest

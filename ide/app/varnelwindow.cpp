@@ -348,39 +348,6 @@ void VarnelWindow::buildMenusAndCombos()
     redoButton->setEnabled(false);
 }
 
-void VarnelWindow::buildStatusPanes()
-{
-    auto pane = [this](const QString& text, int width, Qt::Alignment align) {
-        auto* l = new QLabel(text, status);
-        l->setAlignment(align | Qt::AlignVCenter);
-        if (width > 0)
-            l->setFixedWidth(width);
-        status->addPermanentWidget(l, 0);
-        panes << l;
-        return l;
-    };
-    pane(QString(), 0, Qt::AlignLeft);                     // debug state
-    pane(QString(), 0, Qt::AlignLeft);                     // target
-    pane(QStringLiteral("0 errors, 0 warnings, 0 notes"), 0, Qt::AlignLeft);  // build counts
-    QLabel* ovr = pane(QStringLiteral("OVR"), 30, Qt::AlignHCenter);
-    QLabel* read = pane(QStringLiteral("READ"), 35, Qt::AlignHCenter);
-    pane(QString(), 100, Qt::AlignLeft);                   // document
-    pane(QStringLiteral("CAP"), 30, Qt::AlignHCenter);
-    pane(QStringLiteral("NUM"), 30, Qt::AlignHCenter);
-    pane(QStringLiteral("SCR"), 30, Qt::AlignHCenter);
-    pane(QStringLiteral("00:00"), 40, Qt::AlignHCenter);
-    for (QLabel* l : {ovr, read}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, palette().color(QPalette::Mid));
-        l->setPalette(p);
-    }
-    const bool shown = option(OptionId::statusBar)->boolValue();
-    status->setVisible(shown);
-    table->ToggleStatusBar->setChecked(shown);
-}
-
-QLabel* VarnelWindow::statusPane(int index) const { return index >= 0 && index < panes.size() ? panes[index] : nullptr; }
-
 // ---- Docking (the layouts and workspaces themselves come with the layout commands)
 
 VarnelDockSite* VarnelWindow::dockSite(int index) { return index >= 0 && index < 7 ? sites[index] : nullptr; }
@@ -616,6 +583,8 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
                 }
         updateGUI(w);
     }
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        updateLockKeys();
     // Every event of the application passes here: nothing more to do for the rest.
     return false;
 }

@@ -227,6 +227,11 @@ public:
     int debugState() const { return state; }
     virtual void setDebugState(int newState);
     void enableDisplay(bool on) { displayEnabled = on; }
+    // The status bar's permanent panes, left to right.
+    enum StatusPaneIndex {
+        TargetPane, CycleCounterPane, BuildPane, InsertPane, ReadOnlyPane, CaretPane,
+        CapsLockPane, NumLockPane, ScrollLockPane, ClockPane
+    };
     QLabel* statusPane(int index) const;
     // The print command on a given printer (null: one of its own); whether something was printed.
     bool printTo(QPrinter* printer);
@@ -510,6 +515,12 @@ private:
     void buildCentralArea();
     void buildMenusAndCombos();
     void buildStatusPanes();
+    void statusBarSettingChanged(const QString& key);
+    void statusBarTick();
+    void updateLockKeys();
+    void setCaretText(const QString& text);
+    // Only when it differs, so that a pane is not repainted for nothing.
+    static void setTextColour(QLabel* label, const QColor& colour);
     void createInsertMacros();
     void resolveWiring();
     void linkPanes();
@@ -575,6 +586,9 @@ private:
     QComboBox* callFrameCombo = nullptr;
     QComboBox* disassemblyCombo = nullptr;
     QList<QLabel*> panes;
+    QTimer* statusTimer = nullptr;
+    QDate clockDate;          // the day the clock's tool tip names
+    bool targetBlink = false;  // the target pane shows the running icon
 
     HelpSystem* help = nullptr;
     QPointer<HelpView> helpView;

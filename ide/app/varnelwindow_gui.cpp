@@ -113,15 +113,6 @@ const std::pair<ActionId, const char*> kFocusCommands[] = {
     {ActionId::CompareSwapFiles, "swapFiles()"},
 };
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    if (!label || label->palette().color(QPalette::WindowText) == colour)
-        return;
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-
 }  // namespace
 
 // ---- The layout file
@@ -211,7 +202,6 @@ void VarnelWindow::updateGUI(QWidget* focus)
     if (!document && !inBrowser)
         document = activeCodeEdit(true);
 
-    QLabel* documentPane = statusPane(5);
     QLabel* readPane = statusPane(4);
     const QColor normal = palette().color(QPalette::WindowText);
     const QColor dimmed = palette().color(QPalette::Mid);
@@ -225,7 +215,7 @@ void VarnelWindow::updateGUI(QWidget* focus)
         }
         if (document->isModified())
             name += QStringLiteral(" *");
-        documentPane->setText(QStringLiteral("  ") + document->positionText() + QLatin1Char(' '));
+        setCaretText(QStringLiteral("  ") + document->positionText() + QLatin1Char(' '));
         setTextColour(readPane, document->isReadOnly() ? normal : dimmed);
     } else {
         for (QWidget* w = focus; w && w != this; w = w->parentWidget())
@@ -233,7 +223,7 @@ void VarnelWindow::updateGUI(QWidget* focus)
                 name = w->windowTitle();
                 break;
             }
-        documentPane->clear();
+        setCaretText(QString());
         setTextColour(readPane, dimmed);
     }
 
@@ -311,14 +301,13 @@ void VarnelWindow::updateEditInfo() { updateEditInfo(dynamic_cast<Edit*>(sender(
 
 void VarnelWindow::updateEditInfo(Edit* edit)
 {
-    QLabel* documentPane = statusPane(5);
     if (!edit) {
-        documentPane->clear();
+        setCaretText(QString());
         return;
     }
     if (dynamic_cast<QWidget*>(edit) != activeDocumentWindow())
         return;
-    documentPane->setText(QStringLiteral("  ") + edit->positionText() + QLatin1Char(' '));
+    setCaretText(QStringLiteral("  ") + edit->positionText() + QLatin1Char(' '));
     if (CodeEdit* code = activeCodeEdit(true)) {
         setTextColour(statusPane(3), CodeEdit::isOverwrite() ? palette().color(QPalette::WindowText)
                                                              : palette().color(QPalette::Mid));

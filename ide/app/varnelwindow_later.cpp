@@ -59,18 +59,7 @@ void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup
 void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
 void VarnelWindow::tileHorizontally() { notYet(this, "tileHorizontally"); }
 void VarnelWindow::tileVertically() { notYet(this, "tileVertically"); }
-void VarnelWindow::toggleBuildStatusDisplay() { notYet(this, "toggleBuildStatusDisplay"); }
-void VarnelWindow::toggleCapsLockStatusDisplay() { notYet(this, "toggleCapsLockStatusDisplay"); }
-void VarnelWindow::toggleCaretPositionStatusDisplay() { notYet(this, "toggleCaretPositionStatusDisplay"); }
 void VarnelWindow::toggleCollapse() { notYet(this, "toggleCollapse"); }
-void VarnelWindow::toggleInsertOverwriteStatusDisplay() { notYet(this, "toggleInsertOverwriteStatusDisplay"); }
-void VarnelWindow::toggleNumLockStatusDisplay() { notYet(this, "toggleNumLockStatusDisplay"); }
-void VarnelWindow::toggleReadOnlyStatusDisplay() { notYet(this, "toggleReadOnlyStatusDisplay"); }
-void VarnelWindow::toggleScrollLockStatusDisplay() { notYet(this, "toggleScrollLockStatusDisplay"); }
-void VarnelWindow::toggleStatusBarFramePanes() { notYet(this, "toggleStatusBarFramePanes"); }
-void VarnelWindow::toggleStatusBarSizeGrip() { notYet(this, "toggleStatusBarSizeGrip"); }
-void VarnelWindow::toggleTargetDeviceStatusDisplay() { notYet(this, "toggleTargetDeviceStatusDisplay"); }
-void VarnelWindow::toggleTimeDisplay() { notYet(this, "toggleTimeDisplay"); }
 void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
 void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
 void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }
@@ -95,6 +84,3 @@ void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
 void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
 void VarnelWindow::showTargetLog() { notYet(this, "showTargetLog"); }
-void VarnelWindow::toggleStatusBar() { statusBar()->setVisible(table ? commands()->ToggleStatusBar->isChecked() : true); }
-void VarnelWindow::hideStatusBar() { statusBar()->hide(); }
-void VarnelWindow::showStatusBar() { statusBar()->show(); }

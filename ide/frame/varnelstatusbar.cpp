@@ -42,6 +42,8 @@ VarnelStatusBar::VarnelStatusBar(QWidget* parent, const char* name) : QStatusBar
     connect(this, &QStatusBar::messageChanged, this, &VarnelStatusBar::newText);
 }
 
+QDateTime VarnelStatusBar::now() { return ::now(); }
+
 void VarnelStatusBar::setClock(std::function<QDateTime()> clock) { clockNow = std::move(clock); }
 
 void VarnelStatusBar::post(Kind k, const QString& message)

@@ -19,6 +19,7 @@ public:
     QString messageText() const { return text; }
     // The clock the time-out is measured by (the wall clock unless a test sets one); null restores it.
     static void setClock(std::function<QDateTime()> clock);
+    static QDateTime now();
 
 public Q_SLOTS:
     void error(const QString& text);

@@ -1,7 +1,7 @@
 // Pictures of the IDE as start-up builds it, the example solution in its explorer, for ./dev shots:
 // the main window with a document and with a source opened from the explorer, the undo drop-down,
 // the help browser, the question about a file that is not plain ASCII, the print preview, the
-// recent-files menu and a register window.
+// recent-files menu, a register window and the status bar with all its panes.
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,7 +13,10 @@
 #include <memory>
 
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/app/lockkeys.h"
 #include "ide/app/tests/appfixture.h"
+#include "core/settings/environment_settings.h"
+#include "ide/options/smallwidgets.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/frame/varnelstyle.h"
 #include "ide/help/helpview.h"
@@ -228,6 +231,27 @@ KV_SHOT(registersWindow, "app-registers-window")
     openSource(ide);
     ide.commands()->ShowRegister1Window->trigger();
     return ide.window();
+}
+
+// The status bar with every pane on, as a stopped debug session over a built program leaves it, Caps
+// Lock on; the panes' texts are what the target, build and cycle-counter commands write.
+KV_SHOT(statusBarAllPanes, "app-status-bar-all-panes")
+{
+    IdeFixture& ide = freshIde();
+    openSource(ide);
+    lockkeys::setReader([] { return std::optional<unsigned>(lockkeys::CapsLock); });
+    for (OptionId id : {OptionId::generalStatusBarShowCapsLock, OptionId::generalStatusBarShowNumLock,
+                        OptionId::generalStatusBarShowScrollLock, OptionId::generalStatusBarShowTime})
+        EnvironmentSettings::instance()->option(id)->setValue(true);
+    VarnelWindow* window = ide.window();
+    auto pane = [window](int index) { return static_cast<TextIconLabel*>(window->statusPane(index)); };
+    pane(VarnelWindow::TargetPane)->setText(0, QStringLiteral("MSP430 Simulator "));
+    pane(VarnelWindow::CycleCounterPane)->setText(0, QStringLiteral("1,024 cycles "));
+    pane(VarnelWindow::CycleCounterPane)->show();
+    pane(VarnelWindow::BuildPane)->setText(0, QStringLiteral(" Built OK "));
+    QTest::keyClick(window, Qt::Key_Shift);
+    window->statusMessage(MainWindowServices::NoteMessage, QStringLiteral("Stopped at breakpoint"));
+    return window;
 }
 
 KV_SHOTS_MAIN()
