@@ -46,10 +46,10 @@ int MainProjectHost::debugState() const { return main->debugState(); }
 
 void MainProjectHost::refreshDebugState() { main->updateGUI(); }
 
-// The debug and source-control commands keep their state until their own work lands.
+// The debug commands keep their state until their own work lands.
 void MainProjectHost::updateDebugActions() {}
 
-void MainProjectHost::updateSourceControlActions() {}
+void MainProjectHost::updateSourceControlActions() { main->updateSCActions(); }
 
 void MainProjectHost::invalidateSourceControlStatus()
 {

@@ -21,6 +21,7 @@
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/messagelog.h"
+#include "ide/app/schost.h"
 #include "ide/app/sourcehost.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
@@ -52,6 +53,7 @@
 #include "ide/help/core/helplocations.h"
 #include "ide/help/helpsystem.h"
 #include "ide/scc/scshowstatuswindow.h"
+#include "ide/scc/sourcecontrolfactory.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
 #include "targets/builtinscript.h"
@@ -181,6 +183,9 @@ Ide::Ide() = default;
 Ide::~Ide()
 {
     hosts.reset();
+    // The provider is registered with the window's sessions: it goes first.
+    if (window)
+        destroySourceControlInterface(window->sessions());
     delete window.data();
 }
 
@@ -280,6 +285,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     GuiRegistry::registerObject(targets, QStringLiteral("TargetsWindow"));
 
     ide.hosts = std::make_unique<IdeHosts>(window);
+    startSourceControl(window);
 
     window->loadGUIConfiguration();
     window->connectActions();

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 #include "core/qt/path.h"
 #include "ide/actions/commandconnector.h"
 #include "ide/app/guibuilder.h"
@@ -27,6 +29,7 @@
 #include "project/filetypes/filetype.h"
 
 class Actions;
+class SourceControlItem;
 class BinaryEdit;
 class CodeEdit;
 class DropdownAction;
@@ -409,6 +412,8 @@ public Q_SLOTS:
     void toggleStatusBar();
     void hideStatusBar();
     void showStatusBar();
+    // The Source Control menu's states from the explorer's current item and the provider.
+    void updateSCActions();
 
     // ---- Commands of the build, debug, source-control, layout and solution work that follows;
     // until it lands they only say so on the status bar (varnelwindow_later.cpp).
@@ -542,6 +547,17 @@ private:
     void linkPanes();
     bool invokeRow(ActionId command, bool hasArgument, bool on);
     void updateNavigationActions();
+    // ---- source control (varnelwindow_scc.cpp)
+    SourceControlItem* currentSourceControlItem() const;
+    // What follows a successful operation: the explorer, the status window and the commands.
+    void sourceControlRefresh();
+    // Saves what goes to the repository: a file item's open editor, else the solution (unless
+    // solutionOnly is set and the item is not the solution's).
+    void saveForSourceControl(SourceControlItem* item, bool solutionOnly);
+    void reloadAfterSourceControl(SourceControlItem* item);
+    // When the solution file could not be saved: nothing (nullopt) unless it is under source
+    // control; else whether it was checked out and then saved.
+    std::optional<bool> checkOutSolutionToSave(const QString& path);
     void updateHistoryDisplay();
     void showHelpPage(const QString& url, bool addToHistory);
     bool showSourcePosition(const SourcePosition& position, bool centre);
@@ -607,6 +623,7 @@ private:
 
     int workspaceMode = 1;
     int state = 0;
+    int solutionSaveRetry = 0;
     FileDialog* fileDialog = nullptr;
     std::unique_ptr<MainFindHost> finds;
     std::unique_ptr<MainTargetHost> targets;

@@ -287,6 +287,7 @@ void VarnelWindow::updateGUI(QWidget* focus)
     CodeEdit* active = activeCodeEdit(false);
     undoButton->setEnabled(active && active->canUndo());
     redoButton->setEnabled(active && active->canRedo());
+    updateSCActions();
 }
 
 void VarnelWindow::updateEditInfo() { updateEditInfo(dynamic_cast<Edit*>(sender())); }

@@ -1,6 +1,6 @@
-// Commands whose work comes with the build, debug, source-control, layout and solution commands
+// Commands whose work comes with the build, debug, layout and solution commands
 // and the keyboard and options dialogs. Until it lands each says on the status bar that it is not
-// there yet, and the commands of the debugger and source control stay where their state leaves them.
+// there yet, and the commands of the debugger stay where their state leaves them.
 #include <QStatusBar>
 
 #include "ide/actions/actions.h"
@@ -16,13 +16,10 @@ void notYet(VarnelWindow* window, const char* what)
 
 }  // namespace
 
-void VarnelWindow::addToSourceControl() { notYet(this, "addToSourceControl"); }
 void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
 void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
 void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
 void VarnelWindow::cascade() { notYet(this, "cascade"); }
-void VarnelWindow::checkInTo() { notYet(this, "checkInTo"); }
-void VarnelWindow::checkOut() { notYet(this, "checkOut"); }
 void VarnelWindow::customize() { notYet(this, "customize"); }
 void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
 void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelectedClicked"); }
@@ -57,18 +54,12 @@ void VarnelWindow::dockTopLeft() { notYet(this, "dockTopLeft"); }
 void VarnelWindow::dockTopRight() { notYet(this, "dockTopRight"); }
 void VarnelWindow::downloadPackages() { notYet(this, "downloadPackages"); }
 void VarnelWindow::fileOpenSolutionClicked() { notYet(this, "fileOpenSolutionClicked"); }
-void VarnelWindow::getLatest() { notYet(this, "getLatest"); }
 void VarnelWindow::locateToAddress() { notYet(this, "locateToAddress"); }
 void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup"); }
-void VarnelWindow::openSourceCodeControlSystem() { notYet(this, "openSourceCodeControlSystem"); }
-void VarnelWindow::refreshSourceControlStatus() { notYet(this, "refreshSourceControlStatus"); }
-void VarnelWindow::removeFromSourceControl() { notYet(this, "removeFromSourceControl"); }
 void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
-void VarnelWindow::showDifferences() { notYet(this, "showDifferences"); }
 void VarnelWindow::tileHorizontally() { notYet(this, "tileHorizontally"); }
 void VarnelWindow::tileVertically() { notYet(this, "tileVertically"); }
 void VarnelWindow::toggleCollapse() { notYet(this, "toggleCollapse"); }
-void VarnelWindow::undoCheckOut() { notYet(this, "undoCheckOut"); }
 void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
 void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
 void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }

@@ -203,6 +203,8 @@ bool VarnelWindow::saveSolution()
         projects->saveSolution();
     } catch (const SolutionSaveError& e) {
         const QString path = e.path.isEmpty() ? projects->solutionFilePath() : e.path;
+        if (const std::optional<bool> checkedOut = checkOutSolutionToSave(path))
+            return *checkedOut;
         Q_EMIT message(QStringLiteral("Can't open %1 for writing").arg(path));
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot save solution"),
                         QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing"), QMessageBox::NoButton, this);
