@@ -20,7 +20,7 @@
 #include "bench_timing.h"
 #include "ide/actions/actions.h"
 #include "ide/app/guibuilder.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "testsupport/guiapp.h"
 

@@ -14,7 +14,7 @@
 
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/app/lockkeys.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "core/settings/environment_settings.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/editors/codeedit/codeedit.h"

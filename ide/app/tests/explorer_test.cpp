@@ -17,7 +17,7 @@
 #include "debugger/debuggerhost.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/script/varnelscriptsystem.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/debugui/variableview.h"

@@ -11,7 +11,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/app/guibuilder.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "testsupport/guitest.h"
 
 namespace {

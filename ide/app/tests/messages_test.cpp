@@ -16,7 +16,7 @@
 #include "core/base/hexception.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/edit.h"

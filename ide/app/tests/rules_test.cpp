@@ -9,7 +9,7 @@
 #include "ide/app/recentlist.h"
 #include "ide/app/sourcehistory.h"
 #include "ide/app/startup.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "testsupport/guitest.h"
 
 namespace {

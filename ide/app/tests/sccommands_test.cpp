@@ -12,7 +12,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/actions/varnelaction.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectwindow.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "ide/actions/guiregistry.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/threadswindow.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/javascriptconsole.h"

@@ -13,7 +13,7 @@
 
 #include "ide/projectui/projectwindow.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/breakpointitems.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/memorywindow.h"

@@ -13,7 +13,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/app/lockkeys.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/options/smallwidgets.h"
 #include "testsupport/guitest.h"

@@ -40,7 +40,7 @@
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectwindow.h"
 #include "project/projectsystem.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "ide/app/undowidget.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/frame/varnelstatusbar.h"

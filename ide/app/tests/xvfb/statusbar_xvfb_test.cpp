@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ide/app/lockkeys.h"
-#include "ide/app/tests/appfixture.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xdotool.h"
 
