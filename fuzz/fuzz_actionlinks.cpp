@@ -15,6 +15,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "core/settings/environment_settings.h"
 #include "fuzz_quiet.h"
 #include "fuzz_workdir.h"
@@ -43,12 +44,7 @@ void touch(const QString& path)
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_actionlinks";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_actionlinks");
         auto* made = new World;
         const QString root = QString::fromStdString(fuzzwork::directory());
         QDir(root).mkpath(QStringLiteral("kelvane/html/sub"));

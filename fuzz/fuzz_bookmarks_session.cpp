@@ -11,6 +11,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "core/settings/environment_settings.h"
 #include "fuzz_quiet.h"
 #include "fuzz_workdir.h"
@@ -32,12 +33,7 @@ struct World {
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_bookmarks_session";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_bookmarks_session");
         auto* made = new World;
         std::string text;
         for (int i = 1; i <= 40; ++i)

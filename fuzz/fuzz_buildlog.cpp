@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "fuzz_quiet.h"
 #include "ide/build/build_limits.h"
 #include "ide/build/buildlog.h"
@@ -20,12 +21,7 @@ namespace {
 QApplication* application()
 {
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_buildlog";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
+        return startOffscreenApplication("fuzz_buildlog");
     }();
     return app;
 }

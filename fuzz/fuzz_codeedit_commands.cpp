@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "core/settings/environment_settings.h"
 #include "fuzz_quiet.h"
 #include "fuzz_workdir.h"
@@ -51,12 +52,7 @@ struct World {
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_codeedit_commands";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_codeedit_commands");
         auto* made = new World;
         // The find options change at every search: their store lives in memory where there is one.
         const bool shm = ::access("/dev/shm", W_OK) == 0;

@@ -14,6 +14,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "fuzz_quiet.h"
 #include "fuzz_workdir.h"
 #include "ide/actions/guiregistry.h"
@@ -40,12 +41,7 @@ struct World {
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_layoutfile";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_layoutfile");
         auto* made = new World;
         for (const char* action : {"FileOpen", "EditCopy", "EditUndo", "A"}) {
             auto* a = new VarnelAction(QString::fromLatin1(action), QString::fromLatin1(action), QKeySequence(),

@@ -12,6 +12,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "buildsystem/msp430buildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "fuzz_quiet.h"
@@ -40,12 +41,7 @@ struct World {
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_project_template";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_project_template");
         auto* made = new World;
         made->projects = std::make_unique<MSP430ProjectSystem>();
         ProjectSystem::setInstance(made->projects.get());

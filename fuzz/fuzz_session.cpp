@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "core/settings/environment_settings.h"
 #include "fuzz_quiet.h"
 #include "fuzz_workdir.h"
@@ -49,12 +50,7 @@ struct World {
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_session";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_session");
         auto* made = new World;
         const std::string& root = fuzzwork::directoryWith({{"main.c", "int main(void)\n{\n    return 0;\n}\n"},
                                                            {"page.htm", "<html><body>page</body></html>\n"},

@@ -15,6 +15,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "fuzz_quiet.h"
 #include "ide/frame/panes/targetioserverwindow.h"
 #include "ide/frame/panes/terminalemulator.h"
@@ -49,12 +50,7 @@ struct World {
 World& world()
 {
     static World* w = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_terminal";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_terminal");
         auto* made = new World;
         made->serial = std::make_unique<TerminalWidget>();
         made->debug = std::make_unique<TargetIOServerTerminal>();

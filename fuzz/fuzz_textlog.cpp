@@ -14,6 +14,7 @@
 
 #include <stdlib.h>
 
+#include "fuzz/fuzz_guiapp.h"
 #include "fuzz_quiet.h"
 #include "ide/frame/textlogtext.h"
 #include "ide/frame/textlogwidget.h"
@@ -62,12 +63,7 @@ struct Model {
 TextLogWidget& log()
 {
     static TextLogWidget* widget = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        silenceQtMessages();
-        static int argc = 1;
-        static char name[] = "fuzz_textlog";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        startOffscreenApplication("fuzz_textlog");
         auto* w = new TextLogWidget;
         w->resize(240, 120);
         w->show();
