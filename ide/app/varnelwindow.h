@@ -33,6 +33,7 @@ class SourceControlItem;
 class BinaryEdit;
 class CodeEdit;
 class DropdownAction;
+struct DebugFrame;
 class EnvironmentOptionsDialog;
 class ESContext;
 class FindFilesDialog;
@@ -238,6 +239,32 @@ public:
     // The print command on a given printer (null: one of its own); whether something was printed.
     bool printTo(QPrinter* printer);
 
+    // ---- The product layer: targets, download and the debug session. The base window has no
+    // target: it connects nothing, starts nothing and lets every build go.
+    // Whether a build may start; during a debug session the product layer may offer to stop it.
+    virtual bool confirmStopDebugging() { return true; }
+    // Extra text for the end-of-build message of a project.
+    virtual QString buildSummary(ProjectElement*) { return {}; }
+    // Starts debugging the project (reset and download as asked); whether it started.
+    virtual bool startDebugging(ProjectElement*, bool /*reset*/, bool /*download*/) { return false; }
+    // Runs the project without the debugger; verifies the target against the built program.
+    virtual bool executeProject(ProjectElement*) { return false; }
+    virtual bool verifyProject(ProjectElement*) { return false; }
+
+    // ---- Layout, debug state and documents shared by the build and debug commands
+    // Workspace 1 Editing, 2 Debug, 4 Full Screen; nothing when it is the current one.
+    void switchWorkspace(int mode);
+    // The end of a debug session: the layout goes back to where the session found it.
+    void endDebugSession();
+    // Once, after the solution of the command line is open.
+    void restoreLayout();
+    // Removes the execution line of every code editor.
+    void clearExecutionMarkers();
+    // Shows the call frame's position in the debug mode's view (source, interleaved, disassembly).
+    void locateEditor(DebugFrame* frame);
+    // The document window that has or last had the focus; with fallback, the main group's page.
+    QWidget* activeWindow(bool fallback);
+
     // Menus built from the layout file for a context menu; shortcuts removed.
     QMenu* menuFromDefinition(const QString& name, QWidget* parent);
 
@@ -404,6 +431,9 @@ public Q_SLOTS:
     void setDebugSearchPath(const QStringList& paths) { searchPath = paths; }
     void setDebugSearchFileMap(const QStringList& map) { searchFileMap = map; }
     void showBuildLog();
+    void setBuildErrorCounts(int errors, int warnings, int notes);
+    void selectCallFrame(int index);
+    void saveSettings();
     void showTargetLog();
     void debugModeChanged();
     void interfaceChanged();
@@ -451,7 +481,7 @@ public Q_SLOTS:
     void debugStepIntoClicked();
     void debugStepOutClicked();
     void debugStepOverClicked();
-    void debugStopClicked();
+    virtual void debugStopClicked();
     void debugToggleModeClicked();
     void debugVerifyActiveClicked();
     void debugVerifySelectedClicked();

@@ -76,3 +76,14 @@ void VarnelWindow::interfaceChanged() {}
 void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
 void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
+
+// ---- Shared operations, until the layout, debug and document work gives them their whole form
+void VarnelWindow::switchWorkspace(int mode) { workspaceMode = mode; }
+void VarnelWindow::endDebugSession() { switchWorkspace(1); }
+void VarnelWindow::restoreLayout() {}
+void VarnelWindow::clearExecutionMarkers() {}
+void VarnelWindow::locateEditor(DebugFrame*) {}
+QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
+void VarnelWindow::setBuildErrorCounts(int, int, int) {}
+void VarnelWindow::selectCallFrame(int) {}
+void VarnelWindow::saveSettings() {}
