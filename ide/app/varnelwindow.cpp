@@ -242,6 +242,7 @@ void VarnelWindow::buildMenusAndCombos()
     recentFiles = namedMenu("RecentFilesMenu", QStringLiteral("Recent F&iles"));
     connect(recentFiles, &QMenu::aboutToShow, this, &VarnelWindow::recentFilesMenuAboutToShow);
     recentProjects = namedMenu("RecentProjectsMenu", QStringLiteral("Recent Pro&jects"));
+    connect(recentProjects, &QMenu::aboutToShow, this, &VarnelWindow::recentProjectsMenuAboutToShow);
     auto* openAs = new VarnelPopupMenu(this);
     openAs->addAction(table->FileOpenAsText);
     openAs->addAction(table->FileOpenAsBinary);

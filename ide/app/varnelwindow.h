@@ -83,8 +83,8 @@ class VarnelWindow : public QMainWindow,
     Q_OBJECT
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
-    Q_PROPERTY(QString fileDialogInitialDirectory MEMBER fileDialogInitialDirectory)
-    Q_PROPERTY(QString fileDialogDefaultFilter MEMBER fileDialogDefaultFilter)
+    Q_PROPERTY(QString fileDialogInitialDirectory READ dialogInitialDirectory WRITE setDialogInitialDirectory)
+    Q_PROPERTY(QString fileDialogDefaultFilter READ dialogDefaultFilter WRITE setDialogDefaultFilter)
     Q_PROPERTY(QStringList debugSearchPath READ debugSearchPath WRITE setDebugSearchPath)
     Q_PROPERTY(QStringList debugSearchFileMap READ debugSearchFileMap WRITE setDebugSearchFileMap)
 
@@ -330,6 +330,11 @@ public Q_SLOTS:
     void closeSolution();
     void openLastProject();
     bool saveSolution();
+    // Writes the open solution's session file, offering Retry, Ignore (false) and Cancel (throws
+    // VarnelCancelException) while it cannot; true when written or when no solution is open.
+    bool saveSession();
+    void recentProjectsMenuAboutToShow();
+    void recentProjectSelected(int index);
     // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
     // when the user cancels saving the solution; otherwise closes the solution and answers true.
     bool canExit(const QString& caption);
@@ -430,6 +435,11 @@ public Q_SLOTS:
     void setActiveProject(const QString& name);
     void setDebugSearchPath(const QStringList& paths) { searchPath = paths; }
     void setDebugSearchFileMap(const QStringList& map) { searchFileMap = map; }
+    // The file dialog's start directory and the description of its chosen filter, kept in the session.
+    QString dialogInitialDirectory() const { return fileDialogInitialDirectory; }
+    void setDialogInitialDirectory(const QString& directory);
+    QString dialogDefaultFilter() const;
+    void setDialogDefaultFilter(const QString& description);
     void showBuildLog();
     void setBuildErrorCounts(int errors, int warnings, int notes);
     void selectCallFrame(int index);
@@ -607,6 +617,11 @@ private:
     void newFileFromTemplate(ProjectItem* item);
     void newProjectFromTemplate(ProjectElement* solution, bool emptySolution);
     void addExistingItems(ProjectItem* item);
+    // Restores the session file, if there is one; one that cannot be restored is reported, and the
+    // solution stays open.
+    void restoreSession(const QString& sessionPath);
+    // canExit("Close"), a cancel in it counted as a refusal.
+    bool closeChecksAgree();
     // Runs a project dialog modally; its result is not used.
     void runProjectDialog(QDialog* dialog);
 
@@ -666,7 +681,8 @@ private:
     QPointer<ProjectWindow> explorer;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
-    QString fileDialogDefaultFilter;
+    QString wantedConfiguration;  // set while no project is active
+    bool solutionLoading = false;
     QStringList searchPath;
     QStringList searchFileMap;
     QPointer<QWidget> buildLog;

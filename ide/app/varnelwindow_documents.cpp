@@ -34,6 +34,10 @@
 #include "ide/help/pdfviewer.h"
 #include "ide/options/confirmdialog.h"
 #include "ide/options/filedialog.h"
+#include "ide/projectui/projectitem.h"
+#include "ide/projectui/projectwindow.h"
+#include "ide/scc/core/sourcecontrol.h"
+#include "ide/scc/scshowstatuswindow.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -489,12 +493,26 @@ void VarnelWindow::editorFocused()
     updateEditInfo(dynamic_cast<Edit*>(sender()));
 }
 
-void VarnelWindow::editorRenamed(Edit*) { updateGUI(); }
+void VarnelWindow::editorRenamed(Edit* edit)
+{
+    if (edit)
+        edit->setCaption(QFileInfo(edit->fileName().nativePath()).fileName());
+    updateGUI();
+}
 
 void VarnelWindow::editorSaved(Edit* edit)
 {
     if (edit)
         Q_EMIT fileSaved(edit->fileName());
+    // A saved file may now differ from the repository.
+    if (SourceCodeControlSystemInterface* provider = sourceControl(); provider && provider->isLoggedIn() && explorer) {
+        if (ProjectItem* item = explorer->currentItem())
+            explorer->updateSourceControlStatus(item, false, false);
+        if (auto* window = qobject_cast<SCShowStatusWindow*>(GuiRegistry::find(QStringLiteral("SCStatusWindow"))))
+            window->invalidate();
+    }
+    if (explorer)
+        explorer->refresh();
     updateGUI();
 }
 
@@ -745,17 +763,8 @@ void VarnelWindow::pruneRecentLists()
 void VarnelWindow::recentFilesMenuAboutToShow()
 {
     pruneRecentLists();
-    recentFiles->clear();
-    const QStringList entries = option(OptionId::recentFiles)->stringListValue();
-    if (entries.isEmpty())
-        recentFiles->addAction(QStringLiteral("(No Files)"))->setEnabled(false);
-    for (int i = 0; i < entries.size(); ++i) {
-        QAction* item = recentFiles->addAction(recentItemText(i, entries.at(i)));
-        item->setData(i);
-        connect(item, &QAction::triggered, this, [this, i] { recentFileSelected(i); });
-    }
-    recentFiles->addSeparator();
-    recentFiles->addAction(table->ClearRecentFilesList);
+    fillRecentMenu(recentFiles, option(OptionId::recentFiles)->stringListValue(), table->ClearRecentFilesList, true,
+                   [this](int i) { recentFileSelected(i); });
 }
 
 void VarnelWindow::recentFileSelected(int index)

@@ -52,8 +52,6 @@ void VarnelWindow::dockMiddleLeft() { notYet(this, "dockMiddleLeft"); }
 void VarnelWindow::dockMiddleRight() { notYet(this, "dockMiddleRight"); }
 void VarnelWindow::dockTopLeft() { notYet(this, "dockTopLeft"); }
 void VarnelWindow::dockTopRight() { notYet(this, "dockTopRight"); }
-void VarnelWindow::downloadPackages() { notYet(this, "downloadPackages"); }
-void VarnelWindow::fileOpenSolutionClicked() { notYet(this, "fileOpenSolutionClicked"); }
 void VarnelWindow::locateToAddress() { notYet(this, "locateToAddress"); }
 void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup"); }
 void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }

@@ -8,17 +8,21 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <functional>
 #include <memory>
 
 #include "buildsystem/msp430buildsystem.h"
+#include "core/base/hexception.h"
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/projecthost.h"
 #include "ide/app/appoption.h"
+#include "ide/app/recentlist.h"
+#include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/watchwindow.h"
@@ -32,6 +36,9 @@
 #include "ide/projectui/projectoptionsdialog.h"
 #include "ide/projectui/projectuiicons.h"
 #include "ide/projectui/projectwindow.h"
+#include "ide/options/filedialog.h"
+#include "ide/scc/core/sourcecontrol.h"
+#include "ide/scc/scshowstatuswindow.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "project/solutionerrors.h"
 #include "project/standardprojectsystem.h"
@@ -79,8 +86,12 @@ void VarnelWindow::setBuildConfiguration(const QString& configuration)
     const QStringList names = activeConfigurationNames();
     configurationCombo->clear();
     configurationCombo->addItems(names);
-    if (names.isEmpty())
+    if (names.isEmpty()) {
+        // The session names the configuration before the active project: it waits for one.
+        wantedConfiguration = configuration;
         return;
+    }
+    wantedConfiguration.clear();
     configurationCombo->setCurrentIndex(std::max(0, int(names.indexOf(configuration))));
     const QString now = configurationCombo->currentText();
     if (explorer)
@@ -96,7 +107,7 @@ void VarnelWindow::activeProjectChanged(ProjectElement* project)
     const QString name = project && explorer ? explorer->activeProjectName() : QString();
     projectCombo->setCurrentIndex(projectCombo->findText(name));
     // The configuration stays when the new project has it.
-    setBuildConfiguration(configurationCombo->currentText());
+    setBuildConfiguration(wantedConfiguration.isEmpty() ? configurationCombo->currentText() : wantedConfiguration);
     for (VarnelAction* a : {table->BuildBuildProject, table->BuildRebuildProject, table->BuildCleanProject,
                             table->BuildBatchBuildProject, table->BuildBatchRebuildProject, table->BuildBatchCleanProject,
                             table->ExportBatchBuildProject})
@@ -162,37 +173,155 @@ void VarnelWindow::activeConfigurationSelected(int index)
         setBuildConfiguration(names.at(index));
 }
 
-bool VarnelWindow::loadSolution(const QString& path)
-{
-    if (!explorer)
-        return false;
-    if (projects->root() && !canExit(QStringLiteral("Close")))
-        return false;
-    setUpdatesEnabled(false);
-    setDebugState(1);
-    option(OptionId::openProject)->setValueText(QString());
-    const bool loaded = explorer->loadSolution(path);
-    if (loaded) {
-        setCurrentProject(path);
-        if (!explorer->activeProjectItem()) {
-            explorer->setActiveProject(QString());
-            if (ProjectItem* active = explorer->activeProjectItem())
-                active->setExpanded(true);
-        }
+namespace {
+
+// While a solution loads the window neither refreshes its actions nor repaints; whatever the
+// outcome, an exception included, it is live again and in state 0.
+class LoadingState {
+public:
+    explicit LoadingState(VarnelWindow* window) : w(window)
+    {
+        w->enableDisplay(false);
+        w->setUpdatesEnabled(false);
+        w->setDebugState(1);
     }
-    setDebugState(0);
-    setUpdatesEnabled(true);
-    updateGUI();
-    return loaded;
+    ~LoadingState()
+    {
+        w->setDebugState(0);
+        w->enableDisplay(true);
+        w->setUpdatesEnabled(true);
+        w->editorFocused();
+        w->updateGUI(nullptr);
+    }
+    LoadingState(const LoadingState&) = delete;
+    LoadingState& operator=(const LoadingState&) = delete;
+
+private:
+    VarnelWindow* w;
+};
+
+bool providerLoggedIn()
+{
+    SourceCodeControlSystemInterface* provider = sourceControl();
+    return provider && provider->isLoggedIn();
 }
 
-void VarnelWindow::closeSolution() { canExit(QStringLiteral("Close")); }
+}  // namespace
+
+bool VarnelWindow::loadSolution(const QString& path)
+{
+    // A session that names a solution file among its documents does not open it inside this load.
+    if (!explorer || solutionLoading)
+        return false;
+    if (projects->root() && !closeChecksAgree())
+        return false;
+    const QScopedValueRollback<bool> nested(solutionLoading, true);
+    const int before = state;
+    LoadingState loading(this);
+    option(OptionId::openProject)->setValueText(QString());
+    if (!explorer->loadSolution(path))
+        return false;
+    setCurrentProject(path);
+    setDebugState(before);
+    restoreSession(SessionManager::sessionFileName(path));
+    if (!explorer->activeProjectItem()) {
+        explorer->setActiveProject(QString());
+        if (ProjectItem* active = explorer->activeProjectItem())
+            active->setExpanded(true);
+    }
+    if (providerLoggedIn())
+        explorer->refreshSourceControlStatus();
+    return true;
+}
+
+void VarnelWindow::restoreSession(const QString& sessionPath)
+{
+    // No session file is the usual first opening: the defaults stand without a word.
+    if (!QFileInfo::exists(sessionPath))
+        return;
+    QString reason;
+    try {
+        if (!sessionRegistry.load(sessionPath))
+            reason = QStringLiteral("it cannot be read or is not a session file");
+    } catch (const HException& failure) {
+        reason = QString::fromStdString(failure.message);
+    } catch (const std::exception& failure) {
+        reason = QString::fromLocal8Bit(failure.what());
+    }
+    if (!reason.isEmpty())
+        showWarning(QStringLiteral("Session file %1 not restored: %2").arg(sessionPath, reason));
+}
+
+void VarnelWindow::closeSolution() { closeChecksAgree(); }
+
+bool VarnelWindow::closeChecksAgree()
+{
+    // Cancel in the session question ends the close here: no exception leaves a command.
+    try {
+        return canExit(QStringLiteral("Close"));
+    } catch (const VarnelCancelException&) {
+        return false;
+    }
+}
 
 void VarnelWindow::openLastProject()
 {
     const QString last = option(OptionId::openProject)->valueText();
-    if (!last.isEmpty() && QFileInfo(last).isFile())
+    if (!last.isEmpty()) {
         loadSolution(last);
+        return;
+    }
+    enableDisplay(true);
+    setUpdatesEnabled(true);
+    editorFocused();
+    updateGUI(nullptr);
+}
+
+void VarnelWindow::fileOpenSolutionClicked()
+{
+    QFileDialog dialog(this, QStringLiteral("Open Solution"), option(OptionId::projectsSolutionDirectory)->valueText(),
+                       QStringLiteral("Solution Files (*.kvp)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    loadSolution(dialog.selectedFiles().constFirst());
+}
+
+void VarnelWindow::recentProjectSelected(int index)
+{
+    const QStringList entries = option(OptionId::recentProjects)->stringListValue();
+    if (index >= 0 && index < entries.size())
+        loadSolution(entries.at(index));
+}
+
+void VarnelWindow::recentProjectsMenuAboutToShow()
+{
+    fillRecentMenu(recentProjects, option(OptionId::recentProjects)->stringListValue(), table->ClearRecentProjectsList,
+                   false, [this](int i) { recentProjectSelected(i); });
+}
+
+bool VarnelWindow::saveSession()
+{
+    if (!projects->root())
+        return true;
+    const QString path = SessionManager::sessionFileName(projects->solutionFilePath());
+    while (!sessionRegistry.save(path)) {
+        Q_EMIT message(QStringLiteral("Cannot save session file"));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot save session file"),
+                        QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing"), QMessageBox::NoButton, this);
+        QPushButton* retry = box.addButton(QMessageBox::Retry);
+        QPushButton* ignore = box.addButton(QMessageBox::Ignore);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == ignore)
+            return false;
+        if (box.clickedButton() != retry)
+            throw VarnelCancelException();
+    }
+    return true;
 }
 
 bool VarnelWindow::saveSolution()
@@ -263,6 +392,8 @@ bool VarnelWindow::canExit(const QString& caption)
         return false;
     if (!solutionChangesSaved())
         return false;
+    // Ignore goes on without the session; Cancel throws out of here.
+    saveSession();
     for (Edit* e : openEditors()) {
         if (!e->close(true))
             return false;
@@ -285,8 +416,10 @@ bool VarnelWindow::canExit(const QString& caption)
     for (const char* name : {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"})
         if (auto* watches = qobject_cast<WatchWindow*>(GuiRegistry::find(QString::fromLatin1(name))))
             watches->clearAllWatches();
-    // Empties both combos and the project build commands' names.
+    // Empties both combos and the project build commands' names; the next solution starts from
+    // its own first configuration.
     activeProjectChanged(nullptr);
+    wantedConfiguration.clear();
     setDebugState(state);
     return true;
 }
@@ -366,8 +499,14 @@ void VarnelWindow::addExistingItems(ProjectItem* item)
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    bool added = false;
     for (const QString& file : dialog.selectedFiles())
-        explorer->addFileItem(item, file);
+        added |= explorer->addFileItem(item, file) != nullptr;
+    if (added && providerLoggedIn()) {
+        explorer->refresh();
+        if (auto* status = qobject_cast<SCShowStatusWindow*>(GuiRegistry::find(QStringLiteral("SCStatusWindow"))))
+            status->invalidate();
+    }
 }
 
 void VarnelWindow::addExistingFileToSelection()
@@ -457,6 +596,30 @@ void VarnelWindow::addNewProjectToSolution()
     newProjectFromTemplate(solution ? solution : projects->root(), false);
 }
 
+// ---- The file dialog's state in the session
+
+void VarnelWindow::setDialogInitialDirectory(const QString& directory)
+{
+    fileDialogInitialDirectory = directory;
+    fileDialog->setDirectory(directory);
+}
+
+QString VarnelWindow::dialogDefaultFilter() const
+{
+    const int index = fileDialog->selectedFilterIndex();
+    const auto filters = fileDialog->filters();
+    return index >= 1 && index <= filters.size() ? filters.at(index - 1).second : QString();
+}
+
+void VarnelWindow::setDialogDefaultFilter(const QString& description)
+{
+    for (const auto& [patterns, name] : fileDialog->filters())
+        if (name == description) {
+            fileDialog->setSelectedFilter(patterns);
+            return;
+        }
+}
+
 // ---- Support packages
 
 void VarnelWindow::installPackage()
@@ -469,6 +632,13 @@ void VarnelWindow::unInstallPackage()
 {
     PackageCommands commands(this);
     commands.unInstallPackage();
+}
+
+void VarnelWindow::downloadPackages()
+{
+    const QString suffix = QString::fromLatin1(targetName()).toLower() + QLatin1Char('_') +
+                           QString::fromLatin1(productVersion()).replace(QLatin1Char('.'), QLatin1Char('_'));
+    externalBrowserShowURL(QStringLiteral("https://www.brackwen.com/support/packages/") + suffix);
 }
 
 void VarnelWindow::viewPackages()

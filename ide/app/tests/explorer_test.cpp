@@ -345,21 +345,7 @@ TEST(Explorer, AChangedSolutionIsNotLeftWithoutAsking)
 
 namespace {
 
-// The entries of a menu as it shows, and a click on the one at `row`.
-QStringList shownEntries(QMenu* menu, int clickRow = -1)
-{
-    menu->popup(QPoint(200, 200));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QStringList out;
-    const QList<QAction*> actions = menu->actions();
-    for (QAction* a : actions)
-        out << (a->isChecked() ? QStringLiteral("*") : QString()) + a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
-    if (clickRow >= 0 && clickRow < actions.size())
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.at(clickRow)).center());
-    else
-        menu->hide();
-    return out;
-}
+using apptest::shownEntries;
 
 TEST(Explorer, TheActiveProjectAndConfigurationMenusChooseAsTheCombosDo)
 {

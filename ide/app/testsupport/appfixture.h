@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,25 @@ inline QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The entries of a menu as it shows ("*" before a checked one, " (off)" after a disabled one, "-"
+// for a separator), and a click on the one at `clickRow`.
+inline QStringList shownEntries(QMenu* menu, int clickRow = -1)
+{
+    menu->popup(QPoint(200, 200));
+    if (!QTest::qWaitForWindowExposed(menu))
+        return {QStringLiteral("(menu not shown)")};
+    QStringList out;
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* a : actions)
+        out << (a->isChecked() ? QStringLiteral("*") : QString()) + (a->isSeparator() ? QStringLiteral("-") : a->text()) +
+                   (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    if (clickRow >= 0 && clickRow < actions.size())
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions.at(clickRow)).center());
+    else
+        menu->hide();
+    return out;
 }
 
 // A solution without projects.
