@@ -1,7 +1,8 @@
 // The main window's side of the open solution: it owns the project and build systems, makes the
 // Project Explorer with the host it reaches the main window through, keeps the active-project and
-// configuration combos in step with the explorer, loads, saves and closes the solution, and runs the
-// explorer's dialogs for the project commands.
+// configuration combos in step with the explorer, opens the solution (from the Open Solution dialog,
+// the recent projects, start-up, a document or a link) with the session file beside it, saves and
+// closes both, and runs the explorer's dialogs for the project commands and the support packages.
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
