@@ -180,12 +180,23 @@ TEST(Solutions, ASessionFileThatCannotBeWrittenOffersRetryIgnoreAndCancel)
     EXPECT_EQ(seen, QStringList{asked});
     EXPECT_EQ(ProjectSystem::instance()->root(), nullptr) << "Ignore goes on without the session";
 
+    // Retry once the way is clear writes the file and the close goes on.
+    ASSERT_TRUE(w->loadSolution(example.solution()));
+    guitest::whenModal([&example](QWidget* shown) {
+        QDir().rmdir(example.session());
+        if (auto* box = qobject_cast<QMessageBox*>(shown))
+            box->button(QMessageBox::Retry)->click();
+    });
+    w->closeSolution();
+    EXPECT_EQ(ProjectSystem::instance()->root(), nullptr);
+    EXPECT_TRUE(apptest::readFile(example.session()).contains("<session>"));
+
     // Nothing open: nothing to write and nothing asked.
-    auto asked2 = std::make_shared<bool>(false);
-    guitest::whenModal([asked2](QWidget* shown) { *asked2 = true; shown->close(); }, nullptr, 300);
+    auto shownAgain = std::make_shared<bool>(false);
+    guitest::whenModal([shownAgain](QWidget* shown) { *shownAgain = true; shown->close(); }, nullptr, 300);
     EXPECT_TRUE(w->saveSession());
     QTest::qWait(400);
-    EXPECT_FALSE(*asked2);
+    EXPECT_FALSE(*shownAgain);
 }
 
 TEST(Solutions, ADamagedSessionFileStillOpensTheSolutionAndSaysSo)
