@@ -90,24 +90,6 @@ QList<int> splitSizes(const QString& text)
     return out;
 }
 
-// "left,top,width,height"; a null rectangle when the text is not four such integers.
-QRect parseGeometry(const QString& text)
-{
-    const QStringList words = text.split(QLatin1Char(','));
-    if (words.size() != 4)
-        return {};
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = words[i].trimmed().toInt(&ok);
-        if (!ok)
-            return {};
-    }
-    if (v[2] <= 0 || v[3] <= 0)
-        return {};
-    return QRect(v[0], v[1], v[2], v[3]);
-}
-
 VarnelTabGroup* enclosingTabGroup(QWidget* w)
 {
     for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
@@ -204,6 +186,7 @@ void VarnelWindow::dockHide()
 void VarnelWindow::dockTabContextMenuRequested(QWidget* page, const QPoint& globalPos)
 {
     contextWindow = page;
+    table->WindowDockHide->setEnabled(page != nullptr);
     table->WindowDockHide->setMenuTextArgument(page ? page->windowTitle() : QString());
     std::unique_ptr<QMenu> menu(menuFromDefinition(QStringLiteral("DockTabContextMenu"), this));
     menu->exec(globalPos);
@@ -333,13 +316,13 @@ void VarnelWindow::storeFrontTabs()
         const bool shows = !site->isHidden() && page && group->isTabShown(page);
         captions << (shows ? page->windowTitle() : kUnset);
     }
-    setQuietly(frontTabsOption(workspaceMode), captions.join(QLatin1Char('|')));
+    QSignalBlocker quiet(EnvironmentSettings::instance());
+    frontTabsOption(workspaceMode)->setValue(captions);
 }
 
 void VarnelWindow::restoreFrontTabs()
 {
-    const QString text = frontTabsOption(workspaceMode)->valueText();
-    const QStringList captions = text.isEmpty() ? QStringList() : text.split(QLatin1Char('|'));
+    const QStringList captions = frontTabsOption(workspaceMode)->stringListValue();
     for (int i = 0; i < 7 && i < captions.size(); ++i)
         if (captions[i] != kUnset)
             sites[i]->tabGroup()->showPage(captions[i], true);
@@ -656,10 +639,8 @@ void VarnelWindow::defaultLayout()
 void VarnelWindow::saveSettings()
 {
     option(OptionId::mainWindowToolbarState)->setValueText(QString::fromLatin1(saveState().toBase64()));
-    const QRect g = normalGeometryRect;
-    option(OptionId::mainWindowGeometry)
-        ->setValueText(g.isValid() ? QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
-                                   : QString());
+    if (normalGeometryRect.isValid())
+        option(OptionId::mainWindowGeometry)->setValue(normalGeometryRect);
     const QString shown = table->ViewFullScreen->isChecked() ? QStringLiteral("Fulled")
                           : isMaximized()                    ? QStringLiteral("Maximized")
                                                              : QStringLiteral("Normal");
@@ -680,8 +661,8 @@ void VarnelWindow::restoreLayout()
     connect(EnvironmentSettings::instance(), &EnvironmentSettings::settingChanged, this, &VarnelWindow::settingChanged,
             Qt::UniqueConnection);
 
-    QRect g = parseGeometry(option(OptionId::mainWindowGeometry)->valueText());
-    if (g.isNull())
+    QRect g = option(OptionId::mainWindowGeometry)->rectValue();
+    if (!g.isValid())
         g = QRect(QPoint(50, 50), QPoint(699, 489));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         g &= screen->availableVirtualGeometry();
@@ -792,7 +773,10 @@ bool VarnelWindow::layoutEventFilter(QObject* watched, QEvent* e)
         break;
     }
     case QEvent::FocusIn: {
-        if (QApplication::activePopupWidget() || !watched->isWidgetType())
+        // Focus coming back from a closed menu is no new focus: the dock tab's menu keeps the
+        // window it was opened for while its command runs.
+        if (QApplication::activePopupWidget() || !watched->isWidgetType() ||
+            static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason)
             break;
         auto* w = static_cast<QWidget*>(watched);
         if (qobject_cast<QMenuBar*>(w) || qobject_cast<QDialog*>(w->window()))
