@@ -100,6 +100,21 @@ VarnelTabGroup* enclosingTabGroup(QWidget* w)
 
 bool isSideSite(int position) { return position >= 0 && position < 7 && position != 3; }
 
+// The windows of a visibility map: the dock windows in the order they were added, then the rest
+// (the tool bars), so that every run places and raises them alike.
+QList<QWidget*> orderedWindows(const EnvironmentSettings::WindowOptions& map)
+{
+    QList<QWidget*> out;
+    for (QObject* o : EnvironmentSettings::instance()->dockWindows())
+        if (map.contains(o))
+            if (auto* w = qobject_cast<QWidget*>(o))
+                out << w;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        if (auto* w = qobject_cast<QWidget*>(it.key()); w && !out.contains(w))
+            out << w;
+    return out;
+}
+
 }  // namespace
 
 // ---- Docking
@@ -332,12 +347,9 @@ void VarnelWindow::applyVisibilities()
 {
     // A copy: showing a window may define options of its own.
     const EnvironmentSettings::WindowOptions map = workspaceSettings();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        auto* w = qobject_cast<QWidget*>(it.key());
-        if (!w)
-            continue;
+    for (QWidget* w : orderedWindows(map)) {
         try {
-            if (it.value()->valueText() == kShow)
+            if (map.value(w)->valueText() == kShow)
                 showWindow(w, true);
             else
                 hideWindow(w);
@@ -389,10 +401,8 @@ void VarnelWindow::endDebugSession()
 
 void VarnelWindow::restoreDockPositions()
 {
-    const EnvironmentSettings::WindowOptions map = workspaceSettings();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        auto* w = qobject_cast<QWidget*>(it.key());
-        if (!w || it.key()->inherits("VarnelToolBar"))
+    for (QWidget* w : orderedWindows(workspaceSettings())) {
+        if (w->inherits("VarnelToolBar"))
             continue;
         const int position = EnvironmentSettings::instance()->dockPosition(w);
         if (position != kFloating)
@@ -657,6 +667,7 @@ void VarnelWindow::restoreLayout()
     if (!toolbars.isEmpty())
         restoreState(toolbars);
     settingChanged(QStringLiteral("Environment/Status Bar"));
+    settingChanged(QStringLiteral("Environment/General/Status Bar"));
     settingChanged(QStringLiteral("Environment/Show Contents While Sizing"));
     connect(EnvironmentSettings::instance(), &EnvironmentSettings::settingChanged, this, &VarnelWindow::settingChanged,
             Qt::UniqueConnection);
@@ -729,7 +740,10 @@ void VarnelWindow::keyPressEvent(QKeyEvent* e)
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     VarnelDockSite* bottom = sites[3];
     if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
-        if (dynamic_cast<Edit*>(QApplication::focusWidget()))
+        bool inEditor = false;
+        for (QWidget* w = QApplication::focusWidget(); w && !inEditor; w = w->parentWidget())
+            inEditor = dynamic_cast<Edit*>(w) != nullptr;
+        if (inEditor)
             bottom->hide();
         else if (QWidget* document = activeWindow(true))
             document->setFocus();
