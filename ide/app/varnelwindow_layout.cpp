@@ -474,6 +474,8 @@ void VarnelWindow::toggleCollapse()
         return;
     }
     QPointer<QWidget> focus = QApplication::focusWidget();
+    pendingSlide = nullptr;
+    slideTimer->stop();
     if (slid)
         unslideNow();
     restoreDockPositions();

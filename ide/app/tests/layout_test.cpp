@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -424,6 +425,27 @@ TEST_F(Layout, TheDefaultLayoutResetsTheSplittersAndPlacesTheWindowsOfTheFirstLa
     EXPECT_EQ(option(OptionId::mainWindowLeftSplitter)->valueText(), QString());
     EXPECT_EQ(siteOf(window(), explorer), 4);
     EXPECT_EQ(dockSiteOption(explorer), QStringLiteral("TopRight"));
+}
+
+TEST_F(Layout, TheEndOfADebugSessionReturnsToEditingInSourceMode)
+{
+    QSignalSpy stopping(window(), &VarnelWindow::stoppingDebugger);
+    window()->setDebugState(2);
+    window()->switchWorkspace(EnvironmentSettings::DebugWorkspace);
+    window()->commands()->DebugSourceMode->setChecked(false);
+    window()->commands()->DebugAssemblyMode->setChecked(true);
+    auto* source = dynamic_cast<VarnelCodeEdit*>(window()->newUntitledEditor(QStringLiteral("Untitled%1.txt")));
+    ASSERT_NE(source, nullptr);
+    window()->endDebugSession();
+    EXPECT_EQ(stopping.count(), 1);
+    EXPECT_EQ(window()->debugState(), 0);
+    EXPECT_EQ(window()->workspace(), 1);
+    EXPECT_TRUE(window()->commands()->DebugSourceMode->isChecked());
+    EXPECT_FALSE(window()->commands()->DebugAssemblyMode->isChecked());
+    EXPECT_FALSE(window()->commands()->DebugInterleavedMode->isChecked());
+    // The user's own editors stay.
+    EXPECT_TRUE(window()->codeEditors().contains(source));
+    EXPECT_TRUE(seen(window(), tool("PropertiesWindow")));
 }
 
 // The layout of one run is there in the next: a second IDE on the same settings.
