@@ -157,9 +157,8 @@ void VarnelWindow::dockWindow(QWidget* window, int site, int index)
     PropertyValue* visibility = workspaceSettings().value(window);
     const bool shown = !visibility || visibility->valueText() == kShow;
     if (to->tabGroup()->tabIndexOf(window) < 0) {
-        for (VarnelDockSite* from : sites)
-            if (from != to)
-                from->tabGroup()->removePage(window);
+        // Taken into the new group, the page leaves its old one, which hides when that was its
+        // last shown tab.
         QPointer<VarnelFloatingWindow> floating = qobject_cast<VarnelFloatingWindow*>(window->parentWidget());
         to->insertTab(window, index, shown);
         // Its frame is empty now.
@@ -511,8 +510,6 @@ void VarnelWindow::slideWindowNow()
     QSplitter* column = position >= 4 && position <= 6 ? rightSplitter : leftSplitter;
     if (slid)
         unslideNow();
-    if (VarnelTabGroup* group = enclosingTabGroup(w))
-        group->removePage(w);
     w->setParent(column);
     w->move(0, 0);
     w->show();

@@ -22,7 +22,6 @@ KV_SHOT(floatingToolWindow, "app-floating-tool-window")
     if (!symbols)
         return window;
     window->showWindow(symbols, true);
-    window->dockSite(5)->tabGroup()->removePage(symbols);
     window->undockedWidget(window->dockSite(5), symbols);
     auto* floating = new VarnelFloatingWindow(symbols, window);
     floating->setParent(window, Qt::Tool | Qt::FramelessWindowHint);

@@ -140,6 +140,7 @@ TEST_F(Layout, AShortOrUnknownFrontTabsListLeavesTheSitesItDoesNotNameAsTheyAre)
 TEST_F(Layout, DockCommandsMoveTheContextWindowAndStoreItsSite)
 {
     QWidget* symbols = tool("SymbolsWindow");
+    window()->showWindow(symbols, true);
     ASSERT_EQ(siteOf(window(), symbols), 5);
     // The tab's context menu makes it the context window and names it in the Hide item.
     QTimer::singleShot(0, [] {
@@ -163,6 +164,8 @@ TEST_F(Layout, DockCommandsMoveTheContextWindowAndStoreItsSite)
         EXPECT_EQ(siteOf(window(), symbols), c.site) << c.name;
         EXPECT_EQ(dockSiteOption(symbols), QLatin1String(c.name));
         EXPECT_TRUE(seen(window(), symbols)) << c.name;
+        // Its only shown tab gone, the MiddleRight site hides.
+        EXPECT_EQ(window()->dockSite(5)->isVisible(), c.site == 5) << c.name;
     }
     window()->commands()->WindowDockHide->activate();
     EXPECT_FALSE(seen(window(), symbols));
@@ -178,7 +181,6 @@ TEST_F(Layout, DockedUndockedAndClosedFloatingWindowsAreRecordedInTheirOptions)
     EXPECT_EQ(dockSiteOption(output), QStringLiteral("MiddleLeft"));
 
     window()->showWindow(output, true);
-    window()->dockSite(1)->tabGroup()->removePage(output);
     auto* floating = new VarnelFloatingWindow(output, window());
     floating->show();
     EXPECT_EQ(visibility(output, 1), QStringLiteral("Show"));
