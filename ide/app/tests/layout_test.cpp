@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "core/settings/environment_settings.h"
@@ -320,6 +321,70 @@ TEST_F(Layout, FullScreenSwitchesToItsWorkspaceAndBackToEditingOrDebug)
         EXPECT_EQ(window()->menuBar()->findChild<QAction*>(QStringLiteral("exit-full-screen")), nullptr);
     }
     window()->setDebugState(0);
+}
+
+TEST_F(Layout, ToolBarsFollowTheWorkspacesTheirDefinitionsName)
+{
+    auto bar = [this](const char* name) { return window()->findChild<QToolBar*>(QString::fromLatin1(name)); };
+    ASSERT_NE(bar("DebugToolBar"), nullptr);
+    const struct {
+        int mode;
+        bool standard, build, debug, browser;
+    } cases[] = {{2, true, false, true, true}, {4, false, false, false, true}, {1, true, true, false, true}};
+    for (const auto& c : cases) {
+        window()->switchWorkspace(c.mode);
+        EXPECT_EQ(bar("StandardToolBar")->isVisible(), c.standard) << c.mode;
+        EXPECT_EQ(bar("BuildToolBar")->isVisible(), c.build) << c.mode;
+        EXPECT_EQ(bar("DebugToolBar")->isVisible(), c.debug) << c.mode;
+        EXPECT_EQ(bar("BrowserToolBar")->isVisible(), c.browser) << c.mode;
+    }
+}
+
+TEST_F(Layout, TheToolbarsMenuListsEachToolBarCheckedAsShownAndEndsWithCustomize)
+{
+    QMenu* menu = window()->findChild<QMenu*>(QStringLiteral("ToolbarMenu"));
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QStringList items;
+    QAction* build = nullptr;
+    for (QAction* a : menu->actions()) {
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? QStringLiteral("*") : QString()));
+        if (a->text() == QLatin1String("Build"))
+            build = a;
+    }
+    ASSERT_GE(items.size(), 3);
+    EXPECT_TRUE(items.contains(QStringLiteral("Standard*")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Debug")));
+    EXPECT_EQ(items.mid(items.size() - 2), (QStringList{"-", "Customi&ze..."}));
+    ASSERT_NE(build, nullptr);
+    build->trigger();
+    EXPECT_FALSE(window()->findChild<QToolBar*>(QStringLiteral("BuildToolBar"))->isVisible());
+    // The Windows command shows the windows list.
+    window()->commands()->WindowWindows->activate();
+    EXPECT_TRUE(seen(window(), tool("windowsWindow")));
+}
+
+TEST_F(Layout, ThePointerOnTheSlidWindowKeepsItOutAndLeavingItSlidesItBack)
+{
+    QWidget* symbols = tool("SymbolsWindow");
+    window()->showWindow(symbols, true);
+    window()->toggleCollapse();
+    window()->slideWindow(symbols);
+    window()->slideWindowNow();
+    ASSERT_EQ(window()->slidOutWindow(), symbols);
+    QTimer* unslide = window()->findChild<QTimer*>(QStringLiteral("unslide-timer"));
+    ASSERT_NE(unslide, nullptr);
+    window()->unslide();
+    EXPECT_TRUE(unslide->isActive());
+    QEvent enter(QEvent::Enter);
+    QWidget* inside = symbols->findChildren<QWidget*>().value(0, symbols);
+    QCoreApplication::sendEvent(inside, &enter);
+    EXPECT_FALSE(unslide->isActive());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(symbols, &leave);
+    EXPECT_TRUE(unslide->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window()->slidOutWindow() == nullptr; }, 2000));
+    EXPECT_FALSE(seen(window(), symbols));
 }
 
 TEST_F(Layout, EscapeInAnEditorAndAltZeroHideAndShowTheBottomSite)
