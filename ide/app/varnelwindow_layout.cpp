@@ -851,7 +851,9 @@ void VarnelWindow::toolbarMenuAboutToShow()
 void VarnelWindow::customize()
 {
     WorkspaceDialog dialog(this);
-    dialog.exec();
+    // What the dialog changed shows at once.
+    if (dialog.exec() == QDialog::Accepted)
+        updateWindowVisibilities();
 }
 
 void VarnelWindow::keyboardMapClicked()
