@@ -1,7 +1,7 @@
 // The IDE at work: start-up of the kelvane program to its event loop (offscreen), the menus and
 // tool bars of a 3,000-element layout file, the commands' update after a focus change, the
-// main window's event filter on event dispatch and refreshEditors over 200 documents. Each figure
-// against its target.
+// main window's event filter on event dispatch, refreshEditors over 200 documents and a workspace
+// switch among every dock window. Each figure against its target.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/testsupport/appfixture.h"
@@ -153,6 +154,28 @@ int main()
     for (int i = 0; i < 198; ++i)
         w->openFile(Path(ide.file(QStringLiteral("doc%1.c").arg(i), "int x;\n")), false, Edit::Editable);
     reportFigure("refreshEditors with 200 documents", medianMs(5, [&] { w->refreshEditors(); }), "ms", 10, true);
+
+    // Every dock window of start-up; a dozen shown in each of the two workspaces, some in both.
+    const QList<QObject*> docked = EnvironmentSettings::instance()->dockWindows();
+    for (int i = 0; i < docked.size(); ++i)
+        if (auto* tool = qobject_cast<QWidget*>(docked[i])) {
+            if (i % 3 == 0)
+                w->showWindow(tool, false);
+            if (i % 3 != 2 && i % 2 == 0) {
+                w->switchWorkspace(2);
+                w->showWindow(tool, false);
+                w->switchWorkspace(1);
+            }
+        }
+    QCoreApplication::processEvents();
+    std::printf("dock windows: %d\n", int(docked.size()));
+    int mode = 1;
+    const double switched = medianMs(21, [&] {
+        mode = mode == 1 ? 2 : 1;
+        w->switchWorkspace(mode);
+        QCoreApplication::processEvents();
+    });
+    reportFigure("a workspace switch, shown and laid out", switched, "ms", 50, true);
 
     const QString layout = ide.file(QStringLiteral("big.xml"), bigLayout(*w->commands()).toUtf8());
     GUIBuilder* builder = ide.ide.builder.get();

@@ -300,7 +300,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     else if (option(OptionId::startupAction)->boolValue())
         window->openLastProject();
 
-    window->defaultLayout();
+    window->restoreLayout();
 
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     EnvironmentPropertyValue* date = option(OptionId::generalTipOfTheDayDate);

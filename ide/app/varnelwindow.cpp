@@ -181,9 +181,9 @@ void VarnelWindow::buildCentralArea()
         bar->hide();
         return bar;
     };
-    QFrame* left = slideBar();
+    QFrame* left = leftSlideBar = slideBar();
     mainSplitter = new QSplitter(Qt::Horizontal, central);
-    QFrame* right = slideBar();
+    QFrame* right = rightSlideBar = slideBar();
     row->addWidget(left);
     row->addWidget(mainSplitter, 1);
     row->addWidget(right);
@@ -219,6 +219,7 @@ void VarnelWindow::buildCentralArea()
     }
     lastTabGroup = documentGroup;
     connect(documentGroup, &VarnelTabGroup::currentChanged, this, [this] { updateGUI(); });
+    connectDockSites();
 }
 
 void VarnelWindow::buildMenusAndCombos()
@@ -351,102 +352,6 @@ void VarnelWindow::buildMenusAndCombos()
     redoButton->setEnabled(false);
 }
 
-// ---- Docking (the layouts and workspaces themselves come with the layout commands)
-
-VarnelDockSite* VarnelWindow::dockSite(int index) { return index >= 0 && index < 7 ? sites[index] : nullptr; }
-
-void VarnelWindow::addDockWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
-{
-    EnvironmentSettings::instance()->defineDockWindow(window, site, editing, debug, fullScreen);
-    toolWindows << window;
-    dockWindow(window, site, -1);
-}
-
-void VarnelWindow::dockWindow(QWidget* window, int site, int index)
-{
-    VarnelDockSite* to = dockSite(site);
-    if (!window || !to)
-        return;
-    for (VarnelDockSite* from : sites)
-        if (from != to && from->tabGroup()->tabIndexOf(window) >= 0)
-            from->tabGroup()->removePage(window);
-    const bool shown = workspaceSettings().value(window) ? workspaceSettings().value(window)->intValue() == 1 : false;
-    if (to->tabGroup()->tabIndexOf(window) < 0)
-        to->insertTab(window, index, shown);
-    EnvironmentSettings::instance()->setDockPosition(window, site);
-    if (shown)
-        to->show();
-}
-
-EnvironmentSettings::WindowOptions& VarnelWindow::workspaceSettings()
-{
-    return EnvironmentSettings::instance()->dockVisibilities(workspaceMode);
-}
-
-void VarnelWindow::showToolWindow(QWidget* window, bool raise)
-{
-    if (!window)
-        return;
-    if (auto* visible = workspaceSettings().value(window); visible && !hidden)
-        visible->setValueText(QStringLiteral("Show"));
-    QWidget* below = nullptr;
-    QWidget* belowThat = nullptr;
-    for (QWidget* w = window; w && w != this; belowThat = below, below = w, w = w->parentWidget()) {
-        if (auto* site = qobject_cast<VarnelDockSite*>(w))
-            site->expandDock();
-        if (auto* group = qobject_cast<VarnelTabGroup*>(w); group && below == static_cast<QWidget*>(group->pageStack()))
-            group->showPage(belowThat, raise);
-        w->show();
-    }
-}
-
-void VarnelWindow::focusToolWindow(QWidget* window)
-{
-    if (!window)
-        return;
-    showToolWindow(window, true);
-    window->setFocus();
-}
-
-void VarnelWindow::slideToolWindow(QWidget* window) { showToolWindow(window, true); }
-
-void VarnelWindow::floatClosed(VarnelFloatingWindow* window)
-{
-    if (window && window->page())
-        if (auto* visible = workspaceSettings().value(window->page()))
-            visible->setValueText(QStringLiteral("Hide"));
-}
-
-void VarnelWindow::hideWindow(QWidget* window)
-{
-    if (auto* visible = window ? workspaceSettings().value(window) : nullptr; visible && !hidden)
-        visible->setValueText(QStringLiteral("Hide"));
-}
-
-void VarnelWindow::showWindow(QWidget* window, bool focus)
-{
-    if (focus)
-        focusToolWindow(window);
-    else
-        showToolWindow(window, true);
-}
-
-void VarnelWindow::focusWindow(QWidget* window) { focusToolWindow(window); }
-
-QList<QWidget*> VarnelWindow::visibleToolWindows()
-{
-    QList<QWidget*> out;
-    for (const QPointer<QWidget>& w : toolWindows)
-        if (w && w->isVisibleTo(this))
-            out << w.data();
-    return out;
-}
-
-void VarnelWindow::dockToolWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
-{
-    addDockWindow(window, site, editing, debug, fullScreen);
-}
-
 // ---- Services
 
 QStringList VarnelWindow::fileFilters(int mask) const { return FileFilterTable::filters(mask); }
@@ -515,12 +420,6 @@ void VarnelWindow::handleMessage(const QString& message)
     activateWindow();
 }
 
-void VarnelWindow::defaultLayout()
-{
-    if (GUIBuilder* builder = guiBuilder())
-        builder->layoutWindows(0);
-}
-
 void VarnelWindow::hideEvent(QHideEvent* e)
 {
     hidden = true;
@@ -537,25 +436,6 @@ void VarnelWindow::changeEvent(QEvent* e)
     }
 }
 
-void VarnelWindow::closeEvent(QCloseEvent* e)
-{
-    // An exit check that fails unexpectedly keeps the window, and the unsaved work, open.
-    bool mayExit = false;
-    try {
-        mayExit = canExit(QStringLiteral("Exit"));
-    } catch (const VarnelCancelException&) {
-    } catch (const HException& failure) {
-        displayError(QString::fromStdString(failure.message));
-    } catch (const std::exception& failure) {
-        displayError(QString::fromLocal8Bit(failure.what()));
-    }
-    if (!mayExit) {
-        e->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(e);
-}
-
 bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (closing)
@@ -569,21 +449,7 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
                 any |= s->parentWidget() == column && !s->isHidden();
             column->setVisible(any);
         }
-    if (e->type() == QEvent::FocusIn && watched->isWidgetType()) {
-        // The current document and its commands follow the focus.
-        auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this)
-            for (QWidget* p = w; p; p = p->parentWidget())
-                if (auto* group = qobject_cast<VarnelTabGroup*>(p)) {
-                    lastTabGroup = group;
-                    break;
-                }
-        updateGUI(w);
-    }
-    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
-        updateLockKeys();
-    // Every event of the application passes here: nothing more to do for the rest.
-    return false;
+    return layoutEventFilter(watched, e);
 }
 
 QMenu* VarnelWindow::createPopupMenu()

@@ -91,6 +91,7 @@ class VarnelWindow : public QMainWindow,
 public:
     VarnelWindow();
     ~VarnelWindow() override;
+    using QMainWindow::setVisible;
 
     // The process's main window; null before it is made.
     static VarnelWindow* instance();
@@ -258,6 +259,14 @@ public:
     void endDebugSession();
     // Once, after the solution of the command line is open.
     void restoreLayout();
+    // The side dock sites stand folded into the slide bars.
+    bool isCollapsed() const { return collapsed; }
+    // The tool window slid out of a slide bar, or none.
+    QWidget* slidOutWindow() const { return slid.data(); }
+    // The tool window the dock commands act on, or none.
+    QWidget* contextToolWindow() const { return contextWindow.data(); }
+    // The left (0) or right (1) slide bar.
+    QFrame* slideBar(int side) const { return side == 0 ? leftSlideBar : rightSlideBar; }
     // Removes the execution line of every code editor.
     void clearExecutionMarkers();
     // Shows the call frame's position in the debug mode's view (source, interleaved, disassembly).
@@ -544,6 +553,19 @@ public Q_SLOTS:
     void windowPrevTabGroupClicked();
     void windowWindowsClicked();
 
+    // ---- Layout, docking and workspaces (varnelwindow_layout.cpp)
+    void dockTabContextMenuRequested(QWidget* page, const QPoint& globalPos);
+    void dockedWidget(VarnelDockSite* site, QWidget* window);
+    void undockedWidget(VarnelDockSite* site, QWidget* window);
+    void setVisible(QWidget* window, bool on);
+    void slideWindow(QWidget* window);
+    void slideWindowNow();
+    void unslide();
+    void unslideNow();
+    void exitFullScreenMode() { viewFullScreenToggled(false); }
+    // Shows and hides every tool window as the current workspace wants it.
+    void updateWindowVisibilities();
+
     // ---- Messages, logs, options and the script object (varnelwindow_messages.cpp)
     // Adds the log as an Output pane under the title; its locate requests and messages come here.
     void addOutputLog(QWidget* log, const QString& title);
@@ -567,6 +589,9 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     QMenu* createPopupMenu() override;
 
@@ -624,6 +649,18 @@ private:
     bool closeChecksAgree();
     // Runs a project dialog modally; its result is not used.
     void runProjectDialog(QDialog* dialog);
+
+    // ---- layout (varnelwindow_layout.cpp)
+    void storeFrontTabs();
+    void applyVisibilities();
+    void restoreFrontTabs();
+    void rebuildSlideBars();
+    void restoreDockPositions();
+    void applySplitterSizes();
+    void storeSplitterSizes();
+    void dockContextWindow(int position);
+    bool layoutEventFilter(QObject* watched, QEvent* e);
+    void connectDockSites();
 
     Actions* table = nullptr;
     FileTypeRegistry types;
@@ -699,6 +736,18 @@ private:
     QList<VarnelTabGroup*> tabGroups;
     QList<QPointer<QWidget>> toolWindows;
     QList<QPointer<QWidget>> documents;  // in activation order, most recent last
+    QFrame* leftSlideBar = nullptr;
+    QFrame* rightSlideBar = nullptr;
+    bool collapsed = false;
+    bool controlHeld = false;
+    QPointer<QWidget> contextWindow;
+    QPointer<QWidget> pendingSlide;
+    QPointer<QWidget> slid;
+    QTimer* slideTimer = nullptr;
+    QTimer* unslideTimer = nullptr;
+    QRect normalGeometryRect{QPoint(0, 0), QPoint(-1, -1)};
+    QPointer<QAction> exitFullScreenItem;
+    QList<QPointer<QWidget>> recentToolWindows;  // most recently focused first
 
     DropdownAction* newFileDropdown = nullptr;
     DropdownAction* openFileDropdown = nullptr;

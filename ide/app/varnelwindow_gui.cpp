@@ -168,13 +168,6 @@ void VarnelWindow::showStatusBarMenu(const QPoint& globalPos)
     delete menu;
 }
 
-void VarnelWindow::toolbarMenuAboutToShow()
-{
-    toolbarMenu->clear();
-    for (VarnelToolBar* bar : findChildren<VarnelToolBar*>())
-        toolbarMenu->addAction(bar->toggleViewAction());
-}
-
 // ---- The current document
 
 void VarnelWindow::updateGUI(QWidget* focus)

@@ -20,7 +20,6 @@ void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
 void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
 void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
 void VarnelWindow::cascade() { notYet(this, "cascade"); }
-void VarnelWindow::customize() { notYet(this, "customize"); }
 void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
 void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelectedClicked"); }
 void VarnelWindow::debugBreakClicked() { notYet(this, "debugBreakClicked"); }
@@ -44,44 +43,27 @@ void VarnelWindow::debugStopClicked() { notYet(this, "debugStopClicked"); }
 void VarnelWindow::debugToggleModeClicked() { notYet(this, "debugToggleModeClicked"); }
 void VarnelWindow::debugVerifyActiveClicked() { notYet(this, "debugVerifyActiveClicked"); }
 void VarnelWindow::debugVerifySelectedClicked() { notYet(this, "debugVerifySelectedClicked"); }
-void VarnelWindow::dockBottom() { notYet(this, "dockBottom"); }
-void VarnelWindow::dockBottomLeft() { notYet(this, "dockBottomLeft"); }
-void VarnelWindow::dockBottomRight() { notYet(this, "dockBottomRight"); }
-void VarnelWindow::dockHide() { notYet(this, "dockHide"); }
-void VarnelWindow::dockMiddleLeft() { notYet(this, "dockMiddleLeft"); }
-void VarnelWindow::dockMiddleRight() { notYet(this, "dockMiddleRight"); }
-void VarnelWindow::dockTopLeft() { notYet(this, "dockTopLeft"); }
-void VarnelWindow::dockTopRight() { notYet(this, "dockTopRight"); }
 void VarnelWindow::locateToAddress() { notYet(this, "locateToAddress"); }
 void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup"); }
-void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
 void VarnelWindow::tileHorizontally() { notYet(this, "tileHorizontally"); }
 void VarnelWindow::tileVertically() { notYet(this, "tileVertically"); }
-void VarnelWindow::toggleCollapse() { notYet(this, "toggleCollapse"); }
 void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
 void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
 void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }
 void VarnelWindow::windowPrevTabGroupClicked() { notYet(this, "windowPrevTabGroupClicked"); }
-void VarnelWindow::windowWindowsClicked() { notYet(this, "windowWindowsClicked"); }
 
 // ---- The keyboard dialog and the rest
 
-void VarnelWindow::keyboardMapClicked() { notYet(this, "keyboardMapClicked"); }
 void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
 void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
 void VarnelWindow::debugModeChanged() {}
 void VarnelWindow::interfaceChanged() {}
-void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
 void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
 
 // ---- Shared operations, until the layout, debug and document work gives them their whole form
-void VarnelWindow::switchWorkspace(int mode) { workspaceMode = mode; }
-void VarnelWindow::endDebugSession() { switchWorkspace(1); }
-void VarnelWindow::restoreLayout() {}
 void VarnelWindow::clearExecutionMarkers() {}
 void VarnelWindow::locateEditor(DebugFrame*) {}
 QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
 void VarnelWindow::setBuildErrorCounts(int, int, int) {}
 void VarnelWindow::selectCallFrame(int) {}
-void VarnelWindow::saveSettings() {}

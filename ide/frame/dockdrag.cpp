@@ -201,6 +201,10 @@ void dockDragMove(QMouseEvent* e)
             dock(site);
             holdMouse(site->header());
         } else if (!site) {
+            // Out of a site it was docked into during this drag: that docking was announced, so
+            // is its end, or its dock position would name the site it left.
+            if (d.site && !d.undockPending)
+                d.site->notifyUndocked(d.page);
             d.site = nullptr;
             makeFloating(g);
         }

@@ -54,9 +54,11 @@ const QByteArray kSource =
     "        P1OUT ^= BIT0;\n"
     "}\n";
 
+}  // namespace
+
 // One IDE at a time: the shot's window is the main window, which the run deletes after the picture;
 // the rest of the IDE goes when the next shot starts. The last stays for the process's end, as its
-// registry entries must not outlive the registry in the exit handlers.
+// registry entries must not outlive the registry in the exit handlers. Shared by the shot files.
 IdeFixture& freshIde()
 {
     static IdeFixture* current = nullptr;
@@ -84,6 +86,8 @@ IdeFixture& freshIde()
         }
     return *current;
 }
+
+namespace {
 
 // The explorer's tree with the active project open and one of its sources in the editor.
 void openFromExplorer(IdeFixture& ide)

@@ -53,6 +53,8 @@ ProjectItem* itemOf(ProjectWindow* explorer, const QString& file)
 void pick(ProjectWindow* explorer, ProjectItem* item)
 {
     ASSERT_NE(item, nullptr);
+    // A first start keeps the explorer hidden: the user shows it, as View > Project Explorer does.
+    VarnelWindow::instance()->showWindow(explorer, true);
     for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
         up->setExpanded(true);
     QTreeWidget* list = explorer->listView();

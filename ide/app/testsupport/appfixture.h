@@ -141,6 +141,8 @@ public:
             arrange(settings.get());
         built = buildIde(ide, QStringList{QStringLiteral("kelvane")} + arguments);
         if (built) {
+            // The stored window state of a first start is maximised; the tests want a known size.
+            window()->showNormal();
             window()->resize(1000, 700);
             window()->show();
             built = QTest::qWaitForWindowExposed(window());

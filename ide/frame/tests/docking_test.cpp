@@ -205,8 +205,11 @@ TEST_F(Drag, APageMovesBetweenSitesFloatsAndDocksAtTheLeftEdge)
     release(header(4), edge);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+    // Leaving the Bottom site for a floating window is announced too: its dock position is
+    // "Floating" until it docks again.
     EXPECT_EQ(announcements(), (QStringList{"undockedWidget TopLeft Project Explorer",
                                             "dockedWidget Bottom Project Explorer",
+                                            "undockedWidget Bottom Project Explorer",
                                             "dockedWidget TopRight Project Explorer"}));
     EXPECT_TRUE(main.calls.contains("showToolWindow Project Explorer raised"));
 }
