@@ -7,7 +7,6 @@
 //
 // The product's main window creates it in place of the plain explorer; it is then the program's
 // explorer (ProjectWindow::instance()).
-#include <QPointer>
 #include <QString>
 
 #include "ide/projectui/projectwindow.h"
@@ -51,8 +50,7 @@ private:
     QString memoryMap;
     QString sectionPlacement;
     QString processorConfiguration;
-    QPointer<QObject> contextGuard;  // the explorer's list: items die with it
-    ProjectItem* contextItem = nullptr;
+    ProjectItem* contextItem = nullptr;  // used only once found in the tree (contextProject)
     VarnelAction* viewMemoryMapAction = nullptr;
     VarnelAction* importMemoryMapAction = nullptr;
     VarnelAction* viewSectionPlacementAction = nullptr;

@@ -66,7 +66,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         explorer = new KelvaneProjectWindow(this);
         layout->addWidget(explorer);
-        resize(360, 420);
+        resize(440, 420);
         explorer->loadSolution(dir.path() + "/counter.kvp");
         explorer->setActiveProject(QStringLiteral("Counter"));
         project = ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Counter", "Counter"}, 0);
