@@ -128,6 +128,18 @@ TEST_F(ProductExplorer, OnlyExecutablesWithATargetGroupOfferTheCommands)
         EXPECT_TRUE(texts.contains("Set as Acti&ve Project"));
         EXPECT_TRUE(texts.contains("Add Ne&w File..."));
     }
+    // In their order, each pair closed by a separator, between the explorer's Debug menu and its adds.
+    restart();
+    std::unique_ptr<VarnelPopupMenu> m(explorer->makeContextMenu(item(counter)));
+    QStringList all;
+    for (QAction* a : m->actions())
+        all << (a->isSeparator() ? "-" : a->text());
+    const qsizetype at = all.indexOf(mapItems[0]);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(all.mid(at - 2, 10), (QStringList{"Debug", "-", mapItems[0], mapItems[1], "-", placementItems[0],
+                                               placementItems[1], "-", "Target Processor", "-"}));
+    EXPECT_EQ(all.value(at + 8), "Add Ne&w File...");
+
     // A library shows none of them.
     const QStringList library = menu(mathlib);
     for (const QString& t : {mapItems[0], mapItems[1], placementItems[0], placementItems[1], QString("Target Processor>")})
