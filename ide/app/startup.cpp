@@ -50,6 +50,7 @@
 #include "ide/frame/varnelstyle.h"
 #include "ide/frame/windowaction.h"
 #include "ide/frame/windowswindow.h"
+#include "ide/product/kelvaneenvironmentsettings.h"
 #include "ide/help/core/helplocations.h"
 #include "ide/help/helpsystem.h"
 #include "ide/scc/scshowstatuswindow.h"
@@ -266,6 +267,13 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     auto* targets = new TargetWindow(window->targetHost(), window);
     // The layout file's Target menu is the one the menu bar shows.
     window->menuBar()->removeAction(targets->targetMenu()->menuAction());
+    // The user's own definitions start as a copy of the installation's.
+    if (auto* product = qobject_cast<KelvaneEnvironmentSettings*>(EnvironmentSettings::instance())) {
+        QString reason;
+        if (!product->seedTargetDefinitionFile(&reason))
+            window->displayError(QStringLiteral("Cannot create the target definition file \"%1\": %2")
+                                     .arg(product->userTargetDefinitionFile(), reason));
+    }
     try {
         // A first start has no definition file yet: the window starts empty, without an error.
         if (QFileInfo::exists(TargetWindow::targetDefinitionFilePath(window->targetHost())))
@@ -321,7 +329,7 @@ int kelvaneMain(int argc, char** argv)
 {
     installMessageLog();
     VarnelApplication app(argc, argv);
-    EnvironmentSettings settings;
+    KelvaneEnvironmentSettings settings;
     EnvironmentSettings::setInstance(&settings);
     settings.defineOptions(ideInstallationDirectory());
 

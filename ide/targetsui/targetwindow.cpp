@@ -571,7 +571,11 @@ void eraseAllMemory(QWidget* parent, TargetInterface* target, TargetWindowHost* 
 {
     if (!target)
         return;
-    if (QMessageBox::warning(parent, QString::fromLatin1(kCaption),
+    // "Target/Confirm Erase All" off: the user chose to erase without the question.
+    EnvironmentSettings* settings = EnvironmentSettings::instance();
+    EnvironmentPropertyValue* confirm = settings ? settings->targetConfirmEraseAll() : nullptr;
+    if ((confirm && !confirm->boolValue()) ||
+        QMessageBox::warning(parent, QString::fromLatin1(kCaption),
                              QObject::tr("Are you sure you want to erase all non-volatile memory?"),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
         target->beginOperation();

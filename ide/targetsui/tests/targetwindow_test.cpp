@@ -250,6 +250,30 @@ TEST_F(TargetWindowTest, EraseRangeTakesNumbersInCNotationAndRefusesTypos)
     EXPECT_EQ(host.loadInvalidations, 3);
 }
 
+TEST_F(TargetWindowTest, EraseAllAsksOnlyWhileTheConfirmOptionIsOn)
+{
+    guitest::SettingsFile settings;
+    BoardTarget* fet = addBoard(QStringLiteral("FET"));
+    window->objectTree()->setCurrentItem(window->objectTree()->itemOf(fet));
+    window->runConnectSelected();
+    for (const char* confirm : {"Yes", "No"}) {
+        settings->targetConfirmEraseAll()->setValueText(QString::fromLatin1(confirm));
+        bool asked = false;
+        guitest::whenModal(
+            [&asked](QWidget* w) {
+                asked = true;
+                static_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+            },
+            nullptr, 300);
+        const int before = fet->flash.eraseAlls;
+        window->runEraseAll();
+        if (!asked)
+            QTest::qWait(320);
+        EXPECT_EQ(asked, QByteArray(confirm) == "Yes") << confirm;
+        EXPECT_EQ(fet->flash.eraseAlls, before + 1) << confirm;
+    }
+}
+
 TEST_F(TargetWindowTest, DefinitionFilesLoadSaveAndKeepTheTreeOnFailure)
 {
     macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));

@@ -1,0 +1,114 @@
+// The product's Project Explorer for ./dev shots: an executable project's context menu with the
+// memory-map, section-placement and target-processor commands, the processor pop-up open over it.
+#include "testsupport/shots.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "buildsystem/msp430buildsystem.h"
+#include "core/qt/fileutil.h"
+#include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/product/kelvaneprojectwindow.h"
+#include "ide/projectui/projectitem.h"
+#include "ide/projectui/testsupport/projectuidoubles.h"
+#include "project/standardprojectsystem.h"
+
+namespace {
+
+const char* const kSolution = R"(<!DOCTYPE Kelvane_Project_File>
+<solution Name="Counter" version="1">
+  <configuration Name="Common" linker_memory_map_file="$(SolutionDir)/memory.xml" property_groups_file_path="$(SolutionDir)/groups.xml"/>
+  <configuration Name="Debug" build_debug_information="Yes" linker_section_placement_file="$(SolutionDir)/placement.xml"/>
+  <project Name="MathLib">
+    <configuration Name="Common" project_directory="mathlib" project_type="Library"/>
+    <folder Name="Source Files">
+      <file Name="triple.s43" file_name="triple.s43"/>
+    </folder>
+  </project>
+  <project Name="Counter">
+    <configuration Name="Common" project_dependencies="MathLib" project_directory="counter" project_type="Executable"/>
+    <folder Name="Source Files">
+      <configuration Name="Common" filter="s43;inc"/>
+      <file Name="main.s43" file_name="main.s43"/>
+      <file Name="values.s43" file_name="values.s43"/>
+    </folder>
+  </project>
+</solution>
+)";
+
+const char* const kGroups = R"(<groups>
+  <group name="Target" group="Target Options" short="Target Processor" long="The device." default="MSP430F449">
+    <groupEntry name="MSP430F149"/>
+    <groupEntry name="MSP430F449"/>
+    <groupEntry name="MSP430F1611"/>
+  </group>
+</groups>
+)";
+
+class ProductExplorerShot : public QWidget {
+public:
+    ProductExplorerShot()
+    {
+        for (const char* f : {"counter/main.s43", "counter/values.s43", "mathlib/triple.s43"}) {
+            QDir().mkpath(QFileInfo(dir.path() + "/" + f).absolutePath());
+            writeWholeFile(dir.path() + "/" + f, "  nop\n");
+        }
+        writeWholeFile(dir.path() + "/memory.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"Board\"/>\n");
+        writeWholeFile(dir.path() + "/placement.xml", "<!DOCTYPE Linker_Placement_File>\n<Root name=\"Placement\"/>\n");
+        writeWholeFile(dir.path() + "/groups.xml", kGroups);
+        writeWholeFile(dir.path() + "/counter.kvp", kSolution);
+        ProjectSystem::setInstance(&projects);
+        world.host.configuration = QStringLiteral("Debug");
+        setWindowTitle(QStringLiteral("Project Explorer"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        explorer = new KelvaneProjectWindow(this);
+        layout->addWidget(explorer);
+        resize(440, 420);
+        explorer->loadSolution(dir.path() + "/counter.kvp");
+        explorer->setActiveProject(QStringLiteral("Counter"));
+        project = ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Counter", "Counter"}, 0);
+        explorer->listView()->setCurrentItem(project);
+    }
+    ~ProductExplorerShot() override
+    {
+        delete menu;
+        delete explorer;
+        ProjectSystem::setInstance(nullptr);
+    }
+
+    QTemporaryDir dir;
+    MSP430ProjectSystem projects;
+    MSP430BuildSystem builds{QStringList{"hex"}};
+    projectuitest::ProjectUiWorld world;
+    KelvaneProjectWindow* explorer = nullptr;
+    ProjectItem* project = nullptr;
+    VarnelPopupMenu* menu = nullptr;
+};
+
+}  // namespace
+
+KV_SHOT(projectMenu, "product-explorer-project-menu")
+{
+    auto* s = new ProductExplorerShot;
+    s->show();
+    QTimer::singleShot(150, s, [s] {
+        QTreeWidget* view = s->explorer->listView();
+        const QRect rect = view->visualItemRect(s->project);
+        s->menu = s->explorer->makeContextMenu(s->project);
+        s->menu->popup(view->viewport()->mapToGlobal(rect.center()));
+        // The processor pop-up opens beside its item, the current processor checked.
+        QTimer::singleShot(150, s, [s] {
+            QAction* item = s->explorer->targetProcessorMenu()->menuAction();
+            s->menu->setActiveAction(item);
+            QMenu* processors = s->explorer->targetProcessorMenu();
+            const QRect at = s->menu->actionGeometry(item);
+            processors->popup(s->menu->mapToGlobal(at.topRight()));
+        });
+    });
+    return s;
+}
+
+KV_SHOTS_MAIN()
