@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QStringList>
@@ -226,7 +227,20 @@ public:
     QString buildConfiguration() const;
     QString activeProject() const;
     QStringList debugSearchPath() const { return searchPath; }
-    QStringList debugSearchFileMap() const { return searchFileMap; }
+    // From-path, to-path, ... in the map's order; an empty to-path marks an ignored file.
+    QStringList debugSearchFileMap() const;
+
+    // ---- Locating sources and disassembly (varnelwindow_locate.cpp)
+    // The file on disk for a path of the debug information: as it is, through the solution, the
+    // search directories, the file map, and last the user; empty when not found or ignored.
+    FilePath locateSourceFile(const FilePath& debugPath);
+    // Line n (from 1) of the located file; empty outside it.
+    QString sourceLine(const FilePath& debugPath, int n);
+    // Forgets the cached source lines; every build calls it.
+    void resetSourceLineCache();
+    int selectedFrameIndex() const { return frameIndex; }
+    // The selected frame while the target runs or is stopped, else none.
+    DebugFrame* currentFrame() const { return state == 2 || state == 3 ? callFrame : nullptr; }
     int debugState() const { return state; }
     virtual void setDebugState(int newState);
     void enableDisplay(bool on) { displayEnabled = on; }
@@ -429,10 +443,16 @@ public Q_SLOTS:
     void setBuildConfiguration(const QString& configuration);
     void setActiveProject(const QString& name);
     void setDebugSearchPath(const QStringList& paths) { searchPath = paths; }
-    void setDebugSearchFileMap(const QStringList& map) { searchFileMap = map; }
+    void setDebugSearchFileMap(const QStringList& map);
     void showBuildLog();
     void setBuildErrorCounts(int errors, int warnings, int notes);
     void selectCallFrame(int index);
+    // Item i of the call-frame combo, which lists the outermost frame first.
+    void callFrameSelected(int item);
+    void locateDisassembly(unsigned address);
+    // "0x" hexadecimal, a leading 0 octal, else decimal.
+    void locateDisassembly(const QString& address);
+    void debugEditSearchPaths();
     void saveSettings();
     void showTargetLog();
     void debugModeChanged();
@@ -668,7 +688,25 @@ private:
     QString fileDialogInitialDirectory;
     QString fileDialogDefaultFilter;
     QStringList searchPath;
-    QStringList searchFileMap;
+    QMap<FilePath, FilePath> searchFileMap;
+    // ---- locating (varnelwindow_locate.cpp)
+    void initLocating();
+    FilePath searchDirectories(const QStringList& directories, const FilePath& debugPath);
+    FilePath askForSourceFile(const FilePath& debugPath);
+    int locateMode() const;
+    QWidget* sourceView(const QString& debugPath);
+    QWidget* interleavedView(const QString& file);
+    QWidget* disassemblyView(const QString& range, unsigned address);
+    bool ignoreUnlocatedSources = false;  // Yes to all, until the debug session ends
+    struct CachedSource {
+        FilePath path;
+        QStringList lines;
+    };
+    QList<CachedSource> lineCache;  // most recently used first
+    QHash<FilePath, FilePath> locatedSources;  // debug path to file, while its lines are cached
+    int frameIndex = -1;
+    DebugFrame* callFrame = nullptr;
+    QPointer<QWidget> executionEditor;
     QPointer<QWidget> buildLog;
     QPointer<QWidget> targetLogPane;
     bool errorBoxOpen = false;

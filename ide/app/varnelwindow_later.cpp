@@ -26,8 +26,6 @@ void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelec
 void VarnelWindow::debugBreakClicked() { notYet(this, "debugBreakClicked"); }
 void VarnelWindow::debugExecuteActiveClicked() { notYet(this, "debugExecuteActiveClicked"); }
 void VarnelWindow::debugExecuteSelectedClicked() { notYet(this, "debugExecuteSelectedClicked"); }
-void VarnelWindow::debugFrameDownClicked() { notYet(this, "debugFrameDownClicked"); }
-void VarnelWindow::debugFrameUpClicked() { notYet(this, "debugFrameUpClicked"); }
 void VarnelWindow::debugGoClicked() { notYet(this, "debugGoClicked"); }
 void VarnelWindow::debugResetActiveClicked() { notYet(this, "debugResetActiveClicked"); }
 void VarnelWindow::debugResetSelectedClicked() { notYet(this, "debugResetSelectedClicked"); }
@@ -82,8 +80,6 @@ void VarnelWindow::switchWorkspace(int mode) { workspaceMode = mode; }
 void VarnelWindow::endDebugSession() { switchWorkspace(1); }
 void VarnelWindow::restoreLayout() {}
 void VarnelWindow::clearExecutionMarkers() {}
-void VarnelWindow::locateEditor(DebugFrame*) {}
 QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
 void VarnelWindow::setBuildErrorCounts(int, int, int) {}
-void VarnelWindow::selectCallFrame(int) {}
 void VarnelWindow::saveSettings() {}
