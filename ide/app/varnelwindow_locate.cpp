@@ -335,7 +335,7 @@ QWidget* VarnelWindow::disassemblyView(const QString& range, unsigned address)
 {
     DisassemblyCodeEdit* view = nullptr;
     for (VarnelCodeEdit* e : codeEditors())
-        if (auto* d = qobject_cast<DisassemblyCodeEdit*>(e); d && d->objectName() == QLatin1String("disassembly"))
+        if (auto* d = qobject_cast<DisassemblyCodeEdit*>(e); d && d->fileName().nativePath() == QLatin1String("disassembly"))
             view = d;
     if (!view) {
         view = new DisassemblyCodeEdit(this);
