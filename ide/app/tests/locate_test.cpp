@@ -21,15 +21,13 @@
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/app/mainhosts.h"
 #include "ide/app/testsupport/appfixture.h"
+#include "ide/app/testsupport/stoppedsession.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/disassemblyview.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/targetsui/debuglocatedialogs.h"
-#include "objformat/services/source_text_cache.h"
-#include "testsupport/debug_session.h"
 #include "testsupport/guitest.h"
 
 namespace {
@@ -324,65 +322,25 @@ TEST(Locate, TheSearchPathDialogEditsTheOptionThePathAndTheMap)
 
 // ---- On a program stopped in the simulator
 
-// The window's debug host, answering with the session's debugger until the window owns one; the
-// window's own host comes back afterwards.
-class SessionHost : public MainDebugHost {
-public:
-    SessionHost(VarnelWindow* window, SymbolicDebuggerInterface* debugger) : MainDebugHost(window), object(debugger) {}
-    SymbolicDebuggerInterface* debugger() override { return object; }
-    SymbolicDebuggerInterface* object;
-};
-
-class StoppedSession {
-public:
-    explicit StoppedSession(VarnelWindow* window) : window(window)
+// The whole IDE with the program stopped in inner.
+class LocateSession : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        failure = session.open();
-        if (!failure.isEmpty())
-            return;
-        clearOpenFiles();
-        // The debug information names the sources relative to where they were assembled.
-        window->setDebugSearchPath({session.directoryPath()});
-        host = std::make_unique<SessionHost>(window, session.debugger.get());
-        session.debugger->setExpressionBreakpoint(nullptr, QStringLiteral("inner"), 0, false, true, 0, 0, 0, false,
-                                                  false);
-        session.debugger->goFrom(session.symbol(QStringLiteral("start")), 0);
-        if (!session.pollUntilReported()) {
-            failure = QStringLiteral("no stop in inner");
-            return;
-        }
-        // What the stop does in the debug state.
-        window->setDebugState(3);
-        calls()->updateFrames();
+        ASSERT_TRUE(ide.built);
+        session = std::make_unique<apptest::StoppedSession>(ide.window());
+        ASSERT_EQ(session->failure, QString());
     }
-    ~StoppedSession()
+    void TearDown() override
     {
+        session.reset();
         EXPECT_EQ(unasked.unexpected, QStringList());
-        window->setDebugState(0);
-        host.reset();
-        setDebugWindowHost(previous);
-        clearOpenFiles();
-    }
-    static CallWindow* calls() { return qobject_cast<CallWindow*>(GuiRegistry::find(QStringLiteral("CallsWindow"))); }
-    QComboBox* combo() const { return window->findChild<QComboBox*>(QStringLiteral("DebugCallFrameComboBox")); }
-    // Where the debugger puts the frame in the mode.
-    int lineOf(int frame, SymbolicDebuggerInterface::debugMode mode, QString* file = nullptr)
-    {
-        QString f, function;
-        int line = 0;
-        unsigned pc = 0;
-        session.debugger->locateFrame(&mode, session.debugger->frameAt(frame), 0, &f, &function, &line, &pc);
-        if (file)
-            *file = f;
-        return line;
     }
 
-    VarnelWindow* window;
+    IdeFixture ide;
     Dialogs unasked;  // none is expected: a source asked for would show here
-    DebugWindowHost* previous = debugWindowHost();
-    sessiontest::SimulatorSession session;
-    std::unique_ptr<SessionHost> host;
-    QString failure;
+    std::unique_ptr<apptest::StoppedSession> session;
+    VarnelWindow* w = ide.window();
 };
 
 template <class View>
@@ -391,13 +349,9 @@ View* activeView(VarnelWindow* w)
     return qobject_cast<View*>(w->activeDocumentWindow());
 }
 
-TEST(LocateSession, FramesAreSelectedWithTheComboAndTheirSourceShown)
+TEST_F(LocateSession, FramesAreSelectedWithTheComboAndTheirSourceShown)
 {
-    IdeFixture ide;
-    ASSERT_TRUE(ide.built);
-    StoppedSession s(ide.window());
-    ASSERT_EQ(s.failure, QString());
-    VarnelWindow* w = ide.window();
+    apptest::StoppedSession& s = *session;
     const int count = s.session.debugger->frameCount();
     ASSERT_GE(count, 2);
     QSignalSpy invalidated(w, &VarnelWindow::invalidateDisplayWindows);
@@ -451,13 +405,9 @@ TEST(LocateSession, FramesAreSelectedWithTheComboAndTheirSourceShown)
     }
 }
 
-TEST(LocateSession, TheDebugModeChoosesTheViewAndTheDisassemblyIsTheFallback)
+TEST_F(LocateSession, TheDebugModeChoosesTheViewAndTheDisassemblyIsTheFallback)
 {
-    IdeFixture ide;
-    ASSERT_TRUE(ide.built);
-    StoppedSession s(ide.window());
-    ASSERT_EQ(s.failure, QString());
-    VarnelWindow* w = ide.window();
+    apptest::StoppedSession& s = *session;
     Actions* a = ide.commands();
     const unsigned pc = s.session.debugger->frameAt(0)->registers->pc();
 
@@ -495,7 +445,7 @@ TEST(LocateSession, TheDebugModeChoosesTheViewAndTheDisassemblyIsTheFallback)
     EXPECT_EQ(w->findChildren<DisassemblyCodeEdit*>().size(), 1);
 
     // Nothing shows a frame the debugger cannot place.
-    Dialogs& dialogs = s.unasked;
+    Dialogs& dialogs = unasked;
     dialogs.captions.clear();
     QString text;
     dialogs.expect(press(QMessageBox::Ok, &text));
@@ -505,13 +455,9 @@ TEST(LocateSession, TheDebugModeChoosesTheViewAndTheDisassemblyIsTheFallback)
     EXPECT_EQ(text, QStringLiteral("Can't locate to instruction"));
 }
 
-TEST(LocateSession, AnAddressTypedInAnyBaseLocatesTheDisassembly)
+TEST_F(LocateSession, AnAddressTypedInAnyBaseLocatesTheDisassembly)
 {
-    IdeFixture ide;
-    ASSERT_TRUE(ide.built);
-    StoppedSession s(ide.window());
-    ASSERT_EQ(s.failure, QString());
-    VarnelWindow* w = ide.window();
+    apptest::StoppedSession& s = *session;
     const unsigned main = s.session.symbol(QStringLiteral("main"));
     ASSERT_NE(main, 0u);
     const unsigned twice = s.session.symbol(QStringLiteral("twice"));
