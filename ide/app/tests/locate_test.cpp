@@ -124,6 +124,15 @@ TEST(Locate, SourceFilesAreFoundBeforeTheMapIsAsked)
     const QString mapped = ide.file(QStringLiteral("moved/mapped.s43"), "x\n");
     const QString macro = ide.file(QStringLiteral("a/m/macro.s43"), "x\n");
     macroExpander.setMacro(QStringLiteral("LocateTestDir"), a);
+    const QString code = ide.file(QStringLiteral("proj/src/code.s43"), "x\n");
+    const QString absent = ide.file(QStringLiteral("b/absent.s43"), "x\n");
+    ASSERT_TRUE(w->loadSolution(ide.file(QStringLiteral("locate.kvp"),
+                                         "<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Locate\" version=\"1\">\n"
+                                         " <project Name=\"Proj\">\n"
+                                         "  <configuration Name=\"Common\" project_directory=\"proj\"/>\n"
+                                         "  <file Name=\"code.s43\" file_name=\"src/code.s43\"/>\n"
+                                         "  <file Name=\"absent.s43\" file_name=\"src/absent.s43\"/>\n"
+                                         " </project>\n</solution>\n")));
     struct Case {
         const char* what;
         QString debugPath;
@@ -142,6 +151,10 @@ TEST(Locate, SourceFilesAreFoundBeforeTheMapIsAsked)
         {"an ignored file elsewhere", QStringLiteral("/old/none.s43"), {a}, {b}, {QStringLiteral("/old/none.s43"), QString()},
          QString()},
         {"the map's file", QStringLiteral("/old/mapped.s43"), {a}, {}, {QStringLiteral("/old/mapped.s43"), mapped}, mapped},
+        {"a file of the solution by its path as the project writes it", QStringLiteral("src/code.s43"), {b}, {}, {},
+         code},
+        {"a file of the solution missing on disk is looked for further", QStringLiteral("src/absent.s43"), {b}, {}, {},
+         absent},
         {"a search directory's macros expanded", QStringLiteral("/old/macro.s43"), {QStringLiteral("$(LocateTestDir)/m")},
          {}, {}, macro},
     };
