@@ -265,6 +265,8 @@ apptest::StoppedSession* stoppedIn(IdeFixture& ide, bool interleaved)
     // the last stays for the process's end.
     static apptest::StoppedSession* session = nullptr;
     delete session;
+    // The example solution has a main.s43 of its own, which would stand for the program's.
+    ide.window()->closeSolution();
     session = new apptest::StoppedSession(ide.window());
     if (!session->failure.isEmpty())
         return nullptr;
