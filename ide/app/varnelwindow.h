@@ -696,7 +696,8 @@ private:
     int locateMode() const;
     QWidget* sourceView(const QString& debugPath);
     QWidget* interleavedView(const QString& file);
-    QWidget* disassemblyView(const QString& range, unsigned address);
+    // Moved to the address, the line of the execution address marked when there is one.
+    QWidget* disassemblyView(const QString& range, unsigned address, const std::optional<unsigned>& execution);
     bool ignoreUnlocatedSources = false;  // Yes to all, until the debug session ends
     struct CachedSource {
         FilePath path;

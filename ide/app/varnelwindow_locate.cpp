@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <optional>
+
 #include "buildsystem/buildsystem.h"
 #include "core/base/inputfile.h"
 #include "core/qt/fileutil.h"
@@ -331,7 +333,7 @@ QWidget* VarnelWindow::interleavedView(const QString& file)
     return view;
 }
 
-QWidget* VarnelWindow::disassemblyView(const QString& range, unsigned address)
+QWidget* VarnelWindow::disassemblyView(const QString& range, unsigned address, const std::optional<unsigned>& execution)
 {
     DisassemblyCodeEdit* view = nullptr;
     for (VarnelCodeEdit* e : codeEditors())
@@ -344,7 +346,7 @@ QWidget* VarnelWindow::disassemblyView(const QString& range, unsigned address)
         view->setWindowTitle(QStringLiteral("disassembly"));
         addWindow(view);
     }
-    view->locate(FilePath(range), address, true, address);
+    view->locate(FilePath(range), address, execution.has_value(), execution.value_or(0));
     return view;
 }
 
@@ -368,7 +370,7 @@ void VarnelWindow::locateEditor(DebugFrame* frame)
             } else if (mode == Mode::Interleaved) {
                 view = interleavedView(file);
             } else {
-                view = disassemblyView(file, pc);
+                view = disassemblyView(file, pc, pc);
             }
         }
         if (view)
@@ -399,9 +401,13 @@ void VarnelWindow::locateDisassembly(unsigned address)
         auto mode = Mode::Disassembly;
         QString file, function;
         int line = 0;
+        // Only the caret moves: the marked line stays the selected frame's.
+        std::optional<unsigned> execution;
+        if (DebugFrame* frame = currentFrame(); frame && frame->registers)
+            execution = frame->registers->pc();
         if (debugger && debugger->isCodeAddress(address) &&
             debugger->locateAddress(&mode, address, 0, &file, &function, &line))
-            focusWindow(disassemblyView(file, address));
+            focusWindow(disassemblyView(file, address, execution));
         return;
     }
     ProjectElement* project = activeProjectElement();

@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 
+#include "buildsystem/buildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/guiregistry.h"
@@ -28,6 +29,7 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/targetsui/debuglocatedialogs.h"
+#include "objformat/addressrangemap.h"
 #include "testsupport/guitest.h"
 
 namespace {
@@ -333,6 +335,49 @@ TEST(Locate, TheSearchPathDialogEditsTheOptionThePathAndTheMap)
     }
 }
 
+// A load file's disassembly as its view lists it: one line of four lines per two-byte instruction from
+// 0x4000.
+class StaticDisassembly : public DisassemblyCodeEdit2 {
+public:
+    StaticDisassembly(QWidget* parent, const Path& file) : DisassemblyCodeEdit2(parent, file)
+    {
+        QStringList lines;
+        auto map = std::make_unique<AddressRangeMap>();
+        for (int i = 0; i < 40; ++i) {
+            lines << QStringLiteral("%1 NOP").arg(0x4000 + 2 * i, 4, 16) << QString() << QString() << QString();
+            map->add(uint32_t(4 * i + 1), uint32_t(0x4000 + 2 * i), 2);
+        }
+        setLines(lines);
+        setAddressMap(std::move(map));
+        setWindowTitle(QFileInfo(file.nativePath()).fileName());
+    }
+};
+
+TEST(Locate, WhileIdleAnAddressGoesToTheActiveExecutablesDisassembly)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    VarnelWindow* w = ide.window();
+    for (const char* type : {"Library", "Executable"}) {
+        SCOPED_TRACE(type);
+        const QByteArray solution =
+            QByteArray("<!DOCTYPE Kelvane_Project_File>\n<solution Name=\"Locate\" version=\"1\">\n"
+                       " <configuration Name=\"Debug\"/>\n <project Name=\"Proj\">\n"
+                       "  <configuration Name=\"Common\" project_directory=\"proj\" project_type=\"") +
+            type + "\"/>\n </project>\n</solution>\n";
+        ASSERT_TRUE(w->loadSolution(ide.file(QStringLiteral("%1.kvp").arg(QLatin1String(type)), solution)));
+        ProjectElement* project = w->activeProjectElement();
+        ASSERT_NE(project, nullptr);
+        const QString output = BuildSystem::instance()->outputFile(project, w->buildConfiguration(), true);
+        ASSERT_FALSE(output.isEmpty());
+        auto* view = new StaticDisassembly(w, Path(output));
+        w->addWindow(view);
+        w->locateDisassembly(QStringLiteral("0x4010"));
+        EXPECT_EQ(view->caretPosition().line, type == std::string("Executable") ? 32 : 0);
+        delete view;
+    }
+}
+
 // ---- On a program stopped in the simulator
 
 // The whole IDE with the program stopped in inner.
@@ -483,6 +528,8 @@ TEST_F(LocateSession, AnAddressTypedInAnyBaseLocatesTheDisassembly)
         {QString::number(main), main},
         {QStringLiteral("0X%1").arg(twice, 0, 16).toUpper(), twice},
     };
+    w->selectCallFrame(0);
+    const unsigned pc = s.session.debugger->frameAt(0)->registers->pc();
     QComboBox* combo = w->findChild<QComboBox*>(QStringLiteral("DebugDisassemblyLocateComboBox"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -491,6 +538,8 @@ TEST_F(LocateSession, AnAddressTypedInAnyBaseLocatesTheDisassembly)
         auto* view = activeView<DisassemblyCodeEdit>(w);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->lineAddress(view->caretPosition().line), int(c.address));
+        // The caret moves; the execution line stays marked.
+        EXPECT_EQ(view->lineAddress(view->highlightedLine()), int(pc));
     }
     w->locateDisassembly(QStringLiteral("main"));
     auto* bar = qobject_cast<VarnelStatusBar*>(w->statusBar());
