@@ -442,7 +442,7 @@ public Q_SLOTS:
     // ---- Properties
     void setBuildConfiguration(const QString& configuration);
     void setActiveProject(const QString& name);
-    void setDebugSearchPath(const QStringList& paths) { searchPath = paths; }
+    void setDebugSearchPath(const QStringList& paths);
     void setDebugSearchFileMap(const QStringList& map);
     void showBuildLog();
     void setBuildErrorCounts(int errors, int warnings, int notes);

@@ -111,8 +111,16 @@ QStringList VarnelWindow::debugSearchFileMap() const
     return out;
 }
 
+// Where a path was found may change with either: it is looked for afresh.
+void VarnelWindow::setDebugSearchPath(const QStringList& paths)
+{
+    searchPath = paths;
+    locatedSources.clear();
+}
+
 void VarnelWindow::setDebugSearchFileMap(const QStringList& map)
 {
+    locatedSources.clear();
     searchFileMap.clear();
     // A last text without its partner is dropped.
     for (qsizetype i = 0; i + 1 < map.size(); i += 2)
@@ -461,5 +469,5 @@ void VarnelWindow::debugEditSearchPaths()
     sourcePath->setValue(dialog.searchPaths());
     searchPath = dialog.sessionSearchPaths();
     searchFileMap = dialog.fileMap();
-    resetSourceLineCache();
+    locatedSources.clear();
 }

@@ -296,6 +296,10 @@ TEST(Locate, SourceLinesComeFromTheLocatedFileUntilABuildResetsThem)
     for (int line = 1; line <= 3; ++line)
         EXPECT_EQ(w->sourceLine(FilePath("/old/missing.s43"), line), QString());
     EXPECT_EQ(dialogs.captions, (QStringList{"Locate missing.s43", "Debug"}));
+    // A new search path is looked in.
+    ide.file(QStringLiteral("later/missing.s43"), "found\n");
+    w->setDebugSearchPath({ide.scratchPath(QStringLiteral("later"))});
+    EXPECT_EQ(w->sourceLine(FilePath("/old/missing.s43"), 1), QStringLiteral("found"));
     EXPECT_EQ(dialogs.unexpected, QStringList());
 }
 
