@@ -704,7 +704,9 @@ private:
         QStringList lines;
     };
     QList<CachedSource> lineCache;  // most recently used first
-    QHash<FilePath, FilePath> locatedSources;  // debug path to file, while its lines are cached
+    // Debug path to file for the source lines, until a build, a new search path or map, or the end
+    // of the debug session.
+    QHash<FilePath, FilePath> locatedSources;
     int frameIndex = -1;
     DebugFrame* callFrame = nullptr;
     QPointer<QWidget> executionEditor;
