@@ -31,6 +31,14 @@ int MainDebugHost::debugState() { return window->debugState(); }
 
 void MainDebugHost::updateEditor() { window->updateEditor(); }
 
+DebugFrame* MainDebugHost::currentFrame() { return window->currentFrame(); }
+
+int MainDebugHost::selectedFrameIndex() { return window->selectedFrameIndex(); }
+
+void MainDebugHost::selectCallFrame(int index) { window->selectCallFrame(index); }
+
+void MainDebugHost::locateEditor(DebugFrame* frame) { window->locateEditor(frame); }
+
 ProjectElement* MainDebugHost::activeProjectElement() { return window->activeProjectElement(); }
 
 void MainDebugHost::locateTextEditor(const QString& file, int column, int line)

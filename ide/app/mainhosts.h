@@ -22,9 +22,10 @@ public:
 
     SymbolicDebuggerInterface* debugger() override { return nullptr; }
     int debugState() override;
-    DebugFrame* currentFrame() override { return nullptr; }
-    int selectedFrameIndex() override { return -1; }
-    void selectCallFrame(int) override {}
+    DebugFrame* currentFrame() override;
+    int selectedFrameIndex() override;
+    void selectCallFrame(int index) override;
+    void locateEditor(DebugFrame* frame) override;
     void updateEditor() override;
     void locateTextEditor(const QString& file, int column, int line) override;
     // The Properties pane does not keep sets yet: the list is dropped.

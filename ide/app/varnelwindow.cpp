@@ -105,6 +105,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     connect(activeProjectMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeProjectMenuAboutToShow);
     connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeConfigurationMenuAboutToShow);
     buildStatusPanes();
+    initLocating();
 
     fileDialog = new FileDialog(this);
     fileDialog->addFilter(QStringLiteral("*.txt"), QStringLiteral("Text Files"));

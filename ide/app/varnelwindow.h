@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QStringList>
@@ -227,7 +228,20 @@ public:
     QString buildConfiguration() const;
     QString activeProject() const;
     QStringList debugSearchPath() const { return searchPath; }
-    QStringList debugSearchFileMap() const { return searchFileMap; }
+    // From-path, to-path, ... in the map's order; an empty to-path marks an ignored file.
+    QStringList debugSearchFileMap() const;
+
+    // ---- Locating sources and disassembly (varnelwindow_locate.cpp)
+    // The file on disk for a path of the debug information: as it is, through the solution, the
+    // search directories, the file map, and last the user; empty when not found or ignored.
+    FilePath locateSourceFile(const FilePath& debugPath);
+    // Line n (from 1) of the located file; empty outside it.
+    QString sourceLine(const FilePath& debugPath, int n);
+    // Forgets the cached source lines; every build calls it.
+    void resetSourceLineCache();
+    int selectedFrameIndex() const { return frameIndex; }
+    // The selected frame while the target runs or is stopped, else none.
+    DebugFrame* currentFrame() const { return state == 2 || state == 3 ? callFrame : nullptr; }
     int debugState() const { return state; }
     virtual void setDebugState(int newState);
     void enableDisplay(bool on) { displayEnabled = on; }
@@ -442,8 +456,8 @@ public Q_SLOTS:
     // ---- Properties
     void setBuildConfiguration(const QString& configuration);
     void setActiveProject(const QString& name);
-    void setDebugSearchPath(const QStringList& paths) { searchPath = paths; }
-    void setDebugSearchFileMap(const QStringList& map) { searchFileMap = map; }
+    void setDebugSearchPath(const QStringList& paths);
+    void setDebugSearchFileMap(const QStringList& map);
     // The file dialog's start directory and the description of its chosen filter, kept in the session.
     QString dialogInitialDirectory() const { return fileDialogInitialDirectory; }
     void setDialogInitialDirectory(const QString& directory);
@@ -452,6 +466,12 @@ public Q_SLOTS:
     void showBuildLog();
     void setBuildErrorCounts(int errors, int warnings, int notes);
     void selectCallFrame(int index);
+    // Item i of the call-frame combo, which lists the outermost frame first.
+    void callFrameSelected(int item);
+    void locateDisassembly(unsigned address);
+    // "0x" hexadecimal, a leading 0 octal, else decimal.
+    void locateDisassembly(const QString& address);
+    void debugEditSearchPaths();
     void saveSettings();
     void showTargetLog();
     void debugModeChanged();
@@ -721,7 +741,28 @@ private:
     QString wantedConfiguration;  // set while no project is active
     bool solutionLoading = false;
     QStringList searchPath;
-    QStringList searchFileMap;
+    QMap<FilePath, FilePath> searchFileMap;
+    // ---- locating (varnelwindow_locate.cpp)
+    void initLocating();
+    FilePath searchDirectories(const QStringList& directories, const FilePath& debugPath);
+    FilePath askForSourceFile(const FilePath& debugPath);
+    int locateMode() const;
+    QWidget* sourceView(const QString& debugPath);
+    QWidget* interleavedView(const QString& file);
+    // Moved to the address, the line of the execution address marked when there is one.
+    QWidget* disassemblyView(const QString& range, unsigned address, const std::optional<unsigned>& execution);
+    bool ignoreUnlocatedSources = false;  // Yes to all, until the debug session ends
+    struct CachedSource {
+        FilePath path;
+        QStringList lines;
+    };
+    QList<CachedSource> lineCache;  // most recently used first
+    // Debug path to file for the source lines, until a build, a new search path or map, or the end
+    // of the debug session.
+    QHash<FilePath, FilePath> locatedSources;
+    int frameIndex = -1;
+    DebugFrame* callFrame = nullptr;
+    QPointer<QWidget> executionEditor;
     QPointer<QWidget> buildLog;
     QPointer<QWidget> targetLogPane;
     bool errorBoxOpen = false;

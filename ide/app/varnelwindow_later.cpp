@@ -25,8 +25,6 @@ void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelec
 void VarnelWindow::debugBreakClicked() { notYet(this, "debugBreakClicked"); }
 void VarnelWindow::debugExecuteActiveClicked() { notYet(this, "debugExecuteActiveClicked"); }
 void VarnelWindow::debugExecuteSelectedClicked() { notYet(this, "debugExecuteSelectedClicked"); }
-void VarnelWindow::debugFrameDownClicked() { notYet(this, "debugFrameDownClicked"); }
-void VarnelWindow::debugFrameUpClicked() { notYet(this, "debugFrameUpClicked"); }
 void VarnelWindow::debugGoClicked() { notYet(this, "debugGoClicked"); }
 void VarnelWindow::debugResetActiveClicked() { notYet(this, "debugResetActiveClicked"); }
 void VarnelWindow::debugResetSelectedClicked() { notYet(this, "debugResetSelectedClicked"); }
@@ -63,7 +61,5 @@ void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
 
 // ---- Shared operations, until the layout, debug and document work gives them their whole form
 void VarnelWindow::clearExecutionMarkers() {}
-void VarnelWindow::locateEditor(DebugFrame*) {}
 QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
 void VarnelWindow::setBuildErrorCounts(int, int, int) {}
-void VarnelWindow::selectCallFrame(int) {}

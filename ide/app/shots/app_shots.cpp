@@ -15,6 +15,7 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/app/lockkeys.h"
 #include "ide/app/testsupport/appfixture.h"
+#include "ide/app/testsupport/stoppedsession.h"
 #include "core/settings/environment_settings.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -256,6 +257,44 @@ KV_SHOT(statusBarAllPanes, "app-status-bar-all-panes")
     QTest::keyClick(window, Qt::Key_Shift);
     window->statusMessage(MainWindowServices::NoteMessage, QStringLiteral("Stopped at breakpoint"));
     return window;
+}
+
+// The main window stopped in the simulator: frame 0's source with its execution line, the call
+// stack in its window; then the same frame in the interleaved view.
+namespace {
+
+apptest::StoppedSession* stoppedIn(IdeFixture& ide, bool interleaved)
+{
+    // The session outlives its shot's window, which the run deletes; the next shot ends it, and
+    // the last stays for the process's end.
+    static apptest::StoppedSession* session = nullptr;
+    delete session;
+    // The example solution has a main.s43 of its own, which would stand for the program's.
+    ide.window()->closeSolution();
+    session = new apptest::StoppedSession(ide.window());
+    if (!session->failure.isEmpty())
+        return nullptr;
+    ide.commands()->DebugInterleavedMode->setChecked(interleaved);
+    ide.commands()->DebugSourceMode->setChecked(!interleaved);
+    ide.window()->showWindow(apptest::StoppedSession::calls(), false);
+    ide.window()->selectCallFrame(0);
+    return session;
+}
+
+}  // namespace
+
+KV_SHOT(debugSourceFrame, "app-debug-source-frame")
+{
+    IdeFixture& ide = freshIde();
+    stoppedIn(ide, false);
+    return ide.window();
+}
+
+KV_SHOT(debugInterleavedFrame, "app-debug-interleaved-frame")
+{
+    IdeFixture& ide = freshIde();
+    stoppedIn(ide, true);
+    return ide.window();
 }
 
 KV_SHOTS_MAIN()
