@@ -7,6 +7,7 @@
 //
 // Menus and tool bars are not built here: the GUI builder fills them from the layout file.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -25,6 +26,7 @@
 #include "ide/editors/codeedit/macrocommands.h"
 #include "ide/frame/mainwindowservices.h"
 #include "ide/frame/sessionmanager.h"
+#include "ide/build/buildlog.h"
 #include "ide/help/helphost.h"
 #include "project/filetypes/filetype.h"
 
@@ -53,6 +55,7 @@ class OutputWindow;
 class PDFViewer;
 class ProjectElement;
 class ProjectItem;
+class ProgressLabel;
 class ProjectWindow;
 class ProxyAction;
 class QComboBox;
@@ -79,7 +82,8 @@ class VarnelWindow : public QMainWindow,
                      public LayoutHost,
                      public HelpHost,
                      public CodeEditHost,
-                     public SourceNavigatorHost {
+                     public SourceNavigatorHost,
+                     public BuildLogHost {
     Q_OBJECT
     Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
     Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
@@ -98,7 +102,8 @@ public:
     Actions* commands() const { return table; }
     HelpSystem* helpSystem() const { return help; }
     void setHelpSystem(HelpSystem* system);
-    void setBuildLog(QWidget* log) { buildLog = log; }
+    // The IDE's build log; the window becomes its host.
+    void setBuildLog(QWidget* log);
     QWidget* targetLog() const { return targetLogPane; }
     // What the find windows ask of the main window.
     FindHost* findHost() const;
@@ -171,7 +176,9 @@ public:
     // ---- CommandHandler
     void activated(ActionId command) override;
     void toggled(ActionId command, bool on) override;
-    void build(int number) override;
+    // One of the 27 build kinds (0 Build Solution .. 26 Export Selection Only); whether the build
+    // succeeded or was up to date (clean and export: true; an unknown kind: false).
+    bool build(int number) override;
 
     // ---- FileTypeHandler
     bool view(FileType* type, const QString& path, bool flag) override;
@@ -268,6 +275,14 @@ public:
     // Menus built from the layout file for a context menu; shortcuts removed.
     QMenu* menuFromDefinition(const QString& name, QWidget* parent);
 
+    // ---- Build commands (varnelwindow_build.cpp)
+    // "999 ms", "1.2 s": a duration rounded to a tenth of a second from one second on.
+    static QString formatElapsed(int milliseconds);
+    // "2,048 bytes/sec": the steps per second, 0 when no time passed.
+    static QString formatRate(int steps, int milliseconds, const QString& unit);
+    // The counts the build status pane shows: errors, warnings, notes.
+    QList<int> buildErrorCounts() const { return {errorCount, warningCount, noteCount}; }
+
 Q_SIGNALS:
     void buildConfigurationChanged(const QString& configuration);
     void message(const QString& text);
@@ -333,7 +348,7 @@ public Q_SLOTS:
     // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
     // when the user cancels saving the solution; otherwise closes the solution and answers true.
     bool canExit(const QString& caption);
-    void buildActiveProject();
+    bool buildActiveProject();
     // Asks whether to save a changed solution: false when the user cancels or the save fails.
     bool solutionChangesSaved();
     // The two menus of the combos: the solution's projects and the active project's configurations.
@@ -431,7 +446,11 @@ public Q_SLOTS:
     void setDebugSearchPath(const QStringList& paths) { searchPath = paths; }
     void setDebugSearchFileMap(const QStringList& map) { searchFileMap = map; }
     void showBuildLog();
-    void setBuildErrorCounts(int errors, int warnings, int notes);
+    void setBuildErrorCounts(int errors, int warnings, int notes) override;
+    void locateOutputLogResult(const DiagnosticData& diagnostic) override;
+    void clearAndShowBuildLog();
+    // Progress of a long target operation in the status bar; a text starts a new operation.
+    void displayProgress(int step, int total, const char* text, const char* unit);
     void selectCallFrame(int index);
     void saveSettings();
     void showTargetLog();
@@ -607,6 +626,12 @@ private:
     void newFileFromTemplate(ProjectItem* item);
     void newProjectFromTemplate(ProjectElement* solution, bool emptySolution);
     void addExistingItems(ProjectItem* item);
+    // ---- build commands (varnelwindow_build.cpp)
+    bool buildNode(const QString& title, ProjectElement* node, bool batch, bool cleanFirst, bool force,
+                   bool dependencies);
+    void cleanNode(ProjectElement* node, bool batch, bool dependencies);
+    void exportBuild(ProjectElement* node, bool batch);
+    BuildLog* ideBuildLog() const;
     // Runs a project dialog modally; its result is not used.
     void runProjectDialog(QDialog* dialog);
 
@@ -670,6 +695,13 @@ private:
     QStringList searchPath;
     QStringList searchFileMap;
     QPointer<QWidget> buildLog;
+    int errorCount = 0;
+    int warningCount = 0;
+    int noteCount = 0;
+    QPointer<ProgressLabel> progress;
+    QString progressOperation;
+    QString progressUnit;
+    QElapsedTimer progressClock;
     QPointer<QWidget> targetLogPane;
     bool errorBoxOpen = false;
 

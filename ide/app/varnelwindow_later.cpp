@@ -16,9 +16,6 @@ void notYet(VarnelWindow* window, const char* what)
 
 }  // namespace
 
-void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
-void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
-void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
 void VarnelWindow::cascade() { notYet(this, "cascade"); }
 void VarnelWindow::customize() { notYet(this, "customize"); }
 void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
@@ -70,12 +67,10 @@ void VarnelWindow::windowWindowsClicked() { notYet(this, "windowWindowsClicked")
 
 void VarnelWindow::keyboardMapClicked() { notYet(this, "keyboardMapClicked"); }
 void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
-void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
 void VarnelWindow::debugModeChanged() {}
 void VarnelWindow::interfaceChanged() {}
 void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
-void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
 
 // ---- Shared operations, until the layout, debug and document work gives them their whole form
 void VarnelWindow::switchWorkspace(int mode) { workspaceMode = mode; }
@@ -84,6 +79,5 @@ void VarnelWindow::restoreLayout() {}
 void VarnelWindow::clearExecutionMarkers() {}
 void VarnelWindow::locateEditor(DebugFrame*) {}
 QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
-void VarnelWindow::setBuildErrorCounts(int, int, int) {}
 void VarnelWindow::selectCallFrame(int) {}
 void VarnelWindow::saveSettings() {}

@@ -291,8 +291,6 @@ bool VarnelWindow::canExit(const QString& caption)
     return true;
 }
 
-void VarnelWindow::buildActiveProject() { build(7); }
-
 // ---- The explorer's dialogs
 
 void VarnelWindow::runProjectDialog(QDialog* dialog)
