@@ -1,7 +1,8 @@
 // The IDE's builder and build log: a stand-in tool printing 100,000 lines (one in ten a diagnostic)
 // into a shown log, timed from the start of the step to the last line in the log, with the longest
 // time the GUI went without processing events meanwhile; and an up-to-date build of the example
-// solution through the IDE's builder, side by side with teskbuild's (a new process each round).
+// solution through the IDE's builder and through Build Solution of the main window, each side by
+// side with teskbuild's (a new process each round).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include "bench/bench_scratch.h"
 #include "bench/bench_timing.h"
 #include "buildsystem/msp430buildsystem.h"
+#include "core/settings/environment_settings.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "ide/build/buildlog.h"
@@ -129,6 +132,41 @@ void upToDateExample(const QString& dir)
     ProjectSystem::setInstance(nullptr);
 }
 
+// The same up-to-date build as the user starts it: Build Solution of the IDE's main window, with
+// its saving, log frame, outcome line and editor checks.
+void upToDateFromTheMainWindow(const QString& dir)
+{
+    const std::string bin = benchBinDirectory();
+    const QString installation = QDir::cleanPath(QString::fromStdString(bin) + "/..");
+    copyTree(QStringLiteral(KV_SOURCE_DIR) + "/examples/solution", dir + "/window");
+    const QString solution = dir + "/window/counter.kvp";
+    const std::vector<std::string> teskbuild = {bin + "/teskbuild", "-config", "Debug", solution.toStdString()};
+    apptest::IdeFixture ide([&](EnvironmentSettings* s) { s->buildToolChainRootDirectory()->setValueText(installation); });
+    if (!ide.built || !ide.window()->loadSolution(solution) || !ide.window()->build(0)) {
+        std::printf("up-to-date example from the main window: the first build failed\n");
+        return;
+    }
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < 9; ++round) {
+        QElapsedTimer took;
+        took.start();
+        const bool built = ide.window()->build(0);
+        ours.push_back(double(took.nsecsElapsed()) / 1e6);
+        const ChildFigures t = runChild(teskbuild, true);
+        if (!built || !t.ok) {
+            std::printf("up-to-date example from the main window: a build failed (IDE %d, teskbuild %d)\n", built, t.ok);
+            return;
+        }
+        theirs.push_back(t.seconds * 1000);
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    const double ratio = ours[ours.size() / 2] / theirs[theirs.size() / 2];
+    std::printf("up-to-date Build Solution of the main window (median of 9): %.2f ms, teskbuild %.2f ms\n",
+                ours[ours.size() / 2], theirs[theirs.size() / 2]);
+    reportFigure("  main window against teskbuild", ratio, "x", 1.2, true);
+}
+
 }  // namespace
 
 int main()
@@ -141,5 +179,6 @@ int main()
     qputenv("XDG_CONFIG_HOME", (dir + "/config").toUtf8());
     toolOutputIntoTheLog(dir);
     upToDateExample(dir);
+    upToDateFromTheMainWindow(dir);
     return 0;
 }

@@ -85,8 +85,9 @@ class VarnelWindow : public QMainWindow,
                      public SourceNavigatorHost,
                      public BuildLogHost {
     Q_OBJECT
-    Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
-    Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
+    // A session writes the configuration first, then the project, which takes it when it has it.
+    Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setPendingBuildConfiguration)
+    Q_PROPERTY(QString activeProject READ activeProject WRITE writeActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory MEMBER fileDialogInitialDirectory)
     Q_PROPERTY(QString fileDialogDefaultFilter MEMBER fileDialogDefaultFilter)
     Q_PROPERTY(QStringList debugSearchPath READ debugSearchPath WRITE setDebugSearchPath)
@@ -282,6 +283,12 @@ public:
     static QString formatRate(int steps, int milliseconds, const QString& unit);
     // The counts the build status pane shows: errors, warnings, notes.
     QList<int> buildErrorCounts() const { return {errorCount, warningCount, noteCount}; }
+    // The diagnostics of the build log's lines, in their order.
+    QList<DiagnosticData> buildDiagnostics() const;
+    // The properties' writers: the configuration the next written project takes when it has it,
+    // and that project made the active one.
+    void setPendingBuildConfiguration(const QString& name) { pendingConfiguration = name; }
+    void writeActiveProject(const QString& name);
 
 Q_SIGNALS:
     void buildConfigurationChanged(const QString& configuration);
@@ -348,7 +355,8 @@ public Q_SLOTS:
     // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
     // when the user cancels saving the solution; otherwise closes the solution and answers true.
     bool canExit(const QString& caption);
-    bool buildActiveProject();
+    // The product layer may replace the project commands and Build Active Project.
+    virtual bool buildActiveProject();
     // Asks whether to save a changed solution: false when the user cancels or the save fails.
     bool solutionChangesSaved();
     // The two menus of the combos: the solution's projects and the active project's configurations.
@@ -466,20 +474,20 @@ public Q_SLOTS:
 
     // ---- Commands of the build, debug, source-control, layout and solution work that follows;
     // until it lands they only say so on the status bar (varnelwindow_later.cpp).
-    void addExistingFileToActiveProject();
-    void addExistingFileToSelection();
-    void addNewFileToActiveProject();
-    void addNewFileToSelection();
-    void addNewProjectToSolution();
+    virtual void addExistingFileToActiveProject();
+    virtual void addExistingFileToSelection();
+    virtual void addNewFileToActiveProject();
+    virtual void addNewFileToSelection();
+    virtual void addNewProjectToSolution();
     void addToSourceControl();
     void buildAndDebug();
     void buildAndRun();
-    void buildInformationClicked();
+    virtual void buildInformationClicked();
     void cancelBuild();
     void cascade();
     void checkInTo();
     void checkOut();
-    void configurationsClicked();
+    virtual void configurationsClicked();
     void customize();
     void debugAttachActiveClicked();
     void debugAttachSelectedClicked();
@@ -518,12 +526,12 @@ public Q_SLOTS:
     void installPackage();
     void locateToAddress();
     void newBlankSolution();
-    void newFile();
+    virtual void newFile();
     void newHorizontalTabGroup();
-    void newProject();
+    virtual void newProject();
     void openSourceCodeControlSystem();
-    void projectBuildOrder();
-    void projectDependencies();
+    virtual void projectBuildOrder();
+    virtual void projectDependencies();
     void refreshSourceControlStatus();
     void removeFromSourceControl();
     void reverseLayout();
@@ -542,8 +550,8 @@ public Q_SLOTS:
     void toggleStatusBarSizeGrip();
     void toggleTargetDeviceStatusDisplay();
     void toggleTimeDisplay();
-    void toolBatchBuildConfigurationsClicked();
-    void toolMacrosClicked();
+    virtual void toolBatchBuildConfigurationsClicked();
+    virtual void toolMacrosClicked();
     void unInstallPackage();
     void undoCheckOut();
     void viewPackages();
@@ -695,6 +703,7 @@ private:
     QStringList searchPath;
     QStringList searchFileMap;
     QPointer<QWidget> buildLog;
+    QString pendingConfiguration;
     int errorCount = 0;
     int warningCount = 0;
     int noteCount = 0;

@@ -2,6 +2,7 @@
 // the build system with their node and flags, framed in the build log with the outcome line, the
 // error counts of the build status pane, the progress of long target operations in the status bar,
 // and the window as the build log's host (locating a line opens its file).
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMessageBox>
@@ -110,6 +111,16 @@ void VarnelWindow::setBuildLog(QWidget* log)
 
 BuildLog* VarnelWindow::ideBuildLog() const { return qobject_cast<BuildLog*>(buildLog.data()); }
 
+QList<DiagnosticData> VarnelWindow::buildDiagnostics() const
+{
+    QList<DiagnosticData> out;
+    if (BuildLog* log = ideBuildLog())
+        for (const BuildLogItem* item : log->items())
+            if (item->diagnostic().kind != DiagnosticData::Plain)
+                out << item->diagnostic();
+    return out;
+}
+
 void VarnelWindow::clearAndShowBuildLog()
 {
     if (BuildLog* log = ideBuildLog())
@@ -170,6 +181,19 @@ void VarnelWindow::setBuildErrorCounts(int errors, int warnings, int notes)
         if (state == 1)
             pane->setText(0, QStringLiteral(" Building "));
     }
+}
+
+// ---- The session's properties
+
+void VarnelWindow::writeActiveProject(const QString& name)
+{
+    configurationCombo->clear();
+    configurationCombo->addItem(pendingConfiguration);
+    configurationCombo->setCurrentIndex(0);
+    setActiveProject(name);
+    // The explorer says nothing when the project was already the active one: the combo is refilled
+    // either way, keeping the configuration when the project has it.
+    setBuildConfiguration(configurationCombo->currentText());
 }
 
 // ---- The build commands

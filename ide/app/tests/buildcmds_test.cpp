@@ -3,6 +3,7 @@
 // dependencies, Stop and a crashed tool with stand-in assemblers, the export script rebuilding what
 // the IDE built, the refusals while debugging or building, the build status pane and the progress
 // of a long target operation.
+#include <QComboBox>
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QProcess>
@@ -168,6 +169,9 @@ TEST_F(BuildCommands, ASourceErrorFailsCountsOneErrorAndLeadsToItsLine)
         auto* editor = dynamic_cast<VarnelCodeEdit*>(window()->findEditor(Path(main)));
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->caretPosition().line, line - 1);
+        // The editor marks the line of the error, and only that one.
+        for (int i : {line - 2, line - 1, line})
+            EXPECT_EQ(bool(editor->document().flags(i) & CodeEdit::DiagnosticFlag), i == line - 1) << i;
         EXPECT_TRUE(window()->statusBar()->currentMessage().contains("FROB")) << window()->statusBar()->currentMessage().toStdString();
     }
 }
@@ -256,6 +260,34 @@ TEST_F(BuildCommands, TheExportRebuildsAfterACleanWhatTheIdeBuilt)
     ASSERT_EQ(status, 0) << out.toStdString();
     EXPECT_EQ(outputsBelow(work.path()), built);
     EXPECT_EQ(dumpOf(path("counter/Debug/Counter.kvx")), dump);
+}
+
+TEST_F(BuildCommands, TheSessionPropertiesSetTheProjectAndKeepTheConfigurationItHas)
+{
+    struct Case {
+        const char* configuration;
+        const char* project;
+        const char* becomes;
+    };
+    const Case cases[] = {
+        {"Release", "MathLib", "Release"},
+        {"Debug", "MathLib", "Debug"},  // the project already active
+        {"Missing", "Counter", "Debug"},
+        {"Release", "Counter", "Release"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        window()->setProperty("buildConfiguration", QString::fromLatin1(c.configuration));
+        // Only written down until the project comes.
+        EXPECT_NE(window()->property("buildConfiguration").toString(), "Missing");
+        window()->setProperty("activeProject", QString::fromLatin1(c.project));
+        EXPECT_EQ(window()->property("activeProject").toString(), c.project);
+        EXPECT_EQ(window()->property("buildConfiguration").toString(), c.becomes);
+        EXPECT_EQ(explorer()->activeProjectName(), c.project);
+        auto* combo = window()->findChild<QComboBox*>("BuildConfigurationComboBox");
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->count(), 2);
+    }
 }
 
 TEST_F(BuildCommands, NoBuildWhileDebugging)
