@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_child.h"
@@ -82,6 +83,31 @@ void toolOutputIntoTheLog(const QString& dir)
     reportFigure("  longest time without an event pass meanwhile (median)", gaps[1], "ms", 100, true);
 }
 
+// Nine rounds of one up-to-date build of ours and one of teskbuild's (a new process), the medians
+// side by side and their ratio.
+void sideBySide(const char* what, const char* figure, const std::vector<std::string>& teskbuild,
+                const std::function<bool()>& upToDateBuild)
+{
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < 9; ++round) {
+        QElapsedTimer took;
+        took.start();
+        const bool upToDate = upToDateBuild();
+        ours.push_back(double(took.nsecsElapsed()) / 1e6);
+        const ChildFigures t = runChild(teskbuild, true);
+        if (!upToDate || !t.ok) {
+            std::printf("%s: a build was not up to date (IDE %d, teskbuild %d)\n", what, upToDate, t.ok);
+            return;
+        }
+        theirs.push_back(t.seconds * 1000);
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    const double ratio = ours[ours.size() / 2] / theirs[theirs.size() / 2];
+    std::printf("%s (median of 9): %.2f ms, teskbuild %.2f ms\n", what, ours[ours.size() / 2], theirs[theirs.size() / 2]);
+    reportFigure(figure, ratio, "x", 1.2, true);
+}
+
 void upToDateExample(const QString& dir)
 {
     const std::string bin = benchBinDirectory();
@@ -105,30 +131,15 @@ void upToDateExample(const QString& dir)
     log.setDiagnosticParser(new KVAXDiagnosticParser);
     window.show();
 
-    std::vector<double> ours, theirs;
-    for (int round = 0; round < 9; ++round) {
-        QElapsedTimer took;
-        took.start();
+    sideBySide("up-to-date build of the example through the IDE builder", "  IDE builder against teskbuild", teskbuild, [&] {
         log.clear();
         log.beginGroup("Build solution", BuildLog::Bold | BuildLog::Timed);
         VarnelWindowBuilder builder(&log, nullptr, &window);
         const int result = builds.build(projects.root(), "Debug", &builder, BuildSystem::BuildQuiet, false, false);
         log.endGroup();
         log.addSuccess(result == BuildSystem::BuildUpToDate ? "Build up to date" : "Build complete", 0x2100);
-        ours.push_back(double(took.nsecsElapsed()) / 1e6);
-        const ChildFigures t = runChild(teskbuild, true);
-        if (!t.ok || result != BuildSystem::BuildUpToDate) {
-            std::printf("up-to-date example: a build was not up to date (IDE %d, teskbuild %d)\n", result, t.ok);
-            return;
-        }
-        theirs.push_back(t.seconds * 1000);
-    }
-    std::sort(ours.begin(), ours.end());
-    std::sort(theirs.begin(), theirs.end());
-    const double ratio = ours[ours.size() / 2] / theirs[theirs.size() / 2];
-    std::printf("up-to-date build of the example (median of 9): IDE builder %.2f ms, teskbuild %.2f ms\n",
-                ours[ours.size() / 2], theirs[theirs.size() / 2]);
-    reportFigure("  IDE builder against teskbuild", ratio, "x", 1.2, true);
+        return result == BuildSystem::BuildUpToDate;
+    });
     ProjectSystem::setInstance(nullptr);
 }
 
@@ -146,25 +157,8 @@ void upToDateFromTheMainWindow(const QString& dir)
         std::printf("up-to-date example from the main window: the first build failed\n");
         return;
     }
-    std::vector<double> ours, theirs;
-    for (int round = 0; round < 9; ++round) {
-        QElapsedTimer took;
-        took.start();
-        const bool built = ide.window()->build(0);
-        ours.push_back(double(took.nsecsElapsed()) / 1e6);
-        const ChildFigures t = runChild(teskbuild, true);
-        if (!built || !t.ok) {
-            std::printf("up-to-date example from the main window: a build failed (IDE %d, teskbuild %d)\n", built, t.ok);
-            return;
-        }
-        theirs.push_back(t.seconds * 1000);
-    }
-    std::sort(ours.begin(), ours.end());
-    std::sort(theirs.begin(), theirs.end());
-    const double ratio = ours[ours.size() / 2] / theirs[theirs.size() / 2];
-    std::printf("up-to-date Build Solution of the main window (median of 9): %.2f ms, teskbuild %.2f ms\n",
-                ours[ours.size() / 2], theirs[theirs.size() / 2]);
-    reportFigure("  main window against teskbuild", ratio, "x", 1.2, true);
+    sideBySide("up-to-date Build Solution of the main window", "  main window against teskbuild", teskbuild,
+               [&] { return ide.window()->build(0); });
 }
 
 }  // namespace

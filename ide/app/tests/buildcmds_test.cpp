@@ -208,7 +208,7 @@ TEST_F(BuildCommands, EachKindBuildsItsNodeWithOrWithoutDependencies)
     EXPECT_FALSE(window()->build(-1));
 }
 
-TEST_F(BuildCommands, BuildCommandsKeepTheirPositionsThoughNamesAreShared)
+TEST_F(BuildCommands, EachCommandRunsItsKindThoughNamesAreShared)
 {
     explorer()->selectNode(project("Counter"));
     struct Row {
@@ -222,6 +222,9 @@ TEST_F(BuildCommands, BuildCommandsKeepTheirPositionsThoughNamesAreShared)
         {ActionId::ExportBuildSelection, "File1.txt"},
         {ActionId::BuildRebuildSelectionOnly, "Rebuild selection only \u2014"},
         {ActionId::ExportBuildSelectionOnly, "File2.txt"},
+        // The base window has no target to start: the build runs and nothing more.
+        {ActionId::BuildAndDebug, "Build active project \u2014"},
+        {ActionId::BuildAndRun, "Build active project \u2014"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.shows);
