@@ -4,6 +4,7 @@
 // the IDE built, the refusals while debugging or building, the build status pane and the progress
 // of a long target operation.
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QProcess>
@@ -293,21 +294,46 @@ TEST_F(BuildCommands, TheSessionPropertiesSetTheProjectAndKeepTheConfigurationIt
     }
 }
 
-TEST_F(BuildCommands, NoBuildWhileDebugging)
+TEST_F(BuildCommands, NoBuildWhileDebuggingOrWhenTheSolutionCannotBeSaved)
 {
-    window()->setDebugState(3);
-    QString said;
-    guitest::whenModal([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        said = box ? box->windowTitle() + ": " + box->text() : QString();
-        w->close();
-    });
-    log()->addMessage("kept", 0);
-    EXPECT_FALSE(window()->build(0));
-    EXPECT_EQ(said, "Build: Cannot build while debugging");
-    EXPECT_EQ(outcome(), "kept");
-    EXPECT_FALSE(QFileInfo::exists(path("counter/Debug/Counter.kvx")));
-    window()->setDebugState(0);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* box;  // caption and the start of the text
+        std::function<void()> restore;
+    };
+    const Case cases[] = {
+        {"debugging", [this] { window()->setDebugState(3); }, "Build: Cannot build while debugging",
+         [this] { window()->setDebugState(0); }},
+        // A directory where the solution file goes: saving it fails, and the user cancels.
+        {"unsaved",
+         [this] {
+             QFile::remove(path("counter.kvp"));
+             QDir().mkpath(path("counter.kvp/x"));
+             ProjectSystem::instance()->root()->modified = true;
+         },
+         "Cannot save solution: Cannot open ", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        QString said;
+        guitest::whenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            said = box ? box->windowTitle() + ": " + box->text() : QString();
+            if (box && box->escapeButton())
+                box->escapeButton()->click();
+            else
+                w->close();
+        });
+        log()->addMessage("kept", 0);
+        EXPECT_FALSE(window()->build(0));
+        EXPECT_TRUE(said.startsWith(QString::fromLatin1(c.box))) << said.toStdString();
+        EXPECT_EQ(outcome(), "kept");
+        EXPECT_FALSE(QFileInfo::exists(path("counter/Debug/Counter.kvx")));
+        EXPECT_EQ(window()->debugState(), c.name == std::string("debugging") ? 3 : 0);
+        c.restore();
+    }
 }
 
 // The assembler is a stand-in whose behaviour KV_STANDIN chooses.
