@@ -1,7 +1,8 @@
 // The IDE's builder and build log: a stand-in tool printing 100,000 lines (one in ten a diagnostic)
 // into a shown log, timed from the start of the step to the last line in the log, with the longest
 // time the GUI went without processing events meanwhile; and an up-to-date build of the example
-// solution through the IDE's builder, side by side with teskbuild's (a new process each round).
+// solution through the IDE's builder and through Build Solution of the main window, each side by
+// side with teskbuild's (a new process each round).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,12 +11,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_child.h"
 #include "bench/bench_scratch.h"
 #include "bench/bench_timing.h"
 #include "buildsystem/msp430buildsystem.h"
+#include "core/settings/environment_settings.h"
+#include "ide/app/testsupport/appfixture.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "ide/build/buildlog.h"
@@ -79,6 +83,31 @@ void toolOutputIntoTheLog(const QString& dir)
     reportFigure("  longest time without an event pass meanwhile (median)", gaps[1], "ms", 100, true);
 }
 
+// Nine rounds of one up-to-date build of ours and one of teskbuild's (a new process), the medians
+// side by side and their ratio.
+void sideBySide(const char* what, const char* figure, const std::vector<std::string>& teskbuild,
+                const std::function<bool()>& upToDateBuild)
+{
+    std::vector<double> ours, theirs;
+    for (int round = 0; round < 9; ++round) {
+        QElapsedTimer took;
+        took.start();
+        const bool upToDate = upToDateBuild();
+        ours.push_back(double(took.nsecsElapsed()) / 1e6);
+        const ChildFigures t = runChild(teskbuild, true);
+        if (!upToDate || !t.ok) {
+            std::printf("%s: a build was not up to date (IDE %d, teskbuild %d)\n", what, upToDate, t.ok);
+            return;
+        }
+        theirs.push_back(t.seconds * 1000);
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(theirs.begin(), theirs.end());
+    const double ratio = ours[ours.size() / 2] / theirs[theirs.size() / 2];
+    std::printf("%s (median of 9): %.2f ms, teskbuild %.2f ms\n", what, ours[ours.size() / 2], theirs[theirs.size() / 2]);
+    reportFigure(figure, ratio, "x", 1.2, true);
+}
+
 void upToDateExample(const QString& dir)
 {
     const std::string bin = benchBinDirectory();
@@ -102,31 +131,34 @@ void upToDateExample(const QString& dir)
     log.setDiagnosticParser(new KVAXDiagnosticParser);
     window.show();
 
-    std::vector<double> ours, theirs;
-    for (int round = 0; round < 9; ++round) {
-        QElapsedTimer took;
-        took.start();
+    sideBySide("up-to-date build of the example through the IDE builder", "  IDE builder against teskbuild", teskbuild, [&] {
         log.clear();
         log.beginGroup("Build solution", BuildLog::Bold | BuildLog::Timed);
         VarnelWindowBuilder builder(&log, nullptr, &window);
         const int result = builds.build(projects.root(), "Debug", &builder, BuildSystem::BuildQuiet, false, false);
         log.endGroup();
         log.addSuccess(result == BuildSystem::BuildUpToDate ? "Build up to date" : "Build complete", 0x2100);
-        ours.push_back(double(took.nsecsElapsed()) / 1e6);
-        const ChildFigures t = runChild(teskbuild, true);
-        if (!t.ok || result != BuildSystem::BuildUpToDate) {
-            std::printf("up-to-date example: a build was not up to date (IDE %d, teskbuild %d)\n", result, t.ok);
-            return;
-        }
-        theirs.push_back(t.seconds * 1000);
-    }
-    std::sort(ours.begin(), ours.end());
-    std::sort(theirs.begin(), theirs.end());
-    const double ratio = ours[ours.size() / 2] / theirs[theirs.size() / 2];
-    std::printf("up-to-date build of the example (median of 9): IDE builder %.2f ms, teskbuild %.2f ms\n",
-                ours[ours.size() / 2], theirs[theirs.size() / 2]);
-    reportFigure("  IDE builder against teskbuild", ratio, "x", 1.2, true);
+        return result == BuildSystem::BuildUpToDate;
+    });
     ProjectSystem::setInstance(nullptr);
+}
+
+// The same up-to-date build as the user starts it: Build Solution of the IDE's main window, with
+// its saving, log frame, outcome line and editor checks.
+void upToDateFromTheMainWindow(const QString& dir)
+{
+    const std::string bin = benchBinDirectory();
+    const QString installation = QDir::cleanPath(QString::fromStdString(bin) + "/..");
+    copyTree(QStringLiteral(KV_SOURCE_DIR) + "/examples/solution", dir + "/window");
+    const QString solution = dir + "/window/counter.kvp";
+    const std::vector<std::string> teskbuild = {bin + "/teskbuild", "-config", "Debug", solution.toStdString()};
+    apptest::IdeFixture ide([&](EnvironmentSettings* s) { s->buildToolChainRootDirectory()->setValueText(installation); });
+    if (!ide.built || !ide.window()->loadSolution(solution) || !ide.window()->build(0)) {
+        std::printf("up-to-date example from the main window: the first build failed\n");
+        return;
+    }
+    sideBySide("up-to-date Build Solution of the main window", "  main window against teskbuild", teskbuild,
+               [&] { return ide.window()->build(0); });
 }
 
 }  // namespace
@@ -141,5 +173,6 @@ int main()
     qputenv("XDG_CONFIG_HOME", (dir + "/config").toUtf8());
     toolOutputIntoTheLog(dir);
     upToDateExample(dir);
+    upToDateFromTheMainWindow(dir);
     return 0;
 }

@@ -25,7 +25,11 @@ public:
     {
         calls << QStringLiteral("toggled %1 %2").arg(memberOf(id), on ? QStringLiteral("on") : QStringLiteral("off"));
     }
-    void build(int number) override { calls << QStringLiteral("build %1").arg(number); }
+    bool build(int number) override
+    {
+        calls << QStringLiteral("build %1").arg(number);
+        return true;
+    }
     // The calls so far, forgotten.
     QStringList take()
     {

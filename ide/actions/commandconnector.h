@@ -14,7 +14,7 @@ public:
     virtual ~CommandHandler() = default;
     virtual void activated(ActionId command) = 0;
     virtual void toggled(ActionId command, bool on) = 0;
-    virtual void build(int number) = 0;
+    virtual bool build(int number) = 0;
 };
 
 // The number of build rows, and a row's number among them (-1 for other rows).

@@ -74,8 +74,7 @@ void SourceHost::navigateTo(const Path& file, int line, int column)
 
 void SourceHost::checkOut() { window->checkOut(); }
 
-// The build log is still a stand-in that parses nothing, so no line carries an error mark.
-QList<DiagnosticData> SourceHost::buildDiagnostics() { return {}; }
+QList<DiagnosticData> SourceHost::buildDiagnostics() { return window->buildDiagnostics(); }
 
 void SourceHost::runScript(const QString& text, bool processEvents)
 {

@@ -7,6 +7,7 @@
 //
 // Menus and tool bars are not built here: the GUI builder fills them from the layout file.
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -26,6 +27,7 @@
 #include "ide/editors/codeedit/macrocommands.h"
 #include "ide/frame/mainwindowservices.h"
 #include "ide/frame/sessionmanager.h"
+#include "ide/build/buildlog.h"
 #include "ide/help/helphost.h"
 #include "project/filetypes/filetype.h"
 
@@ -54,6 +56,7 @@ class OutputWindow;
 class PDFViewer;
 class ProjectElement;
 class ProjectItem;
+class ProgressLabel;
 class ProjectWindow;
 class ProxyAction;
 class QComboBox;
@@ -80,10 +83,12 @@ class VarnelWindow : public QMainWindow,
                      public LayoutHost,
                      public HelpHost,
                      public CodeEditHost,
-                     public SourceNavigatorHost {
+                     public SourceNavigatorHost,
+                     public BuildLogHost {
     Q_OBJECT
-    Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setBuildConfiguration)
-    Q_PROPERTY(QString activeProject READ activeProject WRITE setActiveProject)
+    // A session writes the configuration first, then the project, which takes it when it has it.
+    Q_PROPERTY(QString buildConfiguration READ buildConfiguration WRITE setPendingBuildConfiguration)
+    Q_PROPERTY(QString activeProject READ activeProject WRITE writeActiveProject)
     Q_PROPERTY(QString fileDialogInitialDirectory READ dialogInitialDirectory WRITE setDialogInitialDirectory)
     Q_PROPERTY(QString fileDialogDefaultFilter READ dialogDefaultFilter WRITE setDialogDefaultFilter)
     Q_PROPERTY(QStringList debugSearchPath READ debugSearchPath WRITE setDebugSearchPath)
@@ -100,7 +105,8 @@ public:
     Actions* commands() const { return table; }
     HelpSystem* helpSystem() const { return help; }
     void setHelpSystem(HelpSystem* system);
-    void setBuildLog(QWidget* log) { buildLog = log; }
+    // The IDE's build log; the window becomes its host.
+    void setBuildLog(QWidget* log);
     QWidget* targetLog() const { return targetLogPane; }
     // What the find windows ask of the main window.
     FindHost* findHost() const;
@@ -173,7 +179,9 @@ public:
     // ---- CommandHandler
     void activated(ActionId command) override;
     void toggled(ActionId command, bool on) override;
-    void build(int number) override;
+    // One of the 27 build kinds (0 Build Solution .. 26 Export Selection Only); whether the build
+    // succeeded or was up to date (clean and export: true; an unknown kind: false).
+    bool build(int number) override;
 
     // ---- FileTypeHandler
     bool view(FileType* type, const QString& path, bool flag) override;
@@ -291,6 +299,20 @@ public:
     // Menus built from the layout file for a context menu; shortcuts removed.
     QMenu* menuFromDefinition(const QString& name, QWidget* parent);
 
+    // ---- Build commands (varnelwindow_build.cpp)
+    // "999 ms", "1.2 s": a duration rounded to a tenth of a second from one second on.
+    static QString formatElapsed(int milliseconds);
+    // "2,048 bytes/sec": the steps per second, 0 when no time passed.
+    static QString formatRate(int steps, int milliseconds, const QString& unit);
+    // The counts the build status pane shows: errors, warnings, notes.
+    QList<int> buildErrorCounts() const { return {errorCount, warningCount, noteCount}; }
+    // The diagnostics of the build log's lines, in their order.
+    QList<DiagnosticData> buildDiagnostics() const;
+    // The properties' writers: the configuration the next written project takes when it has it,
+    // and that project made the active one.
+    void setPendingBuildConfiguration(const QString& name) { pendingConfiguration = name; }
+    void writeActiveProject(const QString& name);
+
 Q_SIGNALS:
     void buildConfigurationChanged(const QString& configuration);
     void message(const QString& text);
@@ -361,7 +383,8 @@ public Q_SLOTS:
     // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
     // when the user cancels saving the solution; otherwise closes the solution and answers true.
     bool canExit(const QString& caption);
-    void buildActiveProject();
+    // The product layer may replace the project commands and Build Active Project.
+    virtual bool buildActiveProject();
     // Asks whether to save a changed solution: false when the user cancels or the save fails.
     bool solutionChangesSaved();
     // The two menus of the combos: the solution's projects and the active project's configurations.
@@ -464,7 +487,11 @@ public Q_SLOTS:
     QString dialogDefaultFilter() const;
     void setDialogDefaultFilter(const QString& description);
     void showBuildLog();
-    void setBuildErrorCounts(int errors, int warnings, int notes);
+    void setBuildErrorCounts(int errors, int warnings, int notes) override;
+    void locateOutputLogResult(const DiagnosticData& diagnostic) override;
+    void clearAndShowBuildLog();
+    // Progress of a long target operation in the status bar; a text starts a new operation.
+    void displayProgress(int step, int total, const char* text, const char* unit);
     void selectCallFrame(int index);
     // Item i of the call-frame combo, which lists the outermost frame first.
     void callFrameSelected(int item);
@@ -486,20 +513,20 @@ public Q_SLOTS:
 
     // ---- Commands of the build, debug, source-control, layout and solution work that follows;
     // until it lands they only say so on the status bar (varnelwindow_later.cpp).
-    void addExistingFileToActiveProject();
-    void addExistingFileToSelection();
-    void addNewFileToActiveProject();
-    void addNewFileToSelection();
-    void addNewProjectToSolution();
+    virtual void addExistingFileToActiveProject();
+    virtual void addExistingFileToSelection();
+    virtual void addNewFileToActiveProject();
+    virtual void addNewFileToSelection();
+    virtual void addNewProjectToSolution();
     void addToSourceControl();
     void buildAndDebug();
     void buildAndRun();
-    void buildInformationClicked();
+    virtual void buildInformationClicked();
     void cancelBuild();
     void cascade();
     void checkInTo();
     void checkOut();
-    void configurationsClicked();
+    virtual void configurationsClicked();
     void customize();
     void debugAttachActiveClicked();
     void debugAttachSelectedClicked();
@@ -538,12 +565,12 @@ public Q_SLOTS:
     void installPackage();
     void locateToAddress();
     void newBlankSolution();
-    void newFile();
+    virtual void newFile();
     void newHorizontalTabGroup();
-    void newProject();
+    virtual void newProject();
     void openSourceCodeControlSystem();
-    void projectBuildOrder();
-    void projectDependencies();
+    virtual void projectBuildOrder();
+    virtual void projectDependencies();
     void refreshSourceControlStatus();
     void removeFromSourceControl();
     void reverseLayout();
@@ -562,8 +589,8 @@ public Q_SLOTS:
     void toggleStatusBarSizeGrip();
     void toggleTargetDeviceStatusDisplay();
     void toggleTimeDisplay();
-    void toolBatchBuildConfigurationsClicked();
-    void toolMacrosClicked();
+    virtual void toolBatchBuildConfigurationsClicked();
+    virtual void toolMacrosClicked();
     void unInstallPackage();
     void undoCheckOut();
     void viewPackages();
@@ -667,6 +694,12 @@ private:
     void restoreSession(const QString& sessionPath);
     // canExit("Close"), a cancel in it counted as a refusal.
     bool closeChecksAgree();
+    // ---- build commands (varnelwindow_build.cpp)
+    bool buildNode(const QString& title, ProjectElement* node, bool batch, bool cleanFirst, bool force,
+                   bool dependencies);
+    void cleanNode(ProjectElement* node, bool batch, bool dependencies);
+    void exportBuild(ProjectElement* node, bool batch);
+    BuildLog* ideBuildLog() const;
     // Runs a project dialog modally; its result is not used.
     void runProjectDialog(QDialog* dialog);
 
@@ -738,7 +771,6 @@ private:
     QPointer<ProjectWindow> explorer;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
-    QString wantedConfiguration;  // set while no project is active
     bool solutionLoading = false;
     QStringList searchPath;
     QMap<FilePath, FilePath> searchFileMap;
@@ -764,6 +796,14 @@ private:
     DebugFrame* callFrame = nullptr;
     QPointer<QWidget> executionEditor;
     QPointer<QWidget> buildLog;
+    QString pendingConfiguration;
+    int errorCount = 0;
+    int warningCount = 0;
+    int noteCount = 0;
+    QPointer<ProgressLabel> progress;
+    QString progressOperation;
+    QString progressUnit;
+    QElapsedTimer progressClock;
     QPointer<QWidget> targetLogPane;
     bool errorBoxOpen = false;
 

@@ -16,9 +16,6 @@ void notYet(VarnelWindow* window, const char* what)
 
 }  // namespace
 
-void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
-void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
-void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
 void VarnelWindow::cascade() { notYet(this, "cascade"); }
 void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
 void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelectedClicked"); }
@@ -53,13 +50,10 @@ void VarnelWindow::windowPrevTabGroupClicked() { notYet(this, "windowPrevTabGrou
 // ---- The keyboard dialog and the rest
 
 void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
-void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
 void VarnelWindow::debugModeChanged() {}
 void VarnelWindow::interfaceChanged() {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
-void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
 
 // ---- Shared operations, until the layout, debug and document work gives them their whole form
 void VarnelWindow::clearExecutionMarkers() {}
 QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
-void VarnelWindow::setBuildErrorCounts(int, int, int) {}

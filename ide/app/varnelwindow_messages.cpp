@@ -139,8 +139,10 @@ void VarnelWindow::addOutputLog(QWidget* log, const QString& title)
     if (OutputWindow* output = outputWindow())
         output->addPane(title, log);
     if (auto* build = qobject_cast<BuildLog*>(log)) {
-        connect(build, &BuildLog::locateResult, this,
-                [this](const DiagnosticData& d) { navigateTo(d.path, d.line, d.column); });
+        // The IDE's build log tells its host, the window, itself.
+        if (build->host() != this)
+            connect(build, &BuildLog::locateResult, this,
+                    [this](const DiagnosticData& d) { navigateTo(d.path, d.line, d.column); });
         connect(this, &VarnelWindow::fileLinesChanged, build, &BuildLog::fileLinesChanged);
     }
     connectIfPresent(log, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));

@@ -87,12 +87,8 @@ void VarnelWindow::setBuildConfiguration(const QString& configuration)
     const QStringList names = activeConfigurationNames();
     configurationCombo->clear();
     configurationCombo->addItems(names);
-    if (names.isEmpty()) {
-        // The session names the configuration before the active project: it waits for one.
-        wantedConfiguration = configuration;
+    if (names.isEmpty())
         return;
-    }
-    wantedConfiguration.clear();
     configurationCombo->setCurrentIndex(std::max(0, int(names.indexOf(configuration))));
     const QString now = configurationCombo->currentText();
     if (explorer)
@@ -108,7 +104,7 @@ void VarnelWindow::activeProjectChanged(ProjectElement* project)
     const QString name = project && explorer ? explorer->activeProjectName() : QString();
     projectCombo->setCurrentIndex(projectCombo->findText(name));
     // The configuration stays when the new project has it.
-    setBuildConfiguration(wantedConfiguration.isEmpty() ? configurationCombo->currentText() : wantedConfiguration);
+    setBuildConfiguration(configurationCombo->currentText());
     for (VarnelAction* a : {table->BuildBuildProject, table->BuildRebuildProject, table->BuildCleanProject,
                             table->BuildBatchBuildProject, table->BuildBatchRebuildProject, table->BuildBatchCleanProject,
                             table->ExportBatchBuildProject})
@@ -420,12 +416,9 @@ bool VarnelWindow::canExit(const QString& caption)
     // Empties both combos and the project build commands' names; the next solution starts from
     // its own first configuration.
     activeProjectChanged(nullptr);
-    wantedConfiguration.clear();
     setDebugState(state);
     return true;
 }
-
-void VarnelWindow::buildActiveProject() { build(7); }
 
 // ---- The explorer's dialogs
 

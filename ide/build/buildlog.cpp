@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
@@ -474,6 +475,10 @@ BuildLogItem* BuildLog::processOutput(const QString& line)
     DiagnosticData d;
     if (parser && parser->parse(workingDirectory, line, d)) {
         d.text = d.text.trimmed();
+        // The tools name their sources as the build gave them, relative to where they ran: the line
+        // must lead to that file wherever the IDE itself runs.
+        if (!d.path.isEmpty() && !workingDirectory.isEmpty() && QFileInfo(d.path.nativePath()).isRelative())
+            d.path = Path(QDir(workingDirectory).filePath(d.path.nativePath()));
         if (!d.text.isEmpty() && !showsUnparsedOutput())
             item->base = d.text;
         item->data = d;

@@ -297,4 +297,19 @@ KV_SHOT(debugInterleavedFrame, "app-debug-interleaved-frame")
     return ide.window();
 }
 
+// Build Solution with an unknown mnemonic in Counter's main.s43: the build log with MathLib's group
+// built and Counter's with the error, the outcome line, the error in the build pane and its line
+// open in the editor.
+KV_SHOT(buildLogWithErrors, "app-build-log-errors")
+{
+    IdeFixture& ide = freshIde();
+    EnvironmentSettings::instance()->buildToolChainRootDirectory()->setValueText(QStringLiteral(KV_BINARY_DIR));
+    const QString main = ide.scratchPath(QStringLiteral("solution/counter/main.s43"));
+    QByteArray text = apptest::readFile(main);
+    text.replace("        DEC     R5\n", "        DEC     R5\n        FROB    R5\n");
+    apptest::writeFile(main, text);
+    ide.window()->build(0);
+    return ide.window();
+}
+
 KV_SHOTS_MAIN()

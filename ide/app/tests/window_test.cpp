@@ -403,22 +403,6 @@ TEST(Tools, NewFileComparisonOpensTheComparisonDocument)
     EXPECT_TRUE(comparison->testAttribute(Qt::WA_DeleteOnClose));
 }
 
-TEST(MainWindowWiring, BuildCommandsKeepTheirPositionsThoughNamesAreShared)
-{
-    IdeFixture ide;
-    Actions* table = ide.commands();
-    struct Row {
-        ActionId id;
-        int number;
-    };
-    for (const Row& r : {Row{ActionId::BuildBuildSolution, 0}, Row{ActionId::BuildCompile, 14},
-                         Row{ActionId::BuildRebuildSelection, 16}, Row{ActionId::ExportBuildSelection, 18},
-                         Row{ActionId::BuildRebuildSelectionOnly, 24}, Row{ActionId::ExportBuildSelectionOnly, 26}}) {
-        table->action(r.id)->activate();
-        EXPECT_EQ(statusText(ide.window()), QStringLiteral("build %1: not available in this version.").arg(r.number));
-    }
-}
-
 TEST(Documents, UntitledNamesCountPerKind)
 {
     IdeFixture ide;

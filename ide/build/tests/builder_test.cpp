@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "buildsystem/buildlimits.h"
+#include "testsupport/xmlfixture.h"
 
 namespace projectuitest {
 namespace {
@@ -23,17 +24,6 @@ public:
     QList<DiagnosticData> located;
     QList<int> counts;
 };
-
-// Every file below the directory, relative to it, sorted.
-QStringList filesBelow(const QString& directory)
-{
-    QStringList out;
-    QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(directory).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 QString dumpOf(const QString& directory, const QString& file)
 {
@@ -135,7 +125,8 @@ TEST_F(IdeBuild, ASourceErrorFailsTheBuildAndLeadsToItsLine)
     EXPECT_FALSE(QFileInfo::exists(work() + "/counter/Debug/Counter.kvx"));
     log->locateNext();
     ASSERT_EQ(host.located.size(), 1);
-    EXPECT_TRUE(host.located[0].path.nativePath().endsWith("main.s43")) << host.located[0].path.nativePath().toStdString();
+    // Where the assembler ran, not where the IDE runs.
+    EXPECT_EQ(host.located[0].path.nativePath(), work() + "/counter/main.s43");
     EXPECT_EQ(host.located[0].line, line);
     EXPECT_EQ(host.located[0].kind, DiagnosticData::Error);
 }
@@ -183,21 +174,7 @@ class StandInBuild : public IdeBuild {
 protected:
     void SetUp() override
     {
-        const QString bin = tools.path() + "/bin";
-        QDir().mkpath(bin);
-        writeFile(bin + "/azmo",
-                  "#!/bin/sh\n"
-                  "out=; prev=\n"
-                  "for a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n"
-                  "case \"$KV_STANDIN\" in\n"
-                  "sleep) echo partial > \"$out\"; echo started; sleep 30; echo late > \"$out\";;\n"
-                  "crash) echo partial > \"$out\"; kill -SEGV $$;;\n"
-                  "lines) printf 'err one\\r\\n' >&2; echo out one; printf 'x.s43(2): error: e\\n' >&2; echo out two;\n"
-                  "       printf 'err three\\n' >&2; head -c 70000 /dev/zero | tr '\\0' y; printf 'no end' >&2;\n"
-                  "       echo built > \"$out\";;\n"
-                  "env) env > \"$out\";;\n"
-                  "esac\n");
-        QFile::setPermissions(bin + "/azmo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeStandInAssembler(tools.path() + "/bin");
         IdeBuild::SetUp();
     }
     void TearDown() override
