@@ -282,6 +282,8 @@ bool VarnelWindow::buildNode(const QString& title, ProjectElement* node, bool ba
         else
             log->addSuccess(outcome, kSuccessFlags);
     }
+    // The sources a listing reads may have changed with the build.
+    resetSourceLineCache();
     const bool succeeded = result == BuildSystem::BuildUpToDate || result == BuildSystem::BuildDone;
     for (VarnelCodeEdit* editor : codeEditors())
         editor->markErrorLines();

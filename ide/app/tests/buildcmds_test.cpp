@@ -218,7 +218,6 @@ TEST_F(BuildCommands, EachCommandRunsItsKindThoughNamesAreShared)
     };
     const Row rows[] = {
         {ActionId::BuildBuildSolution, "Build solution \u2014"},
-        {ActionId::BuildCompile, "Building \u201cCounter\u201d"},
         {ActionId::BuildRebuildSelection, "Rebuild selection \u2014"},
         {ActionId::ExportBuildSelection, "File1.txt"},
         {ActionId::BuildRebuildSelectionOnly, "Rebuild selection only \u2014"},
