@@ -29,6 +29,22 @@ MainDebugHost::~MainDebugHost()
 
 int MainDebugHost::debugState() { return window->debugState(); }
 
+SymbolicDebuggerInterface* MainDebugHost::debugger() { return window->debugger(); }
+
+DebugFrame* MainDebugHost::currentFrame() { return window->currentFrame(); }
+
+int MainDebugHost::selectedFrameIndex() { return window->selectedFrameIndex(); }
+
+void MainDebugHost::selectCallFrame(int index) { window->selectCallFrame(index); }
+
+TargetInterface* MainDebugHost::targetInterface() { return window->targetInterface(); }
+
+bool MainDebugHost::isTargetConnected() { return window->isTargetConnected(); }
+
+int MainDebugHost::debugMode() { return window->debugMode(); }
+
+void MainDebugHost::updateDebugState() { window->updateDebugState(); }
+
 void MainDebugHost::updateEditor() { window->updateEditor(); }
 
 ProjectElement* MainDebugHost::activeProjectElement() { return window->activeProjectElement(); }
@@ -106,6 +122,8 @@ ProjectElement* MainFindHost::solution()
 }
 
 ProjectElement* MainFindHost::activeProject() { return window->activeProjectElement(); }
+
+TargetInterface* MainTargetHost::targetInterface() { return window->targetInterface(); }
 
 void MainTargetHost::connectTargetInterface(TargetInterface* target, bool)
 {
