@@ -12,12 +12,14 @@
 
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/targetlamps.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/app/testsupport/testproductwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/debugui/variableview.h"
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/options/smallwidgets.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xmlfixture.h"
@@ -196,6 +198,40 @@ TEST_F(DebugSession, ABreakpointStopsInTheDebugWorkspaceAndTheKeysFollowTheState
     EXPECT_TRUE(commands->DebugStartActive->isEnabled());
     EXPECT_EQ(commands->DebugStartActive->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(commands->DebugGo->shortcut().isEmpty());
+}
+
+TEST_F(DebugSession, SetNextStatementMovesTheProgramAndAutoStepStepsUntilBreak)
+{
+    Actions* commands = window->commands();
+    caretTo(addLine);
+    key(Qt::Key_F9);
+    key(Qt::Key_F5);
+    ASSERT_TRUE(stops());
+    const int back = lineOf("MOV     #values, R4");
+    caretTo(back);
+    commands->DebugSetNextStatement->activate();
+    EXPECT_EQ(stoppedLine(), back);
+    EXPECT_EQ(window->debugState(), 3);
+
+    auto* target = static_cast<TextIconLabel*>(window->statusPane(VarnelWindow::TargetPane));
+    QString title;
+    bool redLamp = false;
+    QTimer::singleShot(400, window, [&] {
+        title = window->windowTitle();
+        redLamp = target->iconSet(0).pixmap(16, 16).toImage() ==
+                  targetLamp(TargetLamp::Stopped).pixmap(16, 16).toImage();
+        commands->DebugBreak->activate();
+    });
+    // The loop runs inside the toggle and returns once Break ended it.
+    commands->DebugAutoStep->setChecked(true);
+    EXPECT_TRUE(title.contains(QStringLiteral(" [autostep]"))) << title.toStdString();
+    EXPECT_FALSE(redLamp);
+    EXPECT_FALSE(window->isAutoStepping());
+    EXPECT_FALSE(commands->DebugAutoStep->isChecked());
+    ASSERT_TRUE(stops());
+    EXPECT_NE(stoppedLine(), back);
+    EXPECT_EQ(target->toolTip(), QStringLiteral("Stopped"));
+    EXPECT_TRUE(commands->DebugStepInto->isEnabled());
 }
 
 TEST_F(DebugSession, DataTipsShowTheValueOfTheWordWhileStopped)
