@@ -9,6 +9,8 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/targetlamps.h"
 #include "ide/app/testsupport/appfixture.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/options/smallwidgets.h"
@@ -165,6 +167,45 @@ TEST_F(DebugState, DebugMessagesGoToOnePaneMadeAtTheFirst)
     for (int n = 0; n < window->debugMessages()->lineCount(); ++n)
         lines << window->debugMessages()->line(n);
     EXPECT_TRUE(lines.join(u'|').contains(QStringLiteral("first|second"))) << lines.join(u'|').toStdString();
+}
+
+TEST_F(DebugState, AnIdleDataTipNamesTheOneDeclarationOfTheWord)
+{
+    auto* navigator = qobject_cast<SourceBrowserWindow*>(GuiRegistry::find(QStringLiteral("SourceNavigator")));
+    ASSERT_NE(navigator, nullptr);
+    auto declare = [navigator](std::shared_ptr<SourceBrowserVariable> entry, const char* name, const char* type) {
+        entry->entryName = QString::fromLatin1(name);
+        entry->type = QString::fromLatin1(type);
+        entry->declarationFile = QStringLiteral("blink.c");
+        entry->declarationLine = 3;
+        navigator->container()->addObject(std::move(entry));
+    };
+    declare(std::make_shared<SourceBrowserVariable>(), "ticks", "unsigned int");
+    declare(std::make_shared<SourceBrowserVariable>(), "count", "int");
+    declare(std::make_shared<SourceBrowserVariable>(), "count", "long");
+    declare(std::make_shared<SourceBrowserMethod>(), "blink", "void");
+    auto* editor = dynamic_cast<CodeEdit*>(window->openFile(Path(ide->file(QStringLiteral("blink.c"), "int x;\n"))));
+    ASSERT_NE(editor, nullptr);
+    struct Case {
+        const char* word;
+        const char* tip;  // empty: none
+    } const cases[] = {
+        {"ticks", "unsigned int ticks"},
+        {"blink", "void blink("},
+        {"count", ""},  // two declarations: which one is meant is not known
+        {"other", ""},
+    };
+    for (const Case& c : cases) {
+        const QString before = editor->pendingTipText();
+        window->dataTipRequested(editor, 0, QString::fromLatin1(c.word));
+        QString tip = editor->pendingTipText().mid(before.size());
+        if (tip.startsWith(QLatin1Char('\n')))
+            tip.remove(0, 1);
+        if (*c.tip)
+            EXPECT_TRUE(tip.startsWith(QString::fromLatin1(c.tip))) << c.word << ": " << tip.toStdString();
+        else
+            EXPECT_EQ(tip, QString()) << c.word;
+    }
 }
 
 }  // namespace
