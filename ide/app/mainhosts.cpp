@@ -29,13 +29,23 @@ MainDebugHost::~MainDebugHost()
 
 int MainDebugHost::debugState() { return window->debugState(); }
 
-void MainDebugHost::updateEditor() { window->updateEditor(); }
+SymbolicDebuggerInterface* MainDebugHost::debugger() { return window->debugger(); }
 
 DebugFrame* MainDebugHost::currentFrame() { return window->currentFrame(); }
 
 int MainDebugHost::selectedFrameIndex() { return window->selectedFrameIndex(); }
 
 void MainDebugHost::selectCallFrame(int index) { window->selectCallFrame(index); }
+
+TargetInterface* MainDebugHost::targetInterface() { return window->targetInterface(); }
+
+bool MainDebugHost::isTargetConnected() { return window->isTargetConnected(); }
+
+int MainDebugHost::debugMode() { return window->debugMode(); }
+
+void MainDebugHost::updateDebugState() { window->updateDebugState(); }
+
+void MainDebugHost::updateEditor() { window->updateEditor(); }
 
 void MainDebugHost::locateEditor(DebugFrame* frame) { window->locateEditor(frame); }
 
@@ -114,6 +124,8 @@ ProjectElement* MainFindHost::solution()
 }
 
 ProjectElement* MainFindHost::activeProject() { return window->activeProjectElement(); }
+
+TargetInterface* MainTargetHost::targetInterface() { return window->targetInterface(); }
 
 void MainTargetHost::connectTargetInterface(TargetInterface* target, bool)
 {

@@ -1,9 +1,8 @@
 #pragma once
-// What the main window gives the debugger windows and the find windows until the debug session and
-// the build log arrive: a debug host without a debugger (no session ever
-// starts, so the windows keep what the user enters and never evaluate), and a find host whose
-// results go to a plain text pane of the Output window, searching the open solution; a target host
-// that connects nothing (connecting needs the debug session) and a symbols host over the active project.
+// What the main window gives the debugger windows and the find windows: a debug host that answers
+// from the window's debugger and session state, and a find host whose results go to a plain text
+// pane of the Output window, searching the open solution; a target host that reports the product
+// layer's target but connects nothing itself, and a symbols host over the active project.
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/editors/find/findhost.h"
@@ -20,12 +19,16 @@ public:
     explicit MainDebugHost(VarnelWindow* window);
     ~MainDebugHost() override;
 
-    SymbolicDebuggerInterface* debugger() override { return nullptr; }
+    SymbolicDebuggerInterface* debugger() override;
     int debugState() override;
     DebugFrame* currentFrame() override;
     int selectedFrameIndex() override;
     void selectCallFrame(int index) override;
     void locateEditor(DebugFrame* frame) override;
+    TargetInterface* targetInterface() override;
+    bool isTargetConnected() override;
+    int debugMode() override;
+    void updateDebugState() override;
     void updateEditor() override;
     void locateTextEditor(const QString& file, int column, int line) override;
     // The Properties pane does not keep sets yet: the list is dropped.
@@ -74,7 +77,7 @@ private:
 class MainTargetHost : public TargetWindowHost {
 public:
     explicit MainTargetHost(VarnelWindow* window) : window(window) {}
-    TargetInterface* targetInterface() override { return nullptr; }
+    TargetInterface* targetInterface() override;
     // No target is connected without a debug session: the user is told, nothing changes.
     void connectTargetInterface(TargetInterface* target, bool ask) override;
     void invalidateMemoryWindows() override;

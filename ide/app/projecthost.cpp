@@ -44,10 +44,9 @@ QString MainProjectHost::buildConfiguration() const { return main->buildConfigur
 
 int MainProjectHost::debugState() const { return main->debugState(); }
 
-void MainProjectHost::refreshDebugState() { main->updateGUI(); }
+void MainProjectHost::refreshDebugState() { main->refreshDebugState(); }
 
-// The debug commands keep their state until their own work lands.
-void MainProjectHost::updateDebugActions() {}
+void MainProjectHost::updateDebugActions() { main->updateDebugActions(); }
 
 void MainProjectHost::updateSourceControlActions() { main->updateSCActions(); }
 

@@ -220,7 +220,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     auto* buildLog = new BuildLog(nullptr);
     buildLog->setDiagnosticParser(new KVAXDiagnosticParser);
     ide.buildLog = buildLog;
-    auto* window = new VarnelWindow;
+    VarnelWindow* window = ide.makeWindow ? ide.makeWindow() : new VarnelWindow;
     ide.window = window;
     VarnelCodeEdit::editorProperties();
     CodeEditFindDialog::install();
@@ -249,12 +249,12 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
     // The IDE's script contexts (its script runs and the JavaScript console's) get the debugger's
     // objects, and what scripts echo goes to the console.
-    ide.scripts->addObjectInstaller(installIdeScriptObjects);
-    ide.scripts->addObjectInstaller([w = QPointer<VarnelWindow>(window)](ESContext* context) {
+    const auto installClasses = [w = QPointer<VarnelWindow>(window)](ESContext* context) {
         if (w)
-            w->installScriptObjects(context);
-    });
-    JavaScriptConsoleWindow::setScriptObjectInstaller(installIdeScriptObjects);
+            w->installScriptClasses(context);
+    };
+    ide.scripts->addObjectInstaller(installClasses);
+    JavaScriptConsoleWindow::setScriptObjectInstaller(installClasses);
     if (auto* console = qobject_cast<JavaScriptConsoleWindow*>(GuiRegistry::find(QStringLiteral("JavaScriptConsoleWindow"))))
         BuiltinScript::setEchoSink([console = QPointer<JavaScriptConsoleWindow>(console)](const QString& line) {
             if (console)

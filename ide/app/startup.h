@@ -23,6 +23,8 @@ struct Ide {
     QPointer<QWidget> buildLog;
     // The debugger's and the targets' view of the IDE, taken away before the main window goes.
     std::unique_ptr<IdeHosts> hosts;
+    // Makes the main window (none: the plain VarnelWindow); tests put a product layer of theirs here.
+    std::function<VarnelWindow*()> makeWindow;
     Ide();
     ~Ide();
 };

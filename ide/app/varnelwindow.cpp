@@ -32,7 +32,7 @@
 #include "ide/app/varnelapplication.h"
 #include "buildsystem/buildsystem.h"
 #include "project/standardprojectsystem.h"
-#include "ide/debugui/threadswindow.h"
+#include "debugger/msp430debugger.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
@@ -73,6 +73,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     table = new Actions(this);
     Actions::setInstance(table);
     createProjectSystems();
+    createDebugger();
 
     // The browser history and the window list: twenty numbered actions each, hidden until used.
     for (int n = 1; n <= 20; ++n) {
@@ -398,19 +399,6 @@ void VarnelWindow::runScript(const QString& text)
 }
 
 QString VarnelWindow::buildConfiguration() const { return configurationCombo->currentText(); }
-
-void VarnelWindow::setDebugState(int newState)
-{
-    state = newState;
-    updateGUI();
-    // The thread script is read again at the next stop, and lists the threads there.
-    if (auto* threads = qobject_cast<ThreadsWindow*>(GuiRegistry::find(QStringLiteral("ThreadsWindow")))) {
-        if (newState == DebugWindowHost::Stopped)
-            threads->invalidate();
-        else
-            threads->reset();
-    }
-}
 
 void VarnelWindow::handleMessage(const QString& message)
 {

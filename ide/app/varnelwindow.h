@@ -49,6 +49,10 @@ class MainFindHost;
 class MainRegisterMapSource;
 class MainProjectHost;
 class MSP430ProjectSystem;
+class MSP430Debugger;
+class SymbolicDebuggerInterface;
+class TargetInterface;
+class ConsoleWidget;
 class BuildSystem;
 class MainSymbolsHost;
 class MainTargetHost;
@@ -273,6 +277,37 @@ public:
     // Runs the project without the debugger; verifies the target against the built program.
     virtual bool executeProject(ProjectElement*) { return false; }
     virtual bool verifyProject(ProjectElement*) { return false; }
+    // The connected target, or none; the debugger and its windows reach it here.
+    virtual TargetInterface* targetInterface() { return nullptr; }
+    // What the connected target (or, before a start connects it, the remembered one) can do. The
+    // base window has none connected or remembered, and claims every capability.
+    virtual bool isTargetConnected() { return false; }
+    virtual bool hasAutoConnectTarget() { return false; }
+    virtual bool targetCanDebug() { return true; }
+    virtual bool targetCanAttach() { return true; }
+    virtual bool targetCanRun() { return true; }
+    virtual bool targetCanLoad() { return true; }
+    virtual bool targetCanAccessMemory() { return true; }
+    virtual bool targetCanReset() { return true; }
+    virtual bool targetCanVerify() { return true; }
+    // Called by the product layer's start once the target is connected and the program loaded:
+    // the session runs, with the breakpoints (and the initial one) set.
+    void debuggingStarted();
+    // Into every new script context: the window's object, then the debugger's.
+    virtual void installScriptClasses(ESContext* context);
+    // Empties the call-frame combo and the call stack window's list.
+    virtual void clearCallStackDisplay();
+    // setDebugState with the stored state.
+    void refreshDebugState() { setDebugState(state); }
+
+    // ---- The debug session
+    // The one debugger of the process.
+    SymbolicDebuggerInterface* debugger() const;
+    // 0 source, 1 interleaved, 2 assembly.
+    int debugMode() const { return debugModeValue; }
+    bool isAutoStepping() const { return autoStep; }
+    // The "Debug Messages" pane, once the first message came.
+    ConsoleWidget* debugMessages() const;
 
     // ---- Layout, debug state and documents shared by the build and debug commands
     // Workspace 1 Editing, 2 Debug, 4 Full Screen; nothing when it is the current one.
@@ -505,6 +540,22 @@ public Q_SLOTS:
     void interfaceChanged();
     void viewFullScreenToggled(bool on);
     void debugAutoStepToggled(bool on);
+    // ---- Debug state and the debugger's reports (varnelwindow_debug.cpp)
+    void updateDebugActions();
+    void updateDebugState();
+    void checkDebugDisplays();
+    void breakpointHit();
+    void packageLoaded(const char* name);
+    void exceptionThrown(const char* error, const char* address, bool& stop);
+    void packageDeleted(const char* name);
+    void debugMessage(const char* text);
+    void newBreakpoint();
+    void resetCard();
+    void showAPDULog();
+    void emit_invalidateDisplayWindows() { Q_EMIT invalidateDisplayWindows(); }
+    void emit_invalidateMemoryWindows() { Q_EMIT invalidateMemoryWindows(); }
+    void dataTipRequested(CodeEdit* edit, int line, const QString& word);
+    void marginTipRequested(CodeEdit* edit, int line);
     void toggleStatusBar();
     void hideStatusBar();
     void showStatusBar();
@@ -683,6 +734,15 @@ private:
     BinaryEdit* createBinaryEditor();
     void connectEditor(VarnelCodeEdit* editor);
     void createProjectSystems();
+    void createDebugger();
+    // One step of the single-step commands (0 into, 1 over, 2 out).
+    void stepOnce(int kind);
+    // The active document window when it is a code editor, else none.
+    VarnelCodeEdit* activeDebugEditor();
+    // A product-layer operation on the active project or the explorer's current element, its
+    // failure shown; nothing without one.
+    enum ProjectOperation { StartProject, ResetProject, AttachProject, ExecuteProject, VerifyProject };
+    void projectCommand(bool selected, int operation);
     QStringList solutionProjectNames() const;
     QStringList activeConfigurationNames();
     // The New File and New Project dialogs with the main window's own templates.
@@ -744,7 +804,7 @@ private:
     QList<QLabel*> panes;
     QTimer* statusTimer = nullptr;
     QDate clockDate;          // the day the clock's tool tip names
-    bool targetBlink = false;  // the target pane shows the running icon
+    bool targetBlink = false;  // the target pane shows the running lamp
 
     HelpSystem* help = nullptr;
     QPointer<HelpView> helpView;
@@ -758,6 +818,10 @@ private:
 
     int workspaceMode = 1;
     int state = 0;
+    std::unique_ptr<MSP430Debugger> debuggerObject;
+    int debugModeValue = 0;
+    bool autoStep = false;
+    QPointer<QWidget> debugConsole;  // a ConsoleWidget
     int solutionSaveRetry = 0;
     FileDialog* fileDialog = nullptr;
     std::unique_ptr<MainFindHost> finds;
@@ -778,7 +842,6 @@ private:
     void initLocating();
     FilePath searchDirectories(const QStringList& directories, const FilePath& debugPath);
     FilePath askForSourceFile(const FilePath& debugPath);
-    int locateMode() const;
     QWidget* sourceView(const QString& debugPath);
     QWidget* interleavedView(const QString& file);
     // Moved to the address, the line of the execution address marked when there is one.

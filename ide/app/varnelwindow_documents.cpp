@@ -244,6 +244,8 @@ void VarnelWindow::connectEditor(VarnelCodeEdit* editor)
     connect(editor, &CodeEdit::renamed, this, &VarnelWindow::editorRenamed);
     connect(editor, &CodeEdit::saved, this, &VarnelWindow::editorSaved);
     connect(editor, &CodeEdit::numberOfLinesChanged, this, &VarnelWindow::editorLinesChanged);
+    connect(editor, &CodeEdit::dataTipRequested, this, &VarnelWindow::dataTipRequested);
+    connect(editor, &CodeEdit::marginTipRequested, this, &VarnelWindow::marginTipRequested);
     if (auto* ring = qobject_cast<ClipboardRingWindow*>(GuiRegistry::find(QStringLiteral("clipboardRingWindow")))) {
         connect(editor, &CodeEdit::textCut, ring, &ClipboardRingWindow::addClipboardItem);
         connect(editor, &CodeEdit::textCopied, ring, &ClipboardRingWindow::addClipboardItem);

@@ -301,13 +301,6 @@ void VarnelWindow::debugFrameDownClicked()
 
 // ---- The views of a frame
 
-int VarnelWindow::locateMode() const
-{
-    if (table->DebugAssemblyMode->isChecked())
-        return Mode::Disassembly;
-    return table->DebugInterleavedMode->isChecked() ? Mode::Interleaved : Mode::Source;
-}
-
 QWidget* VarnelWindow::sourceView(const QString& debugPath)
 {
     const FilePath path(debugPath);
@@ -365,7 +358,7 @@ void VarnelWindow::locateEditor(DebugFrame* frame)
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (!debugger || !frame)
         return;
-    auto mode = Mode(locateMode());
+    auto mode = Mode(debugMode());
     QWidget* view = nullptr;
     QString file, function;
     int line = 0;

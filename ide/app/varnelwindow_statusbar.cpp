@@ -9,6 +9,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/app/lockkeys.h"
+#include "ide/app/targetlamps.h"
 #include "ide/app/appoption.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/app/varnelwindow.h"
@@ -39,8 +40,6 @@ const PaneToggle kPaneToggles[] = {
     {VarnelWindow::ClockPane, OptionId::generalStatusBarShowTime, ActionId::ToggleTimeStatus},
 };
 
-QIcon targetIcon() { return QIcon(QStringLiteral(":/actions/targets.png")); }
-QIcon runningIcon() { return QIcon(QStringLiteral(":/actions/run.png")); }
 
 
 void invert(OptionId id) { option(id)->setValue(!option(id)->boolValue()); }
@@ -79,7 +78,7 @@ void VarnelWindow::buildStatusPanes()
     };
     auto textPane = [&](const QString& text, int width) { return add(new QLabel(text, status), width, Qt::AlignHCenter); };
 
-    iconPane("StatusTargetPane", 0)->setIconSet(0, targetIcon());
+    iconPane("StatusTargetPane", 0)->setIconSet(0, targetLamp(TargetLamp::Idle));
     TextIconLabel* cycles = iconPane("StatusCycleCounterPane", 0);
     cycles->setIconSet(0, QIcon(QStringLiteral(":/actions/counts.png")));
     cycles->hide();
@@ -138,12 +137,10 @@ void VarnelWindow::statusBarSettingChanged(const QString& key)
 void VarnelWindow::statusBarTick()
 {
     auto* target = static_cast<TextIconLabel*>(statusPane(TargetPane));
+    // Any other state keeps the lamp its change set.
     if (state == DebugWindowHost::Running) {
         targetBlink = !targetBlink;
-        target->setIconSet(0, targetBlink ? runningIcon() : targetIcon());
-    } else if (targetBlink) {
-        targetBlink = false;
-        target->setIconSet(0, targetIcon());
+        target->setIconSet(0, targetLamp(targetBlink ? TargetLamp::Running : TargetLamp::Idle));
     }
     const QDateTime now = VarnelStatusBar::now();
     QLabel* clock = statusPane(ClockPane);

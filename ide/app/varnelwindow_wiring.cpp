@@ -72,6 +72,14 @@ const Link kLinks[] = {
     {"main", "stoppingDebugger()", "ScriptSystem", "requestStop()"},
     {"main", "stoppingDebugger()", "AutosWindow", "reset()"},
     {"ProjectWindow", "message(QString)", "varnel-window-status-bar", "showMessage(QString)"},
+    {"Debugger", "onBreakpoint()", "main", "breakpointHit()"},
+    {"Debugger", "onThrow(const char*,const char*,bool&)", "main", "exceptionThrown(const char*,const char*,bool&)"},
+    {"Debugger", "debugMessage(const char*)", "main", "debugMessage(const char*)"},
+    {"Debugger", "packageloaded(const char*)", "main", "packageLoaded(const char*)"},
+    {"Debugger", "packagedeleted(const char*)", "main", "packageDeleted(const char*)"},
+    {"Debugger", "onConnect()", "main", "emit_invalidateDisplayWindows()"},
+    {"Debugger", "onDisconnect()", "main", "emit_invalidateDisplayWindows()"},
+    {"Debugger", "onExit()", "main", "debugStopClicked()"},
 };
 
 // The insert-macro commands: name, text, whether a cast, the second key of the Ctrl+Q chord.

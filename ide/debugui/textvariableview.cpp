@@ -110,9 +110,10 @@ QString dataTipText(SymbolicDebuggerInterface* debugger, const DebugContext& con
         return QString();
     }
     const DebugValue::Kind k = text.value.kind();
-    if (text.kind == TextVariableView::Scalar && (k == DebugValue::Signed || k == DebugValue::Unsigned) &&
+    if (text.kind == TextVariableView::Scalar && text.depth == 0 && (k == DebugValue::Signed || k == DebugValue::Unsigned) &&
         VariableView::extendedTipsEnabled())
-        return QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">") +
+        return QStringLiteral("<center><b>&nbsp;&nbsp;&nbsp;<u>") + expression.toHtmlEscaped() +
+               QStringLiteral("</u>&nbsp;&nbsp;&nbsp;</b></center><p><table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">") +
                text.getFormattedValueString() + QStringLiteral("</table>");
     return QStringLiteral("  %1 = %2  ").arg(expression, text.getSimpleValueString());
 }

@@ -36,6 +36,6 @@ public:
     QList<QPair<QString, DebugValue>> members;
 };
 
-// The main window's data tip over an editor word: "  name = value  ", or the extended rows of a
-// numeric scalar when extended tips are on. Empty when nothing is listed.
+// The main window's data tip over an editor word: "  name = value  ", or the word as a heading over
+// the extended rows of a numeric scalar when extended tips are on. Empty when nothing is listed.
 QString dataTipText(SymbolicDebuggerInterface* debugger, const DebugContext& context, const QString& expression);

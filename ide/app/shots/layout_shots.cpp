@@ -3,13 +3,11 @@
 #include <QScreen>
 
 #include "ide/actions/guiregistry.h"
-#include "ide/app/testsupport/appfixture.h"
+#include "ide/app/shots/freshide.h"
 #include "ide/frame/varneldocksite.h"
 #include "ide/frame/varnelfloatingwindow.h"
 #include "ide/frame/varneltabgroup.h"
 #include "testsupport/shots.h"
-
-apptest::IdeFixture& freshIde();
 
 // The Symbol Browser taken out of its site, as a drag out of the main window leaves it.
 KV_SHOT(floatingToolWindow, "app-floating-tool-window")

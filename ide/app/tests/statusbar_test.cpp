@@ -13,6 +13,7 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/app/lockkeys.h"
+#include "ide/app/targetlamps.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/options/smallwidgets.h"
@@ -257,25 +258,27 @@ TEST_F(StatusBarTest, TheClockShowsTheTimeAndItsTipTheDateOncePerDay)
     EXPECT_EQ(clock->toolTip(), QStringLiteral("Saturday 2 January 2027"));
 }
 
-TEST_F(StatusBarTest, TheTargetIconBlinksWhileTheTargetRuns)
+TEST_F(StatusBarTest, TheTargetLampBlinksWhileTheTargetRuns)
 {
     IdeFixture ide;
     ASSERT_TRUE(ide.built);
     auto* target = qobject_cast<TextIconLabel*>(ide.window()->statusPane(VarnelWindow::TargetPane));
     ASSERT_NE(target, nullptr);
-    const QImage idle = picture(QIcon(QStringLiteral(":/actions/targets.png")));
-    const QImage running = picture(QIcon(QStringLiteral(":/actions/run.png")));
+    const QImage idle = picture(targetLamp(TargetLamp::Idle));
+    const QImage running = picture(targetLamp(TargetLamp::Running));
     ASSERT_NE(idle, running);
     EXPECT_EQ(picture(target->iconSet(0)), idle);
     ide.window()->setDebugState(2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picture(target->iconSet(0)) == running; }, 1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return picture(target->iconSet(0)) == idle; }, 1000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return picture(target->iconSet(0)) == running; }, 1000));
-    // Stopped: the target icon again, and it stays.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picture(target->iconSet(0)) == idle; }, 1000));
+    // Stopped: the red lamp, and it stays.
     ide.window()->setDebugState(3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picture(target->iconSet(0)) == idle; }, 1000));
+    const QImage stopped = picture(targetLamp(TargetLamp::Stopped));
+    EXPECT_EQ(picture(target->iconSet(0)), stopped);
     QTest::qWait(400);
-    EXPECT_EQ(picture(target->iconSet(0)), idle);
+    EXPECT_EQ(picture(target->iconSet(0)), stopped);
+    ide.window()->setDebugState(0);
 }
 
 TEST_F(StatusBarTest, LockPanesFollowTheLockKeysOnEveryKey)

@@ -135,10 +135,13 @@ private:
 // The whole IDE, as start-up makes it, shown offscreen; `arguments` follow the program's name.
 class IdeFixture {
 public:
-    explicit IdeFixture(std::function<void(EnvironmentSettings*)> arrange = {}, const QStringList& arguments = {})
+    // `makeWindow` makes the main window as a subclass (none: the plain window).
+    explicit IdeFixture(std::function<void(EnvironmentSettings*)> arrange = {}, const QStringList& arguments = {},
+                        std::function<VarnelWindow*()> makeWindow = {})
     {
         if (arrange)
             arrange(settings.get());
+        ide.makeWindow = std::move(makeWindow);
         built = buildIde(ide, QStringList{QStringLiteral("kelvane")} + arguments);
         if (built) {
             // The stored window state of a first start is maximised; the tests want a known size.
