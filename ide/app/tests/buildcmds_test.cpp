@@ -222,9 +222,6 @@ TEST_F(BuildCommands, EachCommandRunsItsKindThoughNamesAreShared)
         {ActionId::ExportBuildSelection, "File1.txt"},
         {ActionId::BuildRebuildSelectionOnly, "Rebuild selection only \u2014"},
         {ActionId::ExportBuildSelectionOnly, "File2.txt"},
-        // The base window has no target to start: the build runs and nothing more.
-        {ActionId::BuildAndDebug, "Build active project \u2014"},
-        {ActionId::BuildAndRun, "Build active project \u2014"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.shows);
@@ -235,6 +232,16 @@ TEST_F(BuildCommands, EachCommandRunsItsKindThoughNamesAreShared)
         } else {
             EXPECT_TRUE(topGroup()->text(0).startsWith(shows)) << topGroup()->text(0).toStdString();
         }
+    }
+    // The base window has no target: both commands are disabled, and their slots build and start
+    // nothing.
+    for (auto [id, slot] : {std::pair{ActionId::BuildAndDebug, &VarnelWindow::buildAndDebug},
+                            std::pair{ActionId::BuildAndRun, &VarnelWindow::buildAndRun}}) {
+        EXPECT_FALSE(commands()->action(id)->isEnabled());
+        topGroup()->setText(0, QString());
+        (window()->*slot)();
+        EXPECT_TRUE(topGroup()->text(0).startsWith(QStringLiteral("Build active project \u2014")));
+        EXPECT_EQ(window()->debugState(), 0);
     }
 }
 
