@@ -195,10 +195,7 @@ void VarnelWindow::buildCentralArea()
     const char* const names[] = {"TopLeft", "MiddleLeft", "BottomLeft", "Bottom", "TopRight", "MiddleRight", "BottomRight"};
     for (int i = 0; i < 3; ++i)
         sites[i] = new VarnelDockSite(Qt::Vertical, leftSplitter, names[i]);
-    documentGroup = new VarnelTabGroup(centreSplitter, "main-document-group");
-    documentGroup->setEditorGroup(true);
-    documentGroup->setCloseButton(true);
-    documentGroup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setUpDocumentArea();
     sites[3] = new VarnelDockSite(Qt::Horizontal, centreSplitter, names[3]);
     for (int i = 4; i < 7; ++i)
         sites[i] = new VarnelDockSite(Qt::Vertical, rightSplitter, names[i]);
@@ -217,8 +214,6 @@ void VarnelWindow::buildCentralArea()
             tabGroups << documentGroup.data();
         connect(sites[i], &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
     }
-    lastTabGroup = documentGroup;
-    connect(documentGroup, &VarnelTabGroup::currentChanged, this, [this] { updateGUI(); });
 }
 
 void VarnelWindow::buildMenusAndCombos()
@@ -559,6 +554,8 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (closing)
         return QMainWindow::eventFilter(watched, e);
+    if (documentKeys(watched, e))
+        return true;
     // A side column shows while one of its sites does, so that the splitter gives it room.
     if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
         if (auto* site = qobject_cast<VarnelDockSite*>(watched); site && site != sites[3]) {

@@ -59,6 +59,7 @@ class QComboBox;
 class QDialog;
 class QFrame;
 class QLabel;
+class QMdiArea;
 class QMenu;
 class QMessageBox;
 class QPrinter;
@@ -191,6 +192,18 @@ public:
     bool closeUntitledEditors();
     void newBinaryFile();
     QWidget* mainDocumentGroup() const;
+
+    // ---- Document interface modes, tab groups and the window list (varnelwindow_mdi.cpp)
+    // None in the multiple-window mode; else the document tab group that holds the focus, and with
+    // fallback the last active one while it exists, else the main one.
+    VarnelTabGroup* activeTabGroup(bool fallback) const;
+    // The multiple-window mode's workspace; none in the other modes.
+    QMdiArea* documentWorkspace() const;
+    // For updateGUI: with an editor, by its answer for the operation; else by the first object of
+    // the focus chain (from `focus`, else the focus widget) that has the slot, and then by the
+    // property when it has that; disabled with neither.
+    void enableByFocus(QAction* action, Edit* editor, int operation, const char* slot, const char* property,
+                       QWidget* focus = nullptr);
     // Whether a document is shown through the ASCII question (tests answer it).
     static int asciiQuestion(QWidget* parent, const QString& path);
     // The question asciiQuestion asks, not yet shown.
@@ -437,6 +450,11 @@ public Q_SLOTS:
     void showTargetLog();
     void debugModeChanged();
     void interfaceChanged();
+    void multipleDocumentInterface();
+    void tabbedDocumentInterface();
+    void singleDocumentInterface();
+    void editTabContextMenuRequested(QWidget* page, const QPoint& globalPos);
+    void refreshWindowActions();
     void viewFullScreenToggled(bool on);
     void debugAutoStepToggled(bool on);
     void toggleStatusBar();
@@ -500,7 +518,7 @@ public Q_SLOTS:
     void locateToAddress();
     void newBlankSolution();
     void newFile();
-    void newHorizontalTabGroup();
+    VarnelTabGroup* newHorizontalTabGroup();
     void newProject();
     void openSourceCodeControlSystem();
     void projectBuildOrder();
@@ -577,6 +595,16 @@ private:
     void linkPanes();
     bool invokeRow(ActionId command, bool hasArgument, bool on);
     void updateNavigationActions();
+    // ---- document modes (varnelwindow_mdi.cpp)
+    // Ctrl+Tab and Ctrl+Shift+Tab inside the workspace go to the window commands, not to QMdiArea.
+    bool documentKeys(QObject* watched, QEvent* e);
+    void setUpDocumentArea();
+    void switchInterface(int style);
+    VarnelTabGroup* makeDocumentGroup();
+    QWidget* documentWindow(bool fallback) const;
+    void putInWorkspace(QWidget* window);
+    void stepWindow(int step);
+    void stepTabGroup(int step);
     // ---- source control (varnelwindow_scc.cpp)
     SourceControlItem* currentSourceControlItem() const;
     // What follows a successful operation: the explorer, the status window and the commands.
@@ -675,6 +703,8 @@ private:
 
     QPointer<VarnelTabGroup> documentGroup;
     QPointer<VarnelTabGroup> lastTabGroup;
+    QPointer<QMdiArea> documentArea;
+    bool switchingInterface = false;
     QSplitter* mainSplitter = nullptr;
     QSplitter* leftSplitter = nullptr;
     QSplitter* centreSplitter = nullptr;

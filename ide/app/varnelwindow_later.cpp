@@ -19,7 +19,6 @@ void notYet(VarnelWindow* window, const char* what)
 void VarnelWindow::buildAndDebug() { notYet(this, "buildAndDebug"); }
 void VarnelWindow::buildAndRun() { notYet(this, "buildAndRun"); }
 void VarnelWindow::cancelBuild() { notYet(this, "cancelBuild"); }
-void VarnelWindow::cascade() { notYet(this, "cascade"); }
 void VarnelWindow::customize() { notYet(this, "customize"); }
 void VarnelWindow::debugAttachActiveClicked() { notYet(this, "debugAttachActiveClicked"); }
 void VarnelWindow::debugAttachSelectedClicked() { notYet(this, "debugAttachSelectedClicked"); }
@@ -55,15 +54,8 @@ void VarnelWindow::dockTopRight() { notYet(this, "dockTopRight"); }
 void VarnelWindow::downloadPackages() { notYet(this, "downloadPackages"); }
 void VarnelWindow::fileOpenSolutionClicked() { notYet(this, "fileOpenSolutionClicked"); }
 void VarnelWindow::locateToAddress() { notYet(this, "locateToAddress"); }
-void VarnelWindow::newHorizontalTabGroup() { notYet(this, "newHorizontalTabGroup"); }
 void VarnelWindow::reverseLayout() { notYet(this, "reverseLayout"); }
-void VarnelWindow::tileHorizontally() { notYet(this, "tileHorizontally"); }
-void VarnelWindow::tileVertically() { notYet(this, "tileVertically"); }
 void VarnelWindow::toggleCollapse() { notYet(this, "toggleCollapse"); }
-void VarnelWindow::windowNextClicked() { notYet(this, "windowNextClicked"); }
-void VarnelWindow::windowNextTabGroupClicked() { notYet(this, "windowNextTabGroupClicked"); }
-void VarnelWindow::windowPrevClicked() { notYet(this, "windowPrevClicked"); }
-void VarnelWindow::windowPrevTabGroupClicked() { notYet(this, "windowPrevTabGroupClicked"); }
 void VarnelWindow::windowWindowsClicked() { notYet(this, "windowWindowsClicked"); }
 
 // ---- The keyboard dialog and the rest
@@ -72,7 +64,6 @@ void VarnelWindow::keyboardMapClicked() { notYet(this, "keyboardMapClicked"); }
 void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }
 void VarnelWindow::build(int number) { notYet(this, QByteArray("build ").append(QByteArray::number(number)).constData()); }
 void VarnelWindow::debugModeChanged() {}
-void VarnelWindow::interfaceChanged() {}
 void VarnelWindow::viewFullScreenToggled(bool) {}
 void VarnelWindow::debugAutoStepToggled(bool) { updateGUI(); }
 void VarnelWindow::showBuildLog() { notYet(this, "showBuildLog"); }
@@ -83,7 +74,6 @@ void VarnelWindow::endDebugSession() { switchWorkspace(1); }
 void VarnelWindow::restoreLayout() {}
 void VarnelWindow::clearExecutionMarkers() {}
 void VarnelWindow::locateEditor(DebugFrame*) {}
-QWidget* VarnelWindow::activeWindow(bool) { return activeDocumentWindow(); }
 void VarnelWindow::setBuildErrorCounts(int, int, int) {}
 void VarnelWindow::selectCallFrame(int) {}
 void VarnelWindow::saveSettings() {}
