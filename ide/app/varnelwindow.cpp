@@ -399,6 +399,7 @@ void VarnelWindow::focusToolWindow(QWidget* window)
     if (!window)
         return;
     showToolWindow(window, true);
+    raiseInWorkspace(window);
     window->setFocus();
 }
 
@@ -554,8 +555,6 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
 {
     if (closing)
         return QMainWindow::eventFilter(watched, e);
-    if (documentKeys(watched, e))
-        return true;
     // A side column shows while one of its sites does, so that the splitter gives it room.
     if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
         if (auto* site = qobject_cast<VarnelDockSite*>(watched); site && site != sites[3]) {

@@ -601,9 +601,13 @@ private:
     void setUpDocumentArea();
     void switchInterface(int style);
     VarnelTabGroup* makeDocumentGroup();
+    void makeWorkspace();
     QWidget* documentWindow(bool fallback) const;
     void putInWorkspace(QWidget* window);
-    void stepWindow(int step);
+    // In the multiple-window mode, the workspace window holding `window` becomes the active one.
+    void raiseInWorkspace(QWidget* window);
+    // With the selector, as Ctrl+Tab does; else straight to the next or previous document.
+    void stepWindow(int step, bool selector);
     void stepTabGroup(int step);
     // ---- source control (varnelwindow_scc.cpp)
     SourceControlItem* currentSourceControlItem() const;
@@ -703,7 +707,7 @@ private:
 
     QPointer<VarnelTabGroup> documentGroup;
     QPointer<VarnelTabGroup> lastTabGroup;
-    QPointer<QMdiArea> documentArea;
+    QMdiArea* documentArea = nullptr;  // cleared by the workspace as it goes
     bool switchingInterface = false;
     QSplitter* mainSplitter = nullptr;
     QSplitter* leftSplitter = nullptr;

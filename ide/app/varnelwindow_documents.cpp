@@ -6,8 +6,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QComboBox>
 #include <QMessageBox>
@@ -462,11 +460,8 @@ void VarnelWindow::focusEdit(Edit* edit)
             lastTabGroup = group;
             break;
         }
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(p); sub && sub->mdiArea()) {
-            sub->mdiArea()->setActiveSubWindow(sub);
-            break;
-        }
     }
+    raiseInWorkspace(w);
     if (auto* code = qobject_cast<VarnelCodeEdit*>(w))
         lastCode = code;
     documents.removeAll(w);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/qt/textutil.h"
 #include "ide/actions/actions.h"
@@ -71,6 +72,36 @@ protected:
     }
 };
 
+// The workspace of the multiple-window mode. The window forgets it first thing on its way out, so
+// that nothing it announces while it goes finds a half-destroyed workspace.
+class DocumentWorkspace : public QMdiArea {
+public:
+    DocumentWorkspace(QWidget* parent, std::function<void()> going) : QMdiArea(parent), forget(std::move(going))
+    {
+        setObjectName(QStringLiteral("document-workspace"));
+    }
+    ~DocumentWorkspace() override
+    {
+        if (forget)
+            forget();
+    }
+
+private:
+    std::function<void()> forget;
+};
+
+// The application-wide filter of the workspace's keys, living as long as the workspace.
+class WorkspaceKeys : public QObject {
+public:
+    WorkspaceKeys(QObject* workspace, std::function<bool(QObject*, QEvent*)> keys) : QObject(workspace), filter(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override { return filter(watched, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> filter;
+};
+
 // A document tab's close: the document asks to save first, as the Close command does.
 void closeDocumentPage(VarnelTabGroup* group)
 {
@@ -100,9 +131,7 @@ void VarnelWindow::setUpDocumentArea()
         table->action(style == SingleWindow ? ActionId::ViewSingleWorkspace : ActionId::ViewTabbedWorkspace)
             ->setChecked(true);
     } else {
-        documentArea = new QMdiArea(centreSplitter);
-        documentArea->setObjectName(QStringLiteral("document-workspace"));
-        connect(documentArea, &QMdiArea::subWindowActivated, this, [this] { updateGUI(); });
+        makeWorkspace();
         table->ViewMDIWorkspace->setChecked(true);
     }
 }
@@ -166,11 +195,8 @@ void VarnelWindow::switchInterface(int style)
     };
 
     if (style == MultipleWindows) {
-        if (!documentArea) {
-            documentArea = new QMdiArea(centreSplitter);
-            documentArea->setObjectName(QStringLiteral("document-workspace"));
-            connect(documentArea, &QMdiArea::subWindowActivated, this, [this] { updateGUI(); });
-        }
+        if (!documentArea)
+            makeWorkspace();
         for (QWidget* w : moving)
             putInWorkspace(w);
         if (browser)
@@ -201,7 +227,7 @@ void VarnelWindow::switchInterface(int style)
                 takeOut(w);
                 documentGroup->addTab(w);
             }
-        delete documentArea.data();
+        delete documentArea;
     }
     centreSplitter->setSizes(sizes);
     if (style == MultipleWindows) {
@@ -213,13 +239,19 @@ void VarnelWindow::switchInterface(int style)
         modeAction->setChecked(true);
     switchingInterface = false;
     focusWindow(keep);
-    if (documentArea && keep)
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(keep->parentWidget()))
-            documentArea->setActiveSubWindow(sub);
     updateGUI(nullptr);
 }
 
 // ---- Tab groups and the workspace
+
+void VarnelWindow::makeWorkspace()
+{
+    documentArea = new DocumentWorkspace(centreSplitter, [this] { documentArea = nullptr; });
+    connect(documentArea, &QMdiArea::subWindowActivated, this, [this] { updateGUI(); });
+    // QMdiArea watches the application's keys from the moment it exists; a filter installed after
+    // it sees them first.
+    qApp->installEventFilter(new WorkspaceKeys(documentArea, [this](QObject* o, QEvent* e) { return documentKeys(o, e); }));
+}
 
 VarnelTabGroup* VarnelWindow::makeDocumentGroup()
 {
@@ -267,6 +299,7 @@ VarnelTabGroup* VarnelWindow::newHorizontalTabGroup()
     // The Bottom site stays last; the new group takes half of the room of the one it came from.
     if (sites[3])
         centreSplitter->addWidget(sites[3]);
+    group->show();
     int total = 0;
     for (int s : sizes)
         total += s;
@@ -279,7 +312,6 @@ VarnelTabGroup* VarnelWindow::newHorizontalTabGroup()
         sizes.insert(std::max<qsizetype>(0, sizes.size() - 1), share);
         centreSplitter->setSizes(sizes);
     }
-    group->show();
     return group;
 }
 
@@ -297,6 +329,18 @@ void VarnelWindow::putInWorkspace(QWidget* window)
     window->show();
 }
 
+void VarnelWindow::raiseInWorkspace(QWidget* window)
+{
+    if (!documentArea)
+        return;
+    for (QWidget* p = window; p && p != documentArea; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (sub->mdiArea() == documentArea && documentArea->currentSubWindow() != sub)
+                documentArea->setActiveSubWindow(sub);
+            return;
+        }
+}
+
 void VarnelWindow::addWindow(QWidget* window)
 {
     if (!window || documents.contains(window))
@@ -305,8 +349,6 @@ void VarnelWindow::addWindow(QWidget* window)
     connect(window, &QObject::destroyed, this, &VarnelWindow::editorDestroyed);
     if (documentArea) {
         putInWorkspace(window);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            documentArea->setActiveSubWindow(sub);
     } else if (VarnelTabGroup* group = activeTabGroup(true)) {
         group->addTab(window);
         group->showPage(window, true);
@@ -315,7 +357,7 @@ void VarnelWindow::addWindow(QWidget* window)
     refreshWindowActions();
 }
 
-QMdiArea* VarnelWindow::documentWorkspace() const { return documentArea.data(); }
+QMdiArea* VarnelWindow::documentWorkspace() const { return documentArea; }
 
 void VarnelWindow::tileVertically()
 {
@@ -386,34 +428,39 @@ void VarnelWindow::enableByFocus(QAction* action, Edit* editor, int operation, c
 
 bool VarnelWindow::documentKeys(QObject* watched, QEvent* e)
 {
+    if (!documentArea || !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    // A document that takes the focus brings its workspace window to the front.
+    if (e->type() == QEvent::FocusIn) {
+        raiseInWorkspace(w);
+        return false;
+    }
     // QMdiArea takes Ctrl+Tab for a switcher of its own; the window selector has them instead.
-    if (!documentArea || e->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (e->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (!(key->modifiers() & Qt::ControlModifier) || (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab))
         return false;
-    auto* w = static_cast<QWidget*>(watched);
-    if (w != documentArea.data() && !documentArea->isAncestorOf(w))
+    if (w != documentArea && !documentArea->isAncestorOf(w))
         return false;
     const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-    if (back)
-        windowPrevClicked();
-    else
-        windowNextClicked();
+    stepWindow(back ? -1 : 1, true);
     return true;
 }
 
-void VarnelWindow::windowNextClicked() { stepWindow(1); }
-void VarnelWindow::windowPrevClicked() { stepWindow(-1); }
+// Ctrl held means the command came from Ctrl+Tab or Ctrl+Shift+Tab.
+void VarnelWindow::windowNextClicked() { stepWindow(1, QGuiApplication::keyboardModifiers() & Qt::ControlModifier); }
+void VarnelWindow::windowPrevClicked() { stepWindow(-1, QGuiApplication::keyboardModifiers() & Qt::ControlModifier); }
 void VarnelWindow::windowNextTabGroupClicked() { stepTabGroup(1); }
 void VarnelWindow::windowPrevTabGroupClicked() { stepTabGroup(-1); }
 
-void VarnelWindow::stepWindow(int step)
+void VarnelWindow::stepWindow(int step, bool selector)
 {
-    // With Ctrl held (Ctrl+Tab) the selector runs until Ctrl is let go.
-    if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) {
-        WindowSelector selector(this, nullptr, step);
-        selector.exec();
+    // The selector runs until Ctrl is let go.
+    if (selector) {
+        WindowSelector popup(this, nullptr, step);
+        popup.exec();
         return;
     }
     if (documentArea) {
@@ -423,7 +470,6 @@ void VarnelWindow::stepWindow(int step)
             return;
         const int at = int(windows.indexOf(documentArea->currentSubWindow()));
         QMdiSubWindow* next = windows.at(((at + step) % n + n) % n);
-        documentArea->setActiveSubWindow(next);
         focusWindow(next->widget());
         return;
     }
