@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -324,7 +325,9 @@ void VarnelWindow::putInWorkspace(QWidget* window)
     documentArea->addSubWindow(sub);
     // The workspace window goes with its document.
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
-    sub->move(0, 0);
+    // A new window fills two thirds of the workspace from its corner.
+    const QSize room = documentArea->viewport()->size();
+    sub->setGeometry(QRect(QPoint(0, 0), room.isEmpty() ? QSize(480, 320) : room * 2 / 3));
     sub->show();
     window->show();
 }
@@ -369,8 +372,30 @@ void VarnelWindow::tileHorizontally() { tileVertically(); }
 
 void VarnelWindow::cascade()
 {
-    if (documentArea)
-        documentArea->cascadeSubWindows();
+    if (!documentArea)
+        return;
+    // Each window a title bar further down and right, as large as the room left allows (two thirds
+    // of the workspace at least), the active one in front; past the bottom the steps start again.
+    const QList<QMdiSubWindow*> windows = documentArea->subWindowList(QMdiArea::StackingOrder);
+    const int n = int(windows.size());
+    if (n == 0)
+        return;
+    QMdiSubWindow* active = documentArea->currentSubWindow();
+    const QSize room = documentArea->viewport()->size();
+    const int step = std::max(16, documentArea->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, documentArea) + 4);
+    const QSize size(std::max(room.width() - step * (n - 1), room.width() * 2 / 3),
+                     std::max(room.height() - step * (n - 1), room.height() * 2 / 3));
+    const int places = std::max(1, std::min((room.width() - size.width()) / step, (room.height() - size.height()) / step) + 1);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = windows[i];
+        if (sub->isMinimized() || sub->isMaximized())
+            sub->showNormal();
+        const int k = i % places;
+        sub->setGeometry(QRect(QPoint(k * step, k * step), size));
+        sub->raise();
+    }
+    if (active)
+        documentArea->setActiveSubWindow(active);
 }
 
 // ---- The active document

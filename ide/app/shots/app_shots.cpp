@@ -1,7 +1,8 @@
 // Pictures of the IDE as start-up builds it, the example solution in its explorer, for ./dev shots:
 // the main window with a document and with a source opened from the explorer, the undo drop-down,
 // the help browser, the question about a file that is not plain ASCII, the print preview, the
-// recent-files menu, a register window and the status bar with all its panes.
+// recent-files menu, a register window, the status bar with all its panes and the multiple-window
+// mode's workspace.
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -252,6 +253,19 @@ KV_SHOT(statusBarAllPanes, "app-status-bar-all-panes")
     QTest::keyClick(window, Qt::Key_Shift);
     window->statusMessage(MainWindowServices::NoteMessage, QStringLiteral("Stopped at breakpoint"));
     return window;
+}
+
+// The multiple-window mode: the explorer's source, a second document and the start page cascaded in
+// the workspace, the source in front.
+KV_SHOT(multipleDocumentWorkspace, "app-mdi-workspace")
+{
+    IdeFixture& ide = freshIde();
+    openFromExplorer(ide);
+    CodeEdit* source = openSource(ide);
+    ide.window()->multipleDocumentInterface();
+    if (source)
+        ide.window()->focusEdit(source);
+    return ide.window();
 }
 
 KV_SHOTS_MAIN()
