@@ -142,6 +142,15 @@ void VarnelWindow::interfaceChanged()
     if (switchingInterface)
         return;
     const int style = option(OptionId::generalInterfaceStyle)->intValue();
+    // A style chosen in the options dialog holds: the commands follow it rather than undo it.
+    if (qobject_cast<EnvironmentSettings*>(sender())) {
+        const int shown = table->ViewMDIWorkspace->isChecked()      ? MultipleWindows
+                          : table->ViewSingleWorkspace->isChecked() ? SingleWindow
+                                                                    : TabbedWindows;
+        if (style != shown)
+            switchInterface(style == TabbedWindows || style == SingleWindow ? style : MultipleWindows);
+        return;
+    }
     if (table->ViewTabbedWorkspace->isChecked() && style != TabbedWindows)
         tabbedDocumentInterface();
     else if (table->ViewSingleWorkspace->isChecked() && style != SingleWindow)

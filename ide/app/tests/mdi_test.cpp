@@ -4,6 +4,7 @@
 // following the focused document.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -60,6 +61,7 @@ protected:
     {
         // The start page goes: the documents are the test's own.
         delete w()->existingHelpWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     VarnelWindow* w() const { return ide.window(); }
     Edit* open(const QString& name)
@@ -162,20 +164,26 @@ TEST_F(DocumentArea, EveryModeKeepsEveryDocumentAndTheActiveOne)
     }
 }
 
-TEST_F(DocumentArea, TheModeAlreadyStoredIsNotSwitchedAgain)
+TEST_F(DocumentArea, TheModeAlreadyStoredIsNotSwitchedAgainAndAChosenStyleHolds)
 {
     openThree();
     VarnelTabGroup* before = mainGroup(w());
     ASSERT_NE(before, nullptr);
-    // The option changed behind the actions' back: the actions still say tabbed.
     w()->interfaceChanged();
+    ide.commands()->ViewTabbedWorkspace->trigger();
     EXPECT_EQ(mainGroup(w()), before);
     EXPECT_EQ(w()->documentWorkspace(), nullptr);
+    // The style chosen as the options dialog chooses it: the window follows, the choice stays.
+    styleOption()->setValueText(QStringLiteral("Single Window"));
+    EXPECT_EQ(styleOption()->valueText(), QStringLiteral("Single Window"));
+    EXPECT_TRUE(ide.commands()->ViewSingleWorkspace->isChecked());
+    ASSERT_EQ(mainGroup(w()), before);
+    EXPECT_FALSE(before->tabBar()->isVisible());
+    EXPECT_EQ(w()->activeEdit(), b);
     styleOption()->setValueText(QStringLiteral("Multiple Windows"));
-    w()->interfaceChanged();
-    EXPECT_EQ(w()->documentWorkspace(), nullptr);
-    EXPECT_EQ(styleOption()->valueText(), QStringLiteral("Tabbed Windows"));
-    EXPECT_EQ(mainGroup(w()), before);
+    EXPECT_NE(w()->documentWorkspace(), nullptr);
+    EXPECT_EQ(styleOption()->valueText(), QStringLiteral("Multiple Windows"));
+    EXPECT_EQ(w()->activeEdit(), b);
 }
 
 TEST_F(DocumentArea, CtrlTabOpensTheSelectorAndCtrlReleasedBringsTheChoiceForward)
@@ -445,6 +453,76 @@ TEST_F(DocumentArea, TheWindowListNumbersTheFirstDocumentsUpToTheOption)
     // Choosing an entry activates its document.
     entry(3)->trigger();
     EXPECT_EQ(w()->activeEdit(), listed[2]);
+
+    // Past the ninth no digit is left: the tenth shows its whole path without a number.
+    EnvironmentSettings::instance()->option(OptionId::maxWindowMenuItems)->setValueText(QStringLiteral("12"));
+    for (int n = 0; n < 5; ++n)
+        open(QStringLiteral("more%1.s43").arg(n));
+    w()->refreshWindowActions();
+    const QList<Edit*> all = w()->openEditors();
+    ASSERT_GE(all.size(), 11);
+    EXPECT_EQ(entry(9)->text(), QStringLiteral("&9 %1").arg(elidePath(all[8]->fileName().nativePath(), 40)));
+    EXPECT_EQ(entry(10)->text(), all[9]->fileName().nativePath());
+    EXPECT_TRUE(entry(11)->isVisible());
+    EXPECT_FALSE(entry(12)->isVisible());
+}
+
+TEST_F(MultipleAtStart, CascadeStepsTheWindowsAndTileLeavesNoneOverOthers)
+{
+    openThree();
+    QMdiArea* area = w()->documentWorkspace();
+    QMdiSubWindow* active = area->currentSubWindow();
+    ide.commands()->WindowCascade->trigger();
+    const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stacked.size(), 3);
+    const QSize room = area->viewport()->size();
+    const int step = stacked[1]->x() - stacked[0]->x();
+    EXPECT_GT(step, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stacked[i]->pos(), QPoint(i * step, i * step)) << i;
+        EXPECT_GE(stacked[i]->width(), room.width() * 2 / 3) << i;
+        EXPECT_LE(stacked[i]->geometry().right(), room.width()) << i;
+        EXPECT_LE(stacked[i]->geometry().bottom(), room.height()) << i;
+    }
+    EXPECT_EQ(area->currentSubWindow(), active);
+    EXPECT_EQ(stacked.last(), active);
+    ide.commands()->WindowTileVertically->trigger();
+    const QList<QMdiSubWindow*> tiled = area->subWindowList();
+    for (int i = 0; i < tiled.size(); ++i)
+        for (int j = i + 1; j < tiled.size(); ++j)
+            EXPECT_FALSE(tiled[i]->geometry().intersects(tiled[j]->geometry())) << i << " " << j;
+}
+
+TEST_F(DocumentArea, CommandsFollowTheEditorOrTheFocusChainsSlotAndProperty)
+{
+    auto* field = new QLineEdit;
+    field->setWindowTitle(QStringLiteral("Field"));
+    w()->addWindow(field);
+    field->setFocus();
+    QAction probe(nullptr);
+    const struct {
+        const char* slot;
+        const char* property;
+        bool readOnly;
+        bool enabled;
+    } cases[] = {
+        {"cut()", nullptr, false, true},     {"1cut()", nullptr, false, true},
+        {"cut()", "readOnly", false, false}, {"cut()", "readOnly", true, true},
+        {"noSuchSlot()", nullptr, false, false}, {nullptr, nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        field->setReadOnly(c.readOnly);
+        probe.setEnabled(!c.enabled);
+        w()->enableByFocus(&probe, nullptr, 10, c.slot, c.property);
+        EXPECT_EQ(probe.isEnabled(), c.enabled) << (c.slot ? c.slot : "none") << " " << (c.property ? c.property : "");
+    }
+    // With an editor its own answer holds, whatever the focus chain has.
+    Edit* code = open(QStringLiteral("answer.s43"));
+    for (int operation : {10, 16, 38}) {
+        probe.setEnabled(!code->isCommandEnabled(operation));
+        w()->enableByFocus(&probe, code, operation, "cut()", nullptr, field);
+        EXPECT_EQ(probe.isEnabled(), code->isCommandEnabled(operation)) << operation;
+    }
 }
 
 TEST_F(DocumentArea, TheExplorerSelectsTheFileOfTheFocusedDocument)
