@@ -1,6 +1,7 @@
 // The multiple-window mode on a real X server: Ctrl+Tab typed through the server, with the
 // workspace made after the main window, opens the window selector rather than QMdiArea's own
-// switcher, and letting go of Ctrl brings the chosen document's window to the front.
+// switcher, and letting go of Ctrl brings the chosen document's window to the front; Ctrl+Shift+Tab
+// the same way back.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -46,6 +47,15 @@ TEST(DocumentModesOnX, CtrlTabInTheWorkspaceGoesToTheWindowSelector)
     QMdiSubWindow* front = w->documentWorkspace()->currentSubWindow();
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->widget(), dynamic_cast<QWidget*>(docs[2]));
+
+    // Ctrl+Shift+Tab opens it too, stepping back from the active document.
+    selectorShown = false;
+    guitest::whenModal([&](QWidget* shown) { selectorShown = qobject_cast<WindowSelector*>(shown) != nullptr; });
+    ASSERT_TRUE(xdotool::play({QStringLiteral("keydown"), QStringLiteral("ctrl+shift"), QStringLiteral("key"),
+                               QStringLiteral("Tab"), QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("keyup"),
+                               QStringLiteral("ctrl+shift")}));
+    EXPECT_TRUE(selectorShown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->activeEdit() && w->activeEdit() != docs[2]; }, 2000));
 }
 
 }  // namespace
