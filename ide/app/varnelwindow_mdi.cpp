@@ -239,7 +239,17 @@ void VarnelWindow::switchInterface(int style)
             }
         delete documentArea;
     }
-    centreSplitter->setSizes(sizes);
+    // The document area keeps the room all documents had; the Bottom site keeps its own. Groups
+    // emptied into the main one get none, as they go.
+    if (sizes.size() >= 2 && centreSplitter->count() >= 2) {
+        int documentsRoom = 0;
+        for (qsizetype i = 0; i + 1 < sizes.size(); ++i)
+            documentsRoom += sizes[i];
+        QList<int> restored(centreSplitter->count(), 0);
+        restored.first() = documentsRoom;
+        restored.last() = sizes.last();
+        centreSplitter->setSizes(restored);
+    }
     if (style == MultipleWindows) {
         documentArea->show();
         QCoreApplication::sendPostedEvents();

@@ -128,6 +128,15 @@ TEST_F(DocumentArea, EveryModeKeepsEveryDocumentAndTheActiveOne)
     openThree();
     QWidget* browser = w()->helpWindow();
     w()->focusEdit(b);
+    // Two groups first: the workspace takes the room of both.
+    ide.commands()->WindowNewHorizontalTabGroup->trigger();
+    w()->focusEdit(b);
+    int room = 0;
+    for (VarnelTabGroup* g : documentGroups(w()))
+        room += g->height();
+    auto documentArea = [this]() -> QWidget* {
+        return w()->documentWorkspace() ? static_cast<QWidget*>(w()->documentWorkspace()) : mainGroup(w());
+    };
     const struct {
         VarnelAction* command;
         const char* stored;
@@ -161,6 +170,7 @@ TEST_F(DocumentArea, EveryModeKeepsEveryDocumentAndTheActiveOne)
         for (QWidget* d : {widget(a), widget(b), widget(c), browser})
             EXPECT_TRUE(held.contains(d)) << s.stored << " " << qPrintable(d->windowTitle());
         EXPECT_EQ(held.size(), 4) << s.stored;
+        EXPECT_NEAR(documentArea()->height(), room, 8) << s.stored;
     }
 }
 
