@@ -395,11 +395,14 @@ void VarnelWindow::cascade()
         return;
     // Each window a title bar further down and right, as large as the room left allows (two thirds
     // of the workspace at least), the active one in front; past the bottom the steps start again.
-    const QList<QMdiSubWindow*> windows = documentArea->subWindowList(QMdiArea::StackingOrder);
+    QList<QMdiSubWindow*> windows = documentArea->subWindowList(QMdiArea::StackingOrder);
     const int n = int(windows.size());
     if (n == 0)
         return;
+    // The active one takes the last step, so that every title bar above it stays in sight.
     QMdiSubWindow* active = documentArea->currentSubWindow();
+    if (windows.removeAll(active))
+        windows << active;
     const QSize room = documentArea->viewport()->size();
     const int step = std::max(16, documentArea->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, documentArea) + 4);
     const QSize size(std::max(room.width() - step * (n - 1), room.width() * 2 / 3),
