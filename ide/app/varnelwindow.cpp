@@ -197,10 +197,7 @@ void VarnelWindow::buildCentralArea()
     const char* const names[] = {"TopLeft", "MiddleLeft", "BottomLeft", "Bottom", "TopRight", "MiddleRight", "BottomRight"};
     for (int i = 0; i < 3; ++i)
         sites[i] = new VarnelDockSite(Qt::Vertical, leftSplitter, names[i]);
-    documentGroup = new VarnelTabGroup(centreSplitter, "main-document-group");
-    documentGroup->setEditorGroup(true);
-    documentGroup->setCloseButton(true);
-    documentGroup->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setUpDocumentArea();
     sites[3] = new VarnelDockSite(Qt::Horizontal, centreSplitter, names[3]);
     for (int i = 4; i < 7; ++i)
         sites[i] = new VarnelDockSite(Qt::Vertical, rightSplitter, names[i]);
@@ -219,8 +216,6 @@ void VarnelWindow::buildCentralArea()
             tabGroups << documentGroup.data();
         connect(sites[i], &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
     }
-    lastTabGroup = documentGroup;
-    connect(documentGroup, &VarnelTabGroup::currentChanged, this, [this] { updateGUI(); });
     connectDockSites();
 }
 

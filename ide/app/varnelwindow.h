@@ -67,6 +67,7 @@ class QComboBox;
 class QDialog;
 class QFrame;
 class QLabel;
+class QMdiArea;
 class QMenu;
 class QMessageBox;
 class QPrinter;
@@ -205,6 +206,18 @@ public:
     bool closeUntitledEditors();
     void newBinaryFile();
     QWidget* mainDocumentGroup() const;
+
+    // ---- Document interface modes, tab groups and the window list (varnelwindow_mdi.cpp)
+    // None in the multiple-window mode; else the document tab group that holds the focus, and with
+    // fallback the last active one while it exists, else the main one.
+    VarnelTabGroup* activeTabGroup(bool fallback) const;
+    // The multiple-window mode's workspace; none in the other modes.
+    QMdiArea* documentWorkspace() const;
+    // For updateGUI: with an editor, by its answer for the operation; else by the first object of
+    // the focus chain (from `focus`, else the focus widget) that has the slot, and then by the
+    // property when it has that; disabled with neither.
+    void enableByFocus(QAction* action, Edit* editor, int operation, const char* slot, const char* property,
+                       QWidget* focus = nullptr);
     // Whether a document is shown through the ASCII question (tests answer it).
     static int asciiQuestion(QWidget* parent, const QString& path);
     // The question asciiQuestion asks, not yet shown.
@@ -538,6 +551,11 @@ public Q_SLOTS:
     void showTargetLog();
     void debugModeChanged();
     void interfaceChanged();
+    void multipleDocumentInterface();
+    void tabbedDocumentInterface();
+    void singleDocumentInterface();
+    void editTabContextMenuRequested(QWidget* page, const QPoint& globalPos);
+    void refreshWindowActions();
     void viewFullScreenToggled(bool on);
     void debugAutoStepToggled(bool on);
     // ---- Debug state and the debugger's reports (varnelwindow_debug.cpp)
@@ -617,7 +635,7 @@ public Q_SLOTS:
     void locateToAddress();
     void newBlankSolution();
     virtual void newFile();
-    void newHorizontalTabGroup();
+    VarnelTabGroup* newHorizontalTabGroup();
     virtual void newProject();
     void openSourceCodeControlSystem();
     virtual void projectBuildOrder();
@@ -710,6 +728,20 @@ private:
     void linkPanes();
     bool invokeRow(ActionId command, bool hasArgument, bool on);
     void updateNavigationActions();
+    // ---- document modes (varnelwindow_mdi.cpp)
+    // Ctrl+Tab and Ctrl+Shift+Tab inside the workspace go to the window commands, not to QMdiArea.
+    bool documentKeys(QObject* watched, QEvent* e);
+    void setUpDocumentArea();
+    void switchInterface(int style);
+    VarnelTabGroup* makeDocumentGroup();
+    void makeWorkspace();
+    QWidget* documentWindow(bool fallback) const;
+    void putInWorkspace(QWidget* window);
+    // In the multiple-window mode, the workspace window holding `window` becomes the active one.
+    void raiseInWorkspace(QWidget* window);
+    // With the selector, as Ctrl+Tab does; else straight to the next or previous document.
+    void stepWindow(int step, bool selector);
+    void stepTabGroup(int step);
     // ---- source control (varnelwindow_scc.cpp)
     SourceControlItem* currentSourceControlItem() const;
     // What follows a successful operation: the explorer, the status window and the commands.
@@ -872,6 +904,8 @@ private:
 
     QPointer<VarnelTabGroup> documentGroup;
     QPointer<VarnelTabGroup> lastTabGroup;
+    QMdiArea* documentArea = nullptr;  // cleared by the workspace as it goes
+    bool switchingInterface = false;
     QSplitter* mainSplitter = nullptr;
     QSplitter* leftSplitter = nullptr;
     QSplitter* centreSplitter = nullptr;

@@ -38,6 +38,7 @@
 #include "ide/projectui/projectwindow.h"
 #include "ide/scc/core/sourcecontrol.h"
 #include "ide/scc/scshowstatuswindow.h"
+#include "ide/projectui/memorymapedit.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -420,6 +421,8 @@ QList<Edit*> VarnelWindow::openEditors()
         take(w);
     for (BinaryEdit* w : findChildren<BinaryEdit*>())
         take(w);
+    for (MemoryMapEdit* w : findChildren<MemoryMapEdit*>())
+        take(w);
     return out;
 }
 
@@ -441,14 +444,6 @@ VarnelCodeEdit* VarnelWindow::findCodeEditor(const Path& path, int workspaceId) 
 
 QWidget* VarnelWindow::mainDocumentGroup() const { return documentGroup.data(); }
 
-QWidget* VarnelWindow::activeDocumentWindow() const
-{
-    VarnelTabGroup* group = lastTabGroup && lastTabGroup->isEditorGroup() ? lastTabGroup.data() : documentGroup.data();
-    return group ? group->visiblePage() : nullptr;
-}
-
-Edit* VarnelWindow::activeEdit() { return dynamic_cast<Edit*>(activeDocumentWindow()); }
-
 CodeEdit* VarnelWindow::activeCodeEdit(bool fallback)
 {
     if (auto* code = qobject_cast<VarnelCodeEdit*>(activeDocumentWindow()))
@@ -460,39 +455,24 @@ BinaryEdit* VarnelWindow::activeBinaryEdit() const { return qobject_cast<BinaryE
 
 void VarnelWindow::activateEditor(Edit* edit) { focusEdit(edit); }
 
-void VarnelWindow::addWindow(QWidget* window)
-{
-    if (!window || documents.contains(window))
-        return;
-    documents << window;
-    documentGroup->addTab(window);
-    documentGroup->showPage(window, true);
-    connect(window, &QObject::destroyed, this, &VarnelWindow::editorDestroyed);
-}
-
 void VarnelWindow::focusEdit(Edit* edit)
 {
     auto* w = dynamic_cast<QWidget*>(edit);
     if (!w)
         return;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (auto* group = qobject_cast<VarnelTabGroup*>(p)) {
             group->showPage(w, true);
             lastTabGroup = group;
             break;
         }
+    }
+    raiseInWorkspace(w);
     if (auto* code = qobject_cast<VarnelCodeEdit*>(w))
         lastCode = code;
     documents.removeAll(w);
     documents << w;
     w->setFocus();
-}
-
-void VarnelWindow::editorFocused()
-{
-    if (auto* code = qobject_cast<VarnelCodeEdit*>(sender()))
-        lastCode = code;
-    updateEditInfo(dynamic_cast<Edit*>(sender()));
 }
 
 void VarnelWindow::editorRenamed(Edit* edit)

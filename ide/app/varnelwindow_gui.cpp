@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -226,19 +227,8 @@ void VarnelWindow::updateGUI(QWidget* focus)
     if (windowTitle() != title)
         setWindowTitle(title);
 
-    for (const DocumentCommand& c : kDocumentCommands) {
-        bool on = false;
-        if (document) {
-            on = document->isCommandEnabled(c.number);
-        } else if (c.slot) {
-            if (QWidget* w = focusChainWith(c.slot, focus)) {
-                on = true;
-                if (c.property && w->metaObject()->indexOfProperty(c.property) >= 0)
-                    on = w->property(c.property).toBool();
-            }
-        }
-        table->action(c.command)->setEnabled(on);
-    }
+    for (const DocumentCommand& c : kDocumentCommands)
+        enableByFocus(table->action(c.command), document, c.number, c.slot, c.property, focus);
     for (const auto& [command, slot] : kFocusCommands)
         table->action(command)->setEnabled(focusChainWith(slot, focus) != nullptr);
     auto byChain = [&](const char* slot, const char* property) {
@@ -249,11 +239,11 @@ void VarnelWindow::updateGUI(QWidget* focus)
     table->EditRemove->setEnabled(byChain("del()", "canDelete"));
     table->EditRename->setEnabled(byChain("rename()", "canRename"));
 
-    // Tabbed documents: the MDI arrangements have nothing to arrange.
-    table->WindowCascade->setEnabled(false);
-    table->WindowTileHorizontally->setEnabled(false);
-    table->WindowTileVertically->setEnabled(false);
-    table->WindowNewHorizontalTabGroup->setEnabled(true);
+    // The arrangements are the workspace's; tab groups are the other modes'.
+    table->WindowCascade->setEnabled(documentArea != nullptr);
+    table->WindowTileHorizontally->setEnabled(documentArea != nullptr);
+    table->WindowTileVertically->setEnabled(documentArea != nullptr);
+    table->WindowNewHorizontalTabGroup->setEnabled(documentArea == nullptr);
 
     auto* code = dynamic_cast<CodeEdit*>(document);
     table->EditInsertFile->setEnabled(code && !code->isReadOnly());

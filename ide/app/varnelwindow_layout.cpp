@@ -285,6 +285,8 @@ void VarnelWindow::focusWindow(QWidget* window)
     if (!window)
         return;
     showWindow(window, true);
+    // Focus alone does not bring a workspace window forward.
+    raiseInWorkspace(window);
     window->setFocus();
 }
 

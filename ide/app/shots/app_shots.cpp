@@ -1,8 +1,8 @@
 // Pictures of the IDE as start-up builds it, the example solution in its explorer, for ./dev shots:
 // the main window with a document and with a source opened from the explorer, the undo drop-down,
 // the help browser, the question about a file that is not plain ASCII, the print preview, the
-// recent-files menu, a register window, the status bar with all its panes and a debug session
-// stopped at a breakpoint.
+// recent-files menu, a register window, the status bar with all its panes, a debug session
+// stopped at a breakpoint and the multiple-window mode's workspace.
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -363,6 +363,19 @@ KV_SHOT(debugStoppedAtBreakpoint, "app-debug-stopped-at-breakpoint")
         }
     window->focusEdit(editor);
     return window;
+}
+
+// The multiple-window mode: the explorer's source, a second document and the start page cascaded in
+// the workspace, the source in front.
+KV_SHOT(multipleDocumentWorkspace, "app-mdi-workspace")
+{
+    IdeFixture& ide = freshIde();
+    openFromExplorer(ide);
+    CodeEdit* source = openSource(ide);
+    ide.window()->multipleDocumentInterface();
+    if (source)
+        ide.window()->focusEdit(source);
+    return ide.window();
 }
 
 KV_SHOTS_MAIN()
