@@ -179,7 +179,6 @@ TEST_F(BuildCommands, ASourceErrorFailsCountsOneErrorAndLeadsToItsLine)
 
 TEST_F(BuildCommands, EachKindBuildsItsNodeWithOrWithoutDependencies)
 {
-    explorer()->selectNode(project("Counter"));
     struct Case {
         int kind;
         const char* group;  // the title group, or none
@@ -195,6 +194,9 @@ TEST_F(BuildCommands, EachKindBuildsItsNodeWithOrWithoutDependencies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        // A failed build opens its error, and the focused editor selects its file in the explorer.
+        QCoreApplication::processEvents();
+        explorer()->selectNode(project("Counter"));
         window()->build(25);  // Clean Selection Only: Counter's outputs go
         window()->build(2);
         ASSERT_FALSE(QFileInfo::exists(path("mathlib/Debug/triple.kvo")));
