@@ -746,6 +746,8 @@ private:
     SourceControlItem* currentSourceControlItem() const;
     // What follows a successful operation: the explorer, the status window and the commands.
     void sourceControlRefresh();
+    // A closed solution leaves the provider logged out and the status window empty.
+    void logOutSourceControl();
     // Saves what goes to the repository: a file item's open editor, else the solution (unless
     // solutionOnly is set and the item is not the solution's).
     void saveForSourceControl(SourceControlItem* item, bool solutionOnly);

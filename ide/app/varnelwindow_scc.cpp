@@ -51,6 +51,16 @@ SourceControlItem* VarnelWindow::currentSourceControlItem() const
     return item ? item->sourceControl() : nullptr;
 }
 
+void VarnelWindow::logOutSourceControl()
+{
+    SourceCodeControlSystemInterface* provider = sourceControl();
+    if (!provider)
+        return;
+    provider->logout();
+    if (SCShowStatusWindow* status = statusWindow())
+        status->invalidate();
+}
+
 void VarnelWindow::updateSCActions()
 {
     if (!table)

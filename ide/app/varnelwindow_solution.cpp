@@ -410,6 +410,7 @@ bool VarnelWindow::canExit(const QString& caption)
     clearCallFrames();
     if (auto* calls = qobject_cast<CallWindow*>(GuiRegistry::find(QStringLiteral("CallsWindow"))))
         calls->list()->clear();
+    logOutSourceControl();
     for (const char* name : {"Watch1Window", "Watch2Window", "Watch3Window", "Watch4Window"})
         if (auto* watches = qobject_cast<WatchWindow*>(GuiRegistry::find(QString::fromLatin1(name))))
             watches->clearAllWatches();
@@ -417,6 +418,7 @@ bool VarnelWindow::canExit(const QString& caption)
     // its own first configuration.
     activeProjectChanged(nullptr);
     setDebugState(state);
+    updateSCActions();
     return true;
 }
 

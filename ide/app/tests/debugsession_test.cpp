@@ -146,6 +146,8 @@ TEST_F(DebugSession, ABreakpointStopsInTheDebugWorkspaceAndTheKeysFollowTheState
     EXPECT_TRUE(window->windowTitle().contains(QStringLiteral(" [break]"))) << window->windowTitle().toStdString();
     EXPECT_TRUE(breakpoints->breakpoints().front()->hitMark());
     EXPECT_EQ(stoppedLine(), addLine);
+    // The stopped line is the editor's execution line (counted from 0 there).
+    EXPECT_EQ(editor->highlightedLine(), addLine - 1);
     EXPECT_EQ(registerShown(QStringLiteral("R12")), QStringLiteral("9"));
     // Stopped with frames and a connected target: the steps and Go, F5 on Go.
     EXPECT_TRUE(commands->DebugStepOver->isEnabled());

@@ -220,6 +220,17 @@ TEST_F(WithProvider, TheCommandsFollowTheItemsStatus)
     EXPECT_EQ(enabledCommands(ide.commands()), base);
 }
 
+TEST_F(WithProvider, ClosingTheSolutionLogsOutAndTurnsTheCommandsOff)
+{
+    pick(explorer, itemOf(explorer, example.path("counter/main.s43")));
+    ide.window()->updateSCActions();
+    ASSERT_TRUE(ide.commands()->SourceControlRefreshStatus->isEnabled());
+    ide.window()->closeSolution();
+    EXPECT_TRUE(provider.calls.contains(QStringLiteral("logout")));
+    EXPECT_FALSE(ide.commands()->SourceControlRefreshStatus->isEnabled());
+    EXPECT_FALSE(ide.commands()->SourceControlCheckIn->isEnabled());
+}
+
 TEST_F(WithProvider, CheckInSavesTheEditorFirstAndACancelledCommentStops)
 {
     const QString path = example.path("counter/values.s43");
