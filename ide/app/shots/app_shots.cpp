@@ -104,6 +104,8 @@ void openFromExplorer(IdeFixture& ide)
     ProjectWindow* explorer = ide.window()->projectWindow();
     if (!explorer || !explorer->activeProjectItem())
         return;
+    // The explorer starts hidden; the user shows it to open a file from it.
+    ide.window()->showWindow(explorer, true);
     ProjectItem* active = explorer->activeProjectItem();
     active->setExpanded(true);
     ProjectItem* main = ProjectItem::findItemByNamePath(active, {"Counter", "Source Files", "main.s43"}, 0);
@@ -343,8 +345,6 @@ KV_SHOT(debugStoppedAtBreakpoint, "app-debug-stopped-at-breakpoint")
             editor->setCursorPosition({i, 0});
             BreakpointWindow::instance()->toggleBreakpoint(Path(main), i + 1, 0);
         }
-    ide.commands()->ShowCallsWindow->trigger();
-    ide.commands()->ShowRegister1Window->trigger();
     // The simulator runs until it stops: should the breakpoint be missed, Break ends the run.
     QTimer::singleShot(5000, window, [window] {
         if (window->debugState() == 2)
@@ -352,6 +352,9 @@ KV_SHOT(debugStoppedAtBreakpoint, "app-debug-stopped-at-breakpoint")
     });
     window->debugStartActiveClicked();
     QTest::qWaitFor([window] { return window->debugState() == 3; }, 5000);
+    // The stop brought the Debug workspace up; the call stack and the registers join it.
+    ide.commands()->ShowCallsWindow->trigger();
+    ide.commands()->ShowRegister1Window->trigger();
     // The CPU registers open, R12 among them.
     if (auto* registers = qobject_cast<RegisterWindow*>(GuiRegistry::find(QStringLiteral("Register1Window"))))
         for (int i = 0; i < registers->view()->topLevelItemCount(); ++i) {
