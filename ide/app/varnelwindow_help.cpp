@@ -21,6 +21,7 @@
 #include "ide/help/helpsystem.h"
 #include "ide/help/helpview.h"
 #include "ide/help/pdfviewer.h"
+#include "ide/frame/panes/tipoftheday.h"
 
 namespace {
 
@@ -416,3 +417,9 @@ void VarnelWindow::previewText(const QString& html)
 }
 
 HelpView* VarnelWindow::existingHelpWindow() const { return helpView.data(); }
+
+void VarnelWindow::helpAboutClicked()
+{
+    AboutDialog about(this);
+    about.exec();
+}

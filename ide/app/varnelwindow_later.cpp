@@ -1,4 +1,4 @@
-// Commands whose work comes with the product layer (restarting a debug session) and the About box.
+// Commands whose work comes with the product layer (restarting a debug session).
 // Until it lands each says on the status bar that it is not there yet.
 #include <QStatusBar>
 
@@ -16,5 +16,3 @@ void notYet(VarnelWindow* window, const char* what)
 }  // namespace
 
 void VarnelWindow::debugRestartClicked() { notYet(this, "debugRestartClicked"); }
-
-void VarnelWindow::helpAboutClicked() { notYet(this, "helpAboutClicked"); }

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ide/actions/commandconnector.h"
@@ -33,6 +34,7 @@
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/editors/find/findwindow.h"
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/frame/panes/tipoftheday.h"
 #include "ide/options/propertyactions.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/panes/bookmarkswindow.h"
@@ -95,6 +97,24 @@ TEST(MainWindowStart, EveryDockWindowAndNoLayoutWarning)
     EXPECT_EQ(ide.window()->wiringFailures(), QStringList());
     EXPECT_FALSE(ide.window()->menuBar()->actions().isEmpty());
     EXPECT_TRUE(ide.window()->windowTitle().startsWith(QStringLiteral("Kelvane for MSP430")));
+}
+
+TEST(MainWindowStart, HelpAboutShowsTheAboutBoxModally)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* about = qobject_cast<AboutDialog*>(modal)) {
+            shown = about->windowTitle();
+            about->reject();
+        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+        }
+    });
+    ide.commands()->HelpAbout->activate();
+    EXPECT_FALSE(shown.isEmpty());
 }
 
 TEST(MainWindowStart, HistoryAndWindowListActionsStartHidden)
