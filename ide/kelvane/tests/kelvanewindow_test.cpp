@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
 #include "core/widgets/messagebox.h"
 #include "ide/actions/guiregistry.h"
@@ -153,9 +154,30 @@ TEST_F(KelvaneWindowTest, TheTargetsWindowConnectsAndTheCapabilitiesEnableTheCom
     EXPECT_EQ(window->property("autoConnectTarget").toString(), QStringLiteral("/MSP430 Core Simulator"));
 }
 
-TEST_F(KelvaneWindowTest, ATargetReportingItselfDisconnectedIsReleased)
+// A board whose connect step fails.
+class DeadBoard : public BoardTarget {
+public:
+    DeadBoard() : BoardTarget(QStringLiteral("Dead")) {}
+    void connectTarget() override { throw HException("No answer from the board"); }
+};
+
+TEST_F(KelvaneWindowTest, ATargetThatFailsToConnectOrReportsDisconnectionIsReleased)
 {
+    DeadBoard dead;
+    window->connectTargetInterface(&dead, false);
+    EXPECT_EQ(window->targetInterface(), nullptr);
+    EXPECT_EQ(targetLabel(), QStringLiteral(" Disconnected "));
+
+    // Connecting the connected target again disconnects it first.
     connectInTargetsWindow(fet);
+    QSignalSpy messages(window, &VarnelWindow::message);
+    window->connectTargetInterface(fet, true);
+    QStringList told;
+    for (const QList<QVariant>& m : messages)
+        told << m.at(0).toString();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Disconnected target interface \"FET\""),
+                                 QStringLiteral("Connected target interface \"FET\"")}));
+    EXPECT_TRUE(fet->isConnected());
     ASSERT_EQ(window->targetInterface(), fet);
     fet->connected = false;
     Q_EMIT fet->stateChanged(TargetInterface::Disconnected);
