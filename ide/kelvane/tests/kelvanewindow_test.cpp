@@ -161,6 +161,25 @@ public:
     void connectTarget() override { throw HException("No answer from the board"); }
 };
 
+// A board that asks to be polled for a lost connection.
+class PolledBoard : public BoardTarget {
+public:
+    PolledBoard() : BoardTarget(QStringLiteral("Polled")) {}
+    bool pollsForDisconnection() const override { return true; }
+};
+
+TEST_F(KelvaneWindowTest, ALostConnectionFoundByPollingReleasesTheTarget)
+{
+    PolledBoard board;
+    window->connectTargetInterface(&board, true);
+    ASSERT_EQ(window->targetInterface(), &board);
+    QTest::qWait(1100);
+    EXPECT_EQ(window->targetInterface(), &board) << "a connected board stays";
+    board.connected = false;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->targetInterface() == nullptr; }, 3000));
+    EXPECT_EQ(targetLabel(), QStringLiteral(" Disconnected "));
+}
+
 TEST_F(KelvaneWindowTest, ATargetThatFailsToConnectOrReportsDisconnectionIsReleased)
 {
     DeadBoard dead;
