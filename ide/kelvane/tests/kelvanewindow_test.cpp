@@ -230,6 +230,18 @@ TEST_F(KelvaneWindowTest, AStartRunsOnTheConnectedSimulatorAndAConnectAsksBefore
         EXPECT_EQ(window->debugState() >= 2, !a.switched);
     }
     EXPECT_FALSE(sim->isConnected());
+
+    // With the stop dialog inhibited the answer is Yes without a box.
+    connectInTargetsWindow(sim);
+    ASSERT_TRUE(window->startDebugging(window->activeProjectElement(), true, true));
+    ASSERT_TRUE(stops());
+    setOption(OptionId::buildInhibitDebuggerStopDialog, QStringLiteral("Yes"));
+    QString caption;
+    answerStop(VarnelMessageBox::No, &caption);
+    connectInTargetsWindow(fet);
+    EXPECT_EQ(caption, QString());
+    EXPECT_EQ(window->targetInterface(), fet);
+    EXPECT_EQ(window->debugState(), 0);
 }
 
 TEST_F(KelvaneWindowTest, AutoConnectAndAutoDisconnectDoWhatTheySay)
