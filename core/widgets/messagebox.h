@@ -69,7 +69,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private slots:
+private Q_SLOTS:
     void buttonClicked();
 
 private:

@@ -127,11 +127,9 @@ ProjectElement* MainFindHost::activeProject() { return window->activeProjectElem
 
 TargetInterface* MainTargetHost::targetInterface() { return window->targetInterface(); }
 
-void MainTargetHost::connectTargetInterface(TargetInterface* target, bool)
+void MainTargetHost::connectTargetInterface(TargetInterface* target, bool ask)
 {
-    // Nothing is connected, so a disconnect has nothing to do.
-    if (target)
-        Q_EMIT window->message(QStringLiteral("Targets connect in a debug session, which this version does not start yet."));
+    window->connectTargetInterface(target, ask);
 }
 
 // Downloads go through the debug session: there is no load file to make before it.
@@ -171,3 +169,5 @@ bool MainRegisterMapSource::memoryMapFile(QString* path)
     StandardBuildSystem* builds = StandardBuildSystem::instance();
     return project && builds && builds->needsMemoryMap(project, window->buildConfiguration(), *path);
 }
+
+void MainTargetHost::invalidateLoadDependencyChecking() { window->invalidateLoadDependencyChecking(); }

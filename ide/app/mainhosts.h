@@ -1,8 +1,8 @@
 #pragma once
 // What the main window gives the debugger windows and the find windows: a debug host that answers
 // from the window's debugger and session state, and a find host whose results go to a plain text
-// pane of the Output window, searching the open solution; a target host that reports the product
-// layer's target but connects nothing itself, and a symbols host over the active project.
+// pane of the Output window, searching the open solution; a target host that hands connecting to the
+// main window's product layer, and a symbols host over the active project.
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/editors/find/findhost.h"
@@ -78,10 +78,10 @@ class MainTargetHost : public TargetWindowHost {
 public:
     explicit MainTargetHost(VarnelWindow* window) : window(window) {}
     TargetInterface* targetInterface() override;
-    // No target is connected without a debug session: the user is told, nothing changes.
+    // The main window's product layer connects.
     void connectTargetInterface(TargetInterface* target, bool ask) override;
     void invalidateMemoryWindows() override;
-    void invalidateLoadDependencyChecking() override {}
+    void invalidateLoadDependencyChecking() override;
     std::unique_ptr<LoadFileInterface> loadFile(const QString& path, const QString& typeKey) override;
     void download(TargetInterface*, LoadFileInterface*, const QString&) override {}
     bool verify(TargetInterface*, LoadFileInterface*, const QString&, bool) override { return false; }

@@ -325,7 +325,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     return true;
 }
 
-int kelvaneMain(int argc, char** argv)
+int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow)
 {
     installMessageLog();
     VarnelApplication app(argc, argv);
@@ -347,6 +347,7 @@ int kelvaneMain(int argc, char** argv)
         QApplication::setStyle(new VarnelStyle);
 
     Ide ide;
+    ide.makeWindow = std::move(makeWindow);
     int status = 0;
     try {
         if (!buildIde(ide, QCoreApplication::arguments())) {

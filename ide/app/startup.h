@@ -47,5 +47,6 @@ bool buildIde(Ide& ide, const QStringList& arguments);
 // next one on any other.
 int tipOfTheDay(const QString& storedDate, int storedIndex, const QString& today);
 
-// The program: single instance, start-up, the guarded main loop; the exit status.
-int kelvaneMain(int argc, char** argv);
+// The program: single instance, start-up, the guarded main loop; the exit status. `makeWindow`
+// makes the product's main window (none: the plain VarnelWindow).
+int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow = {});

@@ -292,6 +292,10 @@ public:
     virtual bool verifyProject(ProjectElement*) { return false; }
     // The connected target, or none; the debugger and its windows reach it here.
     virtual TargetInterface* targetInterface() { return nullptr; }
+    // The Targets window's connect and disconnect (none: disconnect); the base window connects
+    // nothing and says so.
+    virtual void connectTargetInterface(TargetInterface* target, bool promptOnError);
+    virtual void invalidateLoadDependencyChecking() {}
     // What the connected target (or, before a start connects it, the remembered one) can do. The
     // base window has none connected or remembered, and claims every capability.
     virtual bool isTargetConnected() { return false; }
@@ -415,7 +419,7 @@ public Q_SLOTS:
     void hideWindow(QWidget* window);
     void editorFocused();
     void editorRenamed(Edit* edit);
-    void editorSaved(Edit* edit);
+    virtual void editorSaved(Edit* edit);
     void editorLinesChanged(int first, int count);
     void handleMessage(const QString& message);
     void activeProjectChanged(ProjectElement* project);
@@ -430,7 +434,7 @@ public Q_SLOTS:
     void recentProjectSelected(int index);
     // Refuses (telling the user under the caption) while a build, a debug session or a script runs, or
     // when the user cancels saving the solution; otherwise closes the solution and answers true.
-    bool canExit(const QString& caption);
+    virtual bool canExit(const QString& caption);
     // The product layer may replace the project commands and Build Active Project.
     virtual bool buildActiveProject();
     // Asks whether to save a changed solution: false when the user cancels or the save fails.
@@ -547,7 +551,7 @@ public Q_SLOTS:
     // "0x" hexadecimal, a leading 0 octal, else decimal.
     void locateDisassembly(const QString& address);
     void debugEditSearchPaths();
-    void saveSettings();
+    virtual void saveSettings();
     void showTargetLog();
     void debugModeChanged();
     void interfaceChanged();
@@ -700,6 +704,8 @@ public Q_SLOTS:
 protected:
     // The environment options dialog the option commands run; the caller deletes it.
     virtual EnvironmentOptionsDialog* createEnvironmentOptionsDialog();
+    // A product layer's createProjectWindow makes its own explorer the window's.
+    void setProjectWindow(ProjectWindow* window);
 
 protected:
     void hideEvent(QHideEvent* e) override;

@@ -104,6 +104,13 @@ void VarnelWindow::createDebugger()
 
 SymbolicDebuggerInterface* VarnelWindow::debugger() const { return debuggerObject.get(); }
 
+void VarnelWindow::connectTargetInterface(TargetInterface* target, bool)
+{
+    // Nothing is connected, so a disconnect has nothing to do.
+    if (target)
+        Q_EMIT message(QStringLiteral("Targets connect in a debug session, which this version does not start yet."));
+}
+
 ConsoleWidget* VarnelWindow::debugMessages() const { return qobject_cast<ConsoleWidget*>(debugConsole.data()); }
 
 // ---- The activity state

@@ -71,6 +71,8 @@ QWidget* VarnelWindow::createProjectWindow()
 
 ProjectWindow* VarnelWindow::projectWindow() const { return explorer; }
 
+void VarnelWindow::setProjectWindow(ProjectWindow* window) { explorer = window; }
+
 ProjectElement* VarnelWindow::activeProjectElement() { return explorer ? explorer->activeProjectElement() : nullptr; }
 
 QString VarnelWindow::activeProject() const { return projectCombo->currentText(); }

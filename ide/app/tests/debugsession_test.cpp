@@ -51,15 +51,10 @@ class DebugSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), dir.path());
-        const auto run = testsupport::runProgram(dir.path().toStdString(), KV_BINARY_DIR "/bin/teskbuild",
-                                                 {"-config", "Debug", "counter.kvp"});
-        ASSERT_EQ(run.status, 0) << run.out << run.err;
-        ide = std::make_unique<IdeFixture>(std::function<void(EnvironmentSettings*)>{},
-                                           QStringList{dir.path() + QStringLiteral("/counter.kvp")},
-                                           [this] { return window = new TestProductWindow(QStringLiteral(KV_BINARY_DIR)); });
-        ASSERT_TRUE(ide->built);
-        window->setActiveProject(QStringLiteral("Counter"));
+        std::string failure;
+        ide = apptest::ideOnBuiltExample(
+            dir.path(), [this] { return window = new TestProductWindow(QStringLiteral(KV_BINARY_DIR)); }, &failure);
+        ASSERT_NE(ide, nullptr) << failure;
         main = dir.path() + QStringLiteral("/counter/main.s43");
         editor = dynamic_cast<VarnelCodeEdit*>(window->openFile(Path(main)));
         ASSERT_NE(editor, nullptr);

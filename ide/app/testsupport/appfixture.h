@@ -17,7 +17,9 @@
 #include "ide/app/installdir.h"
 #include "ide/app/startup.h"
 #include "ide/app/varnelwindow.h"
+#include "testsupport/childprocess.h"
 #include "testsupport/guiapp.h"
+#include "testsupport/xmlfixture.h"
 
 namespace apptest {
 
@@ -168,5 +170,30 @@ public:
     Ide ide;
     bool built = false;
 };
+
+#ifdef KV_BINARY_DIR
+// The example solution copied into `dir`, built in its Debug configuration with the tool chain and
+// opened in an IDE whose main window `makeWindow` makes, its Counter project active; none, with the
+// reason in `failure`, when the build or the IDE failed.
+inline std::unique_ptr<IdeFixture> ideOnBuiltExample(const QString& dir, std::function<VarnelWindow*()> makeWindow,
+                                                     std::string* failure)
+{
+    copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), dir);
+    const auto run = testsupport::runProgram(dir.toStdString(), KV_BINARY_DIR "/bin/teskbuild",
+                                             {"-config", "Debug", "counter.kvp"});
+    if (run.status != 0) {
+        *failure = run.out + run.err;
+        return nullptr;
+    }
+    auto ide = std::make_unique<IdeFixture>(std::function<void(EnvironmentSettings*)>{},
+                                            QStringList{dir + QStringLiteral("/counter.kvp")}, std::move(makeWindow));
+    if (!ide->built) {
+        *failure = "the IDE was not built";
+        return nullptr;
+    }
+    ide->window()->setActiveProject(QStringLiteral("Counter"));
+    return ide;
+}
+#endif
 
 }  // namespace apptest

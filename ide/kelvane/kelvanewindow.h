@@ -1,0 +1,116 @@
+#pragma once
+// The product's main window: the one connection between the IDE and a debug target. It connects and
+// disconnects the targets of the Targets window, wires their signals to the debugger, the target log
+// and the status bar, reacts to their state changes, errors and lost connections, answers which
+// debug commands the connected (or the remembered) target permits, asks before a connect stops a
+// debug session and starts a session on the connected target.
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include "core/qt/path.h"
+#include "ide/app/varnelwindow.h"
+#include "script/esclass.h"
+#include "targets/targetinterface.h"
+
+class KVAXLoadFile;
+class TargetWindow;
+
+// A target's script methods as a context sees them: the calls go to the target while it exists and
+// is connected, and are script errors after it went, so an old context never reaches a freed target.
+class TargetScriptGuard : public ESClass {
+public:
+    explicit TargetScriptGuard(TargetInterface* target);
+    // The target's prototype in the context, its methods dispatched through this guard.
+    void install(ESContext* context);
+    void release() { target.clear(); }
+    void call(ESContext* c, ESObject* f, ESObject* thisObject, int n, ESValue* args) override;
+
+private:
+    QPointer<TargetInterface> target;
+};
+
+class KelvaneWindow : public VarnelWindow {
+    Q_OBJECT
+    Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget WRITE setAutoConnectTarget)
+    Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities WRITE setAutoConnectCapabilities)
+
+public:
+    KelvaneWindow();
+    ~KelvaneWindow() override;
+
+    // The process's product window; null before it is made.
+    static KelvaneWindow* instance();
+
+    TargetInterface* targetInterface() override { return target.data(); }
+    bool isTargetConnected() override;
+    bool hasAutoConnectTarget() override { return !rememberedPath.isEmpty(); }
+    bool targetCanDebug() override { return can(0x20); }
+    bool targetCanAttach() override { return can(0x400); }
+    bool targetCanRun() override { return can(0x40); }
+    bool targetCanLoad() override { return can(0x04); }
+    bool targetCanVerify() override { return can(0x08); }
+    bool targetCanAccessMemory() override;
+    bool targetCanReset() override;
+
+    // The connected target's path in the Targets tree, else the remembered one; likewise its word.
+    QString autoConnectTarget() const;
+    void setAutoConnectTarget(const QString& path) { rememberedPath = path; }
+    uint autoConnectCapabilities() const;
+    void setAutoConnectCapabilities(uint word) { rememberedCapabilities = word; }
+
+    void connectActions() override;
+    void installScriptClasses(ESContext* context) override;
+    bool canExit(const QString& caption) override;
+    bool confirmStopDebugging() override;
+    bool startDebugging(ProjectElement* project, bool reset, bool download) override;
+    QWidget* createProjectWindow() override;
+    // The entry address of the program last started; a restart runs from it.
+    uint32_t startAddress() const { return entry; }
+
+public Q_SLOTS:
+    void connectTargetInterface(TargetInterface* newTarget) { connectTargetInterface(newTarget, true); }
+    void connectTargetInterface(TargetInterface* newTarget, bool promptOnError) override;
+    void saveSettings() override;
+    void editorSaved(Edit* edit) override;
+    void settingChanged(const QString& key) override;
+    void debugRestartClicked();
+    void debugStopClicked() override;
+    void targetStateChanged(const TargetInterface::TargetState& state);
+    void invalidateLoadDependencyChecking() override;
+
+Q_SIGNALS:
+    void raiseInterrupt(int source);
+
+private Q_SLOTS:
+    void targetErrorOccurred(const char* text);
+    void targetDebugBreakOccurred();
+    void targetExitOccurred(int code);
+    void showTargetError(const QString& text);
+    void logTargetError(const QString& text);
+    void targetContextMenuRequested(const QPoint& point);
+    void pollExternalDisconnection();
+
+private:
+    bool can(int bit);
+    bool debugging() const { return debugState() == 2 || debugState() == 3; }
+    void disconnectTargetInterface();
+    void releaseTargetInterface();
+    void refreshCycleCounter();
+    TargetWindow* targetsWindow() const;
+
+    QPointer<TargetInterface> target;
+    QString rememberedPath;
+    uint rememberedCapabilities = 0;
+    uint32_t entry = 0;
+    // The program last downloaded and its time, which a later start may skip.
+    FilePath downloadedPath;
+    QDateTime downloadedTime;
+    std::unique_ptr<KVAXLoadFile> loadFile;
+    std::vector<std::unique_ptr<TargetScriptGuard>> guards;  // one per connection, for old contexts
+    QTimer pollTimer;
+    bool polling = false;
+};
