@@ -17,9 +17,9 @@
 #include "debugger/msp430debugger.h"
 #include "ide/loadfiles/kvaxbytedisassembler.h"
 #include "ide/loadfiles/loadfileviews.h"
+#include "ide/loadfiles/testsupport/counterloadfiles.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/guitest.h"
-#include "testsupport/xmlfixture.h"
 
 namespace {
 
@@ -38,42 +38,6 @@ std::vector<Row> rowsOf(DisassemblyCodeEdit2& view, const DisassemblyLines& line
     }
     return rows;
 }
-
-// The example solution built once by teskbuild, its Counter.hex converted by srec_cat.
-class Program {
-public:
-    static Program& instance()
-    {
-        static Program program;
-        return program;
-    }
-    QString file(const QString& name) const { return dir.path() + "/counter/Debug/" + name; }
-    std::string error;
-
-private:
-    Program()
-    {
-        copyTree(QStringLiteral(KV_SOURCE_DIR) + "/examples/solution", dir.path());
-        auto run = testsupport::runProgram(dir.path().toStdString(), KV_BINARY_DIR "/bin/teskbuild",
-                                           {"-config", "Debug", "counter.kvp"});
-        if (run.status != 0) {
-            error = "teskbuild: " + run.out + run.err;
-            return;
-        }
-        const std::string debug = (dir.path() + "/counter/Debug").toStdString();
-        const std::vector<std::vector<std::string>> conversions = {
-            {"Counter.hex", "-Intel", "-o", "Counter.s19", "-Motorola"},
-            {"Counter.hex", "-Intel", "-o", "Counter.txt", "-Texas_Instruments_TeXT"},
-            {"Counter.hex", "-Intel", "-crop", "0x1100", "0x112E", "-offset", "-0x1100", "-o", "Counter.bin", "-Binary"},
-        };
-        for (const auto& args : conversions) {
-            run = testsupport::runProgram(debug, "/usr/bin/srec_cat", args);
-            if (run.status != 0)
-                error += "srec_cat: " + run.out + run.err;
-        }
-    }
-    QTemporaryDir dir;
-};
 
 // The main window as the views meet it: records what it was asked.
 class Host : public LoadFileViewHost {
@@ -98,8 +62,8 @@ public:
 
 class LoadFileViews : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(Program::instance().error, "") << Program::instance().error; }
-    QString file(const QString& name) const { return Program::instance().file(name); }
+    void SetUp() override { ASSERT_EQ(CounterLoadFiles::instance().error, "") << CounterLoadFiles::instance().error; }
+    QString file(const QString& name) const { return CounterLoadFiles::instance().file(name); }
     // The text of the warning box an action shows, closed with OK; empty when none shows.
     template <class Action>
     QString boxOf(Action action)
