@@ -45,7 +45,7 @@ bool DisassemblyLinesCodeEdit::load(const Path&)
     return true;
 }
 
-void DisassemblyLinesCodeEdit::show(bool reportErrors, const std::function<std::unique_ptr<DisassemblyLines>()>& read)
+void DisassemblyLinesCodeEdit::showRecord(bool reportErrors, const std::function<std::unique_ptr<DisassemblyLines>()>& read)
 {
     // Read first: the refresh of a file changed on disk compares with this time.
     lastModified = fileName().lastModified();
@@ -72,7 +72,7 @@ LoadFileDisassemblyCodeEdit::~LoadFileDisassemblyCodeEdit() = default;
 
 void LoadFileDisassemblyCodeEdit::reload(bool reportErrors)
 {
-    show(reportErrors, [&] {
+    showRecord(reportErrors, [&] {
         std::unique_ptr<LoadFileInterface> reader =
             KVAXLoadFileFactory::instance().create(fileName().nativeAscii(), loadFileType_.toStdString());
         if (!reader)
@@ -102,7 +102,7 @@ KVAXDisassemblyCodeEdit::~KVAXDisassemblyCodeEdit() = default;
 
 void KVAXDisassemblyCodeEdit::reload(bool reportErrors)
 {
-    show(reportErrors, [&] {
+    showRecord(reportErrors, [&] {
         std::shared_ptr<KVAXModule> module = loadKVAXModule(fileName());
         auto record = std::make_unique<DisassemblyLines>();
         ListingLines listing(*record);

@@ -32,7 +32,7 @@ public:
 
 protected:
     // Shows the record `read` makes; an HException it throws leaves the view empty.
-    void show(bool reportErrors, const std::function<std::unique_ptr<DisassemblyLines>()>& read);
+    void showRecord(bool reportErrors, const std::function<std::unique_ptr<DisassemblyLines>()>& read);
 
 private:
     std::unique_ptr<DisassemblyLines> lines_;
