@@ -1,6 +1,6 @@
 // The load-file views on large files: the disassembly of a 64 KiB binary image (about 25,000
-// instructions) and the listing of a KVAX executable built here by azmo and lenko (from the bin
-// directory beside this program), each the median of five reloads against its target.
+// instructions) and the listing of a KVAX executable of about 1 MB, built here by azmo and lenko
+// (from the bin directory beside this program); each the median of five reloads against its target.
 #include <cstdio>
 
 #include <QFile>
@@ -30,9 +30,9 @@ QByteArray image(int bytes)
 // A program of many short routines, with its debug information.
 QByteArray bigSource(int routines)
 {
-    QByteArray s = "        .rseg CODE\n";
+    QByteArray s = "        .rseg CODE\n        .PUBLIC start\nstart:  RET\n";
     for (int i = 0; i < routines; ++i)
-        s += "        .PUBLIC r" + QByteArray::number(i) + "\nr" + QByteArray::number(i) +
+        s += "        .PUBLIC fn" + QByteArray::number(i) + "\nfn" + QByteArray::number(i) +
              ":   MOV R12, R13\n        ADD R13, R12\n        MOV #" + QByteArray::number(i & 0x7FFF) +
              ", R5\n        RET\n";
     return s + "        .END\n";
@@ -60,7 +60,7 @@ int main()
     std::printf("64 KiB image: %d lines\n", int(view.disassemblyLines()->lines.size()));
     reportFigure("load-file view of a 64 KiB image", binMs, "ms", 300, true);
 
-    const QByteArray source = bigSource(4000);
+    const QByteArray source = bigSource(4600);
     if (QString e = debuggerfixture::buildProgram(QString(), dir.path(), {{"big", source.constData()}},
                                                   QStringLiteral("big.kvx"));
         !e.isEmpty()) {
