@@ -96,7 +96,8 @@ TEST_F(LoadFileViews, EveryFormatOfTheExampleListsTheInstructionsMspdebugFinds)
     const Case cases[] = {{"Counter.hex", "ihex", {}},
                           {"Counter.s19", "srec", {}},
                           {"Counter.txt", "tihex", {}},
-                          {"Counter.bin", "bin", 0x1100}};
+                          {"Counter.bin", "bin", 0x1100},
+                          {"Counter.kvx", "kvx", {}}};
     std::vector<std::vector<Row>> views;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -107,7 +108,7 @@ TEST_F(LoadFileViews, EveryFormatOfTheExampleListsTheInstructionsMspdebugFinds)
         EXPECT_EQ(view->lineCount(), view->disassemblyLines()->lines.size());
         std::vector<Row> rows;
         for (const Row& r : rowsOf(*view, *view->disassemblyLines()))
-            if (std::get<0>(r) < 0x112E)
+            if (std::get<0>(r) >= 0x1100 && std::get<0>(r) < 0x112E)
                 rows.push_back(r);
         views.push_back(rows);
     }
