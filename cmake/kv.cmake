@@ -106,6 +106,19 @@ endfunction()
 
 # kv_program(<name> <outdir> DEPS <libs...> [EXTRA_LINK <opts...>])
 # The program <name> from <name>.cpp in the calling folder, into <outdir>.
+# Makes the target (when it exists) wait for the programs of this tree that it runs, of those built
+# here.
+function(kv_uses_programs target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  foreach(program ${ARGN})
+    if(TARGET ${program})
+      add_dependencies(${target} ${program})
+    endif()
+  endforeach()
+endfunction()
+
 function(kv_program name outdir)
   cmake_parse_arguments(A "" "" "DEPS;EXTRA_LINK" ${ARGN})
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
