@@ -305,6 +305,9 @@ bool VarnelWindow::saveSession()
     if (!projects->root())
         return true;
     const QString path = SessionManager::sessionFileName(projects->solutionFilePath());
+    // A solution file that is itself named .kvs has no session file of its own: never write over it.
+    if (QFileInfo(path) == QFileInfo(projects->solutionFilePath()))
+        return true;
     while (!sessionRegistry.save(path)) {
         Q_EMIT message(QStringLiteral("Cannot save session file"));
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot save session file"),

@@ -129,6 +129,22 @@ TEST(Solutions, ClosingWritesTheSessionAndReopeningRestoresDocumentsProjectAndCo
     EXPECT_TRUE(w->updatesEnabled());
 }
 
+TEST(Solutions, ASolutionNamedLikeItsSessionFileIsNeverWrittenOver)
+{
+    Example example;
+    const QString solution = example.path(QStringLiteral("counter.kvs"));
+    ASSERT_TRUE(QFile::rename(example.solution(), solution));
+    const QByteArray before = apptest::readFile(solution);
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    VarnelWindow* w = ide.window();
+    ASSERT_TRUE(w->loadSolution(solution));
+    w->openFile(Path(example.path(QStringLiteral("counter/main.s43"))));
+    w->closeSolution();
+    EXPECT_EQ(ProjectSystem::instance()->root(), nullptr);
+    EXPECT_EQ(apptest::readFile(solution), before);
+}
+
 TEST(Solutions, TheFileDialogsDirectoryAndFilterGoWithTheWindowsProperties)
 {
     IdeFixture ide;
