@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "core/qt/path.h"
+#include "ide/loadfiles/disassemblylines.h"
 #include "ide/app/varnelwindow.h"
 #include "script/esclass.h"
 #include "targets/targetinterface.h"
 
 class KVAXLoadFile;
+class TargetIOServer;
 class TargetWindow;
 
 // A target's script methods as a context sees them: the calls go to the target while it exists and
@@ -68,6 +70,17 @@ public:
     bool confirmStopDebugging() override;
     bool startDebugging(ProjectElement* project, bool reset, bool download) override;
     QWidget* createProjectWindow() override;
+    // One line per instruction of the bytes at the address, each tied to its bytes in the record.
+    virtual void disassembleBytes(uint32_t address, size_t size, const unsigned char* data, QStringList& lines,
+                                  DisassemblyLines& record) = 0;
+    // What a build adds after its outcome about the executable at the path; empty here.
+    virtual QString executableSummary(const QString& path);
+    // A debug start counts cycles afresh: base and paused value 0, counting.
+    void restartCycleCounter();
+    // The server of the running program's debug I/O; none before the first connection.
+    TargetIOServer* ioServer() const;
+    // Empties the "Debug I/O Terminal".
+    void clearDebugTerminal();
     // The entry address of the program last started; a restart runs from it.
     uint32_t startAddress() const { return entry; }
 

@@ -1,8 +1,8 @@
 // kelvane: the IDE.
 #include "ide/app/startup.h"
-#include "ide/kelvane/kelvanewindow.h"
+#include "ide/kelvane/msp430kelvanewindow.h"
 
 int main(int argc, char** argv)
 {
-    return kelvaneMain(argc, argv, [] { return new KelvaneWindow; });
+    return kelvaneMain(argc, argv, [] { return new MSP430KelvaneWindow; });
 }

@@ -7,7 +7,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/frame/varnelstyle.h"
-#include "ide/kelvane/kelvanewindow.h"
+#include "ide/kelvane/msp430kelvanewindow.h"
 #include "ide/projectui/projectwindow.h"
 #include "ide/targetsui/targetwindow.h"
 #include "targets/sim/msp430monitor.h"
@@ -19,7 +19,7 @@ KV_SHOT(connectedToSimulator, "kelvane-connected-simulator")
     if (!qobject_cast<VarnelStyle*>(QApplication::style()))
         QApplication::setStyle(new VarnelStyle);
     // The window is the shot's; the rest of the IDE stays for the process's end.
-    static auto* ide = new apptest::IdeFixture({}, {}, [] { return new KelvaneWindow; });
+    static auto* ide = new apptest::IdeFixture({}, {}, [] { return new MSP430KelvaneWindow; });
     VarnelWindow* window = ide->window();
     window->resize(1240, 820);
     const QString solution = ide->scratchPath(QStringLiteral("solution"));

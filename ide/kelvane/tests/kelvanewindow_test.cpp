@@ -18,7 +18,7 @@
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/javascriptconsole.h"
-#include "ide/kelvane/kelvanewindow.h"
+#include "ide/kelvane/msp430kelvanewindow.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/targetsui/targetwindow.h"
 #include "script/escontext.h"
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         std::string failure;
-        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new KelvaneWindow; }, &failure);
+        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new MSP430KelvaneWindow; }, &failure);
         ASSERT_NE(ide, nullptr) << failure;
         // The simulator reads the device table and its peripherals from the build tree.
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
