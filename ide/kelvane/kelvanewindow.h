@@ -73,8 +73,8 @@ public:
     // One line per instruction of the bytes at the address, each tied to its bytes in the record.
     virtual void disassembleBytes(uint32_t address, size_t size, const unsigned char* data, QStringList& lines,
                                   DisassemblyLines& record) = 0;
-    // What a build adds after its outcome about the executable at the path; empty here.
-    virtual QString executableSummary(const QString& path);
+    // What a build adds after its outcome about the executable at the path (the KVAX layer's).
+    virtual QString executableSummary(const QString& path) = 0;
     // A debug start counts cycles afresh: base and paused value 0, counting.
     void restartCycleCounter();
     // The server of the running program's debug I/O; none before the first connection.

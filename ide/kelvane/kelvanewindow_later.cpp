@@ -1,8 +1,6 @@
 // First forms of the operations the product window's other layers call before theirs are built.
 #include "ide/kelvane/kelvanewindow.h"
 
-QString KelvaneWindow::executableSummary(const QString&) { return {}; }
-
 void KelvaneWindow::restartCycleCounter() {}
 
 TargetIOServer* KelvaneWindow::ioServer() const { return nullptr; }

@@ -1,16 +1,127 @@
 #include "ide/kelvane/kvaxkelvanewindow.h"
 
-#include "debugger/kvaxdebugger.h"
-#include "ide/loadfiles/kvaxbytedisassembler.h"
+#include <QFileInfo>
 
-KVAXKelvaneWindow::KVAXKelvaneWindow() = default;
+#include "buildsystem/buildsystem.h"
+#include "core/base/hexception.h"
+#include "debugger/kvaxdebugger.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/loadfiles/kvaxbytedisassembler.h"
+#include "objformat/kvax/kvax.h"
+#include "objformat/services/kvax_module_cache.h"
+#include "objformat/services/object_symbols.h"
+#include "project/projectelement.h"
+#include "project/projectsystem.h"
+
+// ---- The file kinds
+
+KVAXObjectFileType::KVAXObjectFileType(KVAXKelvaneWindow* window, const QString& name)
+    : FileType(name, false, Disassemble, Disassemble, true, window), window(window)
+{
+}
+
+bool KVAXObjectFileType::disassemble(const QString& path, bool) { return window->openListing(path) != nullptr; }
+
+bool KVAXObjectFileType::view(const QString& path, bool flag) { return disassemble(path, flag); }
+
+KVAXExecutableFileType::KVAXExecutableFileType(KVAXKelvaneWindow* window)
+    : KVAXObjectFileType(window, QStringLiteral("Orvanta Executable File"))
+{
+    addCapabilities(Run);
+}
+
+// ---- The window as host of the load-file views
+
+class KVAXKelvaneWindow::ViewHost : public LoadFileViewHost {
+public:
+    explicit ViewHost(KVAXKelvaneWindow* window) : window(window) {}
+    QWidget* viewParent() override { return window; }
+    CodeEdit* codeEditorShowing(const Path& path) override { return dynamic_cast<CodeEdit*>(window->findEditor(path)); }
+    void focusEditor(CodeEdit* editor) override { window->focusEdit(editor); }
+    void addToWorkspace(CodeEdit* view) override
+    {
+        window->addWindow(view);
+        window->focusEdit(view);
+    }
+    ByteDisassembler& byteDisassembler() override { return window->byteDisassembler(); }
+
+private:
+    KVAXKelvaneWindow* window;
+};
+
+KVAXKelvaneWindow::KVAXKelvaneWindow() : host(std::make_unique<ViewHost>(this))
+{
+    addFileType(QStringLiteral("kvo"), std::make_unique<KVAXObjectFileType>(this));
+    addFileType(QStringLiteral("kvx"), std::make_unique<KVAXExecutableFileType>(this));
+}
 
 KVAXKelvaneWindow::~KVAXKelvaneWindow() = default;
+
+LoadFileViewHost& KVAXKelvaneWindow::viewHost() { return *host; }
+
+KVAXByteDisassembler& KVAXKelvaneWindow::byteDisassembler()
+{
+    if (!bytes)
+        bytes = std::make_unique<KVAXByteDisassembler>(qobject_cast<KVAXDebugger*>(debugger()));
+    return *bytes;
+}
 
 void KVAXKelvaneWindow::disassembleBytes(uint32_t address, size_t size, const unsigned char* data,
                                          QStringList& lines, DisassemblyLines& record)
 {
-    if (!bytes)
-        bytes = std::make_unique<KVAXByteDisassembler>(qobject_cast<KVAXDebugger*>(debugger()));
-    bytes->disassembleBytes(address, size, data, lines, record);
+    byteDisassembler().disassembleBytes(address, size, data, lines, record);
+}
+
+KVAXDisassemblyCodeEdit* KVAXKelvaneWindow::openListing(const QString& path)
+{
+    return openKVAXListing(*host, Path(path));
+}
+
+// ---- Sizes and symbols
+
+QString KVAXKelvaneWindow::executableSummary(const QString& path)
+{
+    try {
+        const std::shared_ptr<KVAXModule> module = loadKVAXModule(FilePath(path));
+        if (!module)
+            return {};
+        int64_t code = 0, data = 0;
+        bool absolute = false;
+        for (const auto& [name, section] : module->sections) {
+            switch (section->flags & KVAXSectionFlags::KindMask) {
+            case KVAXSectionFlags::Code:
+            case KVAXSectionFlags::Const: code += section->size(); break;
+            case KVAXSectionFlags::Data:
+            case KVAXSectionFlags::Bss: data += section->size(); break;
+            case KVAXSectionFlags::Abs: absolute = true; break;
+            default: break;
+            }
+        }
+        if (absolute && code == 0 && data == 0)
+            return {};
+        return QStringLiteral(": %1 bytes code, %2 bytes data").arg(code).arg(data);
+    } catch (const HException&) {
+        return {};
+    }
+}
+
+QString KVAXKelvaneWindow::buildSummary(ProjectElement* project)
+{
+    BuildSystem* builds = BuildSystem::instance();
+    if (!project || !builds || project->kind != ProjectElement::Project ||
+        ProjectSystem::projectType(project) != QLatin1String("Executable"))
+        return {};
+    return executableSummary(builds->outputFile(project, buildConfiguration(), true));
+}
+
+std::unique_ptr<KVAXObjectFileInterface> KVAXKelvaneWindow::openObjectFile(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return nullptr;
+    // The one test of the object and executable extensions the symbols window uses as well.
+    std::unique_ptr<ObjectFileInterface> file = makeObjectFileInterface(FilePath(canonical));
+    if (!file)
+        return nullptr;
+    return std::unique_ptr<KVAXObjectFileInterface>(static_cast<KVAXObjectFileInterface*>(file.release()));
 }

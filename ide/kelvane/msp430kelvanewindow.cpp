@@ -1,5 +1,77 @@
 #include "ide/kelvane/msp430kelvanewindow.h"
 
-MSP430KelvaneWindow::MSP430KelvaneWindow() = default;
+#include <QSettings>
 
-MSP430KelvaneWindow::~MSP430KelvaneWindow() = default;
+#include "core/settings/environment_settings.h"
+#include "ide/actions/guiregistry.h"
+#include "ide/actions/varnelaction.h"
+#include "ide/app/helplinks.h"
+#include "ide/frame/mainwindowservices.h"
+#include "ide/frame/windowaction.h"
+#include "ide/targetsui/clockcontroleditor.h"
+#include "ide/targetsui/eemwindows.h"
+#include "targets/jtagmonitor/msp430jtagmonitor.h"
+#include "targets/tidll/msp430targetinterface.h"
+
+// The project system, build system and debugger, and the default memory map and section
+// placement, are the base window's: every window of this IDE builds with the MSP430 tool chain.
+MSP430KelvaneWindow::MSP430KelvaneWindow()
+{
+    for (const eem::WindowEntry& entry : eem::windowEntries()) {
+        auto* show = new VarnelAction(QString::fromLatin1(entry.text), QString::fromLatin1(entry.menuText),
+                                      QKeySequence(), this, entry.actionName);
+        DisplayWindow* window = entry.create(this);
+        window->setWindowTitle(QString::fromLatin1(entry.caption));
+        window->setWindowIcon(eem::showActionIcon(entry));
+        setObjectNameKeepingHelp(window, QString::fromLatin1(entry.registryName));
+        addDockWindow(window, MainWindowServices::Bottom, false, false, false);
+        GuiRegistry::registerObject(window, QString::fromLatin1(entry.registryName));
+        auto* focus = new WindowAction(this, window);
+        connect(show, &VarnelAction::activated, focus, &WindowAction::focus);
+    }
+    clockControl = new VarnelAction(QStringLiteral("Clock Control..."), QStringLiteral("Clock Control..."), QKeySequence(),
+                                    this, "ShowClockControl");
+    clockControl->setEnabled(false);
+    connect(static_cast<VarnelAction*>(clockControl), &VarnelAction::activated, this,
+            &MSP430KelvaneWindow::showClockControl);
+    setSettingsStringReader(&readRegistryString);
+}
+
+MSP430KelvaneWindow::~MSP430KelvaneWindow() { setSettingsStringReader(nullptr); }
+
+void MSP430KelvaneWindow::setDebugState(int newState)
+{
+    KVAXKelvaneWindow::setDebugState(newState);
+    if (clockControl)
+        clockControl->setEnabled(dynamic_cast<MSP430JTAGMonitorInterface*>(targetInterface()) != nullptr);
+}
+
+void MSP430KelvaneWindow::showClockControl()
+{
+    auto* target = dynamic_cast<MSP430JTAGMonitorInterface*>(targetInterface());
+    if (!target)
+        return;
+    ClockControlEditor editor(target, int(general), int(module), basicTimer, timerA, timerB, this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    general = uint(editor.generalClockControl);
+    module = uint(editor.moduleClockControl);
+    basicTimer = editor.stopBasicTimer;
+    timerA = editor.stopTimerA;
+    timerB = editor.stopTimerB;
+    target->generalClockControl = editor.generalClockControl;
+    target->moduleClockControl = editor.moduleClockControl;
+    target->stopBasicTimer = editor.stopBasicTimer;
+    target->stopTimerA = editor.stopTimerA;
+    target->stopTimerB = editor.stopTimerB;
+}
+
+QString readRegistryString(const QString& valueName, const QString& rootKey, const QString& keyPath)
+{
+    EnvironmentSettings* settings = EnvironmentSettings::instance();
+    if (!settings)
+        return {};
+    // Read from the file itself, never from a file shared with other users.
+    QSettings store(settings->storeFileName(), QSettings::IniFormat);
+    return readSettingsString(store, valueName, rootKey, keyPath);
+}

@@ -132,8 +132,11 @@ std::unique_ptr<LoadFileInterface> KVAXLoadFileFactory::create(const std::string
 
 std::string KVAXLoadFileFactory::typeOfFile(const std::string& path) const
 {
+    // Anywhere in the file's own name ("prog.kvx.bak" too), in either case; not in its directories.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (const std::string& suffix : {std::string(executableFileSuffix()), inCapitals(executableFileSuffix())})
-        if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.find(suffix) != std::string::npos)
             return "kvx";
     return LoadFileFactory::typeOfFile(path);
 }

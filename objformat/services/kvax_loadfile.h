@@ -41,7 +41,7 @@ public:
 
     // Paths are 8-bit text in the local file-name encoding.
     std::unique_ptr<LoadFileInterface> create(const std::string& path, const std::string& key) override;
-    // "kvx" for a name ending in ".kvx" (either case), otherwise the base factory's answer.
+    // "kvx" for a file name that contains ".kvx" (either case), otherwise the base factory's answer.
     std::string typeOfFile(const std::string& path) const override;
 
 private:

@@ -1,5 +1,6 @@
 #include "targets/tidll/msp430targetinterface.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -83,12 +84,36 @@ void declare(ObjectTreeObject& o, const char* key, const char* title, const char
 
 }  // namespace
 
+namespace {
+
+SettingsStringReader settingsReader = nullptr;
+
+}  // namespace
+
+void setSettingsStringReader(SettingsStringReader reader) { settingsReader = reader; }
+
+QString readSettingsString(QSettings& settings, const QString& valueName, const QString& rootKey,
+                           const QString& keyPath)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    QStringList parts = (rootKey + QLatin1Char('/') + keyPath).split(separators, Qt::SkipEmptyParts);
+    if (valueName.isEmpty() || valueName.contains(separators))
+        return {};
+    parts << valueName;
+    const QVariant value = settings.value(parts.join(QLatin1Char('/')));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
 QString tiLibraryDirectory()
 {
+    static const QString value = QStringLiteral("Path"), key = QStringLiteral("FET_PRG");
+    if (settingsReader)
+        return settingsReader(value, QString(), key);
+    // Only the user's own file: no system-wide file and no environment names the library.
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(companyName()),
                        QString::fromLatin1(productName()));
     settings.setFallbacksEnabled(false);
-    return settings.value(QStringLiteral("FET_PRG/Path")).toString();
+    return readSettingsString(settings, value, QString(), key);
 }
 
 // ---- binding

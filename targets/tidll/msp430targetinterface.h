@@ -9,6 +9,8 @@
 #include "targets/jtagmonitor/msp430jtagmonitor.h"
 #include "targets/tidll/msp430dll.h"
 
+class QSettings;
+
 class MSP430TargetInterface : public MSP430JTAGMonitorInterface {
     Q_OBJECT
     // The library is loaded into the program: only the user's own definitions name it.
@@ -112,5 +114,15 @@ private:
 };
 
 // Where the library lies when a target's path is empty: the directory that the user's settings
-// name ("FET_PRG/Path"), empty when they name none.
+// name (value "Path" of the key "FET_PRG"), empty when they name none.
 QString tiLibraryDirectory();
+
+// Reads a string entry of the user's own settings by value name, root key and key path; empty when
+// the entry is missing or holds no string. The IDE installs its own reader; without one the
+// settings file of the product identity is read.
+using SettingsStringReader = QString (*)(const QString& valueName, const QString& rootKey, const QString& keyPath);
+void setSettingsStringReader(SettingsStringReader reader);
+// The entry: the root key's and the key path's parts (split at "\" or "/") as groups, then the
+// value name; only a text value counts, and a group of that name is no value.
+QString readSettingsString(QSettings& settings, const QString& valueName, const QString& rootKey,
+                           const QString& keyPath);

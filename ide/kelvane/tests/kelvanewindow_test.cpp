@@ -18,7 +18,7 @@
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/javascriptconsole.h"
-#include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/tests/productwindowtest.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/targetsui/targetwindow.h"
 #include "script/escontext.h"
@@ -30,38 +30,21 @@ using apptest::IdeFixture;
 
 namespace {
 
-class KelvaneWindowTest : public ::testing::Test {
+class KelvaneWindowTest : public ProductWindowTest {
 protected:
     void SetUp() override
     {
-        std::string failure;
-        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new MSP430KelvaneWindow; }, &failure);
-        ASSERT_NE(ide, nullptr) << failure;
-        // The simulator reads the device table and its peripherals from the build tree.
-        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
-        targets = qobject_cast<TargetWindow*>(GuiRegistry::find(QStringLiteral("TargetsWindow")));
-        ASSERT_NE(targets, nullptr);
-        targets->objectTree()->clear();
-        sim = new MSP430Monitor;
-        sim->setObjectName(QStringLiteral("MSP430 Core Simulator"));
+        ProductWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         fet = new BoardTarget(QStringLiteral("FET"), 0x57F);
-        for (TargetInterface* t : {static_cast<TargetInterface*>(sim), static_cast<TargetInterface*>(fet)}) {
-            targets->objectTree()->clearSelection();
-            ASSERT_TRUE(targets->objectTree()->addObject(t));
-        }
+        addTargets({fet});
     }
     void TearDown() override
     {
         if (window && window->debugState() >= 2)
             window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
-    }
-    // Connects the target as the user does: selected in the Targets window, then Connect.
-    void connectInTargetsWindow(TargetInterface* t)
-    {
-        targets->objectTree()->setCurrentItem(targets->objectTree()->itemOf(t));
-        targets->runConnectSelected();
+        ProductWindowTest::TearDown();
     }
     QString targetLabel() const
     {
@@ -90,11 +73,6 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
-    KelvaneWindow* window = nullptr;
-    std::unique_ptr<IdeFixture> ide;
-    TargetWindow* targets = nullptr;
-    MSP430Monitor* sim = nullptr;
     BoardTarget* fet = nullptr;
 };
 

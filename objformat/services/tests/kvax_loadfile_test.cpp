@@ -125,8 +125,9 @@ TEST(KVAXLoadFileFactory, PutsTheExecutableInFrontAndLeavesTheRestToTheBase)
         const char* path;
         const char* key;
     } cases[] = {
-        {"prog.kvx", "kvx"},        {"dir/PROG.KVX", "kvx"}, {"prog.kvx.hex", "ihex"},  // the name's end decides
-        {"a.kvxdir/p.s19", "srec"}, {"prog.kvo", ""},        {"prog.hex", "ihex"},
+        {"prog.kvx", "kvx"},        {"dir/PROG.KVX", "kvx"}, {"prog.kvx.hex", "kvx"},  // anywhere in the name
+        {"a.kvxdir/p.s19", "srec"}, {"prog.kvo", ""},        {"prog.hex", "ihex"},  // but not in a directory
+        {"prog.kv", ""},            {"prog.kvxa", "kvx"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(factory.typeOfFile(c.path), c.key) << c.path;
