@@ -1,10 +1,12 @@
 #include "ide/kelvane/msp430kelvanewindow.h"
 
+#include <QMenu>
 #include <QSettings>
 
 #include "core/settings/environment_settings.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
+#include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
 #include "ide/frame/mainwindowservices.h"
 #include "ide/frame/windowaction.h"
@@ -38,6 +40,27 @@ MSP430KelvaneWindow::MSP430KelvaneWindow()
 }
 
 MSP430KelvaneWindow::~MSP430KelvaneWindow() { setSettingsStringReader(nullptr); }
+
+void MSP430KelvaneWindow::connectActions()
+{
+    KVAXKelvaneWindow::connectActions();
+    GUIBuilder* builder = guiBuilder();
+    if (!builder)
+        return;
+    // Each copy of a menu (the menu bar's, a tool bar's drop-down) is known by a command it holds.
+    auto holds = [](QMenu* menu, const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name))
+                return true;
+        return false;
+    };
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        if (holds(menu, "ShowRegister4Window"))
+            builder->populate(menu, QStringLiteral("MSP430DebugWindowsMenu"));
+        else if (holds(menu, "TargetShowLog") && holds(menu, "ShowTargetsWindow"))
+            builder->populate(menu, QStringLiteral("MSP430TargetMenu"));
+    }
+}
 
 void MSP430KelvaneWindow::setDebugState(int newState)
 {

@@ -30,6 +30,8 @@ public:
     bool haltTimerB() const { return timerB; }
     void setHaltTimerB(bool on) { timerB = on; }
 
+    // Then this window's commands join the layout file's Debug Windows and Target menus.
+    void connectActions() override;
     // Then "Clock Control..." follows whether the connected target is a JTAG target.
     void setDebugState(int newState) override;
 

@@ -11,8 +11,8 @@
 #include "ide/kelvane/msp430kelvanewindow.h"
 #include "ide/targetsui/clockcontroleditor.h"
 #include "ide/targetsui/targetwindow.h"
-#include "targets/jtagmonitor/msp430jtagmonitor.h"
-#include "targets/targetfactory.h"
+#include "targets/tidll/msp430targetinterface.h"
+#include "testsupport/targetsui_doubles.h"
 #include "testsupport/shots.h"
 
 namespace {
@@ -42,21 +42,35 @@ MSP430KelvaneWindow* builtKelvane(QString* solution = nullptr)
     return window;
 }
 
-// The JTAG target over the USB adapter's loopback stand-in, connected in the Targets window.
-MSP430JTAGMonitorInterface* connectJtag(MSP430KelvaneWindow* window)
+// A JTAG target of the shots build, which carries no stand-in hardware: it connects at once and
+// offers the extended clock control of an MSP430F449.
+class ShotJtagTarget : public MSP430TargetInterface {
+public:
+    ShotJtagTarget() : MSP430TargetInterface(nullptr) { setObjectName(QStringLiteral("MSP430 USB FET")); }
+    void connectTarget() override { connected = true; }
+    void disconnectTarget() override { connected = false; }
+    int clockControlLevel() const override { return 2; }
+    int clockModuleCount() const override { return 16; }
+    const char* clockModuleName(int j) override
+    {
+        static const char* const f449[16] = {"Watchdog Timer", "Timer_A", "Timer_B", "USART0", "USART1", "",
+                                             "", "Basic Timer", "", "", "", "", "", "Flash Control",
+                                             "LCD", ""};
+        return f449[j & 15];
+    }
+};
+
+// The target, in the Targets window and connected there.
+void connectInTargetsWindow(MSP430KelvaneWindow* window, TargetInterface* target)
 {
     auto* targets = qobject_cast<TargetWindow*>(GuiRegistry::find(QStringLiteral("TargetsWindow")));
-    TargetInterface* jtag =
-        MSP430TargetInterfaceFactory::instance()->createTargetInterface("StandInUSBLintrelTargetInterface", nullptr);
-    if (!targets || !jtag)
-        return nullptr;
+    if (!targets)
+        return;
     targets->objectTree()->clear();
-    jtag->setObjectName(QStringLiteral("MSP430 USB (stand-in)"));
-    targets->objectTree()->addObject(jtag);
+    targets->objectTree()->addObject(target);
     window->showWindow(targets, false);
-    targets->objectTree()->setCurrentItem(targets->objectTree()->itemOf(jtag));
+    targets->objectTree()->setCurrentItem(targets->objectTree()->itemOf(target));
     targets->runConnectSelected();
-    return dynamic_cast<MSP430JTAGMonitorInterface*>(window->targetInterface());
 }
 
 }  // namespace
@@ -66,7 +80,8 @@ KV_SHOT(clockControl, "kelvane-clock-control")
     MSP430KelvaneWindow* window = builtKelvane();
     if (!window)
         return nullptr;
-    if (MSP430JTAGMonitorInterface* target = connectJtag(window)) {
+    connectInTargetsWindow(window, new ShotJtagTarget);
+    if (auto* target = dynamic_cast<MSP430JTAGMonitorInterface*>(window->targetInterface())) {
         auto* editor = new ClockControlEditor(target, int(window->generalClockControl()), int(window->moduleClockControl()),
                                               window->holdBasicTimer(), window->haltTimerA(), window->haltTimerB(), window);
         editor->show();
@@ -90,7 +105,16 @@ KV_SHOT(eemRegisters, "kelvane-eem-registers")
     MSP430KelvaneWindow* window = builtKelvane();
     if (!window)
         return nullptr;
-    connectJtag(window);
+    // A part whose emulation module holds two breakpoints' triggers.
+    auto* board = new EemBoard;
+    board->setObjectName(QStringLiteral("MSP430 USB FET"));
+    static const int triggers[2][4] = {{0x1114, 0x0000, 0x0000, 0x0001}, {0x111C, 0x0000, 0x0000, 0x0002}};
+    for (int n = 0; n < 2; ++n)
+        for (int w = 0; w < 4; ++w)
+            board->regs[8 * n + 2 * w] = triggers[n][w];
+    board->regs[0x88] = 0x002E;
+    board->regs[0x8A] = 0x60D7;
+    connectInTargetsWindow(window, board);
     if (auto* show = qobject_cast<QAction*>(GuiRegistry::find(QStringLiteral("ShowEEMWindow"))))
         show->trigger();
     return window;

@@ -1,6 +1,7 @@
 // The MSP430 layer of the product window: the clock-control properties and the Clock Control
 // dialog of the JTAG targets, the three EEM windows and their commands, and the settings entry the
 // target over TI's library reads for where that library lies.
+#include <QMenu>
 #include <QSettings>
 #include <QTest>
 
@@ -41,6 +42,16 @@ protected:
         ASSERT_EQ(window->targetInterface(), t);
         ASSERT_TRUE(t->isConnected());
     }
+    // Whether a menu holds the action beside the command of that name.
+    static bool inMenuWith(QAction* action, const char* neighbour)
+    {
+        for (QObject* o : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o))
+                for (QAction* a : menu->actions())
+                    if (a->objectName() == QLatin1String(neighbour))
+                        return true;
+        return false;
+    }
     QAction* clockControl() const { return qobject_cast<QAction*>(GuiRegistry::find(QStringLiteral("ShowClockControl"))); }
     struct Clocks {
         uint general, module;
@@ -74,7 +85,7 @@ TEST_F(MSP430WindowTest, ClockControlIsOfferedForJTAGTargetsOnly)
     QAction* action = clockControl();
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QStringLiteral("Clock Control..."));
-    EXPECT_FALSE(action->associatedObjects().isEmpty()) << "in a menu of the layout file";
+    EXPECT_TRUE(inMenuWith(action, "TargetShowLog")) << "in the Target menu";
     EXPECT_FALSE(action->isEnabled());
 
     connect(sim);
@@ -144,7 +155,7 @@ TEST_F(MSP430WindowTest, TheEEMWindowsOpenFromTheirCommands)
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->iconText(), QString::fromLatin1(entry.text));
         EXPECT_EQ(action->text(), QString::fromLatin1(entry.menuText));
-        EXPECT_FALSE(action->associatedObjects().isEmpty()) << "in the Debug Windows menu";
+        EXPECT_TRUE(inMenuWith(action, "ShowRegister4Window")) << "in the Debug Windows menus";
         auto* shown = qobject_cast<DisplayWindow*>(GuiRegistry::find(QString::fromLatin1(entry.registryName)));
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->windowTitle(), QString::fromLatin1(entry.caption));
