@@ -9,6 +9,7 @@
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/frame/varnelstyle.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/debugui/displaywindow.h"
 #include "ide/targetsui/clockcontroleditor.h"
 #include "ide/targetsui/targetwindow.h"
 #include "targets/tidll/msp430targetinterface.h"
@@ -117,5 +118,8 @@ KV_SHOT(eemRegisters, "kelvane-eem-registers")
     connectInTargetsWindow(window, board);
     if (auto* show = qobject_cast<QAction*>(GuiRegistry::find(QStringLiteral("ShowEEMWindow"))))
         show->trigger();
+    // The registers as a stop in the debugger shows them.
+    if (auto* registers = qobject_cast<DisplayWindow*>(GuiRegistry::find(QStringLiteral("EEMWindow"))))
+        registers->invalidate();
     return window;
 }
