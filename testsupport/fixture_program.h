@@ -174,10 +174,10 @@ struct Source {
 };
 
 // Writes the sources into dir and builds dir/<output> from them with azmo -g and lenko -g (IDATA0 at
-// 0x200, CODE at 0x4000) from the tools of binDir (toolDirectory). Returns the failure's text, empty
-// on success.
+// 0x200, CODE at 0x4000, extraLinkOptions before the objects) from the tools of binDir (toolDirectory).
+// Returns the failure's text, empty on success.
 inline QString buildProgram(const QString& binDir, const QString& dir, std::initializer_list<Source> sources,
-                            const QString& output)
+                            const QString& output, const QStringList& extraLinkOptions = {})
 {
     const QString bin = toolDirectory(binDir);
     auto run = [&](const QString& tool, const QStringList& args) -> QString {
@@ -205,7 +205,7 @@ inline QString buildProgram(const QString& binDir, const QString& dir, std::init
     return run(QStringLiteral("lenko"), QStringList{QStringLiteral("-g"), QStringLiteral("-TCODE,CONST=4000-FFDF"),
                                                     QStringLiteral("-TIDATA0,UDATA0=0200"),
                                                     QStringLiteral("-GCODE=RXL"), QStringLiteral("-GCONST=RL")} +
-                                            objects + QStringList{QStringLiteral("-o"), output});
+                                            extraLinkOptions + objects + QStringList{QStringLiteral("-o"), output});
 }
 
 // Builds dir/fixture.kvx from the fixture's three modules.

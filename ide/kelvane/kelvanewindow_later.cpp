@@ -2,9 +2,3 @@
 #include "ide/kelvane/kelvanewindow.h"
 
 QString KelvaneWindow::executableSummary(const QString&) { return {}; }
-
-void KelvaneWindow::restartCycleCounter() {}
-
-TargetIOServer* KelvaneWindow::ioServer() const { return nullptr; }
-
-void KelvaneWindow::clearDebugTerminal() {}
