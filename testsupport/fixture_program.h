@@ -168,6 +168,19 @@ inline QString toolDirectory(const QString& binDir)
            QStringLiteral("/bin");
 }
 
+// The debug I/O request as a program's run-time library makes it, to end a program's source: the
+// request code in R12 and its argument in R13 go to the control and communication words, and the
+// program waits in the catch loop until the host has served it. The program declares the two words.
+inline const char* const kDebugIORoutine = R"(
+dbgio:                    ; a request: code in R12, argument in R13
+ MOV R13, &_dbgCommWord
+ MOV R12, &_dbgCntrlWord
+___debug_catch_me_here:
+ CMP #0, &_dbgCntrlWord
+ JNZ ___debug_catch_me_here
+ RET
+)";
+
 struct Source {
     const char* name;  // without ".s43"
     const char* text;

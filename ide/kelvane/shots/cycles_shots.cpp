@@ -6,6 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <string>
+
 #include "core/qt/macroexpander.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/dropdownaction.h"
@@ -23,7 +25,7 @@
 namespace {
 
 // Prints a few lines over the debug I/O channel and exits.
-const char* const kReport = R"(; printf over the debug I/O channel
+const std::string kReport = R"(; printf over the debug I/O channel
  .data
  .PUBLIC _dbgCntrlWord, _dbgCommWord, start, ___debug_catch_me_here
 _dbgCntrlWord .DV WORD = 0
@@ -64,15 +66,7 @@ print:
  MOV #10, R12
  CALL #dbgio
  RET
-
-dbgio:
- MOV R13, &_dbgCommWord
- MOV R12, &_dbgCntrlWord
-___debug_catch_me_here:
- CMP #0, &_dbgCntrlWord
- JNZ ___debug_catch_me_here
- RET
-)";
+)" + std::string(debuggerfixture::kDebugIORoutine);
 
 // The product window on the example solution with the simulator connected.
 KelvaneWindow* connectedWindow(MSP430Monitor** simulator)
@@ -125,7 +119,7 @@ KV_SHOT(debugTerminal, "kelvane-debug-io-terminal")
     KelvaneWindow* window = connectedWindow(&sim);
     static QTemporaryDir dir;
     const QString failure = debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), dir.path(),
-                                                          {{"report", kReport}}, QStringLiteral("report.kvx"));
+                                                          {{"report", kReport.c_str()}}, QStringLiteral("report.kvx"));
     if (!failure.isEmpty() || !sim) {
         std::fprintf(stderr, "debug terminal shot: %s\n", qPrintable(failure));
         return static_cast<QWidget*>(window);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "core/qt/macroexpander.h"
 #include "debugger/symbolicdebugger.h"
@@ -68,7 +69,7 @@ tick:
 constexpr uint32_t kHits = 0x200;
 
 // Prints a greeting, then waits in scanf for a number, which it stores before it exits.
-const char* const kGreetingProgram = R"(; printf and scanf over the debug I/O channel
+const std::string kGreetingProgram = R"(; printf and scanf over the debug I/O channel
  .data
  .PUBLIC _dbgCntrlWord, _dbgCommWord, start, ___debug_catch_me_here
 _dbgCntrlWord .DV WORD = 0
@@ -100,15 +101,7 @@ again:
  CALL #dbgio
 done:
  JMP done
-
-dbgio:                    ; a request: code in R12, argument in R13
- MOV R13, &_dbgCommWord
- MOV R12, &_dbgCntrlWord
-___debug_catch_me_here:
- CMP #0, &_dbgCntrlWord
- JNZ ___debug_catch_me_here
- RET
-)";
+)" + std::string(debuggerfixture::kDebugIORoutine);
 constexpr uint32_t kValue = 0x204;
 
 class TargetControls : public ::testing::Test {
@@ -452,7 +445,7 @@ TEST_F(TargetControls, AProgramsPrintfReachesTheTerminalWhichTakesTheFocusForIts
     window->hideWindow(terminal);
     window->activateWindow();
     bool shownWithOutput = false, focusedForInput = false, typed = false;
-    ASSERT_NO_FATAL_FAILURE(run(kGreetingProgram, {}, [&] {
+    ASSERT_NO_FATAL_FAILURE(run(kGreetingProgram.c_str(), {}, [&] {
         if (!shownWithOutput && term->line(0) == QStringLiteral("Hello from target"))
             shownWithOutput = terminal->isVisible();
         if (shownWithOutput && !typed && term->hasFocus()) {
