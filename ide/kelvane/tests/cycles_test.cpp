@@ -188,6 +188,16 @@ protected:
     std::unique_ptr<KVAXLoadFile> loadFile;
 };
 
+TEST(ProductLayout, EveryCommandTheLayoutPlacesExistsInTheProductWindow)
+{
+    apptest::Warnings warnings;
+    QTemporaryDir dir;
+    std::string failure;
+    auto ide = apptest::ideOnBuiltExample(dir.path(), [] { return new MSP430KelvaneWindow; }, &failure);
+    ASSERT_NE(ide, nullptr) << failure;
+    EXPECT_EQ(warnings.matching(QStringLiteral("GUIBuilder::")), QStringList());
+}
+
 TEST_F(TargetControls, TheSevenCommandsCarryTheirTextsKeysAndIcons)
 {
     const struct {
