@@ -272,6 +272,8 @@ TEST_F(TargetControls, TheCycleCounterResetsPausesAndStarts)
     EXPECT_TRUE(start->isEnabled());
     counter->cycles += 50;
     EXPECT_EQ(window->cycleCount(), 100u);
+    window->cycleCounterPause();
+    EXPECT_EQ(window->cycleCount(), 100u) << "a second pause keeps the first mark";
     start->activate();
     counter->cycles += 25;
     EXPECT_EQ(window->cycleCount(), 125u);
