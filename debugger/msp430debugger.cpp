@@ -74,6 +74,13 @@ QString MSP430Debugger::registerName(int number) { return MSP430Registers(false)
 
 // ---- interrupts and registers
 
+// The enable is the status register of the stopped program's innermost frame.
+bool MSP430Debugger::canChangeInterruptsEnabled()
+{
+    DebugFrame* top = frameAt(0);
+    return top && top->registers;
+}
+
 void MSP430Debugger::setInterruptsEnabled(bool on)
 {
     DebugFrame* top = frameAt(0);

@@ -20,6 +20,7 @@ public:
     ~MSP430Debugger() override;
 
     int reservedCount() const { return 3; }
+    bool canChangeInterruptsEnabled() override;
     void setInterruptsEnabled(bool on) override;
     bool interruptsEnabled() override;
     QStringList registerGroups() override { return {QStringLiteral("CPU Registers")}; }

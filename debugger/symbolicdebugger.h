@@ -188,6 +188,8 @@ public:
     virtual void rewindTrace() {}
     virtual bool nextTraceEntry(debugMode* mode, int reserved, QString* file, int* line, unsigned* address,
                                 QString* function, unsigned* cycles, QString* text);
+    // Whether setInterruptsEnabled can change the processor's interrupt enable now.
+    virtual bool canChangeInterruptsEnabled() { return false; }
     virtual void setInterruptsEnabled(bool enabled) = 0;
     virtual bool interruptsEnabled() = 0;
 

@@ -168,16 +168,29 @@ inline QString toolDirectory(const QString& binDir)
            QStringLiteral("/bin");
 }
 
+// The debug I/O request as a program's run-time library makes it, to end a program's source: the
+// request code in R12 and its argument in R13 go to the control and communication words, and the
+// program waits in the catch loop until the host has served it. The program declares the two words.
+inline const char* const kDebugIORoutine = R"(
+dbgio:                    ; a request: code in R12, argument in R13
+ MOV R13, &_dbgCommWord
+ MOV R12, &_dbgCntrlWord
+___debug_catch_me_here:
+ CMP #0, &_dbgCntrlWord
+ JNZ ___debug_catch_me_here
+ RET
+)";
+
 struct Source {
     const char* name;  // without ".s43"
     const char* text;
 };
 
 // Writes the sources into dir and builds dir/<output> from them with azmo -g and lenko -g (IDATA0 at
-// 0x200, CODE at 0x4000) from the tools of binDir (toolDirectory). Returns the failure's text, empty
-// on success.
+// 0x200, CODE at 0x4000, extraLinkOptions before the objects) from the tools of binDir (toolDirectory).
+// Returns the failure's text, empty on success.
 inline QString buildProgram(const QString& binDir, const QString& dir, std::initializer_list<Source> sources,
-                            const QString& output)
+                            const QString& output, const QStringList& extraLinkOptions = {})
 {
     const QString bin = toolDirectory(binDir);
     auto run = [&](const QString& tool, const QStringList& args) -> QString {
@@ -205,7 +218,7 @@ inline QString buildProgram(const QString& binDir, const QString& dir, std::init
     return run(QStringLiteral("lenko"), QStringList{QStringLiteral("-g"), QStringLiteral("-TCODE,CONST=4000-FFDF"),
                                                     QStringLiteral("-TIDATA0,UDATA0=0200"),
                                                     QStringLiteral("-GCODE=RXL"), QStringLiteral("-GCONST=RL")} +
-                                            objects + QStringList{QStringLiteral("-o"), output});
+                                            extraLinkOptions + objects + QStringList{QStringLiteral("-o"), output});
 }
 
 // Builds dir/fixture.kvx from the fixture's three modules.

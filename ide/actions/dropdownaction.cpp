@@ -49,6 +49,13 @@ QList<QToolButton*> DropdownAction::buttons() const
     return out;
 }
 
+void DropdownAction::setSplitButton(bool on)
+{
+    split = on;
+    for (QToolButton* b : buttons())
+        b->setPopupMode(on ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+}
+
 QWidget* DropdownAction::createWidget(QWidget* parent)
 {
     // A menu shows the action itself, with its menu as the submenu.
@@ -56,7 +63,7 @@ QWidget* DropdownAction::createWidget(QWidget* parent)
         return nullptr;
     auto* button = new QToolButton(parent);
     button->setDefaultAction(this);
-    button->setPopupMode(QToolButton::InstantPopup);
+    button->setPopupMode(split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
     button->setAutoRaise(true);
     button->setEnabled(isEnabled());
     // Looks like the tool bar's own buttons, and follows when the tool bar changes.

@@ -28,6 +28,10 @@ public:
     bool clickOpensPopup() const { return clickOpens; }
     // The tool buttons made for the action that still exist, in the order made.
     QList<QToolButton*> buttons() const;
+    // With split on, a press of a button's face triggers the action and only its arrow opens the
+    // popup; the buttons already made change too.
+    void setSplitButton(bool on);
+    bool splitButton() const { return split; }
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -36,5 +40,6 @@ private:
     void init(QMenu* popup, const char* name, bool toggle);
 
     bool clickOpens = false;
+    bool split = false;
     QPointer<QMenu> menuShown;
 };

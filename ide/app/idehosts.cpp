@@ -19,6 +19,8 @@ TargetInterface* IdeDebuggerHost::targetInterface()
     return window && window->targetHost() ? window->targetHost()->targetInterface() : nullptr;
 }
 
+TargetIOServer* IdeDebuggerHost::ioServer() { return window ? window->debugIOServer() : nullptr; }
+
 void IdeDebuggerHost::warning(const QString& title, const QString& text)
 {
     QMessageBox::warning(window, title, text);

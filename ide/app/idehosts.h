@@ -17,8 +17,8 @@ public:
     ~IdeDebuggerHost() override;
 
     TargetInterface* targetInterface() override;
-    // The debug I/O server comes with the target layer of the main window.
-    TargetIOServer* ioServer() override { return nullptr; }
+    // The main window's debug I/O server, once its target layer made one.
+    TargetIOServer* ioServer() override;
     void warning(const QString& title, const QString& text) override;
     QString activeProjectDirectory() override;
 

@@ -52,6 +52,7 @@ class MSP430ProjectSystem;
 class MSP430Debugger;
 class SymbolicDebuggerInterface;
 class TargetInterface;
+class TargetIOServer;
 class ConsoleWidget;
 class BuildSystem;
 class MainSymbolsHost;
@@ -292,6 +293,8 @@ public:
     virtual bool verifyProject(ProjectElement*) { return false; }
     // The connected target, or none; the debugger and its windows reach it here.
     virtual TargetInterface* targetInterface() { return nullptr; }
+    // The server of the running program's debug I/O, or none (the base window has none).
+    virtual TargetIOServer* debugIOServer() { return nullptr; }
     // The Targets window's connect and disconnect (none: disconnect); the base window connects
     // nothing and says so.
     virtual void connectTargetInterface(TargetInterface* target, bool promptOnError);

@@ -64,6 +64,7 @@ KelvaneWindow::KelvaneWindow()
     macroExpander.setMacro(QStringLiteral("TargetsDir"), installation + QStringLiteral("/targets"));
     macroExpander.setMacro(QStringLiteral("SamplesDir"), installation + QStringLiteral("/samples"));
     macroExpander.setMacro(QStringLiteral("Platform"), QStringLiteral("msp430"));
+    createTargetControls();
     connect(&pollTimer, &QTimer::timeout, this, &KelvaneWindow::pollExternalDisconnection);
 }
 
@@ -97,6 +98,7 @@ void KelvaneWindow::connectActions()
                 show->trigger();
         });
     }
+    connectTargetControls();
 }
 
 TargetWindow* KelvaneWindow::targetsWindow() const
@@ -132,6 +134,9 @@ uint KelvaneWindow::autoConnectCapabilities() const
 
 void KelvaneWindow::connectTargetInterface(TargetInterface* newTarget, bool promptOnError)
 {
+    cycleBase = 0;
+    cyclePaused = 0;
+    createIOServer();
     // The console's next context is built with the new target.
     if (auto* console = qobject_cast<JavaScriptConsoleWindow*>(GuiRegistry::find(QStringLiteral("JavaScriptConsoleWindow"))))
         console->deleteContext();
@@ -172,10 +177,7 @@ void KelvaneWindow::connectTargetInterface(TargetInterface* newTarget, bool prom
             try {
                 target->prepareConnect();
                 target->connectTarget();
-                QLabel* cycles = statusPane(CycleCounterPane);
-                if (cycles)
-                    cycles->setVisible((target->capabilities() & (0x200 | 0x1000)) != 0);
-                refreshCycleCounter();
+                enableTargetControls();
                 if (target->pollsForDisconnection())
                     pollTimer.start(1000);
                 guards.push_back(std::make_unique<TargetScriptGuard>(target));
@@ -250,6 +252,7 @@ void KelvaneWindow::releaseTargetInterface()
     }
     if (!guards.empty())
         guards.back()->release();
+    releaseTargetControls();
     if (QLabel* cycles = statusPane(CycleCounterPane))
         cycles->hide();
     pollTimer.stop();
@@ -262,22 +265,13 @@ void KelvaneWindow::invalidateLoadDependencyChecking()
     downloadedTime = QDateTime();
 }
 
-void KelvaneWindow::refreshCycleCounter()
-{
-    QLabel* cycles = statusPane(CycleCounterPane);
-    if (!cycles || !target || cycles->isHidden())
-        return;
-    if (auto* label = qobject_cast<TextIconLabel*>(cycles))
-        label->setText(0, QStringLiteral(" %1 Cycles ").arg(target->cycleCount()));
-}
-
 // ---- The target's reports
 
 void KelvaneWindow::targetStateChanged(const TargetInterface::TargetState& state)
 {
     if (!target)
         return;
-    refreshCycleCounter();
+    refreshCycleCounter(true);
     if (state == TargetInterface::Disconnected) {
         connectTargetInterface(nullptr, true);
         if (TargetWindow* targets = targetsWindow())

@@ -17,9 +17,16 @@
 #include "script/esclass.h"
 #include "targets/targetinterface.h"
 
+class DropdownAction;
+class InterruptAction;
 class KVAXLoadFile;
+class QActionGroup;
+class QMenu;
 class TargetIOServer;
+class TargetIOServerWindow;
 class TargetWindow;
+class VarnelAction;
+class WindowAction;
 
 // A target's script methods as a context sees them: the calls go to the target while it exists and
 // is connected, and are script errors after it went, so an old context never reaches a freed target.
@@ -84,6 +91,16 @@ public:
     // The entry address of the program last started; a restart runs from it.
     uint32_t startAddress() const { return entry; }
 
+    // ---- Cycle counter, interrupt sources and the debug I/O terminal (kelvanewindow_cycles.cpp)
+    void setDebugState(int newState) override;
+    TargetIOServer* debugIOServer() override { return ioServer(); }
+    // A source the target can raise: name as tool text, menuText ("name\tPriority n - vector") in
+    // the drop-down's menu; the first one added is switched on.
+    void addInterruptSource(int identifier, const QString& name, const QString& menuText);
+    const QList<InterruptAction*>& interruptSources() const { return sources; }
+    InterruptAction* selectedInterruptSource() const { return selectedSource; }
+    TargetIOServerWindow* debugTerminalWindow() const { return terminalWindow; }
+
 public Q_SLOTS:
     void connectTargetInterface(TargetInterface* newTarget) { connectTargetInterface(newTarget, true); }
     void connectTargetInterface(TargetInterface* newTarget, bool promptOnError) override;
@@ -94,6 +111,11 @@ public Q_SLOTS:
     void debugStopClicked() override;
     void targetStateChanged(const TargetInterface::TargetState& state);
     void invalidateLoadDependencyChecking() override;
+    // The cycle counter: counting while its pause action is enabled, else showing the paused value.
+    void cycleCounterReset();
+    void cycleCounterPause();
+    void cycleCounterStart();
+    uint32_t cycleCount();
 
 Q_SIGNALS:
     void raiseInterrupt(int source);
@@ -106,14 +128,31 @@ private Q_SLOTS:
     void logTargetError(const QString& text);
     void targetContextMenuRequested(const QPoint& point);
     void pollExternalDisconnection();
+    void cycleCounterMenuRequested(const QPoint& point);
+    void interruptPressed();
+    void interruptSourceToggled(bool on);
+    void debugInterruptsClicked();
+    void debugInterruptsToggled(bool on);
+    void debugTerminalInputRequested();
+    void debugTerminalOutputUpdated();
 
 private:
     bool can(int bit);
     bool debugging() const { return debugState() == 2 || debugState() == 3; }
     void disconnectTargetInterface();
     void releaseTargetInterface();
-    void refreshCycleCounter();
+    // The label's text from the count; show: also shown (a state change).
+    void refreshCycleCounter(bool show);
     TargetWindow* targetsWindow() const;
+    // Cycle counter, interrupt sources and the debug I/O terminal (kelvanewindow_cycles.cpp).
+    void createTargetControls();
+    void connectTargetControls();
+    void createIOServer();
+    // The connection's part: counter at 0, its actions and the sources as the target's word says.
+    void enableTargetControls();
+    void releaseTargetControls();
+    void clearInterruptSources();
+    uint32_t targetCycles() const;
 
     QPointer<TargetInterface> target;
     QString rememberedPath;
@@ -126,4 +165,24 @@ private:
     std::vector<std::unique_ptr<TargetScriptGuard>> guards;  // one per connection, for old contexts
     QTimer pollTimer;
     bool polling = false;
+
+    // Cycle counter, interrupt sources and the debug I/O terminal.
+    uint32_t cycleBase = 0;
+    uint32_t cyclePaused = 0;
+    uint32_t cyclePauseMark = 0;
+    VarnelAction* cycleResetAction = nullptr;
+    VarnelAction* cyclePauseAction = nullptr;
+    VarnelAction* cycleStartAction = nullptr;
+    QActionGroup* sourceGroup = nullptr;
+    QMenu* interruptMenu = nullptr;
+    DropdownAction* raiseAction = nullptr;
+    QList<InterruptAction*> sources;
+    InterruptAction* selectedSource = nullptr;
+    QActionGroup* enableGroup = nullptr;
+    VarnelAction* enableInterruptsAction = nullptr;
+    VarnelAction* disableInterruptsAction = nullptr;
+    VarnelAction* terminalAction = nullptr;
+    TargetIOServerWindow* terminalWindow = nullptr;
+    WindowAction* terminalWindowAction = nullptr;
+    TargetIOServer* server = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
@@ -113,7 +114,7 @@ TEST_F(DebugTerminal, TheLineLimitKeepsTheInputAtTheEnd)
 
 // Prints a prompt, then asks scanf for a number until one is typed (the server answers -2 while
 // no line is complete), printing "tick" every 64 refusals; stores the number and exits.
-const char* const kProgram = R"(; scanf over the debug I/O channel
+const std::string kProgram = R"(; scanf over the debug I/O channel
  .data
  .PUBLIC _dbgCntrlWord, _dbgCommWord, start, ___debug_catch_me_here
 _dbgCntrlWord .DV WORD = 0
@@ -159,15 +160,7 @@ print:                    ; printf of the text at R14
  MOV #10, R12
  CALL #dbgio
  RET
-
-dbgio:                    ; a request: code in R12, argument in R13
- MOV R13, &_dbgCommWord
- MOV R12, &_dbgCntrlWord
-___debug_catch_me_here:
- CMP #0, &_dbgCntrlWord
- JNZ ___debug_catch_me_here
- RET
-)";
+)" + std::string(debuggerfixture::kDebugIORoutine);
 constexpr uint32_t kValue = 0x204;
 
 class DebugSession : public DebugTerminal {
@@ -184,7 +177,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         const QString failure = debuggerfixture::buildProgram(QStringLiteral(KV_BINARY_DIR "/bin"), dir.path(),
-                                                              {{"ask", kProgram}}, QStringLiteral("ask.kvx"));
+                                                              {{"ask", kProgram.c_str()}}, QStringLiteral("ask.kvx"));
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
         setTargetServices(&services);
