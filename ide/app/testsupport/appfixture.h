@@ -113,13 +113,13 @@ public:
     {
         writeFile(bin() + QStringLiteral("/varnel.xml"),
                   readFile(QStringLiteral(KV_SOURCE_DIR "/ide/app/layout/varnel.xml")));
-        for (const char* folder : {"html", "targets"}) {
-            const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/app/") + QLatin1String(folder));
+        // targets/ gathers the app's and the product's data, as the build stages them.
+        for (const char* folder : {"app/html", "app/targets", "product/targets"}) {
+            const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/") + QLatin1String(folder));
             QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
                 const QString path = files.next();
-                writeFile(root() + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') +
-                              source.relativeFilePath(path),
+                writeFile(root() + QLatin1Char('/') + source.dirName() + QLatin1Char('/') + source.relativeFilePath(path),
                           readFile(path));
             }
         }
