@@ -84,6 +84,10 @@ public:
     // The entry address of the program last started; a restart runs from it.
     uint32_t startAddress() const { return entry; }
 
+protected:
+    // Product options: the dialog the option commands run, with the target and terminal pages.
+    EnvironmentOptionsDialog* createEnvironmentOptionsDialog() override;
+
 public Q_SLOTS:
     void connectTargetInterface(TargetInterface* newTarget) { connectTargetInterface(newTarget, true); }
     void connectTargetInterface(TargetInterface* newTarget, bool promptOnError) override;
