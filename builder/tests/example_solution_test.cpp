@@ -186,8 +186,9 @@ TEST_P(ExampleSolution, ShowPrintsTheCommandLinesAndRunsNothing)
     const TeskRun r = build({"-config", "Debug", "-show"});
     EXPECT_EQ(r.status, 0) << show(r);
     EXPECT_EQ(steps(r), allSteps());
-    EXPECT_TRUE(r.out.contains(binaryDir() + "/bin/azmo -D__ORVANTA -g -I. -J" + binaryDir() +
-                               "/include main.s43 -o Debug/main.kvo -D__ORVANTA_MSP430\n"))
+    // The installation's property groups name the processor, the default one here.
+    EXPECT_TRUE(r.out.contains(binaryDir() + "/bin/azmo -D__ORVANTA -D__TARGET_PROCESSOR=MSP430F449 -g -I. -J" +
+                               binaryDir() + "/include main.s43 -o Debug/main.kvo -D__ORVANTA_MSP430\n"))
         << show(r);
     EXPECT_TRUE(r.out.contains(binaryDir() + "/bin/lenko Debug/main.kvo Debug/values.kvo ")) << show(r);
     for (const QString& o : outputs())

@@ -56,11 +56,12 @@ protected:
             " .text\n .PUBLIC start, done\n .EXTERN twice\nstart: MOV #0x400, SP\n MOV #21, R12\n"
             " CALL #twice\ndone: JMP done\n .vectors\n .KEEP\n .ORG 0x1E\n .DW start\n");
         put("p/util.c", " .text\n .PUBLIC twice\ntwice: ADD R12, R12\n RET\n");
+        // The project places its sections itself, in place of the installation's memory map.
         put("s.kvp", R"x(<!DOCTYPE Kelvane_Project_File>
 <solution Name="S" version="1">
   <configuration Name="Debug"/>
   <project Name="P">
-    <configuration Name="Common" project_directory="p" linker_additional_options="-TCODE,CONST=4000-FFDF;-TINTVEC=FFE0;-TIDATA0,UDATA0=0200"/>
+    <configuration Name="Common" project_directory="p" linker_memory_map_file="" linker_section_placement_file="" linker_additional_options="-TCODE,CONST=4000-FFDF;-TINTVEC=FFE0;-TIDATA0,UDATA0=0200"/>
     <file Name="main.s43" file_name="main.s43"/>
     <file Name="util.c" file_name="util.c"/>
   </project>
@@ -89,7 +90,7 @@ TEST_F(StandInCompiler, BuildsWithItAndFailsWhenItIsKilled)
 {
     TeskRun r = build({"-echo"});
     ASSERT_EQ(r.status, 0) << show(r);
-    EXPECT_TRUE(r.out.contains("    Compiling util.c\n    " + dir.path() + "/tools/bin/cmira -D__ORVANTA -g -O-9 -Orl"))
+    EXPECT_TRUE(r.out.contains("    Compiling util.c\n    " + dir.path() + "/tools/bin/cmira -D__ORVANTA -D__TARGET_PROCESSOR=MSP430F449 -g -O-9 -Orl"))
         << show(r);
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/p/Debug/P.kvx"));
 

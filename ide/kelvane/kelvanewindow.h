@@ -101,6 +101,10 @@ public:
     InterruptAction* selectedInterruptSource() const { return selectedSource; }
     TargetIOServerWindow* debugTerminalWindow() const { return terminalWindow; }
 
+protected:
+    // Product options: the dialog the option commands run, with the target and terminal pages.
+    EnvironmentOptionsDialog* createEnvironmentOptionsDialog() override;
+
 public Q_SLOTS:
     void connectTargetInterface(TargetInterface* newTarget) { connectTargetInterface(newTarget, true); }
     void connectTargetInterface(TargetInterface* newTarget, bool promptOnError) override;

@@ -113,13 +113,18 @@ public:
     {
         writeFile(bin() + QStringLiteral("/varnel.xml"),
                   readFile(QStringLiteral(KV_SOURCE_DIR "/ide/app/layout/varnel.xml")));
-        for (const char* folder : {"html", "targets"}) {
-            const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/app/") + QLatin1String(folder));
+        // targets/ gathers the app's and the product's data, as the build stages them, less the
+        // target definitions: they name the simulator, whose device table a scratch installation
+        // lacks, so the Targets window starts empty and the tests add what they connect.
+        const QStringList definitions{QStringLiteral("targets.xml"), QStringLiteral("defaultTargets.xml")};
+        for (const char* folder : {"app/html", "app/targets", "product/targets"}) {
+            const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/") + QLatin1String(folder));
             QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
                 const QString path = files.next();
-                writeFile(root() + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') +
-                              source.relativeFilePath(path),
+                if (source.dirName() == QLatin1String("targets") && definitions.contains(QFileInfo(path).fileName()))
+                    continue;
+                writeFile(root() + QLatin1Char('/') + source.dirName() + QLatin1Char('/') + source.relativeFilePath(path),
                           readFile(path));
             }
         }

@@ -85,10 +85,11 @@ TEST_F(KelvaneWindowTest, TheTargetsWindowConnectsAndTheCapabilitiesEnableTheCom
     const struct {
         TargetInterface* target;
         const char* name;
+        const char* label;  // the simulator names the project's processor, the installation's default
         bool attach, execute, cycles;
     } cases[] = {
-        {sim, "MSP430 Core Simulator", false, false, true},
-        {fet, "FET", true, true, false},
+        {sim, "MSP430 Core Simulator", " MSP430F449 on MSP430 Core Simulator ", false, false, true},
+        {fet, "FET", " FET ", true, true, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -97,7 +98,7 @@ TEST_F(KelvaneWindowTest, TheTargetsWindowConnectsAndTheCapabilitiesEnableTheCom
         ASSERT_EQ(window->targetInterface(), row.target);
         EXPECT_TRUE(row.target->isConnected());
         EXPECT_TRUE(window->isTargetConnected());
-        EXPECT_EQ(targetLabel(), QStringLiteral(" %1 ").arg(QLatin1String(row.name)));
+        EXPECT_EQ(targetLabel(), QLatin1String(row.label));
         bool told = false;
         for (const QList<QVariant>& m : messages)
             told |= m.at(0).toString() == QStringLiteral("Connected target interface \"%1\"").arg(QLatin1String(row.name));

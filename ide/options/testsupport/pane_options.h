@@ -1,7 +1,7 @@
 #pragma once
-// The settings that later panes and the product layer own and the option pages find by key: the
-// symbol browser's, the terminal emulator's and the target page's, defined as their owners define
-// them (type codes as the owners give them).
+// The settings that later panes own and the option pages find by key: the symbol browser's and the
+// terminal emulator's, defined as their owners define them (type codes as the owners give them). The
+// target page's options are the catalogue's own and need no stand-in.
 #include <QStringList>
 
 #include <memory>
@@ -47,13 +47,4 @@ inline void definePaneOptions(EnvironmentSettings* s)
                                                     QStringLiteral("Backscroll Buffer Lines"),
                                                     QStringLiteral("Lines kept."), 1000),
                     false);
-    s->defineOption(std::make_unique<PropertyClass>(QStringLiteral("Target/Definition File Path"),
-                                                    PropertyClass::FileName, QStringLiteral("Target Options"),
-                                                    QStringLiteral("Definition File Path"),
-                                                    QStringLiteral("The target definition file."), QString()),
-                    false);
-    for (const char* key : {"Target/Auto Connect", "Target/Auto Disconnect", "Target/Confirm Erase All",
-                            "Target/Enable Load Avoidance", "Target/Enable Load Verification",
-                            "Target/Enable Processor Check"})
-        boolean(key, key + 7, noYes, 1);
 }

@@ -1,5 +1,6 @@
 // The product's Project Explorer for ./dev shots: an executable project's context menu with the
-// memory-map, section-placement and target-processor commands, the processor pop-up open over it.
+// memory-map, section-placement and target-processor commands, the processor pop-up open over it,
+// from the installation's own memory map, placement and processors (staged in the build tree).
 #include "testsupport/shots.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include "buildsystem/msp430buildsystem.h"
 #include "core/qt/fileutil.h"
+#include "core/qt/macroexpander.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/product/kelvaneprojectwindow.h"
 #include "ide/projectui/projectitem.h"
@@ -19,8 +21,7 @@ namespace {
 
 const char* const kSolution = R"(<!DOCTYPE Kelvane_Project_File>
 <solution Name="Counter" version="1">
-  <configuration Name="Common" linker_memory_map_file="$(SolutionDir)/memory.xml" property_groups_file_path="$(SolutionDir)/groups.xml"/>
-  <configuration Name="Debug" build_debug_information="Yes" linker_section_placement_file="$(SolutionDir)/placement.xml"/>
+  <configuration Name="Debug" build_debug_information="Yes"/>
   <project Name="MathLib">
     <configuration Name="Common" project_directory="mathlib" project_type="Library"/>
     <folder Name="Source Files">
@@ -38,15 +39,6 @@ const char* const kSolution = R"(<!DOCTYPE Kelvane_Project_File>
 </solution>
 )";
 
-const char* const kGroups = R"(<groups>
-  <group name="Target" group="Target Options" short="Target Processor" long="The device." default="MSP430F449">
-    <groupEntry name="MSP430F149"/>
-    <groupEntry name="MSP430F449"/>
-    <groupEntry name="MSP430F1611"/>
-  </group>
-</groups>
-)";
-
 class ProductExplorerShot : public QWidget {
 public:
     ProductExplorerShot()
@@ -55,9 +47,8 @@ public:
             QDir().mkpath(QFileInfo(dir.path() + "/" + f).absolutePath());
             writeWholeFile(dir.path() + "/" + f, "  nop\n");
         }
-        writeWholeFile(dir.path() + "/memory.xml", "<!DOCTYPE Board_Memory_Definition_File>\n<Root name=\"Board\"/>\n");
-        writeWholeFile(dir.path() + "/placement.xml", "<!DOCTYPE Linker_Placement_File>\n<Root name=\"Placement\"/>\n");
-        writeWholeFile(dir.path() + "/groups.xml", kGroups);
+        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
+        setDefaultPlacementFiles();
         writeWholeFile(dir.path() + "/counter.kvp", kSolution);
         ProjectSystem::setInstance(&projects);
         world.host.configuration = QStringLiteral("Debug");

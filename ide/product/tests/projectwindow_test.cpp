@@ -61,16 +61,7 @@ protected:
     {
         ProjectSystem::setConfigurationValue(element(project), key, configuration, value);
     }
-    // The entries of the project's context menu, disabled ones marked "(off)", submenus as "Title>".
-    QStringList menu(const QStringList& project)
-    {
-        std::unique_ptr<VarnelPopupMenu> m(explorer->makeContextMenu(item(project)));
-        QStringList out;
-        for (QAction* a : m->actions())
-            if (!a->isSeparator())
-                out << a->text() + (a->menu() ? ">" : "") + (a->isEnabled() ? "" : " (off)");
-        return out;
-    }
+    QStringList menu(const QStringList& project) { return contextMenuEntries(explorer.get(), item(project)); }
     // The target processor pop-up as it opens: entries, the checked one marked "*".
     QStringList processors()
     {

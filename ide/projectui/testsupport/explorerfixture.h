@@ -4,6 +4,7 @@
 // doubles, the example solution copied into a private directory, and dumps of the tree.
 #include "testsupport/guitest.h"
 
+#include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectwindow.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
@@ -87,6 +88,17 @@ inline QString dumpTree(QTreeWidget* view)
     QString out;
     for (int i = 0; i < view->topLevelItemCount(); ++i)
         out += dumpItem(view->topLevelItem(i));
+    return out;
+}
+
+// The entries of an item's context menu as it opens, disabled ones marked "(off)", submenus "Title>".
+inline QStringList contextMenuEntries(ProjectWindow* explorer, ProjectItem* item)
+{
+    std::unique_ptr<VarnelPopupMenu> m(explorer->makeContextMenu(item));
+    QStringList out;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator())
+            out << a->text() + (a->menu() ? ">" : "") + (a->isEnabled() ? "" : " (off)");
     return out;
 }
 
