@@ -18,7 +18,7 @@
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/kelvane/loadfilefiletype.h"
-#include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/tests/examplewindow.h"
 #include "ide/loadfiles/loadfileviews.h"
 #include "ide/projectui/memorymapedit.h"
 #include "ide/targetsui/targetwindow.h"
@@ -59,17 +59,12 @@ public:
     }
 };
 
-class DownloadTest : public ::testing::Test {
+class DownloadTest : public ::testing::Test, protected kelvanetest::ExampleWindow {
 protected:
     void SetUp() override
     {
-        std::string failure;
-        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new MSP430KelvaneWindow; }, &failure);
-        ASSERT_NE(ide, nullptr) << failure;
-        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
-        targets = qobject_cast<TargetWindow*>(GuiRegistry::find(QStringLiteral("TargetsWindow")));
-        ASSERT_NE(targets, nullptr);
-        targets->objectTree()->clear();
+        const std::string failure = open();
+        ASSERT_EQ(failure, "");
         sim = new Simulator;
         sim->setObjectName(QStringLiteral("MSP430 Core Simulator"));
         ASSERT_TRUE(targets->objectTree()->addObject(sim));
@@ -79,27 +74,12 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(program));
         QObject::connect(sim, &TargetInterface::beginGroup, [this](const QString& title, int) { groups << title; });
     }
-    void TearDown() override
-    {
-        if (window && window->debugState() >= 2)
-            window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
-    }
+    void TearDown() override { close(); }
     void setOption(OptionId id, const char* value) { option(id)->setValueText(QLatin1String(value)); }
     void setProjectValue(const char* key, const QString& value)
     {
         ProjectSystem::setConfigurationValue(project, QLatin1String(key), QStringLiteral("Common"), value);
     }
-    void breakInTheLoop()
-    {
-        const QString main = dir.path() + QStringLiteral("/counter/main.s43");
-        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains("ADD     R12, &TOTAL"))
-                BreakpointWindow::instance()->toggleBreakpoint(Path(main), i + 1, 0);
-    }
-    bool stops() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
     // A start that stops at the breakpoint; the target's log groups it opened, from "Downloading".
     QStringList startAndStop(bool reset = true, bool download = true)
     {
@@ -151,10 +131,6 @@ protected:
         return file->sections().first().front()->address();
     }
 
-    QTemporaryDir dir;
-    KelvaneWindow* window = nullptr;
-    std::unique_ptr<apptest::IdeFixture> ide;
-    TargetWindow* targets = nullptr;
     Simulator* sim = nullptr;
     ProjectElement* project = nullptr;
     QString program;

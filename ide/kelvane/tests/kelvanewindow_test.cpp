@@ -19,6 +19,7 @@
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/frame/panes/javascriptconsole.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/tests/examplewindow.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/targetsui/targetwindow.h"
 #include "script/escontext.h"
@@ -30,18 +31,12 @@ using apptest::IdeFixture;
 
 namespace {
 
-class KelvaneWindowTest : public ::testing::Test {
+class KelvaneWindowTest : public ::testing::Test, protected kelvanetest::ExampleWindow {
 protected:
     void SetUp() override
     {
-        std::string failure;
-        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new MSP430KelvaneWindow; }, &failure);
-        ASSERT_NE(ide, nullptr) << failure;
-        // The simulator reads the device table and its peripherals from the build tree.
-        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
-        targets = qobject_cast<TargetWindow*>(GuiRegistry::find(QStringLiteral("TargetsWindow")));
-        ASSERT_NE(targets, nullptr);
-        targets->objectTree()->clear();
+        const std::string failure = open();
+        ASSERT_EQ(failure, "");
         sim = new MSP430Monitor;
         sim->setObjectName(QStringLiteral("MSP430 Core Simulator"));
         fet = new BoardTarget(QStringLiteral("FET"), 0x57F);
@@ -50,13 +45,7 @@ protected:
             ASSERT_TRUE(targets->objectTree()->addObject(t));
         }
     }
-    void TearDown() override
-    {
-        if (window && window->debugState() >= 2)
-            window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
-    }
+    void TearDown() override { close(); }
     // Connects the target as the user does: selected in the Targets window, then Connect.
     void connectInTargetsWindow(TargetInterface* t)
     {
@@ -69,16 +58,6 @@ protected:
     }
     bool cycleLabelShown() const { return !window->statusPane(VarnelWindow::CycleCounterPane)->isHidden(); }
     void setOption(OptionId id, const QString& value) { EnvironmentSettings::instance()->option(id)->setValueText(value); }
-    // A breakpoint on the example's loop, so that a start stops there instead of running on.
-    void breakInTheLoop()
-    {
-        const QString main = dir.path() + QStringLiteral("/counter/main.s43");
-        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains("ADD     R12, &TOTAL"))
-                BreakpointWindow::instance()->toggleBreakpoint(Path(main), i + 1, 0);
-    }
-    bool stops() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
     // Answers the next "Stop Debugging?" box with the button.
     void answerStop(int button, QString* caption)
     {
@@ -90,10 +69,6 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
-    KelvaneWindow* window = nullptr;
-    std::unique_ptr<IdeFixture> ide;
-    TargetWindow* targets = nullptr;
     MSP430Monitor* sim = nullptr;
     BoardTarget* fet = nullptr;
 };
