@@ -404,6 +404,9 @@ bool KelvaneWindow::executeProject(ProjectElement* project)
     if (option(OptionId::showTargetLogOnLoad)->boolValue())
         showTargetLog();
     target->reset(true);
+    // An empty path would only say " does not exist.".
+    if (path.isEmpty())
+        throw HException("No executable to load");
     LoadFileInterface* file = openLoadFile(path, loadFileTypeOf(path, project), project);
     Q_EMIT usingLoadFile(file);
     // The target holds another program from now on: a later start must not skip its download.

@@ -59,6 +59,15 @@ public:
     }
 };
 
+// A board that records where it was told to run from.
+class FreeBoard : public BoardTarget {
+public:
+    FreeBoard() : BoardTarget(QStringLiteral("Free board")) {}
+    void goFrom(uint32_t address, bool freeRun) override { runs.emplace_back(address, freeRun); }
+
+    std::vector<std::pair<uint32_t, bool>> runs;
+};
+
 class DownloadTest : public ::testing::Test, protected kelvanetest::ExampleWindow {
 protected:
     void SetUp() override
@@ -181,6 +190,36 @@ TEST_F(DownloadTest, AStartDownloadsVerifiesAndRunsAndLoadAvoidanceSkipsAnUnchan
     // With load avoidance off every start downloads.
     setOption(OptionId::targetEnableLoadAvoidance, "No");
     EXPECT_TRUE(has(startAndStop(), "Downloading"));
+}
+
+TEST_F(DownloadTest, StartWithoutDebuggingDownloadsAndRunsFreeOfTheDebugger)
+{
+    setOption(OptionId::targetEnableLoadAvoidance, "Yes");
+    auto* board = new FreeBoard;
+    ASSERT_TRUE(targets->objectTree()->addObject(board));
+    window->connectTargetInterface(board, true);
+    QStringList opened;
+    QObject::connect(board, &TargetInterface::beginGroup, [&](const QString& title, int) { opened << title; });
+    // A start on the board, then the same start skipped.
+    const auto start = [&] {
+        opened.clear();
+        EXPECT_TRUE(window->startDebugging(project, true, true));
+        window->debugStopClicked();
+        return has(opened, "Downloading");
+    };
+    EXPECT_TRUE(start());
+    EXPECT_FALSE(start());
+
+    opened.clear();
+    ASSERT_TRUE(window->executeProject(project));
+    EXPECT_TRUE(has(opened, "Downloading"));
+    EXPECT_TRUE(has(opened, "Verifying"));
+    ASSERT_FALSE(board->runs.empty());
+    EXPECT_EQ(board->runs.back(), (std::pair<uint32_t, bool>{window->startAddress(), true})) << "free of the debugger";
+    EXPECT_EQ(window->debugState(), 0);
+    EXPECT_EQ(window->workspace(), 1);
+    // What the target holds was not downloaded by a start: the next start downloads.
+    EXPECT_TRUE(start());
 }
 
 TEST_F(DownloadTest, NoVerifyWithTheOptionOffOrATargetThatCannotVerify)
