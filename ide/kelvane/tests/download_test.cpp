@@ -474,6 +474,12 @@ TEST_F(DownloadTest, TheLoadFileKindsOpenTheirDisassemblyOnce)
         ASSERT_NE(type, nullptr) << doc;
         EXPECT_EQ(type->showsAddresses(), addresses);
     }
+    // The example's memory map opens in its editor among the documents.
+    const Path map(dir.path() + QStringLiteral("/memory.xml"));
+    window->openFile(map, true, Edit::Editable);
+    auto* mapEditor = dynamic_cast<MemoryMapEdit*>(window->findEditor(map));
+    ASSERT_NE(mapEditor, nullptr);
+    EXPECT_TRUE(mapEditor->showsAddresses());
 
     const QString hex = dir.path() + QStringLiteral("/counter/Debug/Counter.hex");
     ASSERT_TRUE(QFileInfo::exists(hex));
