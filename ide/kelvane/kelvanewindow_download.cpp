@@ -125,6 +125,8 @@ QString KelvaneWindow::programPath(ProjectElement* project)
 
 bool KelvaneWindow::buildBeforeDebug(ProjectElement* project)
 {
+    if (!project)
+        return true;
     if (!option(OptionId::buildBuildBeforeDebug)->boolValue()) {
         BuildSystem* builds = BuildSystem::instance();
         const int due = builds ? builds->build(project, buildConfiguration(), nullptr,
