@@ -118,7 +118,7 @@ private:
 
 void VarnelWindow::registerFileTypes()
 {
-    auto add = [this](const QString& key, std::unique_ptr<FileType> type) { addFileType(key, std::move(type)); };
+    auto add = [this](const QString& key, std::unique_ptr<FileType> type) { registerFileType(key, std::move(type)); };
     auto plain = [this](const QString& name, bool binary, int capabilities, int mask, bool recent) {
         return std::make_unique<FileType>(name, binary, capabilities, mask, recent, this);
     };
@@ -140,7 +140,7 @@ void VarnelWindow::registerFileTypes()
         add(assembler, plain(QStringLiteral("Assembly source file"), false, FileType::Edit, FileType::Edit, true));
 }
 
-void VarnelWindow::addFileType(const QString& key, std::unique_ptr<FileType> type)
+void VarnelWindow::registerFileType(const QString& key, std::unique_ptr<FileType> type)
 {
     types.insert(key, type.get());
     ownedTypes.push_back(std::move(type));

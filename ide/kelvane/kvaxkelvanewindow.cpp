@@ -30,36 +30,15 @@ KVAXExecutableFileType::KVAXExecutableFileType(KVAXKelvaneWindow* window)
     addCapabilities(Run);
 }
 
-// ---- The window as host of the load-file views
-
-class KVAXKelvaneWindow::ViewHost : public LoadFileViewHost {
-public:
-    explicit ViewHost(KVAXKelvaneWindow* window) : window(window) {}
-    QWidget* viewParent() override { return window; }
-    CodeEdit* codeEditorShowing(const Path& path) override { return dynamic_cast<CodeEdit*>(window->findEditor(path)); }
-    void focusEditor(CodeEdit* editor) override { window->focusEdit(editor); }
-    void addToWorkspace(CodeEdit* view) override
-    {
-        window->addWindow(view);
-        window->focusEdit(view);
-    }
-    ByteDisassembler& byteDisassembler() override { return window->byteDisassembler(); }
-
-private:
-    KVAXKelvaneWindow* window;
-};
-
-KVAXKelvaneWindow::KVAXKelvaneWindow() : host(std::make_unique<ViewHost>(this))
+KVAXKelvaneWindow::KVAXKelvaneWindow()
 {
-    addFileType(QStringLiteral("kvo"), std::make_unique<KVAXObjectFileType>(this));
-    addFileType(QStringLiteral("kvx"), std::make_unique<KVAXExecutableFileType>(this));
+    registerFileType(QStringLiteral("kvo"), std::make_unique<KVAXObjectFileType>(this));
+    registerFileType(QStringLiteral("kvx"), std::make_unique<KVAXExecutableFileType>(this));
 }
 
 KVAXKelvaneWindow::~KVAXKelvaneWindow() = default;
 
-LoadFileViewHost& KVAXKelvaneWindow::viewHost() { return *host; }
-
-KVAXByteDisassembler& KVAXKelvaneWindow::byteDisassembler()
+KVAXByteDisassembler& KVAXKelvaneWindow::kvaxBytes()
 {
     if (!bytes)
         bytes = std::make_unique<KVAXByteDisassembler>(qobject_cast<KVAXDebugger*>(debugger()));
@@ -69,12 +48,12 @@ KVAXByteDisassembler& KVAXKelvaneWindow::byteDisassembler()
 void KVAXKelvaneWindow::disassembleBytes(uint32_t address, size_t size, const unsigned char* data,
                                          QStringList& lines, DisassemblyLines& record)
 {
-    byteDisassembler().disassembleBytes(address, size, data, lines, record);
+    kvaxBytes().disassembleBytes(address, size, data, lines, record);
 }
 
 KVAXDisassemblyCodeEdit* KVAXKelvaneWindow::openListing(const QString& path)
 {
-    return openKVAXListing(*host, Path(path));
+    return openKVAXListing(*this, Path(path));
 }
 
 // ---- Sizes and symbols

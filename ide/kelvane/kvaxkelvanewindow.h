@@ -47,12 +47,8 @@ public:
     std::unique_ptr<KVAXObjectFileInterface> openObjectFile(const QString& path);
     // A new listing view of the file in the workspace (an open one is not looked for).
     KVAXDisassemblyCodeEdit* openListing(const QString& path);
-    // The window as the load-file views meet it.
-    LoadFileViewHost& viewHost();
 
 private:
-    class ViewHost;
-    KVAXByteDisassembler& byteDisassembler();
+    KVAXByteDisassembler& kvaxBytes();
     std::unique_ptr<KVAXByteDisassembler> bytes;
-    std::unique_ptr<ViewHost> host;
 };

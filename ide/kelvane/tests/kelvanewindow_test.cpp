@@ -52,16 +52,6 @@ protected:
     }
     bool cycleLabelShown() const { return !window->statusPane(VarnelWindow::CycleCounterPane)->isHidden(); }
     void setOption(OptionId id, const QString& value) { EnvironmentSettings::instance()->option(id)->setValueText(value); }
-    // A breakpoint on the example's loop, so that a start stops there instead of running on.
-    void breakInTheLoop()
-    {
-        const QString main = dir.path() + QStringLiteral("/counter/main.s43");
-        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains("ADD     R12, &TOTAL"))
-                BreakpointWindow::instance()->toggleBreakpoint(Path(main), i + 1, 0);
-    }
-    bool stops() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
     // Answers the next "Stop Debugging?" box with the button.
     void answerStop(int button, QString* caption)
     {
