@@ -253,19 +253,26 @@ TEST_F(DownloadTest, VerifyDownloadReportsAChangedByteAndItsDifference)
     const uint32_t address = firstAddress();
     sim->memory()->writeUint8(address, uint8_t(~sim->memory()->readUint8(address)));
     asked.clear();
-    answer(VarnelMessageBox::Yes);
     QStringList diff;
     QString titles;
-    // The diff dialog follows the question.
-    QTimer::singleShot(0, [&] {
-        guitest::whenModal([&](QWidget* w) {
-            if (auto* d = qobject_cast<VerifyDiffDialog*>(w)) {
-                diff = d->diffWidget()->leftView()->plainLines();
-                for (int row : d->diffWidget()->differences())
-                    titles += d->diffWidget()->leftView()->plainLines().value(row) + QLatin1Char('\n');
-                d->reject();
-            }
-        });
+    // The diff dialog follows the question: its watcher starts only once the question is answered,
+    // so that it cannot take the question for the dialog.
+    guitest::whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<VarnelMessageBox*>(w);
+        if (!box)
+            return;
+        asked << box->windowTitle() + QStringLiteral(": ") + box->text();
+        box->done(VarnelMessageBox::Yes);
+        guitest::whenModal(
+            [&](QWidget* w) {
+                if (auto* d = qobject_cast<VerifyDiffDialog*>(w)) {
+                    diff = d->diffWidget()->leftView()->plainLines();
+                    for (int row : d->diffWidget()->differences())
+                        titles += d->diffWidget()->leftView()->plainLines().value(row) + QLatin1Char('\n');
+                    d->reject();
+                }
+            },
+            box);
     });
     EXPECT_FALSE(window->verifyProject(project));
     ASSERT_EQ(asked.size(), 1);
