@@ -95,6 +95,8 @@ public:
         QElapsedTimer took;
         took.start();
         QTest::keyClick(focus, Qt::Key_F5);
+        // The key's command returns once the program runs; the stop comes with a poll of the debugger.
+        started.push_back(double(took.nsecsElapsed()) / 1e6);
         const bool stopped = spinUntil([this] {
             return window->debugState() == 3 && editor->highlightedLine() == breakLine - 1;
         });
@@ -113,6 +115,7 @@ public:
             return;
         }
         downloads = 0;
+        started.clear();
         std::vector<double> rounds;
         for (int round = 0; round < 9; ++round) {
             const double ms = startToBreakpoint();
@@ -126,6 +129,7 @@ public:
                     avoidance ? "on" : "off", downloads);
         if (avoidance && downloads)
             std::printf("  (the window downloads although load avoidance is on: the figure is of a download)\n");
+        std::printf("  the start's own work until the program runs (median): %.3f ms\n", median(started));
         reportFigure(figure, median(rounds), "ms", target, true);
     }
 
@@ -182,6 +186,7 @@ private:
     CodeEdit* editor = nullptr;
     int breakLine = 0;
     int downloads = 0;
+    std::vector<double> started;
 };
 
 }  // namespace
