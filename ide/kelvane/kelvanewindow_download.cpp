@@ -385,6 +385,9 @@ bool KelvaneWindow::startDebugging(ProjectElement* project, bool reset, bool dow
         }
     } catch (const HException&) {
         debugStopClicked();
+        // A session that never began still leaves the debug workspace.
+        if (workspace() == 2)
+            endDebugSession();
         throw;
     }
     return true;
