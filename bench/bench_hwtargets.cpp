@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,15 +163,7 @@ int main(int argc, char** argv)
     const std::string imagePath = scratch("image.bin");
     int status = 0;
     try {
-        {
-            std::vector<char> bytes(kBytes);
-            uint32_t x = 12345;
-            for (char& b : bytes) {
-                x = x * 1103515245u + 12345u;
-                b = char(x >> 16);
-            }
-            std::ofstream(imagePath, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        }
+        writeBenchImage(imagePath, kBytes);
         BinaryLoadFile file(imagePath);
         file.setLoadAddress(kStart);
 

@@ -13,15 +13,11 @@
 
 #include <memory>
 
-#include "ide/actions/guiregistry.h"
-#include "ide/debugui/breakpointwindow.h"
-#include "ide/debugui/registerwindow.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/app/lockkeys.h"
 #include "ide/app/shots/freshide.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/app/testsupport/stoppedsession.h"
-#include "ide/app/testsupport/testproductwindow.h"
 #include "core/settings/environment_settings.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -32,7 +28,6 @@
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectuihost.h"
 #include "ide/projectui/projectwindow.h"
-#include "testsupport/childprocess.h"
 #include "testsupport/shots.h"
 #include "testsupport/xmlfixture.h"
 
@@ -320,52 +315,6 @@ KV_SHOT(buildLogWithErrors, "app-build-log-errors")
     apptest::writeFile(main, text);
     ide.window()->build(0);
     return ide.window();
-}
-
-// The example built by the tool chain and stopped on the simulator at the breakpoint on its ADD line:
-// " [break]" in the title, the breakpoint in the margin, R12 = 9 in Registers 1 and the call stack.
-KV_SHOT(debugStoppedAtBreakpoint, "app-debug-stopped-at-breakpoint")
-{
-    IdeFixture& ide = freshIde([] { return new apptest::TestProductWindow(QStringLiteral(KV_BINARY_DIR)); });
-    VarnelWindow* window = ide.window();
-    const QString solution = ide.scratchPath(QStringLiteral("solution"));
-    const auto built = testsupport::runProgram(solution.toStdString(), KV_BINARY_DIR "/bin/teskbuild",
-                                               {"-config", "Debug", "counter.kvp"});
-    if (built.status != 0) {
-        std::fprintf(stderr, "%s%s", built.out.c_str(), built.err.c_str());
-        return window;
-    }
-    const QString main = solution + QStringLiteral("/counter/main.s43");
-    auto* editor = dynamic_cast<CodeEdit*>(window->openFile(Path(main), true, Edit::Editable));
-    if (!editor)
-        return window;
-    const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains("ADD     R12, &TOTAL")) {
-            editor->setCursorPosition({i, 0});
-            BreakpointWindow::instance()->toggleBreakpoint(Path(main), i + 1, 0);
-        }
-    // The simulator runs until it stops: should the breakpoint be missed, Break ends the run.
-    QTimer::singleShot(5000, window, [window] {
-        if (window->debugState() == 2)
-            window->commands()->DebugBreak->activate();
-    });
-    window->debugStartActiveClicked();
-    QTest::qWaitFor([window] { return window->debugState() == 3; }, 5000);
-    // The stop brought the Debug workspace up; the call stack and the registers join it.
-    ide.commands()->ShowCallsWindow->trigger();
-    ide.commands()->ShowRegister1Window->trigger();
-    // The CPU registers open, R12 among them.
-    if (auto* registers = qobject_cast<RegisterWindow*>(GuiRegistry::find(QStringLiteral("Register1Window"))))
-        for (int i = 0; i < registers->view()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* group = registers->view()->topLevelItem(i);
-            group->setExpanded(true);
-            for (int j = 0; j < group->childCount(); ++j)
-                if (group->child(j)->text(0) == QLatin1String("R12"))
-                    registers->view()->scrollToItem(group->child(j), QAbstractItemView::PositionAtCenter);
-        }
-    window->focusEdit(editor);
-    return window;
 }
 
 // The multiple-window mode: the explorer's source, a second document and the start page cascaded in

@@ -98,7 +98,7 @@ TEST_F(LoadFileViews, EveryFormatOfTheExampleListsTheInstructionsMspdebugFinds)
                           {"Counter.txt", "tihex", {}},
                           {"Counter.bin", "bin", 0x1100},
                           {"Counter.kvx", "kvx", {}}};
-    std::vector<std::vector<Row>> views;
+    std::vector<std::vector<Row>> views, whole;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         auto* view = static_cast<LoadFileDisassemblyCodeEdit*>(
@@ -107,13 +107,20 @@ TEST_F(LoadFileViews, EveryFormatOfTheExampleListsTheInstructionsMspdebugFinds)
         ASSERT_NE(view->disassemblyLines(), nullptr);
         EXPECT_EQ(view->lineCount(), view->disassemblyLines()->lines.size());
         std::vector<Row> rows;
-        for (const Row& r : rowsOf(*view, *view->disassemblyLines()))
+        whole.push_back(rowsOf(*view, *view->disassemblyLines()));
+        for (const Row& r : whole.back())
             if (std::get<0>(r) >= 0x1100 && std::get<0>(r) < 0x112E)
                 rows.push_back(r);
         views.push_back(rows);
     }
     for (size_t i = 1; i < views.size(); ++i)
         EXPECT_EQ(views[i], views[0]) << cases[i].file;
+    // The formats that carry their addresses hold the same sections: their whole views agree too,
+    // the reset vector included, however srec_cat split the records.
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(whole[i], whole[0]) << cases[i].file;
+    // The binary image is the window alone, placed at its load address.
+    EXPECT_EQ(whole[3], views[0]);
 
     // The first lines as the view shows them: MSP430 text after the code mark.
     ASSERT_GE(views[0].size(), 3u);

@@ -1,7 +1,8 @@
-// Debugging the example solution from the main window as the user does: built with the tool chain,
-// a breakpoint toggled in the editor, F5 to start on the simulator, the stop in the Debug workspace
-// with the registers, the step and run keys, run to a line without code, the tips over the editor,
-// the initial breakpoint, exit refused and Stop.
+// Debugging the example solution from the product window as the user does: built with the tool
+// chain, the simulator connected in the Targets window, a breakpoint toggled in the editor, F5 to
+// start, the stop in the Debug workspace with the registers, the step and run keys, run to a line
+// without code, the tips over the editor, the initial breakpoint, exit held by the stop question, and
+// Stop.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -10,24 +11,36 @@
 
 #include <gtest/gtest.h>
 
+#include "core/widgets/messagebox.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/targetlamps.h"
 #include "ide/app/testsupport/appfixture.h"
-#include "ide/app/testsupport/testproductwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/debugui/variableview.h"
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/testsupport/simulatorconnection.h"
 #include "ide/options/smallwidgets.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xmlfixture.h"
 
 using apptest::IdeFixture;
-using apptest::TestProductWindow;
 
 namespace {
+
+// The product window, counting the debug starts the commands make.
+class CountingWindow : public MSP430KelvaneWindow {
+public:
+    bool startDebugging(ProjectElement* project, bool reset, bool download) override
+    {
+        ++starts;
+        return MSP430KelvaneWindow::startDebugging(project, reset, download);
+    }
+    int starts = 0;
+};
 
 struct Box {
     QString caption;
@@ -52,9 +65,10 @@ protected:
     void SetUp() override
     {
         std::string failure;
-        ide = apptest::ideOnBuiltExample(
-            dir.path(), [this] { return window = new TestProductWindow(QStringLiteral(KV_BINARY_DIR)); }, &failure);
+        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new CountingWindow; }, &failure);
         ASSERT_NE(ide, nullptr) << failure;
+        sim = kelvanetest::connectSimulator(QStringLiteral(KV_BINARY_DIR));
+        ASSERT_NE(sim, nullptr);
         main = dir.path() + QStringLiteral("/counter/main.s43");
         editor = dynamic_cast<VarnelCodeEdit*>(window->openFile(Path(main)));
         ASSERT_NE(editor, nullptr);
@@ -65,6 +79,8 @@ protected:
     {
         if (window && window->debugState() >= 2)
             window->debugStopClicked();
+        if (window)
+            window->connectTargetInterface(nullptr, false);
     }
 
     // The 1-based line of the example's main.s43 that holds the text.
@@ -118,7 +134,8 @@ protected:
     void setOption(OptionId id, const QString& value) { EnvironmentSettings::instance()->option(id)->setValueText(value); }
 
     QTemporaryDir dir;
-    TestProductWindow* window = nullptr;
+    CountingWindow* window = nullptr;
+    MSP430Monitor* sim = nullptr;
     std::unique_ptr<IdeFixture> ide;
     QString main;
     VarnelCodeEdit* editor = nullptr;
@@ -178,18 +195,26 @@ TEST_F(DebugSession, ABreakpointStopsInTheDebugWorkspaceAndTheKeysFollowTheState
     EXPECT_EQ(seen.text, QStringLiteral("No code for breakpoint"));
     EXPECT_EQ(window->debugState(), 3);
 
-    // No exit while debugging.
-    Box refused;
-    answerOk(&refused);
+    // Exit while debugging asks to stop first; No keeps the window and the session.
+    QString asked;
+    guitest::whenModal([&asked](QWidget* w) {
+        if (auto* box = qobject_cast<VarnelMessageBox*>(w)) {
+            asked = box->windowTitle();
+            box->done(VarnelMessageBox::No);
+        }
+    });
     commands->FileExit->trigger();
-    EXPECT_EQ(refused.text, QStringLiteral("You cannot exit/close while debugging"));
+    EXPECT_EQ(asked, QStringLiteral("Stop Debugging?"));
     EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->debugState(), 3);
 
     caretTo(addLine);
     key(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(window->debugState(), 0);
     EXPECT_EQ(window->workspace(), 1);
-    EXPECT_FALSE(window->isTargetConnected());
+    // Auto Disconnect is off unless set: the simulator stays for the next start.
+    EXPECT_TRUE(window->isTargetConnected());
+    EXPECT_EQ(window->targetInterface(), sim);
     EXPECT_FALSE(window->windowTitle().contains(QStringLiteral(" [")));
     EXPECT_FALSE(commands->DebugStop->isEnabled());
     EXPECT_TRUE(commands->DebugStartActive->isEnabled());

@@ -1,0 +1,222 @@
+// The product window offscreen on the example solution as the tool chain builds it, the simulator
+// connected in the Targets window: F5 timed from the key to the breakpoint marker in the editor,
+// once with a download on every start and once with load avoidance (the later starts download
+// nothing); and a 60 KB download of the connected target (the simulator, and the USB adapter of
+// type 1 over its loopback stand-in) with its progress signal connected to the main window's
+// displayProgress and without, side by side.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/bench_scratch.h"
+#include "bench/bench_timing.h"
+#include "core/base/hexception.h"
+#include "core/settings/environment_settings.h"
+#include "ide/app/testsupport/appfixture.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/editors/codeedit/codeedit.h"
+#include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/testsupport/simulatorconnection.h"
+#include "objformat/loadfile/loadfile.h"
+#include "targets/lintrel/lintreltarget.h"
+#include "targets/standins/standinhardware.h"
+#include "testsupport/guiapp.h"
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Turns the event loop until the condition holds; false after ten seconds.
+template <class Condition>
+bool spinUntil(Condition condition)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+class Bench {
+public:
+    explicit Bench(const QString& dir) : dir(dir) {}
+
+    bool setUp()
+    {
+        std::string failure;
+        ide = apptest::ideOnBuiltExample(dir + "/solution", [this] { return window = new MSP430KelvaneWindow; }, &failure);
+        if (!ide) {
+            std::printf("the IDE on the built example failed: %s\n", failure.c_str());
+            return false;
+        }
+        sim = kelvanetest::connectSimulator(QStringLiteral(KV_BINARY_DIR));
+        if (!sim) {
+            std::printf("the simulator did not connect\n");
+            return false;
+        }
+        QObject::connect(sim, &TargetInterface::beginGroup, window, [this](const QString& title, int) {
+            downloads += title.startsWith(QLatin1String("Downloading "));
+        });
+        const QString main = dir + "/solution/counter/main.s43";
+        editor = dynamic_cast<CodeEdit*>(window->openFile(Path(main)));
+        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
+        for (int i = 0; i < lines.size() && !breakLine; ++i)
+            if (lines[i].contains("ADD     R12, &TOTAL"))
+                breakLine = i + 1;
+        if (!editor || !breakLine) {
+            std::printf("the example's main.s43 did not open, or its ADD line is gone\n");
+            return false;
+        }
+        BreakpointWindow::instance()->toggleBreakpoint(Path(main), breakLine, 0);
+        return true;
+    }
+
+    // One F5 from the editor to the marker on the breakpoint's line, in ms; negative when it never came.
+    double startToBreakpoint()
+    {
+        window->activateEditor(editor);
+        editor->setFocus();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return -1;
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QElapsedTimer took;
+        took.start();
+        QTest::keyClick(focus, Qt::Key_F5);
+        // The key's command returns once the program runs; the stop comes with a poll of the debugger.
+        started.push_back(double(took.nsecsElapsed()) / 1e6);
+        const bool stopped = spinUntil([this] {
+            return window->debugState() == 3 && editor->highlightedLine() == breakLine - 1;
+        });
+        const double ms = double(took.nsecsElapsed()) / 1e6;
+        window->debugStopClicked();
+        return stopped ? ms : -1;
+    }
+
+    void f5(bool avoidance, const char* figure, double target)
+    {
+        EnvironmentSettings::instance()->option(OptionId::targetEnableLoadAvoidance)->setValueText(
+            avoidance ? QStringLiteral("Yes") : QStringLiteral("No"));
+        // The first start of each case downloads (and warms what a first start builds).
+        if (startToBreakpoint() < 0) {
+            std::printf("%s: the first start never reached the breakpoint\n", figure);
+            return;
+        }
+        downloads = 0;
+        started.clear();
+        std::vector<double> rounds;
+        for (int round = 0; round < 9; ++round) {
+            const double ms = startToBreakpoint();
+            if (ms < 0) {
+                std::printf("%s: a start never reached the breakpoint\n", figure);
+                return;
+            }
+            rounds.push_back(ms);
+        }
+        std::printf("F5 to the breakpoint marker, load avoidance %s: %d of 9 starts downloaded\n",
+                    avoidance ? "on" : "off", downloads);
+        if (avoidance && downloads)
+            std::printf("  (the window downloads although load avoidance is on: the figure is of a download)\n");
+        std::printf("  the start's own work until the program runs (median): %.3f ms\n", median(started));
+        reportFigure(figure, median(rounds), "ms", target, true);
+    }
+
+    // Rounds of the same 60 KB download (0x1000-0xFFFF) by the connected target, with and without
+    // its progress signal reaching the window, alternating.
+    void progressCost(TargetInterface* target, const char* name, int rounds)
+    {
+        constexpr uint32_t kStart = 0x1000, kBytes = 0x10000 - kStart;
+        const std::string image = (dir + "/image.bin").toStdString();
+        writeBenchImage(image, kBytes);
+        BinaryLoadFile file(image);
+        file.setLoadAddress(kStart);
+        if (window->targetInterface() != target)
+            window->connectTargetInterface(target, false);
+        if (window->targetInterface() != target) {
+            std::printf("60 KB download of %s: the target did not connect\n", name);
+            return;
+        }
+        std::vector<double> with, without;
+        int signals = 0;
+        QObject counter;
+        QObject::connect(target, &TargetInterface::progress, &counter, [&signals] { ++signals; });
+        try {
+            for (int round = 0; round < rounds; ++round)
+                for (bool connected : {true, false}) {
+                    if (!connected)
+                        QObject::disconnect(target, &TargetInterface::progress, window, &VarnelWindow::displayProgress);
+                    QElapsedTimer took;
+                    took.start();
+                    target->download(&file, "image.bin", false);
+                    (connected ? with : without).push_back(double(took.nsecsElapsed()) / 1e6);
+                    if (!connected)
+                        QObject::connect(target, &TargetInterface::progress, window, &VarnelWindow::displayProgress);
+                }
+        } catch (const HException& e) {
+            std::printf("60 KB download of %s: %s\n", name, e.message.c_str());
+            return;
+        }
+        std::printf("60 KB download of %s (median of %d): %.3f ms with progress to the window, %.3f ms without; "
+                    "%d progress signals a download\n",
+                    name, rounds, median(with), median(without), signals / (2 * rounds));
+        reportFigure("  progress reporting's share of the download", (median(with) / median(without) - 1) * 100, "%",
+                     10, true);
+    }
+
+    MSP430Monitor* simulator() const { return sim; }
+    void disconnectTarget() { window->connectTargetInterface(nullptr, false); }
+
+private:
+    QString dir;
+    std::unique_ptr<apptest::IdeFixture> ide;
+    MSP430KelvaneWindow* window = nullptr;
+    MSP430Monitor* sim = nullptr;
+    CodeEdit* editor = nullptr;
+    int breakLine = 0;
+    int downloads = 0;
+    std::vector<double> started;
+};
+
+}  // namespace
+
+int main()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QApplication> app(guitest::makeApplication("bench_kelvane"));
+    PrivateDirectory& scratch = benchScratch("bench_kelvane");
+    const QString dir = QFile::decodeName(scratch.path().c_str());
+    qputenv("XDG_CONFIG_HOME", (dir + "/config").toUtf8());
+    Bench bench(dir);
+    if (!bench.setUp())
+        return 1;
+    bench.f5(false, "F5 to the breakpoint marker with a download (median of 9)", 250);
+    bench.f5(true, "F5 to the breakpoint marker with load avoidance (median of 9)", 100);
+    // The simulator's download is a copy in memory; the USB adapter of type 1 over its loopback
+    // stand-in takes as long as a flash download does.
+    bench.progressCost(bench.simulator(), "the simulator", 15);
+    {
+        StandInBoard board;
+        LoopbackBackend usb;
+        usb.add(1, QStringLiteral("BENCH"), board);
+        MSP430USBLintrelTargetInterface lintrel;
+        lintrel.setObjectName(QStringLiteral("USB type 1"));
+        lintrel.pause = [](int) {};
+        lintrel.setUsbBackend(&usb);
+        bench.progressCost(&lintrel, "USB type 1 (loopback stand-in)", 7);
+        bench.disconnectTarget();
+    }
+    return 0;
+}
