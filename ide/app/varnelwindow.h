@@ -706,6 +706,8 @@ protected:
     virtual EnvironmentOptionsDialog* createEnvironmentOptionsDialog();
     // A product layer's createProjectWindow makes its own explorer the window's.
     void setProjectWindow(ProjectWindow* window);
+    // A product layer's file kind under its key (an extension or an XML document type), owned here.
+    void registerFileType(const QString& key, std::unique_ptr<FileType> type);
 
 protected:
     void hideEvent(QHideEvent* e) override;

@@ -118,10 +118,7 @@ private:
 
 void VarnelWindow::registerFileTypes()
 {
-    auto add = [this](const QString& key, std::unique_ptr<FileType> type) {
-        types.insert(key, type.get());
-        ownedTypes.push_back(std::move(type));
-    };
+    auto add = [this](const QString& key, std::unique_ptr<FileType> type) { registerFileType(key, std::move(type)); };
     auto plain = [this](const QString& name, bool binary, int capabilities, int mask, bool recent) {
         return std::make_unique<FileType>(name, binary, capabilities, mask, recent, this);
     };
@@ -141,6 +138,12 @@ void VarnelWindow::registerFileTypes()
     const QString assembler = QString::fromLatin1(defaultAssemblerExtension());
     if (!assembler.isEmpty())
         add(assembler, plain(QStringLiteral("Assembly source file"), false, FileType::Edit, FileType::Edit, true));
+}
+
+void VarnelWindow::registerFileType(const QString& key, std::unique_ptr<FileType> type)
+{
+    types.insert(key, type.get());
+    ownedTypes.push_back(std::move(type));
 }
 
 FileType* VarnelWindow::fileTypeFor(const QString& path) const { return fileTypeOfPath(types, path); }

@@ -21,6 +21,7 @@
 #include "ide/options/smallwidgets.h"
 #include "ide/product/kelvaneprojectwindow.h"
 #include "ide/targetsui/targetwindow.h"
+#include "ide/projectui/memorymapedit.h"
 #include "objformat/services/kvax_loadfile.h"
 
 namespace {
@@ -59,6 +60,7 @@ void TargetScriptGuard::call(ESContext* c, ESObject* f, ESObject* thisObject, in
 KelvaneWindow::KelvaneWindow()
 {
     theWindow = this;
+    registerLoadFileTypes();
     const QString installation = ideInstallationDirectory();
     macroExpander.setMacro(QStringLiteral("VarnelDir"), installation);
     macroExpander.setMacro(QStringLiteral("TargetsDir"), installation + QStringLiteral("/targets"));
@@ -70,6 +72,8 @@ KelvaneWindow::KelvaneWindow()
 KelvaneWindow::~KelvaneWindow()
 {
     pollTimer.stop();
+    if (memoryMapWorkspace() == memoryMaps.get())
+        setMemoryMapWorkspace(nullptr);
     // The tree may outlive the window for a moment: its target reports nothing here any more.
     if (target)
         QObject::disconnect(target, nullptr, this, nullptr);
@@ -398,60 +402,6 @@ void KelvaneWindow::debugRestartClicked()
     if (option(OptionId::debuggerRestartResetsTarget)->boolValue() && target)
         target->reset(true);
     d->goFrom(entry, 0);
-}
-
-bool KelvaneWindow::startDebugging(ProjectElement* project, bool reset, bool download)
-{
-    BuildSystem* builds = BuildSystem::instance();
-    const QString path = builds ? builds->outputFile(project, buildConfiguration(), true) : QString();
-    if (path.isEmpty() && download)
-        throw HException("No executable to load");
-    if (!target) {
-        if (!option(OptionId::targetAutoConnect)->boolValue()) {
-            Q_EMIT message(QStringLiteral("No target is connected, and Auto Connect is off: connect one in the Targets window"));
-            return false;
-        }
-        TargetWindow* targets = targetsWindow();
-        auto* remembered = targets && !rememberedPath.isEmpty()
-                               ? qobject_cast<TargetInterface*>(targets->objectTree()->findObject(rememberedPath))
-                               : nullptr;
-        if (remembered)
-            connectTargetInterface(remembered, true);
-        if (!target)
-            return false;
-    }
-    if (auto* log = qobject_cast<BuildLog*>(targetLog()))
-        log->clear();
-    switchWorkspace(2);
-    try {
-        if (reset || download)
-            target->reset(true);
-        else
-            target->attach();
-        loadFile.reset();
-        entry = 0;
-        if (!path.isEmpty()) {
-            loadFile = std::make_unique<KVAXLoadFile>(FilePath(path));
-            loadFile->readSections();
-            entry = loadFile->entryPoint();
-            if (download) {
-                invalidateLoadDependencyChecking();
-                target->download(loadFile.get(), QFileInfo(path).fileName().toLocal8Bit().constData(), true);
-                downloadedPath = FilePath(path);
-                downloadedTime = QFileInfo(path).lastModified();
-            }
-        }
-        debugger()->loadProgram(FilePath(path), loadFile.get());
-        debuggingStarted();
-        if (reset || download)
-            debugger()->goFrom(entry, 0);
-        else
-            debugger()->attachToRunningTarget();
-    } catch (const HException&) {
-        debugStopClicked();
-        throw;
-    }
-    return true;
 }
 
 // ---- Scripts, settings and the exit check

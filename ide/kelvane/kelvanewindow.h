@@ -11,13 +11,16 @@
 #include <memory>
 #include <vector>
 
+#include "core/qt/cachedtextfile.h"
 #include "core/qt/path.h"
 #include "ide/loadfiles/disassemblylines.h"
+#include "ide/loadfiles/loadfileviews.h"
 #include "ide/app/varnelwindow.h"
 #include "script/esclass.h"
 #include "targets/targetinterface.h"
 
-class KVAXLoadFile;
+class LoadFileInterface;
+class MemoryMapWorkspace;
 class TargetIOServer;
 class TargetWindow;
 
@@ -35,7 +38,7 @@ private:
     QPointer<TargetInterface> target;
 };
 
-class KelvaneWindow : public VarnelWindow {
+class KelvaneWindow : public VarnelWindow, public LoadFileViewHost {
     Q_OBJECT
     Q_PROPERTY(QString autoConnectTarget READ autoConnectTarget WRITE setAutoConnectTarget)
     Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities WRITE setAutoConnectCapabilities)
@@ -107,6 +110,50 @@ private Q_SLOTS:
     void targetContextMenuRequested(const QPoint& point);
     void pollExternalDisconnection();
 
+    // ---- Download, verification and the load-file kinds (kelvanewindow_download.cpp)
+public:
+    bool executeProject(ProjectElement* project) override;
+    bool verifyProject(ProjectElement* project) override;
+    // Whether a debug start goes on: builds first when asked to, or when the user answers Yes.
+    bool buildBeforeDebug(ProjectElement* project);
+    // Whether the target takes the project's processor, or the user wants to go on anyway.
+    bool checkTargetProcessor(ProjectElement* project);
+    // The project's load-file type, else the one the file's name suggests.
+    QString loadFileTypeOf(const QString& path, ProjectElement* project);
+    // A new reader of the file; HException when it is missing or of no known type.
+    std::unique_ptr<LoadFileInterface> createLoadFile(const QString& path, const QString& typeName);
+    // The window's open load file of the program, made afresh when the file or type changed.
+    LoadFileInterface* openLoadFile(const QString& path, const QString& typeName, ProjectElement* project);
+    // Downloads inside one memory access and verifies when the target and the option allow it; a
+    // failed verify is HException "Verifier has found errors.".
+    void downloadProgram(TargetInterface* target, LoadFileInterface* loadFile, const QString& path);
+    // Whether the target holds the load file; a difference is offered in the diff dialog.
+    bool verifyProgram(TargetInterface* target, LoadFileInterface* loadFile, const QString& path, bool reportSuccess);
+    // The load-file kinds open their disassembly here.
+    bool disassemble(FileType* type, const QString& path, bool flag) override;
+    // ---- LoadFileViewHost
+    QWidget* viewParent() override { return this; }
+    CodeEdit* codeEditorShowing(const Path& path) override;
+    void focusEditor(CodeEdit* editor) override;
+    void addToWorkspace(CodeEdit* view) override;
+    ByteDisassembler& byteDisassembler() override { return *windowBytes; }
+
+Q_SIGNALS:
+    // The program a start, an execution or a verification opened, before anything is downloaded.
+    void usingLoadFile(LoadFileInterface* loadFile);
+
+private:
+    void registerLoadFileTypes();
+    // Connects the remembered target when none is; whether one is connected then.
+    bool connectRememberedTarget();
+    QString programPath(ProjectElement* project);
+    // An address text of the project, read with automatic base and checked to fit the target.
+    uint32_t addressOf(const QString& text, const char* what, uint64_t length);
+    std::unique_ptr<LoadFileInterface> loadFile;
+    FileStamp loadFileStamp;
+    std::unique_ptr<ByteDisassembler> windowBytes;
+    std::unique_ptr<MemoryMapWorkspace> memoryMaps;
+
 private:
     bool can(int bit);
     bool debugging() const { return debugState() == 2 || debugState() == 3; }
@@ -122,7 +169,6 @@ private:
     // The program last downloaded and its time, which a later start may skip.
     FilePath downloadedPath;
     QDateTime downloadedTime;
-    std::unique_ptr<KVAXLoadFile> loadFile;
     std::vector<std::unique_ptr<TargetScriptGuard>> guards;  // one per connection, for old contexts
     QTimer pollTimer;
     bool polling = false;
