@@ -273,6 +273,7 @@ TEST_F(Road, BuildConnectBreakGoRoundTheLoopBreakIntoTheTotalAndStop)
     keys(c->ShowRegister1Window->shortcut());
     EXPECT_EQ(registerShown(QStringLiteral("R12")), QStringLiteral("9"));
     EXPECT_EQ(logLines(kDownloading), 1);
+    EXPECT_EQ(logLines(QStringLiteral("Verifying \u201cCounter.kvx\u201d")), 1);
     EXPECT_GE(logLines(QStringLiteral("Programming completed in ")), 1) << "the download's progress ends in a timed group";
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^ \\d+ Cycles $")).match(pane(VarnelWindow::CycleCounterPane)).hasMatch())
         << pane(VarnelWindow::CycleCounterPane).toStdString();
