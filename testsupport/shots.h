@@ -30,6 +30,7 @@ namespace shots {
 struct Shot {
     const char* name;
     std::function<QWidget*()> build;  // returns the widget that owns everything it made
+    std::function<QImage()> picture;  // or takes the picture itself (another program's window)
 };
 
 inline std::vector<Shot>& table()
@@ -39,7 +40,8 @@ inline std::vector<Shot>& table()
 }
 
 struct Register {
-    Register(const char* name, std::function<QWidget*()> build) { table().push_back({name, std::move(build)}); }
+    Register(const char* name, std::function<QWidget*()> build) { table().push_back({name, std::move(build), {}}); }
+    Register(const char* name, std::function<QImage()> picture) { table().push_back({name, {}, std::move(picture)}); }
 };
 
 // Blank: a single colour on more than 99% of the pixels.
@@ -84,13 +86,14 @@ inline int run(int argc, char** argv)
         if (!only.isEmpty() && name != only)
             continue;
         guitest::SettingsFile settings;
-        std::unique_ptr<QWidget> owner(shot.build());
+        std::unique_ptr<QWidget> owner(shot.build ? shot.build() : nullptr);
         if (owner && !owner->isVisible())
             owner->show();
         if (owner)
             (void)QTest::qWaitForWindowExposed(owner.get(), 3000);
-        QTest::qWait(400);
-        const QImage image = grabShown();
+        if (shot.build)
+            QTest::qWait(400);
+        const QImage image = shot.build ? grabShown() : shot.picture();
         const QString file = out + QLatin1Char('/') + name + QStringLiteral(".png");
         if (isBlank(image) || !image.save(file)) {
             std::fprintf(stderr, "shot %s: %s\n", shot.name, image.isNull() ? "nothing shown" : "blank or not written");
@@ -115,6 +118,12 @@ inline int run(int argc, char** argv)
     static QWidget* kvShot_##id();                                        \
     static const shots::Register kvShotRegister_##id(name, kvShot_##id);  \
     static QWidget* kvShot_##id()
+
+// A row whose picture is of a window this program does not own (a program it drives).
+#define KV_PICTURE(id, name)                                              \
+    static QImage kvPicture_##id();                                       \
+    static const shots::Register kvPictureRegister_##id(name, std::function<QImage()>(kvPicture_##id)); \
+    static QImage kvPicture_##id()
 
 #define KV_SHOTS_MAIN() \
     int main(int argc, char** argv) { return shots::run(argc, argv); }

@@ -1,5 +1,6 @@
 #include "ide/kelvane/kelvanewindow.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -185,7 +186,10 @@ void KelvaneWindow::connectTargetInterface(TargetInterface* newTarget, bool prom
                 if (target->pollsForDisconnection())
                     pollTimer.start(1000);
                 guards.push_back(std::make_unique<TargetScriptGuard>(target));
-                Q_EMIT message(QStringLiteral("Connected target interface \"%1\"").arg(target->objectName()));
+                const QString connected = QStringLiteral("Connected target interface \"%1\"").arg(target->objectName());
+                // The message log keeps the connection with the build outcomes, for a look back at a session.
+                qInfo().noquote() << QStringLiteral("kelvane: target: ") + connected;
+                Q_EMIT message(connected);
             } catch (const HException&) {
                 disconnectTargetInterface();
                 throw;
