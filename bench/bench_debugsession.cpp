@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <string>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,13 +109,6 @@ again:
  CALL #dbgio
 done:
  JMP done
-dbgio:
- MOV R13, &_dbgCommWord
- MOV R12, &_dbgCntrlWord
-___debug_catch_me_here:
- CMP #0, &_dbgCntrlWord
- JNZ ___debug_catch_me_here
- RET
 )";
 
 struct Loaded {
@@ -154,13 +148,14 @@ int main(int argc, char** argv)
     setDebuggerHost(&host);
     QTemporaryDir dir;
     const QByteArray globals = manyGlobals();
+    const std::string printer = std::string(kPrinter) + debuggerfixture::kDebugIORoutine;
     for (const QString& failure :
          {debuggerfixture::buildProgram(QString(), dir.path(), {{"session", sessionprogram::kSource}},
                                         QStringLiteral("session.kvx")),
           debuggerfixture::buildProgram(QString(), dir.path(),
                                         {{"globals", globals.constData()}, {"helper", debuggerfixture::kHelperSource}},
                                         QStringLiteral("globals.kvx")),
-          debuggerfixture::buildProgram(QString(), dir.path(), {{"printer", kPrinter}}, QStringLiteral("printer.kvx"))})
+          debuggerfixture::buildProgram(QString(), dir.path(), {{"printer", printer.c_str()}}, QStringLiteral("printer.kvx"))})
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "bench_debugsession: %s\n", failure.toLocal8Bit().constData());
             return 1;

@@ -254,6 +254,8 @@ private:
     void release(BreakpointMap& map, BreakpointMap::iterator it);
     void forgetBreakpoints();
     void startPolling(int interval);
+    // The next poll comes at once when the target has already stopped.
+    void lookSoonWhenStopped();
     void stopPolling();
     // Listing: the program's index with the frame as the evaluation context; null, with the
     // context untouched, without a frame, its registers or a program.

@@ -113,6 +113,7 @@ void KVAXDebugger::goFrom(unsigned address, int)
     startPolling(pollIntervalMs);
     if (TargetInterface* t = target())
         t->goFrom(address, false);
+    lookSoonWhenStopped();
 }
 
 void KVAXDebugger::attachToRunningTarget()
@@ -127,6 +128,16 @@ void KVAXDebugger::go()
     startPolling(pollIntervalMs);
     if (TargetInterface* t = target())
         t->go();
+    lookSoonWhenStopped();
+}
+
+void KVAXDebugger::lookSoonWhenStopped()
+{
+    // A target that ran to its stop inside the go call (the simulator) is not left waiting a poll
+    // interval for its stop to be reported.
+    HMonitor* m = monitor();
+    if (m && isPolling() && m->hasStopped())
+        startPolling(0);
 }
 
 void KVAXDebugger::stop()

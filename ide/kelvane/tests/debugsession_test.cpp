@@ -22,6 +22,7 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
 #include "ide/kelvane/testsupport/simulatorconnection.h"
+#include "ide/kelvane/testsupport/stoppedprogram.h"
 #include "ide/options/smallwidgets.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/guitest.h"
@@ -84,14 +85,7 @@ protected:
     }
 
     // The 1-based line of the example's main.s43 that holds the text.
-    int lineOf(const char* text) const
-    {
-        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains(text))
-                return i + 1;
-        return 0;
-    }
+    int lineOf(const char* text) const { return kelvanetest::lineOf(main, text); }
     void caretTo(int line)
     {
         window->activateEditor(editor);
@@ -105,17 +99,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key(code), modifiers);
     }
-    bool stops() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
-    // The line of the stopped program's innermost frame.
-    int stoppedLine()
-    {
-        SymbolicDebuggerInterface* d = window->debugger();
-        auto mode = SymbolicDebuggerInterface::Source;
-        QString file, function;
-        int line = 0;
-        unsigned pc = 0;
-        return d->frameAt(0) && d->locateFrame(&mode, d->frameAt(0), 0, &file, &function, &line, &pc) ? line : 0;
-    }
+    bool stops() { return kelvanetest::stops(window); }
+    int stoppedLine() { return kelvanetest::stoppedLine(window); }
     // The value the Registers window shows for a CPU register.
     QString registerShown(const QString& name)
     {
@@ -123,13 +108,7 @@ protected:
         if (!registers)
             return QStringLiteral("(no window)");
         window->showWindow(registers, false);
-        for (int i = 0; i < registers->view()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* group = registers->view()->topLevelItem(i);
-            for (int j = 0; j < group->childCount(); ++j)
-                if (auto* row = dynamic_cast<VariableViewItem*>(group->child(j)); row && row->text(0) == name)
-                    return QString::number(row->value().toUnsigned());
-        }
-        return QStringLiteral("(no row)");
+        return kelvanetest::registerShown(name);
     }
     void setOption(OptionId id, const QString& value) { EnvironmentSettings::instance()->option(id)->setValueText(value); }
 

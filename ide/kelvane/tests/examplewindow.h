@@ -12,6 +12,7 @@
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/testsupport/stoppedprogram.h"
 #include "ide/targetsui/targetwindow.h"
 
 namespace kelvanetest {
@@ -36,12 +37,10 @@ struct ExampleWindow {
     void breakInTheLoop()
     {
         const QString main = dir.path() + QStringLiteral("/counter/main.s43");
-        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains("ADD     R12, &TOTAL"))
-                BreakpointWindow::instance()->toggleBreakpoint(Path(main), i + 1, 0);
+        if (const int line = lineOf(main, "ADD     R12, &TOTAL"))
+            BreakpointWindow::instance()->toggleBreakpoint(Path(main), line, 0);
     }
-    bool stops() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
+    bool stops() { return kelvanetest::stops(window); }
     // What a test leaves: no session, no target.
     void close()
     {

@@ -25,6 +25,7 @@
 #include "ide/debugui/variableview.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/testsupport/stoppedprogram.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/targetsui/targetwindow.h"
 #include "testsupport/guitest.h"
@@ -94,14 +95,7 @@ protected:
             window->connectTargetInterface(nullptr, false);
     }
 
-    int lineOf(const char* text) const
-    {
-        const QList<QByteArray> lines = apptest::readFile(main).split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains(text))
-                return i + 1;
-        return 0;
-    }
+    int lineOf(const char* text) const { return kelvanetest::lineOf(main, text); }
     // A key to whatever has the focus in the active main window, as the keyboard sends it.
     void key(int code, Qt::KeyboardModifiers modifiers = {})
     {
@@ -153,29 +147,9 @@ protected:
         editor->setFocus();
         editor->setCursorPosition({line - 1, 0});
     }
-    bool stops() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
-    int stoppedLine()
-    {
-        SymbolicDebuggerInterface* d = window->debugger();
-        auto mode = SymbolicDebuggerInterface::Source;
-        QString file, function;
-        int line = 0;
-        unsigned pc = 0;
-        return d->frameAt(0) && d->locateFrame(&mode, d->frameAt(0), 0, &file, &function, &line, &pc) ? line : 0;
-    }
-    QString registerShown(const QString& name)
-    {
-        auto* registers = qobject_cast<RegisterWindow*>(GuiRegistry::find(QStringLiteral("Register1Window")));
-        if (!registers)
-            return QStringLiteral("(no window)");
-        for (int i = 0; i < registers->view()->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* group = registers->view()->topLevelItem(i);
-            for (int j = 0; j < group->childCount(); ++j)
-                if (auto* row = dynamic_cast<VariableViewItem*>(group->child(j)); row && row->text(0) == name)
-                    return QString::number(row->value().toUnsigned());
-        }
-        return QStringLiteral("(no row)");
-    }
+    bool stops() { return kelvanetest::stops(window); }
+    int stoppedLine() { return kelvanetest::stoppedLine(window); }
+    QString registerShown(const QString& name) { return kelvanetest::registerShown(name); }
     QString pane(int index) const { return static_cast<TextIconLabel*>(window->statusPane(index))->text(0); }
     // The lines of the Target Log that begin with the text.
     int logLines(const QString& prefix) const
@@ -245,7 +219,8 @@ void Road::toTheBreakpoint()
     EXPECT_EQ(window->targetInterface()->objectName(), kSimulator);
     EXPECT_TRUE(told.contains(QStringLiteral("Connected target interface \"%1\"").arg(kSimulator))) << told.join('|').toStdString();
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Connected target interface \"%1\"").arg(kSimulator));
-    EXPECT_EQ(pane(VarnelWindow::TargetPane), QStringLiteral(" %1 ").arg(kSimulator));
+    // The simulator takes the project's processor as its device.
+    EXPECT_EQ(pane(VarnelWindow::TargetPane), QStringLiteral(" MSP430F449 on %1 ").arg(kSimulator));
 
     // F9 on the loop's ADD in main.s43.
     editor = dynamic_cast<VarnelCodeEdit*>(window->openFile(Path(main)));
@@ -332,16 +307,23 @@ TEST_F(Road, BuildConnectBreakGoRoundTheLoopBreakIntoTheTotalAndStop)
     EXPECT_FALSE(window->windowTitle().contains(QStringLiteral(" [")));
 }
 
-TEST_F(Road, BuildSolutionEndsWithTheSizesDumpaShows)
+// A build of a whole solution ends with its outcome alone; a build of the executable project adds
+// the sizes of its program.
+TEST_F(Road, RebuildingTheActiveProjectEndsWithTheSizesDumpaShows)
 {
-    GTEST_SKIP() << "waits for the MSP430 window's executable summary";
     buildSolution();
     if (HasFatalFailure())
         return;
+    EXPECT_EQ(builtMessage, QStringLiteral("Build complete"));
+    ASSERT_EQ(window->commands()->BuildRebuildProject->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F7));
+    told.clear();
+    key(Qt::Key_F7, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return told.filter(QStringLiteral("Build ")).size() > 0; }, 60000));
     qint64 code = 0, data = 0;
     ASSERT_TRUE(sectionSizes(executable(), &code, &data));
     EXPECT_GT(code, 0);
-    EXPECT_EQ(builtMessage, QStringLiteral("Build complete: %1 bytes code, %2 bytes data").arg(code).arg(data));
+    EXPECT_EQ(told.filter(QStringLiteral("Build ")).last(),
+              QStringLiteral("Build complete: %1 bytes code, %2 bytes data").arg(code).arg(data));
 }
 
 TEST_F(Road, WithLoadAvoidanceASecondStartDownloadsNothingAndStillStops)

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 
-#include "ide/app/tests/xvfb/kelvaneprocess.h"
+#include "ide/app/testsupport/kelvaneprocess.h"
 #include "testsupport/guitest.h"
 #include "testsupport/xmlfixture.h"
 

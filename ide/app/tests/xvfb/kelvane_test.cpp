@@ -13,7 +13,7 @@
 #include "core/base/identity.h"
 #include "core/settings/environment_settings.h"
 #include "ide/app/startup.h"
-#include "ide/app/tests/xvfb/kelvaneprocess.h"
+#include "ide/app/testsupport/kelvaneprocess.h"
 #include "testsupport/guitest.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
-#include "ide/app/tests/xvfb/kelvaneprocess.h"
+#include "ide/app/testsupport/kelvaneprocess.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/frame/dockdrag.h"
 #include "ide/frame/varneldockheader.h"

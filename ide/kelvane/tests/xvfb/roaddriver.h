@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "ide/app/tests/xvfb/kelvaneprocess.h"
+#include "ide/app/testsupport/kelvaneprocess.h"
 #include "testsupport/xmlfixture.h"
 
 namespace kelvanetest {
