@@ -912,6 +912,8 @@ private:
     QString progressOperation;
     QString progressUnit;
     QElapsedTimer progressClock;
+    // When the label was last drawn: reports in between only move its bar.
+    QElapsedTimer progressRefresh;
     QPointer<QWidget> targetLogPane;
     bool errorBoxOpen = false;
 

@@ -84,6 +84,8 @@ constexpr int kBatchCleanGroupFlags = BuildLog::Occurrence;
 constexpr int kFailureFlags = BuildLog::MakeVisible | BuildLog::Uncounted | BuildLog::Bold;
 constexpr int kSuccessFlags = BuildLog::MakeVisible | BuildLog::Bold;
 constexpr int kProgressGroupFlags = BuildLog::CollapseOnEnd;
+// Milliseconds between two drawings of the progress label within one operation.
+constexpr qint64 kProgressRefreshMs = 100;
 
 // Build-system flags.
 constexpr int kCleanFirst = 1;
@@ -382,6 +384,11 @@ void VarnelWindow::displayProgress(int step, int total, const char* text, const 
         progressClock.start();
     }
     progress->setProgress(step);
+    // A target reports every block it moves: drawing each report would cost more than the download.
+    const bool last = step < 0 || step >= progress->totalSteps();
+    if (!text && !last && progressRefresh.isValid() && progressRefresh.elapsed() < kProgressRefreshMs)
+        return;
+    progressRefresh.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 3000);
     if (!progress)
         return;

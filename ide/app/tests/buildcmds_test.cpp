@@ -461,6 +461,11 @@ TEST(BuildProgress, ShowsTheRemainingTimeAndLogsTheOperation)
     EXPECT_TRUE(label()->text().startsWith(QStringLiteral("Downloading \u2014 "))) << label()->text().toStdString();
     EXPECT_TRUE(label()->text().contains(" remaining at ")) << label()->text().toStdString();
     EXPECT_TRUE(label()->text().endsWith(" bytes/sec")) << label()->text().toStdString();
+    // A report that follows at once moves the bar and leaves the drawn text for the next one.
+    const QString drawn = label()->text();
+    w->displayProgress(1536, 0, nullptr, nullptr);
+    EXPECT_EQ(label()->progress(), 1536);
+    EXPECT_EQ(label()->text(), drawn);
     w->displayProgress(2048, 0, nullptr, nullptr);
     EXPECT_EQ(label(), nullptr);
     auto* target = qobject_cast<BuildLog*>(w->targetLog());
