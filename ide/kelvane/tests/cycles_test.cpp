@@ -24,6 +24,7 @@
 #include "ide/frame/panes/targetioserverwindow.h"
 #include "ide/kelvane/interruptaction.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/tests/productwindowtest.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/targetsui/targetwindow.h"
 #include "objformat/services/kvax_loadfile.h"
@@ -104,35 +105,19 @@ done:
 )" + std::string(debuggerfixture::kDebugIORoutine);
 constexpr uint32_t kValue = 0x204;
 
-class TargetControls : public ::testing::Test {
+class TargetControls : public ProductWindowTest {
 protected:
     void SetUp() override
     {
-        std::string failure;
-        ide = apptest::ideOnBuiltExample(dir.path(), [this] { return window = new MSP430KelvaneWindow; }, &failure);
-        ASSERT_NE(ide, nullptr) << failure;
-        macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
-        targets = qobject_cast<TargetWindow*>(GuiRegistry::find(QStringLiteral("TargetsWindow")));
-        ASSERT_NE(targets, nullptr);
-        targets->objectTree()->clear();
-        sim = new MSP430Monitor;
-        sim->setObjectName(QStringLiteral("MSP430 Core Simulator"));
+        ProductWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         counter = new CountingBoard(QStringLiteral("Counting board"), 0x200 | 0x3F);
-        ASSERT_TRUE(targets->objectTree()->addObject(sim));
-        targets->objectTree()->clearSelection();
-        ASSERT_TRUE(targets->objectTree()->addObject(counter));
-    }
-    void TearDown() override
-    {
-        if (window && window->debugState() >= 2)
-            window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
+        addTargets({counter});
     }
     void connectTarget(TargetInterface* t)
     {
-        targets->objectTree()->setCurrentItem(targets->objectTree()->itemOf(t));
-        targets->runConnectSelected();
+        connectInTargetsWindow(t);
         ASSERT_EQ(window->targetInterface(), t);
     }
     TextIconLabel* cycleLabel() const { return static_cast<TextIconLabel*>(window->statusPane(VarnelWindow::CycleCounterPane)); }
@@ -175,15 +160,10 @@ protected:
         window->debugger()->goFrom(loadFile->entryPoint(), 0);
         ticks.stop();
     }
-    bool stopped() { return QTest::qWaitFor([this] { return window->debugState() == 3; }, 10000); }
+    bool stopped() { return stops(); }
     uint16_t word(uint32_t address) { return uint16_t(sim->memory()->readUint16(address)); }
     void setOption(OptionId id, const QString& value) { EnvironmentSettings::instance()->option(id)->setValueText(value); }
 
-    QTemporaryDir dir;
-    KelvaneWindow* window = nullptr;
-    std::unique_ptr<apptest::IdeFixture> ide;
-    TargetWindow* targets = nullptr;
-    MSP430Monitor* sim = nullptr;
     CountingBoard* counter = nullptr;
     std::unique_ptr<KVAXLoadFile> loadFile;
 };

@@ -76,13 +76,7 @@ protected:
         addLine = lineOf("ADD     R12, &TOTAL");
         ASSERT_GT(addLine, 0);
     }
-    void TearDown() override
-    {
-        if (window && window->debugState() >= 2)
-            window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
-    }
+    void TearDown() override { kelvanetest::endSessionAndDisconnect(window); }
 
     // The 1-based line of the example's main.s43 that holds the text.
     int lineOf(const char* text) const { return kelvanetest::lineOf(main, text); }

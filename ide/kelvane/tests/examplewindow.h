@@ -42,13 +42,7 @@ struct ExampleWindow {
     }
     bool stops() { return kelvanetest::stops(window); }
     // What a test leaves: no session, no target.
-    void close()
-    {
-        if (window && window->debugState() >= 2)
-            window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
-    }
+    void close() { endSessionAndDisconnect(window); }
 
     QTemporaryDir dir;
     MSP430KelvaneWindow* window = nullptr;

@@ -87,13 +87,7 @@ protected:
         addLine = lineOf("ADD     R12, &TOTAL");
         ASSERT_GT(addLine, 0);
     }
-    void TearDown() override
-    {
-        if (window && window->debugState() >= 2)
-            window->debugStopClicked();
-        if (window)
-            window->connectTargetInterface(nullptr, false);
-    }
+    void TearDown() override { kelvanetest::endSessionAndDisconnect(window); }
 
     int lineOf(const char* text) const { return kelvanetest::lineOf(main, text); }
     // A key to whatever has the focus in the active main window, as the keyboard sends it.

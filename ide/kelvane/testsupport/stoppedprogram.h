@@ -15,6 +15,15 @@
 
 namespace kelvanetest {
 
+// What a test leaves: no debug session, no target.
+inline void endSessionAndDisconnect(VarnelWindow* window)
+{
+    if (window && window->debugState() >= 2)
+        window->debugStopClicked();
+    if (window)
+        window->connectTargetInterface(nullptr, false);
+}
+
 // The 1-based line of the file that holds the text; 0 when none does.
 inline int lineOf(const QString& file, const char* text)
 {
