@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdio>
 #include <string>
 
 #include "core/qt/macroexpander.h"
@@ -16,6 +17,8 @@
 #include "ide/frame/panes/targetioserverwindow.h"
 #include "ide/frame/varnelstyle.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/shots/freshkelvaneide.h"
+#include "ide/kelvane/testsupport/simulatorconnection.h"
 #include "ide/targetsui/targetwindow.h"
 #include "objformat/services/kvax_loadfile.h"
 #include "targets/sim/msp430monitor.h"
@@ -71,25 +74,8 @@ print:
 // The product window on the example solution with the simulator connected.
 KelvaneWindow* connectedWindow(MSP430Monitor** simulator)
 {
-    if (!qobject_cast<VarnelStyle*>(QApplication::style()))
-        QApplication::setStyle(new VarnelStyle);
-    static auto* ide = new apptest::IdeFixture({}, {}, [] { return new MSP430KelvaneWindow; });
-    auto* window = static_cast<KelvaneWindow*>(ide->window());
-    window->resize(1240, 820);
-    const QString solution = ide->scratchPath(QStringLiteral("solution"));
-    copyTree(QStringLiteral(KV_SOURCE_DIR "/examples/solution"), solution);
-    window->loadSolution(solution + QStringLiteral("/counter.kvp"));
-    macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
-    auto* targets = qobject_cast<TargetWindow*>(GuiRegistry::find(QStringLiteral("TargetsWindow")));
-    if (!targets)
-        return window;
-    targets->objectTree()->clear();
-    auto* sim = new MSP430Monitor;
-    sim->setObjectName(QStringLiteral("MSP430 Core Simulator"));
-    targets->objectTree()->addObject(sim);
-    targets->objectTree()->setCurrentItem(targets->objectTree()->itemOf(sim));
-    targets->runConnectSelected();
-    *simulator = sim;
+    auto* window = static_cast<KelvaneWindow*>(freshKelvaneIde().window());
+    *simulator = kelvanetest::connectSimulator(QStringLiteral(KV_BINARY_DIR));
     return window;
 }
 
@@ -103,7 +89,8 @@ KV_SHOT(interruptDropdown, "kelvane-raise-interrupt-dropdown")
     // The drop-down is live while the program runs.
     window->setDebugState(2);
     window->show();
-    QTest::qWaitForWindowExposed(window, 3000);
+    if (!QTest::qWaitForWindowExposed(window, 3000))
+        std::fprintf(stderr, "interrupt drop-down shot: the window did not show\n");
     auto* raise = qobject_cast<DropdownAction*>(GuiRegistry::find(QStringLiteral("DebugRaiseInterruptDropdown")));
     for (QToolButton* b : raise ? raise->buttons() : QList<QToolButton*>())
         if (b->isVisible()) {

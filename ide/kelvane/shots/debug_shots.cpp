@@ -1,5 +1,7 @@
 // The product window debugging the example on the simulator, for ./dev shots.
 #include <QTest>
+
+#include <cstdio>
 #include <QTimer>
 
 #include "ide/actions/guiregistry.h"
@@ -42,7 +44,8 @@ KV_SHOT(debugStoppedAtBreakpoint, "kelvane-debug-stopped-at-breakpoint")
             window->commands()->DebugBreak->activate();
     });
     window->debugStartActiveClicked();
-    QTest::qWaitFor([window] { return window->debugState() == 3; }, 5000);
+    if (!QTest::qWaitFor([window] { return window->debugState() == 3; }, 5000))
+        std::fprintf(stderr, "stopped-at-breakpoint shot: the program did not stop\n");
     // The stop brought the Debug workspace up; the call stack and the registers join it.
     ide.commands()->ShowCallsWindow->trigger();
     ide.commands()->ShowRegister1Window->trigger();
