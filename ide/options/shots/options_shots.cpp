@@ -138,7 +138,8 @@ void registerDialogShots()
                                           templates->templateList()->setCurrentItem(
                                               templates->templateList()->topLevelItem(1));
                                       return d;
-                                  }});
+                                  },
+                                  {}});
     }
 }
 const bool dialogShots = (registerDialogShots(), true);

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "ide/editors/codeedit/codeedit.h"
-#include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findcombobox.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/editors/find/findwindow.h"
@@ -40,19 +39,6 @@ QWidget* findWindow(int mode)
     holder->setWindowTitle(QStringLiteral("Find and Replace"));
     holder->resize(300, 440);
     return holder;
-}
-
-QWidget* findDialog(bool replace)
-{
-    auto* e = new CodeEdit;
-    e->setText(QStringLiteral("static volatile unsigned int ticks = 0;\nticks = 0;\n"));
-    e->setCursorPosition({0, 31});
-    e->resize(560, 300);
-    e->show();
-    auto* d = new CodeEditFindDialog(e, replace, e, "find-dialog", false, Qt::Dialog);
-    d->move(e->mapToGlobal(QPoint(80, 80)));
-    d->show();
-    return e;
 }
 
 }  // namespace
