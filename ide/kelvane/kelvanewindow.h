@@ -21,7 +21,6 @@
 
 class DropdownAction;
 class InterruptAction;
-class KVAXLoadFile;
 class QActionGroup;
 class QMenu;
 class LoadFileInterface;
