@@ -1,7 +1,8 @@
 // The help preparer on a random help tree: the input is a contents file, a page and a template,
 // separated by NUL bytes. They are prepared in a scratch tree (with fixed images, a style sheet and
 // a second page beside them) into a fresh output directory, with the contents page and every output
-// made; then the scratch directory is checked: nothing may have been written outside the output.
+// made; then the scratch directory is checked: nothing may have been written outside the output, and
+// nothing of the files outside the tree (reached by "..", an include or a link) may be in it.
 #include <QtGlobal>
 
 #include <cstdint>
@@ -35,7 +36,15 @@ const char* const kFixed[][2] = {
     {"src/sub/other.htm", "<html><head><title>Other</title></head><body><a href=\"../page.htm\">p</a></body></html>"},
     {"secret.txt", "outside the tree"},
     {"victim.css", "outside the tree"},
+    {"outside.xml", "<content title=\"outside the tree\" url=\"page.htm\"/>"},
 };
+// Links of the tree that lead out of it, and one that stays in.
+const char* const kLinks[][2] = {
+    {"src/img/b.gif", "../../secret.txt"},
+    {"src/linked.xml", "../outside.xml"},
+    {"src/alias.css", "style.css"},
+};
+const char* const kOutsideText = "outside the tree";
 
 // Every file of the scratch directory outside the output, with its bytes.
 std::map<std::string, std::string> filesOutsideOutput(const std::string& root)
@@ -88,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* const names[] = {"src/contents.xml", "src/page.htm", "src/tpl.htm"};
     for (int i = 0; i < 3; ++i)
         fuzzwork::writeFile(fuzzwork::path(names[i]), reinterpret_cast<const uint8_t*>(parts[i].data()), parts[i].size());
+    for (const auto& [name, target] : kLinks) {
+        std::error_code ec;
+        fs::create_symlink(target, fuzzwork::path(name), ec);
+    }
     const auto before = filesOutsideOutput(root);
 
     const std::string contents = root + "/src/contents.xml", out = root + "/out", src = root + "/src",
@@ -99,5 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (filesOutsideOutput(root) != before)
         std::abort();  // written outside the output tree
+    // The input's own text may say the same words: then nothing tells where they came from.
+    if (input.find(kOutsideText) != std::string::npos)
+        return 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(out, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file())
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(kOutsideText) != std::string::npos)
+            std::abort();  // read from outside the help tree
+    }
     return 0;
 }

@@ -195,6 +195,7 @@ void OutputFile::resolveTarget()
     // What the last lstat found, when it is the target itself (not a link): no second look is needed.
     struct stat found = {};
     bool known = false, exists = false;
+    bool throughLink = false;
     for (int hops = 0;; ++hops) {
         struct stat st;
         if (::lstat(p.c_str(), &st) != 0) {
@@ -220,6 +221,7 @@ void OutputFile::resolveTarget()
         if (n <= 0)
             cantOpen(n < 0 ? errno : ENOENT);
         link.resize((std::size_t)n);
+        throughLink = true;
         const std::size_t slash = p.rfind('/');
         p = link[0] == '/' || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
     }
@@ -245,10 +247,22 @@ void OutputFile::resolveTarget()
         if (run && !options_.mayReplaceInput)
             if (const std::string* input = run->findInput(st.st_dev, st.st_ino))
                 refused("input", *input);
-        // A file we may not write is refused, as opening it for writing would be.
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
-            cantOpen(errno);
         existingMode_ = st.st_mode & 07777;
+        const bool ownerReadOnly = !(st.st_mode & S_IWUSR);
+        if (options_.replaceReadOnly && throughLink && ownerReadOnly)
+            cantOpen(EACCES);
+        bool readOnly = ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0;
+        const int why = errno;
+        if (options_.replaceReadOnly && !throughLink && ownerReadOnly &&
+            (!readOnly || (why == EACCES && st.st_uid == ::geteuid()))) {
+            // Replaced as if deleted and made afresh: its folder decides, and the rename fails
+            // there if it may not.
+            *existingMode_ |= S_IWUSR;
+            readOnly = false;
+        }
+        // A file we may not write is refused, as opening it for writing would be.
+        if (readOnly)
+            cantOpen(why);
         targetExisted_ = true;
         existingOwner_ = st.st_uid;
         existingGroup_ = st.st_gid;

@@ -62,6 +62,10 @@ public:
         mode_t newFileMode = 0666;     // a new file's mode, before the umask
         bool keepExistingMode = true;  // a replaced file keeps its mode; else it too gets newFileMode
         bool mayReplaceInput = false;  // for an archive rewritten from its own members
+        // A read-only output file is replaced too, made writable for its owner (what deleting it and
+        // writing it afresh would give). Only the file named itself: a read-only file that a link
+        // names stays refused, also for root, since its mode is all that keeps it from being written.
+        bool replaceReadOnly = false;
     };
 
     // Checks the target and opens the temporary file; throws OutputFileError.

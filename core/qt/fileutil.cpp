@@ -5,11 +5,11 @@
 #include "core/base/installation.h"
 #include "core/base/outputfile.h"
 #include "core/base/tempdir.h"
+#include "core/base/utf8.h"
 #include "core/qt/corelimits.h"
 
 #include <QFileInfo>
 #include <QObject>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -20,6 +20,7 @@
 #include <zlib.h>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -74,9 +75,19 @@ bool makePath(QDir dir)
     const QString path = dir.absolutePath();
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString parent = slash <= 0 ? (slash == 0 ? QStringLiteral("/") : path) : path.left(slash);
-    if (parent != path && !QDir(parent).exists())
-        makePath(QDir(parent));
-    return QDir().mkdir(path);
+    // A parent that cannot be made ends the climb with its own reason in errno, not the child's ENOENT.
+    if (parent != path && !QDir(parent).exists() && !makePath(QDir(parent)))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0777) == 0)
+        return true;
+    const int error = errno;
+    struct stat st;
+    if (error == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    // Something else stands where the folder would be.
+    errno = error == EEXIST ? ENOTDIR : error;
+    return false;
 }
 
 bool QTx::QCheckedFile::open(OpenMode mode)
@@ -95,7 +106,7 @@ std::string bytesOf(const QString& path) { return QFile::encodeName(path).toStdS
 }  // namespace
 
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination,
-                            std::string* reason)
+                            std::string* reason, bool replaceReadOnly)
 {
     // The bytes go through the kernel where they can; a caller's buffer must still be usable, as
     // it always had to be.
@@ -121,6 +132,7 @@ bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, co
         OutputFile::Options options;
         options.newFileMode = st.st_mode & 07777;
         options.keepExistingMode = false;
+        options.replaceReadOnly = replaceReadOnly;
         OutputFile out(destination, options);
         out.writeFrom(in.descriptor(), 0, in.size());
         out.setTimes(st.st_atim, st.st_mtim);
@@ -131,7 +143,7 @@ bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, co
     return true;
 }
 
-bool copyFile(const QString& source, const QString& destination, QString* reason)
+bool copyFile(const QString& source, const QString& destination, QString* reason, bool replaceReadOnly)
 {
     QString target = destination;
     struct stat st;
@@ -140,7 +152,7 @@ bool copyFile(const QString& source, const QString& destination, QString* reason
     char buffer[1];
     std::string why;
     const bool ok = copyFileWithAttributes(bytesOf(source).c_str(), buffer, sizeof buffer, bytesOf(target).c_str(),
-                                           reason ? &why : nullptr);
+                                           reason ? &why : nullptr, replaceReadOnly);
     if (!ok && reason)
         *reason = QString::fromLocal8Bit(why.c_str());
     return ok;
@@ -223,6 +235,23 @@ bool pathStaysInside(const QString& directory, const QString& relative)
         }
     }
     return true;
+}
+
+bool resolvesInside(const QString& directory, const QString& path)
+{
+    const auto below = [](const QString& root, const QString& p) {
+        return p == root || p.startsWith(root == QLatin1String("/") ? root : root + u'/');
+    };
+    const QString written = QDir::cleanPath(QFileInfo(directory).absoluteFilePath());
+    QString root = QFileInfo(directory).canonicalFilePath();
+    if (root.isEmpty())
+        root = written;
+    char resolved[PATH_MAX];
+    if (::realpath(QFile::encodeName(path).constData(), resolved))
+        return below(root, QFile::decodeName(resolved));
+    // Nothing there to resolve: the path as written must not climb out either.
+    const QString lexical = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return below(written, lexical) || below(root, lexical);
 }
 
 qint64 fileSystemTime(qint64 modificationTime)
@@ -487,13 +516,28 @@ bool unloadLibrary(void* library) { return library && ::dlclose(library) == 0; }
 
 // ---- small services
 
-QString decodeFileText(const QByteArray& bytes)
+QString decodeFileText(const char* bytes, std::size_t size, TextEncoding* encoding)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
+    if (!isValidUtf8(bytes, size)) {
+        if (encoding)
+            *encoding = TextEncoding::Latin1;
+        return QString::fromLatin1(bytes, qsizetype(size));
+    }
+    const std::size_t mark = utf8ByteOrderMarkLength(bytes, size);
+    if (encoding)
+        *encoding = mark ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
+    QString text(qsizetype(size - mark), Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(decodeValidUtf8(reinterpret_cast<const unsigned char*>(bytes) + mark, size - mark, out) - out);
     return text;
+}
+
+QString decodeFileText(const QByteArray& bytes) { return decodeFileText(bytes.constData(), std::size_t(bytes.size())); }
+
+QString solutionSessionFile(const QString& solutionFile)
+{
+    const QFileInfo info(solutionFile);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvs");
 }
 
 bool readScriptFile(const QString& path, QString& text, QString* reason)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,21 @@ public:
 // renamed over it, so a failure leaves no partial file; copying a file onto itself is refused. As
 // with opening the destination for writing, a symbolic link is written through and an existing
 // file we may not write is refused (here and in writeFileData).
-// `reason` (when given) gets the system's text for a copy that failed.
-bool copyFile(const QString& source, const QString& destination, QString* reason = nullptr);
+// `reason` (when given) gets the system's text for a copy that failed. `replaceReadOnly`: a read-only
+// destination file is replaced too, but never a read-only file a link names (OutputFile::Options).
+bool copyFile(const QString& source, const QString& destination, QString* reason = nullptr,
+              bool replaceReadOnly = false);
 bool copyFileWithAttributes(const char* source, char* buffer, int bufferSize, const char* destination,
-                            std::string* reason = nullptr);
+                            std::string* reason = nullptr, bool replaceReadOnly = false);
 bool removeFile(const QString& path);
 // Whether `directory`/`relative` stays inside the directory when every symbolic link on the way that
 // exists is followed; a link that names nothing (a write would follow it anywhere) does not. The
 // relative path holds no "." or ".." components.
 bool pathStaysInside(const QString& directory, const QString& relative);
+// Whether the file `path` names, as the system resolves it (every link, "." and ".."), lies inside
+// `directory` (resolved the same way). A path that names nothing is taken as written, its "." and
+// ".." removed.
+bool resolvesInside(const QString& directory, const QString& path);
 // True when both are regular files of the same size and bytes.
 bool sameFileContents(const QString& first, const QString& second);
 bool setFileWritable(const QString& path, bool writable);
@@ -102,7 +109,16 @@ void* loadLibrary(const QString& fileName);  // absolute paths only
 void* resolveSymbol(void* library, const QString& symbol);
 bool unloadLibrary(void* library);
 
-// A file's text: UTF-8, or Latin-1 when it is not valid UTF-8.
+// The session file of a solution file: its directory, its complete base name and ".kvs". The IDE
+// keeps the solution's session there; a build must never write it.
+QString solutionSessionFile(const QString& solutionFile);
+// How a text file's bytes are read, one rule for every reader: bytes that are all valid UTF-8 are
+// UTF-8, and a byte-order mark they begin with is no character of the text (columns count from the
+// first character after it) but is remembered, so that the file can be written back with it; any
+// other file is Latin-1, each byte one character.
+enum class TextEncoding { Utf8, Latin1, Utf8WithMark };
+// A file's text as that rule reads it; `encoding` (when given) gets how it was read.
+QString decodeFileText(const char* bytes, std::size_t size, TextEncoding* encoding = nullptr);
 QString decodeFileText(const QByteArray& bytes);
 // A script file's text (kMaxScriptFile at most) through the one reader of regular files: true with
 // the text; false with the reader's reason (when asked for) for a file that is missing, not a

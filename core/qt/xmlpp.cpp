@@ -326,6 +326,11 @@ bool XmlPP::includeFile(QDomNode node, const QString& path, const MacroTable& ma
         warn(refusalWarning(*refusal));
         return false;
     }
+    if (auto outside = outsideRefusal(includeFolder, path)) {
+        warn(refusalWarning(*outside));
+        outcome = Outcome::Remove;
+        return false;
+    }
     QString source;
     if (!readXmlFile(path, source)) {
         warn(cannotOpenWarning(path));
@@ -543,6 +548,10 @@ void XmlPP::streamInclude(Pass& p, int at, const QString& path, QDomNode parent,
         warn(refusalWarning(*refusal));
         keep();
         return;
+    }
+    if (auto outside = outsideRefusal(includeFolder, path)) {
+        warn(refusalWarning(*outside));
+        return;  // nothing of it, and no include left for a later reader to follow
     }
     QString text;
     if (!readXmlFile(path, text)) {

@@ -36,6 +36,10 @@ public:
     static void expandAttributeMacros(QDomNode node, const MacroTable& macros);
 
     const QMap<QString, QString>& definitionTable() const { return definitions; }
+    // Includes are read only from inside `folder`, each as the system resolves it (links, "..");
+    // one that lies outside is left out with a warning, its element removed. Off (empty) by default:
+    // the suite's own configuration files include what they name.
+    void confineIncludes(const QString& folder) { includeFolder = folder; }
 
 private:
     struct Walk;
@@ -58,4 +62,5 @@ private:
     QDomDocument doc;
     std::shared_ptr<QList<QDomDocument>> includedDocuments;
     QMap<QString, QString> definitions;
+    QString includeFolder;
 };

@@ -2,6 +2,7 @@
 
 #include "core/qt/corelimits.h"
 #include "core/qt/escapedlist.h"
+#include "core/qt/fileutil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +108,14 @@ std::optional<QString> includeRefusal(const QStringList& includeStack, const QSt
     if (includeStack.size() >= kMaxIncludeDepth || depth + kMaxXmlDepth > kMaxXmlWalkDepth)
         return QStringLiteral("includes nested too deeply at ") + path;
     return std::nullopt;
+}
+
+std::optional<QString> outsideRefusal(const QString& folder, const QString& path)
+{
+    if (folder.isEmpty() || resolvesInside(folder, path))
+        return std::nullopt;
+    return QStringLiteral("include file ") + path + QStringLiteral(" lies outside ") + folder +
+           QStringLiteral(" and is left out");
 }
 
 IncludedMacros includedMacros(bool expand, bool hasExpandMacros, std::optional<QString> macrosAttribute,

@@ -82,6 +82,9 @@ QString includeKey(const QString& path);
 // Why an include is not followed (a cycle, or nesting too deep), or nothing.
 std::optional<QString> includeRefusal(const QStringList& includeStack, const QString& key, const QString& path,
                                       int depth);
+// Why an include is left out of a preprocessor confined to `folder` (it resolves outside), or nothing
+// (also when `folder` is empty: no confinement).
+std::optional<QString> outsideRefusal(const QString& folder, const QString& path);
 // The macro table and the expand flag of the included content.
 struct IncludedMacros {
     MacroTable table;

@@ -136,12 +136,13 @@ int runGlossa(int argc, const char* const* argv, CodeEditParser& parser, std::os
                 messages << "Can't open " << input << std::endl;
                 return kGlossaFailure;
             }
-            const QString outputName = QFile::decodeName(output.c_str());
-            if (QFile::exists(outputName))
-                setFileWritable(outputName, true);
             try {
                 // Opened before the page is made, so that an output we cannot write is said at once.
-                OutputFile out(output);
+                // A read-only output is replaced, as deleting it and writing it afresh would; the
+                // input itself, or a read-only file a link names, is refused, its mode untouched.
+                OutputFile::Options options;
+                options.replaceReadOnly = true;
+                OutputFile out(output, options);
                 const QByteArray page = colouredPage(parser, decodeFileText(QByteArray::fromStdString(bytes)));
                 out.write(page.constData(), static_cast<std::size_t>(page.size()));
                 out.commit();

@@ -7,6 +7,7 @@
 #include "doctools/htmltext/htmltext.h"
 #include "doctools/manuo/helppages.h"
 #include "doctools/manuo/htmltemplate.h"
+#include "doctools/manuo/htmlwriter.h"
 #include "doctools/manuo/manuo_limits.h"
 #include "doctools/manuo/manuoio.h"
 #include "doctools/manuo/preparerstate.h"
@@ -94,6 +95,8 @@ private:
         if (root.isEmpty())
             return QString();
         const QString file = pathBelow(state.inputDirectory, root);
+        if (!state.readsInTree(file))
+            return QString();
         const QFileInfo info(file);
         if (info.isFile() && info.size() > kMaxManuoPageBytes) {
             manuo::warningMessage(
@@ -101,6 +104,7 @@ private:
             return QString();
         }
         HtmlTemplate page;
+        page.confineIncludes(state.inputDirectory);
         page.loadPage(file);
         return page.title();
     }
@@ -125,22 +129,32 @@ void writeContentsPage(HelpPreparerState& state, const QDomNode& contents, const
     debugMessage(QStringLiteral("Creating contents HTML file %1").arg(options.file));
     const QString text = contentsPageLines(state, contents, options.target).join(u'\n');
     state.claimOutput(options.file);
-    if (options.pageTemplate.isEmpty()) {
-        if (!manuo::writeOutput(options.file, toHtml(text)))
-            manuo::fatalMessage(QStringLiteral("Cannot open ") + options.file + QStringLiteral(" for writing"));
-        return;
-    }
-    debugMessage(QStringLiteral("Apply template to contents HTML file %1").arg(options.file));
     HtmlTemplate page;
-    page.loadTemplate(options.pageTemplate);
-    // Read as XHTML, so that "&middot;" stays an entity reference; the template's document type is
-    // the one written.
-    page.setPageText(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-                                    "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n") +
-                         text,
-                     options.file);
-    page.apply();
-    page.save(options.file);
+    QByteArray bytes;
+    if (options.pageTemplate.isEmpty()) {
+        bytes = toHtml(text);
+    } else {
+        debugMessage(QStringLiteral("Apply template to contents HTML file %1").arg(options.file));
+        page.confineIncludes(state.inputDirectory);
+        page.loadTemplate(options.pageTemplate);
+        // Read as XHTML, so that "&middot;" stays an entity reference; the template's document type
+        // is the one written.
+        page.setPageText(QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n") +
+                             text,
+                         options.file);
+        page.apply();
+        bytes = htmlDocumentText(page.document());
+    }
+    // With or without a template, one failure text; the writer's own when it refused the file or a
+    // write failed after it was opened.
+    QString refusal;
+    if (!manuo::writeOutput(options.file, bytes, &refusal))
+        manuo::fatalMessage(refusal.isEmpty() ? QStringLiteral("Cannot open ") + options.file +
+                                                    QStringLiteral(" for writing")
+                                              : refusal);
+    if (options.pageTemplate.isEmpty())
+        return;
     // What the page uses is copied with the rest; it counts as a page at the root of the tree.
     state.rootPrefix.clear();
     state.pageDirectory.clear();

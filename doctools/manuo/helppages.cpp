@@ -35,6 +35,18 @@ void leftOut(const QString& path, const QString& where = QString())
                                    : QStringLiteral("%1 in %2 lies outside the help tree and is left out").arg(path, where));
 }
 
+}  // namespace
+
+bool HelpPreparerState::readsInTree(const QString& path, const QString& where) const
+{
+    if (resolvesInside(inputDirectory, path))
+        return true;
+    leftOut(path, where);
+    return false;
+}
+
+namespace {
+
 bool climbs(const QString& rootPath) { return rootPath == QLatin1String("/..") || rootPath.startsWith(QLatin1String("/../")); }
 
 // A reference split into its path and what follows it ("?query", "#anchor"), when it names a local
@@ -87,6 +99,8 @@ void processHtmlFile(HelpPreparerState& state, const QString& input, const QStri
 {
     if (!state.claimOutput(output))
         return;  // the first page written to this output stands
+    if (!state.readsInTree(input))
+        return;
     const QFileInfo source(input);
     if (source.isFile() && source.size() > kMaxManuoPageBytes) {
         warningMessage(QStringLiteral("%1 is larger than %2 bytes and is left out").arg(input).arg(kMaxManuoPageBytes));
@@ -307,7 +321,7 @@ void copyIfNewer(HelpPreparerState& state, const QString& rootPath)
 {
     const QString source = pathBelow(state.inputDirectory, rootPath);
     const QString destination = pathBelow(state.outputDirectory, rootPath);
-    if (!state.claimOutput(destination))
+    if (!state.claimOutput(destination) || !state.readsInTree(source))
         return;
     if (!state.buildAll && !olderThan(destination, source)) {
         debugMessage(QStringLiteral("No need to copy %1 (up-to-date)").arg(source));
@@ -329,7 +343,7 @@ void copyImages(HelpPreparerState& state)
     for (const QString& path : state.images.list()) {
         const QString source = pathBelow(state.inputDirectory, path);
         const QString destination = pathBelow(state.outputDirectory, path);
-        if (!state.claimOutput(destination))
+        if (!state.claimOutput(destination) || !state.readsInTree(source))
             continue;
         if (!state.buildAll && !olderThan(destination, source)) {
             debugMessage(QStringLiteral("No need to copy ") + source + QStringLiteral(" (up-to-date)"));
@@ -337,9 +351,7 @@ void copyImages(HelpPreparerState& state)
         }
         debugMessage(QStringLiteral("Copying image %1 verbatim...").arg(source));
         makePath(QFileInfo(destination).dir());
-        if (QFileInfo::exists(destination))
-            setFileWritable(destination, true);
-        if (!copyFile(source, destination))
+        if (!copyFile(source, destination, nullptr, true))
             debugMessage(QStringLiteral("Can't copy ") + source);
     }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <iostream>
@@ -164,6 +165,14 @@ int prepare(int argc, const char* const* argv)
     state.inputDirectory = positionalOr(options.positional, 2, ".");
     if (options.templateFile.isEmpty())
         options.templateFile = positionalOr(options.positional, 3, "");
+    // Every page would be written over itself: refused before anything is made.
+    const QString outputFolder = QFileInfo(state.outputDirectory).canonicalFilePath();
+    if (!outputFolder.isEmpty() && outputFolder == QFileInfo(state.inputDirectory).canonicalFilePath())
+        manuo::fatalMessage(QStringLiteral("The output directory %1 is the input directory %2")
+                                .arg(state.outputDirectory, state.inputDirectory));
+    // What the contents, the pages and the template include is read from the help tree only.
+    options.contentsPreprocessor->confineIncludes(state.inputDirectory);
+    state.pageTemplate.confineIncludes(state.inputDirectory);
     QDir().mkdir(state.outputDirectory + QStringLiteral("/images"));
     loadContents(options, contentsFile);
     const QDomDocument contents = options.contentsPreprocessor->document();

@@ -87,7 +87,7 @@ HtmlTemplate::HtmlTemplate()
     macroTable.insert(QStringLiteral("Year"), QString::number(today.year()));
 }
 
-HtmlTemplate::XmlFile HtmlTemplate::loadXmlFile(const QString& path)
+HtmlTemplate::XmlFile HtmlTemplate::loadXmlFile(const QString& path, const QString& includeFolder)
 {
     // The one reader checks the file (a regular file within the bound) and records it as an input
     // of the run, so that no output may replace it; the preprocessor then reads it as text.
@@ -97,6 +97,7 @@ HtmlTemplate::XmlFile HtmlTemplate::loadXmlFile(const QString& path)
             fail(QStringLiteral("cannot open xml file ") + path);
     }
     XmlFile file;
+    file.preprocessor.confineIncludes(includeFolder);
     QString error;
     int line = 0, column = 0;
     if (!file.preprocessor.loadFile(path, QString(), false, &error, &line, &column)) {
@@ -120,14 +121,14 @@ HtmlTemplate::XmlFile HtmlTemplate::parseXmlText(const QString& text, const QStr
 
 void HtmlTemplate::loadTemplate(const QString& path)
 {
-    templateFile = loadXmlFile(path);
+    templateFile = loadXmlFile(path, includeFolder);
     haveTemplate = true;
     templateTime = QFileInfo(path).lastModified();
 }
 
 void HtmlTemplate::loadPage(const QString& path)
 {
-    pageFile = loadXmlFile(path);
+    pageFile = loadXmlFile(path, includeFolder);
     page = pageFile.document;
 }
 

@@ -20,6 +20,9 @@ class HtmlTemplate {
 public:
     HtmlTemplate();
 
+    // The includes of the template and of every page are read only from inside `folder` (see
+    // XmlPP::confineIncludes); none is by default.
+    void confineIncludes(const QString& folder) { includeFolder = folder; }
     void loadTemplate(const QString& path);
     bool hasTemplate() const { return haveTemplate; }
     const QDateTime& templateModified() const { return templateTime; }
@@ -42,7 +45,7 @@ public:
         QDomDocument document;
         XmlPP preprocessor;
     };
-    static XmlFile loadXmlFile(const QString& path);
+    static XmlFile loadXmlFile(const QString& path, const QString& includeFolder = QString());
     static XmlFile parseXmlText(const QString& text, const QString& name);
     static void writeHtmlFile(const QString& path, const QDomDocument& document);
     // The first element of that name below `start` (itself, its descendants, then its following
@@ -56,6 +59,7 @@ private:
     void importElement(QDomElement import, const QDomDocument& source);
 
     QMap<QString, QString> macroTable;
+    QString includeFolder;
     XmlFile templateFile;
     XmlFile pageFile;
     QDomDocument page;  // the page, and after apply() the template filled from it

@@ -26,10 +26,12 @@ void exitRun(int status) { throw ToolExit{status}; }
 bool writeOutput(const QString& path, const QByteArray& bytes, QString* refusal)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (QFileInfo::exists(path))
-        setFileWritable(path, true);
     try {
-        OutputFile out(name.toStdString());
+        // A read-only output is replaced (as deleting it and writing it afresh would); a read-only
+        // file a link names, or an input of the run, is refused and keeps its mode.
+        OutputFile::Options options;
+        options.replaceReadOnly = true;
+        OutputFile out(name.toStdString(), options);
         out.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         out.commit();
     } catch (const OutputFileError& e) {

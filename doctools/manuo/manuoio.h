@@ -14,8 +14,8 @@ void warningMessage(const QString& text);
 // Ends the run with a status after its message was reported.
 [[noreturn]] void exitRun(int status);
 
-// Writes the bytes as the whole file through the one output writer, after an existing read-only
-// file is made writable. False on failure; `refusal` then gets the writer's text when it refused
+// Writes the bytes as the whole file through the one output writer; an existing read-only file is
+// replaced, but not one a link names. False on failure; `refusal` then gets the writer's text when it refused
 // the output (it is an input of the run) or a write failed, and stays empty when the file could not
 // be created at all.
 bool writeOutput(const QString& path, const QByteArray& bytes, QString* refusal = nullptr);

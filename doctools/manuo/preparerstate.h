@@ -4,7 +4,9 @@
 //
 // Paths in the lists: contents entries, images, files to copy and link targets are root-relative
 // ("/guide/page.htm": below the input tree, and the same place below the output tree); pages named
-// on the command line (-ph, -cph, -cp) are kept as given, relative to the input directory.
+// on the command line (-ph, -cph, -cp) are kept as given, relative to the input directory. Every
+// file read from the tree (pages, their includes, images, style sheets, scripts, copied files) must
+// lie in it once its links are followed.
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,4 +39,8 @@ struct HelpPreparerState {
     QSet<QString> outputsDone;
     // Claims an output for this run: false when it was made already.
     bool claimOutput(const QString& path);
+    // Whether a file the run would read lies in the help tree (the input directory), both as the
+    // system resolves them: a link out of the tree, or a ".." that climbs out, is reported (with
+    // `where` it was named, when given) and the file left out.
+    bool readsInTree(const QString& path, const QString& where = QString()) const;
 };

@@ -1,5 +1,6 @@
 #include "core/qt/fileutil.h"
 
+#include "testsupport/testdir.h"
 #include "testsupport/unprivileged.h"
 #include "testsupport/qtprint.h"
 #include "testsupport/xmlfixture.h"
@@ -81,6 +82,22 @@ TEST(CheckedFile, ReportsADirectoryThatCannotBeMade)
     EXPECT_TRUE(makePath(QDir(t.dir.path())));
     EXPECT_TRUE(makePath(QDir(t.path("p/q/r"))));
     EXPECT_FALSE(makePath(QDir(t.path("file/x"))));
+    EXPECT_EQ(errno, ENOTDIR);
+}
+
+// A folder that may not be written says so: the reason is the first folder's that could not be made.
+TEST(CheckedFile, APathThatCannotBeMadeGivesTheFirstFailuresReason)
+{
+    testsupport::TestDir t;
+    const QString locked = QString::fromStdString(t("locked"));
+    ASSERT_TRUE(QDir().mkdir(locked));
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
+    const int status = testsupport::runUnprivileged([&] {
+        errno = 0;
+        return !makePath(QDir(locked + "/a/b/c")) && errno == EACCES && !QFileInfo::exists(locked + "/a");
+    });
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(FileCopy, KeepsTimesAndModeAndCopiesIntoDirectories)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 
@@ -14,6 +15,7 @@
 #include "ide/editors/text/colourisers.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/testdir.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 
@@ -126,6 +128,51 @@ TEST_F(GlossaRun, ErrorsSayWhatAndEndWithTen)
     ::chmod(dir("a.htm").c_str(), 0444);
     EXPECT_EQ(run({dir("a.c").c_str(), dir("a.htm").c_str()}), 0) << messages.str();
     EXPECT_EQ(testsupport::slurpFile(dir("a.htm")).rfind("<html><pre>", 0), 0u);
+}
+
+// What an ordinary user's read-only files get: the page's own file is replaced (as deleting it and
+// writing it afresh would), a read-only file a link names is not, nor the source itself, and no mode
+// is changed on the way.
+TEST_F(GlossaRun, ReadOnlyFilesAndLinks)
+{
+    samplehelp::writeFile(dir("a.c"), "int a;\n");
+    samplehelp::writeFile(dir("old.htm"), "old");
+    samplehelp::writeFile(dir("notes.txt"), "the user's notes");
+    ASSERT_EQ(::symlink("notes.txt", dir("link.htm").c_str()), 0);
+    for (const char* f : {"a.c", "old.htm", "notes.txt"}) {
+        ::chmod(dir(f).c_str(), 0444);
+        ::chown(dir(f).c_str(), testsupport::kNobody, testsupport::kNobody);
+    }
+    const auto mode = [this](const char* f) {
+        struct stat st;
+        return ::stat(dir(f).c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    struct Case {
+        const char* output;
+        int status;
+        const char* untouched;  // the file that must keep its bytes and mode 0444
+    };
+    const Case cases[] = {
+        {"link.htm", kGlossaFailure, "notes.txt"},
+        {"a.c", kGlossaFailure, "a.c"},
+        {"old.htm", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string before = c.untouched ? testsupport::slurpFile(dir(c.untouched)) : "";
+        const int child = testsupport::runUnprivileged(
+            [&] { return run({dir("a.c").c_str(), dir(c.output).c_str()}) == c.status; });
+        EXPECT_EQ(child, 0) << c.output;
+        if (c.untouched) {
+            EXPECT_EQ(testsupport::slurpFile(dir(c.untouched)), before) << c.output;
+            EXPECT_EQ(mode(c.untouched), 0444) << c.output;
+        } else {
+            EXPECT_EQ(testsupport::slurpFile(dir(c.output)).rfind("<html><pre>", 0), 0u);
+            EXPECT_EQ(mode(c.output), 0644) << "made writable for its owner";
+        }
+    }
+    // Root is kept from the link's read-only file too: its mode is all that guards it.
+    EXPECT_EQ(run({dir("a.c").c_str(), dir("link.htm").c_str()}), kGlossaFailure);
+    EXPECT_EQ(testsupport::slurpFile(dir("notes.txt")), "the user's notes");
 }
 
 TEST_F(GlossaRun, TheProgram)

@@ -217,10 +217,10 @@ TEST_F(ManuoRun, CommandLine)
     r = run({});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir("debug/msp430/html/guide/install.htm")));
-    // The output tree is the source tree: its contents file is not replaced.
+    // The output tree is the source tree: refused before anything is written.
     r = run({"contents.xml", "."});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, "Cannot write xml file: ./contents.xml")) << r.err;
+    EXPECT_TRUE(contains(r.err, "The output directory . is the input directory .")) << r.err;
     EXPECT_EQ(slurpFile(src + "/contents.xml"), samplehelp::sources()[0].second);
     r = run({"-bogus", "contents.xml", "../out"});
     EXPECT_EQ(r.status, 1);
@@ -291,6 +291,83 @@ TEST_F(ManuoRun, NothingIsWrittenOutsideTheOutputTree)
         EXPECT_TRUE(contains(r.err, std::string(ref) + " ")) << ref << "\n" << r.err;
     // A reference left out stays as it was written.
     EXPECT_TRUE(contains(output("h.htm"), "href=\"../victim.css\""));
+}
+
+// The output directory named as the input, by another spelling or through a link: refused with a
+// message, and the input tree is left exactly as it was (no "images" folder made in it).
+TEST_F(ManuoRun, AnOutputThatIsTheInputLeavesNothingBehind)
+{
+    const std::string tree = dir("same");
+    samplehelp::writeFile(tree + "/contents.xml", "<help><content title=\"A\" url=\"a.htm\"/></help>");
+    samplehelp::writeFile(tree + "/a.htm", "<html><body><img src=\"pic.png\"/>a</body></html>");
+    samplehelp::writeFile(tree + "/pic.png", "PNG");
+    fs::create_directory_symlink(tree, dir("alias"));
+    const auto before = filesBelow(tree);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"contents.xml", ".", "."},
+                                                 {"contents.xml", "../same/", "."},
+                                                 {"contents.xml", dir("alias"), tree}}) {
+        const RunResult r = run(args, tree);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(contains(r.err, "is the input directory")) << r.err;
+        EXPECT_EQ(filesBelow(tree), before) << r.err;
+        EXPECT_FALSE(fs::exists(tree + "/images")) << args[1];
+    }
+}
+
+// A help tree someone sent: its contents file, pages and references may point anywhere, through
+// "..", includes or links. Only what lies in the tree is read; the rest is named and left out.
+TEST_F(ManuoRun, ReadsOnlyItsTree)
+{
+    samplehelp::writeFile(dir("outside.xml"), "<content title=\"stolen\" url=\"stolen.htm\"/>");
+    samplehelp::writeFile(dir("outside.htm"), "<p>stolen page</p>");
+    samplehelp::writeFile(dir("shadow"), "root:secret");
+    samplehelp::writeFile(dir("style.css"), "stolen style");
+    samplehelp::writeFile(src + "/inside.xml", "<content title=\"Inside\" url=\"inside.htm\"/>");
+    samplehelp::writeFile(src + "/inside.htm", "<html><body>inside</body></html>");
+    fs::create_symlink("../outside.xml", src + "/linked.xml");
+    fs::create_symlink("../shadow", src + "/pic.png");
+    fs::create_symlink("../style.css", src + "/look.css");
+    fs::create_symlink("../outside.htm", src + "/away.htm");
+    fs::create_symlink("images/logo.png", src + "/logo-alias.png");
+    samplehelp::writeFile(src + "/t.xml",
+                          "<help><include filename=\"../outside.xml\"/><include filename=\"../../nowhere.xml\"/>"
+                          "<include filename=\"linked.xml\"/>"
+                          "<include filename=\"inside.xml\"/><content title=\"P\" url=\"p.htm\"/>"
+                          "<content title=\"Away\" url=\"away.htm\"/><content title=\"I\" url=\"inside.htm\"/></help>");
+    samplehelp::writeFile(src + "/p.htm",
+                          "<html><head><link rel=\"stylesheet\" href=\"look.css\"/></head><body>"
+                          "<include filename=\"../outside.htm\"/><img src=\"pic.png\"/><img src=\"logo-alias.png\"/>"
+                          "</body></html>");
+    const RunResult r = run({"t.xml", "../out", ".", "-hc", "../out/toc.htm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* named : {"../outside.xml", "../../nowhere.xml", "linked.xml", "../outside.htm", "./pic.png", "./look.css",
+                              "./away.htm"})
+        EXPECT_TRUE(contains(r.err, named) && contains(r.err, "lies outside")) << named << "\n" << r.err;
+    for (const auto& [name, time] : filesBelow(out)) {
+        const std::string text = slurpFile(out + "/" + name);
+        for (const char* stolen : {"stolen", "root:secret"})
+            EXPECT_FALSE(contains(text, stolen)) << name << ": " << text;
+    }
+    EXPECT_FALSE(contains(output("contents.xml"), "include")) << "no include left for a later reader";
+    EXPECT_TRUE(contains(output("contents.xml"), "title=\"Inside\"")) << output("contents.xml");
+    EXPECT_FALSE(fs::exists(out + "/pic.png"));
+    EXPECT_FALSE(fs::exists(out + "/look.css"));
+    EXPECT_FALSE(fs::exists(out + "/away.htm"));
+    EXPECT_EQ(output("logo-alias.png"), slurpFile(src + "/images/logo.png")) << "a link inside the tree is followed";
+    EXPECT_TRUE(fs::exists(out + "/inside.htm"));
+}
+
+// With a template, the contents page that cannot be written says so as it does without one.
+TEST_F(ManuoRun, AContentsPageThatCannotBeWrittenSaysSo)
+{
+    for (const char* tpl : {"", "tpl/page.htm"}) {
+        std::vector<std::string> args{"contents.xml", "../out", ".", "-nocp", "-hc", "../out/no/toc.htm"};
+        if (*tpl)
+            args.insert(args.end(), {"-hct", tpl});
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 1) << tpl;
+        EXPECT_TRUE(contains(r.err, "Cannot open ../out/no/toc.htm for writing")) << tpl << r.err;
+    }
 }
 
 TEST_F(ManuoRun, EachOutputIsWrittenOnce)

@@ -29,44 +29,10 @@ bool isAscii(const unsigned char* s, std::size_t n)
     return true;
 }
 
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Decodes well-formed UTF-8 into 16-bit units at `out`, which has room for one unit a byte; returns
-// the end of what it wrote.
-char16_t* decodeUtf8(const unsigned char* s, std::size_t n, char16_t* out)
-{
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        char32_t cp;
-        if (c < 0x80) {
-            cp = c;
-            i += 1;
-        } else if (c < 0xE0) {
-            cp = char32_t(c & 0x1F) << 6 | (s[i + 1] & 0x3F);
-            i += 2;
-        } else if (c < 0xF0) {
-            cp = char32_t(c & 0x0F) << 12 | char32_t(s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
-            i += 3;
-        } else {
-            cp = char32_t(c & 0x07) << 18 | char32_t(s[i + 1] & 0x3F) << 12 | char32_t(s[i + 2] & 0x3F) << 6 |
-                 (s[i + 3] & 0x3F);
-            i += 4;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *out++ = char16_t(0xD800 + (cp >> 10));
-            *out++ = char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            *out++ = char16_t(cp);
-        }
-    }
-    return out;
-}
-
 void decodeUtf8(const unsigned char* s, std::size_t n, std::u16string& out)
 {
     out.resize(n);
-    out.resize(std::size_t(decodeUtf8(s, n, out.data()) - out.data()));
+    out.resize(std::size_t(decodeValidUtf8(s, n, out.data()) - out.data()));
 }
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -120,52 +86,11 @@ void appendLineBytes(std::string& out, const QCodeLine& line, TextEncoding encod
 
 }  // namespace
 
-bool isValidUtf8(const char* bytes, std::size_t size)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t i = 0;
-    while (i < size) {
-        if (i + 8 <= size && ascii8(s + i)) {
-            i += 8;
-            continue;
-        }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t need;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            need = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need = 2;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need = 3;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - i <= need || s[i + 1] < low || s[i + 1] > high)
-            return false;
-        for (std::size_t k = 2; k <= need; ++k)
-            if (!continuation(s[i + k]))
-                return false;
-        i += need + 1;
-    }
-    return true;
-}
-
 TextEncoding appendTextLines(QCodeBuffer& buffer, const char* bytes, std::size_t size)
 {
-    const TextEncoding encoding = isValidUtf8(bytes, size) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    const bool utf8 = isValidUtf8(bytes, size);
+    const std::size_t mark = utf8 ? utf8ByteOrderMarkLength(bytes, size) : 0;
+    const TextEncoding encoding = !utf8 ? TextEncoding::Latin1 : mark ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     std::u16string units;
     auto append = [&](std::size_t from, std::size_t to) {
@@ -177,8 +102,8 @@ TextEncoding appendTextLines(QCodeBuffer& buffer, const char* bytes, std::size_t
             buffer.appendLine(QStringView(units.data(), qsizetype(units.size())));
         }
     };
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < size;) {
+    std::size_t start = mark;
+    for (std::size_t i = mark; i < size;) {
         const unsigned char c = s[i];
         if (c != '\n' && c != '\r') {
             ++i;
@@ -194,15 +119,7 @@ TextEncoding appendTextLines(QCodeBuffer& buffer, const char* bytes, std::size_t
 
 QString decodeTextFile(const char* bytes, std::size_t size, TextEncoding* encoding)
 {
-    const bool utf8 = isValidUtf8(bytes, size);
-    if (encoding)
-        *encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Latin1;
-    if (!utf8)
-        return QString::fromLatin1(bytes, qsizetype(size));
-    QString text(qsizetype(size), Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(text.data());
-    text.truncate(decodeUtf8(reinterpret_cast<const unsigned char*>(bytes), size, out) - out);
-    return text;
+    return decodeFileText(bytes, size, encoding);
 }
 
 qsizetype textLineEnd(QStringView text, qsizetype from, qsizetype* next)
@@ -219,7 +136,7 @@ qsizetype textLineEnd(QStringView text, qsizetype from, qsizetype* next)
 
 TextEncoding writableEncoding(const QCodeBuffer& buffer, TextEncoding read)
 {
-    if (read == TextEncoding::Utf8)
+    if (read != TextEncoding::Latin1)
         return read;
     // A line is kept one byte a character exactly when every character lies below U+0100.
     for (int i = 0; i < buffer.lineCount(); ++i)
@@ -231,6 +148,8 @@ TextEncoding writableEncoding(const QCodeBuffer& buffer, TextEncoding read)
 void writeTextLines(const QCodeBuffer& buffer, TextEncoding encoding, std::string& out,
                     const std::function<void()>& drain)
 {
+    if (encoding == TextEncoding::Utf8WithMark)
+        out.append("\xEF\xBB\xBF");
     for (int i = 0; i < buffer.lineCount(); ++i) {
         if (i > 0)
             out.push_back('\n');

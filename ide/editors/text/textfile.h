@@ -1,8 +1,9 @@
 #pragma once
 // A text file as the code editors read and write it. Lines end at a line feed, a carriage return
-// or both together; they are written back separated by line feeds, none after the last. A file
-// whose bytes are all valid UTF-8 is UTF-8 (a byte-order mark included, kept as a character); any
-// other is Latin-1, so that every byte comes back as it was read.
+// or both together; they are written back separated by line feeds, none after the last. The bytes
+// are read by the suite's one rule (decodeFileText, core/qt/fileutil.h): valid UTF-8 is UTF-8, with
+// a byte-order mark that is no character of the text but is written back; any other file is
+// Latin-1, so that every byte comes back as it was read.
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -11,13 +12,11 @@
 #include <functional>
 #include <string>
 
+#include "core/base/utf8.h"
+#include "core/qt/fileutil.h"
+
 class QCodeBuffer;
 class QCodeLine;
-
-enum class TextEncoding { Utf8, Latin1 };
-
-// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates, nothing above U+10FFFF).
-bool isValidUtf8(const char* bytes, std::size_t size);
 
 // Appends the file's lines to the buffer and answers how the bytes were decoded. The bytes after the
 // last line end form the last line, so an empty file gives one empty line and a file that ends
@@ -36,7 +35,7 @@ qsizetype textLineEnd(QStringView text, qsizetype from, qsizetype* next);
 // The encoding the lines can be written back in: `read`, unless a character lies beyond Latin-1.
 TextEncoding writableEncoding(const QCodeBuffer& buffer, TextEncoding read);
 
-// The lines' bytes in the encoding (which must fit them), appended to `out`. `drain` is called
-// whenever `out` has grown past a block, and may empty it.
+// The lines' bytes in the encoding (which must fit them), appended to `out`, after the byte-order
+// mark for Utf8WithMark. `drain` is called whenever `out` has grown past a block, and may empty it.
 void writeTextLines(const QCodeBuffer& buffer, TextEncoding encoding, std::string& out,
                     const std::function<void()>& drain = {});

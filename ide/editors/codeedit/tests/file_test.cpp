@@ -120,6 +120,20 @@ TEST_F(Files, ALatin1DocumentGivenWiderCharactersIsSavedAsUtf8)
     EXPECT_TRUE(messages[0][0].toString().endsWith("saved as UTF-8"));
 }
 
+// The byte-order mark is no character in the editor (the first column is the first character, as
+// the debugger counts it), yet an edited file is saved with it.
+TEST_F(Files, AByteOrderMarkIsKeptOutOfTheTextAndSavedBack)
+{
+    write("bom.c", "\xef\xbb\xbfint x;\n");
+    TestEdit e;
+    ASSERT_TRUE(e.load(Path(path("bom.c"))));
+    EXPECT_EQ(e.lines(), (QStringList{"int x;", ""}));
+    EXPECT_EQ(e.encoding(), TextEncoding::Utf8WithMark);
+    e.insertText({0, 0}, QStringLiteral("static "), true);
+    ASSERT_TRUE(e.save());
+    EXPECT_EQ(read("bom.c"), QByteArray("\xef\xbb\xbfstatic int x;\n"));
+}
+
 TEST_F(Files, BackupsRotateOnlyOnceTheNewFileIsWhole)
 {
     auto saveWith = [&](int depth, const QString& name, const QString& text) {

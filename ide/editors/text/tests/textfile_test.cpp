@@ -39,7 +39,11 @@ TEST(TextFile, LinesEncodingsAndRoundTrips)
         {"", {""}, TextEncoding::Utf8},
         {"\n", {"", ""}, TextEncoding::Utf8},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", {QStringLiteral("caf\u00e9 \u20ac \U0001F600")}, TextEncoding::Utf8},
-        {"\xef\xbb\xbfx", {QStringLiteral("\uFEFFx")}, TextEncoding::Utf8},
+        // A byte-order mark is no character of the text, and goes back with it.
+        {"\xef\xbb\xbfx\n\xc3\xa9", {"x", QStringLiteral("\u00e9")}, TextEncoding::Utf8WithMark},
+        {"\xef\xbb\xbf", {""}, TextEncoding::Utf8WithMark},
+        {"x\xef\xbb\xbf", {QStringLiteral("x\uFEFF")}, TextEncoding::Utf8},
+        {"\xef\xbb\xbf\xe9", {QStringLiteral("\u00ef\u00bb\u00bf\u00e9")}, TextEncoding::Latin1},
         {"caf\xe9\n", {QStringLiteral("caf\u00e9"), ""}, TextEncoding::Latin1},
         {"ok \xc3\xa9 bad \xc3", {QStringLiteral("ok \u00c3\u00a9 bad \u00c3")}, TextEncoding::Latin1},
         {"a\0b\nc"s, {QStringView(u"a\0b", 3).toString(), "c"}, TextEncoding::Utf8},
@@ -67,6 +71,9 @@ TEST(TextFile, LinesEncodingsAndRoundTrips)
         for (qsizetype at = 0, next = 0; at <= text.size(); at = next)
             walked << text.mid(at, textLineEnd(text, at, &next) - at);
         EXPECT_EQ(walked, c.lines) << c.bytes;
+        // The suite's other readers (the debugger's source lines, glossa, the source cache) read the
+        // same text, so a column is the same column everywhere.
+        EXPECT_EQ(decodeFileText(QByteArray::fromStdString(c.bytes)), text) << c.bytes;
     }
 }
 
