@@ -74,7 +74,7 @@ bool isSafeMemberName(const QString& name)
 
 void Archive::extract(const QStringList&, const QString&) { emit extractingArchive(archivePath); }
 
-qint64 Archive::copyMember(const QString& source, const QString& target, qint64 knownSize)
+qint64 Archive::copyMember(const QString& name, const QString& source, const QString& target, qint64 knownSize)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (folder != lastFolder_) {
@@ -93,10 +93,20 @@ qint64 Archive::copyMember(const QString& source, const QString& target, qint64 
             throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(": ") +
                                    installsystem::errorText(errno));
         size = qint64(st.st_size);
-        const QDateTime modified =
-            QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-        if (!freshFolder_ && !mayOverwrite(modified, size, target))
-            return size;
+        const qint64 modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        if (!freshFolder_) {
+            // A file of the medium's size and time (as the overwrite question compares them) is
+            // the member already there, and ours as much as a copy would be.
+            struct stat there;
+            if (::lstat(bytesOf(target).constData(), &there) == 0 && S_ISREG(there.st_mode) &&
+                qint64(there.st_size) == size &&
+                qint64(there.st_mtim.tv_sec) * 1000 + there.st_mtim.tv_nsec / 1000000 == modifiedMs) {
+                emit memberPlaced(name, target);
+                return size;
+            }
+            if (!mayOverwrite(QDateTime::fromMSecsSinceEpoch(modifiedMs), size, target))
+                return size;
+        }
     }
     // The target is a file's path: a folder there is refused, not copied into.
     char unused[1];
@@ -104,6 +114,7 @@ qint64 Archive::copyMember(const QString& source, const QString& target, qint64 
     if (!copyFileWithAttributes(bytesOf(source).constData(), unused, sizeof unused, bytesOf(target).constData(), &reason))
         throw InstallException(QStringLiteral("Cannot copy file ") + source + QStringLiteral(" to ") + folder +
                                (reason.empty() ? QString() : QStringLiteral(": ") + QString::fromLocal8Bit(reason.c_str())));
+    emit memberPlaced(name, target);
     return size;
 }
 
@@ -141,7 +152,7 @@ void FileSystemArchive::extract(const QStringList& names, const QString& destina
         const QString source = archivePath + QLatin1Char('/') + name;
         emit extractingFile(name);
         const auto known = sizes_.constFind(name);
-        done += copyMember(source, root + QLatin1Char('/') + name, known != sizes_.constEnd() ? *known : -1);
+        done += copyMember(name, source, root + QLatin1Char('/') + name, known != sizes_.constEnd() ? *known : -1);
         emit extractedFile(done);
         // Cancel, once confirmed, takes effect between two files.
         InstallApplication::checkShutdown();
@@ -157,8 +168,9 @@ void SingleFileArchive::extract(const QStringList&, const QString& destination)
     emit extractingArchive(archivePath);
     lastFolder_.clear();
     emit extractingFile(archivePath);
-    emit extractedFile(copyMember(archivePath, QFileInfo(destination).absoluteFilePath() + QLatin1Char('/') +
-                                                   QFileInfo(archivePath).fileName()));
+    const QString name = QFileInfo(archivePath).fileName();
+    emit extractedFile(
+        copyMember(name, archivePath, QFileInfo(destination).absoluteFilePath() + QLatin1Char('/') + name));
 }
 
 Archive* openArchive(const QString& path)

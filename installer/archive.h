@@ -29,11 +29,14 @@ signals:
     void extractingArchive(const QString& path);
     void extractingFile(const QString& name);
     void extractedFile(qint64 bytesDone);
+    // The member is at `target` as the medium has it: copied now, or found there already with the
+    // medium's size and time. Not sent for one the user chose to keep or that could not be copied.
+    void memberPlaced(const QString& name, const QString& target);
 
 protected:
-    // Copies one member to `target` when the overwrite question allows it; the member's size
+    // Copies member `name` to `target` when the overwrite question allows it; the member's size
     // (`knownSize` when the caller has it: a member copied into a new folder needs no look).
-    qint64 copyMember(const QString& source, const QString& target, qint64 knownSize = -1);
+    qint64 copyMember(const QString& name, const QString& source, const QString& target, qint64 knownSize = -1);
     QString lastFolder_;        // the folder made last: members come folder by folder
     bool freshFolder_ = false;  // and it did not exist before
 };

@@ -209,6 +209,9 @@ void InstallApplication::removeInstallerFiles()
         } catch (const InstallException&) {
             continue;
         }
+        // Never through a link out of the installation.
+        if (!reachedInside(path))
+            continue;
         folders.add(path);
         QFile::remove(path);
     }
@@ -506,13 +509,47 @@ bool InstallStandardInstallerApplication::conclude(bool walked, const char* done
     return ok;
 }
 
+// The registration as it was before an installation wrote its own: put back when the installation
+// does not complete (fails, or is cancelled), so that only a completed one is registered.
+class InstallStandardInstallerApplication::RegistrationGuard {
+public:
+    explicit RegistrationGuard(InstallStandardInstallerConfigurationList* list)
+        : list_(list),
+          installer_(list->installerSettings()->recordedValues()),
+          uninstall_(list->uninstallSettings()->recordedValues())
+    {
+    }
+    ~RegistrationGuard()
+    {
+        if (completed)
+            return;
+        try {
+            list_->installerSettings()->restoreValues(installer_);
+            list_->uninstallSettings()->restoreValues(uninstall_);
+        } catch (const InstallException&) {
+            // The settings file cannot be written: the failure already shown stands.
+        }
+    }
+    RegistrationGuard(const RegistrationGuard&) = delete;
+    RegistrationGuard& operator=(const RegistrationGuard&) = delete;
+
+    bool completed = false;
+
+private:
+    InstallStandardInstallerConfigurationList* list_;
+    QHash<QString, QString> installer_;
+    QHash<QString, QString> uninstall_;
+};
+
 bool InstallStandardInstallerApplication::installProduct()
 {
     showProgress(0);
+    RegistrationGuard registration(standardList_);
     writeRegistrationValues();
     configurationList()->clearFailures();
-    return conclude(configurationList()->install(), "$(Product) $(Version) has now been installed.",
-                    "$(Product) $(Version) has not been installed.");
+    registration.completed = conclude(configurationList()->install(), "$(Product) $(Version) has now been installed.",
+                                      "$(Product) $(Version) has not been installed.");
+    return registration.completed;
 }
 
 bool InstallStandardInstallerApplication::removeProduct()
@@ -528,13 +565,15 @@ bool InstallStandardInstallerApplication::modifyProduct()
     showProgress(1);
     configurationList()->clearFailures();
     bool walked = configurationList()->uninstall();
+    RegistrationGuard registration(standardList_);
     if (walked) {
         showProgress(0);
         writeRegistrationValues();
         walked = configurationList()->install();
     }
-    return conclude(walked, "The $(Product) $(Version) installation has now been modified.",
-                    "$(Product) $(Version) has not been modified successfully.");
+    registration.completed = conclude(walked, "The $(Product) $(Version) installation has now been modified.",
+                                      "$(Product) $(Version) has not been modified successfully.");
+    return registration.completed;
 }
 
 bool InstallStandardInstallerApplication::repairProduct()

@@ -148,8 +148,9 @@ private:
     // The end of an operation's walk: the completion page when it went through and no item failed.
     bool conclude(bool walked, const char* done, const char* failed);
     bool repairProduct();
-    // Written before an installation's walk.
+    // Written before an installation's walk; put back as they were when it does not complete.
     void writeRegistrationValues();
+    class RegistrationGuard;
     void showPage(int id);
     // The completion or failure page, titled by the mode, with the text.
     void showEnd(int id, const QString& text);

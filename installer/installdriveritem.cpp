@@ -60,6 +60,10 @@ QString InstallNTDriverConfigurationItem::modulesFile() const
 
 void InstallNTDriverConfigurationItem::start(const QString& service)
 {
+    // The rule of a staged install waits for the system it is staged for: this one's device manager
+    // and kernel are not told.
+    if (installsystem::isStaged())
+        return;
     const QStringList steps[] = {{QStringLiteral("udevadm"), QStringLiteral("control"), QStringLiteral("--reload-rules")},
                                  {QStringLiteral("udevadm"), QStringLiteral("trigger")},
                                  {QStringLiteral("modprobe"), QStringLiteral("ppdev")}};
@@ -115,6 +119,8 @@ void InstallNTDriverConfigurationItem::uninstallItem()
     for (const QString& path : {installedRule(), modulesFile()})
         if (::unlink(bytesOf(path).constData()) != 0 && errno != ENOENT)
             throw InstallException(QStringLiteral("Cannot delete service : ") + installsystem::errorText(errno));
+    if (installsystem::isStaged())
+        return;
     const QString why = installsystem::runTool(
         {QStringLiteral("udevadm"), QStringLiteral("control"), QStringLiteral("--reload-rules")});
     if (!why.isEmpty())

@@ -2,7 +2,8 @@
 // The FET adapters' access rule. The parallel-port FET needs no driver of its own here (ppdev is
 // the system's); what the item installs is a udev rule that gives the user at the seat the
 // parallel ports and the USB adapters (TAG "uaccess") and a modules-load.d entry for ppdev, and
-// starting it reloads the rules, triggers them and loads ppdev.
+// starting it reloads the rules, triggers them and loads ppdev. A staged install writes the two
+// files below its prefix and starts nothing.
 //
 // A different rule already there under the same name is replaced only when the user says so; one
 // that was there before (or kept) is remembered as alreadyInstalled and never removed.

@@ -38,7 +38,7 @@ bool exists(const QString& path)
     return ::lstat(bytesOf(path).constData(), &st) == 0;
 }
 
-QString destinationBoundary() { return expandMacros(QStringLiteral("$(DestDir)")); }
+QString destinationBoundary() { return QDir::cleanPath(expandMacros(QStringLiteral("$(DestDir)"))); }
 
 // Progress counts are ints: very large archives count in KiB.
 int progressUnit(qint64 total) { return total > INT_MAX ? 1024 : 1; }
@@ -90,25 +90,48 @@ void pruneEmptyFolders(const QString& folder, const QString& boundary)
     }
 }
 
-bool staysInside(const QString& folder, const QString& relative) { return InsideCheck(folder)(relative); }
-
-InsideCheck::InsideCheck(const QString& folder) : folder_(bytesOf(folder)) {}
+InsideCheck::InsideCheck(const QString& folder)
+{
+    const QString f = QDir::cleanPath(folder);
+    const QString boundary = destinationBoundary();
+    if (boundary.size() > 1 && (f == boundary || f.startsWith(boundary + QLatin1Char('/')))) {
+        base_ = bytesOf(boundary);
+        if (f != boundary)
+            prefix_ = f.mid(boundary.size() + 1) + QLatin1Char('/');
+    } else {
+        base_ = bytesOf(f);
+    }
+}
 
 bool InsideCheck::operator()(const QString& relative)
 {
-    const QByteArray name = bytesOf(relative);
+    const QByteArray name = bytesOf(prefix_ + relative);
     for (qsizetype slash = name.indexOf('/'); slash >= 0; slash = name.indexOf('/', slash + 1)) {
         const QByteArray part = name.left(slash);
         if (realFolders_.contains(part))
             continue;
         struct stat st;
-        if (::lstat((folder_ + '/' + part).constData(), &st) != 0)
+        if (::lstat((base_ + '/' + part).constData(), &st) != 0)
             return true;  // nothing there: nothing to delete through it either
         if (!S_ISDIR(st.st_mode))
             return false;
         realFolders_.insert(part);
     }
     return true;
+}
+
+bool reachedInside(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    return InsideCheck(parentOf(clean))(clean.mid(clean.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(bytesOf(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec)};
 }
 
 void deleteWithConsent(const QString& path)
@@ -160,6 +183,33 @@ void InstallArchiveConfigurationItem::setFiles(const QStringList& files)
     filesKnown_ = true;
 }
 
+QStringList InstallArchiveConfigurationItem::written() const
+{
+    QStringList entries;
+    for (auto it = written_.begin(); it != written_.end(); ++it)
+        entries << QStringLiteral("%1 %2.%3 %4")
+                       .arg(it->size)
+                       .arg(it->seconds)
+                       .arg(it->nanoseconds, 9, 10, QLatin1Char('0'))
+                       .arg(it.key());
+    return entries;
+}
+
+void InstallArchiveConfigurationItem::setWritten(const QStringList& entries)
+{
+    written_.clear();
+    static const QRegularExpression entry(QStringLiteral("^(\\d{1,18}) (-?\\d{1,18})\\.(\\d{9}) (.+)$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    for (const QString& e : entries) {
+        const QRegularExpressionMatch m = entry.match(e);
+        if (!m.hasMatch() || !isSafeMemberName(m.captured(4)))
+            continue;
+        written_.insert(m.captured(4), FileStamp{m.captured(1).toLongLong(), m.captured(2).toLongLong(),
+                                                 m.captured(3).toLongLong()});
+    }
+    writtenKnown_ = true;
+}
+
 QStringList InstallArchiveConfigurationItem::membersOf(Archive& archive) const
 {
     QStringList members = archive.fileList();
@@ -185,26 +235,46 @@ void InstallArchiveConfigurationItem::installItem()
     emit totalSteps(std::max<qint64>(total / unit, 2));
     connect(archive.get(), &Archive::extractedFile, this, [this, unit](qint64 done) { emit progress(int(done / unit)); });
     connect(archive.get(), &Archive::extractingFile, this, [this](const QString& name) { emit progress(name); });
-    archive->extract(files_, expandMacros(destination_));
+    // What an earlier run placed and is still as it left it stays this item's; what this run places
+    // is recorded as it lands, so that a run cut short still knows its files.
+    const QString destination = expandMacros(destination_);
+    for (auto it = written_.begin(); it != written_.end();)
+        it = stampOf(destination + QLatin1Char('/') + it.key()) == *it ? std::next(it) : written_.erase(it);
+    writtenKnown_ = true;
+    connect(archive.get(), &Archive::memberPlaced, this, [this](const QString& name, const QString& target) {
+        if (const std::optional<FileStamp> stamp = stampOf(target))
+            written_.insert(name, *stamp);
+        else
+            written_.remove(name);  // a link: what it names is not ours
+    });
+    archive->extract(files_, destination);
 }
 
 void InstallArchiveConfigurationItem::uninstallItem()
 {
     if (!(flags_ & removeOnUninstall))
         return;
+    // The members this item placed, when it knows them; a state file of an older installer lists
+    // only the members.
+    const QStringList entries = writtenKnown_ ? written_.keys() : files_;
     emit progress(0);
-    emit totalSteps(std::max<qsizetype>(files_.size(), 2));
+    emit totalSteps(std::max<qsizetype>(entries.size(), 2));
     const QString destination = expandMacros(destination_);
     FolderCollector folders;
     InsideCheck inside(destination);
     int done = 0;
-    for (const QString& entry : std::as_const(files_)) {
-        // What the list names below the destination, reached through real folders only.
-        if (isSafeMemberName(entry) && inside(entry)) {
-            const QString path = destination + QLatin1Char('/') + entry;
+    for (const QString& entry : entries) {
+        // What the list names below the destination, reached through real folders only, and
+        // still the file that was placed there.
+        const QString path = destination + QLatin1Char('/') + entry;
+        if (isSafeMemberName(entry) && inside(entry) &&
+            (!writtenKnown_ || stampOf(path) == written_.value(entry))) {
             folders.add(path);
             deleteWithConsent(path);
         }
+        // A file left in place (Ignore) stays on record for a later removal.
+        if (writtenKnown_ && stampOf(path) != written_.value(entry))
+            written_.remove(entry);
         emit progress(++done);
         InstallApplication::checkShutdown();
     }
@@ -276,6 +346,8 @@ void InstallFilesConfigurationItem::uninstallItem()
         if (row.flags & InstallFileEntry::noUninstall)
             continue;
         const QString target = expandMacros(QLatin1String(row.target));
+        if (!reachedInside(target))
+            continue;
         folders.add(target);
         deleteWithConsent(target);
     }
@@ -308,8 +380,10 @@ void InstallFileRemovalConfigurationItem::uninstallItem()
     int done = 0;
     for (const QString& p : std::as_const(paths_)) {
         const QString path = expandMacros(p);
-        folders.add(path);
-        deleteWithConsent(path);
+        if (reachedInside(path)) {
+            folders.add(path);
+            deleteWithConsent(path);
+        }
         emit progress(++done);
     }
     folders.pruneFromExisting(destinationBoundary());

@@ -3,11 +3,17 @@
 // folder (their members remembered in the state file), a fixed table of single files, and a list of
 // files that come into being later and are deleted on removal.
 //
-// Removal deletes only what the item names below its own folder, never through a link out of it,
-// and prunes the folders it emptied no higher than the destination folder ($(DestDir)).
+// Removal deletes only what the item names below its own folder, never through a link: every
+// folder from the destination folder ($(DestDir)) down to the file must be a real one. It prunes the
+// folders it emptied no higher than the destination folder. An archive item removes only the members
+// it put there itself, each recorded with its size and time when it was placed: one the user chose
+// to keep, or one changed since, stays.
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "installer/installitem.h"
 
@@ -30,25 +36,41 @@ private:
 // Deletes empty folders from `folder` upwards; stops at the first that is not empty or not there, and
 // never goes above `boundary` (which goes too when it empties). Nothing happens outside it.
 void pruneEmptyFolders(const QString& folder, const QString& boundary);
-// Whether `relative` below `folder` is reached through real folders only, no link on the way.
-bool staysInside(const QString& folder, const QString& relative);
-// The same for many names below one folder, each folder on the way looked at once.
+// Whether names below `folder` are reached through real folders only, no link on the way: from the
+// destination folder ($(DestDir)) when `folder` lies in it (so `folder` itself and those between
+// count too), else from `folder`. Each folder on the way is looked at once.
 class InsideCheck {
 public:
     explicit InsideCheck(const QString& folder);
     bool operator()(const QString& relative);
 
 private:
-    QByteArray folder_;
+    QByteArray base_;
+    QString prefix_;  // `folder` below the base, with a "/" after it; empty when it is the base
     QSet<QByteArray> realFolders_;
 };
+// The same for one file's path.
+bool reachedInside(const QString& path);
 // Deletes a file (a link itself, never what it names), asking Retry, Ignore or Cancel while it
 // cannot be deleted; a path that does not exist or is a folder is passed over.
 void deleteWithConsent(const QString& path);
 
+// A file as it was when the installer placed it.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 seconds = 0;      // modification time
+    qint64 nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file itself (not what a link names); none for anything else.
+std::optional<FileStamp> stampOf(const QString& path);
+
 class InstallArchiveConfigurationItem : public InstallConfigurationItem {
     Q_OBJECT
     Q_PROPERTY(QStringList files READ files WRITE setFiles STORED true)
+    // The members this item placed, one "size seconds.nanoseconds name" each. A state file without
+    // it (older ones) leaves removal to the member list, as before.
+    Q_PROPERTY(QStringList written READ written WRITE setWritten STORED true)
 public:
     enum Flags { extractOnInstall = 1, removeOnUninstall = 2 };
 
@@ -61,6 +83,11 @@ public:
     // Names that are absolute or climb out (".." and the like) are refused.
     void setFiles(const QStringList& files);
     bool filesKnown() const { return filesKnown_; }
+    QStringList written() const;
+    // Entries that do not parse, or whose names are refused as setFiles refuses them, are dropped.
+    void setWritten(const QStringList& entries);
+    const QMap<QString, FileStamp>& writtenMembers() const { return written_; }
+    bool writtenKnown() const { return writtenKnown_; }
     const QString& archiveName() const { return archiveName_; }
     const QString& destination() const { return destination_; }
 
@@ -73,11 +100,13 @@ private:
     QStringList membersOf(class Archive& archive) const;
 
     QStringList files_;
+    QMap<QString, FileStamp> written_;
     QString archiveName_;
     QString filter_;
     QString destination_;
     int flags_;
     bool filesKnown_ = false;
+    bool writtenKnown_ = false;
 };
 
 struct InstallFileEntry {

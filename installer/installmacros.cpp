@@ -1,12 +1,16 @@
 #include "installer/installmacros.h"
 
-#include "core/qt/path.h"
 #include "installer/installexceptions.h"
 #include "installer/installlimits.h"
 #include "installer/installsystem.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
+
+#include <climits>
+#include <cstdlib>
 
 InstallMacros& InstallMacros::instance()
 {
@@ -17,7 +21,7 @@ InstallMacros& InstallMacros::instance()
 void InstallMacros::refresh(const QString& name, Entry& entry)
 {
     entry.reference = QStringLiteral("$(") + name + QLatin1Char(')');
-    entry.substitution = entry.path ? toNativeSeparators(entry.value) : entry.value;
+    entry.substitution = entry.path ? nativePath(entry.value) : entry.value;
 }
 
 InstallMacros::Entry& InstallMacros::entry(const QString& name)
@@ -78,6 +82,11 @@ void setPathMacro(const QString& name, const QString& value) { InstallMacros::in
 
 QString expandMacros(const QString& text) { return InstallMacros::instance().expand(text); }
 
+QString nativePath(const QString& path)
+{
+    return path.size() > 1 && path.endsWith(QLatin1Char('/')) ? path.left(path.size() - 1) : path;
+}
+
 void setProductIdentity(const QString& company, const QString& product, const QString& version,
                         const QString& sourceDirectory, const QString& destinationDirectory,
                         const QString& programFolder, const QString& installerDirectory, const QString& productKey)
@@ -98,16 +107,48 @@ void setProductIdentity(const QString& company, const QString& product, const QS
     setPathMacro(QStringLiteral("TmpDir"), installsystem::temporaryDirectory());
 }
 
+namespace {
+
+// The folder a path names as the system resolves it: every link of the part that exists followed,
+// then "." and ".." taken away as the system would take them in the folders still to be made.
+QString resolvedFolder(const QString& path)
+{
+    QString at = QStringLiteral("/");
+    bool real = true;  // `at` exists: its links are resolved
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+            at = slash <= 0 ? QStringLiteral("/") : at.left(slash);
+            // Back in a folder that exists: what follows is looked at again.
+            real = real || QFileInfo::exists(at);
+            continue;
+        }
+        at = at == QLatin1String("/") ? at + part : at + QLatin1Char('/') + part;
+        if (real) {
+            char resolved[PATH_MAX];
+            if (::realpath(QFile::encodeName(at).constData(), resolved))
+                at = QFile::decodeName(resolved);
+            else
+                real = false;
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
 QString destinationProblem(const QString& destination)
 {
     if (destination.contains(QStringLiteral("$(")))
         return QStringLiteral("The destination folder must not contain \"$(\"");
     if (!QDir::isAbsolutePath(destination))
         return QStringLiteral("The destination folder must be an absolute path");
-    QString clean = QDir::cleanPath(destination);
-    if (clean == QLatin1String("/"))
+    const QString folder = resolvedFolder(destination);
+    if (folder == QLatin1String("/"))
         return QStringLiteral("The destination folder must not be the root folder");
-    if (clean == QDir::cleanPath(installsystem::homeDirectory()))
+    if (folder == resolvedFolder(installsystem::homeDirectory()))
         return QStringLiteral("The destination folder must not be the home folder");
     return QString();
 }

@@ -4,7 +4,8 @@
 // they always see the latest values (the pages change some while the user types).
 //
 // Names are compared exactly and visited in ascending character-code order. A path macro's value
-// is substituted in native form (every "\" a "/", one trailing "/" dropped, the root "/" kept).
+// is substituted in native form (one trailing "/" dropped, the root "/" kept); a "\" is a character
+// of a name here, as the system takes it, so it stays.
 // Expansion repeats whole passes until one changes nothing; a value that refers to itself ends the
 // expansion with an InstallException naming the macro (kMaxMacroPasses, kMaxExpandedLength).
 #include <QMap>
@@ -43,6 +44,9 @@ private:
 void setMacro(const QString& name, const QString& value);
 void setPathMacro(const QString& name, const QString& value);
 QString expandMacros(const QString& text);
+// A path as this system names it, for substitution and for what the questions show: one trailing
+// "/" dropped, the root kept, every other character as it stands.
+QString nativePath(const QString& path);
 
 // Fills the table when the installer starts: the given values (stored unexpanded) and the places of
 // this system (installsystem.h) under QtDllName, CurrentDir, OSRootDir, OSDir, HomeDir and TmpDir.
@@ -51,5 +55,6 @@ void setProductIdentity(const QString& company, const QString& product, const QS
                         const QString& programFolder, const QString& installerDirectory, const QString& productKey);
 
 // Why a destination folder cannot be installed to, or empty when it can: it must be absolute,
-// neither the root nor the home folder, and hold no macro reference.
+// neither the root nor the home folder once its links, "." and ".." are resolved, and hold no
+// macro reference.
 QString destinationProblem(const QString& destination);

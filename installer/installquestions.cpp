@@ -1,7 +1,6 @@
 #include "installer/installquestions.h"
 
 #include "core/qt/fileutil.h"
-#include "core/qt/path.h"
 #include "installer/installexceptions.h"
 #include "installer/installimages.h"
 #include "installer/installmacros.h"
@@ -26,7 +25,7 @@ int existingAnswer = 0;
 int readOnlyAnswer = 0;
 
 // A path inside a question's rich text, in double quotation marks.
-QString quoted(const QString& target) { return QLatin1Char('"') + toNativeSeparators(target).toHtmlEscaped() + QLatin1Char('"'); }
+QString quoted(const QString& target) { return QLatin1Char('"') + nativePath(target).toHtmlEscaped() + QLatin1Char('"'); }
 
 }  // namespace
 
@@ -126,7 +125,7 @@ bool askOverwriteReadOnly(const QString& target)
             return true;
         switch (messageBox(QStringLiteral("Cannot make ") + name + QStringLiteral(" writable"),
                            QStringLiteral("Do you want to skip over installation of ") +
-                               toNativeSeparators(target).toHtmlEscaped() + QLatin1Char('?'),
+                               nativePath(target).toHtmlEscaped() + QLatin1Char('?'),
                            B::Yes | B::No | B::Cancel, B::Yes)) {
         case B::Cancel:
             throw InstallUserCancelException();
@@ -165,7 +164,7 @@ InstallFindFileDialog::InstallFindFileDialog(QWidget* parent, const QString& pat
     else
         kind_ = File;
     const QString expanded = expandMacros(path);
-    const QString native = toNativeSeparators(expanded);
+    const QString native = nativePath(expanded);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);

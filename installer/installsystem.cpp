@@ -33,7 +33,10 @@ QString xdgDirectory(const char* variable, const QString& fallbackBelowHome)
 
 }  // namespace
 
-bool isSystemScope() { return ::geteuid() == 0; }
+// A staged install is a system install kept below its prefix, whoever runs it.
+bool isSystemScope() { return ::geteuid() == 0 || isStaged(); }
+
+bool isStaged() { return !rootPrefix().isEmpty(); }
 
 QString rootPrefix()
 {

@@ -2,8 +2,9 @@
 // The installer's view of this system: where things go and the few programs it runs.
 //
 // Scope: root installs for the whole system, anyone else for themselves; nobody is refused. The
-// root prefix (KV_SETUP_ROOT, for staged installs and tests) comes before every system path; the
-// user's places come from HOME and the XDG variables. Nothing here changes anything.
+// root prefix (KV_SETUP_ROOT, for staged installs and tests) makes a system install below it, for
+// root and anyone else, and comes before every system path; the user's places come from HOME and
+// the XDG variables. Nothing here changes anything.
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +13,12 @@ namespace installsystem {
 // The variable that names the root prefix.
 inline constexpr const char* kRootPrefixVariable = "KV_SETUP_ROOT";
 
+// Root installs for the whole system; so does a staged install (a prefix is set), for anyone.
 bool isSystemScope();
 // The prefix as an absolute, clean path; empty when none is set.
 QString rootPrefix();
+// A prefix is set: the install stays below it and starts nothing that acts on this system.
+bool isStaged();
 // An absolute system path below the prefix ("/etc" is "<prefix>/etc"; "/" is the prefix itself).
 QString systemPath(const QString& absolute);
 

@@ -152,12 +152,30 @@ QString InstallSettingKeyConfigurationItem::value(const QString& name, const QSt
     return expandMacros(defaultValue);
 }
 
-void InstallSettingKeyConfigurationItem::uninstallItem()
+QHash<QString, QString> InstallSettingKeyConfigurationItem::recordedValues()
+{
+    QHash<QString, QString> values;
+    KeyFile file;
+    if (file.load(settingsFile()))
+        for (const QString& name : std::as_const(valueNames_))
+            if (file.contains(group(), name))
+                values.insert(name, file.value(group(), name));
+    return values;
+}
+
+void InstallSettingKeyConfigurationItem::uninstallItem() { restoreValues({}); }
+
+void InstallSettingKeyConfigurationItem::restoreValues(const QHash<QString, QString>& values)
 {
     const QString path = settingsFile();
     KeyFile file = loadKeyFile(path);
-    for (const QString& name : std::as_const(valueNames_))
-        file.remove(group(), name);
+    for (const QString& name : std::as_const(valueNames_)) {
+        const auto kept = values.constFind(name);
+        if (kept != values.constEnd())
+            file.setValue(group(), name, *kept);
+        else
+            file.remove(group(), name);
+    }
     file.removeGroupIfEmpty(group());
     if (!file.hasNoKeys()) {
         saveKeyFile(file, path);

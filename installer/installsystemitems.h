@@ -8,6 +8,7 @@
 //    the class name, with a hidden handler entry made the default in mimeapps.list; the former
 //    default is recorded and given back on removal while its entry exists.
 // Every write that fails throws InstallException with the system's reason.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ public:
     // Both throw "Unregistered key: <name>" for a name that was not added.
     void setValue(const QString& name, const QString& value);
     QString value(const QString& name, const QString& defaultValue);
+    // The registered values there are (the settings file as it stands), and the key made to hold
+    // exactly those again: the others removed, the file and its folder gone when nothing is left.
+    QHash<QString, QString> recordedValues();
+    void restoreValues(const QHash<QString, QString>& values);
     // The settings file and the group of this key, expanded.
     static QString settingsFile();
     QString group() const;

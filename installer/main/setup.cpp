@@ -11,8 +11,53 @@
 
 #include <QDir>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void printUsage(std::FILE* to)
+{
+    std::fprintf(to,
+                 "%s Setup   Release %s\n"
+                 "\n"
+                 "Usage: Setup [option]\n"
+                 "\n"
+                 "  -modify          change which parts of the installation are installed\n"
+                 "  -repair          put the installation's files back as the medium has them\n"
+                 "  -remove          remove the installation\n"
+                 "  --help           show this text\n"
+                 "\n"
+                 "Without an option Setup installs from the folder it lies in; installed as bin/uninstall\n"
+                 "it removes the installation. KV_SETUP_ROOT=folder stages a system install below folder.\n",
+                 productFamilyName(), productVersion());
+}
+
+// The first argument is the only one Setup reads. A request for help, or an option it does not
+// know, is answered here, before any window.
+int checkedArguments(int argc, char** argv)
+{
+    if (argc < 2 || !argv[1] || argv[1][0] != '-')
+        return -1;
+    const char* option = argv[1];
+    if (!std::strcmp(option, "--help") || !std::strcmp(option, "-help") || !std::strcmp(option, "-h")) {
+        printUsage(stdout);
+        return 0;
+    }
+    for (const char* known : {"-modify", "-repair", "-remove"})
+        if (!std::strcmp(option, known))
+            return -1;
+    std::fprintf(stderr, "Setup: unknown option '%s'\n\n", option);
+    printUsage(stderr);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int status = checkedArguments(argc, argv); status >= 0)
+        return status;
     // The installer shows what it has to say; Qt's own messages never reach the user.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     const QString identity = QStringLiteral("%1 %2 %3 Setup")

@@ -134,6 +134,7 @@ TEST_F(Desktop, ASettingsWriteThatFailsIsAnError)
     writeText(folder + "/Orvanta for MSP430.conf", "");
     ::chmod(QFile::encodeName(folder).constData(), 0555);
     const int status = testsupport::runUnprivileged([&] {
+        ::unsetenv(installsystem::kRootPrefixVariable);  // a user's own install, not a staged one
         try {
             key.setValue("v", "x");
         } catch (const InstallException& e) {
@@ -332,7 +333,7 @@ protected:
     InstallNTDriverConfigurationItem* rule = nullptr;
 };
 
-TEST_F(Rule, TheRuleAndPpdevAreInstalledAndStarted)
+TEST_F(Rule, AStagedRuleAndPpdevEntryAreWrittenAndNothingIsStarted)
 {
     ModeApplication app(&product, InstallApplication::Typical);
     EXPECT_EQ(rule->installedRule(), installsystem::osDirectory() + "/udev/rules.d/" + kDeviceRuleFile);
@@ -341,7 +342,8 @@ TEST_F(Rule, TheRuleAndPpdevAreInstalledAndStarted)
     EXPECT_TRUE(readAll(rule->installedRule()).contains("TAG+=\"uaccess\""));
     EXPECT_EQ(readAll(rule->modulesFile()), "# MSP430 FET Debug Interface 1.1\nppdev\n");
     EXPECT_EQ(rule->modulesFile(), installsystem::osDirectory() + "/modules-load.d/brackwen-msp430-fet.conf");
-    EXPECT_EQ(sandbox.toolCalls(), (QStringList{"udevadm control --reload-rules", "udevadm trigger", "modprobe ppdev"}));
+    // Staged below the prefix: this system's device manager and kernel are left alone.
+    EXPECT_TRUE(sandbox.toolCalls().isEmpty()) << sandbox.toolCalls().join("; ").toStdString();
     EXPECT_FALSE(rule->alreadyInstalled());
     app.setMode(InstallApplication::Remove);
     rule->checkInstalled();
@@ -349,7 +351,7 @@ TEST_F(Rule, TheRuleAndPpdevAreInstalledAndStarted)
     ASSERT_TRUE(rule->uninstall());
     EXPECT_FALSE(QFileInfo::exists(rule->installedRule()));
     EXPECT_FALSE(QFileInfo::exists(rule->modulesFile()));
-    EXPECT_EQ(sandbox.toolCalls().last(), "udevadm control --reload-rules");
+    EXPECT_TRUE(sandbox.toolCalls().isEmpty()) << sandbox.toolCalls().join("; ").toStdString();
 }
 
 TEST_F(Rule, ARuleAlreadyThereIsReplacedOnlyWhenTheUserSaysSo)
@@ -393,6 +395,7 @@ TEST_F(Desktop, AUserInstallHasNoAccessRule)
 {
     // In a user's install the rule's item drops out, as on a system without the service manager.
     const int status = testsupport::runUnprivileged([] {
+        ::unsetenv(installsystem::kRootPrefixVariable);  // a user's own install, not a staged one
         KelvaneInstallerConfigurationList product;
         ModeApplication app(&product, InstallApplication::Typical);
         QList<Item*> rules, archives;

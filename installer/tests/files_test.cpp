@@ -139,6 +139,99 @@ TEST_F(Files, RemovalNeverReachesOutOfItsFolder)
     EXPECT_TRUE(QFileInfo(dest + "/bin/linked").isSymLink());
 }
 
+// Removal takes away only the files the item placed itself, recorded as they were placed: not one
+// the user chose to keep, not one changed since, and the record survives the state file.
+TEST_F(Files, AnArchiveItemRemovesOnlyTheFilesItPlaced)
+{
+    sandbox.stageMedium();
+    const QString dest = sandbox.destination() + "/include";
+    writeText(dest + "/readme.txt", "the user's newer notes\n");
+    setModified(dest + "/readme.txt", QDateTime::currentSecsSinceEpoch() + 3600);
+    InstallConfigurationList list;
+    ModeApplication app(&list, InstallApplication::Typical);
+    auto* include = new InstallArchiveConfigurationItem("$(SrcDir)/include", QString(), "$(DestDir)/include", &list,
+                                                        "Include Files", QString());
+    {
+        installtest::Answers answers;
+        answers.answer("Newer version of readme.txt already exists", B::No);
+        ASSERT_TRUE(list.install());
+        ASSERT_EQ(answers.asked, QStringList{"Newer version of readme.txt already exists"});
+    }
+    EXPECT_EQ(include->files(), (QStringList{"msp430/io.h", "readme.txt"}));
+    EXPECT_EQ(include->writtenMembers().keys(), QStringList{"msp430/io.h"});
+    writeText(sandbox.path("medium/include/extra.h"), "x");
+    // A second run finds io.h in place as the medium has it: still the item's.
+    list.setInstalled(Item::notInstalled, true);
+    {
+        installtest::Answers answers;  // No again, the default
+        ASSERT_TRUE(list.install());
+    }
+    EXPECT_EQ(include->writtenMembers().keys(), (QStringList{"extra.h", "msp430/io.h"}));
+    writeText(dest + "/extra.h", "the user changed it");
+
+    // Removal from the state file alone, as the installed uninstaller does it.
+    const QByteArray state = list.stateDocument();
+    EXPECT_TRUE(state.contains(" msp430/io.h")) << state.toStdString();
+    InstallConfigurationList recorded;
+    auto* again = new InstallArchiveConfigurationItem("$(SrcDir)/include", QString(), "$(DestDir)/include", &recorded,
+                                                      "Include Files", QString());
+    ASSERT_TRUE(recorded.loadStateDocument(state));
+    EXPECT_EQ(again->writtenMembers(), include->writtenMembers());
+    ModeApplication removing(&recorded, InstallApplication::Remove);
+    ASSERT_TRUE(recorded.uninstall());
+    EXPECT_FALSE(QFileInfo::exists(dest + "/msp430/io.h"));
+    EXPECT_EQ(readAll(dest + "/readme.txt"), "the user's newer notes\n") << "kept by the user's No";
+    EXPECT_EQ(readAll(dest + "/extra.h"), "the user changed it") << "changed since it was placed";
+    EXPECT_TRUE(again->writtenMembers().isEmpty());
+}
+
+// The destination's folder is a link out of the installation: what lies behind it is never removed.
+TEST_F(Files, RemovalNeverGoesThroughALinkOutOfTheInstallation)
+{
+    sandbox.stageMedium();
+    const QString victim = sandbox.path("outside/victim");
+    writeText(victim + "/readme.txt", "the victim's\n");
+    setModified(victim + "/readme.txt", QDateTime::currentSecsSinceEpoch() + 3600);
+    QDir().mkpath(sandbox.destination());
+    ASSERT_TRUE(symlinkTo(victim, sandbox.destination() + "/include"));
+    InstallConfigurationList list;
+    ModeApplication app(&list, InstallApplication::Typical);
+    new InstallArchiveConfigurationItem("$(SrcDir)/include", QString(), "$(DestDir)/include", &list, "Include Files",
+                                        QString());
+    installtest::Answers answers;
+    answers.answer("Newer version", B::No);
+    ASSERT_TRUE(list.install());
+    const QStringList behind = QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    app.setMode(InstallApplication::Remove);
+    ASSERT_TRUE(list.uninstall());
+    EXPECT_EQ(readAll(victim + "/readme.txt"), "the victim's\n");
+    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), behind);
+    EXPECT_TRUE(QFileInfo(sandbox.destination() + "/include").isSymLink());
+    // The single files and the files made later are held to the same rule.
+    EXPECT_FALSE(reachedInside(sandbox.destination() + "/include/readme.txt"));
+    EXPECT_TRUE(reachedInside(sandbox.destination() + "/bin/missing/x"));
+}
+
+// A folder that may not be written says so: the system's reason, not that a folder is missing.
+TEST_F(Files, AFolderThatCannotBeMadeGivesTheRealReason)
+{
+    sandbox.stageMedium();
+    ::chmod(QFile::encodeName(sandbox.path("root")).constData(), 0555);
+    const int status = testsupport::runUnprivileged([&] {
+        InstallConfigurationList list;
+        ModeApplication app(&list, InstallApplication::Typical);
+        new InstallArchiveConfigurationItem("$(SrcDir)/include", QString(), "$(DestDir)/include", &list,
+                                            "Include Files", QString());
+        installtest::Answers answers;
+        answers.answer("Include Files Installation Failed", B::No);
+        list.install();
+        return answers.texts.size() == 1 && answers.texts[0].contains("Permission denied") &&
+               !answers.texts[0].contains("No such file");
+    });
+    ::chmod(QFile::encodeName(sandbox.path("root")).constData(), 0755);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(Files, ExtractionAsksBeforeReplacingAFile)
 {
     sandbox.stageMedium();

@@ -5,6 +5,9 @@
 #include "installer/installmacros.h"
 #include "installer/testsupport/sandbox.h"
 #include "testsupport/qtprint.h"
+#include "testsupport/unprivileged.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,10 +42,11 @@ TEST_F(Macros, ProductTextsAndPathsExpand)
 
 TEST_F(Macros, PathValuesAreSubstitutedInNativeFormAndOthersAsTheyStand)
 {
+    // A backslash is a character of a name here: it stays.
     setPathMacro("P", "/a\\b/");
     setMacro("Q", "/a\\b/");
     setPathMacro("Root", "/");
-    EXPECT_EQ(expandMacros("$(P)|$(Q)|$(Root)"), "/a/b|/a\\b/|/");
+    EXPECT_EQ(expandMacros("$(P)|$(Q)|$(Root)"), "/a\\b|/a\\b/|/");
     // setMacro keeps the flag an entry has.
     setMacro("P", "/c/");
     EXPECT_EQ(expandMacros("$(P)"), "/c");
@@ -84,6 +88,21 @@ TEST_F(Macros, AValueThatRefersToItselfIsAnErrorNamingIt)
     }
 }
 
+// A staged install keeps below its prefix whoever runs it: an ordinary user's too, not in their home.
+TEST_F(Macros, AStagedInstallStaysBelowItsPrefixForEveryone)
+{
+    const QString prefix = sandbox.path("root");
+    const int status = testsupport::runUnprivileged([&] {
+        bool below = true;
+        for (const QString& place : {installsystem::programFilesDirectory(), installsystem::osDirectory(),
+                                     installsystem::settingsDirectory(), installsystem::applicationsDirectory(),
+                                     installsystem::mimeDirectory(), installsystem::mimeAppsListPath()})
+            below = below && place.startsWith(prefix + "/");
+        return installsystem::isStaged() && installsystem::isSystemScope() && below;
+    });
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(Macros, DestinationsThatCannotBeInstalledTo)
 {
     const struct {
@@ -99,7 +118,20 @@ TEST_F(Macros, DestinationsThatCannotBeInstalledTo)
         {installsystem::homeDirectory() + "/", false},
         {"/opt/$(Product)", false},
         {"", false},
+        // What the system makes of the path counts, not its text.
+        {"/opt/kv/../../../../../../../..", false},
+        {"/opt/not/there/../../../..", false},
+        {sandbox.path("tmp") + "/" + QString("../").repeated(40), false},
+        {sandbox.path("linkToRoot"), false},
+        {sandbox.path("linkToRoot") + "/opt/kv", true},
+        {sandbox.path("linkToHome"), false},
+        {installsystem::homeDirectory() + "/kv/..", false},
+        {installsystem::homeDirectory() + "/back\\slash", true},
     };
+    ASSERT_EQ(::symlink("/", QFile::encodeName(sandbox.path("linkToRoot")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(installsystem::homeDirectory()).constData(),
+                        QFile::encodeName(sandbox.path("linkToHome")).constData()),
+              0);
     // Two values that only swap come back as they were: the reference is still there.
     setMacro("DestDir", "$(ProgramFolderDir)");
     setMacro("ProgramFolderDir", "$(DestDir)");

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
@@ -356,9 +357,86 @@ TEST_F(SetupRun, AnItemThatFailedEndsOnTheFailurePageEvenWhenTheUserWentOn)
               "Orvanta for MSP430 1.4 has not been installed.<p>Click Finish to terminate the installer.");
     EXPECT_TRUE(QFileInfo::exists(dest() + "/templates/readme.txt")) << "the walk went on";
     EXPECT_TRUE(QFileInfo::exists(dest() + "/bin/IConf.xml")) << "a failed attempt records its state";
+    // Only a completed installation is registered.
+    EXPECT_EQ(run.list.installerSettings()->recordedValues(), (QHash<QString, QString>{}));
+    EXPECT_EQ(run.list.uninstallSettings()->recordedValues(), (QHash<QString, QString>{}));
+    EXPECT_FALSE(QFileInfo::exists(InstallSettingKeyConfigurationItem::settingsFile()));
     run.next();
     EXPECT_EQ(run.app->exitStatus(), 1);
     EXPECT_EQ(run.app->exitAction(), 0);
+}
+
+// An installation over an earlier one that fails, or is cancelled, leaves the earlier one's
+// registration as it was.
+TEST_F(SetupRun, AnInstallationThatDoesNotCompleteLeavesTheRegistrationAsItWas)
+{
+    ASSERT_EQ(install(), S::CompletePage);
+    KelvaneInstallerConfigurationList probe;
+    const QHash<QString, QString> installer = probe.installerSettings()->recordedValues();
+    const QHash<QString, QString> uninstall = probe.uninstallSettings()->recordedValues();
+    ASSERT_EQ(installer.value("DestDir"), dest());
+    ASSERT_TRUE(uninstall.contains("UninstallString"));
+    QDir(sandbox.path("medium/ctl")).removeRecursively();
+    for (const int answer : {int(B::No), int(B::Yes)}) {
+        installtest::Answers answers;
+        answers.answer("Orvanta Tasking Library Files Installation Failed", answer);
+        SetupProgram run;
+        run.walkToStart();
+        guitest::whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        run.next();
+        ASSERT_EQ(run.page(), S::FailedPage) << answer;
+        EXPECT_EQ(probe.installerSettings()->recordedValues(), installer) << answer;
+        EXPECT_EQ(probe.uninstallSettings()->recordedValues(), uninstall) << answer;
+    }
+}
+
+// A backslash is a character of a name: a home or prefix that holds one is installed into as it is.
+TEST_F(SetupRun, ABackslashInTheHomeFolderIsPartOfItsName)
+{
+    const QString home = sandbox.path("back\\slash/home"), prefix = sandbox.path("back\\slash/root");
+    QDir().mkpath(home);
+    QDir().mkpath(prefix);
+    ::setenv("HOME", QFile::encodeName(home).constData(), 1);
+    ::setenv(installsystem::kRootPrefixVariable, QFile::encodeName(prefix).constData(), 1);
+    installtest::Sandbox::identify(sandbox.path("medium"));
+    ASSERT_TRUE(dest().startsWith(sandbox.path("back\\slash/"))) << dest().toStdString();
+    ASSERT_EQ(install(), S::CompletePage);
+    EXPECT_EQ(readAll(dest() + "/include/readme.txt"), "include files\n");
+    EXPECT_FALSE(QFileInfo::exists(sandbox.path("back"))) << "no folder \"back\" with \"slash\" below it";
+    EXPECT_EQ(KelvaneInstallerConfigurationList().installerSettings()->value("DestDir", ""), dest());
+}
+
+// Setup asked for its usage prints it and starts no wizard; an option it does not know is refused.
+TEST(SetupProgramLine, HelpAndUnknownOptions)
+{
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: Setup [option]", ""},
+        {{"-h"}, 0, "Usage: Setup [option]", ""},
+        {{"-bogus"}, 2, "", "Setup: unknown option '-bogus'"},
+        {{"-REMOVE"}, 2, "", "Setup: unknown option '-REMOVE'"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");  // a wizard would start and wait here
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KV_BINARY_DIR "/bin/Setup"), c.arguments);
+        ASSERT_TRUE(p.waitForFinished(20000)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.status) << c.arguments.join(' ').toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(*c.out ? out.contains(c.out) : out.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
+        if (c.status == 0)
+            EXPECT_TRUE(out.contains("-remove") && out.contains("-modify") && out.contains("-repair"));
+        else
+            EXPECT_TRUE(err.contains("Usage: Setup [option]"));
+    }
 }
 
 TEST_F(SetupRun, PagesThatTurnTheUserBack)

@@ -253,7 +253,7 @@ TEST_F(SetupProgramTest, RootInstallsTheAccessRuleUnderThePrefixAndKeepsOneItMay
     }
     EXPECT_EQ(readAll(rule), readAll(sandbox.path("medium/bin/") + kDeviceRuleFile));
     EXPECT_EQ(readAll(root + "/etc/modules-load.d/brackwen-msp430-fet.conf"), "# MSP430 FET Debug Interface 1.1\nppdev\n");
-    EXPECT_EQ(sandbox.toolCalls(), (QStringList{"udevadm control --reload-rules", "udevadm trigger", "modprobe ppdev"}));
+    EXPECT_TRUE(sandbox.toolCalls().isEmpty()) << "a staged install starts nothing on this system";
     EXPECT_TRUE(QFileInfo::exists(root + "/usr/local/share/applications/brackwen-Kelvane.desktop"));
     EXPECT_TRUE(QFileInfo::exists(root + "/etc/xdg/Brackwen Associates Limited/Orvanta for MSP430.conf"));
 
