@@ -171,6 +171,8 @@ int build(TeskBuildArgParse& args)
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
+    // Still here after a stop: the signal is blocked (we were started with it blocked), so the
+    // stopped build ends as a failure.
     return result == BuildSystem::BuildFailed || result == BuildSystem::BuildStopped ? 1 : 0;
 }
 

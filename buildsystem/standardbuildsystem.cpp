@@ -578,12 +578,13 @@ namespace {
 
 // The solution's files that are only ever read: every file but those a step may make (the files of
 // staging and combining projects, ready-made objects, libraries and executables), and the solution
-// files themselves.
+// files themselves with the IDE's session files beside them.
 void addReadFiles(ProjectSystem& projects, ProjectElement* node, bool mayBeMade,
                   const std::function<void(const QString&)>& add)
 {
     if (node->kind == ProjectElement::Solution) {
         add(node->path().nativePath());
+        add(solutionSessionFile(node->path().nativePath()));
     } else if (node->kind == ProjectElement::Project) {
         const QString type = ProjectSystem::projectType(node);
         mayBeMade = type == QLatin1String("Staging") || type == QLatin1String("Combining");

@@ -240,8 +240,8 @@ TEST_P(ExampleSolution, ASourceWithAnErrorFailsWithItsDiagnostic)
     EXPECT_FALSE(steps(r).contains(linkStep()));
 }
 
-// An output named as a source, another project's source, a library member's source or the solution:
-// refused with both named, nothing built, every file as it was.
+// An output named as a source, another project's source, a library member's source, the solution or
+// the IDE's session file beside it: refused with both named, nothing built, every file as it was.
 TEST_P(ExampleSolution, AnOutputThatIsASourceOrTheSolutionIsRefused)
 {
     const struct {
@@ -253,8 +253,10 @@ TEST_P(ExampleSolution, AnOutputThatIsASourceOrTheSolutionIsRefused)
         {"Counter", "main.s43", "counter/main.s43", false},
         {"Counter", "../mathlib/triple.s43", "mathlib/triple.s43", false},
         {"Counter", "../counter.kvp", "counter.kvp", false},
+        {"Counter", "../counter.kvs", "counter.kvs", false},
         {"MathLib", "triple.s43", "mathlib/triple.s43", true},
     };
+    write(file("counter.kvs"), "<!DOCTYPE Kelvane_Session_File>\n<session/>\n");
     const QByteArray original = readFile(solution());
     for (const auto& c : cases) {
         if (c.libraryOnly && !GetParam().library)
@@ -266,7 +268,7 @@ TEST_P(ExampleSolution, AnOutputThatIsASourceOrTheSolutionIsRefused)
                          "\">\n    <configuration Name=\"Debug\" build_output_file_name=\"" + c.value + "\"/>");
         write(solution(), text);
         QHash<QString, QByteArray> before;
-        for (const char* f : {"counter/main.s43", "mathlib/triple.s43", "counter.kvp"})
+        for (const char* f : {"counter/main.s43", "mathlib/triple.s43", "counter.kvp", "counter.kvs"})
             before.insert(f, readFile(file(f)));
         for (const QStringList& flags : {QStringList{}, QStringList{"-clean"}, QStringList{"-rebuild"}}) {
             const TeskRun r = build(QStringList{"-config", "Debug"} + flags);

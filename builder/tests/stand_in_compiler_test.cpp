@@ -76,6 +76,34 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
     }
+    // The assembler below the tool root becomes the script.
+    void replaceAssembler(const QByteArray& text)
+    {
+        QFile script(dir.path() + "/tools/bin/azmo");
+        ASSERT_TRUE(script.remove());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(text);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // Starts teskbuild on the solution (its tools see MARKS) and waits until the assembler has said
+    // it started.
+    void startUntilTheToolRuns(QProcess& p)
+    {
+        QFile::remove(dir.path() + "/started");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+        env.insert("MARKS", dir.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(teskbuildPath(), {"-config", "Debug", "s.kvp"});
+        ASSERT_TRUE(p.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(dir.path() + "/started") && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        ASSERT_TRUE(QFileInfo::exists(dir.path() + "/started"));
+    }
     TeskRun build(QStringList arguments)
     {
         return teskbuild(dir.path(), dir.path() + "/config",
@@ -110,10 +138,7 @@ TEST_F(StandInCompiler, BuildsWithItAndFailsWhenItIsKilled)
 // teskbuild ends by the signal. A tool that ignores the signal is killed after the grace time.
 TEST_F(StandInCompiler, AStopSignalStopsTheRunningToolAndEndsByIt)
 {
-    QFile script(dir.path() + "/tools/bin/azmo");
-    ASSERT_TRUE(script.remove());
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(R"x(#!/bin/sh
+    replaceAssembler(R"x(#!/bin/sh
 # A slow assembler: says it started, then writes its object after a while.
 out=""
 while [ $# -gt 0 ]; do [ "$1" = "-o" ] && out="$2"; shift; done
@@ -124,27 +149,13 @@ sleep 2
 echo object > "$out"
 echo done > "$MARKS/finished"
 )x");
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     for (const int signal : {SIGTERM, SIGINT, 0}) {
         SCOPED_TRACE(signal);
-        QFile::remove(dir.path() + "/started");
         const bool stubborn = signal == 0;
         if (stubborn)
             put("stubborn", "");
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
-        env.insert("MARKS", dir.path());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(teskbuildPath(), {"-config", "Debug", "s.kvp"});
-        ASSERT_TRUE(p.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFileInfo::exists(dir.path() + "/started") && waited.elapsed() < 20000)
-            QThread::msleep(10);
-        ASSERT_TRUE(QFileInfo::exists(dir.path() + "/started"));
+        ASSERT_NO_FATAL_FAILURE(startUntilTheToolRuns(p));
         QElapsedTimer stopping;
         stopping.start();
         ASSERT_EQ(::kill(pid_t(p.processId()), stubborn ? SIGTERM : signal), 0);
@@ -159,6 +170,29 @@ echo done > "$MARKS/finished"
         const pid_t tool = pid_t(readFile(dir.path() + "/started").trimmed().toInt());
         EXPECT_TRUE(tool > 0 && ::kill(tool, 0) != 0) << "the tool still runs";
     }
+}
+
+// Started with the stop signals blocked (as some supervisors start their jobs), teskbuild still
+// takes a stop while a tool runs but cannot end by the signal: it stops the build and fails with 1,
+// never reporting the stopped build as built.
+TEST_F(StandInCompiler, AStoppedBuildThatCannotEndByTheSignalFails)
+{
+    ASSERT_NO_FATAL_FAILURE(replaceAssembler("#!/bin/sh\necho $$ > \"$MARKS/started\"\nsleep 5\necho done > \"$MARKS/finished\"\n"));
+    QProcess p;
+    p.setChildProcessModifier([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    ASSERT_NO_FATAL_FAILURE(startUntilTheToolRuns(p));
+    ASSERT_EQ(::kill(pid_t(p.processId()), SIGTERM), 0);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QByteArray out = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/finished")) << "the tool was stopped";
+    EXPECT_FALSE(out.contains("Linking")) << out.toStdString();
 }
 
 }  // namespace

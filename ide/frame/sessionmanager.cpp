@@ -121,11 +121,7 @@ QString SessionManager::documentType()
     return name;
 }
 
-QString SessionManager::sessionFileName(const QString& solutionFile)
-{
-    const QFileInfo info(solutionFile);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvs");
-}
+QString SessionManager::sessionFileName(const QString& solutionFile) { return solutionSessionFile(solutionFile); }
 
 QString SessionManager::sessionText()
 {
