@@ -71,6 +71,8 @@ public:
             return;
         ESClass::put(c, o, name, v);
     }
+    // "length" is no entry of the wrapper's table, but it is there: a with statement finds it.
+    bool hasProperty(ESContext*, ESObject*, ESAtom* name) override { return name == esNames().length; }
 
     void call(ESContext* c, ESObject* f, ESObject* self, int n, ESValue* args) override
     {

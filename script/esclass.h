@@ -49,6 +49,8 @@ public:
     // Updates or appends an own entry; a ReadOnly entry stays as it is.
     virtual void put(ESContext* c, ESObject* o, ESAtom* name, const ESValue& v);
     virtual bool canPut(ESContext* c, ESObject* o, ESAtom* name);
+    // Whether the class itself gives the object a property its table does not hold (one that get
+    // answers on its own); the scope chain of a with statement asks it. None here.
     virtual bool hasProperty(ESContext* c, ESObject* o, ESAtom* name);
     virtual bool deleteProperty(ESContext* c, ESObject* o, ESAtom* name);
     virtual void defaultValue(ESContext* c, ESObject* o, int hint, ESValue& out);

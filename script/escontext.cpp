@@ -270,7 +270,8 @@ ESObject* ESContext::lookupName(ESAtom* name, ESValue& out)
     for (ESObject* node = scopeChain; node; node = node->prototype) {
         ESObject* s = node->value.object;
         ESValue v;
-        if (lookupChain(s, name, v)) {
+        // A class's own properties (a String's length) count as much as those in the tables.
+        if (lookupChain(s, name, v) || s->cls->hasProperty(this, s, name)) {
             out = s->cls->get(this, s, name);
             return s;
         }
@@ -284,7 +285,7 @@ void ESContext::assignName(ESAtom* name, const ESValue& v)
     for (ESObject* node = scopeChain; node; node = node->prototype) {
         ESObject* s = node->value.object;
         ESValue old;
-        if (lookupChain(s, name, old)) {
+        if (lookupChain(s, name, old) || s->cls->hasProperty(this, s, name)) {
             s->cls->put(this, s, name, v);
             return;
         }

@@ -667,6 +667,19 @@ print(typeof Error(true).message, Error(null).message, new TypeError({toString: 
 print(new RangeError().hasOwnProperty("message"), new RangeError(undefined).hasOwnProperty("message"), typeof RangeError(0).message);
 ''')
 
+# with over a primitive: the value's object is in scope; null and undefined have none
+emit('objects', '''
+var s = "str", n = 3.25, b = true;
+with (s) { print(length, charAt(1), toUpperCase(), typeof valueOf()); }
+with (n) { print(toFixed(2), valueOf() + 1); }
+with (b) { print(toString(), !valueOf()); }
+with ("abc") { length = 7; print(length, s.length); }
+var kinds = [null, undefined];
+for (var i = 0; i < kinds.length; i++) {
+  try { with (kinds[i]) { print("entered"); } } catch (e) { print(i, e.name); }
+}
+''')
+
 
 total = sum(count.values())
 print('wrote %d scripts to %s: %s' % (total, out_dir, ', '.join('%s %d' % kv for kv in sorted(count.items()))))
