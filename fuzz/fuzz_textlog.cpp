@@ -14,6 +14,7 @@
 
 #include <stdlib.h>
 
+#include "core/qt/regexsearch.h"
 #include "fuzz/fuzz_guiapp.h"
 #include "fuzz_quiet.h"
 #include "ide/frame/textlogtext.h"
@@ -164,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 6: {
+            // The pattern as the IDE's find dialog makes it from plain text (QRegularExpression's
+            // own escape turns a NUL and a digit into one octal escape, so it finds something else).
             const QString pattern = takeText(data, end);
-            const QRegularExpression re(QRegularExpression::escape(pattern));
+            const QRegularExpression re = makeRegExp(pattern, false, true);
             const bool up = takeByte(data, end) & 1;
             if (w.find(re, up, false)) {
                 check(w.hasSelection() || pattern.isEmpty());

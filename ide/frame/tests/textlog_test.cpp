@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/qt/regexsearch.h"
 #include "ide/frame/textlogtext.h"
 #include "ide/frame/textlogwidget.h"
 #include "testsupport/guitest.h"
@@ -293,6 +294,33 @@ TEST_F(Log, FindWrapsAndSelectsTheMatch)
     EXPECT_FALSE(log.find(QRegularExpression("delta"), false, false));
     EXPECT_TRUE(log.find(QRegularExpression("one"), false, true));
     EXPECT_FALSE(log.find(QRegularExpression("lph"), false, true));  // not a whole word anywhere
+}
+
+// The text searched for is found as written, whatever characters it holds: a NUL followed by a
+// digit is those two characters, not an octal escape for one NUL (the case fuzz_textlog found).
+TEST_F(Log, FindTakesTheTextAsWritten)
+{
+    const QString nul(QChar(0));
+    log.appendLine(QString::fromLatin1("\xff\xff#") + nul + "liMM\na.b axb " + nul + "0");
+    const struct {
+        QString text;
+        bool found;
+        QPoint at;
+    } cases[] = {
+        {nul + "0", true, QPoint(1, 8)},
+        {nul + "l", true, QPoint(0, 3)},
+        {"a.b", true, QPoint(1, 0)},
+        {"ax.", false, QPoint()},
+        {"x" + nul, false, QPoint()},
+    };
+    for (const auto& c : cases) {
+        log.selectAll();
+        EXPECT_EQ(log.find(makeRegExp(c.text, false, true), false, false), c.found) << c.text.toStdString();
+        if (c.found) {
+            EXPECT_EQ(log.selectedText(), c.text);
+            EXPECT_EQ(log.selectionAnchor(), c.at);
+        }
+    }
 }
 
 TEST_F(Log, TheMouseSelectsAndTheSelectionIsDrawnInTheSharedColours)
