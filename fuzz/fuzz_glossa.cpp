@@ -39,7 +39,9 @@ QString pageText(const QByteArray& page)
                 const uint code = name.mid(1).toUInt(&ok);
                 if (!ok)
                     std::abort();
-                text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+                // One character, whatever it is: QString::fromUcs4 would take a U+FEFF for a
+                // byte-order mark and drop it.
+                text += QStringView(QChar::fromUcs4(char32_t(code)));
             } else
                 std::abort();
             i = end;

@@ -1,7 +1,8 @@
 // The XML preprocessor over Qt's document model: the input is a configuration file. It is parsed and
 // walked with macro expansion on (includes point into a directory that does not exist, so no file is
 // read) and written out again; then it is loaded as a file, where it may include itself ("main.xml")
-// and a fixed file ("inc.xml").
+// and a fixed file ("inc.xml"); and once more from a folder the includes are confined to, from which
+// nothing of the fixed file outside it may reach the document.
 #include "core/qt/xmlpp.h"
 
 #include <QtGlobal>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,7 +24,10 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 std::string workDirectory()
 {
     std::ofstream(fuzzwork::path("inc.xml"))
-        << "<i a=\"$(A)\"><ifdef name=\"B\"><b/></ifdef><define name=\"D\" value=\"d\"/></i>";
+        << "<i a=\"$(A)\" kvOutside=\"1\"><ifdef name=\"B\"><b/></ifdef><define name=\"D\" value=\"d\"/></i>";
+    std::filesystem::create_directories(fuzzwork::path("confined"));
+    std::error_code ec;
+    std::filesystem::create_symlink("../inc.xml", fuzzwork::path("confined/linked.xml"), ec);
     return fuzzwork::directory();
 }
 
@@ -50,5 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XmlPP loader;
     if (loader.loadFile(QString::fromStdString(main), QStringLiteral("A=$(B);B=x"), true, &msg, &line, &column))
         (void)loader.document().toString(1);
+
+    const std::string confinedMain = dir + "/confined/main.xml";
+    std::ofstream(confinedMain, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    XmlPP confined;
+    confined.confineIncludes(QString::fromStdString(dir + "/confined"));
+    if (confined.loadFile(QString::fromStdString(confinedMain), QString(), false, &msg, &line, &column) &&
+        confined.document().toString(1).contains(QLatin1String("kvOutside")) &&
+        !text.contains(QLatin1String("kvOutside")))
+        std::abort();  // an include from outside the folder was read
     return 0;
 }

@@ -325,4 +325,36 @@ TEST(XmlPP, StreamedLoadMatchesTheTreeWalk)
     }
 }
 
+// Confined to a folder, both loading paths read includes from inside it only: one that climbs out,
+// or a link that leads out, is named and left out with its element; one inside is read. Without the
+// option the same file reads every include.
+TEST(XmlPP, ConfinedIncludesComeFromInsideTheFolderOnly)
+{
+    FileTree t{{"outside.xml", "<stolen/>"},
+               {"tree/main.xml",
+                "<r><include filename=\"../outside.xml\"/><include filename=\"linked.xml\"/>"
+                "<include filename=\"sub/in.xml\"/><include filename=\"../../../none.xml\"/></r>"},
+               {"tree/sub/in.xml", "<in><include filename=\"../../outside.xml\"/></in>"}};
+    ASSERT_TRUE(QFile::link(t.path("outside.xml"), t.path("tree/linked.xml")));
+    const QString main = t.path("tree/main.xml");
+    XmlPP streamed;
+    TreeWalkPP walked;
+    for (XmlPP* pp : {static_cast<XmlPP*>(&streamed), static_cast<XmlPP*>(&walked)}) {
+        WarningCatcher w;
+        WarningCatcher::messages().clear();
+        pp->confineIncludes(t.path("tree"));
+        ASSERT_TRUE(pp->loadFile(main, QString(), false));
+        EXPECT_EQ(elementDump(pp->document()), "r[in]");
+        const QStringList warnings = WarningCatcher::messages();
+        ASSERT_EQ(warnings.size(), 4) << warnings.join('\n').toStdString();
+        for (const char* named : {"tree/../outside.xml", "tree/linked.xml", "sub/../../outside.xml", "none.xml"})
+            EXPECT_EQ(warnings.filter(QString::fromLatin1(named)).filter(" lies outside " + t.path("tree")).size(), 1)
+                << named << "\n" << warnings.join('\n').toStdString();
+    }
+    XmlPP open;
+    WarningCatcher w;
+    ASSERT_TRUE(open.loadFile(main, QString(), false));
+    EXPECT_EQ(elementDump(open.document()), "r[stolen stolen in[stolen] include(filename=../../../none.xml)]");
+}
+
 }  // namespace
