@@ -344,7 +344,7 @@ TEST(XmlPP, ConfinedIncludesComeFromInsideTheFolderOnly)
         WarningCatcher::messages().clear();
         pp->confineIncludes(t.path("tree"));
         ASSERT_TRUE(pp->loadFile(main, QString(), false));
-        EXPECT_EQ(elementDump(pp->document()), "r[in]");
+        EXPECT_EQ(elementDump(pp->document()), "r()[in()]");
         const QStringList warnings = WarningCatcher::messages();
         ASSERT_EQ(warnings.size(), 4) << warnings.join('\n').toStdString();
         for (const char* named : {"tree/../outside.xml", "tree/linked.xml", "sub/../../outside.xml", "none.xml"})
@@ -354,7 +354,7 @@ TEST(XmlPP, ConfinedIncludesComeFromInsideTheFolderOnly)
     XmlPP open;
     WarningCatcher w;
     ASSERT_TRUE(open.loadFile(main, QString(), false));
-    EXPECT_EQ(elementDump(open.document()), "r[stolen stolen in[stolen] include(filename=../../../none.xml)]");
+    EXPECT_EQ(elementDump(open.document()), "r()[stolen() stolen() in()[stolen()] include(filename=../../../none.xml)]");
 }
 
 }  // namespace
