@@ -49,15 +49,32 @@ def _caption(text):
     return (text or "").replace("&", "")
 
 
+# The product window adds these menus of the layout file to the end of the menus that hold the
+# command named (ide/kelvane/msp430kelvanewindow.cpp).
+PRODUCT_ADDITIONS = {"ShowRegister4Window": "MSP430DebugWindowsMenu", "TargetShowLog": "MSP430TargetMenu"}
+
+
 def read_menus(layout_path, actions):
-    """Every menu path of the main menu bar: a tuple of captions -> the command's name ("" for a
-    sub-menu)."""
+    """Every menu path of the main menu bar as the product window shows it: a tuple of captions ->
+    the command's name ("" for a sub-menu). A sub-menu given by name alone is the layout file's
+    menu of that name."""
     root = ET.parse(layout_path).getroot()
     bar = next(e for e in root if e.tag == "definemenubar" and e.get("name") == "MainMenuBar")
+    defined = {e.get("name"): e for e in root if e.tag == "definemenu"}
     paths = {}
 
+    def entries(element):
+        children = list(element)
+        if not children and element.get("name") in defined:
+            children = list(defined[element.get("name")])
+        names = [c.get("name") for c in children if c.tag == "action"]
+        for command, menu in PRODUCT_ADDITIONS.items():
+            if command in names and menu in defined:
+                children += list(defined[menu])
+        return children
+
     def walk(element, prefix):
-        for child in element:
+        for child in entries(element):
             if child.tag == "menu":
                 caption = _caption(child.get("caption"))
                 if caption:
@@ -67,6 +84,11 @@ def read_menus(layout_path, actions):
                 name = child.get("name")
                 text = actions.get(name, {}).get("menu")
                 if text:
-                    paths[prefix + (text.split("\t")[0],)] = name
+                    paths[prefix + (menu_text(text),)] = name
     walk(bar, ())
     return paths
+
+
+def menu_text(text):
+    """A command's text as a menu shows it when it has no argument: "%1" left out."""
+    return text.split("\t")[0].replace("%1", "")
