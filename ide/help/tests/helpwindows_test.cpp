@@ -132,15 +132,17 @@ TEST_F(HelpWindows, HelpOnAKeyword)
 {
     system->initialize();
     QSignalSpy shown(system, &HelpSystem::helpSelectionChanged);
-    system->showHelpOnKeyword(QStringLiteral("FLASH"));
+    EXPECT_TRUE(system->showHelpOnKeyword(QStringLiteral("FLASH")));
     EXPECT_EQ(host.shown.last(), index());
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown[0][1].toStringList(), QStringList{"flash"});
-    system->showHelpOnKeyword(QStringLiteral("flash"));  // already listed: no page
+    EXPECT_TRUE(system->showHelpOnKeyword(QStringLiteral("flash")));  // already listed: no page
     EXPECT_EQ(shown.count(), 1);
-    system->showHelpOnKeyword(QStringLiteral("fl"));  // not a keyword: only the nearest is selected
+    // Not a keyword: only the nearest is selected, and the caller learns that nothing was found.
+    EXPECT_FALSE(system->showHelpOnKeyword(QStringLiteral("fl")));
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(index()->selectedKeyword(), QStringLiteral("flash"));
+    EXPECT_FALSE(system->showHelpOnKeyword(QString()));
 }
 
 TEST_F(HelpWindows, ATwoWordSearchRanksThePageWithBothFirst)
@@ -243,6 +245,15 @@ TEST_F(HelpWindows, ClicksReturnAndDoubleClicksOnContentsItems)
     QTreeWidgetItem* chapter = itemTitled("Chapter");
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chapter).center());
     EXPECT_EQ(host.browsed.size(), 1);  // a heading without a page opens no browser
+    // A page of the help set opens in the help view, never in the browser.
+    QTreeWidgetItem* tools = itemTitled("Tools");
+    ASSERT_TRUE(tools);
+    list->scrollToItem(tools);
+    pages.clear();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(tools).center());
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.last()[0].toString(), list->resolvedUrl(tools));
+    EXPECT_EQ(host.browsed.size(), 1);
 }
 
 TEST_F(HelpWindows, HomePageLocatingAndTopicPaths)
