@@ -830,6 +830,8 @@ private:
     std::vector<std::unique_ptr<FileType>> ownedTypes;
     bool hidden = false;
     bool closing = false;
+    // The application's events pass the window's filter (from the end of construction on).
+    bool filtering = false;
     bool displayEnabled = true;
     bool refreshing = false;
 
@@ -937,7 +939,6 @@ private:
     QFrame* leftSlideBar = nullptr;
     QFrame* rightSlideBar = nullptr;
     bool collapsed = false;
-    bool controlHeld = false;
     QPointer<QWidget> contextWindow;
     QPointer<QWidget> pendingSlide;
     QPointer<QWidget> slid;

@@ -6,7 +6,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <chrono>
+#include <thread>
 
 #include "ide/help/core/helpcache.h"
 #include "ide/help/doubles/helpfixture.h"
@@ -328,6 +332,24 @@ TEST_F(HelpWindows, TheProgressDialogsStopButtonStopsBeforeTheNextPage)
     EXPECT_FALSE(QFileInfo::exists(t.where.cacheFile));
     system->initialize();
     EXPECT_EQ(system->lastSource(), HelpData::Source::Generated);
+}
+
+TEST(HelpProgress, PagesRunTheEventLoopAFewTimesASecondNotEachPage)
+{
+    HelpProgressDialog d(nullptr, QStringLiteral("Generating index"));
+    d.setTotalSteps(100);
+    int delivered = 0;
+    for (int page = 1; page <= 50; ++page) {
+        QTimer::singleShot(0, [&delivered] { ++delivered; });
+        d.setProgress(page);
+    }
+    // The first page paints the dialog; the rest come within one refresh period.
+    EXPECT_GE(delivered, 1);
+    EXPECT_LE(delivered, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    d.setProgress(51);
+    EXPECT_EQ(delivered, 50);
+    EXPECT_EQ(d.progressBar()->value(), 51);
 }
 
 TEST(HelpProgress, TotalsBelowTwoShowAsTwo)
