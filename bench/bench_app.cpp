@@ -128,15 +128,30 @@ int main()
     Counter plain;
     constexpr int kEvents = 2000000;
     dispatchMs(plain, kEvents / 10);
-    const double without = medianMs(5, [&] { dispatchMs(plain, kEvents); });
+    const double bare = medianMs(5, [&] { dispatchMs(plain, kEvents); });
 
     apptest::IdeFixture ide;
     if (!ide.built) {
         std::fprintf(stderr, "bench_app: the IDE did not build\n");
         return 1;
     }
-    const double with = medianMs(5, [&] { dispatchMs(plain, kEvents); });
-    reportFigure("event dispatch with the main window's filter (added)", (with / without - 1) * 100, "%", 5, true);
+    // With the IDE built, Qt itself dispatches more slowly (its gesture manager, which the first
+    // scroll area starts, looks at every widget event): the filter's share is taken against the
+    // same IDE with the filter out, rounds alternating.
+    std::vector<double> with, without;
+    for (int round = 0; round < 7; ++round) {
+        with.push_back(medianMs(1, [&] { dispatchMs(plain, kEvents); }));
+        qApp->removeEventFilter(ide.window());
+        without.push_back(medianMs(1, [&] { dispatchMs(plain, kEvents); }));
+        qApp->installEventFilter(ide.window());
+    }
+    std::sort(with.begin(), with.end());
+    std::sort(without.begin(), without.end());
+    const double withMs = with[with.size() / 2], withoutMs = without[without.size() / 2];
+    std::printf("event dispatch of %d events: %.2f ms in a bare application, %.2f ms with the IDE built, "
+                "%.2f ms with the IDE and its filter\n",
+                kEvents, bare, withoutMs, withMs);
+    reportFigure("event dispatch with the main window's filter (added)", (withMs / withoutMs - 1) * 100, "%", 5, true);
 
     // Two documents, the focus going back and forth.
     VarnelWindow* w = ide.window();

@@ -135,7 +135,9 @@ public:
 
     // Rounds of the same 60 KB download (0x1000-0xFFFF) by the connected target, with and without
     // its progress signal reaching the window, alternating.
-    void progressCost(TargetInterface* target, const char* name, int rounds)
+    // A download that takes no time to speak of (the simulator's) is held to the milliseconds that
+    // progress adds, a real one to its share.
+    void progressCost(TargetInterface* target, const char* name, int rounds, double addedMsTarget = 0)
     {
         constexpr uint32_t kStart = 0x1000, kBytes = 0x10000 - kStart;
         const std::string image = (dir + "/image.bin").toStdString();
@@ -171,8 +173,12 @@ public:
         std::printf("60 KB download of %s (median of %d): %.3f ms with progress to the window, %.3f ms without; "
                     "%d progress signals a download\n",
                     name, rounds, median(with), median(without), signals / (2 * rounds));
-        reportFigure("  progress reporting's share of the download", (median(with) / median(without) - 1) * 100, "%",
-                     10, true);
+        if (addedMsTarget > 0)
+            reportFigure("  progress reporting's time added to the download", median(with) - median(without), "ms",
+                         addedMsTarget, true);
+        else
+            reportFigure("  progress reporting's share of the download", (median(with) / median(without) - 1) * 100,
+                         "%", 10, true);
     }
 
     MSP430Monitor* simulator() const { return sim; }
@@ -206,7 +212,7 @@ int main()
     bench.f5(true, "F5 to the breakpoint marker with load avoidance (median of 9)", 100);
     // The simulator's download is a copy in memory; the USB adapter of type 1 over its loopback
     // stand-in takes as long as a flash download does.
-    bench.progressCost(bench.simulator(), "the simulator", 15);
+    bench.progressCost(bench.simulator(), "the simulator", 15, 2);
     {
         StandInBoard board;
         LoopbackBackend usb;

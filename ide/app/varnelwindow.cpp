@@ -138,6 +138,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
 
     Edit::setBackupFileDepth(option(OptionId::textEditorBackupFileDepth)->intValue());
     qApp->installEventFilter(this);
+    filtering = true;
     resize(1100, 760);
 }
 
@@ -422,8 +423,21 @@ void VarnelWindow::changeEvent(QEvent* e)
 
 bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // Every event of the application passes here: those it has no part in leave at once.
+    switch (e->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn: break;
+    default: return false;
+    }
     if (closing)
-        return QMainWindow::eventFilter(watched, e);
+        return false;
+    if (documentArea && documentKeys(watched, e))
+        return true;
     // A side column shows while one of its sites does, so that the splitter gives it room.
     if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
         if (auto* site = qobject_cast<VarnelDockSite*>(watched); site && site != sites[3]) {

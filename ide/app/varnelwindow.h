@@ -771,6 +771,11 @@ private:
     bool showSourcePosition(const SourcePosition& position, bool centre);
     std::optional<SourcePosition> currentSourcePosition();
     QWidget* focusChainWith(const char* slot, QWidget* focus) const;
+    // The help page of a widget: the topic its focus chain names, or its section on the guide's page
+    // of the windows when the help set has no page of that name.
+    QString contextHelpPage(const QWidget* widget) const;
+    // An editor's help on the word at its caret: the index's best topic for it, else the editor's page.
+    void helpOnWord(const QWidget* editor, const QString& word);
     void moveAccel(VarnelAction* from, VarnelAction* to);
     template <class Editor>
     Editor* openIn(const Path& path, bool addToRecent, Edit::ModState state, const QPixmap& icon);
@@ -825,6 +830,8 @@ private:
     std::vector<std::unique_ptr<FileType>> ownedTypes;
     bool hidden = false;
     bool closing = false;
+    // The application's events pass the window's filter (from the end of construction on).
+    bool filtering = false;
     bool displayEnabled = true;
     bool refreshing = false;
 
@@ -932,7 +939,6 @@ private:
     QFrame* leftSlideBar = nullptr;
     QFrame* rightSlideBar = nullptr;
     bool collapsed = false;
-    bool controlHeld = false;
     QPointer<QWidget> contextWindow;
     QPointer<QWidget> pendingSlide;
     QPointer<QWidget> slid;

@@ -372,29 +372,20 @@ void VarnelWindow::displayProgress(int step, int total, const char* text, const 
         progress = new ProgressLabel(statusBar(), "progress");
         progress->setFixedHeight(std::max(1, statusBar()->height() - 4));
         statusBar()->addWidget(progress, 1);
-        progress->show();
     }
     progress->show();
     statusBar()->clearMessage();
+    auto* log = qobject_cast<BuildLog*>(targetLogPane.data());
     if (text) {
         progress->setTotalSteps(total);
         progress->setText(QString::fromUtf8(text));
         progressOperation = QString::fromUtf8(text);
         progressUnit = unit ? QString::fromUtf8(unit) : QString();
         progressClock.start();
+        progressRefresh.start();
+        if (log)
+            log->beginGroup(progressOperation, kProgressGroupFlags);
     }
-    progress->setProgress(step);
-    // A target reports every block it moves: drawing each report would cost more than the download.
-    const bool last = step < 0 || step >= progress->totalSteps();
-    if (!text && !last && progressRefresh.isValid() && progressRefresh.elapsed() < kProgressRefreshMs)
-        return;
-    progressRefresh.start();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 3000);
-    if (!progress)
-        return;
-    auto* log = qobject_cast<BuildLog*>(targetLogPane.data());
-    if (text && log)
-        log->beginGroup(QString::fromUtf8(text), kProgressGroupFlags);
     const qint64 elapsed = progressClock.isValid() ? progressClock.elapsed() : 0;
     if (step < 0 || step >= progress->totalSteps()) {
         if (!progressOperation.isEmpty() && log) {
@@ -407,12 +398,20 @@ void VarnelWindow::displayProgress(int step, int total, const char* text, const 
         delete progress.data();
         return;
     }
-    if (progressUnit.isEmpty() || elapsed <= 0 || step <= 0)
+    // A target reports every block it moves and most operations end in a blink: the label shows a
+    // refresh period into the operation and moves once a period after that, never at each report.
+    if (!text && progressRefresh.elapsed() < kProgressRefreshMs)
         return;
-    const qint64 remaining = qint64(double(progress->totalSteps() - step) * (double(elapsed) / double(step)));
-    if (remaining < 1)
+    progressRefresh.start();
+    progress->setProgress(step);
+    if (text)
         return;
-    progress->setText(progressOperation + QLatin1Char(' ') + kEmDash + QLatin1Char(' ') + formatElapsed(int(remaining)) +
-                      QStringLiteral(" remaining at ") + formatRate(step, int(elapsed), progressUnit));
-    progress->update();
+    if (!progressUnit.isEmpty() && elapsed > 0 && step > 0) {
+        const qint64 remaining = qint64(double(progress->totalSteps() - step) * (double(elapsed) / double(step)));
+        if (remaining >= 1)
+            progress->setText(progressOperation + QLatin1Char(' ') + kEmDash + QLatin1Char(' ') +
+                              formatElapsed(int(remaining)) + QStringLiteral(" remaining at ") +
+                              formatRate(step, int(elapsed), progressUnit));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 3000);
 }

@@ -250,6 +250,8 @@ void VarnelWindow::connectEditor(VarnelCodeEdit* editor)
     connect(editor, &CodeEdit::numberOfLinesChanged, this, &VarnelWindow::editorLinesChanged);
     connect(editor, &CodeEdit::dataTipRequested, this, &VarnelWindow::dataTipRequested);
     connect(editor, &CodeEdit::marginTipRequested, this, &VarnelWindow::marginTipRequested);
+    connect(editor, qOverload<const QString&>(&CodeEdit::help), this,
+            [this, editor](const QString& word) { helpOnWord(editor, word); });
     if (auto* ring = qobject_cast<ClipboardRingWindow*>(GuiRegistry::find(QStringLiteral("clipboardRingWindow")))) {
         connect(editor, &CodeEdit::textCut, ring, &ClipboardRingWindow::addClipboardItem);
         connect(editor, &CodeEdit::textCopied, ring, &ClipboardRingWindow::addClipboardItem);

@@ -362,9 +362,28 @@ void VarnelWindow::helpHelpClicked()
         QMetaObject::invokeMethod(helper, "help", Qt::DirectConnection);
         return;
     }
-    QString home = help && help->contentsWindow() ? help->contentsWindow()->firstPageUrl() : QString();
+    showHelpURL(contextHelpPage(focus), {});
+}
+
+QString VarnelWindow::contextHelpPage(const QWidget* widget) const
+{
+    const QString home = help && help->contentsWindow() ? help->contentsWindow()->firstPageUrl() : QString();
     const QString base = QFileInfo(localPathOf(home)).absolutePath();
-    showHelpURL(contextHelpUrl(focus, base), {});
+    const QString url = contextHelpUrl(widget, base);
+    const int hash = url.indexOf(QLatin1Char('#'));
+    const QFileInfo page(hash < 0 ? url : url.left(hash));
+    if (page.isFile())
+        return url;
+    // A window the guide gives no page of has its section on the guide's page of the windows.
+    const QString topic = page.absoluteFilePath() == QDir(base).absolutePath() ? QString() : page.completeBaseName();
+    return base + QStringLiteral("/ide_windows.htm") + (topic.isEmpty() ? QString() : QLatin1Char('#') + topic);
+}
+
+void VarnelWindow::helpOnWord(const QWidget* editor, const QString& word)
+{
+    // A word the index lacks, or no word at all, leaves the guide's page of the editor.
+    if (!help || !help->showHelpOnKeyword(word))
+        showHelpURL(contextHelpPage(editor), {});
 }
 
 QWidget* VarnelWindow::focusChainWith(const char* slot, QWidget* focus) const
@@ -382,8 +401,8 @@ void VarnelWindow::externalBrowserShowURL(const QString& url)
 {
     const QString browser = option(OptionId::externalWebBrowser)->valueText();
     const QString how = QStringLiteral(
-        "<p>You can select the external web browser command line by setting the <b>Environment Properties | External "
-        "Web Browser</b> environment option.</p>");
+        "<p>You can select the external web browser command line as <b>External Web Browser</b> on the "
+        "<b>Environment | Behavior</b> page of <b>Tools | Options</b>.</p>");
     if (browser.trimmed().isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("Warning"),
                              QStringLiteral("<p>No external web browser command line specified.</p>") + how);

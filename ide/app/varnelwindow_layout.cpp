@@ -774,8 +774,6 @@ bool VarnelWindow::layoutEventFilter(QObject* watched, QEvent* e)
     case QEvent::KeyRelease: {
         updateLockKeys();
         auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Control)
-            controlHeld = e->type() == QEvent::KeyPress;
         if (e->type() == QEvent::KeyPress && (key->modifiers() & Qt::KeypadModifier) &&
             (key->key() == Qt::Key_Minus || key->key() == Qt::Key_Plus) &&
             option(OptionId::textEditorNumericKeypadEnabled)->boolValue()) {

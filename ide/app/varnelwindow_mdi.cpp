@@ -91,18 +91,6 @@ private:
     std::function<void()> forget;
 };
 
-// The application-wide filter of the workspace's keys, living as long as the workspace.
-class WorkspaceKeys : public QObject {
-public:
-    WorkspaceKeys(QObject* workspace, std::function<bool(QObject*, QEvent*)> keys) : QObject(workspace), filter(std::move(keys)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override { return filter(watched, e); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> filter;
-};
-
 // A document tab's close: the document asks to save first, as the Close command does.
 void closeDocumentPage(VarnelTabGroup* group)
 {
@@ -268,9 +256,10 @@ void VarnelWindow::makeWorkspace()
 {
     documentArea = new DocumentWorkspace(centreSplitter, [this] { documentArea = nullptr; });
     connect(documentArea, &QMdiArea::subWindowActivated, this, [this] { updateGUI(); });
-    // QMdiArea watches the application's keys from the moment it exists; a filter installed after
-    // it sees them first.
-    qApp->installEventFilter(new WorkspaceKeys(documentArea, [this](QObject* o, QEvent* e) { return documentKeys(o, e); }));
+    // QMdiArea watches the application's keys from the moment it exists; the window's filter,
+    // installed again, sees them first (at start-up it is installed once the window is whole).
+    if (filtering)
+        qApp->installEventFilter(this);
 }
 
 VarnelTabGroup* VarnelWindow::makeDocumentGroup()

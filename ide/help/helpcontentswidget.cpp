@@ -133,7 +133,7 @@ void HelpContentsList::mouseDoubleClickEvent(QMouseEvent* e)
     QTreeWidgetItem* item = itemAt(e->position().toPoint());
     HelpTopic* t = topicOf(item);
     const QString url = item ? resolvedUrl(item) : QString();
-    // Local and web pages open in the external browser; headings and PDF entries open or close.
+    // Pages are shown (web pages in the external browser); headings and PDF entries open or close.
     if (t && !t->isPdf() && !url.isEmpty() && isWebOrFile(url)) {
         emit doubleClicked(item);
         return;
@@ -319,9 +319,13 @@ void HelpContentsWidget::doubleClicked(QTreeWidgetItem* item)
     if (!t || t->isPdf())
         return;
     const QString url = data->tree.resolvedUrl(t);
-    if (!url.isEmpty() && isWebOrFile(url))
-        if (HelpHost* host = helpHost())
-            host->externalBrowserShowURL(url);
+    if (url.isEmpty() || !isWebOrFile(url))
+        return;
+    // Pages of the help set open in the help view; only a topic on the web goes to the browser.
+    if (!t->external)
+        selectContentsItem(item);
+    else if (HelpHost* host = helpHost())
+        host->externalBrowserShowURL(url);
 }
 
 void HelpContentsWidget::select(QTreeWidgetItem* item)

@@ -10,6 +10,11 @@
 
 #include "ide/help/helpicons.h"
 
+namespace {
+// Often enough for the bar to move smoothly and Stop to answer at once.
+constexpr qint64 kRefreshMs = 50;
+}  // namespace
+
 HelpProgressDialog::HelpProgressDialog(QWidget* parent, const QString& caption)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowContextHelpButtonHint)
 {
@@ -52,5 +57,8 @@ void HelpProgressDialog::setTotalSteps(int steps) { bar->setMaximum(qMax(steps, 
 void HelpProgressDialog::setProgress(int done)
 {
     bar->setValue(done);
+    if (refreshed.isValid() && refreshed.elapsed() < kRefreshMs)
+        return;
+    refreshed.start();
     QApplication::processEvents();
 }

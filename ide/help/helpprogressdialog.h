@@ -1,8 +1,9 @@
 #pragma once
 // The modal dialog shown while the help generates its contents and index. Its progress keeps the IDE
-// painting (each step processes pending events); its Stop button asks the generation to stop, which
-// it does before the next page.
+// painting (pending events are processed at the first step and a few times a second after, not at
+// every page); its Stop button asks the generation to stop, which it does before the next page.
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QProgressBar;
 class QPushButton;
@@ -26,4 +27,5 @@ Q_SIGNALS:
 private:
     QProgressBar* bar;
     QPushButton* stop;
+    QElapsedTimer refreshed;
 };

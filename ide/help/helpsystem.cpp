@@ -127,13 +127,16 @@ void HelpSystem::initialize()
 
 void HelpSystem::onStopGeneration() { stopRequested = true; }
 
-void HelpSystem::showHelpOnKeyword(const QString& keyword)
+bool HelpSystem::showHelpOnKeyword(const QString& keyword)
 {
+    bool found = false;
     guarded("HelpSystem::showHelpOnKeyword", [&] {
         if (host)
             host->showToolWindow(index);
         index->keywordField()->setText(keyword);
-        if (index->selectedKeyword() == keyword.toLower())
+        found = !keyword.isEmpty() && index->selectedKeyword() == keyword.toLower();
+        if (found)
             index->searchClicked();
     });
+    return found;
 }

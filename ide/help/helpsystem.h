@@ -35,7 +35,8 @@ public:
 
 public Q_SLOTS:
     void initialize();
-    void showHelpOnKeyword(const QString& keyword);
+    // Whether the keyword is in the index, so that its topics are listed and the best one shown.
+    bool showHelpOnKeyword(const QString& keyword);
 
 protected Q_SLOTS:
     // Asks a running generation to stop before its next page.

@@ -174,7 +174,7 @@ KV_SHOT(undoDropDown, "app-undo-dropdown")
 KV_SHOT(helpBrowser, "app-help-browser")
 {
     IdeFixture& ide = freshIde();
-    ide.window()->showURL(ide.installation.html() + QStringLiteral("/editor_window.htm"), true, true);
+    ide.window()->showURL(ide.installation.html() + QStringLiteral("/code-edit.htm"), true, true);
     return ide.window();
 }
 

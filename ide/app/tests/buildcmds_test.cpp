@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "core/settings/environment_settings.h"
@@ -461,10 +464,10 @@ TEST(BuildProgress, ShowsTheRemainingTimeAndLogsTheOperation)
     EXPECT_TRUE(label()->text().startsWith(QStringLiteral("Downloading \u2014 "))) << label()->text().toStdString();
     EXPECT_TRUE(label()->text().contains(" remaining at ")) << label()->text().toStdString();
     EXPECT_TRUE(label()->text().endsWith(" bytes/sec")) << label()->text().toStdString();
-    // A report that follows at once moves the bar and leaves the drawn text for the next one.
+    // A report that follows at once waits for the next refresh: neither bar nor text moves.
     const QString drawn = label()->text();
     w->displayProgress(1536, 0, nullptr, nullptr);
-    EXPECT_EQ(label()->progress(), 1536);
+    EXPECT_EQ(label()->progress(), 1024);
     EXPECT_EQ(label()->text(), drawn);
     w->displayProgress(2048, 0, nullptr, nullptr);
     EXPECT_EQ(label(), nullptr);
@@ -484,6 +487,30 @@ TEST(BuildProgress, ShowsTheRemainingTimeAndLogsTheOperation)
     EXPECT_EQ(label()->text(), "Erasing");
     w->displayProgress(-1, 0, nullptr, nullptr);
     EXPECT_EQ(label(), nullptr);
+}
+
+TEST(BuildProgress, RunsTheEventLoopOnlyOnceARefreshPeriodHasPassed)
+{
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    VarnelWindow* w = ide.window();
+    int delivered = 0;
+    auto post = [&delivered] { QTimer::singleShot(0, [&delivered] { ++delivered; }); };
+    // An operation over within a blink never stops for the event loop, however often it reports.
+    post();
+    w->displayProgress(0, 100, "Downloading", "bytes");
+    for (int i = 1; i <= 100; ++i)
+        w->displayProgress(i, 0, nullptr, nullptr);
+    EXPECT_EQ(delivered, 0);
+    // A longer one keeps the window painting: once per period, at the first report after it.
+    w->displayProgress(0, 100, "Downloading", "bytes");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    w->displayProgress(40, 0, nullptr, nullptr);
+    EXPECT_EQ(delivered, 1);
+    post();
+    w->displayProgress(41, 0, nullptr, nullptr);
+    EXPECT_EQ(delivered, 1);
+    w->displayProgress(100, 0, nullptr, nullptr);
 }
 
 }  // namespace

@@ -349,8 +349,9 @@ TEST(Sessions, SourceAndBinaryDocumentsComeBackWhereTheyWere)
     EXPECT_NE(dynamic_cast<BinaryEdit*>(ide.window()->findEditor(Path(table))), nullptr);
 }
 
-// F1 in a dock window finds the window's own help page though its object name is its dock name,
-// by which the registry still finds it.
+// F1 in a dock window finds the window's own help though its object name is its dock name, by
+// which the registry still finds it: the guide has no page of that name, so its section on the
+// page of the windows.
 TEST(ContextHelp, DockWindowsKeepTheirHelpPages)
 {
     IdeFixture ide;
@@ -365,8 +366,8 @@ TEST(ContextHelp, DockWindowsKeepTheirHelpPages)
         QWidget* focus;
         const char* page;
     };
-    for (const Case& c : {Case{breakpoints, breakpoints->list(), "/ide_breakpoint_window.htm"},
-                          Case{memory, memory->addressEdit(), "/ide_memory_window.htm"}}) {
+    for (const Case& c : {Case{breakpoints, breakpoints->list(), "/ide_windows.htm#ide_breakpoint_window"},
+                          Case{memory, memory->addressEdit(), "/ide_windows.htm#ide_memory_window"}}) {
         ide.window()->showWindow(c.window, true);
         c.focus->setFocus();
         // A page that cannot be shown asks in a box: answered, so that a wrong page fails the test.

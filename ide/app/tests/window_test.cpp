@@ -46,6 +46,8 @@
 #include "ide/app/undowidget.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
 #include "ide/frame/varnelstatusbar.h"
+#include "ide/help/helpcontentswidget.h"
+#include "ide/help/helpindexwindow.h"
 #include "ide/help/helpview.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
@@ -594,17 +596,97 @@ TEST(UndoDropDown, TheThirdRowUndoesThreeSteps)
 TEST(Help, ContextHelpOpensTheTopicOfTheFocusChain)
 {
     IdeFixture ide;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("$editor_window"));
-    panel->setWindowTitle(QStringLiteral("Panel"));
-    auto* find = new QWidget(panel);
-    find->setObjectName(QStringLiteral("#find"));
-    auto* field = new QLineEdit(find);
-    ide.window()->addWindow(panel);
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_F1);
-    EXPECT_EQ(ide.window()->currentURL(), ide.installation.html() + QStringLiteral("/editor_window.htm#find"));
+    apptest::writeFile(ide.installation.html() + QStringLiteral("/editor_window.htm"), "<html><body>page</body></html>");
+    // A panel with a page of its own, one without (its section on the page of the windows), and a
+    // widget that names no topic at all (the page of the windows).
+    const struct {
+        const char* panel;
+        const char* shown;
+    } cases[] = {{"$editor_window", "/editor_window.htm#find"},
+                 {"$ide_nowhere_window", "/ide_windows.htm#ide_nowhere_window"},
+                 {"plain-panel", "/ide_windows.htm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        auto* panel = new QWidget;
+        panel->setObjectName(QLatin1String(c.panel));
+        panel->setWindowTitle(QStringLiteral("Panel"));
+        auto* find = new QWidget(panel);
+        find->setObjectName(QStringLiteral("#find"));
+        auto* field = new QLineEdit(find);
+        ide.window()->addWindow(panel);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        EXPECT_EQ(ide.window()->currentURL(), ide.installation.html() + QLatin1String(c.shown));
+        ASSERT_NE(ide.window()->existingHelpWindow(), nullptr);
+    }
+}
+
+// F1 in the code editor looks the word at the caret up in the help's index: a word of the guide
+// shows its best page, any other word the guide's page of the editor.
+TEST(Help, F1InTheEditorShowsTheIndexTopicOfTheWordOrTheEditorsPage)
+{
+    IdeFixture ide;
+    const QString source = ide.file(QStringLiteral("periph.js"), "x = peekMultUint32(0);\nzqxwv();\n");
+    auto* editor = dynamic_cast<VarnelCodeEdit*>(ide.window()->openFile(Path(source)));
+    ASSERT_NE(editor, nullptr);
+    auto* index = registered<HelpIndexWindow>("HelpIndexWindow");
+    ASSERT_NE(index, nullptr);
+    const struct {
+        int line, column;
+        const char* word;
+        const char* shown;
+    } cases[] = {{0, 6, "peekmultuint32", "/peripherals.htm"}, {1, 2, "zqxwv", "/code-edit.htm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        ide.window()->activateEditor(editor);
+        editor->setFocus();
+        editor->setCursorPosition({c.line, c.column});
+        QTest::keyClick(editor, Qt::Key_F1);
+        EXPECT_EQ(index->keywordField()->text().toLower(), QLatin1String(c.word));
+        EXPECT_EQ(ide.window()->currentURL(), ide.installation.html() + QLatin1String(c.shown));
+        ASSERT_NE(ide.window()->existingHelpWindow(), nullptr);
+    }
+    EXPECT_TRUE(ide.window()->existingHelpWindow()->view()->toPlainText().contains(QStringLiteral("The code editor")));
+}
+
+// A double click on a topic of the guide shows its page in the help view; the external browser is
+// not started.
+TEST(Help, DoubleClickingAContentsTopicShowsItInTheHelpView)
+{
+    IdeFixture ide;
+    const QString script = ide.file(QStringLiteral("browser.sh"), "printf '%s' \"$1\" > \"$0.txt\"\n");
+    EnvironmentSettings::instance()->option(OptionId::externalWebBrowser)->setValueText(QStringLiteral("sh ") + script);
+    auto* contents = registered<HelpContentsWidget>("HelpContentsWindow");
+    ASSERT_NE(contents, nullptr);
+    ide.window()->showToolWindow(contents, true);
+    HelpContentsList* list = contents->list();
+    const auto found = list->findItems(QStringLiteral("Getting Started"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    list->scrollToItem(found.first());
+    ASSERT_TRUE(guitest::waitFor([&] { return list->visualItemRect(found.first()).height() > 0; }));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    EXPECT_EQ(ide.window()->currentURL(), ide.installation.html() + QStringLiteral("/getting_started.htm"));
     ASSERT_NE(ide.window()->existingHelpWindow(), nullptr);
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(script + QStringLiteral(".txt"))) << "the external browser was started";
+}
+
+// The warning of an external browser that cannot be started names the place of its option.
+TEST(Help, TheExternalBrowsersWarningNamesWhereItsOptionIs)
+{
+    IdeFixture ide;
+    EnvironmentSettings::instance()->option(OptionId::externalWebBrowser)->setValueText(QString());
+    QString shown;
+    guitest::whenModal([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    ide.window()->externalBrowserShowURL(QStringLiteral("http://example.invalid/"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No external web browser command line specified."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("<b>Environment | Behavior</b> page of <b>Tools | Options</b>")))
+        << shown.toStdString();
 }
 
 TEST(Help, HistoryListsTheTwentyMostRecent)

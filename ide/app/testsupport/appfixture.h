@@ -1,7 +1,8 @@
 #pragma once
 // What the IDE's tests share: layout files in scratch files, the Qt warnings a step gives, and a
-// whole IDE built the way start-up builds it, over an installation of its own (the layout file and
-// help set of the source tree copied into a scratch directory) and settings of its own.
+// whole IDE built the way start-up builds it, over an installation of its own (the layout file of
+// the source tree and the help set of the build copied into a scratch directory) and settings of its
+// own.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -106,7 +107,8 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// An installation in a scratch directory: bin/varnel.xml, html/ and targets/ from the source tree.
+// An installation in a scratch directory: bin/varnel.xml and targets/ from the source tree, html/
+// the help set as the build prepared it.
 class Installation {
 public:
     Installation()
@@ -115,14 +117,17 @@ public:
                   readFile(QStringLiteral(KV_SOURCE_DIR "/ide/app/layout/varnel.xml")));
         // targets/ gathers the app's and the product's data, as the build stages them, less the
         // target definitions: they name the simulator, whose device table a scratch installation
-        // lacks, so the Targets window starts empty and the tests add what they connect.
-        const QStringList definitions{QStringLiteral("targets.xml"), QStringLiteral("defaultTargets.xml")};
-        for (const char* folder : {"app/html", "app/targets", "product/targets"}) {
-            const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/") + QLatin1String(folder));
+        // lacks, so the Targets window starts empty and the tests add what they connect. The help's
+        // cache is left behind: each installation makes its own.
+        const QStringList left{QStringLiteral("targets.xml"), QStringLiteral("defaultTargets.xml"),
+                               QStringLiteral("contents.bin")};
+        for (const QString& folder : {QStringLiteral(KV_BINARY_DIR "/html"), QStringLiteral(KV_SOURCE_DIR "/ide/app/targets"),
+                                      QStringLiteral(KV_SOURCE_DIR "/ide/product/targets")}) {
+            const QDir source(folder);
             QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
                 const QString path = files.next();
-                if (source.dirName() == QLatin1String("targets") && definitions.contains(QFileInfo(path).fileName()))
+                if (left.contains(QFileInfo(path).fileName()))
                     continue;
                 writeFile(root() + QLatin1Char('/') + source.dirName() + QLatin1Char('/') + source.relativeFilePath(path),
                           readFile(path));

@@ -6,7 +6,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <chrono>
+#include <thread>
 
 #include "ide/help/core/helpcache.h"
 #include "ide/help/doubles/helpfixture.h"
@@ -132,15 +136,17 @@ TEST_F(HelpWindows, HelpOnAKeyword)
 {
     system->initialize();
     QSignalSpy shown(system, &HelpSystem::helpSelectionChanged);
-    system->showHelpOnKeyword(QStringLiteral("FLASH"));
+    EXPECT_TRUE(system->showHelpOnKeyword(QStringLiteral("FLASH")));
     EXPECT_EQ(host.shown.last(), index());
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown[0][1].toStringList(), QStringList{"flash"});
-    system->showHelpOnKeyword(QStringLiteral("flash"));  // already listed: no page
+    EXPECT_TRUE(system->showHelpOnKeyword(QStringLiteral("flash")));  // already listed: no page
     EXPECT_EQ(shown.count(), 1);
-    system->showHelpOnKeyword(QStringLiteral("fl"));  // not a keyword: only the nearest is selected
+    // Not a keyword: only the nearest is selected, and the caller learns that nothing was found.
+    EXPECT_FALSE(system->showHelpOnKeyword(QStringLiteral("fl")));
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(index()->selectedKeyword(), QStringLiteral("flash"));
+    EXPECT_FALSE(system->showHelpOnKeyword(QString()));
 }
 
 TEST_F(HelpWindows, ATwoWordSearchRanksThePageWithBothFirst)
@@ -243,6 +249,15 @@ TEST_F(HelpWindows, ClicksReturnAndDoubleClicksOnContentsItems)
     QTreeWidgetItem* chapter = itemTitled("Chapter");
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chapter).center());
     EXPECT_EQ(host.browsed.size(), 1);  // a heading without a page opens no browser
+    // A page of the help set opens in the help view, never in the browser.
+    QTreeWidgetItem* tools = itemTitled("Tools");
+    ASSERT_TRUE(tools);
+    list->scrollToItem(tools);
+    pages.clear();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(tools).center());
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(pages.last()[0].toString(), list->resolvedUrl(tools));
+    EXPECT_EQ(host.browsed.size(), 1);
 }
 
 TEST_F(HelpWindows, HomePageLocatingAndTopicPaths)
@@ -317,6 +332,24 @@ TEST_F(HelpWindows, TheProgressDialogsStopButtonStopsBeforeTheNextPage)
     EXPECT_FALSE(QFileInfo::exists(t.where.cacheFile));
     system->initialize();
     EXPECT_EQ(system->lastSource(), HelpData::Source::Generated);
+}
+
+TEST(HelpProgress, PagesRunTheEventLoopAFewTimesASecondNotEachPage)
+{
+    HelpProgressDialog d(nullptr, QStringLiteral("Generating index"));
+    d.setTotalSteps(100);
+    int delivered = 0;
+    for (int page = 1; page <= 50; ++page) {
+        QTimer::singleShot(0, [&delivered] { ++delivered; });
+        d.setProgress(page);
+    }
+    // The first page paints the dialog; the rest come within one refresh period.
+    EXPECT_GE(delivered, 1);
+    EXPECT_LE(delivered, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    d.setProgress(51);
+    EXPECT_EQ(delivered, 50);
+    EXPECT_EQ(d.progressBar()->value(), 51);
 }
 
 TEST(HelpProgress, TotalsBelowTwoShowAsTwo)

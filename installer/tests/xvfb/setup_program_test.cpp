@@ -349,6 +349,11 @@ TEST_F(SetupProgramTest, TheInstalledIdeStartsAndShowsItsMainWindow)
         ASSERT_EQ(setup.wait(), 0);
     }
     ASSERT_TRUE(QFileInfo(dest + "/bin/kelvane").isExecutable());
+    // The help set the build prepared, the user guide, is installed as it is.
+    EXPECT_TRUE(QFileInfo::exists(dest + "/html/getting_started.htm"));
+    for (const QString& page : QDir(QStringLiteral(KV_BINARY_DIR "/html")).entryList(QDir::Files))
+        EXPECT_EQ(readAll(dest + "/html/" + page), readAll(QStringLiteral(KV_BINARY_DIR "/html/") + page))
+            << page.toStdString();
 
     const char* const ideWindow = "^Kelvane for MSP430( |$)";
     const auto ideWindows = [ideWindow] {
