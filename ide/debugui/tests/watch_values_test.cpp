@@ -209,6 +209,7 @@ TEST_F(WatchValues, AFormatChangeEndsAnInPlaceEdit)
 {
     VariableViewItem* row = watched(QStringLiteral("count"));
     ASSERT_NE(row, nullptr);
+    const unsigned count = row->value().toUnsigned();
     VariableView* view = watch->view();
     view->window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
@@ -223,10 +224,11 @@ TEST_F(WatchValues, AFormatChangeEndsAnInPlaceEdit)
     view->decimalAction->setChecked(true);
     QTest::qWait(20);
     EXPECT_EQ(view->indexWidget(value), nullptr) << "the edit is over";
-    EXPECT_EQ(word(kCount), 7u) << "nothing written";
+    host.selectCallFrame(0);  // read again from the target
     row = view->itemOf(QStringLiteral("count"));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(1), QStringLiteral("7"));
+    EXPECT_EQ(row->value().toUnsigned(), count) << "nothing written";
+    EXPECT_EQ(row->text(1), QString::number(count)) << "the value, now in decimal";
 }
 
 // Sorted by address, rows without a location (expressions such as "count+1") come first; the entry

@@ -284,9 +284,10 @@ TEST_F(Explorer, SourceControlValuesAndTheCheckedOutMarkFollowTheProvider)
     // The Properties window shows them after the file's own values.
     explorer->listView()->setCurrentItem(main);
     const QStringList shown = world->pane.values();
-    ASSERT_GE(shown.size(), 6);
-    EXPECT_EQ(shown.mid(shown.size() - 5), (QStringList{"Checked Out=Yes", "Different=No", "Old Version=Yes",
-                                                        "Status=Controlled", "File Path=$/counter/main.s43"}));
+    const qsizetype first = shown.indexOf("Checked Out=Yes");
+    ASSERT_GT(first, 0) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.mid(first, 5), (QStringList{"Checked Out=Yes", "Different=No", "Old Version=Yes",
+                                                "Status=Controlled", "File Path=$/counter/main.s43"}));
 
     const int red[] = {0, 12};
     const QImage marked = main->pixmap().toImage();

@@ -27,6 +27,18 @@ struct Image {
     }
 };
 
+// Pixels of the text log's red (205, 0, 0), the edges of its glyphs included.
+int reddish(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            n += c.saturation() > 150 && (c.hue() <= 10 || c.hue() >= 350);
+        }
+    return n;
+}
+
 // A pane's selection without its colour codes.
 QString selected(TextView* pane) { return textlog::withoutEscapes(pane->selectedText()); }
 
@@ -108,7 +120,7 @@ TEST(VerifyDiff, DifferingLinesAreRecordedRedAndSteppedThrough)
     EXPECT_EQ(diff->currentDifference(), diff->differences().size());
     // The red digits are drawn red.
     const QImage shot = guitest::grabImage(diff->rightView());
-    EXPECT_GT(guitest::countColor(shot, QColor(205, 0, 0)), 10);
+    EXPECT_GT(reddish(shot), 10);
 }
 
 // The panes are text logs: the IDE's find searches them, and their colours are the listing's.
@@ -134,7 +146,7 @@ TEST(VerifyDiff, ThePanesSearchWithTheFindAndDrawTheListingsColours)
     const QImage shot = guitest::grabImage(pane);
     EXPECT_GT(guitest::countColor(shot, QColor(Qt::gray)), 50);
     EXPECT_GT(guitest::countColor(shot, QColor(240, 240, 240)), 50);
-    EXPECT_GT(guitest::countColor(guitest::grabImage(dialog.diffWidget()->rightView()), QColor(205, 0, 0)), 10);
+    EXPECT_GT(reddish(guitest::grabImage(dialog.diffWidget()->rightView())), 20);
 }
 
 TEST(VerifyDiff, ThePanesScrollTogether)

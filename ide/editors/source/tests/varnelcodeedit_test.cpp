@@ -124,6 +124,9 @@ TEST_F(SourceEditTest, TheExpansionEditorIsASourceEditorInCColours)
     EXPECT_EQ(expansion->text(), QStringLiteral("xwhile (|)\n{\n}"));
     expansion->setText(QStringLiteral("do"));
     EXPECT_FALSE(code->canUndo());
+    host.calls.clear();
+    code->setBreakpoint(0, 2);  // a click in its margin
+    EXPECT_TRUE(host.calls.filter(QStringLiteral("setBreakpoint")).isEmpty()) << "no file, no breakpoint";
     expansion->clear();
     EXPECT_TRUE(expansion->text().isEmpty());
 
