@@ -32,6 +32,8 @@ public:
     QStringList plainLines() const;
     // As wide as the widest line, as high as a text log.
     QSize sizeHint() const override;
+    // The difference shown is selected in both panes, the one without the focus too.
+    bool showSelection() const override { return true; }
 };
 
 class SimpleTextDiffWidget : public QWidget {

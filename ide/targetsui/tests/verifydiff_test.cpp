@@ -109,6 +109,22 @@ TEST(VerifyDiff, DifferingLinesAreRecordedRedAndSteppedThrough)
     diff->locateNextDifferentLine();
     EXPECT_TRUE(selected(diff->leftView()).startsWith(QStringLiteral("4090:")));
     EXPECT_TRUE(selected(diff->rightView()).startsWith(QStringLiteral("4090:")));
+    // The pane without the focus shows the line selected too.
+    diff->leftView()->setFocus();
+    auto dark = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 60;
+        return n;
+    };
+    const int marked = dark(guitest::grabImage(diff->rightView()));
+    {
+        const QSignalBlocker quiet(diff->rightView());
+        diff->rightView()->clearSelection();
+        EXPECT_GT(marked, dark(guitest::grabImage(diff->rightView())) + 300);
+    }
+    diff->locateCurrentDifferentLine();
     for (qsizetype i = 1; i < diff->differences().size(); ++i)
         diff->locateNextDifferentLine();
     EXPECT_EQ(diff->currentDifference(), diff->differences().size()) << "one empty stop after the last";
