@@ -95,6 +95,18 @@ QStringList TextView::plainLines() const
     return out;
 }
 
+const QColor& TextView::selectionTextColor() const
+{
+    static const QColor own;  // invalid: each character keeps its colour
+    return own;
+}
+
+const QColor& TextView::selectionBackgroundColor() const
+{
+    static const QColor grey(Qt::lightGray);
+    return grey;
+}
+
 QSize TextView::sizeHint() const { return QSize(contentsSize().width(), TextLogWidget::sizeHint().height()); }
 
 // ---- SimpleTextDiffWidget

@@ -32,8 +32,11 @@ public:
     QStringList plainLines() const;
     // As wide as the widest line, as high as a text log.
     QSize sizeHint() const override;
-    // The difference shown is selected in both panes, the one without the focus too.
+    // The difference shown is selected in both panes, the one without the focus too, in light grey
+    // under the text's own colours, so that its red bytes stay red.
     bool showSelection() const override { return true; }
+    const QColor& selectionTextColor() const override;
+    const QColor& selectionBackgroundColor() const override;
 };
 
 class SimpleTextDiffWidget : public QWidget {

@@ -109,20 +109,15 @@ TEST(VerifyDiff, DifferingLinesAreRecordedRedAndSteppedThrough)
     diff->locateNextDifferentLine();
     EXPECT_TRUE(selected(diff->leftView()).startsWith(QStringLiteral("4090:")));
     EXPECT_TRUE(selected(diff->rightView()).startsWith(QStringLiteral("4090:")));
-    // The pane without the focus shows the line selected too.
+    // The pane without the focus shows the line selected too: light grey under the red bytes.
     diff->leftView()->setFocus();
-    auto dark = [](const QImage& image) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += qGray(image.pixel(x, y)) < 60;
-        return n;
-    };
-    const int marked = dark(guitest::grabImage(diff->rightView()));
+    auto grey = [&] { return guitest::countColor(guitest::grabImage(diff->rightView()), QColor(Qt::lightGray)); };
+    const int marked = grey();
+    EXPECT_GT(reddish(guitest::grabImage(diff->rightView())), 10);
     {
         const QSignalBlocker quiet(diff->rightView());
         diff->rightView()->clearSelection();
-        EXPECT_GT(marked, dark(guitest::grabImage(diff->rightView())) + 300);
+        EXPECT_GT(marked, grey() + 300);
     }
     diff->locateCurrentDifferentLine();
     for (qsizetype i = 1; i < diff->differences().size(); ++i)
