@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/qt/property.h"
+#include "ide/editors/source/sourceexpansioneditor.h"
 #include "ide/options/environmentoptionsdialog.h"
 #include "ide/options/propertylistview.h"
 #include "ide/options/tabbar.h"
@@ -157,6 +158,8 @@ int main()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     guitest::makeApplication("bench_options");
+    // The code-template page as the IDE builds it.
+    installSourceExpansionEditor();
     grid();
     dialog();
     fixup();

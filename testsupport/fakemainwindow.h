@@ -244,6 +244,10 @@ public:
         }
         return QStringLiteral("Other Files");
     }
+    QPixmap fileTypeIcon(const QString& path) const override
+    {
+        return typeIcons.value(QFileInfo(path).suffix().toLower());
+    }
     QString installationDirectory() const override { return installation; }
 
     void registerObject(QObject* object, const QString& name) override
@@ -317,6 +321,8 @@ public:
     QStringList filters{QStringLiteral("C Source Files|c"), QStringLiteral("C/C++ Header Files|h;hpp"),
                         QStringLiteral("Assembler Source Files|s43;asm"), QStringLiteral("Source Files|c;cpp;s43;asm"),
                         QStringLiteral("Text Files|txt")};
+    // The file-type table's icons by lower-case extension.
+    QHash<QString, QPixmap> typeIcons;
     QString autoConnectTarget;
     uint autoConnectCapabilities = 0;
     bool haltTimerA = false;

@@ -1,7 +1,8 @@
 #pragma once
 // Reading printed PDF files back with poppler-utils (Debian: poppler-utils): page sizes from pdfinfo,
-// text per page from pdftotext -layout, word boxes from pdftotext -bbox.
+// text per page from pdftotext -layout, word boxes from pdftotext -bbox, pages drawn by pdftoppm.
 #include <QByteArray>
+#include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,6 +76,22 @@ inline QList<QRectF> wordBoxes(const QString& pdf)
                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
     }
     return boxes;
+}
+
+// Draws one page (from 1) at the resolution into `base` + ".png" and gives that path; empty when
+// pdftoppm is missing or drew nothing.
+inline QString pagePicture(const QString& pdf, int page, int dpi, const QString& base)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-singlefile"), pdf, base});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    const QString png = base + QStringLiteral(".png");
+    return QFileInfo::exists(png) ? png : QString();
 }
 
 }  // namespace pdftools

@@ -35,6 +35,7 @@
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findwindow.h"
+#include "ide/editors/source/sourceexpansioneditor.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/editors/text/colouriserregistry.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
@@ -224,6 +225,8 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ide.window = window;
     VarnelCodeEdit::editorProperties();
     CodeEditFindDialog::install();
+    // The code-template page edits expansions in a source editor.
+    installSourceExpansionEditor();
     // The source editors colour their files by extension from these (once a process).
     if (!colouriserRegistry().colouriserForExtension(QStringLiteral("c")))
         registerStandardColourisers(colouriserRegistry());

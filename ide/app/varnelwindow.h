@@ -163,6 +163,7 @@ public:
     Edit* newUntitledEditor(const QString& namePattern) override;
     QStringList fileFilters(int mask) const override;
     QString filterNameFor(const QString& extension) const override;
+    QPixmap fileTypeIcon(const QString& path) const override;
     QString installationDirectory() const override;
     void registerObject(QObject* object, const QString& name) override;
     void statusMessage(int kind, const QString& text) override;

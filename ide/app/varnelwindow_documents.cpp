@@ -148,6 +148,12 @@ void VarnelWindow::registerFileType(const QString& key, std::unique_ptr<FileType
 
 FileType* VarnelWindow::fileTypeFor(const QString& path) const { return fileTypeOfPath(types, path); }
 
+QPixmap VarnelWindow::fileTypeIcon(const QString& path) const
+{
+    const FileType* type = fileTypeFor(path);
+    return type && type->hasOwnIcon() ? type->icon() : QPixmap();
+}
+
 bool VarnelWindow::view(FileType* type, const QString& path, bool)
 {
     const QPixmap icon = type ? type->icon() : QPixmap();

@@ -49,7 +49,7 @@ RowLocation RowLocation::of(MarkerType* marker)
 int RowLocation::compare(const RowLocation& o) const
 {
     if (valid != o.valid)
-        return valid ? -1 : 1;
+        return valid ? 1 : -1;
     if (!valid)
         return 0;
     if (kind != o.kind)
@@ -252,6 +252,9 @@ void VariableViewItem::markChanged()
 
 void VariableViewItem::setFormat(int format)
 {
+    // A value typed in the old format would be read in the new one.
+    if (owner)
+        owner->cancelEdit(this);
     format_ = format;
     refreshValueText();
     for (int i = 0; i < childCount(); ++i)
@@ -488,6 +491,13 @@ bool VariableView::isLiveItem(QTreeWidgetItem* item) const
 }
 
 bool VariableView::sortsByName() const { return sortByNameAction->isChecked(); }
+
+void VariableView::cancelEdit(QTreeWidgetItem* row)
+{
+    for (int column : {int(VariableViewItem::NameColumn), int(VariableViewItem::ValueColumn)})
+        if (QWidget* editor = indexWidget(indexFromItem(row, column)))
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
 
 void VariableView::forgetRow(VariableViewItem* row)
 {

@@ -37,7 +37,7 @@ struct RowLocation {
     int bitOffset = 0;
 
     static RowLocation of(MarkerType* marker);
-    // -1, 0 or 1; rows without a location are equal among themselves and come after the others.
+    // -1, 0 or 1; rows without a location are equal among themselves and come before the others.
     int compare(const RowLocation& other) const;
 };
 
@@ -225,6 +225,8 @@ public:
 
     QTreeWidgetItem* itemFromIndexPublic(const QModelIndex& index) const { return itemFromIndex(index); }
     bool isLiveItem(QTreeWidgetItem* item) const;
+    // Closes an in-place editor open on the row's name or value, its text dropped.
+    void cancelEdit(QTreeWidgetItem* row);
     // Called by a row being deleted.
     void forgetRow(VariableViewItem* row);
 

@@ -94,6 +94,9 @@ public:
     virtual QStringList fileFilters(int mask) const = 0;
     // The name of the filter that lists the extension, else "Other Files".
     virtual QString filterNameFor(const QString& extension) const = 0;
+    // The icon of the path's type in the file-type table; null when the path has no type or its
+    // type has no icon of its own.
+    virtual QPixmap fileTypeIcon(const QString& path) const = 0;
     virtual QString installationDirectory() const = 0;
 
     // ---- Registry, status bar, output, session

@@ -659,6 +659,20 @@ void TextLogWidget::setContentsPos(int column, int line)
     setTopLine(line);
 }
 
+void TextLogWidget::scrollTogether(TextLogWidget* from, TextLogWidget* other, int column, int line)
+{
+    if (!from || !other)
+        return;
+    from->beginUpdate();
+    other->beginUpdate();
+    {
+        const QSignalBlocker block(other);
+        other->setContentsPos(column, line);
+    }
+    other->endUpdate();
+    from->endUpdate();
+}
+
 void TextLogWidget::setContentsCenterLine(int line) { setTopLine(line - std::max(shownLines, 0) / 2); }
 void TextLogWidget::pageUp() { setTopLine(top - std::max(shownLines, 1)); }
 void TextLogWidget::pageDown() { setTopLine(top + std::max(shownLines, 1)); }

@@ -134,6 +134,11 @@ public Q_SLOTS:
     void setContentsPos(int column, int line);
     void setContentsCenterLine(int line);
 
+public:
+    // For panes that scroll together: `other` goes to the position `from` moves to, within one
+    // update of both and without signals of its own, so that nothing echoes back.
+    static void scrollTogether(TextLogWidget* from, TextLogWidget* other, int column, int line);
+
 Q_SIGNALS:
     void contentsMoving(int leftColumn, int topLine);
     void selectionChanged();

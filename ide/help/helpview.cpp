@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -441,6 +442,33 @@ void HelpView::contextMenuEvent(QContextMenuEvent* e)
     emit contextMenuRequested(e->globalPos());
 }
 
+namespace {
+
+// The rich-text import gives every link a foreground of its own, which the paint context's link
+// colour does not reach: paper shows the links in the text's black.
+void printLinksBlack(QTextDocument* doc)
+{
+    QList<QPair<int, int>> links;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty())
+                links.append({fragment.position(), fragment.length()});
+        }
+    QTextCharFormat black;
+    black.setForeground(Qt::black);
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    for (const auto& [position, length] : links) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(black);
+    }
+}
+
+}  // namespace
+
 void HelpView::preparePrinting(PrintLayout* layout)
 {
     printDoc.reset();
@@ -449,6 +477,7 @@ void HelpView::preparePrinting(PrintLayout* layout)
     // The view's document as it stands (its styles applied when it was set), laid out again for the
     // printer's resolution and the body's size.
     std::unique_ptr<QTextDocument> doc(html->document()->clone());
+    printLinksBlack(doc.get());
     doc->setDefaultFont(html->font());
     doc->documentLayout()->setPaintDevice(layout->painter->device());
     const int w = layout->bodyPixels.width(), h = layout->bodyPixels.height();

@@ -132,8 +132,10 @@ void EditorCodeTemplateOptions::initialize()
     auto* label = new QLabel(tr("&Expansion:"), this);
     addRow(label);
     editor = makeExpansionEditor(this);
-    placeWidget(editor->widget(), 10);
-    label->setBuddy(editor->widget());
+    if (editor) {
+        placeWidget(editor->widget(), 10);
+        label->setBuddy(editor->widget());
+    }
 
     addTitle(tr("Settings"));
     addOption(QStringLiteral("Text Editor/Auto Expand Templates"));
@@ -145,7 +147,8 @@ void EditorCodeTemplateOptions::initialize()
         if (!filling)
             edited = true;
     });
-    editor->setFinishedHandler([this] { expansionEdited(); });
+    if (editor)
+        editor->setFinishedHandler([this] { expansionEdited(); });
 }
 
 QList<CodeTemplateRow> EditorCodeTemplateOptions::rows() const
@@ -212,7 +215,8 @@ void EditorCodeTemplateOptions::templateSelectionChanged(QTreeWidgetItem* row)
 void EditorCodeTemplateOptions::expansionEdited()
 {
     QTreeWidgetItem* row = list ? list->currentItem() : nullptr;
-    if (!row || !editor)
+    // The editor reports caret moves too: only a changed text is an edit.
+    if (!row || !editor || row->text(2) == editor->text())
         return;
     filling = true;
     row->setText(2, editor->text());

@@ -41,8 +41,8 @@ PropertyClass* sccProperty(SccProperty which)
             {"sccs_status", 4, "Status", "Is the local file under source code control."},
             {"sccs_checked_out", 0, "Checked Out", "Is the local file a checkout of the source control one."},
             {"sccs_old_version", 0, "Old Version", "Is the checkout of a version older than that latest version."},
-            {"sccs_different", 0, "Different", "Is the local file different to the repository's one."},
-            {"sccs_file_path", 4, "File Path", "The repository path of the file"},
+            {"sccs_different", 0, "Different", "Is the local file different to the VSS one."},
+            {"sccs_file_path", 4, "File Path", "The Visual SourceSafe path of the file"},
         };
         std::array<std::unique_ptr<PropertyClass>, SccCount> made;
         for (int i = 0; i < SccCount; ++i) {

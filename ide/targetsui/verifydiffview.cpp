@@ -1,12 +1,9 @@
 #include "ide/targetsui/verifydiffview.h"
 
 #include <QAction>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,29 +18,11 @@ const QString kBlack = QString(verifydiff::kEsc) + QStringLiteral("[30m");
 
 QFont paneFont()
 {
-    // The system's fixed font stands for the listing's typewriter face.
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The text log's stand-in for "Courier New".
+    QFont f = TextLogWidget::logFont();
     f.setPointSize(8);
     f.setBold(true);
     return f;
-}
-
-QColor textColour(int code)
-{
-    switch (code) {
-    case 31: return Qt::red;
-    case 37: return Qt::white;
-    default: return Qt::black;
-    }
-}
-
-QColor backgroundColour(int code)
-{
-    switch (code) {
-    case 45: return QColor(240, 240, 240);
-    case 46: return QColor(Qt::gray);
-    default: return Qt::white;
-    }
 }
 
 const char kHex[] = "0123456789ABCDEF";
@@ -89,85 +68,46 @@ QStringList verifydiff::formatSections(const LoadFileSections& sections, int byt
 
 // ---- TextView
 
-TextView::TextView(SimpleTextDiffWidget* parent, const char* name) : QPlainTextEdit(parent)
+TextView::TextView(SimpleTextDiffWidget* parent, const char* name) : TextLogWidget(parent, name)
 {
-    setObjectName(QString::fromLatin1(name));
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setCursorStyle(0);
+    setVScrollBarAlwaysOn(true);
+    setFollowOutput(false);
     setFont(paneFont());
-    setUndoRedoEnabled(false);
+    setColor(5, false, QColor(240, 240, 240));
+    setColor(6, false, QColor(Qt::gray));
 }
 
 void TextView::appendLines(const QStringList& lines)
 {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    const bool first = document()->isEmpty();
-    QTextCharFormat format;
-    format.setForeground(Qt::black);
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString& line = lines[n];
-        if (!(first && n == 0))
-            cursor.insertBlock();
-        QTextBlockFormat block;
-        // A line that opens with a background colours the whole row.
-        bool blockShaded = false;
-        int visible = 0;
-        qsizetype i = 0;
-        while (i < line.size()) {
-            if (line[i] == verifydiff::kEsc && i + 1 < line.size() && line[i + 1] == QLatin1Char('[')) {
-                const qsizetype end = line.indexOf(QLatin1Char('m'), i + 2);
-                if (end < 0)
-                    break;
-                for (const QString& part : line.mid(i + 2, end - i - 2).split(QLatin1Char(';'))) {
-                    const int code = part.toInt();
-                    if (code == 1)
-                        format.setFontWeight(QFont::Bold);
-                    else if (code == 22)
-                        format.setFontWeight(QFont::Normal);
-                    else if (code >= 30 && code <= 37)
-                        format.setForeground(textColour(code));
-                    else if (code >= 40 && code <= 47) {
-                        format.setBackground(backgroundColour(code));
-                        if (visible == 0 && !blockShaded) {
-                            block.setBackground(backgroundColour(code));
-                            blockShaded = true;
-                        }
-                    }
-                }
-                i = end + 1;
-                continue;
-            }
-            qsizetype next = line.indexOf(verifydiff::kEsc, i);
-            if (next < 0)
-                next = line.size();
-            cursor.insertText(line.mid(i, next - i), format);
-            visible += static_cast<int>(next - i);
-            i = next;
-        }
-        cursor.setBlockFormat(block);
-        widest = std::max(widest, visible);
-    }
-    cursor.endEditBlock();
+    if (lines.isEmpty())
+        return;
+    // A new log holds one empty line, which the first text fills; later texts start lines of their own.
+    const bool fresh = lineCount() <= 1 && line(0).isEmpty();
+    append(fresh ? lines : QStringList{QString()} + lines);
 }
 
 QStringList TextView::plainLines() const
 {
     QStringList out;
-    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next())
-        out << b.text();
+    for (int n = 0; n < lineCount(); ++n)
+        out << textlog::withoutEscapes(line(n));
     return out;
 }
 
-QSize TextView::sizeHint() const
+const QColor& TextView::selectionTextColor() const
 {
-    const QFontMetrics m(font());
-    return QSize(m.horizontalAdvance(QLatin1Char('0')) * (widest + 2) + verticalScrollBar()->sizeHint().width() + 8,
-                 QPlainTextEdit::sizeHint().height());
+    static const QColor own;  // invalid: each character keeps its colour
+    return own;
 }
+
+const QColor& TextView::selectionBackgroundColor() const
+{
+    static const QColor grey(Qt::lightGray);
+    return grey;
+}
+
+QSize TextView::sizeHint() const { return QSize(contentsSize().width(), TextLogWidget::sizeHint().height()); }
 
 // ---- SimpleTextDiffWidget
 
@@ -189,9 +129,8 @@ SimpleTextDiffWidget::SimpleTextDiffWidget(const QString& leftTitle, const QStri
     column(leftTitle, left, "simple-text-diff-widget-left-view");
     column(rightTitle, right, "simple-text-diff-widget-right-view");
     for (TextView* v : {left, right}) {
-        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, v] { scrolledBy(v); });
-        connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, v] { scrolledBy(v); });
-        connect(v, &QPlainTextEdit::selectionChanged, this, &SimpleTextDiffWidget::selectionChanged);
+        connect(v, &TextLogWidget::contentsMoving, this, &SimpleTextDiffWidget::setContentsPos);
+        connect(v, &TextLogWidget::selectionChanged, this, &SimpleTextDiffWidget::selectionChanged);
     }
     QTimer::singleShot(0, this, &SimpleTextDiffWidget::locateNextDifferentLine);
 }
@@ -258,18 +197,14 @@ void SimpleTextDiffWidget::locateCurrentDifferentLine()
 {
     const int line = current < diffs.size() ? diffs[current] : -1;
     for (TextView* v : {left, right}) {
-        QTextCursor cursor(v->document());
-        if (line >= 0) {
-            const QTextBlock block = v->document()->findBlockByNumber(line);
-            cursor.setPosition(block.position());
-            const QTextBlock next = block.next();
-            cursor.setPosition(next.isValid() ? next.position() : block.position() + block.length() - 1,
-                               QTextCursor::KeepAnchor);
-        }
+        // Both panes show it selected: neither clears the other's selection now.
         const QSignalBlocker blocker(v);
-        v->setTextCursor(cursor);
-        if (line >= 0)
-            v->centerCursor();
+        if (line < 0) {
+            v->clearSelection();
+            continue;
+        }
+        v->setContentsCenterLine(line);
+        v->setSelection(QPoint(line, 0), QPoint(line + 1, 0));
     }
 }
 
@@ -290,22 +225,11 @@ void SimpleTextDiffWidget::locatePreviousDifferentLine()
     locateCurrentDifferentLine();
 }
 
-void SimpleTextDiffWidget::scrolledBy(TextView* from)
-{
-    setContentsPos(from->horizontalScrollBar()->value(), from->verticalScrollBar()->value());
-}
-
 void SimpleTextDiffWidget::setContentsPos(int x, int y)
 {
-    TextView* from = qobject_cast<TextView*>(sender() ? sender()->parent() : nullptr);
-    for (TextView* v : {left, right}) {
-        if (v == from)
-            continue;
-        const QSignalBlocker h(v->horizontalScrollBar());
-        const QSignalBlocker w(v->verticalScrollBar());
-        v->horizontalScrollBar()->setValue(x);
-        v->verticalScrollBar()->setValue(y);
-    }
+    auto* from = qobject_cast<TextView*>(sender());
+    if (from == left || from == right)
+        TextLogWidget::scrollTogether(from, from == left ? right : left, x, y);
 }
 
 void SimpleTextDiffWidget::selectionChanged()
@@ -313,7 +237,7 @@ void SimpleTextDiffWidget::selectionChanged()
     for (TextView* v : {left, right})
         if (v != sender()) {
             const QSignalBlocker blocker(v);
-            v->viewport()->update();
+            v->update();
         }
 }
 

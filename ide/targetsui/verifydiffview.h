@@ -4,33 +4,39 @@
 // characters red, with commands to step through the differences. The panes scroll together.
 #include <QDialog>
 #include <QList>
-#include <QPlainTextEdit>
 #include <QStringList>
+
+#include "ide/frame/textlogwidget.h"
 
 class LoadFileSections;
 class QLabel;
 class SimpleTextDiffWidget;
 
 namespace verifydiff {
-inline constexpr QChar kEsc = QChar(27);
+inline constexpr QChar kEsc = textlog::kEscape;
 // The listing of the first list of sections: a header line where the section name changes, dump
 // lines of bytesPerLine bytes with alternating backgrounds, and a separator line after each section.
 QStringList formatSections(const LoadFileSections& sections, int bytesPerLine, int addressDigits);
 }  // namespace verifydiff
 
-// A read-only pane that draws the ANSI colour codes of its lines (1 bold, 22 normal weight, 30 black
-// and 31 red text, 37 white text, 45, 46 and 47 backgrounds).
-class TextView : public QPlainTextEdit {
+// A pane of the listing: a text log without a cursor that does not follow its output, drawing the
+// listing's colour codes (1 bold, 22 normal weight, 30 black and 31 red text, 37 white text, 45, 46
+// and 47 backgrounds) with light grey for 45 and grey for 46; it searches with the IDE's find.
+class TextView : public TextLogWidget {
     Q_OBJECT
 public:
     TextView(SimpleTextDiffWidget* parent, const char* name);
+    // Each text a line of its own after those the pane holds.
     void appendLines(const QStringList& lines);
     // The line texts without their colour codes.
     QStringList plainLines() const;
+    // As wide as the widest line, as high as a text log.
     QSize sizeHint() const override;
-
-private:
-    int widest = 0;
+    // The difference shown is selected in both panes, the one without the focus too, in light grey
+    // under the text's own colours, so that its red bytes stay red.
+    bool showSelection() const override { return true; }
+    const QColor& selectionTextColor() const override;
+    const QColor& selectionBackgroundColor() const override;
 };
 
 class SimpleTextDiffWidget : public QWidget {
@@ -55,8 +61,6 @@ public Q_SLOTS:
     void selectionChanged();
 
 private:
-    void scrolledBy(TextView* from);
-
     TextView* left;
     TextView* right;
     QList<int> diffs;

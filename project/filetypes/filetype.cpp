@@ -23,8 +23,10 @@ FileType::FileType(const QString& name, bool binary, int capabilities, int defau
       recent(recent),
       typeHandler(handler)
 {
-    if (icon)
+    if (icon) {
         pixmap = *icon;
+        ownIcon = !icon->isNull();
+    }
 }
 
 QPixmap FileType::icon() const

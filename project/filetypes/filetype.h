@@ -68,12 +68,15 @@ public:
     FileTypeHandler* handler() const { return typeHandler; }
     // Made on first use when none was given (a pixmap needs the GUI application).
     QPixmap icon() const;
+    // Whether the type was given an icon of its own (else icon() is the default one).
+    bool hasOwnIcon() const { return ownIcon; }
 
 private:
     QString typeName;
     bool binary;
     // Not made until asked for: even an empty pixmap needs the GUI application.
     mutable std::optional<QPixmap> pixmap;
+    bool ownIcon = false;
     int capabilities;
     int defaults;
     bool recent;

@@ -105,11 +105,14 @@ TEST_F(BreakpointModel, EditedLinesMoveRowsAndKeepTheListInTextOrder)
     window->editorLinesChanged(file, 10, 3);
     EXPECT_EQ(rows(group), (QStringList{"main.s43, line 13", "main.s43, line 3", "main.s43, line 38",
                                         "main.s43, line 9", "other.s43, line 20"}));
-    // Lines 13 to 15 removed: the row at 13 goes, the one at 38 comes to 35.
+    // Lines 13 to 15 removed: the row at 13 goes, the one on 16 just after them comes to 13, the one
+    // at 38 to 35.
+    window->toggleBreakpoint(file, 16, 0);
     window->editorLinesChanged(file, 13, -3);
-    EXPECT_EQ(rows(group), (QStringList{"main.s43, line 3", "main.s43, line 35", "main.s43, line 9",
-                                        "other.s43, line 20"}));
-    EXPECT_EQ(window->breakpointState(file, 13, 0), 1);
+    EXPECT_EQ(rows(group), (QStringList{"main.s43, line 13", "main.s43, line 3", "main.s43, line 35",
+                                        "main.s43, line 9", "other.s43, line 20"}));
+    EXPECT_EQ(window->breakpointState(file, 13, 0), 2) << "the one from line 16";
+    EXPECT_EQ(window->breakpointState(file, 16, 0), 1);
 }
 
 TEST_F(BreakpointModel, NextBreakpointWrapsToTheFirstRowAndStatesFollowTheCommands)

@@ -3,6 +3,8 @@
 // against Python's format(), and every way of writing a value back.
 #include <QAction>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -199,6 +201,46 @@ TEST_F(WatchValues, AnEditWritesInTheRowsOwnContext)
     EXPECT_EQ(word(kHelperCount), 0x29u);
     EXPECT_EQ(word(kCount), 7u) << "the global of the same name is left alone";
     EXPECT_EQ(watch->view()->itemOf(QStringLiteral("count"))->text(1), QStringLiteral("0x0029"));
+}
+
+// A value typed in one format means another in the next: changing the row's format while its value
+// is edited in place ends the edit and writes nothing.
+TEST_F(WatchValues, AFormatChangeEndsAnInPlaceEdit)
+{
+    VariableViewItem* row = watched(QStringLiteral("count"));
+    ASSERT_NE(row, nullptr);
+    const unsigned count = row->value().toUnsigned();
+    VariableView* view = watch->view();
+    view->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    view->setCurrentItem(row);
+    ASSERT_TRUE(row->isColumnEditable(1));
+    view->editItem(row, 1);
+    const QModelIndex value = view->model()->index(view->indexOfTopLevelItem(row), 1);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(value));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("0x55"));
+    view->decimalAction->setChecked(true);
+    QTest::qWait(20);
+    EXPECT_EQ(view->indexWidget(value), nullptr) << "the edit is over";
+    host.selectCallFrame(0);  // read again from the target
+    row = view->itemOf(QStringLiteral("count"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->value().toUnsigned(), count) << "nothing written";
+    EXPECT_EQ(row->text(1), QString::number(count)) << "the value, now in decimal";
+}
+
+// Sorted by address, rows without a location (expressions such as "count+1") come first; the entry
+// row stays last.
+TEST_F(WatchValues, RowsWithoutALocationSortFirst)
+{
+    for (const char* e : {"count", "count+1", "origin"})
+        watch->addWatch(QLatin1String(e));
+    watch->view()->sortByAddressAction->trigger();
+    EXPECT_EQ(names(watch->view()), (QStringList{"count+1", "origin", "count", ""}));
+    watch->view()->sortByNameAction->trigger();
+    EXPECT_EQ(names(watch->view()), (QStringList{"count", "count+1", "origin", ""}));
 }
 
 TEST_F(WatchValues, InPlaceTextsAreReadByTheRowsKindOrRefused)

@@ -68,7 +68,7 @@ TEST_F(WatchRows, EditedLinesMoveAndDropWatchesOfTheirFile)
     const struct {
         int line;
         const char* name;
-    } watches[] = {{9, "a"}, {11, "b"}, {12, "c"}, {20, "d"}};
+    } watches[] = {{9, "a"}, {10, "f"}, {11, "b"}, {12, "c"}, {20, "d"}};
     for (const auto& w : watches)
         watch->addWatchAt(file.nativePath(), w.line, QLatin1String(w.name));
     watch->addWatchAt(QStringLiteral("/src/other.c"), 12, QStringLiteral("e"));
@@ -78,14 +78,17 @@ TEST_F(WatchRows, EditedLinesMoveAndDropWatchesOfTheirFile)
     };
     host.linesChanged(file, 10, 3);
     EXPECT_EQ(lineOf("a"), 9);
+    EXPECT_EQ(lineOf("f"), 13) << "inserted at its own line: it moves with the line";
     EXPECT_EQ(lineOf("c"), 15);
     EXPECT_EQ(lineOf("d"), 23);
     EXPECT_EQ(lineOf("e"), 12) << "another file";
     host.linesChanged(file, 10, -3);
     EXPECT_EQ(lineOf("b"), 11);
+    EXPECT_EQ(lineOf("f"), 10);
     EXPECT_EQ(lineOf("d"), 20);
     host.linesChanged(file, 10, -3);
     EXPECT_EQ(lineOf("b"), -1) << "its line was removed";
+    EXPECT_EQ(lineOf("f"), -1);
     EXPECT_EQ(lineOf("c"), -1);
     EXPECT_EQ(lineOf("d"), 17);
     EXPECT_EQ(lineOf("e"), 12);

@@ -1,7 +1,7 @@
 #pragma once
-// The editor in which the code-template page shows and edits a template's expansion. The source
-// editor of the editors' library provides it once it exists (with its C colouring); until then a
-// plain text editor stands in. The page depends only on this interface.
+// The editor in which the code-template page shows and edits a template's expansion. It is the
+// source editor with the C colours, which lives in a library above the option pages: the program
+// installs its factory at start-up, and the page depends only on this interface.
 #include <QString>
 
 #include <functional>
@@ -18,12 +18,13 @@ public:
     // Replaces the text; not an edit of the user's (no finished call).
     virtual void setText(const QString& text) = 0;
     virtual void clear() = 0;
-    // Called each time the user finishes an edit of the text.
+    // Called each time the user finishes an edit of the text (a caret move counts as one).
     virtual void setFinishedHandler(std::function<void()> handler) = 0;
 };
 
 using ExpansionEditorFactory = std::function<std::unique_ptr<ExpansionEditor>(QWidget* parent)>;
 
-// Installs the factory of the real editor; an empty one brings back the plain stand-in.
+// Installs the factory of the editor; an empty one takes it away again.
 void setExpansionEditorFactory(ExpansionEditorFactory factory);
+// Null while no factory is installed.
 std::unique_ptr<ExpansionEditor> makeExpansionEditor(QWidget* parent);

@@ -257,17 +257,8 @@ void DiffDisplayWidget::layOut(bool besides)
 void DiffDisplayWidget::setContentsPos(int column, int line)
 {
     auto* from = qobject_cast<DiffTextView*>(sender());
-    DiffTextView* other = from == views[0] ? views[1] : views[0];
-    if (!from)
-        return;
-    from->beginUpdate();
-    other->beginUpdate();
-    {
-        const QSignalBlocker block(other);
-        other->setContentsPos(column, line);
-    }
-    other->endUpdate();
-    from->endUpdate();
+    if (from)
+        TextLogWidget::scrollTogether(from, from == views[0] ? views[1] : views[0], column, line);
 }
 
 void DiffDisplayWidget::selectionChanged()

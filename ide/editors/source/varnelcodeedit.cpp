@@ -357,7 +357,8 @@ int VarnelCodeEdit::breakpointState(int line, QCodeLine* record)
 
 void VarnelCodeEdit::setBreakpoint(int line, int action)
 {
-    if (theHost)
+    // A text of no file (a code template's expansion) has no line to break at.
+    if (theHost && !path().isEmpty())
         theHost->setBreakpoint(path(), line + 1, workspaceId_, action);
 }
 

@@ -1,6 +1,5 @@
 #include "ide/frame/panes/favoriteswindow.h"
 
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -13,13 +12,15 @@
 
 namespace {
 
+// Web links show the web icon, other files their type's icon from the main window's table, or the
+// generic document icon when it has none for them.
 QPixmap linkPixmap(const QString& target)
 {
     if (FavoritesWindow::isWebLink(target))
         return paneIcon("html").pixmap(16, 16);
-    const QString suffix = QFileInfo(target).suffix().toLower();
-    static const QStringList sources{"c", "h", "cpp", "hpp", "asm", "s", "s43", "inc", "js", "txt"};
-    return paneIcon(sources.contains(suffix) ? "new-text" : "new-file").pixmap(16, 16);
+    MainWindowServices* services = mainWindowServices();
+    const QPixmap typed = services ? services->fileTypeIcon(target) : QPixmap();
+    return typed.isNull() ? paneIcon("new-file").pixmap(16, 16) : typed;
 }
 
 }  // namespace
@@ -83,6 +84,7 @@ void FavoritesWindow::addFavorite(const QString& title, const QString& target)
     connect(label, &PixmapLabel::contextMenuRequested, this, &FavoritesWindow::linkContextMenuRequested);
     pane->container()->addWidget(label);
     label->show();
+    added.append(label);
     save();
     bar->setCurrentPane(pane);
 }
@@ -92,9 +94,10 @@ void FavoritesWindow::save()
     EnvironmentSettings* env = EnvironmentSettings::instance();
     if (!env)
         return;
+    // In the order the links were added, whichever pane holds them.
     QStringList pairs;
-    for (QTqShortcutPane* pane : {webPane, otherPane})
-        for (PixmapLabel* label : links(pane))
+    for (const QPointer<PixmapLabel>& label : std::as_const(added))
+        if (label)
             pairs << label->text() << label->link();
     env->favorites()->setValue(pairs);
 }
@@ -140,7 +143,8 @@ void FavoritesWindow::removeLink()
         return;
     PixmapLabel* gone = menuLink;
     menuLink = nullptr;
-    // Out of the pane at once, so that the list saved below no longer holds it.
+    // Out of the pane and the list at once, so that the list saved below no longer holds it.
+    added.removeOne(gone);
     gone->setParent(nullptr);
     gone->deleteLater();
     save();

@@ -43,5 +43,7 @@ private:
     QTqShortcutPane* webPane;
     QTqShortcutPane* otherPane;
     QPointer<PixmapLabel> menuLink;
+    // Every link in the order it was added.
+    QList<QPointer<PixmapLabel>> added;
     VarnelPopupMenu* menu;
 };

@@ -33,6 +33,17 @@ protected:
         view.resize(500, 400);
     }
 
+    // Prints the view's page through the printing interface into a PDF file.
+    bool printTo(const QString& file)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        PageSetup setup;
+        setUpPrinter(printer, setup);
+        return printDocument(&view, printer, setup);
+    }
+
     guitest::SettingsFile settings;
     HelpTree t;
     HelpView view;
@@ -192,12 +203,7 @@ TEST_F(HelpViewTest, ThePageIsPrintedWithinTheBody)
     view.showPage(t.page("long.htm"), QString());
     QTemporaryDir dir;
     const QString file = dir.filePath("help.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    PageSetup setup;
-    setUpPrinter(printer, setup);
-    ASSERT_TRUE(printDocument(&view, printer, setup));
+    ASSERT_TRUE(printTo(file));
     const int pages = view.pageCount();
     EXPECT_GT(pages, 1);
     const QList<QStringList> text = pdftools::pageLines(file);
@@ -215,6 +221,46 @@ TEST_F(HelpViewTest, ThePageIsPrintedWithinTheBody)
         EXPECT_LE(b.bottom(), (297 - 25) * mm + 1.5);
         EXPECT_GE(b.left(), 25 * mm - 1.5);
     }
+}
+
+// Paper shows links in the text's colour: on the drawn page no pixel is blue, while the screen
+// shows the same link blue.
+TEST_F(HelpViewTest, PrintedLinksAreBlackAsTheText)
+{
+    if (!pdftools::available())
+        GTEST_SKIP() << "poppler-utils";
+    QByteArray page = "<html><body><p>Plain words, then <a href=\"long.htm\">a link to follow</a>";
+    for (int i = 0; i < 6; ++i)
+        page += " and <a href=\"words.htm#x\">another link</a>";
+    page += ".</p></body></html>";
+    t.write("links.htm", page);
+    view.showPage(t.page("links.htm"), QString());
+    auto blue = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgb(image.pixel(x, y));
+                n += c.saturation() > 100 && c.hue() >= 200 && c.hue() <= 260;
+            }
+        return n;
+    };
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_GT(blue(guitest::grabImage(view.view()->viewport())), 50) << "the screen's links are blue";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("links.pdf");
+    ASSERT_TRUE(printTo(file));
+    const QImage printed(pdftools::pagePicture(file, 1, 100, dir.filePath("page")));
+    ASSERT_FALSE(printed.isNull()) << "pdftoppm (Debian: poppler-utils)";
+    EXPECT_EQ(blue(printed), 0);
+    int dark = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            dark += qGray(printed.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 200) << "the words are printed";
+    // The view itself keeps its links blue.
+    EXPECT_GT(blue(guitest::grabImage(view.view()->viewport())), 50);
 }
 
 TEST_F(HelpViewTest, TheUnderlineOptionFollowsTheSetting)

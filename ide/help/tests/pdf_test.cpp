@@ -17,6 +17,7 @@
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpsystem.h"
 #include "ide/help/pdfviewer.h"
+#include "testsupport/pdftools.h"
 
 namespace {
 
@@ -332,10 +333,7 @@ TEST_F(PdfManuals, TheViewerShowsTheChosenPageAsPdftoppmDrawsIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     QList<QImage> reference;
     for (int page = 1; page <= 3; ++page) {
-        const QString base = t.root() + QStringLiteral("/ref%1").arg(page);
-        run("pdftoppm", {"-png", "-r", "40", "-f", QString::number(page), "-l", QString::number(page), "-singlefile",
-                         pdf, base});
-        reference << QImage(base + ".png");
+        reference << QImage(pdftools::pagePicture(pdf, page, 40, t.root() + QStringLiteral("/ref%1").arg(page)));
         ASSERT_FALSE(reference.last().isNull());
     }
     auto shownPage = [&]() {

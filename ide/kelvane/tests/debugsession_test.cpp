@@ -185,6 +185,8 @@ TEST_F(DebugSession, ABreakpointStopsInTheDebugWorkspaceAndTheKeysFollowTheState
     key(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_EQ(window->debugState(), 0);
     EXPECT_EQ(window->workspace(), 1);
+    // The breakpoint that stopped the program is an ordinary one again.
+    EXPECT_FALSE(breakpoints->breakpoints().front()->hitMark());
     // Auto Disconnect is off unless set: the simulator stays for the next start.
     EXPECT_TRUE(window->isTargetConnected());
     EXPECT_EQ(window->targetInterface(), sim);

@@ -13,6 +13,7 @@
 
 #include "core/qt/property.h"
 #include "core/settings/environment_settings.h"
+#include "ide/editors/source/sourceexpansioneditor.h"
 #include "ide/frame/base/findinterface.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -124,6 +125,7 @@ void registerDialogShots()
                                       EnvironmentSettings* s = EnvironmentSettings::instance();
                                       definePaneOptions(s);
                                       defineDockWindows();
+                                      installSourceExpansionEditor();
                                       // A root with a password, which the page shows masked.
                                       s->findOption(QStringLiteral("Environment/Source Code Control/CVSExecutable"))
                                           ->setValueText(QStringLiteral("/usr/bin/cvs"));

@@ -13,6 +13,9 @@
 #include "core/settings/environment_settings.h"
 #include "ide/editors/base/expansioneditor.h"
 #include "ide/editors/base/languages.h"
+#include "ide/editors/source/sourceexpansioneditor.h"
+#include "ide/editors/source/varnelcodeedit.h"
+#include "ide/editors/text/colourisers.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/options/colorwidgets.h"
 #include "testsupport/guitest.h"
@@ -21,6 +24,9 @@ namespace {
 
 class EditorPages : public ::testing::Test {
 protected:
+    // The page's expansion editor as the IDE installs it.
+    EditorPages() { installSourceExpansionEditor(); }
+    ~EditorPages() override { setExpansionEditorFactory({}); }
     PropertyValue* templates() { return settings->textEditorCodeTemplates(); }
     QStringList keysShown(EditorCodeTemplateOptions& page)
     {
@@ -95,9 +101,16 @@ TEST_F(EditorPages, AnEditedExpansionIsTheRowsOwn)
     EditorCodeTemplateOptions page(nullptr);
     page.initialize();
     VarnelListView* list = page.templateList();
+    // The source editor with the C colours.
+    auto* code = qobject_cast<VarnelCodeEdit*>(page.expansionEditor()->widget());
+    ASSERT_NE(code, nullptr);
+    EXPECT_NE(dynamic_cast<CodeEditCParser*>(code->parser()), nullptr);
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_EQ(page.expansionEditor()->text(), QStringLiteral("A"));
+    QTest::keyClick(code, Qt::Key_End);  // a caret move changes nothing
+    EXPECT_FALSE(page.isModified());
     QTest::keyClicks(page.expansionEditor()->widget(), QStringLiteral("x"));
+    EXPECT_TRUE(page.isModified());
     const QString edited = page.expansionEditor()->text();
     EXPECT_NE(edited, QStringLiteral("A"));
     list->setCurrentItem(list->topLevelItem(1));

@@ -5,6 +5,7 @@
 
 #include "builder/teskbuildbuilder.h"
 #include "ide/projectui/projectwindowbuilder.h"
+#include "ide/scc/doubles/recordingprovider.h"
 #include "project/buildproperties.h"
 
 #include <QDomDocument>
@@ -32,6 +33,17 @@ protected:
         const int result = builds->build(projects->root(), configuration, &forwarding, flags, true, false);
         log = QString::fromStdString(out.str());
         return result;
+    }
+    // Pixels of a colour (by its hue) in the image.
+    static int hued(const QImage& image, int low, int high)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                n += c.alpha() > 0 && c.saturation() > 80 && c.hue() >= low && c.hue() <= high;
+            }
+        return n;
     }
     QString log;
 };
@@ -174,16 +186,7 @@ TEST_F(Explorer, ExcludedFilesAreGreyAndOutsideFilesMarked)
 {
     ProjectItem* main = item({"Counter", "Counter", "Source Files", "main.s43"});
     ProjectItem* triple = item({"Counter", "MathLib", "Source Files", "triple.s43"});
-    // Pixels of a colour (by its hue) in the image: the s43 stripe is green, the outside mark blue.
-    auto hued = [](const QImage& image, int low, int high) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = QColor::fromRgba(image.pixel(x, y));
-                n += c.alpha() > 0 && c.saturation() > 80 && c.hue() >= low && c.hue() <= high;
-            }
-        return n;
-    };
+    // The s43 stripe is green, the outside mark blue.
     const int green[] = {100, 160}, blue[] = {200, 235};
     explorer->refresh();
     const QImage plain = main->pixmap().toImage();
@@ -236,6 +239,70 @@ TEST_F(Explorer, PublishesTheCurrentNodesPropertiesWithItsConfiguration)
     // No current item: the set goes.
     explorer->listView()->setCurrentItem(nullptr);
     EXPECT_TRUE(world->pane.calls.contains("removePropertySet project-settings"));
+}
+
+// A controlled file lists the provider's values after its own, read-only, with the checked-out mark
+// (red, at the bottom left) on its icon; a provider that cannot check out has no "Checked Out" row;
+// logged out and refreshed, the rows and the mark go.
+TEST_F(Explorer, SourceControlValuesAndTheCheckedOutMarkFollowTheProvider)
+{
+    RecordingProvider provider;
+    setSourceControl(&provider);
+    const std::unique_ptr<RecordingProvider, void (*)(RecordingProvider*)> current(&provider, [](RecordingProvider*) {
+        setSourceControl(nullptr);
+    });
+    ProjectItem* main = item({"Counter", "Counter", "Source Files", "main.s43"});
+    ProjectItem* triple = item({"Counter", "MathLib", "Source Files", "triple.s43"});
+    ASSERT_TRUE(main && triple);
+    provider.statuses[main->element()] = {true, "$/counter/main.s43", true, false, true};
+    provider.statuses[triple->element()] = {true, "$/mathlib/triple.s43", false, true, false};
+    explorer->refreshSourceControlStatus();
+    EXPECT_EQ(provider.calls.mid(0, 1), QStringList{"beginStatusQuery"});
+    EXPECT_EQ(provider.calls.last(), "endStatusQuery");
+
+    auto sccRows = [&](ProjectItem* i) {
+        std::unique_ptr<PropertyValueList> list(explorer->itemProperties(i, "Debug"));
+        QStringList out;
+        for (PropertyValue* v : *list)
+            if (v->definition()->category() == "Source Control Options") {
+                out << v->definition()->key() + " " + v->definition()->name() + "=" + v->valueText() + " (" +
+                           v->definition()->description() + ")";
+                EXPECT_TRUE(v->isReadOnly()) << v->definition()->key().toStdString();
+            }
+        return out;
+    };
+    const QStringList mainRows{
+        "sccs_checked_out Checked Out=Yes (Is the local file a checkout of the source control one.)",
+        "sccs_different Different=No (Is the local file different to the VSS one.)",
+        "sccs_old_version Old Version=Yes (Is the checkout of a version older than that latest version.)",
+        "sccs_status Status=Controlled (Is the local file under source code control.)",
+        "sccs_file_path File Path=$/counter/main.s43 (The Visual SourceSafe path of the file)"};
+    EXPECT_EQ(sccRows(main), mainRows);
+    EXPECT_EQ(sccRows(triple).mid(0, 2), (QStringList{QString(mainRows[0]).replace("Yes", "No"),
+                                                      "sccs_different Different=Yes (Is the local file different to "
+                                                      "the VSS one.)"}));
+    // The Properties window shows them after the file's own values.
+    explorer->listView()->setCurrentItem(main);
+    const QStringList shown = world->pane.values();
+    const qsizetype first = shown.indexOf("Checked Out=Yes");
+    ASSERT_GT(first, 0) << shown.join('|').toStdString();
+    EXPECT_EQ(shown.mid(first, 5), (QStringList{"Checked Out=Yes", "Different=No", "Old Version=Yes",
+                                                "Status=Controlled", "File Path=$/counter/main.s43"}));
+
+    const int red[] = {0, 12};
+    const QImage marked = main->pixmap().toImage();
+    EXPECT_GT(hued(marked.copy(0, 8, 8, 8), red[0], red[1]), 4) << "checked out";
+    EXPECT_EQ(hued(triple->pixmap().toImage(), red[0], red[1]), 0) << "controlled, not checked out";
+
+    provider.canCheckOut = false;
+    EXPECT_EQ(sccRows(main), mainRows.mid(1));
+    EXPECT_GT(hued(main->pixmap().toImage(), red[0], red[1]), 4);
+
+    provider.loggedIn = false;
+    explorer->refreshSourceControlStatus();
+    EXPECT_TRUE(sccRows(main).isEmpty());
+    EXPECT_TRUE(sccRows(triple).isEmpty());
+    EXPECT_EQ(hued(main->pixmap().toImage(), red[0], red[1]), 0);
 }
 
 TEST_F(Explorer, TheSessionReopensTheOpenNodes)

@@ -1,6 +1,7 @@
 // The verify difference view: the listing of sections, positional comparison with red runs,
 // stepping through the differences, panes that scroll together, and the lines `cmp -l` names.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,21 @@ struct Image {
         return *this;
     }
 };
+
+// Pixels of the text log's red (205, 0, 0), the edges of its glyphs included.
+int reddish(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgb(image.pixel(x, y));
+            n += c.saturation() > 150 && (c.hue() <= 10 || c.hue() >= 350);
+        }
+    return n;
+}
+
+// A pane's selection without its colour codes.
+QString selected(TextView* pane) { return textlog::withoutEscapes(pane->selectedText()); }
 
 std::vector<uint8_t> counting(size_t n, uint8_t from = 0)
 {
@@ -71,7 +87,7 @@ TEST(VerifyDiff, DifferingLinesAreRecordedRedAndSteppedThrough)
     same.append({QStringLiteral("x"), QStringLiteral("y")}, {QStringLiteral("x"), QStringLiteral("y")});
     same.locateNextDifferentLine();
     EXPECT_TRUE(same.differences().isEmpty());
-    EXPECT_FALSE(same.leftView()->textCursor().hasSelection());
+    EXPECT_FALSE(same.leftView()->hasSelection());
 
     Image left, right;
     left.add("CODE", 0x4000, counting(256));
@@ -88,21 +104,60 @@ TEST(VerifyDiff, DifferingLinesAreRecordedRedAndSteppedThrough)
     dialog.show();
     QTest::qWait(10);  // the first difference shows once the window does
     EXPECT_EQ(diff->currentDifference(), 0);
-    EXPECT_TRUE(diff->leftView()->textCursor().selectedText().startsWith(QStringLiteral("4030:")));
-    EXPECT_TRUE(diff->rightView()->textCursor().selectedText().startsWith(QStringLiteral("4030:")));
+    EXPECT_TRUE(selected(diff->leftView()).startsWith(QStringLiteral("4030:")));
+    EXPECT_TRUE(selected(diff->rightView()).startsWith(QStringLiteral("4030:")));
     diff->locateNextDifferentLine();
-    EXPECT_TRUE(diff->leftView()->textCursor().selectedText().startsWith(QStringLiteral("4090:")));
+    EXPECT_TRUE(selected(diff->leftView()).startsWith(QStringLiteral("4090:")));
+    EXPECT_TRUE(selected(diff->rightView()).startsWith(QStringLiteral("4090:")));
+    // The pane without the focus shows the line selected too: light grey under the red bytes.
+    diff->leftView()->setFocus();
+    auto grey = [&] { return guitest::countColor(guitest::grabImage(diff->rightView()), QColor(Qt::lightGray)); };
+    const int marked = grey();
+    EXPECT_GT(reddish(guitest::grabImage(diff->rightView())), 10);
+    {
+        const QSignalBlocker quiet(diff->rightView());
+        diff->rightView()->clearSelection();
+        EXPECT_GT(marked, grey() + 300);
+    }
+    diff->locateCurrentDifferentLine();
     for (qsizetype i = 1; i < diff->differences().size(); ++i)
         diff->locateNextDifferentLine();
     EXPECT_EQ(diff->currentDifference(), diff->differences().size()) << "one empty stop after the last";
-    EXPECT_FALSE(diff->leftView()->textCursor().hasSelection());
+    EXPECT_FALSE(diff->leftView()->hasSelection());
+    EXPECT_FALSE(diff->rightView()->hasSelection());
     diff->locateNextDifferentLine();
     EXPECT_EQ(diff->currentDifference(), 0);
     diff->locatePreviousDifferentLine();
     EXPECT_EQ(diff->currentDifference(), diff->differences().size());
     // The red digits are drawn red.
-    const QImage shot = guitest::grabImage(diff->rightView()->viewport());
-    EXPECT_GT(guitest::countColor(shot, QColor(Qt::red)), 10);
+    const QImage shot = guitest::grabImage(diff->rightView());
+    EXPECT_GT(reddish(shot), 10);
+}
+
+// The panes are text logs: the IDE's find searches them, and their colours are the listing's.
+TEST(VerifyDiff, ThePanesSearchWithTheFindAndDrawTheListingsColours)
+{
+    Image left, right;
+    left.add("CODE", 0x4000, counting(64));
+    right.add("CODE", 0x4000, counting(64, 1));
+    VerifyDiffDialog dialog(QStringLiteral("a"), left.sections, QStringLiteral("b"), right.sections, 4);
+    dialog.resize(700, 300);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TextView* pane = dialog.diffWidget()->leftView();
+    FindInterface* find = pane;
+    pane->clearSelection();
+    EXPECT_TRUE(find->find(QRegularExpression(QStringLiteral("4020:")), false, false));
+    EXPECT_EQ(pane->selectedText(), QStringLiteral("4020:"));
+    EXPECT_EQ(pane->selectionAnchor().x(), 3) << "the third dump line, after the header";
+    EXPECT_FALSE(find->find(QRegularExpression(QStringLiteral("5000:")), false, false));
+    EXPECT_EQ(pane->plainLines().value(1).left(9), QStringLiteral("4000: 00 "));
+    // The header's grey, the light grey of the first dump line, and red for every differing run.
+    pane->clearSelection();
+    const QImage shot = guitest::grabImage(pane);
+    EXPECT_GT(guitest::countColor(shot, QColor(Qt::gray)), 50);
+    EXPECT_GT(guitest::countColor(shot, QColor(240, 240, 240)), 50);
+    EXPECT_GT(reddish(guitest::grabImage(dialog.diffWidget()->rightView())), 20);
 }
 
 TEST(VerifyDiff, ThePanesScrollTogether)

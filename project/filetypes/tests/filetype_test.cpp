@@ -114,6 +114,12 @@ TEST(FileType, IconsAreTheGivenOneOrADefault)
     given.fill(Qt::red);
     EXPECT_EQ(FileType("a", false, 0, 0, false, nullptr, &given).icon().size(), QSize(8, 8));
     EXPECT_FALSE(FileType("b", false, 0, 0, false, nullptr).icon().isNull());
+    EXPECT_TRUE(FileType("a", false, 0, 0, false, nullptr, &given).hasOwnIcon());
+    const FileType plain("b", false, 0, 0, false, nullptr);
+    plain.icon();  // the default one made
+    EXPECT_FALSE(plain.hasOwnIcon());
+    const QPixmap none;
+    EXPECT_FALSE(FileType("c", false, 0, 0, false, nullptr, &none).hasOwnIcon());
 }
 
 }  // namespace

@@ -1,14 +1,10 @@
-// The colour scheme's stored text form, the built-in schemes, the languages' settings and the
-// stand-in expansion editor.
+// The colour scheme's stored text form, the built-in schemes and the languages' settings.
 #include "ide/editors/base/colorscheme.h"
 
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QRandomGenerator>
-#include <QTest>
 
 #include "core/settings/environment_settings.h"
-#include "ide/editors/base/expansioneditor.h"
 #include "ide/editors/base/languages.h"
 #include "testsupport/guitest.h"
 
@@ -111,24 +107,6 @@ TEST(Languages, NineOptionsPerLanguageInTheSettings)
     EXPECT_EQ(reread.value(QStringLiteral("Text Editor/Indent/C/C++/Tab Size")).toString(), QStringLiteral("4"));
     reread.beginGroup(QStringLiteral("Text Editor/Indent/C"));
     EXPECT_EQ(reread.childGroups(), QStringList{"C++"});
-}
-
-TEST(ExpansionEditor, PlainStandInReportsTheUsersEdits)
-{
-    QWidget parent;
-    std::unique_ptr<ExpansionEditor> editor = makeExpansionEditor(&parent);
-    ASSERT_NE(qobject_cast<QPlainTextEdit*>(editor->widget()), nullptr);
-    EXPECT_EQ(editor->widget()->parentWidget(), &parent);
-    int finished = 0;
-    editor->setFinishedHandler([&] { ++finished; });
-    editor->setText(QStringLiteral("if (|)"));
-    EXPECT_EQ(finished, 0);
-    QTest::keyClicks(editor->widget(), QStringLiteral("x"));
-    EXPECT_EQ(finished, 1);
-    EXPECT_TRUE(editor->text().contains(QLatin1Char('x')));
-    editor->clear();
-    EXPECT_TRUE(editor->text().isEmpty());
-    EXPECT_EQ(finished, 1);
 }
 
 }  // namespace

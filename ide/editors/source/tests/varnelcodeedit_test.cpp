@@ -10,7 +10,10 @@
 #include "core/qt/fileutil.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
+#include "ide/editors/base/expansioneditor.h"
 #include "ide/editors/base/languages.h"
+#include "ide/editors/source/sourceexpansioneditor.h"
+#include "ide/editors/text/colourisers.h"
 #include "ide/editors/source/testsupport/sourcedoubles.h"
 #include "ide/editors/text/codeeditparser.h"
 #include "ide/editors/text/colouriserregistry.h"
@@ -99,6 +102,41 @@ TEST_F(SourceEditTest, FileNamePicksColouriserAndLanguage)
         ASSERT_NE(e.language(), nullptr);
         EXPECT_EQ(e.language()->name, QString::fromLatin1(c.language)) << c.name;
     }
+}
+
+// The code-template page's editor: a source editor in C colours, reporting the user's edits only;
+// another template's text leaves nothing of the last one to undo.
+TEST_F(SourceEditTest, TheExpansionEditorIsASourceEditorInCColours)
+{
+    QWidget page;
+    std::unique_ptr<ExpansionEditor> expansion = makeSourceExpansionEditor(&page);
+    auto* code = qobject_cast<VarnelCodeEdit*>(expansion->widget());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->parentWidget(), &page);
+    EXPECT_NE(dynamic_cast<CodeEditCParser*>(code->parser()), nullptr);
+    int finished = 0;
+    expansion->setFinishedHandler([&] { ++finished; });
+    expansion->setText(QStringLiteral("while (|)\n{\n}"));
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(code->caretPosition(), (QCodeBufferPosition{0, 0}));
+    QTest::keyClicks(code, QStringLiteral("x"));
+    EXPECT_GT(finished, 0);
+    EXPECT_EQ(expansion->text(), QStringLiteral("xwhile (|)\n{\n}"));
+    expansion->setText(QStringLiteral("do"));
+    EXPECT_FALSE(code->canUndo());
+    host.calls.clear();
+    code->setBreakpoint(0, 2);  // a click in its margin
+    EXPECT_TRUE(host.calls.filter(QStringLiteral("setBreakpoint")).isEmpty()) << "no file, no breakpoint";
+    expansion->clear();
+    EXPECT_TRUE(expansion->text().isEmpty());
+
+    // Installed, it is what the seam makes.
+    installSourceExpansionEditor();
+    std::unique_ptr<ExpansionEditor> made = makeExpansionEditor(&page);
+    setExpansionEditorFactory({});
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(qobject_cast<VarnelCodeEdit*>(made->widget()), nullptr);
+    EXPECT_EQ(makeExpansionEditor(&page), nullptr);
 }
 
 TEST_F(SourceEditTest, LanguageOptionsReachTheEditor)

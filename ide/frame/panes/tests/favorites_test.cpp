@@ -64,8 +64,31 @@ TEST_F(Favorites, TargetsGoToTheirPanesByTheirExactEnding)
     EXPECT_EQ(titles(w, w.webLinksPane()), (QStringList{"Index", "Page", "Index again"}));
     EXPECT_EQ(titles(w, w.otherFilesPane()), (QStringList{"Notes", "Shouting"}));
     EXPECT_EQ(menuItems(w), (QStringList{"Index", "Page", "Index again", "-", "Notes", "Shouting"}));
-    EXPECT_EQ(stored(), (QStringList{"Index", "/p/doc/index.html", "Page", "/p/page.htm", "Index again",
-                                     "/p/doc/index.html", "Notes", "/p/notes.txt", "Shouting", "/p/PAGE.HTM"}));
+    // Saved in the order they were added, whichever pane holds them.
+    EXPECT_EQ(stored(), (QStringList{"Notes", "/p/notes.txt", "Index", "/p/doc/index.html", "Page", "/p/page.htm",
+                                     "Shouting", "/p/PAGE.HTM", "Index again", "/p/doc/index.html"}));
+}
+
+TEST_F(Favorites, OtherFilesShowTheIconOfTheirFileType)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    main.typeIcons.insert(QStringLiteral("c"), red);
+    FavoritesWindow w(&main);
+    w.addFavorite("Main", "/p/main.c");
+    w.addFavorite("Header", "/p/main.h");
+    w.addFavorite("Shouting", "/p/MAIN.C");
+    w.addFavorite("Page", "/p/page.htm");
+    const QList<PixmapLabel*> others = w.links(w.otherFilesPane());
+    ASSERT_EQ(others.size(), 3);
+    const QImage generic = QIcon(QStringLiteral(":/actions/new-file.png")).pixmap(16, 16).toImage();
+    ASSERT_FALSE(generic.isNull());
+    EXPECT_EQ(others[0]->pixmap().toImage(), red.toImage()) << "the table's icon of C files";
+    EXPECT_EQ(others[1]->pixmap().toImage(), generic) << "no icon in the table: the generic one";
+    EXPECT_EQ(others[2]->pixmap().toImage(), red.toImage()) << "types are looked up by the lower-case extension";
+    const QImage web = w.links(w.webLinksPane()).first()->pixmap().toImage();
+    EXPECT_NE(web, generic);
+    EXPECT_NE(web, red.toImage());
 }
 
 TEST_F(Favorites, RemovedLinksStayGoneAtTheNextStart)
@@ -76,7 +99,7 @@ TEST_F(Favorites, RemovedLinksStayGoneAtTheNextStart)
     EXPECT_EQ(titles(*w, w->webLinksPane()), (QStringList{"A", "C"}));
     EXPECT_EQ(titles(*w, w->otherFilesPane()), QStringList{"B"});
     EXPECT_EQ(w->shortcutBar()->currentPane(), w->webLinksPane());
-    EXPECT_EQ(stored(), (QStringList{"A", page, "C", "/c.htm", "B", "/b.c"})) << "the odd string is gone";
+    EXPECT_EQ(stored(), (QStringList{"A", page, "B", "/b.c", "C", "/c.htm"})) << "the odd string is gone";
 
     PixmapLabel* a = w->links(w->webLinksPane()).first();
     std::unique_ptr<QMenu> menu(w->makeLinkMenu(a));
@@ -87,7 +110,7 @@ TEST_F(Favorites, RemovedLinksStayGoneAtTheNextStart)
     menu->actions()[0]->trigger();
     EXPECT_TRUE(main.calls.contains("openFile " + page)) << main.calls.join('\n').toStdString();
     menu->actions()[2]->trigger();
-    EXPECT_EQ(stored(), (QStringList{"C", "/c.htm", "B", "/b.c"}));
+    EXPECT_EQ(stored(), (QStringList{"B", "/b.c", "C", "/c.htm"}));
     w->removeLink();  // nothing remembered any more: nothing happens
     EXPECT_EQ(stored().size(), 4);
 
