@@ -267,6 +267,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     auto* targets = new TargetWindow(window->targetHost(), window);
     // The layout file's Target menu is the one the menu bar shows.
     window->menuBar()->removeAction(targets->targetMenu()->menuAction());
+    // A settings file the IDE would not read: the user hears why before the defaults take over.
+    if (const QString refused = EnvironmentSettings::instance()->storeRefusal(); !refused.isEmpty())
+        window->displayError(refused);
     // The user's own definitions start as a copy of the installation's.
     if (auto* product = qobject_cast<KelvaneEnvironmentSettings*>(EnvironmentSettings::instance())) {
         QString reason;

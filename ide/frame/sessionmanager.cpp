@@ -159,9 +159,9 @@ QString SessionManager::sessionText()
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toString(1);
 }
 
-bool SessionManager::save(const QString& fileName)
+bool SessionManager::save(const QString& fileName, QString* reason)
 {
-    return writeWholeFile(fileName, sessionText().toUtf8()) == FileWrite::Written;
+    return writeOwnFile(fileName, sessionText().toUtf8(), reason) == FileWrite::Written;
 }
 
 bool SessionManager::load(const QString& fileName)

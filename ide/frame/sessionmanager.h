@@ -73,9 +73,10 @@ public:
     void unregisterObject(SessionObject* object);
     const QMap<QString, SessionObject*>& objects() const { return registry; }
 
-    // Writes the session of the main window (mainWindowServices()); false when the file cannot be
-    // written (the old file, if any, stays as it was).
-    bool save(const QString& fileName);
+    // Writes the session of the main window (mainWindowServices()); false, with the reason when
+    // asked, when the file cannot be written (the old file, if any, stays as it was). A symbolic
+    // link or a file that is not regular under the name is refused and left as it is.
+    bool save(const QString& fileName, QString* reason = nullptr);
     // Restores from the file; false, with nothing changed, when it cannot be read or is broken.
     bool load(const QString& fileName);
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -173,7 +175,7 @@ TEST(Solutions, ASessionFileThatCannotBeWrittenOffersRetryIgnoreAndCancel)
     // A folder where the file should go: no one, root included, can write it.
     ASSERT_TRUE(QDir().mkpath(example.session()));
     const QString asked = QStringLiteral("Cannot save session file: Cannot open ") + example.session() +
-                          QStringLiteral(" for writing");
+                          QStringLiteral(" for writing: ") + QString::fromLocal8Bit(std::strerror(EISDIR));
 
     ASSERT_TRUE(w->loadSolution(example.solution()));
     QStringList seen;
