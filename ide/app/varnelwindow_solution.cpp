@@ -249,6 +249,8 @@ void VarnelWindow::restoreSession(const QString& sessionPath)
     }
     if (!reason.isEmpty())
         showWarning(QStringLiteral("Session file %1 not restored: %2").arg(sessionPath, reason));
+    for (const QString& note : sessionRegistry.notes())
+        showWarning(note);
 }
 
 void VarnelWindow::closeSolution() { closeChecksAgree(); }

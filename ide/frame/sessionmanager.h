@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class CodeEdit;
 class QTreeWidget;
@@ -79,6 +80,8 @@ public:
     bool save(const QString& fileName, QString* reason = nullptr);
     // Restores from the file; false, with nothing changed, when it cannot be read or is broken.
     bool load(const QString& fileName);
+    // What the last load left out and the user is told: a record naming what is not a file to open.
+    const QStringList& notes() const { return lastNotes; }
 
     // The product name and " Session File", every white-space character replaced by "_".
     static QString documentType();
@@ -94,5 +97,6 @@ public:
 
 private:
     QMap<QString, SessionObject*> registry;
+    QStringList lastNotes;
     QPointer<QTreeWidget> breakpointList;
 };
