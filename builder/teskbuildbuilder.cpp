@@ -31,7 +31,7 @@ int runBuildTool(const QStringList& command, const QString& directory, const std
     sigset_t stops, held;
     sigemptyset(&stops);
     for (int i = 0; i < ToolStopSignals::kCount; ++i)
-        sigaddset(&stops, ToolStopSignals::signals()[i]);
+        sigaddset(&stops, ToolStopSignals::list()[i]);
     pthread_sigmask(SIG_BLOCK, &stops, &held);
     const ToolStopSignals passed;
     if (ToolStopSignals::caught() || !tool.start(childWords(command), options)) {
@@ -43,7 +43,7 @@ int runBuildTool(const QStringList& command, const QString& directory, const std
         started();
     sigset_t inWait = held;
     for (int i = 0; i < ToolStopSignals::kCount; ++i)
-        sigdelset(&inWait, ToolStopSignals::signals()[i]);
+        sigdelset(&inWait, ToolStopSignals::list()[i]);
     const int ends = tool.exitDescriptor();
     const int wake = ToolStopSignals::wakeDescriptor();
     while (!ToolStopSignals::caught() && !tool.ended()) {
@@ -157,7 +157,7 @@ void TeskBuildBuilder::execute()
     out.flush();
     std::cout.flush();
     const int status = runBuildTool(command, workingDirectory);
-    if (stopSignal) {
+    if (ToolStopSignals::caught()) {
         // Stopped with the tool: what it wrote goes, and the build ends here.
         fail(made);
         if (system)

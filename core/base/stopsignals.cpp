@@ -66,7 +66,7 @@ void ToolStopSignals::drain()
     }
 }
 
-const int* ToolStopSignals::signals() { return kStopSignals; }
+const int* ToolStopSignals::list() { return kStopSignals; }
 
 void ToolStopSignals::endBy(int signal)
 {

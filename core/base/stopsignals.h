@@ -27,8 +27,8 @@ public:
     // Readable once a stop signal came (-1 when no pipe could be made); drain() empties it.
     static int wakeDescriptor();
     static void drain();
-    // The signals, for blocking them around a start.
-    static const int* signals();
+    // The signals, for blocking them around a start (kCount of them).
+    static const int* list();
     static constexpr int kCount = 3;
 
     // Ends the program by the signal, its default disposition restored first.

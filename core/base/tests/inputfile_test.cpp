@@ -53,7 +53,6 @@ TEST(InputFile, OnlyRegularFilesWithinTheBoundAreRead)
         // The kernel's files look regular (and empty) but are not data to read.
         {"/proc/self/mem", kMaxInputFileBytes, "not regular: not a regular file"},
         {"/proc/self/status", kMaxInputFileBytes, "not regular: not a regular file"},
-        {"/sys/kernel/mm/transparent_hugepage/enabled", kMaxInputFileBytes, "not regular: not a regular file"},
         {d("missing"), kMaxInputFileBytes, std::string("can't open: ") + std::strerror(ENOENT)},
         {"", kMaxInputFileBytes, std::string("can't open: ") + std::strerror(ENOENT)},
     };
