@@ -918,7 +918,7 @@ private:
     // When the label was last drawn: reports in between only move its bar.
     QElapsedTimer progressRefresh;
     QPointer<QWidget> targetLogPane;
-    QPointer<OutputLog> sourceControlLogPane;
+    QPointer<::OutputLog> sourceControlLogPane;
     bool errorBoxOpen = false;
 
     QPointer<VarnelTabGroup> documentGroup;

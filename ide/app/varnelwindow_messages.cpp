@@ -169,7 +169,7 @@ void VarnelWindow::appendTargetLog(const QString&)
 void VarnelWindow::noteSourceControl(const QString& text)
 {
     if (!sourceControlLogPane) {
-        sourceControlLogPane = new OutputLog(this, "source-control-log");
+        sourceControlLogPane = new ::OutputLog(this, "source-control-log");
         addOutputLog(sourceControlLogPane, QStringLiteral("&Source Control"));
     }
     sourceControlLogPane->append(text);

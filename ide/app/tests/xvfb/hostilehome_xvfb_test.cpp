@@ -142,10 +142,13 @@ TEST_F(HostileHome, TwoStartsInTheSameInstantHandOverTheSolution)
         }
         Kelvane a(home, kProgram, {QStringLiteral("a.kvp")}, work);
         Kelvane b(home, kProgram, {QStringLiteral("b.kvp")}, work);
-        ASSERT_TRUE(waitFor([&] { return !a.running() || !b.running(); }, 90000)) << home.logText().toStdString();
-        Kelvane& winner = a.running() ? a : b;
-        Kelvane& loser = a.running() ? b : a;
-        EXPECT_EQ(loser.wait(1000), 0);
+        // A process's end is seen only by waiting for it.
+        ASSERT_TRUE(waitFor([&] { return a.wait(50).has_value() || b.wait(50).has_value(); }, 90000))
+            << home.logText().toStdString();
+        Kelvane& loser = a.wait(0).has_value() ? a : b;
+        Kelvane& winner = &loser == &a ? b : a;
+        EXPECT_EQ(loser.wait(0), 0);
+        EXPECT_FALSE(winner.wait(0).has_value()) << "one IDE runs";
         const QString handed = work + (&loser == &a ? QStringLiteral("/a.kvp") : QStringLiteral("/b.kvp"));
         EXPECT_TRUE(waitFor([&] { return home.logCount(QStringLiteral("info: kelvane: message received: ") + handed) == 1; },
                             30000))
