@@ -18,7 +18,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-
 // The stop signals are held from before the tool starts until it has been waited for, and let in only
 // inside the wait, which also wakes when the tool ends: a signal that comes at any moment in between
 // is taken there, and none is missed while the tool could still run on.
