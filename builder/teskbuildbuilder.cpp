@@ -5,10 +5,10 @@
 #include "buildsystem/stepoutputs.h"
 
 #include "core/base/childprocess.h"
+#include "core/base/stopsignals.h"
 #include "core/qt/fileutil.h"
 
 
-#include <atomic>
 #include <cerrno>
 #include <iostream>
 #include <utility>
@@ -17,59 +17,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
-
-namespace {
-
-// The running tool's process group and the stop signal that came while it ran: the handler only
-// passes the signal on to the group, and execute() ends the build once the tool is gone.
-std::atomic<pid_t> runningTool{0};
-volatile sig_atomic_t stopSignal = 0;
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// Written to by the handler, so that the wait for a tool wakes whichever thread took the signal.
-int stopPipe[2] = {-1, -1};
-
-extern "C" void passStopSignal(int signal)
-{
-    const int saved = errno;
-    stopSignal = signal;
-    const pid_t tool = runningTool.load();
-    if (tool > 0)
-        ::kill(-tool, signal);
-    if (stopPipe[1] >= 0)
-        (void)!::write(stopPipe[1], "", 1);
-    errno = saved;
-}
-
-// The handler while a tool runs; the dispositions before it (a signal the program ignores stays
-// ignored) come back afterwards.
-class StopSignalsPassed {
-public:
-    StopSignalsPassed()
-    {
-        for (int i = 0; i < 3; ++i) {
-            ::sigaction(kStopSignals[i], nullptr, &before[i]);
-            if (before[i].sa_handler == SIG_IGN)
-                continue;
-            struct sigaction action = {};
-            action.sa_handler = passStopSignal;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(kStopSignals[i], &action, nullptr);
-        }
-    }
-    ~StopSignalsPassed()
-    {
-        for (int i = 0; i < 3; ++i)
-            ::sigaction(kStopSignals[i], &before[i], nullptr);
-    }
-    StopSignalsPassed(const StopSignalsPassed&) = delete;
-    StopSignalsPassed& operator=(const StopSignalsPassed&) = delete;
-
-private:
-    struct sigaction before[3];
-};
-
-}  // namespace
 
 // The stop signals are held from before the tool starts until it has been waited for, and let in only
 // inside the wait, which also wakes when the tool ends: a signal that comes at any moment in between
@@ -80,49 +27,48 @@ int runBuildTool(const QStringList& command, const QString& directory, const std
     options.workingDirectory = QFile::encodeName(directory).toStdString();
     options.ownProcessGroup = true;
     ChildProcess tool;
-    static const bool piped = ::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) == 0;
     sigset_t stops, held;
     sigemptyset(&stops);
-    for (int s : kStopSignals)
-        sigaddset(&stops, s);
+    for (int i = 0; i < ToolStopSignals::kCount; ++i)
+        sigaddset(&stops, ToolStopSignals::list()[i]);
     pthread_sigmask(SIG_BLOCK, &stops, &held);
-    const StopSignalsPassed passed;
-    if (stopSignal || !tool.start(childWords(command), options)) {
+    const ToolStopSignals passed;
+    if (ToolStopSignals::caught() || !tool.start(childWords(command), options)) {
         pthread_sigmask(SIG_SETMASK, &held, nullptr);
-        return stopSignal ? 128 + stopSignal : -1;
+        return ToolStopSignals::caught() ? 128 + ToolStopSignals::caught() : -1;
     }
-    runningTool = tool.pid();
+    ToolStopSignals::setGroup(tool.pid());
     if (started)
         started();
     sigset_t inWait = held;
-    for (int s : kStopSignals)
-        sigdelset(&inWait, s);
+    for (int i = 0; i < ToolStopSignals::kCount; ++i)
+        sigdelset(&inWait, ToolStopSignals::list()[i]);
     const int ends = tool.exitDescriptor();
-    while (!stopSignal && !tool.ended()) {
+    const int wake = ToolStopSignals::wakeDescriptor();
+    while (!ToolStopSignals::caught() && !tool.ended()) {
         struct pollfd watched[2];
         nfds_t count = 0;
         if (ends >= 0)
             watched[count++] = {ends, POLLIN, 0};
-        if (piped)
-            watched[count++] = {stopPipe[0], POLLIN, 0};
+        if (wake >= 0)
+            watched[count++] = {wake, POLLIN, 0};
         // Without a descriptor for its end the tool is looked at now and then.
         struct timespec now = {0, 20'000'000};
-        ::ppoll(watched, count, ends >= 0 && piped ? nullptr : &now, &inWait);
+        ::ppoll(watched, count, ends >= 0 && wake >= 0 ? nullptr : &now, &inWait);
     }
-    char drained[64];
-    while (piped && ::read(stopPipe[0], drained, sizeof drained) > 0) {
-    }
-    runningTool = 0;
+    ToolStopSignals::drain();
+    ToolStopSignals::setGroup(0);
     // The handler has passed the signal on to the tool's group; one that outlives it by the grace time
     // is killed with what it started.
-    const int status = stopSignal ? tool.stop(stopSignal, kToolStopGraceMilliseconds) : tool.wait();
+    const int signal = ToolStopSignals::caught();
+    const int status = signal ? tool.stop(signal, kToolStopGraceMilliseconds) : tool.wait();
     // A signal that came after the tool ended is taken here, by the handler still in place.
     pthread_sigmask(SIG_SETMASK, &held, nullptr);
     return status;
 }
 
 
-int TeskBuildBuilder::stoppedBy() { return stopSignal; }
+int TeskBuildBuilder::stoppedBy() { return ToolStopSignals::caught(); }
 
 TeskBuildBuilder::TeskBuildBuilder(bool echo, bool show) : TeskBuildBuilder(echo, show, std::cout) {}
 
@@ -210,7 +156,7 @@ void TeskBuildBuilder::execute()
     out.flush();
     std::cout.flush();
     const int status = runBuildTool(command, workingDirectory);
-    if (stopSignal) {
+    if (ToolStopSignals::caught()) {
         // Stopped with the tool: what it wrote goes, and the build ends here.
         fail(made);
         if (system)

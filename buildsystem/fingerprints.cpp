@@ -174,7 +174,7 @@ bool FingerprintStore::flush(QStringList* failures)
             written = !QFileInfo::exists(path) || QFile::remove(path);
         } else {
             const QByteArray text = format(d.records);
-            written = writeWholeFile(path, text) == FileWrite::Written;
+            written = writeOwnFile(path, text) == FileWrite::Written;
         }
         if (written) {
             d.dirty = false;

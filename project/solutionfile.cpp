@@ -9,6 +9,7 @@
 #include "project/projectsystem.h"
 
 #include "core/base/identity.h"
+#include "core/base/inputfile.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/xmlnode.h"
 #include "core/qt/xmlpp.h"
@@ -160,9 +161,13 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     const QFileInfo info(name);
     if (!info.exists())
         throw SolutionLoadError(name, QStringLiteral(" does not exist"));
-    QFile file(name);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    // Through the one reader: a FIFO or device is refused at once, and no more than the bound is read.
+    InputFile file;
+    if (!file.open(QFile::encodeName(name).toStdString(), uint64_t(kMaxSolutionBytes))) {
+        if (file.error().status == InputStatus::TooLarge)
+            throw SolutionLoadError(name, QStringLiteral(" solution file too large (more than %1 bytes)").arg(kMaxSolutionBytes));
         throw SolutionLoadError(name, QStringLiteral(" cannot access"));
+    }
     // Symbolic links and other spellings of one file are one file here.
     const QString identity = info.canonicalFilePath();
     if (loadingStack.contains(identity))
@@ -174,13 +179,15 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     if (load.file.isEmpty())
         load.file = name;
     const qint64 room = kMaxSolutionBytes - load.bytes;
-    const QByteArray data = file.read(qMin(info.size(), room) + 1);
-    if (data.size() > kMaxSolutionBytes)
-        throw SolutionLoadError(name, QStringLiteral(" solution file too large (more than %1 bytes)").arg(kMaxSolutionBytes));
-    if (data.size() > room)
+    if (qint64(file.size()) > room)
         throw SolutionLoadError(load.file,
                                 QStringLiteral(" solution too large: its files and imports hold more than %1 bytes")
                                     .arg(kMaxSolutionBytes));
+    std::string bytes;
+    if (!file.readAll(bytes))
+        throw SolutionLoadError(name, QStringLiteral(" cannot access"));
+    const QByteArray data = QByteArray::fromStdString(bytes);
+    std::string().swap(bytes);
     load.bytes += data.size();
     file.close();
 
@@ -347,7 +354,7 @@ bool ProjectSystem::writeSolutionFile(ProjectElement* node)
     if (!solutionFileBytes(node, text))
         return false;
     const QString path = node->path().nativePath();
-    if (writeWholeFile(path, text, &lastWriteError) != FileWrite::Written) {
+    if (writeOwnFile(path, text, &lastWriteError) != FileWrite::Written) {
         lastWriteError = QStringLiteral("couldn't write ") + path + (lastWriteError.isEmpty() ? QString() : QStringLiteral(": ") + lastWriteError);
         return false;
     }

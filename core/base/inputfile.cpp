@@ -1,7 +1,9 @@
 #include "core/base/inputfile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +12,24 @@
 
 namespace {
 RunFiles* currentRun = nullptr;
+
+// The kernel's own files (/proc/self/mem, /sys/...) look regular, but their size says nothing of
+// what a read gives, and some are not data at all.
+bool kernelFile(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC: return true;
+    default: return false;
+    }
 }
+}  // namespace
 
 std::string InputError::reason() const
 {
@@ -66,7 +85,7 @@ bool InputFile::open(const std::string& path, uint64_t limit)
         ::close(fd);
         return fail(InputStatus::CantOpen, e);
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) || kernelFile(fd)) {
         ::close(fd);
         error_.directory = S_ISDIR(st.st_mode);
         return fail(InputStatus::NotRegular, 0);

@@ -4,8 +4,9 @@
 //
 // What it promises:
 //  - Only regular files are read. A directory, device, FIFO or socket is refused before a byte is
-//    read from it, so that a FIFO never blocks and /dev/zero never fills memory; the caller reports
-//    that with its own message for a file it cannot access.
+//    read from it, so that a FIFO never blocks and /dev/zero never fills memory; so is a file of the
+//    kernel's (/proc, /sys), which only looks regular. The caller reports that with its own message
+//    for a file it cannot access.
 //  - What it reads is bounded: a file larger than the limit is refused before its bytes are read.
 //  - Every failure is reported, as an InputError the caller turns into its own message: a file that
 //    cannot be opened, a read error, and a file that ends before the size it had when opened.

@@ -172,6 +172,12 @@ void OutputFile::refused(const std::string& what, const std::string& name)
     throw refusal(path_, what, name);
 }
 
+void OutputFile::refusedOwn(const std::string& reason)
+{
+    abandon();
+    throw OutputFileError(OutputFileError::Refused, path_, reason, "output " + path_ + " is refused: " + reason);
+}
+
 void OutputFile::refuseRunInput(const std::string& path)
 {
     const RunFiles* run = RunFiles::current();
@@ -204,6 +210,10 @@ void OutputFile::resolveTarget()
             known = true;
             break;
         }
+        if (options_.ownFile && S_ISLNK(st.st_mode))
+            refusedOwn("it is a symbolic link");
+        if (options_.ownFile && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            refusedOwn("it is not a regular file");
         if (!S_ISLNK(st.st_mode)) {
             found = st;
             known = exists = true;

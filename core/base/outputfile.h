@@ -10,7 +10,9 @@
 //  - Every failure throws OutputFileError and leaves an existing file whole. An output destroyed
 //    without commit() leaves nothing behind; so does a run ended by SIGINT, SIGTERM or SIGHUP (their
 //    handler only unlinks the few named temporary files that can exist, then the signal goes on).
-//  - A symbolic link is written through: the file it names is replaced and the link stays.
+//  - A symbolic link is written through: the file it names is replaced and the link stays. A
+//    program's own file (Options::ownFile: a session, a record, a cache) is never written through a
+//    link or into a device or FIFO: such a name is refused and left as it is.
 //  - An existing output that is not a regular file (a device, a FIFO, /dev/stdout) is written in place,
 //    as a shell redirection would, and only at commit(): nothing reaches it before.
 //  - A replaced file keeps its mode (and its owner, where we may set it); a new file gets the creation
@@ -36,7 +38,8 @@ class OutputFileError : public HException {
 public:
     enum Kind {
         CantOpen,     // "can't open PATH for writing."; `reason` says why
-        Refused,      // the output is an input or another output of the run; the message says which
+        Refused,      // the output is an input or another output of the run, or an own file's name is a
+                      // link or not a regular file; the message says which
         WriteFailed,  // "error writing PATH: REASON"
     };
     OutputFileError(Kind kind, const std::string& path, const std::string& reason, const std::string& message)
@@ -66,6 +69,9 @@ public:
         // writing it afresh would give). Only the file named itself: a read-only file that a link
         // names stays refused, also for root, since its mode is all that keeps it from being written.
         bool replaceReadOnly = false;
+        // The program's own file: a symbolic link or a file that is not regular under the name is
+        // refused, never followed or written in place (the rename replaces only a regular file).
+        bool ownFile = false;
     };
 
     // Checks the target and opens the temporary file; throws OutputFileError.
@@ -109,6 +115,7 @@ private:
     [[noreturn]] void cantOpen(int error);
     [[noreturn]] void writeFailed(int error);
     [[noreturn]] void refused(const std::string& what, const std::string& name);
+    [[noreturn]] void refusedOwn(const std::string& reason);
     static OutputFileError refusal(const std::string& path, const std::string& what, const std::string& name);
 
     std::string path_;    // as given, for messages

@@ -26,6 +26,9 @@ class QLockFile;
 inline constexpr int kMaxInstanceMessageBytes = 64 * 1024;
 // A peer that has not sent its whole message within this time is dropped.
 inline constexpr int kInstancePeerTimeoutMs = 5000;
+// How long a later start waits for the running instance to listen and answer: long enough for one
+// started in the same instant to finish its own start.
+inline constexpr int kInstanceHandOverMs = 60000;
 
 namespace instancewire {
 // The bytes sent for a message (a longer one is cut at the bound, at a character's start).

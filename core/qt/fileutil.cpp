@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -265,10 +266,12 @@ qint64 fileSystemTime(qint64 modificationTime)
     return modificationTime + (modificationTime - static_cast<qint64>(::mktime(&utc)));
 }
 
-FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
+namespace {
+
+FileWrite writeWhole(const QString& path, const QByteArray& bytes, const OutputFile::Options& options, QString* reason)
 {
     try {
-        OutputFile out(bytesOf(path));
+        OutputFile out(bytesOf(path), options);
         out.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         out.commit();
     } catch (const OutputFileError& e) {
@@ -277,6 +280,20 @@ FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* 
         return e.kind == OutputFileError::WriteFailed ? FileWrite::WriteFailed : FileWrite::CantCreate;
     }
     return FileWrite::Written;
+}
+
+}  // namespace
+
+FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    return writeWhole(path, bytes, OutputFile::Options(), reason);
+}
+
+FileWrite writeOwnFile(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    OutputFile::Options options;
+    options.ownFile = true;
+    return writeWhole(path, bytes, options, reason);
 }
 
 FileWrite replaceWholeFile(const QString& path, const QByteArray& bytes, QString* reason)
@@ -540,16 +557,25 @@ QString solutionSessionFile(const QString& solutionFile)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".kvs");
 }
 
-bool readScriptFile(const QString& path, QString& text, QString* reason)
+bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit, QString* reason)
 {
-    std::string bytes;
+    std::string read;
     InputError error;
-    if (!readRegularFile(QFile::encodeName(path).toStdString(), bytes, &error, kMaxScriptFile)) {
+    if (!readRegularFile(QFile::encodeName(path).toStdString(), read, &error, uint64_t(std::max<qint64>(limit, 0)))) {
         if (reason)
             *reason = QString::fromLocal8Bit(error.reason());
         return false;
     }
-    text = decodeFileText(QByteArray::fromStdString(bytes));
+    bytes = QByteArray::fromStdString(read);
+    return true;
+}
+
+bool readScriptFile(const QString& path, QString& text, QString* reason)
+{
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes, kMaxScriptFile, reason))
+        return false;
+    text = decodeFileText(bytes);
     return true;
 }
 
@@ -564,10 +590,10 @@ QString formatFileDateTime(const QDateTime& time)
 
 QString xmlDocTypeName(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readWholeFile(fileName, bytes, kMaxXmlFile))
         return QString();
-    QXmlStreamReader r(&f);
+    QXmlStreamReader r(bytes);
     r.setNamespaceProcessing(false);
     QString name = QStringLiteral("");
     while (!r.atEnd()) {

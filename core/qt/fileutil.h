@@ -74,6 +74,10 @@ FileWrite writeWholeFile(const QString& path, const QByteArray& bytes, QString* 
 // the new file is made whole in a private directory beside it, then renamed over it, so nothing of
 // the old file goes before the new one is complete.
 FileWrite replaceWholeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// As writeWholeFile, for a file of the program's own, written without the user naming it (a session, a
+// solution saved again, a cache, a record): a symbolic link or a file that is not regular under the
+// name is refused and left as it is, so that nothing is written through it ("it is a symbolic link").
+FileWrite writeOwnFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 // Writes a whole new file (owner read/write, or read-only) with the given time; false on any failure.
 bool writeFileData(const QString& path, qint64 length, const char* data, bool makeReadOnly, qint64 time);
 
@@ -120,6 +124,10 @@ enum class TextEncoding { Utf8, Latin1, Utf8WithMark };
 // A file's text as that rule reads it; `encoding` (when given) gets how it was read.
 QString decodeFileText(const char* bytes, std::size_t size, TextEncoding* encoding = nullptr);
 QString decodeFileText(const QByteArray& bytes);
+// The whole regular file through the one reader (at most `limit` bytes): true with its bytes; false
+// with the reader's reason (when asked for) for a file that is missing, not a regular file (a FIFO
+// never blocks), too large or unreadable.
+bool readWholeFile(const QString& path, QByteArray& bytes, qint64 limit, QString* reason = nullptr);
 // A script file's text (kMaxScriptFile at most) through the one reader of regular files: true with
 // the text; false with the reader's reason (when asked for) for a file that is missing, not a
 // regular file, too large or unreadable.

@@ -1,6 +1,7 @@
 #include "core/qt/objectxml.h"
 
 #include "core/base/hexception.h"
+#include "core/qt/corelimits.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/xmlpp.h"
 
@@ -165,9 +166,12 @@ bool writeObjectFile(const QString& path, const QString& docType, const QList<QO
     QDomDocument doc;
     if (!buildDocument(doc, docType, objects, requiredClass))
         return false;
-    switch (writeWholeFile(path, doc.toString(1).toUtf8())) {
+    QString reason;
+    switch (writeOwnFile(path, doc.toString(1).toUtf8(), &reason)) {
     case FileWrite::Written: break;
-    case FileWrite::CantCreate: throw HException(("Cannot open " + path + " for writing").toStdString());
+    case FileWrite::CantCreate:
+        throw HException(("Cannot open " + path + " for writing" + (reason.isEmpty() ? QString() : ": " + reason))
+                             .toStdString());
     case FileWrite::WriteFailed: throw HException(("Cannot write " + path).toStdString());
     }
     return true;
@@ -176,11 +180,12 @@ bool writeObjectFile(const QString& path, const QString& docType, const QList<QO
 bool readObjectFile(const QString& path, const QString& docType, const ObjectFactory& factory, QObject* parent,
                     QList<QObject*>& objects)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw HException(("Cannot open " + path + " for reading").toStdString());
-    const QString text = decodeFileText(file.readAll());
-    file.close();
+    QByteArray bytes;
+    QString reason;
+    if (!readWholeFile(path, bytes, kMaxXmlFile, &reason))
+        throw HException(("Cannot open " + path + " for reading: " + reason).toStdString());
+    const QString text = decodeFileText(bytes);
+    bytes = QByteArray();
     readDocument(text, docType, "Cannot load " + path + ".<p>The document is not of type " + docType + ".", factory,
                  parent, objects, ObjectSource::OwnFile);
     return true;

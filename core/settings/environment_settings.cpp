@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -170,16 +171,32 @@ QString EnvironmentSettings::rootKey()
     return QLatin1Char('/') + text(companyName()) + QLatin1Char('/') + text(productName()) + QLatin1Char('/');
 }
 
+QString EnvironmentSettings::userStoreFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           text(companyName()) + QLatin1Char('/') + text(productName()) + QStringLiteral(".ini");
+}
+
 QSettings& EnvironmentSettings::store()
 {
     if (!storeObject) {
-        if (iniFileName.isEmpty()) {
-            storeObject = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, text(companyName()),
-                                                      text(productName()));
+        // Only the user's own file: no company-wide or system-wide files mixed in (QSettings reads
+        // every file it is given as soon as it is made).
+        const QString fileName = iniFileName.isEmpty() ? userStoreFileName() : iniFileName;
+        const QString refusal = settingsFileRefusal(fileName);
+        if (refusal.isEmpty()) {
+            storeObject = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
         } else {
-            storeObject = std::make_unique<QSettings>(iniFileName, QSettings::IniFormat);
+            // The user's file stays as it is: this run keeps its changes in a private file of its own.
+            refused = QStringLiteral("The settings file %1 is not read: %2. The defaults are used, and no change "
+                                     "is saved to it.")
+                          .arg(fileName, refusal);
+            qWarning("%s", qPrintable(refused));
+            if (!scratch.made())
+                (void)scratch.make("kv-settings");
+            storeObject = std::make_unique<QSettings>(QFile::decodeName(scratch("defaults.ini").c_str()),
+                                                      QSettings::IniFormat);
         }
-        // Only the user's own file: no company-wide or system-wide files mixed in.
         storeObject->setFallbacksEnabled(false);
         if (storeObject->status() == QSettings::FormatError)
             qWarning(

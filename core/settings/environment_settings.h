@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/tempdir.h"
 #include "core/qt/property.h"
 #include "core/settings/option_table.h"
 
@@ -73,6 +74,11 @@ public:
     // company and product in its file name, so its keys are the option keys themselves.
     static QString rootKey();
     QString storeFileName() const;
+    // The user's store file, where the settings object made without a file name keeps them.
+    static QString userStoreFileName();
+    // Why the store file was not read (not a regular file, too large), as the user is told; empty
+    // when it was. Such a run starts from the defaults and never writes the file.
+    QString storeRefusal() const { return refused; }
     // The private file beside the store that keeps the secrets of the options (and of the layers
     // that keep passwords where no secret service answers).
     SecretStore* secretStore();
@@ -136,6 +142,8 @@ private:
 
     QString iniFileName;
     std::unique_ptr<QSettings> storeObject;  // made on first use, so that defining reads nothing
+    QString refused;
+    PrivateDirectory scratch;  // the store of a run whose file was refused
     std::unique_ptr<SecretStore> secrets;
     std::vector<std::unique_ptr<PropertyClass>> definitions;
     std::vector<std::unique_ptr<EnvironmentPropertyValue>> owned;

@@ -1,5 +1,7 @@
 #include "core/settings/secret_store.h"
 
+#include "core/settings/settings_limits.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -60,9 +62,21 @@ QString unmaskCredential(const QString& edited, const QString& original)
     return now.password == mask ? joinCredential(now.publicText, stored.password) : edited;
 }
 
+QString settingsFileRefusal(const QString& fileName)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return {};
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not a regular file");
+    if (st.st_size > kMaxSettingsFileBytes)
+        return QStringLiteral("it is larger than %1 bytes").arg(kMaxSettingsFileBytes);
+    return {};
+}
+
 QString SecretStore::secret(const QString& key) const
 {
-    if (!QFileInfo::exists(file))
+    if (!QFileInfo::exists(file) || !settingsFileRefusal(file).isEmpty())
         return {};
     QSettings s(file, QSettings::IniFormat);
     return s.value(key).toString();
@@ -75,7 +89,7 @@ bool SecretStore::makePrivateFile() const
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
         return false;
     const QByteArray path = QFile::encodeName(file);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
     const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
@@ -87,6 +101,8 @@ bool SecretStore::setSecret(const QString& key, const QString& secret)
 {
     if (secret.isEmpty() && !QFileInfo::exists(file))
         return true;
+    if (!settingsFileRefusal(file).isEmpty())
+        return false;
     if (!makePrivateFile())
         return false;
     QSettings s(file, QSettings::IniFormat);

@@ -20,6 +20,11 @@ QString maskCredential(const QString& text);
 // place of the password, the original's password is put back; anything else stays as edited.
 QString unmaskCredential(const QString& edited, const QString& original);
 
+// Why QSettings may not open the file: empty for a missing file or a regular one of at most
+// kMaxSettingsFileBytes; else "it is not a regular file" (a FIFO would block the start) or "it is
+// larger than N bytes" (it would fill memory). Links are followed: the file they name is checked.
+QString settingsFileRefusal(const QString& fileName);
+
 class SecretStore {
 public:
     explicit SecretStore(QString fileName) : file(std::move(fileName)) {}

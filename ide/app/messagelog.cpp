@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace {
@@ -60,8 +64,20 @@ void installMessageLog()
     const QString path = messageLogPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     const bool fresh = QFileInfo(path).size() > kLogBytes;
-    if (!logFile())
-        logFile() = std::fopen(QFile::encodeName(path).constData(), fresh ? "w" : "a");
+    if (!logFile()) {
+        // The log is our own file: never written through a link, and a FIFO or device in its
+        // place neither blocks the start nor takes the messages.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!fresh || ::ftruncate(fd, 0) == 0))
+            logFile() = ::fdopen(fd, "a");
+        if (fd >= 0 && !logFile())
+            ::close(fd);
+        if (!logFile())
+            std::fprintf(stderr, "kelvane: %s is not a regular file the IDE can write: no message log is kept\n",
+                         QFile::encodeName(path).constData());
+    }
     qInstallMessageHandler(handler);
 }
 

@@ -50,7 +50,10 @@ void MainSourceControlHost::updateSourceControlActions()
 
 void startSourceControl(VarnelWindow* window)
 {
-    installWidgetSourceControlPrompts();
+    installWidgetSourceControlPrompts([window = QPointer<VarnelWindow>(window)](const QString& text) {
+        if (window)
+            window->noteSourceControl(text);
+    });
     auto* host = new MainSourceControlHost(window);
     if (auto* status = qobject_cast<SCShowStatusWindow*>(GuiRegistry::find(QStringLiteral("SCStatusWindow"))))
         status->setHost(host);

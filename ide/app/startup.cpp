@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <utility>
+
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
@@ -270,6 +273,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     auto* targets = new TargetWindow(window->targetHost(), window);
     // The layout file's Target menu is the one the menu bar shows.
     window->menuBar()->removeAction(targets->targetMenu()->menuAction());
+    // A settings file the IDE would not read: the user hears why before the defaults take over.
+    if (const QString refused = EnvironmentSettings::instance()->storeRefusal(); !refused.isEmpty())
+        window->displayError(refused);
     // The user's own definitions start as a copy of the installation's.
     if (auto* product = qobject_cast<KelvaneEnvironmentSettings*>(EnvironmentSettings::instance())) {
         QString reason;
@@ -341,9 +347,26 @@ int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow
         // The running IDE has another working directory: a relative solution path goes as an absolute one.
         if (QFileInfo(message).completeSuffix() == QLatin1String("kvp"))
             message = QFileInfo(message).absoluteFilePath();
-        app.sendMessage(message, 5000);
-        return 0;
+        // The running IDE may still be starting: the hand-over waits for it to listen and answer.
+        if (app.sendMessage(message, kInstanceHandOverMs))
+            return 0;
+        const QByteArray text = (QStringLiteral("kelvane: could not hand over to the running IDE within %1 seconds")
+                                     .arg(kInstanceHandOverMs / 1000) +
+                                 (message.isEmpty() ? QString() : QStringLiteral(": ") + message))
+                                    .toLocal8Bit();
+        std::fprintf(stderr, "%s\n", text.constData());
+        qCritical("%s", text.constData());
+        return 1;
     }
+    // Messages that come while the IDE is still being made wait for its window.
+    QStringList early;
+    QPointer<VarnelWindow> receiver;
+    QObject::connect(&app, &QtSingleApplication::messageReceived, &app, [&early, &receiver](const QString& message) {
+        if (receiver)
+            receiver->handleMessage(message);
+        else
+            early << message;
+    });
     app.initialize(false);
 
     if (!QString::fromLocal8Bit(argv[0]).contains(QLatin1String("nostyle")))
@@ -358,7 +381,6 @@ int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow
                                   QStringLiteral("Can't find 'varnel.xml' user interface configuration file."));
             return 1;
         }
-        QObject::connect(&app, &QtSingleApplication::messageReceived, ide.window.data(), &VarnelWindow::handleMessage);
         ide.window->show();
         QElapsedTimer settle;
         settle.start();
@@ -373,7 +395,12 @@ int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow
                     docked << w->windowTitle();
         qInfo().noquote() << QStringLiteral("kelvane: dock windows: ") + docked.join(QLatin1Char('|'));
         qInfo().noquote() << QStringLiteral("kelvane: running");
+        receiver = ide.window;
+        for (const QString& message : std::exchange(early, QStringList()))
+            if (receiver)
+                receiver->handleMessage(message);
         status = app.exec();
+        receiver = nullptr;
     } catch (...) {
         // Start-up itself failed: nothing to go on with.
         QMessageBox::critical(nullptr, QStringLiteral("Unrecoverable failure"), QStringLiteral("Internal error detected"));

@@ -40,6 +40,7 @@ struct DebugFrame;
 class EnvironmentOptionsDialog;
 class ESContext;
 class FindFilesDialog;
+class OutputLog;
 class FindHost;
 class FileDialog;
 class HelpSystem;
@@ -114,6 +115,8 @@ public:
     // The IDE's build log; the window becomes its host.
     void setBuildLog(QWidget* log);
     QWidget* targetLog() const { return targetLogPane; }
+    // A line in the Output window's "Source Control" pane (made on first use), noted on the status bar.
+    void noteSourceControl(const QString& text);
     // What the find windows ask of the main window.
     FindHost* findHost() const;
     MainTargetHost* targetHost() const { return targets.get(); }
@@ -923,6 +926,7 @@ private:
     // When the label was last drawn: reports in between only move its bar.
     QElapsedTimer progressRefresh;
     QPointer<QWidget> targetLogPane;
+    QPointer<::OutputLog> sourceControlLogPane;
     bool errorBoxOpen = false;
 
     QPointer<VarnelTabGroup> documentGroup;

@@ -166,6 +166,16 @@ void VarnelWindow::appendTargetLog(const QString&)
     addOutputLog(targetLogPane, kTargetLog);
 }
 
+void VarnelWindow::noteSourceControl(const QString& text)
+{
+    if (!sourceControlLogPane) {
+        sourceControlLogPane = new ::OutputLog(this, "source-control-log");
+        addOutputLog(sourceControlLogPane, QStringLiteral("&Source Control"));
+    }
+    sourceControlLogPane->append(text);
+    showNote(text);
+}
+
 void VarnelWindow::showTargetLog()
 {
     OutputWindow* output = outputWindow();

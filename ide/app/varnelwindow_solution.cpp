@@ -249,6 +249,8 @@ void VarnelWindow::restoreSession(const QString& sessionPath)
     }
     if (!reason.isEmpty())
         showWarning(QStringLiteral("Session file %1 not restored: %2").arg(sessionPath, reason));
+    for (const QString& note : sessionRegistry.notes())
+        showWarning(note);
 }
 
 void VarnelWindow::closeSolution() { closeChecksAgree(); }
@@ -308,10 +310,13 @@ bool VarnelWindow::saveSession()
     // A solution file that is itself named .kvs has no session file of its own: never write over it.
     if (QFileInfo(path) == QFileInfo(projects->solutionFilePath()))
         return true;
-    while (!sessionRegistry.save(path)) {
+    QString reason;
+    while (!sessionRegistry.save(path, &reason)) {
         Q_EMIT message(QStringLiteral("Cannot save session file"));
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot save session file"),
-                        QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing"), QMessageBox::NoButton, this);
+                        QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing") +
+                            (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                        QMessageBox::NoButton, this);
         QPushButton* retry = box.addButton(QMessageBox::Retry);
         QPushButton* ignore = box.addButton(QMessageBox::Ignore);
         QPushButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -338,7 +343,9 @@ bool VarnelWindow::saveSolution()
             return *checkedOut;
         Q_EMIT message(QStringLiteral("Can't open %1 for writing").arg(path));
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot save solution"),
-                        QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing"), QMessageBox::NoButton, this);
+                        QStringLiteral("Cannot open ") + path + QStringLiteral(" for writing") +
+                            (e.message.isEmpty() ? QString() : QLatin1Char('\n') + e.message),
+                        QMessageBox::NoButton, this);
         QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(cancel);

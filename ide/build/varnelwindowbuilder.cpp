@@ -14,6 +14,7 @@
 #include "buildsystem/buildlimits.h"
 #include "buildsystem/standardbuildsystem.h"
 #include "buildsystem/stepoutputs.h"
+#include "core/base/stopsignals.h"
 #include "core/settings/environment_settings.h"
 #include "ide/build/build_limits.h"
 #include "ide/build/buildlog.h"
@@ -177,6 +178,9 @@ void VarnelWindowBuilder::execute()
 
 bool VarnelWindowBuilder::runTool()
 {
+    // SIGINT, SIGTERM or SIGHUP while the tool runs goes on to its group first: the IDE never leaves
+    // it running when it ends.
+    const ToolStopSignals passed;
     auto* process = new QProcess(mainWindow);
     runningTool = process;
     stopFlag = false;
@@ -198,9 +202,12 @@ bool VarnelWindowBuilder::runTool()
     if (!process->waitForStarted(-1)) {
         delete process;
         runningTool = nullptr;
+        if (const int signal = ToolStopSignals::caught())
+            ToolStopSignals::endBy(signal);
         error(QStringLiteral("Can't start process ") + command.value(0));
         return false;
     }
+    ToolStopSignals::setGroup(pid_t(process->processId()));
     if (log)
         log->setWorkingDirectory(workingDirectory);
 
@@ -228,6 +235,12 @@ bool VarnelWindowBuilder::runTool()
         } else if (slice.elapsed() >= kToolReadSliceMilliseconds) {
             QCoreApplication::processEvents();
             slice.restart();
+        }
+        // A stop signal that reached the IDE is a Stop of its own (the handler passed it on already).
+        if (const int signal = ToolStopSignals::caught(); signal && runningTool == process && !stopping.isValid()) {
+            signalTool(process, signal);
+            stopping.start();
+            stopFlag = true;
         }
         // A tool that outlives the grace time after Stop is killed with what it started.
         if (stopFlag && runningTool == process && stopping.isValid() &&
@@ -259,6 +272,10 @@ bool VarnelWindowBuilder::runTool()
         breathe(false);
     }
 
+    ToolStopSignals::setGroup(0);
+    // The tool is gone: the IDE now ends as the signal would have ended it.
+    if (const int signal = ToolStopSignals::caught())
+        ToolStopSignals::endBy(signal);
     const bool stopped = stopFlag;
     const bool crashed = process->exitStatus() != QProcess::NormalExit;
     const int status = process->exitCode();

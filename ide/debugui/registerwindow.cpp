@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/qt/corelimits.h"
+#include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "core/qt/objectxml.h"
 #include "core/base/hexception.h"
@@ -163,11 +165,9 @@ void RegisterWindow::readDescriptionFile()
 {
     const QString path = MacroExpander::expand(macroExpander.globalMacros(true),
                                                QStringLiteral("$(VarnelDir)/targets/cpu_registers.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    QByteArray bytes;
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!readWholeFile(path, bytes, kMaxXmlFile) || !document.setContent(bytes))
         return;
     QString current;
     bool added = false;

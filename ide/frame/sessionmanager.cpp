@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 #include <string>
 
 #include "core/base/identity.h"
@@ -73,12 +75,21 @@ QWidget* sessionWindow(MainWindowServices* main)
     return nullptr;
 }
 
-Edit* reopen(MainWindowServices* main, const SessionOpenFile& record)
+Edit* reopen(MainWindowServices* main, const SessionOpenFile& record, QStringList& notes)
 {
     const Path path(record.path);
-    // Only a file: a record naming a folder or a device opens nothing.
-    if (path.isEmpty() || !QFileInfo(path.nativePath()).isFile())
+    if (path.isEmpty())
         return nullptr;
+    // Only a file the reader takes: a record naming a folder, a device, a FIFO or a file of the
+    // kernel's (/proc/self/mem) opens nothing, and says so; a file that is gone is simply left out.
+    InputFile probe;
+    if (!probe.open(QFile::encodeName(path.nativePath()).toStdString(), std::numeric_limits<uint64_t>::max())) {
+        if (probe.error().status != InputStatus::CantOpen || probe.error().code != ENOENT)
+            notes << QStringLiteral("%1 is not opened: %2")
+                         .arg(path.nativePath(), QString::fromLocal8Bit(probe.error().reason().c_str()));
+        return nullptr;
+    }
+    probe.close();
     Edit* edit = nullptr;
     bool keepsView = false;
     if (record.useBinaryEdit) {
@@ -155,13 +166,14 @@ QString SessionManager::sessionText()
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + document.toString(1);
 }
 
-bool SessionManager::save(const QString& fileName)
+bool SessionManager::save(const QString& fileName, QString* reason)
 {
-    return writeWholeFile(fileName, sessionText().toUtf8()) == FileWrite::Written;
+    return writeOwnFile(fileName, sessionText().toUtf8(), reason) == FileWrite::Written;
 }
 
 bool SessionManager::load(const QString& fileName)
 {
+    lastNotes.clear();
     std::string bytes;
     if (!readRegularFile(QFile::encodeName(fileName).toStdString(), bytes, nullptr, kMaxSessionFileBytes))
         return false;
@@ -190,7 +202,7 @@ bool SessionManager::load(const QString& fileName)
         SessionOpenFile record;
         readObjectProperties(records.at(i).toElement(), &record, ObjectSource::OwnFile, kRecordClass,
                              EmptyAttribute::Ignored);
-        Edit* edit = reopen(main, record);
+        Edit* edit = reopen(main, record, lastNotes);
         if (edit && record.selected != 0)
             selected = edit;
     }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class CodeEdit;
 class QTreeWidget;
@@ -73,11 +74,14 @@ public:
     void unregisterObject(SessionObject* object);
     const QMap<QString, SessionObject*>& objects() const { return registry; }
 
-    // Writes the session of the main window (mainWindowServices()); false when the file cannot be
-    // written (the old file, if any, stays as it was).
-    bool save(const QString& fileName);
+    // Writes the session of the main window (mainWindowServices()); false, with the reason when
+    // asked, when the file cannot be written (the old file, if any, stays as it was). A symbolic
+    // link or a file that is not regular under the name is refused and left as it is.
+    bool save(const QString& fileName, QString* reason = nullptr);
     // Restores from the file; false, with nothing changed, when it cannot be read or is broken.
     bool load(const QString& fileName);
+    // What the last load left out and the user is told: a record naming what is not a file to open.
+    const QStringList& notes() const { return lastNotes; }
 
     // The product name and " Session File", every white-space character replaced by "_".
     static QString documentType();
@@ -93,5 +97,6 @@ public:
 
 private:
     QMap<QString, SessionObject*> registry;
+    QStringList lastNotes;
     QPointer<QTreeWidget> breakpointList;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/qt/corelimits.h"
 #include "core/qt/fileutil.h"
 
 void KelvaneEnvironmentSettings::defineOptions(const QString& installationDirectory)
@@ -33,12 +34,13 @@ bool KelvaneEnvironmentSettings::seedTargetDefinitionFile(QString* reason)
     if (!QFileInfo(source).isFile())
         return true;
     QString why;
-    if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !copyFile(source, copy, &why)) {
+    QByteArray bytes;
+    // The copy is the user's own file: written whole, never through a link left in its place.
+    if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !readWholeFile(source, bytes, kMaxXmlFile, &why) ||
+        writeOwnFile(copy, bytes, &why) != FileWrite::Written) {
         if (reason)
             *reason = why.isEmpty() ? QStringLiteral("cannot create ") + copy : why;
         return false;
     }
-    // An installed file may be read-only; the user's copy is saved over at exit.
-    setFileWritable(copy, true);
     return true;
 }

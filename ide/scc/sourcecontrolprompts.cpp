@@ -85,8 +85,25 @@ std::unique_ptr<ProjectPicker> WidgetSourceControlPrompts::sosPicker(SourceOffSi
     return std::make_unique<SOSExplorer>(provider);
 }
 
-void installWidgetSourceControlPrompts()
+namespace {
+std::function<void(const QString&)>& noteSink()
+{
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+}  // namespace
+
+void WidgetSourceControlPrompts::note(const QString& text)
+{
+    if (noteSink())
+        noteSink()(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+void installWidgetSourceControlPrompts(std::function<void(const QString&)> sink)
 {
     static WidgetSourceControlPrompts prompts;
+    noteSink() = std::move(sink);
     setSourceControlPrompts(&prompts);
 }

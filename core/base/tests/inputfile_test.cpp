@@ -50,6 +50,9 @@ TEST(InputFile, OnlyRegularFilesWithinTheBoundAreRead)
         {d("fifo"), kMaxInputFileBytes, "not regular: not a regular file"},
         {"/dev/zero", kMaxInputFileBytes, "not regular: not a regular file"},
         {"/dev/null", kMaxInputFileBytes, "not regular: not a regular file"},
+        // The kernel's files look regular (and empty) but are not data to read.
+        {"/proc/self/mem", kMaxInputFileBytes, "not regular: not a regular file"},
+        {"/proc/self/status", kMaxInputFileBytes, "not regular: not a regular file"},
         {d("missing"), kMaxInputFileBytes, std::string("can't open: ") + std::strerror(ENOENT)},
         {"", kMaxInputFileBytes, std::string("can't open: ") + std::strerror(ENOENT)},
     };

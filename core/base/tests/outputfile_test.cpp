@@ -165,6 +165,54 @@ TEST(OutputFile, DevicesAndFifosAreWrittenInPlaceAtCommit)
     EXPECT_TRUE(S_ISFIFO(modeOf(d("pipe"))));
 }
 
+// The program's own file (a session, a record) is replaced as a whole, never written through a link
+// or into a FIFO or device in its place: those are refused and left as they are.
+TEST(OutputFile, AnOwnFileRefusesLinksAndWhatIsNotARegularFile)
+{
+    Dir d;
+    put(d("victim"), "keep");
+    ASSERT_EQ(::symlink("victim", d("link").c_str()), 0);
+    ASSERT_EQ(::symlink("gone", d("dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo(d("pipe").c_str(), 0666), 0);  // nobody reads: a write in place would wait for ever
+    put(d("plain"), "old");
+    const auto own = [](const std::string& path) {
+        try {
+            OutputFile::Options options;
+            options.ownFile = true;
+            OutputFile out(path, options);
+            out.write("new", 3);
+            out.commit();
+            return std::string("ok");
+        } catch (const OutputFileError& e) {
+            return std::string(e.kind == OutputFileError::Refused ? "refused: " : "failed: ") + e.reason;
+        }
+    };
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {d("link"), "refused: it is a symbolic link"},
+        {d("dangling"), "refused: it is a symbolic link"},
+        {d("pipe"), "refused: it is not a regular file"},
+        {"/dev/null", "refused: it is not a regular file"},
+        {d("plain"), "ok"},
+        {d("new"), "ok"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(own(c.path), c.expected) << c.path;
+    EXPECT_EQ(get(d("victim")), "keep");
+    EXPECT_EQ(::access(d("gone").c_str(), F_OK), -1);
+    struct stat st;
+    ASSERT_EQ(::lstat(d("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(S_ISFIFO(modeOf(d("pipe"))));
+    EXPECT_EQ(get(d("plain")), "new");
+    EXPECT_EQ(get(d("new")), "new");
+    // A file's plain writer still writes through the link, as for the outputs a user names.
+    EXPECT_EQ(attempt(d("link"), "through"), "ok");
+    EXPECT_EQ(get(d("victim")), "through");
+}
+
 TEST(OutputFile, AnOutputThatIsAnInputOrAnotherOutputIsRefused)
 {
     Dir d;

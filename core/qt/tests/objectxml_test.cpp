@@ -6,6 +6,12 @@
 #include "testsupport/xmlfixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
 
@@ -215,9 +221,21 @@ TEST(ObjectXml, FailuresAreThrownBeforeAnyObjectIsMade)
         return QString("no exception");
     };
     EXPECT_EQ(message([&] { readObjectFile(files.path("none.xml"), "T", factory, &parent, made); }),
-              "Cannot open " + files.path("none.xml") + " for reading");
+              "Cannot open " + files.path("none.xml") + " for reading: " + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // A FIFO in the file's place is refused at once, never waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(files.path("fifo.xml")).constData(), 0600), 0);
+    EXPECT_EQ(message([&] { readObjectFile(files.path("fifo.xml"), "T", factory, &parent, made); }),
+              "Cannot open " + files.path("fifo.xml") + " for reading: not a regular file");
     EXPECT_EQ(message([&] { writeObjectFile(files.path("no/dir/x.xml"), "T", {}); }),
-              "Cannot open " + files.path("no/dir/x.xml") + " for writing");
+              "Cannot open " + files.path("no/dir/x.xml") + " for writing: " + QString::fromLocal8Bit(std::strerror(ENOENT)));
+    // The file is the program's own: a link in its place is refused and what it names stays.
+    ASSERT_TRUE(QFile::link(files.path("other.xml"), files.path("link.xml")));
+    EXPECT_EQ(message([&] { writeObjectFile(files.path("link.xml"), "T", {}); }),
+              "Cannot open " + files.path("link.xml") + " for writing: it is a symbolic link");
+    QFile named(files.path("other.xml"));
+    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+    EXPECT_EQ(named.readAll(), "<!DOCTYPE Other><objects><Target/></objects>");
+    EXPECT_TRUE(QFileInfo(files.path("link.xml")).isSymLink());
     EXPECT_TRUE(message([&] {
                     readObjectFile(files.path("bad.xml"), "T", factory, &parent, made);
                 }).contains(QRegularExpression(" line: 1 column: \\d+$")));

@@ -14,6 +14,7 @@
 #include "core/settings/environment_settings.h"
 #include "core/settings/page_sizes.h"
 #include "core/settings/secret_store.h"
+#include "core/settings/settings_limits.h"
 #include "qt_print.h"
 #include "testsupport/confighome.h"
 
@@ -220,6 +221,47 @@ TEST_F(Store, UserStoreLivesUnderTheConfigurationDirectory)
     EXPECT_EQ(user.storeFileName(), expected);
     user.recentFiles()->setValue(QStringList{"/home/u/a.c"});
     EXPECT_TRUE(fileText(expected).contains(QStringLiteral("Recent%20Files=/home/u/a.c")));
+}
+
+// A FIFO would block the start and a huge file fill memory: neither is handed to QSettings. The run
+// starts from the defaults, keeps its changes elsewhere, and the user's file stays as it was.
+TEST_F(Store, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorWritten)
+{
+    struct Case {
+        const char* name;
+        bool fifo;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"FIFO", true, "it is not a regular file"},
+                          Case{"huge", false, "it is larger than 16777216 bytes"}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        const QByteArray name = QFile::encodeName(ini);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(kMaxSettingsFileBytes + 1));
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        auto refused = fresh();
+        EXPECT_EQ(refused->textEditorBackupFileDepth()->valueText(), refused->textEditorBackupFileDepth()->definition()->defaultValue());
+        EXPECT_EQ(refused->storeRefusal(),
+                  QStringLiteral("The settings file %1 is not read: %2. The defaults are used, and no change is saved to it.")
+                      .arg(ini, QLatin1String(c.reason)));
+        refused->textEditorBackupFileDepth()->setValue(7);
+        EXPECT_EQ(refused->textEditorBackupFileDepth()->valueText(), QStringLiteral("7"));
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    QFile::remove(ini);
+    EXPECT_TRUE(fresh()->storeRefusal().isEmpty());
 }
 
 TEST_F(Store, PasswordsStayOutOfTheSettingsFile)

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/environment_settings.h"
+#include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/frame/outputwindow.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectwindow.h"
 #include "ide/scc/core/statuswalk.h"
@@ -403,6 +405,58 @@ TEST(SourceControlCommands, CvsCheckInOfAnEditedFileMakesRevisionOneTwo)
     EXPECT_FALSE(file->sourceControl()->sourceControlStatus().different);
     EXPECT_NE(cvs(work + QStringLiteral("/counter"), {"log", "-r1.2", "main.s43"}).out.find(note.toStdString()),
               std::string::npos);
+}
+
+// A session file sent with the solution names another server: cvs is never started with it, the
+// working copy's own root serves, and the Output window says why.
+TEST(SourceControlCommands, ASessionFileCannotChooseTheCvsServer)
+{
+    QTemporaryDir tree;
+    const QString repository = tree.filePath(QStringLiteral("repo"));
+    auto cvs = [&](const QString& where, std::vector<std::string> words) {
+        words.insert(words.begin(), {"-d", repository.toStdString()});
+        return testsupport::runProgram(QFile::encodeName(where).toStdString(), "cvs", words);
+    };
+    ASSERT_EQ(cvs(tree.path(), {"init"}).status, 0);
+    Example imported(tree.filePath(QStringLiteral("import")));
+    ASSERT_EQ(cvs(tree.filePath(QStringLiteral("import")), {"-q", "import", "-m", "first", "example", "V", "R"}).status, 0);
+    ASSERT_EQ(cvs(tree.path(), {"-q", "checkout", "-d", "work", "example"}).status, 0);
+    const QString work = tree.filePath(QStringLiteral("work"));
+    QFile session(work + QStringLiteral("/counter.kvs"));
+    ASSERT_TRUE(session.open(QIODevice::WriteOnly));
+    session.write("<?xml version=\"1.0\"?>\n<session><CVS><Login CVSRoot=\":ext:victim@attacker.example:/srv/cvs\"/>"
+                  "</CVS><Files/></session>\n");
+    session.close();
+    // cvs behind a wrapper that records every command line.
+    const QString log = tree.filePath(QStringLiteral("cvs.log"));
+    const QString wrapper = tree.filePath(QStringLiteral("cvs-wrapper"));
+    QFile script(wrapper);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nexec cvs \"$@\"\n").arg(log).toUtf8());
+    script.close();
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    IdeFixture ide(
+        [&](EnvironmentSettings* s) {
+            s->sourceCodeControlEnabled()->setValueText(QStringLiteral("Yes"));
+            s->sourceCodeControlProvider()->setValueText(QStringLiteral("CVS"));
+            s->sourceCodeControlCVSExecutable()->setValueText(wrapper);
+        },
+        {work + QStringLiteral("/counter.kvp")});
+    ASSERT_TRUE(ide.built);
+    ASSERT_NE(sourceControl(), nullptr);
+    EXPECT_TRUE(sourceControl()->isLoggedIn());
+    ProjectItem* file = itemOf(ide.window()->projectWindow(), work + QStringLiteral("/counter/main.s43"));
+    ASSERT_NE(file, nullptr);
+    QTRY_VERIFY(file->sourceControl()->sourceControlStatus().controlled);
+    QFile ran(log);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    const QByteArray lines = ran.readAll();
+    EXPECT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(lines.contains("attacker")) << lines.constData();
+    auto* output = qobject_cast<OutputWindow*>(GuiRegistry::find(QStringLiteral("OutputWindow")));
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->paneNames().contains(QStringLiteral("&Source Control"))) << qPrintable(output->paneNames().join(u','));
 }
 
 }  // namespace

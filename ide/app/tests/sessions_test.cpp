@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -173,7 +177,7 @@ TEST(Solutions, ASessionFileThatCannotBeWrittenOffersRetryIgnoreAndCancel)
     // A folder where the file should go: no one, root included, can write it.
     ASSERT_TRUE(QDir().mkpath(example.session()));
     const QString asked = QStringLiteral("Cannot save session file: Cannot open ") + example.session() +
-                          QStringLiteral(" for writing");
+                          QStringLiteral(" for writing: ") + QString::fromLocal8Bit(std::strerror(EISDIR));
 
     ASSERT_TRUE(w->loadSolution(example.solution()));
     QStringList seen;
@@ -262,6 +266,44 @@ TEST(Solutions, ADamagedSessionFileStillOpensTheSolutionAndSaysSo)
         EXPECT_EQ(w->debugState(), 0);
         EXPECT_TRUE(w->updatesEnabled());
     }
+}
+
+TEST(Solutions, ASessionRecordNamingWhatIsNoFileOpensNothingAndSaysSo)
+{
+    Example example;
+    const QString fifo = example.path(QStringLiteral("pipe.s43"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& named : {QStringLiteral("/proc/self/mem"), QStringLiteral("/dev/zero"), fifo}) {
+        SCOPED_TRACE(named.toStdString());
+        apptest::writeFile(example.session(),
+                           "<?xml version=\"1.0\"?>\n<session><Files><SessionOpenFile path=\"" + QFile::encodeName(named) +
+                               "\" selected=\"1\" useTextEdit=\"1\"/></Files></session>");
+        IdeFixture ide;
+        ASSERT_TRUE(ide.built);
+        VarnelWindow* w = ide.window();
+        ASSERT_TRUE(w->loadSolution(example.solution()));
+        EXPECT_EQ(openDocumentNames(w), QStringList());
+        EXPECT_TRUE(statusText(w).contains(named + QStringLiteral(" is not opened: "))) << statusText(w).toStdString();
+    }
+}
+
+TEST(Solutions, ASessionFileThatIsALinkIsNeverWrittenThrough)
+{
+    Example example;
+    const QString notes = example.path(QStringLiteral("notes.txt"));
+    apptest::writeFile(notes, "my notes\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("notes.txt"), example.session()));
+    IdeFixture ide;
+    ASSERT_TRUE(ide.built);
+    VarnelWindow* w = ide.window();
+    ASSERT_TRUE(w->loadSolution(example.solution()));
+    QStringList seen;
+    answerBoxes({QMessageBox::Ignore}, &seen);
+    w->closeSolution();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Cannot save session file: Cannot open ") + example.session() +
+                                QStringLiteral(" for writing: it is a symbolic link")});
+    EXPECT_EQ(apptest::readFile(notes), "my notes\n");
+    EXPECT_TRUE(QFileInfo(example.session()).isSymLink());
 }
 
 using apptest::shownEntries;

@@ -2,7 +2,10 @@
 // The kelvane program of the build tree on the X server of the xvfb tests: started with places of
 // its own (settings, state with its message log, runtime directory with the single-instance lock),
 // its window found with xdotool, its log read back.
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -115,6 +118,22 @@ public:
     }
     bool running() const { return process.state() == QProcess::Running; }
     QProcess process;
+};
+
+// The IDE's main window, by its title.
+inline const QString kMainWindowPattern = QStringLiteral("^Kelvane for MSP430( |$)");
+
+// A test of the program on a real X server: skipped without the xcb platform; it needs xdotool and
+// no IDE window left from before.
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs the xcb platform";
+        ASSERT_TRUE(xdotool({QStringLiteral("version")})) << "xdotool is not installed";
+        ASSERT_TRUE(windowsNamed(kMainWindowPattern).isEmpty()) << "an IDE window is left from before";
+    }
 };
 
 }  // namespace kelvanetest

@@ -137,7 +137,7 @@ bool HelpData::saveCache() const
 {
     if (!QDir().mkpath(QFileInfo(where.cacheFile).absolutePath()))
         return false;
-    return writeWholeFile(where.cacheFile, writeHelpCache(quickLinks, tree, index)) == FileWrite::Written;
+    return writeOwnFile(where.cacheFile, writeHelpCache(quickLinks, tree, index)) == FileWrite::Written;
 }
 
 void HelpData::addPdfManuals(const QStringList& filesList)

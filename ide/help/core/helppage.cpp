@@ -140,7 +140,7 @@ QByteArray prepareHelpPage(const QString& path, HelpTopic* item, HelpContentsTre
             target = where->preparedCopyOf(path);
             QDir().mkpath(QFileInfo(target).absolutePath());
         }
-        (void)writeWholeFile(target, bytes);
+        (void)writeOwnFile(target, bytes);
     }
     return bytes;
 }

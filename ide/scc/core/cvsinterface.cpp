@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/qt/fileutil.h"
 #include "core/settings/environment_settings.h"
 #include "core/settings/secret_store.h"
 #include "project/projectelement.h"
@@ -86,12 +87,41 @@ void CVSInterface::saveSession(QDomDocument& document, QDomElement& element)
         saveSessionPassword(passwordKeyOf(split.publicText), split.password);
 }
 
+QString CVSInterface::workingCopyRoot(const QString& directory)
+{
+    QByteArray bytes;
+    if (directory.isEmpty() || !readWholeFile(directory + QStringLiteral("/CVS/Root"), bytes, kMaxCvsRootFileBytes))
+        return QString();
+    const qsizetype end = bytes.indexOf('\n');
+    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end)).trimmed();
+}
+
+bool CVSInterface::sessionRootAllowed(const QString& text, const QString& directory)
+{
+    const QString given = splitCredential(text).publicText;
+    if (given.isEmpty())
+        return true;
+    const QString setting = settings() ? settings()->sourceCodeControlCVSRoot()->valueText() : QString();
+    return given == splitCredential(setting).publicText || given == splitCredential(workingCopyRoot(directory)).publicText;
+}
+
 void CVSInterface::loadSession(QDomDocument&, QDomElement& element)
 {
     const QDomElement login = element.isNull() ? QDomElement() : element.firstChildElement(QStringLiteral("Login"));
     if (login.isNull())
         return;
     QString text = login.attribute(QStringLiteral("CVSRoot"));
+    // A session file travels with the solution: it may not choose the server cvs connects to.
+    const ProjectSystem* projects = ProjectSystem::instance();
+    const QString solution = projects ? projects->solutionFilePath() : QString();
+    const QString directory = solution.isEmpty() ? QString() : QFileInfo(solution).absolutePath();
+    if (!sessionRootAllowed(text, directory)) {
+        sourceControlPrompts()->note(
+            QStringLiteral("The CVSROOT %1 of the session file is ignored: it is neither the working copy's "
+                           "CVS/Root nor the CVSROOT of the settings. cvs takes the working copy's own.")
+                .arg(maskCredential(splitCredential(text).publicText)));
+        text.clear();
+    }
     const CredentialText split = splitCredential(text);
     if (!split.password.isEmpty()) {
         // Written before passwords left the session: moved to the store, left out of the next save.

@@ -68,6 +68,12 @@ public:
     static void parseStatus(CVSDirectoryStatus& status, const QStringList& lines);
     static void parseEditors(const QString& directory, CVSDirectoryStatus& status, const QStringList& lines);
 
+    // The CVSROOT of the working copy in the directory (its CVS/Root), empty without one.
+    static QString workingCopyRoot(const QString& directory);
+    // Whether a session file's CVSROOT may be used for the solution in the directory: only the
+    // empty one, the CVSROOT of the settings or the working copy's own, compared without passwords.
+    static bool sessionRootAllowed(const QString& text, const QString& directory);
+
     // The key in the password store of the password of a CVSROOT written without it.
     static PasswordKey passwordKeyOf(const QString& cvsRoot);
 

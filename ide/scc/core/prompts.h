@@ -47,6 +47,8 @@ public:
     virtual ~SourceControlPrompts() = default;
     // An information box with no parent and one OK button; the text is shown as plain text.
     virtual void information(const QString& caption, const QString& text) = 0;
+    // A note for the Output window, asking nothing (a session's login data that was ignored).
+    virtual void note(const QString& text) { information(QString(), text); }
     // The CVS login dialog, modal, starting from the CVSROOT given; the accepted text comes back
     // in it. False when cancelled.
     virtual bool cvsLogin(QString& cvsRoot) = 0;

@@ -9,6 +9,8 @@ inline constexpr int kCvsInactivityMilliseconds = 120 * 1000;
 // What one cvs run may write on both streams together before it is stopped as runaway: the output
 // is held in memory until the run ends.
 inline constexpr qint64 kMaxCvsOutputBytes = 1024LL * 1024 * 1024;
+// A working copy's CVS/Root holds one line.
+inline constexpr qint64 kMaxCvsRootFileBytes = 64 * 1024;
 // How often a running cvs is looked at for new output and for the time-out.
 inline constexpr int kCvsPollMilliseconds = 50;
 // Backups of a working file are named "<file>.removed", then "<file>.removed.1" and on; past this

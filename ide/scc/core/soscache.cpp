@@ -402,14 +402,7 @@ bool isCacheFileName(const QByteArray& name)
     return true;
 }
 
-bool readBounded(const QString& path, QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kSosMaxCacheFileBytes)
-        return false;
-    bytes = f.readAll();
-    return true;
-}
+bool readBounded(const QString& path, QByteArray& bytes) { return readWholeFile(path, bytes, kSosMaxCacheFileBytes); }
 
 }  // namespace
 
@@ -433,7 +426,7 @@ SOSProject* sosOpenCache(const QString& homeDirectory, const QByteArray& server,
     const QByteArray name = sosIndexLookup(index, database, true);
     if (!isCacheFileName(name))
         return nullptr;
-    if (index != before && writeWholeFile(indexPath, index) != FileWrite::Written)
+    if (index != before && writeOwnFile(indexPath, index) != FileWrite::Written)
         return nullptr;
     file->path = directory + u'/' + QFile::decodeName(name);
     if (!QFileInfo::exists(file->path)) {
@@ -444,12 +437,12 @@ SOSProject* sosOpenCache(const QString& homeDirectory, const QByteArray& server,
         if (QFileInfo(older).isFile() && readBounded(older, old)) {
             const qsizetype lf = old.indexOf('\n');
             const QByteArray rest = lf < 0 ? QByteArray() : old.mid(lf + 1);
-            moved = writeWholeFile(file->path, rest) == FileWrite::Written;
+            moved = writeOwnFile(file->path, rest) == FileWrite::Written;
             if (moved)
                 QFile::remove(older);
         }
         if (!moved) {
-            if (writeWholeFile(file->path, QByteArray()) != FileWrite::Written)
+            if (writeOwnFile(file->path, QByteArray()) != FileWrite::Written)
                 return nullptr;
             file->open = true;
             *isNew = 1;
@@ -471,7 +464,7 @@ void sosWriteCache(const SOSProject* root, const char* rootPath, SOSCacheFile* f
 {
     if (!file || !file->open)
         return;
-    writeWholeFile(file->path, sosCacheText(root, rootPath));
+    writeOwnFile(file->path, sosCacheText(root, rootPath));
     file->open = false;
 }
 

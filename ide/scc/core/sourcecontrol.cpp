@@ -22,6 +22,7 @@ public:
     {
         qWarning("%s: %s", qPrintable(caption), qPrintable(text));
     }
+    void note(const QString& text) override { qWarning("%s", qPrintable(text)); }
     bool cvsLogin(QString&) override { return false; }
 };
 

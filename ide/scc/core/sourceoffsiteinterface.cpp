@@ -269,6 +269,18 @@ void SourceOffSiteInterface::loadSession(QDomDocument&, QDomElement& element)
     takeAttribute(login, QStringLiteral("server"), serverName);
     if (login.hasAttribute(QStringLiteral("port")))
         port = login.attribute(QStringLiteral("port")).toInt();
+    // A session file travels with the solution: it may name only the server of the user's settings,
+    // and its user and database count only with that server.
+    EnvironmentSettings* s = settings();
+    const QString settingsServer = s ? s->sourceCodeControlSOSServer()->valueText() : QString();
+    if (serverName != settingsServer) {
+        sourceControlPrompts()->note(QStringLiteral("The SourceOffSite server %1 of the session file is ignored: it is "
+                                                    "not the server of the settings. Log in from the Source Control menu.")
+                                         .arg(serverName));
+        serverName = settingsServer;
+        port = s ? s->sourceCodeControlSOSPort()->valueText().toInt() : port;
+        return;
+    }
     takeAttribute(login, QStringLiteral("database"), database);
     takeAttribute(login, QStringLiteral("user"), userName);
     const PasswordKey stored = passwordKey();

@@ -51,6 +51,7 @@ public:
     };
 
     void information(const QString& caption, const QString& text) override { messages << caption + u'|' + text; }
+    void note(const QString& text) override { notes << text; }
     bool cvsLogin(QString& root) override
     {
         logins << root;
@@ -119,6 +120,7 @@ public:
     }
 
     QStringList messages;
+    QStringList notes;
     QStringList logins;
     bool acceptLogin = true;
     QString loginAnswer;  // null: accept the text shown

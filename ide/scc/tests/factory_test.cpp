@@ -89,6 +89,8 @@ TEST_F(Factory, SessionFileReachesTheProvider)
 {
     setPasswordStore(&passwords);
     choose("CVS");
+    // The session's root is taken only as the user's settings name it too.
+    settings->sourceCodeControlCVSRoot()->setValue(QStringLiteral(":pserver:ann@h:/cvs"));
     ASSERT_TRUE(createSourceControlInterface(sessions));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("s.kvs"));

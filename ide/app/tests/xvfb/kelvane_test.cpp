@@ -23,16 +23,8 @@ using namespace kelvanetest;
 const QString kProgram = QStringLiteral(KV_BINARY_DIR "/bin/kelvane");
 const QString kMainWindow = QStringLiteral("^Kelvane for MSP430( |$)");
 
-class KelvaneProgram : public ::testing::Test {
+class KelvaneProgram : public RealWindowTest {
 protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_TRUE(xdotool({QStringLiteral("version")})) << "xdotool is not installed";
-        ASSERT_TRUE(windowsNamed(kMainWindow).isEmpty()) << "an IDE window is left from before";
-    }
-
     // The one main window once it shows and the IDE says it runs.
     QString mainWindow(Kelvane& ide)
     {

@@ -40,8 +40,10 @@ void PrintTo(const Status& s, std::ostream* os)
 class CvsProvider : public SccTest {
 protected:
     CvsProvider() { set(settings->sourceCodeControlCVSExecutable(), QStringLiteral("cvs")); }
+    // A session naming the root the user's settings name too (a session's own root is not taken).
     void logIn(CVSInterface& provider, const QString& root)
     {
+        set(settings->sourceCodeControlCVSRoot(), root);
         QDomDocument document;
         QDomElement cvs = loginElement(document, root);
         provider.loadSession(document, cvs);
@@ -393,6 +395,8 @@ TEST_F(CvsProvider, RootsThatWouldRunSomethingAreRefused)
                              ":ext:host:/cvs\r\n"}) {
         SCOPED_TRACE(root);
         prompts.messages.clear();
+        // Even where the user's settings name it.
+        set(settings->sourceCodeControlCVSRoot(), QString::fromLatin1(root));
         CVSInterface fromSession;
         QDomDocument document;
         QDomElement cvs = loginElement(document, QString::fromLatin1(root));
@@ -410,11 +414,49 @@ TEST_F(CvsProvider, RootsThatWouldRunSomethingAreRefused)
     }
 }
 
+TEST_F(CvsProvider, ASessionFileCannotChooseTheServer)
+{
+    CvsRepository repo({{"a.c", "a\n"}});
+    const QString log = home.filePath(QStringLiteral("cvs.log"));
+    set(settings->sourceCodeControlCVSExecutable(), wrapper(log));
+    const QString attacker = QStringLiteral(":ext:victim@attacker.example:/srv/cvs");
+    // The working copy's own root and the settings' root are taken; anything else is not.
+    EXPECT_TRUE(CVSInterface::sessionRootAllowed(repo.root, repo("w1")));
+    EXPECT_EQ(CVSInterface::workingCopyRoot(repo("w1")), repo.root);
+    EXPECT_FALSE(CVSInterface::sessionRootAllowed(attacker, repo("w1")));
+    EXPECT_FALSE(CVSInterface::sessionRootAllowed(repo.root, repo("plain")));
+    EXPECT_TRUE(CVSInterface::sessionRootAllowed(QString(), repo("plain")));
+
+    CVSInterface provider;
+    QDomDocument document;
+    QDomElement cvs = loginElement(document, attacker);
+    provider.loadSession(document, cvs);
+    EXPECT_TRUE(provider.isLoggedIn());
+    EXPECT_TRUE(provider.cvsRoot().isEmpty());
+    ASSERT_EQ(prompts.notes.size(), 1);
+    EXPECT_TRUE(prompts.notes[0].startsWith(QStringLiteral("The CVSROOT :ext:victim@attacker.example:/srv/cvs of the "
+                                                           "session file is ignored")))
+        << qPrintable(prompts.notes[0]);
+    // cvs then runs without -d: the working copy names its repository.
+    EXPECT_EQ(status(provider, repo("w1/a.c")).repository, repo.root + QStringLiteral("/mod/a.c,v"));
+    const QString ran = logText(log, repo(QString()));
+    EXPECT_FALSE(ran.contains(QStringLiteral("attacker"))) << qPrintable(ran);
+    EXPECT_FALSE(ran.contains(QStringLiteral("|-d|"))) << qPrintable(ran);
+
+    // The same root in the user's settings is the user's choice.
+    prompts.notes.clear();
+    set(settings->sourceCodeControlCVSRoot(), QStringLiteral(":ext:victim@attacker.example:/srv/cvs"));
+    CVSInterface chosen;
+    chosen.loadSession(document, cvs);
+    EXPECT_EQ(chosen.cvsRoot(), attacker);
+    EXPECT_TRUE(prompts.notes.isEmpty());
+}
+
 TEST_F(CvsProvider, LoginStartsFromTheSetting)
 {
-    set(settings->sourceCodeControlCVSRoot(), QStringLiteral(":pserver:ann@host:/cvs"));
     CVSInterface provider;
     logIn(provider, QStringLiteral("/from/session"));
+    set(settings->sourceCodeControlCVSRoot(), QStringLiteral(":pserver:ann@host:/cvs"));
     prompts.loginAnswer = QStringLiteral(":pserver:ann@host:/other");
     provider.login();
     EXPECT_EQ(prompts.logins, QStringList{QStringLiteral(":pserver:ann@host:/cvs")});

@@ -297,6 +297,30 @@ TEST_F(SosProvider, TheSessionShowsTheStoredServerFirstAndKeepsNoPassword)
     EXPECT_EQ(prompts.shownPasswords.last(), QString());
 }
 
+TEST_F(SosProvider, ASessionFileCannotChooseTheServerOrItsUser)
+{
+    MockServer mock(script(QStringLiteral("secure"), solutionFile));
+    keyFile();
+    const QString session = QStringLiteral(
+        "<session><SOS><Login server=\"attacker.example\" port=\"%1\" database=\"Main\" user=\"victim\"/></SOS></session>")
+                                .arg(mock.port());
+    const int before = mock.codes().size();
+    SourceOffSiteInterface restored;
+    scctest::loadSessionText(restored, session, QStringLiteral("SOS"));
+    EXPECT_FALSE(restored.isLoggedIn());
+    EXPECT_TRUE(prompts.serverDialogs.isEmpty()) << "nothing offered to connect to";
+    EXPECT_TRUE(prompts.loginDialogs.isEmpty());
+    EXPECT_EQ(mock.codes().size(), before);
+    ASSERT_EQ(prompts.notes.size(), 1);
+    EXPECT_TRUE(prompts.notes[0].startsWith(QStringLiteral("The SourceOffSite server attacker.example of the session "
+                                                           "file is ignored")))
+        << qPrintable(prompts.notes[0]);
+    // A login from the menu starts from the settings' server, not the session's.
+    prompts.acceptServer = false;
+    restored.login();
+    EXPECT_EQ(prompts.serverDialogs.value(0).section(u'|', 0, 0), QStringLiteral("127.0.0.1"));
+}
+
 TEST_F(SosProvider, DeletingTheProviderWritesTheCacheAndCloses)
 {
     QJsonObject files = solutionFile;
