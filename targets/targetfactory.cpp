@@ -89,8 +89,9 @@ MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory()
     addKinds(kKinds, std::size(kKinds));
     // The tests' hook for their stand-in hardware. Only the environment names the module, by
     // absolute path, never a file or a setting: the environment is the user's own, and whoever
-    // sets it could run that code as the user anyway.
-    const char* standIns = std::getenv(kStandInTargetsVariable);
+    // sets it could run that code as the user anyway (a program started with raised privileges,
+    // whose environment is not, ignores it).
+    const char* standIns = secure_getenv(kStandInTargetsVariable);
     QString reason;
     if (standIns && *standIns && !addKindsOfModule(QFile::decodeName(standIns), &reason))
         std::fprintf(stderr, "%s: %s\n", kStandInTargetsVariable, reason.toLocal8Bit().constData());
