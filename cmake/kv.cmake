@@ -64,6 +64,9 @@ function(kv_tests name)
   endif()
   target_compile_definitions(${name} PRIVATE KV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              KV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Every test program names the module of the stand-in hardware, whose kinds the target factory
+  # then lists; the kelvane and teskload it starts inherit the name, so they are the programs that ship.
+  list(APPEND A_ENV KV_STANDIN_TARGETS=${PROJECT_BINARY_DIR}/lib/libstandintargets.so)
   # Variables beyond the platform are set by the program itself before main: gtest_discover_tests
   # writes a list-valued ENVIRONMENT as separate words, so only its first variable would arrive.
   if(A_ENV)

@@ -1,17 +1,60 @@
 #include "targets/targetfactory.h"
 
+#include <dlfcn.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <QFile>
+
+#include "core/qt/fileutil.h"
 #include "targets/fet/fettarget.h"
 #include "targets/lintrel/lintreltarget.h"
 #include "targets/sim/msp430monitor.h"
 #include "targets/tidll/msp430targetinterface.h"
-#ifdef KV_STANDINS
-#include "targets/standins/standintargets.h"
-#endif
 
-TargetInterface* TargetInterfaceFactory::createTargetInterface(const char*, QObject*) { return nullptr; }
+const char* const kTargetKindsSymbol = "kvRegisterTargetKinds";
+const char* const kStandInTargetsVariable = "KV_STANDIN_TARGETS";
+
+TargetInterface* TargetInterfaceFactory::createTargetInterface(const char* className, QObject* parent)
+{
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (className && std::strcmp(className, entries_[i].className) == 0)
+            return makes_[i](*this, parent);
+    return nullptr;
+}
+
+void TargetInterfaceFactory::addKinds(const Kind* kinds, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        entries_.push_back(kinds[i].entry);
+        makes_.push_back(kinds[i].make);
+    }
+}
+
+bool TargetInterfaceFactory::addKindsOfModule(const QString& path, QString* reason)
+{
+    auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!path.startsWith(u'/'))
+        return fail(QStringLiteral("\"%1\" is not an absolute path").arg(path));
+    void* module = loadLibrary(path);
+    if (!module)
+        return fail(QString::fromLocal8Bit(dlerror()));
+    // The module stays loaded: the targets it makes run its code.
+    const auto add =
+        reinterpret_cast<RegisterTargetKindsFunction>(resolveSymbol(module, QString::fromLatin1(kTargetKindsSymbol)));
+    if (!add) {
+        unloadLibrary(module);
+        return fail(QStringLiteral("\"%1\" has no %2").arg(path, QString::fromLatin1(kTargetKindsSymbol)));
+    }
+    add(this);
+    return true;
+}
 
 const char* TargetInterfaceFactory::classNameForKey(const char* key) const
 {
@@ -23,49 +66,39 @@ const char* TargetInterfaceFactory::classNameForKey(const char* key) const
 
 namespace {
 
-// One row per target class.
-struct TargetKind {
-    TargetInterfaceFactory::Entry entry;
-    TargetInterface* (*make)(QObject* parent);
-};
-
 template <typename T>
-TargetInterface* make(QObject* parent)
+TargetInterface* make(TargetInterfaceFactory&, QObject* parent)
 {
     return new (std::nothrow) T(parent);
 }
 
-const TargetKind kKinds[] = {
+// The product's kinds, one row per target class.
+const TargetInterfaceFactory::Kind kKinds[] = {
     {{"MSP430Monitor", "sim", MSP430Monitor::kTypeName, 0}, make<MSP430Monitor>},
     {{"MSP430ParallelPortFETTargetInterface", "fet", MSP430ParallelPortFETTargetInterface::kTypeName, 0},
      make<MSP430ParallelPortFETTargetInterface>},
     {{"MSP430USBLintrelTargetInterface", "usb", MSP430USBLintrelTargetInterface::kTypeName, 0},
      make<MSP430USBLintrelTargetInterface>},
     {{"MSP430TargetInterface", "msp430_dll", MSP430TargetInterface::kTypeName, 0}, make<MSP430TargetInterface>},
-#ifdef KV_STANDINS
-    // Builds that test carry targets over the stand-ins of the hardware as well.
-    KV_STANDIN_TARGET_KINDS
-#endif
 };
 
 }  // namespace
 
 MSP430TargetInterfaceFactory::MSP430TargetInterfaceFactory()
 {
-    for (const TargetKind& k : kKinds)
-        entries_.push_back(k.entry);
+    addKinds(kKinds, std::size(kKinds));
+    // The tests' hook for their stand-in hardware. Only the environment names the module, by
+    // absolute path, never a file or a setting: the environment is the user's own, and whoever
+    // sets it could run that code as the user anyway (a program started with raised privileges,
+    // whose environment is not, ignores it).
+    const char* standIns = secure_getenv(kStandInTargetsVariable);
+    QString reason;
+    if (standIns && *standIns && !addKindsOfModule(QFile::decodeName(standIns), &reason))
+        std::fprintf(stderr, "%s: %s\n", kStandInTargetsVariable, reason.toLocal8Bit().constData());
 }
 
 MSP430TargetInterfaceFactory* MSP430TargetInterfaceFactory::instance()
 {
     static MSP430TargetInterfaceFactory* factory = new MSP430TargetInterfaceFactory;
     return factory;
-}
-
-TargetInterface* MSP430TargetInterfaceFactory::createTargetInterface(const char* className, QObject* parent)
-{
-    for (const TargetKind& k : kKinds)
-        if (className && std::strcmp(className, k.entry.className) == 0)
-            return k.make(parent);
-    return TargetInterfaceFactory::createTargetInterface(className, parent);
 }

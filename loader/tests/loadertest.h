@@ -65,10 +65,14 @@ struct ProgramRun {
     QString err;
 };
 
-inline ProgramRun runProgram(const QString& program, const QStringList& args, const QString& directory)
+// In this program's environment unless one is given.
+inline ProgramRun runProgram(const QString& program, const QStringList& args, const QString& directory,
+                             const QProcessEnvironment* environment = nullptr)
 {
     QProcess p;
     p.setWorkingDirectory(directory);
+    if (environment)
+        p.setProcessEnvironment(*environment);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(program, args);
     p.closeWriteChannel();

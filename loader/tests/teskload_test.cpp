@@ -184,9 +184,6 @@ TEST_F(Teskload, LoadsVerifiesAndRunsAProgram)
 
 TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo)
 {
-#ifndef KV_STANDINS
-    GTEST_SKIP() << "this build carries no stand-ins of the hardware";
-#else
     // The adapters over their loopback stand-ins and TI's library as its stand-in: the same program
     // downloaded and verified through JTAG; a target that never got it fails its verification.
     for (const char* target : {"standin_usb", "standin_usb5", "standin_fet", "standin_dll"}) {
@@ -198,7 +195,45 @@ TEST_F(Teskload, LoadsThroughTheHardwareTargetsToo)
         EXPECT_EQ(fresh.status, 1);
         EXPECT_EQ(fresh.err, "error: Verification of sum.hex has failed\n\n");
     }
-#endif
+}
+
+TEST_F(Teskload, ListsTheStandInsOnlyWhenTheEnvironmentNamesTheirModuleByAbsolutePath)
+{
+    // The program that ships: without the tests' variable it knows its own targets alone.
+    const auto run = [this](const char* value) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (value)
+            environment.insert(QString::fromLatin1(kStandInTargetsVariable), QString::fromLatin1(value));
+        else
+            environment.remove(QString::fromLatin1(kStandInTargetsVariable));
+        return loadertest::runProgram(loadertest::kBin + "teskload", {"-listtargets", "-target", "standin_usb"},
+                                      work.dir.path(), &environment);
+    };
+    const QString product = QStringLiteral(
+        "  sim                   MSP430 Core Simulator\n"
+        "  fet                   Flash Emulation Tool (MSP-FET430PIF)\n"
+        "  usb                   MSP430 USB Lintrel\n"
+        "  msp430_dll            TI MSP430.dll Interface\n");
+    const QString unknown = QStringLiteral("error: unknown target \"standin_usb\"\n\nTarget interfaces:\n\n");
+    // Unset, empty, or not an absolute path (which is refused, saying so): the product's alone.
+    const struct {
+        const char* value;
+        const char* refusal;
+    } cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"lib/libstandintargets.so", "KV_STANDIN_TARGETS: \"lib/libstandintargets.so\" is not an absolute path\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        const ProgramRun r = run(c.value);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, QString::fromLatin1(c.refusal) + unknown + product + "\n\n");
+    }
+    const ProgramRun named = run(KV_BINARY_DIR "/lib/libstandintargets.so");
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
+    EXPECT_TRUE(named.out.contains(product + "  standin_dll ")) << named.out.toStdString();
 }
 
 TEST_F(Teskload, EveryMistakeGivesItsMessageAndExitStatusOne)
@@ -434,9 +469,6 @@ TEST_F(InProcess, AFailureAmongTheFilesDisconnectsTheTarget)
 
 TEST_F(InProcess, AFailingWrapUpOfTheLoadEndsItWithTheTargetsMessage)
 {
-#ifndef KV_STANDINS
-    GTEST_SKIP() << "this build carries no stand-ins of the hardware";
-#else
     // The library the TI-library target binds, reached by name as its own tests reach it.
     void* library = dlopen(KV_BINARY_DIR "/lib/libmsp430standin.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
@@ -448,7 +480,6 @@ TEST_F(InProcess, AFailingWrapUpOfTheLoadEndsItWithTheTargetsMessage)
     EXPECT_EQ(loader.failure({"-target", "standin_dll", hex}), "Processor reset failed: Injected failure");
     EXPECT_FALSE(target()->isConnected());
     failLater("", 0, 0);
-#endif
 }
 
 // A script system that reports every script as not completed, as one does whose run was stopped.

@@ -1,14 +1,14 @@
 #pragma once
-// Targets over the stand-in hardware, for the factory of builds that test: the TI-library target
-// bound to the stand-in library, and the USB and parallel-port targets on loopback adapters and a
-// stand-in FET driver, each over its own stand-in MSP430F149.
+// Targets over the stand-in hardware, for the factory of the tests: the TI-library target bound to
+// the stand-in library, and the USB and parallel-port targets on loopback adapters and a stand-in
+// FET driver, each over its own stand-in MSP430F149.
 #include <memory>
 
 #include "targets/ownjtag/msp430targetinterface2.h"
 
 class QObject;
-class TargetInterface;
 class JtagPinModel;
+class TargetInterfaceFactory;
 
 // The own-driver target whose transport is a part's JTAG pins themselves: every cell above the
 // pin primitives runs the generic algorithms. Reopening after a release is only counted.
@@ -22,17 +22,6 @@ public:
     int reconnects = 0;
 };
 
-TargetInterface* makeStandInTiTarget(QObject* parent);
-TargetInterface* makeStandInUsbTarget(QObject* parent, int deviceType);
-TargetInterface* makeStandInFetTarget(QObject* parent);
-
-#define KV_STANDIN_TARGET_KINDS                                                                                    \
-    {{"StandInMSP430TargetInterface", "standin_dll", "TI MSP430.dll Interface (stand-in library)", 0},             \
-     makeStandInTiTarget},                                                                                         \
-        {{"StandInUSBLintrelTargetInterface", "standin_usb", "MSP430 USB Lintrel (loopback, device type 1)", 0},   \
-         [](QObject* p) { return makeStandInUsbTarget(p, 1); }},                                                   \
-        {{"StandInUSBLintrel5TargetInterface", "standin_usb5", "MSP430 USB Lintrel (loopback, device type 5)", 0}, \
-         [](QObject* p) { return makeStandInUsbTarget(p, 5); }},                                                   \
-        {{"StandInParallelPortFETTargetInterface", "standin_fet",                                                  \
-          "Flash Emulation Tool (MSP-FET430PIF) (stand-in driver)", 0},                                            \
-         makeStandInFetTarget},
+// Lists the stand-in kinds in a factory. Each is one of the factory's own targets, made by the
+// factory, over stand-in hardware.
+void registerStandInTargets(TargetInterfaceFactory& factory);

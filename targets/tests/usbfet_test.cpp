@@ -403,11 +403,63 @@ TEST(Factory, ListsEveryTargetAndMakesThemByName)
     EXPECT_EQ(listed, (std::vector<std::string>{"sim", "fet", "usb", "msp430_dll", "standin_dll", "standin_usb",
                                                 "standin_usb5", "standin_fet"}));
     EXPECT_STREQ(f->classNameForKey("standin_usb"), "StandInUSBLintrelTargetInterface");
+    // The module's kinds make the program's own classes (a copy of the class in the module would
+    // have a metaobject of its own), over the module's hardware.
+    std::unique_ptr<TargetInterface> usb(f->createTargetInterface("StandInUSBLintrelTargetInterface", nullptr));
+    EXPECT_NE(qobject_cast<MSP430USBLintrelTargetInterface*>(usb.get()), nullptr);
     // A stand-in target from the table connects to its own part.
     std::unique_ptr<TargetInterface> fet(f->createTargetInterface("StandInParallelPortFETTargetInterface", nullptr));
     static_cast<MSP430TargetInterface2*>(fet.get())->pause = [](int) {};
     fet->connectTarget();
     EXPECT_EQ(fet->connectedDeviceId(), QStringLiteral("MSP430F149"));
+}
+
+// The tests' module of stand-ins, and what a factory refuses to take kinds from.
+TEST(Factory, AddsTheKindsOfAModuleNamedByAbsolutePathOverItsOwnTargets)
+{
+    simtest::useBuiltDeviceTable();
+    const QString lib = QStringLiteral(KV_BINARY_DIR "/lib/");
+    TargetInterfaceFactory f;
+    // The factory's own kind, counted: the module's USB kinds are made by it.
+    static int made = 0;
+    const TargetInterfaceFactory::Kind own[] = {
+        {{"MSP430USBLintrelTargetInterface", "usb", "USB", 0}, [](TargetInterfaceFactory&, QObject* parent) {
+             ++made;
+             return static_cast<TargetInterface*>(new MSP430USBLintrelTargetInterface(parent));
+         }}};
+    f.addKinds(own, 1);
+
+    const struct {
+        QString path;
+        QString reason;
+    } refused[] = {
+        {QStringLiteral("lib/libstandintargets.so"),
+         QStringLiteral("\"lib/libstandintargets.so\" is not an absolute path")},
+        {lib + "libnosuch.so", lib + "libnosuch.so: cannot open shared object file: No such file or directory"},
+        {lib + "libmsp430standin.so", u'"' + lib + "libmsp430standin.so\" has no kvRegisterTargetKinds"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString reason;
+        EXPECT_FALSE(f.addKindsOfModule(c.path, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(f.entries().size(), 1u);
+    }
+
+    QString reason;
+    ASSERT_TRUE(f.addKindsOfModule(lib + "libstandintargets.so", &reason)) << reason.toStdString();
+    std::vector<std::string> keys;
+    for (const auto& e : f.entries())
+        keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"usb", "standin_dll", "standin_usb", "standin_usb5", "standin_fet"}));
+    std::unique_ptr<TargetInterface> usb(f.createTargetInterface("StandInUSBLintrelTargetInterface", nullptr));
+    ASSERT_NE(usb, nullptr);
+    EXPECT_EQ(made, 1);
+    static_cast<MSP430TargetInterface2*>(usb.get())->pause = [](int) {};
+    usb->connectTarget();
+    EXPECT_EQ(usb->connectedDeviceId(), QStringLiteral("MSP430F149"));
+    // A kind that builds on one this factory lacks makes nothing.
+    EXPECT_EQ(f.createTargetInterface("StandInMSP430TargetInterface", nullptr), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // memory-map, section-placement and processor items of an executable, none for a library, importing
 // over a file of the project, the default map and placement building the example, and a processor
 // chosen from the shipped "Target" group reaching the build. Also the Targets window's kinds, which
-// carry the stand-in hardware in test builds, and the target page of Tools > Options.
+// carry the stand-in hardware when the tests name it, and the target page of Tools > Options.
 #include <QCheckBox>
 #include <QMenu>
 #include <QProcess>
@@ -207,13 +207,9 @@ TEST_F(ProjectData, TheTargetsWindowOffersTheStandInHardwareInTestBuilds)
     for (QAction* a : kinds->actions())
         names << a->text();
     EXPECT_TRUE(names.contains("MSP430 Core Simulator")) << names.join('\n').toStdString();
-    // The kinds are the factory's, whose stand-in rows only a build with the stand-ins compiles in.
+    // The kinds are the factory's, whose stand-in rows come from the module the tests name.
     const bool standIns = names.contains("TI MSP430.dll Interface (stand-in library)");
-#ifdef KV_STANDINS
-    EXPECT_TRUE(standIns) << names.join('\n').toStdString();
-#else
-    EXPECT_FALSE(standIns) << names.join('\n').toStdString();
-#endif
+    EXPECT_EQ(standIns, qEnvironmentVariableIsSet(kStandInTargetsVariable)) << names.join('\n').toStdString();
     EXPECT_EQ(size_t(names.size()), MSP430TargetInterfaceFactory::instance()->entries().size());
 }
 

@@ -2,10 +2,6 @@
 // part on the simulator's core. Flash only clears bits until erased and takes whole aligned
 // words; breakpoints are EEM triggers; a running CPU advances a slice each time its state is
 // asked. The tests reach a call log and fault injection through the StandIn_ functions.
-#include <dlfcn.h>
-
-#include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <cstring>
 #include <memory>
@@ -13,7 +9,7 @@
 #include <vector>
 
 #include "core/base/hexception.h"
-#include "core/qt/macroexpander.h"
+#include "targets/standins/standininstallation.h"
 #include "targets/standins/standinmachine.h"
 #include "targets/tidll/msp430dll.h"
 
@@ -64,20 +60,6 @@ StandIn& s()
 {
     static StandIn standIn;
     return standIn;
-}
-
-// The library sits in <installation>/lib: the device table lies beside it.
-void findInstallation()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&findInstallation), &info) && info.dli_fname) {
-        const QString dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-        macroExpander.setMacro(QStringLiteral("VarnelDir"), QDir(dir).absoluteFilePath(QStringLiteral("..")));
-    }
 }
 
 void record(const std::string& call)
@@ -135,7 +117,7 @@ KV_EXPORT long MSP430_Initialize(char* port, long* version)
 {
     if (!enter("Initialize", port ? port : ""))
         return -1;
-    findInstallation();
+    findStandInInstallation();
     if (s().spare && s().spareDevice == s().device) {
         s().machine = std::move(s().spare);
         s().machine->restart();
