@@ -32,33 +32,22 @@ class HardwareMultiplier final : public MSP430Peripheral {
 public:
     [[gnu::always_inline]] bool load(uint32_t address, uint16_t& value) override
     {
-        if (address < kMpy || address > 0x13F)
+        if (!serves(address))
             return false;
         switch (address) {
-        case kMpy:
-        case kMpys:
-        case kMac:
-        case kMacs: value = op1; break;
         case kOp2: value = op2; break;
         case kResLo: value = uint16_t(result); break;
         case kResHi: value = uint16_t(result >> 16); break;
         case kSumExt: value = sumext; break;
-        default: value = 0; break;  // odd addresses
+        default: value = address & 1 ? 0 : op1; break;  // MPY to MACS; odd addresses read 0
         }
         return true;
     }
     [[gnu::always_inline]] bool store(uint32_t address, uint16_t value) override
     {
-        if (address < kMpy || address > 0x13F)
+        if (!serves(address))
             return false;
         switch (address) {
-        case kMpy:
-        case kMpys:
-        case kMac:
-        case kMacs:
-            op1 = value;
-            mode = int(address - kMpy) / 2;
-            break;
         case kOp2:
             op2 = value;
             compute();
@@ -66,7 +55,12 @@ public:
         case kResLo: result = (result & 0xFFFF0000u) | value; break;
         case kResHi: result = (result & 0xFFFFu) | (uint32_t(value) << 16); break;
         case kSumExt: sumext = value; break;
-        default: break;
+        default:  // MPY, MPYS, MAC and MACS choose the mode; odd addresses take nothing
+            if (address <= kMacs && !(address & 1)) {
+                op1 = value;
+                mode = int(address - kMpy) / 2;
+            }
+            break;
         }
         return true;
     }
@@ -78,8 +72,9 @@ public:
     uint16_t sumext = 0;
 
 private:
-    static constexpr uint32_t kMpy = 0x130, kMpys = 0x132, kMac = 0x134, kMacs = 0x136, kOp2 = 0x138,
-                              kResLo = 0x13A, kResHi = 0x13C, kSumExt = 0x13E;
+    static constexpr uint32_t kMpy = 0x130, kMacs = 0x136, kOp2 = 0x138, kResLo = 0x13A, kResHi = 0x13C,
+                              kSumExt = 0x13E;
+    static bool serves(uint32_t address) { return address >= kMpy && address <= kSumExt + 1; }
     void compute();
 };
 
