@@ -889,59 +889,63 @@ uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
     const uint64_t* const execBits = limits.execBits;
     uint32_t* const counts = limits.counts;
     const uint32_t interval = uint32_t(pollInterval);
-    uint32_t sincePoll = cycles - lastPollCycles;
-    Decoded* const cache = decoded.get();
+    const uint32_t sincePoll = cycles - lastPollCycles;
+    int32_t untilPoll = sincePoll >= interval ? 0 : int32_t(interval - sincePoll);  // cycles
+    const char* const cache = reinterpret_cast<const char*>(decoded.get());
+    // What stands for an instruction that needs the checked fetch, and the same under an execution
+    // breakpoint.
+    static constexpr Decoded kChecked{Handlers::kChecked, 0, 0, 0, 0, 0, 0, 0, 0};
+    static constexpr Decoded kCheckedStops{Handlers::kChecked, 0, 0, 0, 0, 0, 1, 0, 0};
     // The instruction at an even address within the space from the cache, decoded there first
-    // when it can be; none when its words need the checked fetch.
-    const auto lookup = [this, cache](uint32_t at) -> const Decoded* {
-        const Decoded* entry = &cache[at >> 1];
-        return entry->handler ? entry : decodeAt(at);
+    // when it can be (the entry of word address a / 2 lies a * 8 bytes in).
+    static_assert(sizeof(Decoded) == 16);
+    const auto lookup = [this, cache, execBits](uint32_t at) -> const Decoded* {
+        const Decoded* entry = reinterpret_cast<const Decoded*>(cache + size_t(at) * 8);
+        if (entry->handler) [[likely]]
+            return entry;
+        if ((entry = decodeAt(at)))
+            return entry;
+        return execBits && ((execBits[at >> 6] >> (at & 63)) & 1) ? &kCheckedStops : &kChecked;
     };
-    // The checked fetch and decode. The decoded instructions leave the program counter even and
-    // within the space; a checked one may not, which ends the run here: at an odd address or one
-    // outside the space the fetch raises its error or wraps it, from the run loop.
+    // The decoded instructions leave the program counter even and within the space; a checked one
+    // may not, which ends the run here: at an odd address or one outside the space the fetch
+    // raises its error or wraps it, from the run loop.
     constexpr uint32_t kEvenAddresses = MSP430Memory::kAddressMask & ~1u;
-    const auto checked = [this, &left](uint32_t& next) {
-        const int taken = executeChecked();
-        next = R[PC];
-        if (next & ~kEvenAddresses) [[unlikely]]
-            left = 1;
-        return taken;
-    };
-    const Decoded* entry = pc & ~kEvenAddresses ? nullptr : lookup(pc);
+    const Decoded* entry = pc & ~kEvenAddresses ? &kChecked : lookup(pc);
     for (;;) {
+        // A copy: the instruction may write its own code, and so drop the entry.
+        Decoded e;
+        std::memcpy(&e, entry, sizeof e);
         uint32_t next;
         int taken;
-        if (entry) [[likely]] {
-            // A copy: the instruction may write its own code, and so drop the entry.
-            Decoded e;
-            std::memcpy(&e, entry, sizeof e);
-            switch (e.handler) {
-            case Handlers::kChecked: taken = checked(next); break;
-            case Handlers::kJumps + 0: taken = Handlers::jump<0>(*this, e, pc, next); break;
-            case Handlers::kJumps + 1: taken = Handlers::jump<1>(*this, e, pc, next); break;
-            case Handlers::kJumps + 2: taken = Handlers::jump<2>(*this, e, pc, next); break;
-            case Handlers::kJumps + 3: taken = Handlers::jump<3>(*this, e, pc, next); break;
-            case Handlers::kJumps + 4: taken = Handlers::jump<4>(*this, e, pc, next); break;
-            case Handlers::kJumps + 5: taken = Handlers::jump<5>(*this, e, pc, next); break;
-            case Handlers::kJumps + 6: taken = Handlers::jump<6>(*this, e, pc, next); break;
-            case Handlers::kJumps + 7: taken = Handlers::jump<7>(*this, e, pc, next); break;
-                KV_FORMAT_I_CASES64(0)
-                KV_FORMAT_I_CASES64(64)
-                KV_FORMAT_I_CASES64(128)
-                KV_FORMAT_I_CASES64(192)
-                KV_FORMAT_I_CASES64(256)
-                KV_FORMAT_I_CASES64(320)
-                KV_FORMAT_I_CASES64(384)
-                KV_FORMAT_I_CASES64(448)
-                KV_FORMAT_I_CASES64(512)
-            default: __builtin_unreachable();  // the decoder makes no other handler
-            }
-        } else {
-            taken = checked(next);
+        switch (e.handler) {
+        case Handlers::kChecked:
+            taken = executeChecked();
+            next = R[PC];
+            if (next & ~kEvenAddresses) [[unlikely]]
+                left = 1;
+            break;
+        case Handlers::kJumps + 0: taken = Handlers::jump<0>(*this, e, pc, next); break;
+        case Handlers::kJumps + 1: taken = Handlers::jump<1>(*this, e, pc, next); break;
+        case Handlers::kJumps + 2: taken = Handlers::jump<2>(*this, e, pc, next); break;
+        case Handlers::kJumps + 3: taken = Handlers::jump<3>(*this, e, pc, next); break;
+        case Handlers::kJumps + 4: taken = Handlers::jump<4>(*this, e, pc, next); break;
+        case Handlers::kJumps + 5: taken = Handlers::jump<5>(*this, e, pc, next); break;
+        case Handlers::kJumps + 6: taken = Handlers::jump<6>(*this, e, pc, next); break;
+        case Handlers::kJumps + 7: taken = Handlers::jump<7>(*this, e, pc, next); break;
+            KV_FORMAT_I_CASES64(0)
+            KV_FORMAT_I_CASES64(64)
+            KV_FORMAT_I_CASES64(128)
+            KV_FORMAT_I_CASES64(192)
+            KV_FORMAT_I_CASES64(256)
+            KV_FORMAT_I_CASES64(320)
+            KV_FORMAT_I_CASES64(384)
+            KV_FORMAT_I_CASES64(448)
+            KV_FORMAT_I_CASES64(512)
+        default: __builtin_unreachable();  // the decoder makes no other handler
         }
         cycles += uint32_t(taken);
-        sincePoll += uint32_t(taken);
+        untilPoll -= taken;
         // Whatever else moved the program counter (a peripheral, an error) raised attention.
         if (--left == 0 || attention) [[unlikely]]
             break;
@@ -949,14 +953,14 @@ uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
 
         // What the run loop checks before the next instruction. A poll that finds nothing to ask
         // (no reset, no interrupt raised, no script with interrupts enabled) only notes its time.
-        if (sincePoll >= interval) [[unlikely]] {
+        if (untilPoll <= 0) [[unlikely]] {
             if (pendingReset || pendingInterrupts || (peripherals() && (R[SR] & StatusGIE)))
                 break;
             lastPollCycles = cycles;
-            sincePoll = 0;
+            untilPoll = int32_t(interval);
         }
         entry = lookup(pc);
-        if (entry ? entry->stops : execBits && ((execBits[pc >> 6] >> (pc & 63)) & 1)) [[unlikely]]
+        if (entry->stops) [[unlikely]]
             break;
         ++counts[pc];
         lastPc = pc;
