@@ -863,20 +863,66 @@ void MSP430Monitor::codeChanged(uint32_t low)
         std::fill(&decoded[from >> 1], &decoded[(low + MSP430Memory::kCodeBlockBytes) >> 1], Decoded{});
 }
 
-// The cases of the Format I handlers, by index, for the switch that runs them in line.
-#define KV_FORMAT_I_CASE(n)                                                          \
-    case Handlers::kFormatI + (n):                                                   \
-        taken = Handlers::formatIHandler<(n)>(*this, e, pc, next);                   \
-        break;
-#define KV_FORMAT_I_CASES4(n) \
-    KV_FORMAT_I_CASE(n) KV_FORMAT_I_CASE((n) + 1) KV_FORMAT_I_CASE((n) + 2) KV_FORMAT_I_CASE((n) + 3)
-#define KV_FORMAT_I_CASES16(n) \
-    KV_FORMAT_I_CASES4(n) KV_FORMAT_I_CASES4((n) + 4) KV_FORMAT_I_CASES4((n) + 8) KV_FORMAT_I_CASES4((n) + 12)
-#define KV_FORMAT_I_CASES64(n)                                                                                 \
-    KV_FORMAT_I_CASES16(n)                                                                                     \
-    KV_FORMAT_I_CASES16((n) + 16) KV_FORMAT_I_CASES16((n) + 32) KV_FORMAT_I_CASES16((n) + 48)
-static_assert(MSP430Monitor::Handlers::kFormatIHandlers == 9 * 64, "the cases below cover every handler");
+// ---- the stretch of decoded instructions
 
+// The Format I handlers' indexes as three digits, for names of places: one(a, b, c) for each
+// index a * 100 + b * 10 + c below kFormatIHandlers.
+#define KV_TEN(one, a, b) \
+    one(a, b, 0) one(a, b, 1) one(a, b, 2) one(a, b, 3) one(a, b, 4) one(a, b, 5) one(a, b, 6) one(a, b, 7) one(a, b, 8) one(a, b, 9)
+#define KV_HUNDRED(one, a)                                                                                      \
+    KV_TEN(one, a, 0)                                                                                            \
+    KV_TEN(one, a, 1) KV_TEN(one, a, 2) KV_TEN(one, a, 3) KV_TEN(one, a, 4) KV_TEN(one, a, 5) KV_TEN(one, a, 6) \
+        KV_TEN(one, a, 7) KV_TEN(one, a, 8) KV_TEN(one, a, 9)
+#define KV_EACH_FORMAT_I(one)                                                                                   \
+    KV_HUNDRED(one, 0)                                                                                           \
+    KV_HUNDRED(one, 1) KV_HUNDRED(one, 2) KV_HUNDRED(one, 3) KV_HUNDRED(one, 4) KV_TEN(one, 5, 0)               \
+        KV_TEN(one, 5, 1) KV_TEN(one, 5, 2) KV_TEN(one, 5, 3) KV_TEN(one, 5, 4) KV_TEN(one, 5, 5)               \
+            KV_TEN(one, 5, 6) one(5, 7, 0) one(5, 7, 1) one(5, 7, 2) one(5, 7, 3) one(5, 7, 4) one(5, 7, 5)
+#define KV_FORMAT_I_PLACE(a, b, c) &&formatI##a##b##c,
+#define KV_FORMAT_I_RUN(a, b, c)                                                             \
+    formatI##a##b##c : taken = Handlers::formatIHandler<a * 100 + b * 10 + c>(*this, e, pc, next); \
+    KV_THEN_NEXT
+// After an instruction, what the run loop checks before the next one, and on to that one's place
+// (or out to the run loop). A poll that finds nothing to ask (no reset, no interrupt raised, no
+// script with interrupts enabled) only notes its time. Whatever else moved the program counter
+// (a peripheral, an error) raised attention.
+#define KV_THEN_NEXT                                                                          \
+    cycles += uint32_t(taken);                                                                \
+    untilPoll -= taken;                                                                       \
+    if (--left == 0 || attention) [[unlikely]]                                                \
+        goto out;                                                                             \
+    pc = next;                                                                                \
+    if (untilPoll <= 0) [[unlikely]] {                                                        \
+        if (pendingReset || pendingInterrupts || (peripherals() && (R[SR] & StatusGIE)))      \
+            goto out;                                                                         \
+        lastPollCycles = cycles;                                                              \
+        untilPoll = int32_t(interval);                                                        \
+    }                                                                                         \
+    entry = reinterpret_cast<const Decoded*>(cache + size_t(pc) * 8);                         \
+    if (!entry->handler) [[unlikely]]                                                         \
+        entry = decodeOrCheck(pc, execBits);                                                  \
+    if (entry->stops) [[unlikely]]                                                            \
+        goto out;                                                                             \
+    ++counts[pc];                                                                             \
+    lastPc = pc;                                                                              \
+    std::memcpy(&e, entry, sizeof e); /* a copy: the instruction may drop its own entry */    \
+    goto* places[e.handler];
+
+// What stands for an instruction that needs the checked fetch, and the same under an execution
+// breakpoint.
+static constexpr MSP430Monitor::Decoded kCheckedEntry{MSP430Monitor::Handlers::kChecked, 0, 0, 0, 0, 0, 0, 0, 0};
+static constexpr MSP430Monitor::Decoded kCheckedStopEntry{MSP430Monitor::Handlers::kChecked, 0, 0, 0, 0, 0, 1, 0, 0};
+
+const MSP430Monitor::Decoded* MSP430Monitor::decodeOrCheck(uint32_t pc, const uint64_t* execBits)
+{
+    if (const Decoded* entry = decodeAt(pc))
+        return entry;
+    return execBits && ((execBits[pc >> 6] >> (pc & 63)) & 1) ? &kCheckedStopEntry : &kCheckedEntry;
+}
+
+// The instructions go from place to place in this one function, each handler in line at a place
+// of its own that ends in a jump of its own to the next: the processor foresees that jump from
+// the instruction before far better than one shared jump from anywhere.
 uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
 {
     if (!cacheRuns) {
@@ -884,6 +930,11 @@ uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
         --limits.left;
         return R[PC];
     }
+    // The places by handler: none, checked, the jumps, Format I by index.
+    static void* const places[] = {&&checked, &&checked, &&jump0, &&jump1, &&jump2, &&jump3, &&jump4,
+                                   &&jump5,   &&jump6,   &&jump7, KV_EACH_FORMAT_I(KV_FORMAT_I_PLACE)};
+    static_assert(sizeof places / sizeof places[0] == Handlers::kFormatI + Handlers::kFormatIHandlers,
+                  "a place for every handler");
     // What the checks read at every instruction, at hand: what changes it raises attention.
     uint32_t left = limits.left;
     const uint64_t* const execBits = limits.execBits;
@@ -891,88 +942,68 @@ uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
     const uint32_t interval = uint32_t(pollInterval);
     const uint32_t sincePoll = cycles - lastPollCycles;
     int32_t untilPoll = sincePoll >= interval ? 0 : int32_t(interval - sincePoll);  // cycles
-    const char* const cache = reinterpret_cast<const char*>(decoded.get());
-    // What stands for an instruction that needs the checked fetch, and the same under an execution
-    // breakpoint.
-    static constexpr Decoded kChecked{Handlers::kChecked, 0, 0, 0, 0, 0, 0, 0, 0};
-    static constexpr Decoded kCheckedStops{Handlers::kChecked, 0, 0, 0, 0, 0, 1, 0, 0};
-    // The instruction at an even address within the space from the cache, decoded there first
-    // when it can be (the entry of word address a / 2 lies a * 8 bytes in).
+    // The entry of the word at an even address a lies a * 8 bytes in.
     static_assert(sizeof(Decoded) == 16);
-    const auto lookup = [this, cache, execBits](uint32_t at) -> const Decoded* {
-        const Decoded* entry = reinterpret_cast<const Decoded*>(cache + size_t(at) * 8);
-        if (entry->handler) [[likely]]
-            return entry;
-        if ((entry = decodeAt(at)))
-            return entry;
-        return execBits && ((execBits[at >> 6] >> (at & 63)) & 1) ? &kCheckedStops : &kChecked;
-    };
+    const char* const cache = reinterpret_cast<const char*>(decoded.get());
     // The decoded instructions leave the program counter even and within the space; a checked one
     // may not, which ends the run here: at an odd address or one outside the space the fetch
     // raises its error or wraps it, from the run loop.
     constexpr uint32_t kEvenAddresses = MSP430Memory::kAddressMask & ~1u;
-    const Decoded* entry = pc & ~kEvenAddresses ? &kChecked : lookup(pc);
-    for (;;) {
-        // A copy: the instruction may write its own code, and so drop the entry.
-        Decoded e;
-        std::memcpy(&e, entry, sizeof e);
-        uint32_t next;
-        int taken;
-        switch (e.handler) {
-        case Handlers::kChecked:
-            taken = executeChecked();
-            next = R[PC];
-            if (next & ~kEvenAddresses) [[unlikely]]
-                left = 1;
-            break;
-        case Handlers::kJumps + 0: taken = Handlers::jump<0>(*this, e, pc, next); break;
-        case Handlers::kJumps + 1: taken = Handlers::jump<1>(*this, e, pc, next); break;
-        case Handlers::kJumps + 2: taken = Handlers::jump<2>(*this, e, pc, next); break;
-        case Handlers::kJumps + 3: taken = Handlers::jump<3>(*this, e, pc, next); break;
-        case Handlers::kJumps + 4: taken = Handlers::jump<4>(*this, e, pc, next); break;
-        case Handlers::kJumps + 5: taken = Handlers::jump<5>(*this, e, pc, next); break;
-        case Handlers::kJumps + 6: taken = Handlers::jump<6>(*this, e, pc, next); break;
-        case Handlers::kJumps + 7: taken = Handlers::jump<7>(*this, e, pc, next); break;
-            KV_FORMAT_I_CASES64(0)
-            KV_FORMAT_I_CASES64(64)
-            KV_FORMAT_I_CASES64(128)
-            KV_FORMAT_I_CASES64(192)
-            KV_FORMAT_I_CASES64(256)
-            KV_FORMAT_I_CASES64(320)
-            KV_FORMAT_I_CASES64(384)
-            KV_FORMAT_I_CASES64(448)
-            KV_FORMAT_I_CASES64(512)
-        default: __builtin_unreachable();  // the decoder makes no other handler
-        }
-        cycles += uint32_t(taken);
-        untilPoll -= taken;
-        // Whatever else moved the program counter (a peripheral, an error) raised attention.
-        if (--left == 0 || attention) [[unlikely]]
-            break;
-        pc = next;
-
-        // What the run loop checks before the next instruction. A poll that finds nothing to ask
-        // (no reset, no interrupt raised, no script with interrupts enabled) only notes its time.
-        if (untilPoll <= 0) [[unlikely]] {
-            if (pendingReset || pendingInterrupts || (peripherals() && (R[SR] & StatusGIE)))
-                break;
-            lastPollCycles = cycles;
-            untilPoll = int32_t(interval);
-        }
-        entry = lookup(pc);
-        if (entry->stops) [[unlikely]]
-            break;
-        ++counts[pc];
-        lastPc = pc;
+    const Decoded* entry = &kCheckedEntry;
+    if (!(pc & ~kEvenAddresses)) {
+        entry = reinterpret_cast<const Decoded*>(cache + size_t(pc) * 8);
+        if (!entry->handler)
+            entry = decodeOrCheck(pc, execBits);
     }
+    Decoded e;
+    std::memcpy(&e, entry, sizeof e);
+    uint32_t next;
+    int taken;
+    goto* places[e.handler];
+
+checked:
+    taken = executeChecked();
+    next = R[PC];
+    if (next & ~kEvenAddresses) [[unlikely]]
+        left = 1;
+    KV_THEN_NEXT
+jump0:
+    taken = Handlers::jump<0>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump1:
+    taken = Handlers::jump<1>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump2:
+    taken = Handlers::jump<2>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump3:
+    taken = Handlers::jump<3>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump4:
+    taken = Handlers::jump<4>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump5:
+    taken = Handlers::jump<5>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump6:
+    taken = Handlers::jump<6>(*this, e, pc, next);
+    KV_THEN_NEXT
+jump7:
+    taken = Handlers::jump<7>(*this, e, pc, next);
+    KV_THEN_NEXT
+    KV_EACH_FORMAT_I(KV_FORMAT_I_RUN)
+
+out:
     limits.left = left;
     return R[PC];
 }
 
-#undef KV_FORMAT_I_CASES64
-#undef KV_FORMAT_I_CASES16
-#undef KV_FORMAT_I_CASES4
-#undef KV_FORMAT_I_CASE
+#undef KV_THEN_NEXT
+#undef KV_FORMAT_I_RUN
+#undef KV_FORMAT_I_PLACE
+#undef KV_EACH_FORMAT_I
+#undef KV_HUNDRED
+#undef KV_TEN
 
 void MSP430Monitor::executeInstruction()
 {

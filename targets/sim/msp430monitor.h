@@ -121,6 +121,9 @@ private:
 
     // The instruction at pc decoded into the cache, when its words need no checked fetch.
     const Decoded* decodeAt(uint32_t pc);
+    // The same, or when the words need the checked fetch an entry that stands for it (one that
+    // stops the run under an execution breakpoint).
+    [[gnu::noinline]] const Decoded* decodeOrCheck(uint32_t pc, const uint64_t* execBits);
     void allocateDecoded();
     void codeChanged(uint32_t low) override;
     // Renews the decoded instructions' stops from the execution breakpoints.
