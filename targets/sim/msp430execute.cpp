@@ -865,48 +865,53 @@ void MSP430Monitor::codeChanged(uint32_t low)
 
 // ---- the stretch of decoded instructions
 
+// clang-format off
 // The Format I handlers' indexes as three digits, for names of places: one(a, b, c) for each
 // index a * 100 + b * 10 + c below kFormatIHandlers.
-#define KV_TEN(one, a, b) \
-    one(a, b, 0) one(a, b, 1) one(a, b, 2) one(a, b, 3) one(a, b, 4) one(a, b, 5) one(a, b, 6) one(a, b, 7) one(a, b, 8) one(a, b, 9)
-#define KV_HUNDRED(one, a)                                                                                      \
-    KV_TEN(one, a, 0)                                                                                            \
-    KV_TEN(one, a, 1) KV_TEN(one, a, 2) KV_TEN(one, a, 3) KV_TEN(one, a, 4) KV_TEN(one, a, 5) KV_TEN(one, a, 6) \
-        KV_TEN(one, a, 7) KV_TEN(one, a, 8) KV_TEN(one, a, 9)
-#define KV_EACH_FORMAT_I(one)                                                                                   \
-    KV_HUNDRED(one, 0)                                                                                           \
-    KV_HUNDRED(one, 1) KV_HUNDRED(one, 2) KV_HUNDRED(one, 3) KV_HUNDRED(one, 4) KV_TEN(one, 5, 0)               \
-        KV_TEN(one, 5, 1) KV_TEN(one, 5, 2) KV_TEN(one, 5, 3) KV_TEN(one, 5, 4) KV_TEN(one, 5, 5)               \
-            KV_TEN(one, 5, 6) one(5, 7, 0) one(5, 7, 1) one(5, 7, 2) one(5, 7, 3) one(5, 7, 4) one(5, 7, 5)
+#define KV_TEN(one, a, b)                                            \
+    one(a, b, 0) one(a, b, 1) one(a, b, 2) one(a, b, 3) one(a, b, 4) \
+    one(a, b, 5) one(a, b, 6) one(a, b, 7) one(a, b, 8) one(a, b, 9)
+#define KV_HUNDRED(one, a)                                                                    \
+    KV_TEN(one, a, 0) KV_TEN(one, a, 1) KV_TEN(one, a, 2) KV_TEN(one, a, 3) KV_TEN(one, a, 4) \
+    KV_TEN(one, a, 5) KV_TEN(one, a, 6) KV_TEN(one, a, 7) KV_TEN(one, a, 8) KV_TEN(one, a, 9)
+#define KV_EACH_FORMAT_I(one)                                                                      \
+    KV_HUNDRED(one, 0) KV_HUNDRED(one, 1) KV_HUNDRED(one, 2) KV_HUNDRED(one, 3) KV_HUNDRED(one, 4) \
+    KV_TEN(one, 5, 0) KV_TEN(one, 5, 1) KV_TEN(one, 5, 2) KV_TEN(one, 5, 3) KV_TEN(one, 5, 4)      \
+    KV_TEN(one, 5, 5) KV_TEN(one, 5, 6)                                                            \
+    one(5, 7, 0) one(5, 7, 1) one(5, 7, 2) one(5, 7, 3) one(5, 7, 4) one(5, 7, 5)
 #define KV_FORMAT_I_PLACE(a, b, c) &&formatI##a##b##c,
-#define KV_FORMAT_I_RUN(a, b, c)                                                             \
+#define KV_JUMP_RUN(n)                                       \
+    jump##n : taken = Handlers::jump<n>(*this, e, pc, next); \
+    KV_THEN_NEXT
+#define KV_FORMAT_I_RUN(a, b, c)                                                                   \
     formatI##a##b##c : taken = Handlers::formatIHandler<a * 100 + b * 10 + c>(*this, e, pc, next); \
     KV_THEN_NEXT
 // After an instruction, what the run loop checks before the next one, and on to that one's place
 // (or out to the run loop). A poll that finds nothing to ask (no reset, no interrupt raised, no
 // script with interrupts enabled) only notes its time. Whatever else moved the program counter
 // (a peripheral, an error) raised attention.
-#define KV_THEN_NEXT                                                                          \
-    cycles += uint32_t(taken);                                                                \
-    untilPoll -= taken;                                                                       \
-    if (--left == 0 || attention) [[unlikely]]                                                \
-        goto out;                                                                             \
-    pc = next;                                                                                \
-    if (untilPoll <= 0) [[unlikely]] {                                                        \
-        if (pendingReset || pendingInterrupts || (peripherals() && (R[SR] & StatusGIE)))      \
-            goto out;                                                                         \
-        lastPollCycles = cycles;                                                              \
-        untilPoll = int32_t(interval);                                                        \
-    }                                                                                         \
-    entry = reinterpret_cast<const Decoded*>(cache + size_t(pc) * 8);                         \
-    if (!entry->handler) [[unlikely]]                                                         \
-        entry = decodeOrCheck(pc, execBits);                                                  \
-    if (entry->stops) [[unlikely]]                                                            \
-        goto out;                                                                             \
-    ++counts[pc];                                                                             \
-    lastPc = pc;                                                                              \
-    std::memcpy(&e, entry, sizeof e); /* a copy: the instruction may drop its own entry */    \
+#define KV_THEN_NEXT                                                                       \
+    cycles += uint32_t(taken);                                                             \
+    untilPoll -= taken;                                                                    \
+    if (--left == 0 || attention) [[unlikely]]                                             \
+        goto out;                                                                          \
+    pc = next;                                                                             \
+    if (untilPoll <= 0) [[unlikely]] {                                                     \
+        if (pendingReset || pendingInterrupts || (peripherals() && (R[SR] & StatusGIE)))   \
+            goto out;                                                                      \
+        lastPollCycles = cycles;                                                           \
+        untilPoll = int32_t(interval);                                                     \
+    }                                                                                      \
+    entry = reinterpret_cast<const Decoded*>(cache + size_t(pc) * 8);                      \
+    if (!entry->handler) [[unlikely]]                                                      \
+        entry = decodeOrCheck(pc, execBits);                                               \
+    if (entry->stops) [[unlikely]]                                                         \
+        goto out;                                                                          \
+    ++counts[pc];                                                                          \
+    lastPc = pc;                                                                           \
+    std::memcpy(&e, entry, sizeof e); /* a copy: the instruction may drop its own entry */ \
     goto* places[e.handler];
+// clang-format on
 
 // What stands for an instruction that needs the checked fetch, and the same under an execution
 // breakpoint.
@@ -931,8 +936,11 @@ uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
         return R[PC];
     }
     // The places by handler: none, checked, the jumps, Format I by index.
-    static void* const places[] = {&&checked, &&checked, &&jump0, &&jump1, &&jump2, &&jump3, &&jump4,
-                                   &&jump5,   &&jump6,   &&jump7, KV_EACH_FORMAT_I(KV_FORMAT_I_PLACE)};
+    // clang-format off
+    static void* const places[] = {
+        &&checked, &&checked, &&jump0, &&jump1, &&jump2, &&jump3, &&jump4, &&jump5, &&jump6, &&jump7,
+        KV_EACH_FORMAT_I(KV_FORMAT_I_PLACE)};
+    // clang-format on
     static_assert(sizeof places / sizeof places[0] == Handlers::kFormatI + Handlers::kFormatIHandlers,
                   "a place for every handler");
     // What the checks read at every instruction, at hand: what changes it raises attention.
@@ -967,39 +975,20 @@ checked:
     if (next & ~kEvenAddresses) [[unlikely]]
         left = 1;
     KV_THEN_NEXT
-jump0:
-    taken = Handlers::jump<0>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump1:
-    taken = Handlers::jump<1>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump2:
-    taken = Handlers::jump<2>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump3:
-    taken = Handlers::jump<3>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump4:
-    taken = Handlers::jump<4>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump5:
-    taken = Handlers::jump<5>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump6:
-    taken = Handlers::jump<6>(*this, e, pc, next);
-    KV_THEN_NEXT
-jump7:
-    taken = Handlers::jump<7>(*this, e, pc, next);
-    KV_THEN_NEXT
+    // clang-format off
+    KV_JUMP_RUN(0) KV_JUMP_RUN(1) KV_JUMP_RUN(2) KV_JUMP_RUN(3)
+    KV_JUMP_RUN(4) KV_JUMP_RUN(5) KV_JUMP_RUN(6) KV_JUMP_RUN(7)
     KV_EACH_FORMAT_I(KV_FORMAT_I_RUN)
 
 out:
     limits.left = left;
     return R[PC];
+    // clang-format on
 }
 
 #undef KV_THEN_NEXT
 #undef KV_FORMAT_I_RUN
+#undef KV_JUMP_RUN
 #undef KV_FORMAT_I_PLACE
 #undef KV_EACH_FORMAT_I
 #undef KV_HUNDRED

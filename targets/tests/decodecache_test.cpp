@@ -37,15 +37,15 @@ const std::vector<std::string> kRewritingLoop = {
 
 // The same, with the instruction rewritten the one right after the write.
 const std::vector<std::string> kRewritingTheNext = {
-    "MOV #0x0A00, SP",   // 0x1100
-    "MOV #0x5315, R8",   // 0x1104: INC R5
-    "MOV R8, &0x110C",   // 0x1108: the instruction after this one
-    "INC R5",            // 0x110C: rewritten
-    "MOV #0x5325, R8",   // 0x110E: INCD R5 from the second pass on
-    "INC R6",            // 0x1112
-    "CMP #3, R6",        // 0x1114
-    "JNZ $-16",          // 0x1118
-    "JMP $",             // 0x111A
+    "MOV #0x0A00, SP",  // 0x1100
+    "MOV #0x5315, R8",  // 0x1104: INC R5
+    "MOV R8, &0x110C",  // 0x1108: the instruction after this one
+    "INC R5",           // 0x110C: rewritten
+    "MOV #0x5325, R8",  // 0x110E: INCD R5 from the second pass on
+    "INC R6",           // 0x1112
+    "CMP #3, R6",       // 0x1114
+    "JNZ $-16",         // 0x1118
+    "JMP $",            // 0x111A
 };
 
 TEST_F(Simulator, AProgramThatWritesItsCodeRunsTheNewInstruction)
@@ -75,13 +75,13 @@ TEST_F(Simulator, AProgramThatWritesItsCodeRunsTheNewInstruction)
 TEST_F(Simulator, ABreakpointSetOverCodeThatRanStopsTheNextRun)
 {
     const std::vector<std::string> loop = {
-        "MOV #0x0A00, SP",   // 0x1100
-        "MOV &0x0200, R7",   // 0x1104
-        "INC R5",            // 0x1108
-        "MOV R5, &0x0202",   // 0x110A
-        "CMP #1000, R5",     // 0x110E
-        "JNZ $-14",          // 0x1112
-        "JMP $",             // 0x1114
+        "MOV #0x0A00, SP",  // 0x1100
+        "MOV &0x0200, R7",  // 0x1104
+        "INC R5",           // 0x1108
+        "MOV R5, &0x0202",  // 0x110A
+        "CMP #1000, R5",    // 0x110E
+        "JNZ $-14",         // 0x1112
+        "JMP $",            // 0x1114
     };
     const struct {
         int kind;
@@ -101,9 +101,8 @@ TEST_F(Simulator, ABreakpointSetOverCodeThatRanStopsTheNextRun)
         sim->go();
         ASSERT_EQ(sim->hitBreakpoint(), &warm);
         sim->clearBreakpoint(&warm);
-        TargetBreakpoint set{.address = c.address,
-                             .length = c.kind == TargetBreakpoint::Execute ? 1u : 2u,
-                             .accessKind = c.kind};
+        TargetBreakpoint set{
+            .address = c.address, .length = c.kind == TargetBreakpoint::Execute ? 1u : 2u, .accessKind = c.kind};
         sim->setBreakpoint(&set);
         sim->go();
         EXPECT_EQ(sim->hitBreakpoint(), &set);
@@ -176,8 +175,21 @@ TEST_F(Simulator, WhatArrivesWhileTheProgramRunsTakesEffect)
     }
 }
 
-// A program of most kinds of instruction, run from the cache and through the checked path (which
-// a register watch chooses): the same cycles, registers, counts and jump trace.
+// A loop of most kinds of instruction, to 0x1132, with a subroutine.
+// clang-format off
+const std::vector<std::string> kMixedLoop = {
+    "MOV #0x0A00, SP", "MOV #0x0200, R4", "MOV #20, R5",
+    "MOV @R4+, R6",  // 0x110C: the loop
+    "ADD R6, R7", "ADDC.B @R4, R8", "MOV R5, &0x0130", "MOV R7, &0x0138", "ADD &0x013A, R9", "XOR 2(R4), R10",
+    "MOV.B R7, 0(R4)", "BIT #1, R7",
+    "JZ $+6",  // 0x1128: over the call
+    "CALL #0x1200", "DEC R5", "JNZ $-36",
+    "JMP $",  // 0x1132
+    "@0x1200", "PUSH R7", "RRA R7", "SWPB R10", "POP R11", "RET"};
+// clang-format on
+
+// That loop run from the cache and through the checked path (which a register watch chooses):
+// the same cycles, registers, counts and jump trace.
 TEST_F(Simulator, RunningFromTheCacheCountsAsTheCheckedPathDoes)
 {
     struct Run {
@@ -185,14 +197,7 @@ TEST_F(Simulator, RunningFromTheCacheCountsAsTheCheckedPathDoes)
         std::vector<uint32_t> registers, counts, trace;
     };
     const auto run = [&](bool checked) {
-        load({"MOV #0x0A00, SP", "MOV #0x0200, R4", "MOV #20, R5",
-              "MOV @R4+, R6",  // 0x110C: the loop
-              "ADD R6, R7", "ADDC.B @R4, R8", "MOV R5, &0x0130", "MOV R7, &0x0138", "ADD &0x013A, R9",
-              "XOR 2(R4), R10", "MOV.B R7, 0(R4)", "BIT #1, R7",
-              "JZ $+6",  // 0x1128: over the call
-              "CALL #0x1200", "DEC R5", "JNZ $-36",
-              "JMP $",  // 0x1132
-              "@0x1200", "PUSH R7", "RRA R7", "SWPB R10", "POP R11", "RET"});
+        load(kMixedLoop);
         std::vector<uint8_t> data(0x40);
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = uint8_t(i * 37 + 5);
@@ -214,8 +219,9 @@ TEST_F(Simulator, RunningFromTheCacheCountsAsTheCheckedPathDoes)
         sim->setTraceMode(trace_mode::kJumps);
         sim->go();
         EXPECT_EQ(sim->hitBreakpoint(), &end);
-        Run r{sim->cycleCount(), std::vector<uint32_t>(sim->registerSet()->values, sim->registerSet()->values + 16),
-              {}, {}};
+        Run r;
+        r.cycles = sim->cycleCount();
+        r.registers.assign(sim->registerSet()->values, sim->registerSet()->values + 16);
         uint32_t a, c, extra;
         sim->rewindExecutionCounts();
         while (sim->nextExecutionCount(&a, &c, &extra))
@@ -232,7 +238,6 @@ TEST_F(Simulator, RunningFromTheCacheCountsAsTheCheckedPathDoes)
     EXPECT_EQ(cached.trace, checked.trace);
     EXPECT_GE(cached.trace.size(), 2 * 19u);  // the loop's jumps back at least
 }
-
 
 TEST_F(Simulator, ADownloadOverCodeThatRanRunsTheNewCode)
 {

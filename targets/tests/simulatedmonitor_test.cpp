@@ -271,8 +271,8 @@ TEST_F(Simulator, HardwareMultiplier)
     EXPECT_EQ(reg(6), 0u);
     EXPECT_EQ(reg(7), 1u);
     // Bytes read the low half of a register, or 0 at an odd address; a watch on a register fires.
-    load({"MOV #0x0203, &0x0130", "MOV #0x0101, &0x0138", "MOV.B &0x013A, R5", "MOV.B &0x013B, R6",
-          "MOV &0x013A, R7", "JMP $"});
+    load({"MOV #0x0203, &0x0130", "MOV #0x0101, &0x0138", "MOV.B &0x013A, R5", "MOV.B &0x013B, R6", "MOV &0x013A, R7",
+          "JMP $"});
     // The watch fires at the third read, the one of the word.
     TargetBreakpoint watch{.address = 0x013A, .length = 2, .accessKind = TargetBreakpoint::Read, .count = 3};
     TargetBreakpoint end{.address = 0x1118};
