@@ -686,9 +686,11 @@ struct MSP430Monitor::Handlers {
         const uint32_t pcMask = m.pcMask;
         next = (pc + e.length) & pcMask;
         // The program counter as each access finds it: past the source's word, then past the
-        // instruction; an instruction without memory operands moves it once.
-        if constexpr (fromMemory)
+        // instruction. Without a destination word the two are one.
+        if constexpr (fromMemory && toMemory)
             R[PC] = (pc + e.afterSource) & pcMask;
+        else
+            R[PC] = next;
         uint32_t s;
         if constexpr (S == SRegister) {
             s = R[e.src] & mask;
@@ -706,7 +708,7 @@ struct MSP430Monitor::Handlers {
             s = m.readMemory(a & pcMask, width);
         }
         uint32_t address = 0, d = 0;
-        if constexpr (toMemory || !fromMemory)
+        if constexpr (fromMemory && toMemory)
             R[PC] = next;
         if constexpr (toMemory) {
             address = D == DFixed ? e.b : m.plainIndexed(R[e.dst], e.b);
