@@ -2,7 +2,8 @@
 // instruction takes; every register and memory access goes through the checked accessors. While no
 // register is watched, an instruction whose words the CPU fetches without checks runs from the
 // decode cache: decoded once at its address, with handlers made for its operation, width and
-// operand kinds; the others are fetched and decoded with every check as they run.
+// operand kinds; the others are fetched and decoded with every check as they run. A run takes
+// the decoded instructions in stretches, with the run loop's checks between them made in line.
 #include <array>
 #include <cstring>
 #include <utility>

@@ -19,6 +19,8 @@
 // A device on the peripheral bus. Each answers "not mine" (false) for the addresses it does not
 // serve, so peripherals stack without knowing of each other; what none serves is plain memory.
 // The addresses a peripheral serves do not change while it is on the bus (a refill relies on it).
+// Whatever a device did in an access it served (a script may change anything) the run loop looks
+// at before the next instruction.
 class MSP430Peripheral {
 public:
     virtual ~MSP430Peripheral() = default;
