@@ -199,6 +199,11 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
     uint16_t word;
     if (isPlainMultiplierAccess(address, size) && multiplier_->load(address, word))
         return size == 1 ? word & 0xFFu : word;
+    return checkedRead(address, size);
+}
+
+uint32_t MSP430Memory::checkedRead(uint32_t address, int size)
+{
     // The alignment is checked before the access, which checks the range.
     if (size == 2 && (address & 1))
         monitor->raiseError(SimulatedHMonitor::kUnalignedRead, address);
@@ -222,10 +227,14 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
 
 void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
 {
-    if (isPlainMultiplierAccess(address, size) && multiplier_->store(address, uint16_t(value))) {
+    if (isPlainMultiplierAccess(address, size) && multiplier_->store(address, uint16_t(value)))
         writtenEnd = std::max(writtenEnd, address + uint32_t(size));
-        return;
-    }
+    else
+        checkedWrite(address, size, value);
+}
+
+void MSP430Memory::checkedWrite(uint32_t address, int size, uint32_t value)
+{
     for (const uint32_t b : {address >> kBlockShift, ((address + uint32_t(size) - 1) & coreMask) >> kBlockShift})
         if (flags[b] & kCodeBlock)
             forgetCode(b);

@@ -239,8 +239,12 @@ private:
             monitor->noteOutsideChange();
     }
     [[gnu::always_inline]] bool isPlainMultiplierAccess(uint32_t address, int size) const;
+    // The accesses that readsDirectly or writesDirectly refuse: the multiplier's quickly, the
+    // others with every check (apart, so that the quick ones need no frame for those).
     uint32_t slowRead(uint32_t address, int size);
     void slowWrite(uint32_t address, int size, uint32_t value);
+    [[gnu::noinline]] uint32_t checkedRead(uint32_t address, int size);
+    [[gnu::noinline]] void checkedWrite(uint32_t address, int size, uint32_t value);
     bool isValid(uint32_t address, int size) const;
     uint16_t peripheralRead(uint32_t address, int size);
     void peripheralWrite(uint32_t address, int size, uint16_t value);
