@@ -120,6 +120,9 @@ public:
         errorsRaised |= 1u << (kind & 31);
         attention = true;
     }
+    // Something outside the processor model (a peripheral) may have changed anything: the run
+    // loop looks at everything again before the next instruction.
+    void noteOutsideChange() { attention = true; }
     uint32_t cycleCounter() const { return cycles; }
     // The error kind the current run (or step) raised last; kNoError when none.
     int raisedError() const { return errorKind; }
@@ -141,11 +144,24 @@ protected:
     // Every armed memory breakpoint of that kind as [low, high] ranges; all addresses when an
     // inverse one is among them.
     std::vector<std::pair<uint32_t, uint32_t>> watchedRanges(int accessKind) const;
+    // The armed execution breakpoints' addresses by bit (bit a % 64 of word a / 64); null while
+    // none holds an address.
+    const std::vector<uint64_t>* executionBits() const { return execBitsSet ? &execBits : nullptr; }
     // Runs the loop until a stop; a model may override it with the same loop over its own
     // steps (runLoop below) so that they inline.
     virtual void run();
     template <typename Model>
     void runLoop(Model& model);
+    // What the run loop checks before each instruction, handed to a model that runs the
+    // instructions after the one at hand itself while nothing else needs the loop (its
+    // executeRun): the instructions it may run, counted down as it runs them; the execution
+    // breakpoints by address, null when none is armed; the execution counts by address over the
+    // whole space (the loop hands over no more than one instruction while they cover less).
+    struct RunLimits {
+        uint32_t left;
+        const uint64_t* execBits;
+        uint32_t* counts;
+    };
 
     // The GUI gets its pending events at most this often while a run goes on.
     void processEventsNow();
@@ -240,7 +256,9 @@ private:
 // breakpoints are checked (except at the instruction the target stopped on) and the instruction is
 // traced and counted; after it, the breakpoints its accesses fired and the stop errors. What is rare
 // (a stop, a hit, an error) is looked at only when attention says so; the filters the loop reads
-// at every instruction it keeps at hand, and reads again whenever attention is raised.
+// at every instruction it keeps at hand, and reads again whenever attention is raised. A model
+// with an executeRun goes on past the instruction at hand with the same checks before each
+// instruction, and back to the loop at whatever needs more than those checks.
 template <typename Model>
 void SimulatedHMonitor::runLoop(Model& model)
 {
@@ -254,7 +272,7 @@ void SimulatedHMonitor::runLoop(Model& model)
         f = {anyExecution, execInverse, tracing && (traceMode_ & trace_mode::kInstructions) != 0, execBits.data(),
              counts.get(), countStart, countLength};
     };
-    uint32_t slice = 0;
+    uint32_t slice = kEventCheckInstructions;  // instructions until the events' turn
     attention = true;
     uint32_t pc = model.Model::programCounter();
     for (;;) {
@@ -288,7 +306,17 @@ void SimulatedHMonitor::runLoop(Model& model)
             addTraceEntry(pc, 0);
         if (pc - f.countStart < f.countLength)
             ++f.counts[pc - f.countStart];
-        pc = model.Model::executeAt(pc);
+        if constexpr (requires(RunLimits& l) { model.Model::executeRun(pc, l); }) {
+            // Traced instructions and an inverse execution breakpoint want the loop at each one.
+            const bool countsAll = f.countStart == 0 && f.countLength == kExecutionSpace;
+            const uint32_t allowed = f.traceInstructions || f.execInverse || !countsAll ? 1 : slice;
+            RunLimits limits{allowed, f.anyExecution ? f.execBits : nullptr, f.counts};
+            pc = model.Model::executeRun(pc, limits);
+            slice -= allowed - limits.left;
+        } else {
+            pc = model.Model::executeAt(pc);
+            --slice;
+        }
         if (attention) [[unlikely]] {
             if (hit && handleHit())
                 stopRequested = true;
@@ -302,8 +330,8 @@ void SimulatedHMonitor::runLoop(Model& model)
             refresh();
             attention = resumeAfterHit;
         }
-        if (++slice >= kEventCheckInstructions) [[unlikely]] {
-            slice = 0;
+        if (slice == 0) [[unlikely]] {
+            slice = kEventCheckInstructions;
             if (eventTimer.elapsed() >= kEventIntervalMs) {
                 processEventsNow();
                 attention = true;  // the events may have changed anything

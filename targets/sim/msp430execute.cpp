@@ -2,15 +2,22 @@
 // instruction takes; every register and memory access goes through the checked accessors. While no
 // register is watched, an instruction whose words the CPU fetches without checks runs from the
 // decode cache: decoded once at its address, with handlers made for its operation, width and
-// operand kinds; the others are fetched and decoded with every check as they run.
+// operand kinds; the others are fetched and decoded with every check as they run. A run takes
+// the decoded instructions in stretches, with the run loop's checks between them made in line.
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "objformat/msp430/msp430_isa.h"
 #include "targets/sim/msp430monitor.h"
 
-// The accessors and operand helpers run several times per instruction: keep them in line.
+// The accessors, operand helpers and handlers run in line in the loop over decoded instructions.
+// An unoptimised build calls them, which keeps that loop's frame small.
+#if defined(__OPTIMIZE__)
 #define KV_HOT __attribute__((always_inline)) inline
+#else
+#define KV_HOT inline
+#endif
 
 namespace {
 
@@ -39,24 +46,22 @@ constexpr uint32_t signOf(Width w) { return w == Width::Byte ? 0x80 : w == Width
 constexpr int bitsOf(Width w) { return w == Width::Byte ? 8 : w == Width::Word ? 16 : 20; }
 constexpr uint32_t signExtend16(uint32_t x) { return uint32_t(int32_t(int16_t(uint16_t(x)))); }
 
-uint32_t nz(uint32_t r, Width w) { return ((r & signOf(w)) ? kN : 0) | ((r & maskOf(w)) == 0 ? kZ : 0); }
+// The status bits by shifts and masks rather than branches: they run for most instructions.
+// The top bit of x over the width, as 0 or 1.
+KV_HOT uint32_t topBit(uint32_t x, Width w) { return (x >> (bitsOf(w) - 1)) & 1; }
+
+KV_HOT uint32_t nz(uint32_t r, Width w) { return topBit(r, w) * kN | uint32_t((r & maskOf(w)) == 0) * kZ; }
 
 // Flags of r = a + b (+ carry) over the width, with V of an addition.
-uint32_t addFlags(uint32_t a, uint32_t b, uint32_t r, Width w)
+KV_HOT uint32_t addFlags(uint32_t a, uint32_t b, uint32_t r, Width w)
 {
-    uint32_t f = nz(r, w) | (((r >> bitsOf(w)) & 1) ? kC : 0);
-    if ((a ^ r) & (b ^ r) & signOf(w))
-        f |= kV;
-    return f;
+    return nz(r, w) | ((r >> bitsOf(w)) & 1) * kC | topBit((a ^ r) & (b ^ r), w) * kV;
 }
 
 // Flags of r = dst + ~src + carry: V when the operands' signs differ and r's differs from dst's.
-uint32_t subFlags(uint32_t src, uint32_t dst, uint32_t r, Width w)
+KV_HOT uint32_t subFlags(uint32_t src, uint32_t dst, uint32_t r, Width w)
 {
-    uint32_t f = nz(r, w) | (((r >> bitsOf(w)) & 1) ? kC : 0);
-    if ((src ^ dst) & (dst ^ r) & signOf(w))
-        f |= kV;
-    return f;
+    return nz(r, w) | ((r >> bitsOf(w)) & 1) * kC | topBit((src ^ dst) & (dst ^ r), w) * kV;
 }
 
 // Decimal addition digit by digit, as the CPU does it; digits above 9 give what it gives.
@@ -145,7 +150,8 @@ constexpr bool addsCarry(uint16_t operation) { return operation == ADDC || opera
 
 KV_HOT uint16_t MSP430Monitor::fetch()
 {
-    const uint32_t pc = readRegister(PC);
+    // A program counter set past the core's addresses reads where the core would.
+    const uint32_t pc = readRegister(PC) & pcMask;
     writeRegister(PC, (pc + 2) & pcMask);
     return mem->cpuReadWord(pc);
 }
@@ -641,7 +647,8 @@ int MSP430Monitor::executeAddress(const Instruction& i)
 // Handlers of decoded instructions: Format I by operation, width and operand kinds, the jumps by
 // condition; whatever else is fetched and decoded with every check. Registers are read and written
 // directly, since no breakpoint watches one while the cache runs; the program counter moves past
-// each word as the fetch would move it.
+// each word as the fetch would move it. Each returns the cycles the instruction takes and sets
+// next to where the program counter went.
 struct MSP430Monitor::Handlers {
     // Source: a register; a constant (generated, immediate, or PC itself); x(Rn); an address known
     // once decoded (&x, symbolic x, @PC); @Rn; @Rn+.
@@ -656,30 +663,35 @@ struct MSP430Monitor::Handlers {
     static constexpr uint16_t kFormatI = kJumps + 8;
     static constexpr size_t kFormatIHandlers = 12 * 2 * kSources * kDestinations;
 
-    // Each runs the instruction at pc, counts its cycles and returns where the program counter went.
     template <unsigned Condition>
-    static uint32_t jump(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    KV_HOT static int jump(MSP430Monitor& m, const Decoded& e, uint32_t pc, uint32_t& next)
     {
-        uint32_t next = (pc + 2) & m.pcMask;
-        m.R[PC] = next;
         if (jumpTaken(uint16_t(JNZ | Condition << 10), m.R[SR])) {
-            m.writePc(e.a);
+            m.traceJump();
             next = e.a;
+        } else {
+            next = (pc + 2) & m.pcMask;
         }
-        m.cycles += 2;
-        return next;
+        m.R[PC] = next;
+        return 2;
     }
 
     template <uint16_t Operation, bool Byte, int S, int D>
-    KV_HOT static uint32_t formatI(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    KV_HOT static int formatI(MSP430Monitor& m, const Decoded& e, uint32_t pc, uint32_t& next)
     {
         constexpr Width width = Byte ? Width::Byte : Width::Word;
-        constexpr uint32_t mask = maskOf(width);
+        constexpr uint32_t mask = maskOf(width);  // within the program counter's mask
+        constexpr bool fromMemory = S == SIndexed || S == SFixed || S == SIndirect || S == SIncrement;
         constexpr bool toMemory = D == DIndexed || D == DFixed;
         uint32_t* const R = m.R;
         const uint32_t pcMask = m.pcMask;
-        uint32_t next = (pc + e.length) & pcMask;
-        R[PC] = (pc + e.afterSource) & pcMask;
+        next = (pc + e.length) & pcMask;
+        // The program counter as each access finds it: past the source's word, then past the
+        // instruction. Without a destination word the two are one.
+        if constexpr (fromMemory && toMemory)
+            R[PC] = (pc + e.afterSource) & pcMask;
+        else
+            R[PC] = next;
         uint32_t s;
         if constexpr (S == SRegister) {
             s = R[e.src] & mask;
@@ -697,8 +709,9 @@ struct MSP430Monitor::Handlers {
             s = m.readMemory(a & pcMask, width);
         }
         uint32_t address = 0, d = 0;
-        if constexpr (toMemory) {
+        if constexpr (fromMemory && toMemory)
             R[PC] = next;
+        if constexpr (toMemory) {
             address = D == DFixed ? e.b : m.plainIndexed(R[e.dst], e.b);
             if constexpr (Operation != MOV)
                 d = m.readMemory(address, width);
@@ -713,44 +726,27 @@ struct MSP430Monitor::Handlers {
             if constexpr (toMemory) {
                 m.writeMemory(address, width, r);
             } else if constexpr (D == DPc) {
-                next = r & pcMask & ~1u;
-                m.writePc(next);
+                next = r & ~1u;
+                m.traceJump();
+                R[PC] = next;
             } else if (e.dst != CG) {  // the constant generator keeps reading its constants
-                R[e.dst] = r & pcMask;
+                R[e.dst] = r;
             }
         }
-        m.cycles += e.cycles;
-        return next;
+        return e.cycles;
     }
 
-    using Handler = uint32_t (*)(MSP430Monitor&, Decoded, uint32_t);
-
-    static uint32_t checked(MSP430Monitor& m, Decoded, uint32_t)
-    {
-        m.cycles += uint32_t(m.executeChecked());
-        return m.R[PC];
-    }
+    // The Format I handler of an index: operation, width, source kind, destination kind.
     template <size_t I>
-    static uint32_t formatIHandler(MSP430Monitor& m, const Decoded e, uint32_t pc)
+    KV_HOT static int formatIHandler(MSP430Monitor& m, const Decoded& e, uint32_t pc, uint32_t& next)
     {
         constexpr size_t kinds = kSources * kDestinations;
         return formatI<uint16_t((I / (2 * kinds) + 4) << 12), (I / kinds) % 2 == 1, int(I / kDestinations % kSources),
-                       int(I % kDestinations)>(m, e, pc);
+                       int(I % kDestinations)>(m, e, pc, next);
     }
-    template <size_t... I>
-    static constexpr std::array<Handler, kFormatI + sizeof...(I)> makeTable(std::index_sequence<I...>)
-    {
-        return {nullptr, &checked, &jump<0>, &jump<1>, &jump<2>, &jump<3>, &jump<4>, &jump<5>, &jump<6>, &jump<7>,
-                &formatIHandler<I>...};
-    }
-    static const std::array<Handler, kFormatI + kFormatIHandlers> kTable;
 
     static void decodeFormatI(const MSP430Monitor& m, const Instruction& i, uint32_t pc, Decoded& e);
 };
-
-const std::array<MSP430Monitor::Handlers::Handler, MSP430Monitor::Handlers::kFormatI +
-                                                     MSP430Monitor::Handlers::kFormatIHandlers>
-    MSP430Monitor::Handlers::kTable = makeTable(std::make_index_sequence<kFormatIHandlers>());
 
 void MSP430Monitor::Handlers::decodeFormatI(const MSP430Monitor& m, const Instruction& i, uint32_t pc, Decoded& e)
 {
@@ -799,7 +795,35 @@ void MSP430Monitor::Handlers::decodeFormatI(const MSP430Monitor& m, const Instru
     e.handler = uint16_t(kFormatI + index);
 }
 
-void MSP430Monitor::allocateDecoded() { decoded = makeZeroedArray<Decoded>(target_limits::kAddressSpace / 2); }
+void MSP430Monitor::allocateDecoded()
+{
+    decoded = makeZeroedArray<Decoded>(target_limits::kAddressSpace / 2);
+    markedStops.clear();
+}
+
+// An instruction starts at an even address: a breakpoint on an odd one stops only the checked
+// fetch there, which the run checks by the bits themselves.
+void MSP430Monitor::markStops()
+{
+    const std::vector<uint64_t>* bits = executionBits();
+    if (!decoded) {
+        markedStops.clear();
+        return;
+    }
+    const auto each = [](const std::vector<uint64_t>& words, auto&& at) {
+        for (size_t w = 0; w < words.size(); ++w)
+            for (uint64_t b = words[w] & 0x5555555555555555u; b; b &= b - 1)
+                at((uint32_t(w) * 64 + uint32_t(__builtin_ctzll(b))) >> 1);
+    };
+    each(markedStops, [&](uint32_t entry) { decoded[entry].stops = 0; });
+    if (!bits) {
+        markedStops.clear();
+        return;
+    }
+    markedStops = *bits;
+    // What is decoded later takes its stop from the bits as it is decoded.
+    each(markedStops, [&](uint32_t entry) { decoded[entry].stops = decoded[entry].handler != 0; });
+}
 
 const MSP430Monitor::Decoded* MSP430Monitor::decodeAt(uint32_t pc)
 {
@@ -827,6 +851,8 @@ const MSP430Monitor::Decoded* MSP430Monitor::decodeAt(uint32_t pc)
             e.a = (((pc + 2) & pcMask) + uint32_t(2 * jumpOffset(first))) & pcMask & ~1u;
         }
     }
+    const std::vector<uint64_t>* bits = executionBits();
+    e.stops = bits && (((*bits)[pc >> 6] >> (pc & 63)) & 1);
     mem->markCode(pc, bytes);
     decoded[pc >> 1] = e;
     return &decoded[pc >> 1];
@@ -840,32 +866,142 @@ void MSP430Monitor::codeChanged(uint32_t low)
         std::fill(&decoded[from >> 1], &decoded[(low + MSP430Memory::kCodeBlockBytes) >> 1], Decoded{});
 }
 
-KV_HOT const MSP430Monitor::Decoded* MSP430Monitor::decodedAt(uint32_t pc)
+// ---- the stretch of decoded instructions
+
+// clang-format off
+// The Format I handlers' indexes as three digits, for names of places: one(a, b, c) for each
+// index a * 100 + b * 10 + c below kFormatIHandlers.
+#define KV_TEN(one, a, b)                                            \
+    one(a, b, 0) one(a, b, 1) one(a, b, 2) one(a, b, 3) one(a, b, 4) \
+    one(a, b, 5) one(a, b, 6) one(a, b, 7) one(a, b, 8) one(a, b, 9)
+#define KV_HUNDRED(one, a)                                                                    \
+    KV_TEN(one, a, 0) KV_TEN(one, a, 1) KV_TEN(one, a, 2) KV_TEN(one, a, 3) KV_TEN(one, a, 4) \
+    KV_TEN(one, a, 5) KV_TEN(one, a, 6) KV_TEN(one, a, 7) KV_TEN(one, a, 8) KV_TEN(one, a, 9)
+#define KV_EACH_FORMAT_I(one)                                                                      \
+    KV_HUNDRED(one, 0) KV_HUNDRED(one, 1) KV_HUNDRED(one, 2) KV_HUNDRED(one, 3) KV_HUNDRED(one, 4) \
+    KV_TEN(one, 5, 0) KV_TEN(one, 5, 1) KV_TEN(one, 5, 2) KV_TEN(one, 5, 3) KV_TEN(one, 5, 4)      \
+    KV_TEN(one, 5, 5) KV_TEN(one, 5, 6)                                                            \
+    one(5, 7, 0) one(5, 7, 1) one(5, 7, 2) one(5, 7, 3) one(5, 7, 4) one(5, 7, 5)
+#define KV_FORMAT_I_PLACE(a, b, c) &&formatI##a##b##c,
+#define KV_JUMP_RUN(n)                                       \
+    jump##n : taken = Handlers::jump<n>(*this, e, pc, next); \
+    KV_THEN_NEXT
+#define KV_FORMAT_I_RUN(a, b, c)                                                                   \
+    formatI##a##b##c : taken = Handlers::formatIHandler<a * 100 + b * 10 + c>(*this, e, pc, next); \
+    KV_THEN_NEXT
+// After an instruction, what the run loop checks before the next one, and on to that one's place
+// (or out to the run loop). A poll that finds nothing to ask (no reset, no interrupt raised, no
+// script with interrupts enabled) only notes its time. Whatever else moved the program counter
+// (a peripheral, an error) raised attention.
+#define KV_THEN_NEXT                                                                       \
+    cycles += uint32_t(taken);                                                             \
+    untilPoll -= taken;                                                                    \
+    if (--left == 0 || attention) [[unlikely]]                                             \
+        goto out;                                                                          \
+    pc = next;                                                                             \
+    if (untilPoll <= 0) [[unlikely]] {                                                     \
+        if (pendingReset || pendingInterrupts || (peripherals() && (R[SR] & StatusGIE)))   \
+            goto out;                                                                      \
+        lastPollCycles = cycles;                                                           \
+        untilPoll = int32_t(interval);                                                     \
+    }                                                                                      \
+    entry = reinterpret_cast<const Decoded*>(cache + size_t(pc) * 8);                      \
+    if (!entry->handler) [[unlikely]]                                                      \
+        entry = decodeOrCheck(pc, execBits);                                               \
+    if (entry->stops) [[unlikely]]                                                         \
+        goto out;                                                                          \
+    ++counts[pc];                                                                          \
+    lastPc = pc;                                                                           \
+    std::memcpy(&e, entry, sizeof e); /* a copy: the instruction may drop its own entry */ \
+    goto* places[e.handler];
+// clang-format on
+
+// What stands for an instruction that needs the checked fetch, and the same under an execution
+// breakpoint.
+static constexpr MSP430Monitor::Decoded kCheckedEntry{MSP430Monitor::Handlers::kChecked, 0, 0, 0, 0, 0, 0, 0, 0};
+static constexpr MSP430Monitor::Decoded kCheckedStopEntry{MSP430Monitor::Handlers::kChecked, 0, 0, 0, 0, 0, 1, 0, 0};
+
+const MSP430Monitor::Decoded* MSP430Monitor::decodeOrCheck(uint32_t pc, const uint64_t* execBits)
 {
-    if (pc & 1)
-        return nullptr;  // the checked fetch raises its error
-    const Decoded* e = &decoded[pc >> 1];
-    return e->handler ? e : decodeAt(pc);
+    if (const Decoded* entry = decodeAt(pc))
+        return entry;
+    return execBits && ((execBits[pc >> 6] >> (pc & 63)) & 1) ? &kCheckedStopEntry : &kCheckedEntry;
 }
 
-KV_HOT uint32_t MSP430Monitor::executeAt(uint32_t pc)
+// The instructions go from place to place in this one function, each handler in line at a place
+// of its own that ends in a jump of its own to the next: the processor foresees that jump from
+// the instruction before far better than one shared jump from anywhere.
+uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
 {
-    // cacheRuns follows the breakpoints; a step, which turns the watches off for itself alone, may
-    // take the checked path where the cache would do: both give the same.
-    if (cacheRuns)
-        if (const Decoded* e = decodedAt(pc)) {
-            // The entry goes as a copy: the instruction may write its own code, and so drop it.
-            const uint32_t next = Handlers::kTable[e->handler](*this, *e, pc);
-            // What else wrote the program counter meanwhile (a peripheral script) has the last word.
-            if (R[PC] != next) [[unlikely]]
-                return R[PC];
-            return next;
-        }
-    cycles += uint32_t(executeChecked());
+    if (!cacheRuns) {
+        cycles += uint32_t(executeChecked());
+        --limits.left;
+        return R[PC];
+    }
+    // The places by handler: none, checked, the jumps, Format I by index.
+    // clang-format off
+    static void* const places[] = {
+        &&checked, &&checked, &&jump0, &&jump1, &&jump2, &&jump3, &&jump4, &&jump5, &&jump6, &&jump7,
+        KV_EACH_FORMAT_I(KV_FORMAT_I_PLACE)};
+    // clang-format on
+    static_assert(sizeof places / sizeof places[0] == Handlers::kFormatI + Handlers::kFormatIHandlers,
+                  "a place for every handler");
+    // What the checks read at every instruction, at hand: what changes it raises attention.
+    uint32_t left = limits.left;
+    const uint64_t* const execBits = limits.execBits;
+    uint32_t* const counts = limits.counts;
+    const uint32_t interval = uint32_t(pollInterval);
+    const uint32_t sincePoll = cycles - lastPollCycles;
+    int32_t untilPoll = sincePoll >= interval ? 0 : int32_t(interval - sincePoll);  // cycles
+    // The entry of the word at an even address a lies a * 8 bytes in.
+    static_assert(sizeof(Decoded) == 16);
+    const char* const cache = reinterpret_cast<const char*>(decoded.get());
+    // The decoded instructions leave the program counter even and within the space; a checked one
+    // may not, which ends the run here: at an odd address or one outside the space the fetch
+    // raises its error or wraps it, from the run loop.
+    constexpr uint32_t kEvenAddresses = MSP430Memory::kAddressMask & ~1u;
+    const Decoded* entry = &kCheckedEntry;
+    if (!(pc & ~kEvenAddresses)) {
+        entry = reinterpret_cast<const Decoded*>(cache + size_t(pc) * 8);
+        if (!entry->handler)
+            entry = decodeOrCheck(pc, execBits);
+    }
+    Decoded e;
+    std::memcpy(&e, entry, sizeof e);
+    uint32_t next;
+    int taken;
+    goto* places[e.handler];
+
+checked:
+    taken = executeChecked();
+    next = R[PC];
+    if (next & ~kEvenAddresses) [[unlikely]]
+        left = 1;
+    KV_THEN_NEXT
+    // clang-format off
+    KV_JUMP_RUN(0) KV_JUMP_RUN(1) KV_JUMP_RUN(2) KV_JUMP_RUN(3)
+    KV_JUMP_RUN(4) KV_JUMP_RUN(5) KV_JUMP_RUN(6) KV_JUMP_RUN(7)
+    KV_EACH_FORMAT_I(KV_FORMAT_I_RUN)
+
+out:
+    limits.left = left;
     return R[PC];
+    // clang-format on
 }
 
-void MSP430Monitor::executeInstruction() { executeAt(R[PC]); }
+#undef KV_THEN_NEXT
+#undef KV_FORMAT_I_RUN
+#undef KV_JUMP_RUN
+#undef KV_FORMAT_I_PLACE
+#undef KV_EACH_FORMAT_I
+#undef KV_HUNDRED
+#undef KV_TEN
+
+void MSP430Monitor::executeInstruction()
+{
+    RunLimits one{1, nullptr, nullptr};
+    executeRun(R[PC], one);
+}
 
 // The run loop over this model's own steps, here so that they inline into it.
 void MSP430Monitor::run()
@@ -880,7 +1016,7 @@ void MSP430Monitor::run()
             return true;
         }
         uint32_t programCounter() const { return m.programCounter(); }
-        uint32_t executeAt(uint32_t pc) { return m.executeAt(pc); }
+        uint32_t executeRun(uint32_t pc, RunLimits& limits) { return m.executeRun(pc, limits); }
     } steps{*this};
     runLoop(steps);
 }

@@ -9,62 +9,6 @@ using namespace target_limits;
 
 // ---- hardware multiplier
 
-namespace {
-constexpr uint32_t kMpy = 0x130, kMpys = 0x132, kMac = 0x134, kMacs = 0x136, kOp2 = 0x138, kResLo = 0x13A,
-                   kResHi = 0x13C, kSumExt = 0x13E;
-}
-
-bool HardwareMultiplier::load(uint32_t address, uint16_t& value)
-{
-    if (address < kMpy || address > 0x13F)
-        return false;
-    switch (address) {
-    case kMpy:
-    case kMpys:
-    case kMac:
-    case kMacs: value = op1; break;
-    case kOp2: value = op2; break;
-    case kResLo: value = uint16_t(result); break;
-    case kResHi: value = uint16_t(result >> 16); break;
-    case kSumExt: value = sumext; break;
-    default: value = 0; break;  // odd addresses
-    }
-    return true;
-}
-
-bool HardwareMultiplier::store(uint32_t address, uint16_t value)
-{
-    if (address < kMpy || address > 0x13F)
-        return false;
-    switch (address) {
-    case kMpy:
-        op1 = value;
-        mode = 0;
-        break;
-    case kMpys:
-        op1 = value;
-        mode = 1;
-        break;
-    case kMac:
-        op1 = value;
-        mode = 2;
-        break;
-    case kMacs:
-        op1 = value;
-        mode = 3;
-        break;
-    case kOp2:
-        op2 = value;
-        compute();
-        break;
-    case kResLo: result = (result & 0xFFFF0000u) | value; break;
-    case kResHi: result = (result & 0xFFFFu) | (uint32_t(value) << 16); break;
-    case kSumExt: sumext = value; break;
-    default: break;
-    }
-    return true;
-}
-
 void HardwareMultiplier::compute()
 {
     const uint32_t unsignedProduct = uint32_t(op1) * op2;
@@ -213,8 +157,10 @@ uint16_t MSP430Memory::peripheralRead(uint32_t address, int size)
     if (multiplier_ && multiplier_->load(address, value))
         return value;
     for (MSP430Peripheral* p : bus)
-        if (p->load(address, value))
+        if (p->load(address, value)) {
+            outsideChange();
             return value;
+        }
     if (size == 1)
         return image[address];
     return uint16_t(image[address] | (image[(address + 1) & kAddressMask] << 8));
@@ -225,8 +171,10 @@ bool MSP430Memory::peripheralStore(uint32_t address, uint16_t value)
     if (multiplier_ && multiplier_->store(address, value))
         return true;
     for (MSP430Peripheral* p : bus)
-        if (p->store(address, value))
+        if (p->store(address, value)) {
+            outsideChange();
             return true;
+        }
     return false;
 }
 
@@ -239,7 +187,22 @@ void MSP430Memory::peripheralWrite(uint32_t address, int size, uint16_t value)
         image[(address + 1) & kAddressMask] = uint8_t(value >> 8);
 }
 
+// The multiplier's registers where nothing watches them and the access is aligned: most of the
+// peripheral accesses programs make, which need none of the checks below.
+inline bool MSP430Memory::isPlainMultiplierAccess(uint32_t address, int size) const
+{
+    return flags[address >> kBlockShift] == kPeripheralBlock && (size == 1 || (address & 1) == 0) && multiplier_;
+}
+
 uint32_t MSP430Memory::slowRead(uint32_t address, int size)
+{
+    uint16_t word;
+    if (isPlainMultiplierAccess(address, size) && multiplier_->load(address, word))
+        return size == 1 ? word & 0xFFu : word;
+    return checkedRead(address, size);
+}
+
+uint32_t MSP430Memory::checkedRead(uint32_t address, int size)
 {
     // The alignment is checked before the access, which checks the range.
     if (size == 2 && (address & 1))
@@ -263,6 +226,14 @@ uint32_t MSP430Memory::slowRead(uint32_t address, int size)
 }
 
 void MSP430Memory::slowWrite(uint32_t address, int size, uint32_t value)
+{
+    if (isPlainMultiplierAccess(address, size) && multiplier_->store(address, uint16_t(value)))
+        writtenEnd = std::max(writtenEnd, address + uint32_t(size));
+    else
+        checkedWrite(address, size, value);
+}
+
+void MSP430Memory::checkedWrite(uint32_t address, int size, uint32_t value)
 {
     for (const uint32_t b : {address >> kBlockShift, ((address + uint32_t(size) - 1) & coreMask) >> kBlockShift})
         if (flags[b] & kCodeBlock)

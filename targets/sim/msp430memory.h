@@ -6,7 +6,9 @@
 // Memory that nothing watches is read and written directly. Blocks that hold decoded instructions
 // tell their observer when anything writes them or a breakpoint starts to watch their reads.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,8 @@
 // A device on the peripheral bus. Each answers "not mine" (false) for the addresses it does not
 // serve, so peripherals stack without knowing of each other; what none serves is plain memory.
 // The addresses a peripheral serves do not change while it is on the bus (a refill relies on it).
+// Whatever a device did in an access it served (a script may change anything) the run loop looks
+// at before the next instruction.
 class MSP430Peripheral {
 public:
     virtual ~MSP430Peripheral() = default;
@@ -24,11 +28,44 @@ public:
     virtual bool store(uint32_t address, uint16_t value) = 0;
 };
 
-// The hardware multiplier's word registers at 0x130 to 0x13F.
+// The hardware multiplier's word registers at 0x130 to 0x13F. Its accesses go in line where the
+// memory makes them: they are most of the peripheral accesses programs make.
 class HardwareMultiplier final : public MSP430Peripheral {
 public:
-    bool load(uint32_t address, uint16_t& value) override;
-    bool store(uint32_t address, uint16_t value) override;
+    [[gnu::always_inline]] bool load(uint32_t address, uint16_t& value) override
+    {
+        if (!serves(address))
+            return false;
+        switch (address) {
+        case kOp2: value = op2; break;
+        case kResLo: value = uint16_t(result); break;
+        case kResHi: value = uint16_t(result >> 16); break;
+        case kSumExt: value = sumext; break;
+        default: value = address & 1 ? 0 : op1; break;  // MPY to MACS; odd addresses read 0
+        }
+        return true;
+    }
+    [[gnu::always_inline]] bool store(uint32_t address, uint16_t value) override
+    {
+        if (!serves(address))
+            return false;
+        switch (address) {
+        case kOp2:
+            op2 = value;
+            compute();
+            break;
+        case kResLo: result = (result & 0xFFFF0000u) | value; break;
+        case kResHi: result = (result & 0xFFFFu) | (uint32_t(value) << 16); break;
+        case kSumExt: sumext = value; break;
+        default:  // MPY, MPYS, MAC and MACS choose the mode; odd addresses take nothing
+            if (address <= kMacs && !(address & 1)) {
+                op1 = value;
+                mode = int(address - kMpy) / 2;
+            }
+            break;
+        }
+        return true;
+    }
 
     uint16_t op1 = 0;
     uint16_t op2 = 0;
@@ -37,6 +74,9 @@ public:
     uint16_t sumext = 0;
 
 private:
+    static constexpr uint32_t kMpy = 0x130, kMacs = 0x136, kOp2 = 0x138, kResLo = 0x13A, kResHi = 0x13C,
+                              kSumExt = 0x13E;
+    static bool serves(uint32_t address) { return address >= kMpy && address <= kSumExt + 1; }
     void compute();
 };
 
@@ -70,59 +110,72 @@ public:
     // The CPU's accesses of bytes and words that need no check (nothing watches them, valid memory,
     // no peripheral, a word at an even address, no decoded code written), and the accesses
     // themselves.
-    bool readsDirectly(uint32_t address, int size) const
+    [[gnu::always_inline]] bool readsDirectly(uint32_t address, int size) const
     {
         return (flags[address >> kBlockShift] & kReadSlow) == 0 && (size == 1 || (address & 1) == 0);
     }
-    bool writesDirectly(uint32_t address, int size) const
+    [[gnu::always_inline]] bool writesDirectly(uint32_t address, int size) const
     {
         return (flags[address >> kBlockShift] & kWriteSlow) == 0 && (size == 1 || (address & 1) == 0);
     }
-    uint32_t readDirectly(uint32_t address, int size) const
+    [[gnu::always_inline]] uint32_t readDirectly(uint32_t address, int size) const
     {
-        return size == 1 ? image[address] : uint32_t(image[address] | (image[address + 1] << 8));
+        if (size == 1)
+            return image[address];
+        if constexpr (std::endian::native == std::endian::little) {  // the word in one access
+            uint16_t word;
+            std::memcpy(&word, &image[address], 2);
+            return word;
+        }
+        return uint32_t(image[address] | (image[address + 1] << 8));
     }
-    void writeDirectly(uint32_t address, int size, uint32_t value)
+    [[gnu::always_inline]] void writeDirectly(uint32_t address, int size, uint32_t value)
     {
-        image[address] = uint8_t(value);
-        if (size == 2)
+        if (size == 1) {
+            image[address] = uint8_t(value);
+        } else if constexpr (std::endian::native == std::endian::little) {
+            const uint16_t word = uint16_t(value);
+            std::memcpy(&image[address], &word, 2);
+        } else {
+            image[address] = uint8_t(value);
             image[address + 1] = uint8_t(value >> 8);
+        }
     }
 
     // The CPU's accesses (addresses within the 1 MB space).
-    uint8_t cpuReadByte(uint32_t address)
+    [[gnu::always_inline]] uint8_t cpuReadByte(uint32_t address)
     {
         if (readsDirectly(address, 1))
             return uint8_t(readDirectly(address, 1));
         return uint8_t(slowRead(address, 1));
     }
-    uint16_t cpuReadWord(uint32_t address)
+    [[gnu::always_inline]] uint16_t cpuReadWord(uint32_t address)
     {
         if (readsDirectly(address, 2))
             return uint16_t(readDirectly(address, 2));
         return uint16_t(slowRead(address, 2));
     }
-    uint32_t cpuRead20(uint32_t address)
+    [[gnu::always_inline]] uint32_t cpuRead20(uint32_t address)
     {
         const uint32_t low = cpuReadWord(address);
         const uint32_t high = cpuReadWord((address + 2) & coreMask);
         return low | ((high & 0xF) << 16);
     }
-    void cpuWriteByte(uint32_t address, uint8_t value)
+    [[gnu::always_inline]] void cpuWriteByte(uint32_t address, uint8_t value)
     {
         if (writesDirectly(address, 1))
             writeDirectly(address, 1, value);
         else
             slowWrite(address, 1, value);
     }
-    void cpuWriteWord(uint32_t address, uint16_t value)
+    [[gnu::always_inline]] void cpuWriteWord(uint32_t address, uint16_t value)
     {
         if (writesDirectly(address, 2))
             writeDirectly(address, 2, value);
         else
             slowWrite(address, 2, value);
     }
-    void cpuWrite20(uint32_t address, uint32_t value)
+    [[gnu::always_inline]] void cpuWrite20(uint32_t address, uint32_t value)
     {
         cpuWriteWord(address, uint16_t(value));
         cpuWriteWord((address + 2) & coreMask, uint16_t((value >> 16) & 0xF));
@@ -179,8 +232,19 @@ private:
             codeObserver->codeChanged(block << kBlockShift);
     }
 
+    // A device of the bus served an access: what it did the run loop must look at.
+    void outsideChange()
+    {
+        if (monitor)
+            monitor->noteOutsideChange();
+    }
+    [[gnu::always_inline]] bool isPlainMultiplierAccess(uint32_t address, int size) const;
+    // The accesses that readsDirectly or writesDirectly refuse: the multiplier's quickly, the
+    // others with every check (apart, so that the quick ones need no frame for those).
     uint32_t slowRead(uint32_t address, int size);
     void slowWrite(uint32_t address, int size, uint32_t value);
+    [[gnu::noinline]] uint32_t checkedRead(uint32_t address, int size);
+    [[gnu::noinline]] void checkedWrite(uint32_t address, int size, uint32_t value);
     bool isValid(uint32_t address, int size) const;
     uint16_t peripheralRead(uint32_t address, int size);
     void peripheralWrite(uint32_t address, int size, uint16_t value);

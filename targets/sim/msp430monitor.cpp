@@ -175,6 +175,7 @@ void MSP430Monitor::breakpointsChanged()
     cacheRuns = decoded && !(registerReadWatch() | registerWriteWatch());
     if (memory_)
         memory_->setWatchedRanges(watchedRanges(TargetBreakpoint::Read), watchedRanges(TargetBreakpoint::Write));
+    markStops();
 }
 
 // ---- reset and interrupts

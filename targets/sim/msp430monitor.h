@@ -87,7 +87,7 @@ public:
         uint8_t afterSource;  // bytes up to the end of the source's word
         uint8_t src, dst;     // registers
         uint8_t cycles;
-        uint8_t spare;
+        uint8_t stops;        // an execution breakpoint is armed here: a run of instructions stops
         uint32_t a, b;        // by the operand kinds: a constant, an address or an index
     };
     struct Handlers;
@@ -119,14 +119,18 @@ private:
     }
     void setFlags(uint32_t flags, uint32_t affected);
 
-    // The instruction at the program counter from the cache, decoded there first when it can be;
-    // nothing when its words need the checked fetch.
-    const Decoded* decodedAt(uint32_t pc);
+    // The instruction at pc decoded into the cache, when its words need no checked fetch.
     const Decoded* decodeAt(uint32_t pc);
+    // The same, or when the words need the checked fetch an entry that stands for it (one that
+    // stops the run under an execution breakpoint).
+    [[gnu::noinline]] const Decoded* decodeOrCheck(uint32_t pc, const uint64_t* execBits);
     void allocateDecoded();
     void codeChanged(uint32_t low) override;
-    // Runs the instruction at pc (the program counter); returns the program counter after it.
-    uint32_t executeAt(uint32_t pc);
+    // Renews the decoded instructions' stops from the execution breakpoints.
+    void markStops();
+    // Runs the instruction at pc (the program counter), which the run loop checked, then those
+    // after it while the limits allow and nothing needs the run loop; returns the program counter.
+    uint32_t executeRun(uint32_t pc, RunLimits& limits);
     // Fetches and decodes with every check; returns the cycles.
     int executeChecked();
     // Instruction groups; each returns the cycles it takes.
@@ -175,4 +179,6 @@ private:
     // program never runs are never touched.
     ZeroedArray<Decoded> decoded;
     bool cacheRuns = false;
+    // The execution breakpoints' bits as the stops were marked from them; empty when none were.
+    std::vector<uint64_t> markedStops;
 };

@@ -234,11 +234,12 @@ protected:
             }
             const auto theirs = runInMspdebug(blocks, images);
             ASSERT_EQ(theirs.size(), blocks.size()) << "mspdebug's output did not parse";
-            // Every other batch runs through the run loop with a register watched, which takes the
-            // general execution path; the others step through the plain one.
-            const bool watched = (start / kBatch) % 2 == 1;
+            // The batches take turns: stepped one instruction at a time; run with a register
+            // watched, which takes the checked execution path; run plain, in stretches from the
+            // decode cache.
+            const Way way = Way((start / kBatch) % 3);
             for (size_t i = 0; i < blocks.size(); ++i) {
-                const Result ours = runHere(blocks[i], images[i], watched);
+                const Result ours = runHere(blocks[i], images[i], way);
                 compared += check(blocks[i], ours, theirs[i], start + int(i));
                 if (HasFailure())
                     return;
@@ -247,7 +248,9 @@ protected:
         EXPECT_EQ(compared, blockCount);
     }
 
-    Result runHere(const Block& b, const std::map<uint32_t, uint8_t>& image, bool watched)
+    enum class Way { Stepped, Watched, Run };
+
+    Result runHere(const Block& b, const std::map<uint32_t, uint8_t>& image, Way way)
     {
         for (const auto& [a, v] : image)
             sim->memory()->writeUint8(a, v);
@@ -256,7 +259,7 @@ protected:
         for (int r = 1; r <= 15; ++r)
             reg(r) = r == 3 ? 0 : b.registers[r];
         reg(0) = kCode;
-        if (watched) {
+        if (way != Way::Stepped) {
             // Writes to R3 go nowhere, so this watch never fires.
             TargetBreakpoint r3, end;
             r3.isRegister = 1;
@@ -264,7 +267,8 @@ protected:
             r3.accessKind = TargetBreakpoint::Write;
             end.address = uint32_t(image.rbegin()->first - 1);  // the final JMP $
             sim->clearDebugState();
-            sim->setBreakpoint(&r3);
+            if (way == Way::Watched)
+                sim->setBreakpoint(&r3);
             sim->setBreakpoint(&end);
             sim->go();
             EXPECT_EQ(sim->hitBreakpoint(), &end);

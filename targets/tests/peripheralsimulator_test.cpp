@@ -116,6 +116,32 @@ TEST_F(Peripherals, PollResultsOutsideTheSourcesRaiseNothing)
     EXPECT_GT(sim->peripherals()->evaluate(QStringLiteral("n")), 10);
 }
 
+// While interrupts are off the polls ask the script nothing but keep their time: the first poll
+// after EINT reports one interval's cycles, not those since the run began.
+TEST_F(Peripherals, ThePollsAskTheScriptOnlyWithInterruptsEnabled)
+{
+    connectWith(R"(
+        var polls = 0, first = -1;
+        function reset() {}
+        function pollForInterrupts(cycles) { if (first < 0) first = cycles; ++polls; return -1; }
+        function loadPeripheral(a) { return 0; }
+        function storePeripheral(a, v) {}
+    )");
+    // 600 cycles with interrupts off, then 150 with them on.
+    load({"MOV #0x0A00, SP", "MOV #200, R5", "DEC R5", "JNZ $-2", "EINT", "INC R6", "JMP $-2"});
+    sim->setInterruptPollInterval(10);
+    TargetBreakpoint enough{.address = 0x110E, .count = 50};
+    sim->setBreakpoint(&enough);
+    sim->go();
+    EXPECT_EQ(sim->hitBreakpoint(), &enough);
+    const int polls = sim->peripherals()->evaluate(QStringLiteral("polls"));
+    EXPECT_GT(polls, 5);
+    EXPECT_LE(polls, 20);
+    const int first = sim->peripherals()->evaluate(QStringLiteral("first"));
+    EXPECT_GE(first, 10);
+    EXPECT_LT(first, 10 + 6);  // no instruction here takes six cycles
+}
+
 TEST_F(Peripherals, ScriptErrorsEndTheAccess)
 {
     connectWith(R"(

@@ -270,6 +270,43 @@ TEST_F(Simulator, HardwareMultiplier)
     EXPECT_EQ(reg(5), 0u);
     EXPECT_EQ(reg(6), 0u);
     EXPECT_EQ(reg(7), 1u);
+    // Bytes read the low half of a register, or 0 at an odd address; a watch on a register fires.
+    load({"MOV #0x0203, &0x0130", "MOV #0x0101, &0x0138", "MOV.B &0x013A, R5", "MOV.B &0x013B, R6", "MOV &0x013A, R7",
+          "JMP $"});
+    // The watch fires at the third read, the one of the word.
+    TargetBreakpoint watch{.address = 0x013A, .length = 2, .accessKind = TargetBreakpoint::Read, .count = 3};
+    TargetBreakpoint end{.address = 0x1118};
+    sim->setBreakpoint(&watch);
+    sim->setBreakpoint(&end);
+    sim->go();
+    EXPECT_EQ(sim->hitBreakpoint(), &watch);
+    EXPECT_EQ(reg(0), 0x1118u);
+    EXPECT_EQ(reg(5), 0x03u);
+    EXPECT_EQ(reg(6), 0u);
+    EXPECT_EQ(reg(7), 0x0503u);
+}
+
+// Set past the core's addresses (the debugger writes what it is given), the program counter
+// fetches where the core would: within its addresses.
+TEST_F(Simulator, AProgramCounterPastTheCoresAddressesRunsWhereTheCoreWould)
+{
+    for (bool stepping : {true, false}) {
+        SCOPED_TRACE(stepping ? "stepped" : "run");
+        load({"MOV #7, R5", "JMP $"});
+        reg(5) = 0;
+        reg(0) = 0x40001100;
+        TargetBreakpoint end{.address = 0x1104};
+        sim->clearDebugState();
+        if (stepping) {
+            sim->step();
+        } else {
+            sim->setBreakpoint(&end);
+            sim->go();
+            EXPECT_EQ(sim->hitBreakpoint(), &end);
+        }
+        EXPECT_EQ(reg(5), 7u);
+        EXPECT_EQ(reg(0), 0x1104u);
+    }
 }
 
 TEST_F(Simulator, DefaultMemoryMap)
