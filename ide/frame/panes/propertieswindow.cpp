@@ -161,14 +161,16 @@ void PropertiesWindow::removePropertySet(const QString& name)
     const bool oldTemporary = it->temporary;
     chooser->removeItem(entryOf(name));
     sets.erase(it);
-    if (old == current || list->propertyList() == old) {
+    const bool shown = old == current || list->propertyList() == old;
+    if (shown) {
         list->setProperties(nullptr, nullptr);
         current = nullptr;
         disconnect(this, &PropertiesWindow::valueChanged, nullptr, nullptr);
         propertySelected(nullptr);
     }
     release(old, oldTemporary);
-    if (!sets.isEmpty())
+    // Only the shown set leaves a gap to fill: removing another one does not move the user away.
+    if (shown && !sets.isEmpty())
         show(sets.firstKey());
 }
 
