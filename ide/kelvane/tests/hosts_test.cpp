@@ -6,17 +6,23 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include "core/widgets/messagebox.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
 #include "ide/build/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/memorywindow.h"
+#include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/panes/propertieswindow.h"
@@ -91,13 +97,16 @@ protected:
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     }
-    static void chooseFile(const QString& path)
+    // Answers the file dialog with the path; then, when given, the next dialog with `next`.
+    static void chooseFile(const QString& path, std::function<void(QWidget*)> next = {})
     {
-        guitest::whenModal([path](QWidget* w) {
+        guitest::whenModal([path, next](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(d, nullptr);
             d->selectFile(path);
             static_cast<QDialog*>(d)->accept();
+            if (next)
+                guitest::whenModal(next, d);
         });
     }
     static int typeIndex(const char* key)
@@ -176,6 +185,188 @@ TEST_F(HostsTest, ABreakpointsCountAndASimulatorsPropertyAreEditedInThePropertie
     uint8_t total[2] = {};
     sim->memory()->read(0x200, 2, total);
     EXPECT_EQ(total[0] | total[1] << 8, 24);
+}
+
+}  // namespace
+
+namespace {
+
+// A JTAG target on its stand-in hardware: the EEM register grid fills when it connects, and a
+// trigger is edited in the Properties window.
+TEST_F(HostsTest, TheEEMWindowsReadAJTAGTargetOnConnectAndATriggerIsEditedInThePropertiesWindow)
+{
+    TargetInterface* jtag =
+        MSP430TargetInterfaceFactory::instance()->createTargetInterface("StandInMSP430TargetInterface", nullptr);
+    ASSERT_NE(jtag, nullptr);
+    jtag->setObjectName(QStringLiteral("TI"));
+    addTargets({jtag});
+    auto* grid = qobject_cast<EEMWindow*>(GuiRegistry::find(QStringLiteral("EEMWindow")));
+    auto* triggers = qobject_cast<EEMTriggersWindow*>(GuiRegistry::find(QStringLiteral("EEMTriggersWindow")));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(triggers, nullptr);
+    window->showWindow(grid, false);
+    window->showWindow(triggers, false);
+    connectInTargetsWindow(jtag);
+    auto* eem = dynamic_cast<MSP430MonitorInterface*>(jtag);
+    ASSERT_NE(eem, nullptr);
+    ASSERT_TRUE(eem->eemAvailable());
+    // Filled at once, before any stop.
+    ASSERT_EQ(grid->list()->topLevelItemCount(), 32);
+    EXPECT_EQ(grid->list()->topLevelItem(2)->text(0), QStringLiteral("0x10"));
+    EXPECT_TRUE(grid->list()->topLevelItem(2)->text(3).startsWith(QStringLiteral("0x")));
+    ASSERT_GT(triggers->list()->topLevelItemCount(), 2);
+
+    clickInTree(triggers->list(), triggers->list()->topLevelItem(2));
+    EXPECT_EQ(shownSet(), QStringLiteral("variable-properties"));
+    EXPECT_EQ(properties()->selector()->currentText(), QStringLiteral("Trigger No 2 Properties"));
+    edit(QStringLiteral("Mask"), QStringLiteral("0xff00"));
+    EXPECT_EQ(eem->readEemRegister(0x14) & 0xFFFF, 0xFF00);
+    EXPECT_EQ(triggers->list()->topLevelItem(2)->text(5), QStringLiteral("0xff00"));
+}
+
+}  // namespace
+
+namespace {
+
+// Download and Verify of the Targets window's context menu on the program the build made: the
+// target runs afterwards, the Target Log shows the download, Memory 1 reads the new bytes.
+TEST_F(HostsTest, TheTargetsWindowDownloadsAndVerifiesAFileThroughTheWindowsLoadFiles)
+{
+    auto* held = new HeldSimulator;
+    held->setObjectName(QStringLiteral("Held"));
+    addTargets({held});
+    connectInTargetsWindow(held);
+    ASSERT_TRUE(held->isConnected());
+    std::unique_ptr<LoadFileInterface> file = window->targetLoadFile(executable(), QStringLiteral("kvx"));
+    ASSERT_NE(file, nullptr);
+    const uint32_t first = file->sections().first().front()->address();
+    std::vector<uint8_t> zeros(16, 0);
+    held->memory()->write(first, 16, zeros.data());
+    // Memory 1 shows the program's first bytes without a debug session.
+    MemoryWindow* memory = memory1();
+    window->showWindow(memory, false);
+    memory->setAddressAndSize(first, 16);
+    ASSERT_GT(memory->list()->topLevelItemCount(), 0);
+    const QString before = memory->list()->topLevelItem(0)->text(1).trimmed();
+    EXPECT_EQ(before, QStringLiteral("00"));
+
+    QStringList groups;
+    QObject::connect(held, &TargetInterface::beginGroup, [&](const QString& title, int) { groups << title; });
+    chooseFile(executable());
+    targets->runDownload(typeIndex("kvx"));
+    EXPECT_EQ(held->goes, 1) << "the target runs the program afterwards";
+    ASSERT_FALSE(groups.isEmpty());
+    EXPECT_TRUE(groups.first().startsWith(QStringLiteral("Downloading"))) << groups.first().toStdString();
+    EXPECT_NE(memory->list()->topLevelItem(0)->text(1).trimmed(), before) << "Memory 1 read the download";
+
+    QString told;
+    chooseFile(executable(), [&](QWidget* w) {
+        if (auto* box = qobject_cast<VarnelMessageBox*>(w)) {
+            told = box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->done(VarnelMessageBox::Ok);
+        }
+    });
+    targets->runVerify(typeIndex("kvx"));
+    QTest::qWait(50);
+    EXPECT_EQ(told, QStringLiteral("Verify Complete: Verifier has found no errors."));
+    EXPECT_EQ(held->goes, 1) << "a verify neither resets nor starts";
+}
+
+// The Symbol Browser's commands on the program's symbols: a breakpoint on a label, the memory of
+// the assembler constant TOTAL (its value is its address), the disassembly of a label.
+TEST_F(HostsTest, TheSymbolBrowsersCommandsSetBreakpointsAndLocateMemoryAndDisassembly)
+{
+    connectInTargetsWindow(sim);
+    auto* symbols = qobject_cast<SymbolsWindow*>(GuiRegistry::find(QStringLiteral("SymbolsWindow")));
+    ASSERT_NE(symbols, nullptr);
+    window->showWindow(symbols, true);
+    symbols->setGrouping(SymbolsWindow::SortAlphabetically);
+    symbols->update();
+    const auto rowNamed = [&](const QString& name) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(symbols->list()); *it; ++it)
+            if ((*it)->text(0) == name)
+                return *it;
+        return nullptr;
+    };
+    const auto choose = [&](const QString& name, const QString& entry) {
+        QTreeWidgetItem* row = rowNamed(name);
+        ASSERT_NE(row, nullptr) << name.toStdString();
+        symbols->list()->setCurrentItem(row);
+        QMenu menu;
+        symbols->buildContextMenu(&menu, row);
+        for (QAction* a : menu.actions())
+            if (a->text() == entry) {
+                a->trigger();
+                return;
+            }
+        FAIL() << "no " << entry.toStdString();
+    };
+
+    choose(QStringLiteral("TOTAL"), QStringLiteral("Locate Memor&y"));
+    MemoryWindow* memory = memory1();
+    EXPECT_EQ(memory->addressText(), QStringLiteral("0x200"));
+    EXPECT_TRUE(memory->isVisible());
+
+    choose(QStringLiteral("next"), QStringLiteral("Locate Disassembly"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dynamic_cast<CodeEdit*>(window->activeDocumentWindow()) != nullptr; }, 3000));
+
+    const int before = int(BreakpointWindow::instance()->breakpoints().size());
+    choose(QStringLiteral("done"), QStringLiteral("Set Breakpoint on \"done\""));
+    ASSERT_EQ(int(BreakpointWindow::instance()->breakpoints().size()), before + 1);
+    EXPECT_EQ(BreakpointWindow::instance()->breakpoints().last()->expression, QStringLiteral("done"));
+}
+
+// Export To Binary Editor of a memory window: a new binary document holds the bytes shown.
+TEST_F(HostsTest, AMemoryWindowExportsItsBytesToANewBinaryEditor)
+{
+    connectInTargetsWindow(sim);
+    const uint8_t bytes[4] = {0xde, 0xad, 0xbe, 0xef};
+    sim->memory()->write(0x220, 4, bytes);
+    MemoryWindow* memory = memory1();
+    window->showWindow(memory, false);
+    memory->setAddressAndSize(0x220, 4);
+    QAction* exporting = nullptr;
+    for (QAction* a : memory->findChildren<QAction*>())
+        if (a->text() == QLatin1String("Export To Binary Editor"))
+            exporting = a;
+    ASSERT_NE(exporting, nullptr);
+    exporting->trigger();
+    auto* editor = dynamic_cast<BinaryEdit*>(window->activeDocumentWindow());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->model().buffer().bytes(), QByteArray("\xde\xad\xbe\xef", 4));
+}
+
+// The Targets window's own Target menu is the menu bar's: its numbered connect items and their
+// Ctrl+T chords, the layout file's entries after them, and no mnemonic shared with Tools.
+TEST_F(HostsTest, TheTargetsWindowsTargetMenuIsInTheMenuBarWithItsKeys)
+{
+    QMenu* menu = targets->targetMenu();
+    QAction* item = nullptr;
+    QStringList mnemonics;
+    for (QAction* a : window->menuBar()->actions()) {
+        if (a->menu() == menu)
+            item = a;
+        const QString text = a->text();
+        const int amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0)
+            mnemonics << text.mid(amp + 1, 1).toUpper();
+    }
+    ASSERT_NE(item, nullptr) << "the menu bar shows the Targets window's menu";
+    EXPECT_EQ(mnemonics.removeDuplicates(), 0) << mnemonics.join(u' ').toStdString();
+    const QStringList shown = apptest::shownEntries(menu);
+    EXPECT_EQ(shown.value(0), QStringLiteral("&1 Connect MSP430 Core Simulator"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sho&w Target Log")));
+    EXPECT_TRUE(shown.filter(window->commands()->DebugStartActive->text()).size() == 1)
+        << "the layout's entries follow: " << shown.join(u'|').toStdString();
+
+    // Ctrl+T, 1 connects the first target without the menu ever shown again.
+    window->connectTargetInterface(nullptr, false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(to, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_1);
+    EXPECT_EQ(window->targetInterface(), sim);
 }
 
 }  // namespace
