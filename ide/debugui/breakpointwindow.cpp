@@ -320,7 +320,7 @@ BreakpointWindow::BreakpointWindow(QWidget* parent) : QWidget(parent)
     toolBar_->setObjectName(QStringLiteral("breakpoint-toolbar"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     if (Actions* a = Actions::instance()) {
         toolBar_->addAction(a->BreakpointNew);
         toolBar_->addSeparator();

@@ -164,7 +164,7 @@ CallWindow::CallWindow(QWidget* parent) : QWidget(parent)
     toolBar_->setObjectName(QStringLiteral("call-stack-toolbar"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     toolBar_->addAction(goToSourceAction);
     toolBar_->addAction(switchToFrameAction);
     toolBar_->addSeparator();

@@ -254,7 +254,7 @@ MemoryWindow::MemoryWindow(QWidget* parent, int number) : DisplayWindow(parent, 
 
     auto* bar = new QToolBar(tr("Memory Window Toolbar %1").arg(number), this);
     bar->setMovable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     SymbolicDebuggerInterface* debugger = hostDebugger();
     const QStringList spaceNames = debugger ? debugger->memorySpaceNames() : QStringList();
     if (!spaceNames.isEmpty()) {
