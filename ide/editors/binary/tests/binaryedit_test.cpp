@@ -450,7 +450,11 @@ TEST(BinaryEdit, CommandsItServesAreEnabled)
 // Undo and Redo follow the history, with the step's name for the Edit menu.
 TEST(BinaryEdit, UndoAndRedoAreEnabledByTheHistory)
 {
-    Editor e("");
+    testsupport::TestDir dir;
+    const std::string file = dir("history.bin");
+    writeBytes(file, QByteArray(2, '\0'));
+    Editor e(file);
+    ASSERT_TRUE(e.loaded);
     InsertMode mode(false);
     const auto states = [&] {
         return QStringLiteral("%1%2 %3|%4").arg(int(e.edit.isCommandEnabled(38))).arg(int(e.edit.isCommandEnabled(39)))
