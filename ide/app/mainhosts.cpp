@@ -209,8 +209,6 @@ void MainTargetHost::connectTargetInterface(TargetInterface* target, bool ask)
     window->connectTargetInterface(target, ask);
 }
 
-std::unique_ptr<LoadFileInterface> VarnelWindow::targetLoadFile(const QString&, const QString&) { return nullptr; }
-
 std::unique_ptr<LoadFileInterface> MainTargetHost::loadFile(const QString& path, const QString& typeKey)
 {
     return window->targetLoadFile(path, typeKey);

@@ -46,6 +46,7 @@
 #include "ide/frame/varneltabgroup.h"
 #include "ide/options/filedialog.h"
 #include "ide/options/proxyaction.h"
+#include "objformat/loadfile/loadfile.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -391,6 +392,8 @@ void VarnelWindow::statusMessage(int kind, const QString& text)
 void VarnelWindow::clearStatus() { status->clearMessage(); }
 
 void VarnelWindow::clearCallFrames() { callFrameCombo->clear(); }
+
+std::unique_ptr<LoadFileInterface> VarnelWindow::targetLoadFile(const QString&, const QString&) { return nullptr; }
 
 void VarnelWindow::addFavorite(const QString& title, const QString& url)
 {
