@@ -10,17 +10,10 @@
 #include <memory>
 
 #include "core/base/childprocess.h"
+#include "core/qt/textlogsink.h"
 
 class QSocketNotifier;
 class QTimer;
-
-// Where the queue writes its text. The text is split at every "\n": the first piece continues the
-// last line, each further piece starts a new one. The frame's TextLogWidget implements it.
-class TextLogSink {
-public:
-    virtual ~TextLogSink() = default;
-    virtual void appendLine(const QString& text) = 0;
-};
 
 struct QJob {
     QString description;

@@ -58,6 +58,10 @@ public:
     void setIndex(int i) { number = i; }
     int index() const { return number; }
 
+    // How many connections the signal has (as SIGNAL() writes it), for the check that a command
+    // reaches a receiver.
+    int connectionCount(const char* signal) const { return receivers(signal); }
+
 public Q_SLOTS:
     // Emits activated() when the action is enabled and is not a toggle action.
     void activate();

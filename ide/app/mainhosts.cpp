@@ -1,22 +1,84 @@
 #include "ide/app/mainhosts.h"
 
+#include <QApplication>
+
 #include "buildsystem/buildsystem.h"
 #include "buildsystem/diagnostics.h"
 #include "buildsystem/standardbuildsystem.h"
 #include "core/qt/macroexpander.h"
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/appoption.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/build/buildlog.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/frame/outputwindow.h"
+#include "ide/frame/panes/propertieswindow.h"
+#include "ide/options/propertylistitems.h"
+#include "ide/projectui/projectuihost.h"
 #include "objformat/loadfile/loadfile.h"
 #include "project/projectsystem.h"
+
+namespace {
+
+PropertiesWindow* propertiesWindow()
+{
+    return qobject_cast<PropertiesWindow*>(GuiRegistry::find(QStringLiteral("PropertiesWindow")));
+}
+
+bool within(QObject* owner, QWidget* focus)
+{
+    auto* widget = qobject_cast<QWidget*>(owner);
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+PropertySetFollower*& theFollower()
+{
+    static PropertySetFollower* follower = nullptr;
+    return follower;
+}
+
+}  // namespace
+
+bool holdsFocus(QObject* owner) { return within(owner, QApplication::focusWidget()); }
+
+PropertySetFollower::PropertySetFollower(QObject* parent) : QObject(parent)
+{
+    theFollower() = this;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+PropertySetFollower::~PropertySetFollower()
+{
+    if (theFollower() == this)
+        theFollower() = nullptr;
+}
+
+PropertySetFollower* PropertySetFollower::instance() { return theFollower(); }
+
+void PropertySetFollower::remember(const QString& set, QObject* owner) { owners.insert(set, owner); }
+
+void PropertySetFollower::focusChanged(QWidget* now)
+{
+    PropertiesWindow* pane = propertiesWindow();
+    if (!pane || !now || within(pane, now))
+        return;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (within(it.value(), now) && pane->hasPropertySet(it.key())) {
+            if (pane->currentSet() != it.key())
+                pane->showPropertySet(it.key());
+            return;
+        }
+}
 
 MainDebugHost::MainDebugHost(VarnelWindow* window) : DebugWindowHost(window), window(window)
 {
     connect(window, &VarnelWindow::startingDebugger, this, &DebugWindowHost::startingDebugger);
     connect(window, &VarnelWindow::stoppingDebugger, this, &DebugWindowHost::stoppingDebugger);
     connect(window, &VarnelWindow::invalidateDisplayWindows, this, &DebugWindowHost::invalidateDisplayWindows);
+    connect(window, &VarnelWindow::invalidateMemoryWindows, this, &DebugWindowHost::invalidateMemoryWindows);
     connect(window, &VarnelWindow::fileLinesChanged, this, &DebugWindowHost::fileLinesChanged);
     setDebugWindowHost(this);
 }
@@ -56,9 +118,24 @@ void MainDebugHost::locateTextEditor(const QString& file, int column, int line)
     window->locateTextEditor(file, line, column);
 }
 
-void MainDebugHost::addPropertySet(const QString&, QWidget*, const QString&, PropertyValueList* list, bool)
+void MainDebugHost::addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
+                                   bool show)
 {
-    delete list;
+    PropertiesPane* pane = propertiesPane();
+    if (!pane) {
+        delete list;
+        return;
+    }
+    // The Properties window deletes a temporary list itself; any other the pane keeps and deletes.
+    pane->addPropertySet(name, owner, title, list, show, list && !list->isTemporary(), nullptr);
+}
+
+void MainDebugHost::showPropertySet(const QString& name)
+{
+    if (PropertiesPane* pane = propertiesPane()) {
+        pane->showPropertySet(name);
+        window->focusWindow(pane->window());
+    }
 }
 
 SearchResultsLog::SearchResultsLog(QWidget* parent) : TextLogWidget(parent, "search-results-log") {}
@@ -132,8 +209,32 @@ void MainTargetHost::connectTargetInterface(TargetInterface* target, bool ask)
     window->connectTargetInterface(target, ask);
 }
 
-// Downloads go through the debug session: there is no load file to make before it.
-std::unique_ptr<LoadFileInterface> MainTargetHost::loadFile(const QString&, const QString&) { return nullptr; }
+std::unique_ptr<LoadFileInterface> MainTargetHost::loadFile(const QString& path, const QString& typeKey)
+{
+    return window->targetLoadFile(path, typeKey);
+}
+
+void MainTargetHost::download(TargetInterface* target, LoadFileInterface* file, const QString& fileName)
+{
+    if (auto* log = qobject_cast<BuildLog*>(window->targetLog()))
+        log->clear();
+    if (option(OptionId::showTargetLogOnLoad)->boolValue())
+        window->showTargetLog();
+    // The target holds another program from now on, or part of one.
+    window->invalidateLoadDependencyChecking();
+    try {
+        window->downloadProgram(target, file, fileName);
+    } catch (...) {
+        Q_EMIT window->invalidateMemoryWindows();
+        throw;
+    }
+    Q_EMIT window->invalidateMemoryWindows();
+}
+
+bool MainTargetHost::verify(TargetInterface* target, LoadFileInterface* file, const QString& fileName, bool show)
+{
+    return window->verifyProgram(target, file, fileName, show);
+}
 
 void MainTargetHost::invalidateMemoryWindows() { Q_EMIT window->invalidateMemoryWindows(); }
 
@@ -163,6 +264,29 @@ void MainSymbolsHost::addWatch(const QString& file, int line, const QString& exp
         watch->addWatchAt(file, line, expression);
 }
 
+void MainSymbolsHost::setExpressionBreakpoint(const QString& file, int line, const QString& expression)
+{
+    if (BreakpointWindow* breakpoints = BreakpointWindow::instance())
+        breakpoints->setBreakpoint(Path(file), line, expression);
+}
+
+void MainSymbolsHost::locateMemory(unsigned address, unsigned size)
+{
+    MemoryLocateTarget* target = currentMemoryWindow();
+    auto* memory = target ? qobject_cast<MemoryWindow*>(target->memoryWindow()) : nullptr;
+    if (!memory)
+        return;
+    if (size == 0) {
+        bool ok = false;
+        const unsigned shown = memory->sizeText().trimmed().toUInt(&ok, 0);
+        size = ok && shown ? shown : 16;
+    }
+    memory->setAddressAndSize(address, size);
+    window->showWindow(memory, true);
+}
+
+void MainSymbolsHost::locateDisassembly(unsigned address) { window->locateDisassembly(address); }
+
 bool MainRegisterMapSource::memoryMapFile(QString* path)
 {
     ProjectElement* project = window->activeProjectElement();
@@ -171,3 +295,49 @@ bool MainRegisterMapSource::memoryMapFile(QString* path)
 }
 
 void MainTargetHost::invalidateLoadDependencyChecking() { window->invalidateLoadDependencyChecking(); }
+
+MainObjectPropertyPane::MainObjectPropertyPane(VarnelWindow* window) : ObjectPropertyPane(window), window(window)
+{
+    setObjectPropertyPane(this);
+}
+
+MainObjectPropertyPane::~MainObjectPropertyPane()
+{
+    if (objectPropertyPane() == this)
+        setObjectPropertyPane(nullptr);
+}
+
+void MainObjectPropertyPane::addPropertySet(const QString& name, QWidget* owner, const QString& title,
+                                            PropertyValueList* list, bool show)
+{
+    if (PropertySetFollower* follower = PropertySetFollower::instance())
+        follower->remember(name, owner);
+    if (PropertiesWindow* pane = propertiesWindow())
+        pane->addPropertySet(name, this, title, list, show || holdsFocus(owner));
+}
+
+void MainObjectPropertyPane::removePropertySet(const QString& name)
+{
+    if (PropertiesWindow* pane = propertiesWindow())
+        pane->removePropertySet(name);
+}
+
+void MainObjectPropertyPane::redrawPropertySet(const QString& name)
+{
+    if (PropertiesWindow* pane = propertiesWindow(); pane && pane->currentSet() == name)
+        pane->redrawProperties();
+}
+
+void MainObjectPropertyPane::showPropertySet(const QString& name)
+{
+    if (PropertiesWindow* pane = propertiesWindow()) {
+        pane->showPropertySet(name);
+        window->focusWindow(pane);
+    }
+}
+
+void MainObjectPropertyPane::valueChanged(PropertyListViewItem* row)
+{
+    if (row && row->propertyValue())
+        Q_EMIT valueChanged(row->propertyValue());
+}

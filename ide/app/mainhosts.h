@@ -1,16 +1,42 @@
 #pragma once
 // What the main window gives the debugger windows and the find windows: a debug host that answers
 // from the window's debugger and session state, and a find host whose results go to a plain text
-// pane of the Output window, searching the open solution; a target host that hands connecting to the
-// main window's product layer, and a symbols host over the active project.
+// pane of the Output window, searching the open solution; a target host that hands connecting,
+// loading, downloading and verifying to the main window's product layer; a symbols host over the
+// active project; and the Properties window as the object trees see it.
+#include <QHash>
+#include <QPointer>
+
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/editors/find/findhost.h"
 #include "ide/frame/textlogwidget.h"
+#include "ide/targetsui/propertypane.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindowhost.h"
 
+class PropertyListViewItem;
 class VarnelWindow;
+
+// Whether the keyboard focus is in the owner of a property set: the Properties window follows the
+// selection of the window the user works in, and only of that one.
+bool holdsFocus(QObject* owner);
+
+// The Properties window follows the user from window to window: when the focus enters the owner of a
+// set, that set is shown. The hosts tell it which window owns which set.
+class PropertySetFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit PropertySetFollower(QObject* parent);
+    ~PropertySetFollower() override;
+    // The process's follower, or null.
+    static PropertySetFollower* instance();
+    void remember(const QString& set, QObject* owner);
+
+private:
+    void focusChanged(QWidget* now);
+    QHash<QString, QPointer<QObject>> owners;
+};
 
 class MainDebugHost : public DebugWindowHost {
     Q_OBJECT
@@ -31,10 +57,11 @@ public:
     void updateDebugState() override;
     void updateEditor() override;
     void locateTextEditor(const QString& file, int column, int line) override;
-    // The Properties pane does not keep sets yet: the list is dropped.
+    // Into the Properties window, which shows the set when asked or when the owner holds the focus.
     void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
                         bool show) override;
-    void showPropertySet(const QString&) override {}
+    // Shows the set and brings the Properties window forward.
+    void showPropertySet(const QString& name) override;
     ProjectElement* activeProjectElement() override;
 
 private:
@@ -83,8 +110,10 @@ public:
     void invalidateMemoryWindows() override;
     void invalidateLoadDependencyChecking() override;
     std::unique_ptr<LoadFileInterface> loadFile(const QString& path, const QString& typeKey) override;
-    void download(TargetInterface*, LoadFileInterface*, const QString&) override {}
-    bool verify(TargetInterface*, LoadFileInterface*, const QString&, bool) override { return false; }
+    // The product layer's download into a fresh Target Log; the memory windows and the load-file
+    // record are stale afterwards, whether it succeeded or not.
+    void download(TargetInterface* target, LoadFileInterface* file, const QString& fileName) override;
+    bool verify(TargetInterface* target, LoadFileInterface* file, const QString& fileName, bool show) override;
     QString expandPath(const QString& path) override;
 
 private:
@@ -99,9 +128,10 @@ public:
     QString activeProjectOutputFile() override;
     void navigateTo(const QString& file, int line, int column) override;
     void addWatch(const QString& file, int line, const QString& expression) override;
-    void setExpressionBreakpoint(const QString&, int, const QString&) override {}
-    void locateMemory(unsigned, unsigned) override {}
-    void locateDisassembly(unsigned) override {}
+    void setExpressionBreakpoint(const QString& file, int line, const QString& expression) override;
+    // The current memory window shows the range; a symbol without size keeps the size it shows.
+    void locateMemory(unsigned address, unsigned size) override;
+    void locateDisassembly(unsigned address) override;
 
 private:
     VarnelWindow* window;
@@ -113,6 +143,31 @@ class MainRegisterMapSource : public RegisterMapSource {
 public:
     explicit MainRegisterMapSource(VarnelWindow* window) : window(window) {}
     bool memoryMapFile(QString* path) override;
+
+private:
+    VarnelWindow* window;
+};
+
+// The Properties window as the object trees (the Targets window's) see it. The sets are registered
+// with this pane as their owner, so that an edit in the grid comes back as valueChanged(value).
+class MainObjectPropertyPane : public ObjectPropertyPane {
+    Q_OBJECT
+public:
+    // Installs itself as the process's pane.
+    explicit MainObjectPropertyPane(VarnelWindow* window);
+    ~MainObjectPropertyPane() override;
+
+    void addPropertySet(const QString& name, QWidget* owner, const QString& title, PropertyValueList* list,
+                        bool show) override;
+    void removePropertySet(const QString& name) override;
+    void redrawPropertySet(const QString& name) override;
+    void showPropertySet(const QString& name) override;
+
+    using ObjectPropertyPane::valueChanged;
+
+public Q_SLOTS:
+    // The Properties window's relay of an edit of a set this pane owns.
+    void valueChanged(PropertyListViewItem* row);
 
 private:
     VarnelWindow* window;

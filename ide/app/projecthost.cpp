@@ -3,6 +3,7 @@
 #include "core/qt/path.h"
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/mainhosts.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/build/buildpropertiesdialog.h"
 #include "ide/debugui/debugwindowhost.h"
@@ -115,7 +116,14 @@ void MainProjectHost::addPropertySet(const QString& name, QObject* owner, const 
             delete list;
         return;
     }
-    pane->addPropertySet(name, owner, title, list, showNow, operations);
+    if (PropertySetFollower* follower = PropertySetFollower::instance())
+        follower->remember(name, owner);
+    // A set that was shown when its window took it away (the explorer between two solutions) is
+    // shown again when the window brings it back.
+    const bool again = reshow == name;
+    if (again)
+        reshow.clear();
+    pane->addPropertySet(name, owner, title, list, showNow || again || holdsFocus(owner), operations);
     // The window now holds the new list, so the one it replaced may go.
     own(name, ownsList ? list : nullptr);
 }
@@ -134,8 +142,11 @@ void MainProjectHost::updatePropertySet(const QString& name, PropertyValueList* 
 
 void MainProjectHost::removePropertySet(const QString& name)
 {
-    if (PropertiesWindow* pane = properties())
+    if (PropertiesWindow* pane = properties()) {
+        if (pane->currentSet() == name)
+            reshow = name;
         pane->removePropertySet(name);
+    }
     own(name, nullptr);
 }
 

@@ -62,4 +62,5 @@ private:
 
     VarnelWindow* main;
     QHash<QString, PropertyValueList*> ownedLists;
+    QString reshow;  // the set removed while it was shown
 };

@@ -240,9 +240,13 @@ bool buildIde(Ide& ide, const QStringList& arguments)
 
     createDockWindows(window);
     new SourceHost(window);
-    if (auto* properties = qobject_cast<PropertiesWindow*>(GuiRegistry::find(QStringLiteral("PropertiesWindow"))))
+    if (auto* properties = qobject_cast<PropertiesWindow*>(GuiRegistry::find(QStringLiteral("PropertiesWindow")))) {
         properties->addPropertySet(QStringLiteral("global-editor-properties"), nullptr, QStringLiteral("Editor Properties"),
                                    VarnelCodeEdit::editorProperties(), false);
+        properties->addPropertySet(QStringLiteral("environment-properties"), nullptr,
+                                   QStringLiteral("Environment Properties"), EnvironmentSettings::instance()->options(),
+                                   false);
+    }
 
     auto* help = new HelpSystem(window, window, HelpLocations::forInstallation(installation));
     ide.help = help;
@@ -271,11 +275,12 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     if (!macroExpander.macros().contains(QStringLiteral("VarnelDir")))
         macroExpander.setMacro(QStringLiteral("VarnelDir"), installation);
     auto* targets = new TargetWindow(window->targetHost(), window);
-    // The layout file's Target menu is the one the menu bar shows.
+    // The layout file places the window's Target menu in the menu bar.
     window->menuBar()->removeAction(targets->targetMenu()->menuAction());
     // A settings file the IDE would not read: the user hears why before the defaults take over.
     if (const QString refused = EnvironmentSettings::instance()->storeRefusal(); !refused.isEmpty())
         window->displayError(refused);
+    GuiRegistry::registerObject(targets->targetMenu(), QStringLiteral("TargetMenu"));
     // The user's own definitions start as a copy of the installation's.
     if (auto* product = qobject_cast<KelvaneEnvironmentSettings*>(EnvironmentSettings::instance())) {
         QString reason;

@@ -37,6 +37,8 @@
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/editors/codeedit/codeedit.h"
+#include "ide/debugui/memorywindow.h"
+#include "ide/editors/binary/binaryedit.h"
 #include "ide/frame/panes/favoriteswindow.h"
 #include "ide/frame/varneldocksite.h"
 #include "ide/frame/varnelfloatingwindow.h"
@@ -44,6 +46,7 @@
 #include "ide/frame/varneltabgroup.h"
 #include "ide/options/filedialog.h"
 #include "ide/options/proxyaction.h"
+#include "objformat/loadfile/loadfile.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -64,6 +67,16 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     setHelpHost(this);
     // Before any debugger window: they bind to its session signals when they are made.
     new MainDebugHost(this);
+    new MainObjectPropertyPane(this);
+    new PropertySetFollower(this);
+    // A memory window's "Export To Binary Editor": a new binary document holding the bytes.
+    setMemoryExportHandler([this](const QByteArray& bytes) {
+        newBinaryFile();
+        if (auto* editor = dynamic_cast<BinaryEdit*>(findEditor(Path(QStringLiteral("Binary%1.bin").arg(untitledBinary))))) {
+            QByteArray copy(bytes);
+            editor->setData(&copy);
+        }
+    });
     finds = std::make_unique<MainFindHost>(this);
     targets = std::make_unique<MainTargetHost>(this);
     symbols = std::make_unique<MainSymbolsHost>(this);
@@ -147,6 +160,7 @@ VarnelWindow::~VarnelWindow()
     // The event filter does nothing from here on.
     closing = true;
     qApp->removeEventFilter(this);
+    setMemoryExportHandler(nullptr);
     // The windows, menus and actions go while the whole window still exists: what they announce
     // on their way out reaches a main window that can still hear it.
     const QList<QAction*> own = actions();
@@ -305,8 +319,9 @@ void VarnelWindow::buildMenusAndCombos()
     activeProjectMenu = namedMenu("ActiveProjectMenu", QString());
     buildConfigurationMenu = namedMenu("BuildConfigurationMenu", QString());
 
+    // The tool tip over the combo, its long text in the status bar.
     auto combo = [this](const char* name, bool editable, int width, bool fixed, const QString& tip,
-                        const QString& whatsThis) {
+                        const QString& longText, const QString& whatsThis) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(editable);
@@ -316,26 +331,31 @@ void VarnelWindow::buildMenusAndCombos()
         else
             c->setMinimumWidth(width);
         c->setToolTip(tip);
+        c->setStatusTip(longText);
         c->setWhatsThis(whatsThis);
         GuiRegistry::registerObject(c, QString::fromLatin1(name));
         return c;
     };
-    projectCombo = combo("BuildActiveProjectComboBox", false, 100, true, QStringLiteral("Select Active Project"), QString());
+    projectCombo = combo("BuildActiveProjectComboBox", false, 100, true, QStringLiteral("Select Active Project"),
+                         QStringLiteral("Selects the active project."), QString());
     projectCombo->setFocusPolicy(Qt::NoFocus);
     projectCombo->setMaxVisibleItems(25);
     projectCombo->hide();
     configurationCombo = combo("BuildConfigurationComboBox", false, 100, true, QStringLiteral("Select Active Configuration"),
+                               QStringLiteral("Selects the configuration used to build projects."),
                                QStringLiteral("<b>Configuration</b><p>Selects the configuration used to build projects."));
     configurationCombo->setFocusPolicy(Qt::NoFocus);
     configurationCombo->hide();
-    callFrameCombo = combo("DebugCallFrameComboBox", false, 220, false, QString(), QString());
+    callFrameCombo = combo("DebugCallFrameComboBox", false, 220, false, QString(), QString(), QString());
     callFrameCombo->setFocusPolicy(Qt::NoFocus);
     callFrameCombo->hide();
     disassemblyCombo = combo("DebugDisassemblyLocateComboBox", true, 100, true, QStringLiteral("Locate Disassembly"),
+                             QStringLiteral("Locates the disassembly tab to the given address."),
                              QStringLiteral("<b>Locate Disassembly</b><p>Locates the disassembly tab to the given address."));
     disassemblyCombo->setInsertPolicy(QComboBox::InsertAtTop);
     disassemblyCombo->hide();
     historyCombo = combo("WebBrowserHistoryComboBox", false, 220, true, QStringLiteral("Browser History"),
+                         QStringLiteral("Shows the last URL visited and the browser history."),
                          QStringLiteral("<b>Browser History</b><p>Shows the last URL visited and the browser history."));
     historyCombo->setFocusPolicy(Qt::NoFocus);
     historyCombo->setInsertPolicy(QComboBox::NoInsert);
@@ -374,7 +394,7 @@ void VarnelWindow::clearStatus() { status->clearMessage(); }
 
 void VarnelWindow::clearCallFrames() { callFrameCombo->clear(); }
 
-TextLogSink* VarnelWindow::outputPane(const QString&) { return nullptr; }
+std::unique_ptr<LoadFileInterface> VarnelWindow::targetLoadFile(const QString&, const QString&) { return nullptr; }
 
 void VarnelWindow::addFavorite(const QString& title, const QString& url)
 {

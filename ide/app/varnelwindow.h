@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "core/qt/path.h"
@@ -46,6 +47,7 @@ class FileDialog;
 class HelpSystem;
 class HelpView;
 class HTMLEdit;
+class LoadFileInterface;
 class MainFindHost;
 class MainRegisterMapSource;
 class MainProjectHost;
@@ -130,6 +132,10 @@ public:
     // between the panes. The rows a receiver refused are in wiringFailures().
     virtual void connectActions();
     QStringList wiringFailures() const { return refused; }
+    // Whether a command of the table reaches something that carries it out: a row of wiring.def,
+    // the build or a setting it toggles, or a connection of its own besides the command connector
+    // and the menus that show it.
+    bool commandIsHeard(ActionId command) const;
     // The quick-links menu, the menu bar and the tool bars from the layout file.
     void loadGUIConfiguration();
     virtual QWidget* createProjectWindow();
@@ -295,6 +301,13 @@ public:
     // Runs the project without the debugger; verifies the target against the built program.
     virtual bool executeProject(ProjectElement*) { return false; }
     virtual bool verifyProject(ProjectElement*) { return false; }
+    // The Targets window's load file of a path and type key, without a project (for a type that
+    // holds no addresses the product layer asks the load address); the base window loads nothing.
+    virtual std::unique_ptr<LoadFileInterface> targetLoadFile(const QString& path, const QString& typeKey);
+    // Downloads inside one memory access, verifying when the target and the option allow it; and
+    // whether the target holds the load file. The base window has no target to give them.
+    virtual void downloadProgram(TargetInterface*, LoadFileInterface*, const QString&) {}
+    virtual bool verifyProgram(TargetInterface*, LoadFileInterface*, const QString&, bool) { return false; }
     // The connected target, or none; the debugger and its windows reach it here.
     virtual TargetInterface* targetInterface() { return nullptr; }
     // The server of the running program's debug I/O, or none (the base window has none).

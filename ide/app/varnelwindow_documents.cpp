@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QClipboard>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QComboBox>
@@ -39,6 +40,7 @@
 #include "ide/scc/core/sourcecontrol.h"
 #include "ide/scc/scshowstatuswindow.h"
 #include "ide/projectui/memorymapedit.h"
+#include "project/projectsystem.h"
 #include "script/scriptsystem.h"
 
 namespace {
@@ -379,8 +381,11 @@ QStringList VarnelWindow::getOpenFileNames(const QString& startDirectory, const 
     QString directory = fileDialogInitialDirectory;
     if (directory.isEmpty())
         directory = startDirectory;
+    // The user's files are beside the solution, not in the installation.
+    if (ProjectSystem* solutions = ProjectSystem::instance(); directory.isEmpty() && solutions && solutions->root())
+        directory = ProjectSystem::solutionDirectory(solutions->root());
     if (directory.isEmpty())
-        directory = installationDirectory();
+        directory = QDir::currentPath();
     return fileDialog->getOpenFileNames(true, false, directory, fileName, caption, QString());
 }
 
@@ -592,11 +597,17 @@ bool VarnelWindow::saveAll()
     return true;
 }
 
-void VarnelWindow::fileSaveAllClicked() { saveAll(); }
+void VarnelWindow::fileSaveAllClicked()
+{
+    // The open solution, every document, then the session that names them.
+    saveSolution();
+    saveAll();
+    saveSession();
+}
 
 void VarnelWindow::fileSaveAllAndExit()
 {
-    saveAll();
+    fileSaveAllClicked();
     close();
 }
 

@@ -18,7 +18,10 @@
 #include "core/qt/textutil.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/debugui/breakpointwindow.h"
+#include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/codeedit/codeedit.h"
+#include "ide/editors/source/varnelcodeedit.h"
 #include "ide/editors/diffview/diffdocument.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/projectui/projectwindow.h"
@@ -267,9 +270,11 @@ void VarnelWindow::updateGUI(QWidget* focus)
     table->ProjectAddNewFile->setEnabled(hasActiveProject);
     table->ProjectNewFolder->setEnabled(solution && explorer->newFolderAvailable());
 
+    // A code editor's history, else the active document's own answer (a binary editor's history).
     CodeEdit* active = activeCodeEdit(false);
-    undoButton->setEnabled(active && active->canUndo());
-    redoButton->setEnabled(active && active->canRedo());
+    auto* other = active ? nullptr : dynamic_cast<Edit*>(activeDocumentWindow());
+    undoButton->setEnabled(active ? active->canUndo() : other && other->isCommandEnabled(38));
+    redoButton->setEnabled(active ? active->canRedo() : other && other->isCommandEnabled(39));
     updateSCActions();
 }
 
@@ -284,23 +289,44 @@ void VarnelWindow::updateEditInfo(Edit* edit)
     if (dynamic_cast<QWidget*>(edit) != activeDocumentWindow())
         return;
     setCaretText(QStringLiteral("  ") + edit->positionText() + QLatin1Char(' '));
-    if (CodeEdit* code = activeCodeEdit(true)) {
+    // The undo texts are the active document's: a code editor's (with the fallback), a binary
+    // editor's, or another editor's answer without a step name.
+    auto* binary = dynamic_cast<BinaryEdit*>(edit);
+    CodeEdit* code = dynamic_cast<CodeEdit*>(edit) ? activeCodeEdit(true) : nullptr;
+    bool canUndo = false, canRedo = false;
+    QString undoName, redoName;
+    if (code) {
         setTextColour(statusPane(3), CodeEdit::isOverwrite() ? palette().color(QPalette::WindowText)
                                                              : palette().color(QPalette::Mid));
-        undoButton->setEnabled(code->canUndo());
-        redoButton->setEnabled(code->canRedo());
-        const QString undoName = code->canUndo() ? code->undoList().first()->name() : QString();
-        const QString redoName = code->canRedo() ? code->redoList().first()->name() : QString();
-        table->EditUndo->setToolTip(code->canUndo() ? QStringLiteral("Undo ") + undoName : QStringLiteral("Can't undo"));
-        table->EditUndo->setMenuText(code->canUndo() ? QStringLiteral("&Undo ") + undoName : QStringLiteral("Can't &Undo"));
-        table->EditRedo->setToolTip(code->canRedo() ? QStringLiteral("Redo ") + redoName : QStringLiteral("Can't redo"));
-        table->EditRedo->setMenuText(code->canRedo() ? QStringLiteral("&Redo ") + redoName : QStringLiteral("Can't &Redo"));
-        undoButton->setToolTip(table->EditUndo->toolTip());
-        redoButton->setToolTip(table->EditRedo->toolTip());
+        canUndo = code->canUndo();
+        canRedo = code->canRedo();
+        undoName = canUndo ? code->undoList().first()->name() : QString();
+        redoName = canRedo ? code->redoList().first()->name() : QString();
+    } else if (binary) {
+        canUndo = binary->canUndo();
+        canRedo = binary->canRedo();
+        undoName = binary->model().undoName();
+        redoName = binary->model().redoName();
     } else {
-        undoButton->setEnabled(false);
-        redoButton->setEnabled(false);
+        canUndo = edit->isCommandEnabled(38);
+        canRedo = edit->isCommandEnabled(39);
     }
+    const auto named = [](const QString& word, const QString& step) {
+        return step.isEmpty() ? word : word + QLatin1Char(' ') + step;
+    };
+    undoButton->setEnabled(canUndo);
+    redoButton->setEnabled(canRedo);
+    table->EditUndo->setToolTip(canUndo ? named(QStringLiteral("Undo"), undoName) : QStringLiteral("Can't undo"));
+    table->EditUndo->setMenuText(canUndo ? named(QStringLiteral("&Undo"), undoName) : QStringLiteral("Can't &Undo"));
+    table->EditRedo->setToolTip(canRedo ? named(QStringLiteral("Redo"), redoName) : QStringLiteral("Can't redo"));
+    table->EditRedo->setMenuText(canRedo ? named(QStringLiteral("&Redo"), redoName) : QStringLiteral("Can't &Redo"));
+    undoButton->setToolTip(table->EditUndo->toolTip());
+    redoButton->setToolTip(table->EditRedo->toolTip());
+    // The Breakpoints window shows the breakpoint of the caret's line.
+    if (auto* source = dynamic_cast<VarnelCodeEdit*>(code))
+        if (BreakpointWindow* breakpoints = BreakpointWindow::instance())
+            if (const int line = source->caretPosition().line; source->breakpointState(line, nullptr) > 1)
+                breakpoints->locateBreakpoint(source->path(), line + 1, source->workspaceId());
     updateGUI(nullptr);
 }
 
@@ -363,7 +389,17 @@ void VarnelWindow::findInFiles()
     findFiles->activateWindow();
 }
 
-void VarnelWindow::findInProjectDirectoryFiles() { findInFiles(); }
+void VarnelWindow::findInProjectDirectoryFiles()
+{
+    // The folder of the explorer's current project, else of the active one.
+    ProjectElement* node = explorer ? explorer->currentElement() : nullptr;
+    ProjectElement* project = node ? ProjectSystem::projectOf(node) : nullptr;
+    if (!project)
+        project = activeProjectElement();
+    if (project)
+        findFiles->setFolder(ProjectSystem::projectDirectory(project));
+    findInFiles();
+}
 void VarnelWindow::searchForFile() { findInFiles(); }
 void VarnelWindow::replaceInFiles() { findInFiles(); }
 

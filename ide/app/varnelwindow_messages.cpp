@@ -27,6 +27,7 @@
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/textlogwidget.h"
 #include "ide/frame/varnelstatusbar.h"
+#include "ide/frame/progresslabel.h"
 #include "ide/options/environmentoptionsdialog.h"
 #include "ide/options/toolconfiguredialog.h"
 #include "ide/projectui/projectwindow.h"
@@ -121,6 +122,11 @@ void VarnelWindow::showNote(const QString& text) { statusMessage(NoteMessage, te
 
 void VarnelWindow::displayError(const QString& text)
 {
+    // The progress of the operation that failed ends with it.
+    if (progress) {
+        delete progress.data();
+        progressOperation.clear();
+    }
     if (statusBar()->isVisible() && EnvironmentSettings::instance()->option(OptionId::errorDisplayMode)->intValue() != 0) {
         status->error(QString(text).replace(QStringLiteral("<p>"), QStringLiteral(" ")));
         return;
@@ -176,6 +182,23 @@ void VarnelWindow::noteSourceControl(const QString& text)
     showNote(text);
 }
 
+TextLogSink* VarnelWindow::outputPane(const QString& name)
+{
+    OutputWindow* output = outputWindow();
+    if (!output)
+        return nullptr;
+    const QString key = QStringLiteral("output-pane ") + name;
+    auto* pane = output->findChild<TextLogWidget*>(key);
+    if (!pane) {
+        pane = new TextLogWidget(output, key.toLatin1().constData());
+        output->addPane(name, pane);
+    }
+    // What the caller writes there is for the user to see.
+    output->showPane(name);
+    showWindow(output, false);
+    return pane;
+}
+
 void VarnelWindow::showTargetLog()
 {
     OutputWindow* output = outputWindow();
@@ -227,6 +250,8 @@ void VarnelWindow::settingChanged(const QString& key)
         for (QToolBar* bar : findChildren<QToolBar*>())
             bar->setIconSize(large ? QSize(32, 32) : QSize(extent, extent));
     }
+    if (key.startsWith(QStringLiteral("Environment/Workspace")))
+        updateWindowVisibilities();
     // The bar and its panes.
     statusBarSettingChanged(key);
     if (key.startsWith(QStringLiteral("Environment/Full Path In Title Bar")))
@@ -261,6 +286,9 @@ void VarnelWindow::viewEnvironmentOptionsDialog(const QString& page)
         dialog->showLastPage();
     else
         dialog->showPage(page);
+    // Before any OK there is no last page: the first one.
+    if (QTreeWidget* tree = dialog->pageTree(); !tree->currentItem() && tree->topLevelItemCount() > 0)
+        tree->setCurrentItem(tree->topLevelItem(0));
     dialog->exec();
 }
 

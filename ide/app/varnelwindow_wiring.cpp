@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
 
 #include "ide/projectui/projectwindow.h"
@@ -18,6 +19,7 @@
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/frame/windowaction.h"
 #include "ide/options/proxyaction.h"
+#include "ide/options/smallwidgets.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ const Link kLinks[] = {
     {"HelpSystem", "pdfDestSelected(QString,QString)", "main", "showPDFDest(QString,QString)"},
     {"ProjectWindow", "activeProjectChanged(ProjectElement*)", "SymbolsWindow", "invalidate()"},
     {"BuildConfigurationComboBox", "textActivated(QString)", "SymbolsWindow", "update()"},
+    {"BookmarksWindow", "locateResult(DiagnosticData)", "main", "locateOutputLogResult(DiagnosticData)"},
     {"BookmarksWindow", "message(QString)", "main", "showMessage(QString)"},
     {"main", "fileLinesChanged(Path,int,int)", "BreakpointsWindow", "editorLinesChanged(Path,int,int)"},
     {"main", "fileLinesChanged(Path,int,int)", "BookmarksWindow", "editorLinesChanged(Path,int,int)"},
@@ -100,6 +103,14 @@ const InsertMacro kInsertMacros[] = {
     {"EditDeclareVolatile", "volatile", false, Qt::CTRL | Qt::Key_O},
     {"EditDeclareConst", "const", false, Qt::CTRL | Qt::Key_K},
     {"EditDeclareExtern", "extern", false, Qt::CTRL | Qt::Key_X},
+};
+
+// Commands of the table that no window of this IDE carries out: disabled from the start, so that
+// their keys are visibly dead.
+const ActionId kUnserved[] = {
+    ActionId::ProjectLoadAndInstall, ActionId::ViewExceptions,    ActionId::ShowDiskExplorer,
+    ActionId::EditCutToNewDocument,  ActionId::EditCopyToNewDocument, ActionId::ShowPropertyPages,
+    ActionId::SolutionImport,        ActionId::ToolImportImage,   ActionId::ShowBoardSimulatorWindow,
 };
 
 QObject* findNamed(QObject* main, const char* name)
@@ -183,10 +194,33 @@ void VarnelWindow::connectActions()
         }
         appendTargetLog(QString());
     }
+    if (auto* counts = qobject_cast<VarnelLabel*>(statusPane(BuildPane)))
+        connect(counts, &VarnelLabel::doubleClicked, this, &VarnelWindow::showBuildLog);
 
     resolveWiring();
     connectCommands(*table, *this, this);
     linkPanes();
+    for (ActionId command : kUnserved)
+        table->action(command)->setEnabled(false);
+}
+
+bool VarnelWindow::commandIsHeard(ActionId command) const
+{
+    const int id = static_cast<int>(command);
+    if (Actions::actionClass(command) != ActionClass::Varnel || proxies.contains(id) || wired.contains(id))
+        return true;
+    const VarnelAction* a = table->action(command);
+    // Every menu and menu bar that shows the action listens to its trigger, as its group does; the
+    // action relays its own trigger as activated(), which the command connector hears (its toggles
+    // outside a group through toggled()).
+    int shown = 0;
+    for (QObject* o : a->associatedObjects())
+        shown += qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o);
+    const bool toggle = a->isCheckable() && !a->actionGroup();
+    const int triggered = a->connectionCount(SIGNAL(triggered(bool))) - 1 - shown - (a->actionGroup() ? 1 : 0);
+    const int activated = a->connectionCount(SIGNAL(activated())) - (toggle ? 0 : 1);
+    const int toggled = a->connectionCount(SIGNAL(toggled(bool))) - (toggle ? 1 : 0);
+    return triggered > 0 || activated > 0 || toggled > 0;
 }
 
 void VarnelWindow::resolveWiring()
@@ -243,6 +277,10 @@ bool VarnelWindow::invokeRow(ActionId command, bool hasArgument, bool on)
     const int id = static_cast<int>(command);
     if (ProxyAction* proxy = proxies.value(id)) {
         proxy->activated();
+        // Not every editor announces an undo or a redo: the undo texts follow it here.
+        if (command == ActionId::EditUndo || command == ActionId::EditRedo || command == ActionId::EditUndoAll ||
+            command == ActionId::EditRedoAll)
+            updateEditInfo(activeEdit());
         return true;
     }
     auto it = wired.constFind(id);

@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDomDocument>
+#include <QEvent>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,6 +28,7 @@
 #include "ide/debugui/debugui_limits.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/frame/base/varnelpopupmenu.h"
+#include "ide/options/propertylistitems.h"
 
 namespace {
 
@@ -317,7 +320,7 @@ BreakpointWindow::BreakpointWindow(QWidget* parent) : QWidget(parent)
     toolBar_->setObjectName(QStringLiteral("breakpoint-toolbar"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     if (Actions* a = Actions::instance()) {
         toolBar_->addAction(a->BreakpointNew);
         toolBar_->addSeparator();
@@ -337,6 +340,7 @@ BreakpointWindow::BreakpointWindow(QWidget* parent) : QWidget(parent)
     layout->addWidget(toolBar_);
 
     list_ = new VarnelListView(this);
+    list_->installEventFilter(this);
     list_->setColumnCount(1);
     list_->setHeaderLabels({tr("Location")});
     list_->header()->setSectionsClickable(false);
@@ -1036,12 +1040,70 @@ void BreakpointWindow::contextMenuRequested(QTreeWidgetItem* item, const QPoint&
     menu.exec(globalPos);
 }
 
+namespace {
+
+// The persistent properties the Properties pane edits; the current ones only show the session.
+bool editableProperty(const QString& key)
+{
+    static const QStringList keys{QStringLiteral("linenumber"), QStringLiteral("count"), QStringLiteral("expression"),
+                                  QStringLiteral("size"), QStringLiteral("value"), QStringLiteral("mask"),
+                                  QStringLiteral("useHW")};
+    return keys.contains(key);
+}
+
+// An edited value into the row; false when the text is not one the property takes.
+bool storeProperty(BreakpointListItem* b, const QString& key, const QString& given)
+{
+    const QString text = given.trimmed();
+    bool ok = false;
+    if (key == QLatin1String("useHW")) {
+        if (text != QLatin1String("Yes") && text != QLatin1String("No"))
+            return false;
+        b->useHardware = text == QLatin1String("Yes");
+        return true;
+    }
+    if (key == QLatin1String("expression")) {
+        if (text.isEmpty())
+            return false;
+        b->expression = text;
+        return true;
+    }
+    if (key == QLatin1String("mask")) {
+        // Shown in hexadecimal without a prefix; a "0x" one is taken too.
+        const qulonglong mask = QString(text).remove(QRegularExpression(QStringLiteral("^0[xX]"))).toULongLong(&ok, 16);
+        if (ok)
+            b->mask = mask;
+        return ok;
+    }
+    if (key == QLatin1String("value")) {
+        const qulonglong value = text.toULongLong(&ok, 0);
+        if (ok)
+            b->value = value;
+        return ok;
+    }
+    const int number = text.toInt(&ok, 0);
+    if (!ok || number < 0)
+        return false;
+    if (key == QLatin1String("count"))
+        b->counter = number;
+    else if (key == QLatin1String("linenumber"))
+        b->line = number;
+    else if (key == QLatin1String("size"))
+        b->length = uint(number);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
 PropertyValueList* BreakpointWindow::propertiesOf(BreakpointListItem* b)
 {
     auto* list = new PropertyValueList(1);
     auto add = [list](const char* key, const QString& text) {
         auto* v = new SimplePropertyValue(breakpointproperties::definition(key), text);
         v->setAutoDelete(true);
+        v->setReadOnly(!editableProperty(QLatin1String(key)));
         list->append(v);
     };
     if (b->handle) {
@@ -1056,7 +1118,8 @@ PropertyValueList* BreakpointWindow::propertiesOf(BreakpointListItem* b)
         add("filename", b->file.nativePath());
     if (b->line >= 0)
         add("linenumber", QString::number(b->line));
-    if (b->counter != 0)
+    // Shown at 0 too (every pass stops), so that a count can be given here.
+    if (b->counter != 0 || b->breakType == BreakpointListItem::Source || b->breakType == BreakpointListItem::Expression)
         add("count", QString::number(b->counter));
     add("type", b->typeText());
     switch (b->breakType) {
@@ -1086,6 +1149,7 @@ void BreakpointWindow::showProperties(QTreeWidgetItem* item)
     DebugWindowHost* host = debugWindowHost();
     if (!b || !host || !list_->hasFocus())
         return;
+    shownBreakpoint = b;
     host->addPropertySet(QStringLiteral("breakpoint-properties"), this, tr("Breakpoint Properties"), propertiesOf(b),
                          true);
 }
@@ -1095,10 +1159,39 @@ void BreakpointWindow::properties()
     DebugWindowHost* host = debugWindowHost();
     if (!host)
         return;
-    if (BreakpointListItem* b = asBreakpoint(list_->currentItem()))
+    if (BreakpointListItem* b = asBreakpoint(list_->currentItem())) {
+        shownBreakpoint = b;
         host->addPropertySet(QStringLiteral("breakpoint-properties"), this, tr("Breakpoint Properties"),
                              propertiesOf(b), false);
+    }
     host->showPropertySet(QStringLiteral("breakpoint-properties"));
+}
+
+bool BreakpointWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    // Coming back to the list shows the current row's properties, as a new selection does.
+    if (watched == list_ && e->type() == QEvent::FocusIn)
+        showProperties(list_->currentItem());
+    return QWidget::eventFilter(watched, e);
+}
+
+void BreakpointWindow::valueChanged(PropertyListViewItem* row)
+{
+    BreakpointListItem* b = shownBreakpoint;
+    PropertyValue* value = row ? row->propertyValue() : nullptr;
+    if (!b || !value || !value->definition())
+        return;
+    // Every keystroke comes here: a text the property cannot take (yet) leaves the row as it was.
+    const QString key = value->definition()->key();
+    if (!editableProperty(key) || !storeProperty(b, key, value->valueText()))
+        return;
+    // As an edit in the dialog: the debugger's breakpoint is replaced and the row enabled.
+    if (debugging() && b->handle) {
+        hostDebugger()->deleteBreakpoint(b->handle);
+        b->handle = nullptr;
+    }
+    setBreakpointState(b, 2);
+    afterChange();
 }
 
 // ---- session

@@ -12,6 +12,7 @@
 #include "ide/frame/base/sessionobject.h"
 
 class PropertyClass;
+class PropertyListViewItem;
 class QToolBar;
 class VarnelListView;
 class BreakpointDialog;
@@ -96,9 +97,16 @@ public Q_SLOTS:
     void removeChain();
     void showProperties(QTreeWidgetItem* item);
     void properties();
+    // An edit of the shown breakpoint's properties in the Properties pane: a persistent value
+    // (line, count, expression, size, data value, mask, hardware use) goes into the row, which is
+    // set again as after an edit in the dialog; any other, or a text it cannot take, changes nothing.
+    void valueChanged(PropertyListViewItem* row);
 
     // After rows changed state: the call stack's marks and the editors' markers redrawn.
     void afterChange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     BreakpointListItem* rowHolding(DebuggerBreakpoint* handle);
@@ -107,6 +115,7 @@ private:
     VarnelListView* list_;
     QPointer<BreakpointGroupItem> active;
     QPointer<BreakpointGroupItem> defaultGroup_;
+    QPointer<BreakpointListItem> shownBreakpoint;  // the row whose properties the pane was given
 };
 
 // The definitions through which the Properties pane shows a breakpoint.

@@ -164,7 +164,7 @@ CallWindow::CallWindow(QWidget* parent) : QWidget(parent)
     toolBar_->setObjectName(QStringLiteral("call-stack-toolbar"));
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     toolBar_->addAction(goToSourceAction);
     toolBar_->addAction(switchToFrameAction);
     toolBar_->addSeparator();
@@ -328,8 +328,10 @@ void CallWindow::callContextMenuRequested(QTreeWidgetItem* item, const QPoint& g
     menu.addAction(goToSourceAction);
     menu.addAction(switchToFrameAction);
     menu.insertSeparator();
+    // The list takes no focus, so the command's own forwarding would reach the editor: the entry
+    // shows the command and toggles the frame's line here.
     if (Actions* a = Actions::instance())
-        menu.addAction(a->BreakpointToggle);
+        menu.addAction(a->BreakpointToggle->icon(), a->BreakpointToggle->text(), this, &CallWindow::toggleBreakpoint);
     else
         menu.addAction(tr("Toggle Breakpoint"), this, &CallWindow::toggleBreakpoint);
     removeMenuAccelerators(&menu);

@@ -67,6 +67,8 @@ Q_SIGNALS:
     void startingDebugger();
     void stoppingDebugger();
     void invalidateDisplayWindows();
+    // Target memory changed behind the memory windows (an erase, a download): they read it again.
+    void invalidateMemoryWindows();
     // Lines were inserted (count > 0) or removed (count < 0) at a 1-based line of a file.
     void fileLinesChanged(const Path& file, int line, int count);
 };

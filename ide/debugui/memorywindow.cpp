@@ -254,7 +254,7 @@ MemoryWindow::MemoryWindow(QWidget* parent, int number) : DisplayWindow(parent, 
 
     auto* bar = new QToolBar(tr("Memory Window Toolbar %1").arg(number), this);
     bar->setMovable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     SymbolicDebuggerInterface* debugger = hostDebugger();
     const QStringList spaceNames = debugger ? debugger->memorySpaceNames() : QStringList();
     if (!spaceNames.isEmpty()) {
@@ -340,6 +340,9 @@ MemoryWindow::MemoryWindow(QWidget* parent, int number) : DisplayWindow(parent, 
     connect(moves[2], &QAction::triggered, this, &MemoryWindow::buttonBigJumpUpPressed);
     connect(moves[3], &QAction::triggered, this, &MemoryWindow::buttonBigJumpDownPressed);
     connect(evaluateTool, &QToolButton::pressed, this, &MemoryWindow::evaluate);
+    // An erase or a download behind the window's back: it reads again.
+    if (DebugWindowHost* host = debugWindowHost())
+        connect(host, &DebugWindowHost::invalidateMemoryWindows, this, &DisplayWindow::invalidate);
     setFocusProxy(view);
 }
 
@@ -563,8 +566,9 @@ void MemoryWindow::dumpValue(unsigned address, unsigned value)
 
 bool MemoryWindow::targetConnected() const
 {
+    // Memory is there to read while a target is connected, in a debug session or not.
     DebugWindowHost* host = debugWindowHost();
-    return host && host->isDebugging() && hostDebugger();
+    return host && host->isTargetConnected() && hostDebugger();
 }
 
 void MemoryWindow::setMovesEnabled(bool on)

@@ -103,7 +103,7 @@ RegisterWindow::RegisterWindow(QWidget* parent) : DisplayWindow(parent, "$ide_re
     toolBar->setObjectName(QStringLiteral("registers-tool-bar"));
     toolBar->setMovable(false);
     toolBar->setIconSize(QSize(16, 16));
-    toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
 
     menu = new VarnelPopupMenu(this, "register-groups");
     button = new QToolButton(toolBar);

@@ -340,8 +340,8 @@ GroupTitleItem::GroupTitleItem(QTreeWidget* view, QTreeWidgetItem* after, const 
     : VarnelListViewItem(view, after)
 {
     setText(0, title);
+    // Bold in the text colour: the mid colour would read as a disabled row.
     setBold(true);
-    setTextColor(view->palette().color(QPalette::Mid));
     setExpanded(true);
 }
 

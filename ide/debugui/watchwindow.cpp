@@ -158,7 +158,7 @@ QToolBar* makeWatchToolBar(QWidget* window, VariableView* view, bool sort, bool 
     bar->setObjectName(QStringLiteral("watch-tool-bar"));
     bar->setMovable(false);
     bar->setIconSize(QSize(16, 16));
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     for (QAction* a : {view->binaryAction, view->octalAction, view->unsignedAction, view->hexadecimalAction})
         bar->addAction(a);
     bar->addSeparator();

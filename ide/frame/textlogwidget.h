@@ -18,6 +18,7 @@
 #include <deque>
 #include <vector>
 
+#include "core/qt/textlogsink.h"
 #include "ide/frame/base/findinterface.h"
 #include "ide/frame/textlogtext.h"
 
@@ -30,7 +31,7 @@ struct TextLogLine {
     int width = 0;                              // display columns
 };
 
-class TextLogWidget : public QFrame, public FindInterface {
+class TextLogWidget : public QFrame, public FindInterface, public TextLogSink {
     Q_OBJECT
     Q_PROPERTY(int maximumLines READ maximumLines WRITE setMaximumLines)
     Q_PROPERTY(bool canPaste READ canPaste WRITE setCanPaste)
@@ -56,7 +57,7 @@ public:
 
     // Text split at "\n": without one it continues the last line, ending in one leaves an empty
     // last line.
-    virtual void appendLine(const QString& text);
+    void appendLine(const QString& text) override;
     // The first string continues the last line, each further one is a new line.
     void append(const QStringList& lines);
     void removeLastLines(int n);

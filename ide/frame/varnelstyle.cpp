@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <qdrawutil.h>
@@ -142,6 +143,12 @@ void VarnelStyle::polish(QWidget* widget)
     QProxyStyle::polish(widget);
     if (qobject_cast<QToolButton*>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    // A tool bar inside a window paints its own ground: on a tab page's dark colour the flat
+    // silhouettes of its disabled buttons, drawn in that colour too, would vanish.
+    if (auto* bar = qobject_cast<QToolBar*>(widget); bar && !qobject_cast<QMainWindow*>(bar->parentWidget())) {
+        bar->setAutoFillBackground(true);
+        bar->setBackgroundRole(QPalette::Button);
+    }
 }
 
 int VarnelStyle::iconColumnWidth(const QStyleOptionMenuItem* item)

@@ -254,7 +254,7 @@ HelpContentsWidget::HelpContentsWidget(QWidget* parent, HelpData* data) : QWidge
     bar = new QToolBar(QStringLiteral("Toolbar"), this);
     bar->setObjectName(QStringLiteral("tool-bar"));
     bar->setMovable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     bar->layout()->setSpacing(0);
     bar->layout()->setContentsMargins(1, 1, 1, 1);
     // ActionId::Count stands for a separator.

@@ -225,6 +225,9 @@ void KelvaneWindow::connectTargetInterface(TargetInterface* newTarget, bool prom
     if (BreakpointWindow* breakpoints = BreakpointWindow::instance())
         breakpoints->loadFromDebugger();
     refreshDebugState();
+    // What the windows show of the target (memory, the EEM's registers) is the new target's.
+    emit_invalidateDisplayWindows();
+    emit_invalidateMemoryWindows();
 }
 
 void KelvaneWindow::disconnectTargetInterface()

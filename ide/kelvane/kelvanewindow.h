@@ -159,9 +159,12 @@ public:
     LoadFileInterface* openLoadFile(const QString& path, const QString& typeName, ProjectElement* project);
     // Downloads inside one memory access and verifies when the target and the option allow it; a
     // failed verify is HException "Verifier has found errors.".
-    void downloadProgram(TargetInterface* target, LoadFileInterface* loadFile, const QString& path);
+    void downloadProgram(TargetInterface* target, LoadFileInterface* loadFile, const QString& path) override;
     // Whether the target holds the load file; a difference is offered in the diff dialog.
-    bool verifyProgram(TargetInterface* target, LoadFileInterface* loadFile, const QString& path, bool reportSuccess);
+    bool verifyProgram(TargetInterface* target, LoadFileInterface* loadFile, const QString& path,
+                       bool reportSuccess) override;
+    // A new reader of the file with its addresses, for the Targets window's download and verify.
+    std::unique_ptr<LoadFileInterface> targetLoadFile(const QString& path, const QString& typeName) override;
     // The load-file kinds open their disassembly here.
     bool disassemble(FileType* type, const QString& path, bool flag) override;
     // ---- LoadFileViewHost
@@ -180,6 +183,8 @@ private:
     // Connects the remembered target when none is; whether one is connected then.
     bool connectRememberedTarget();
     QString programPath(ProjectElement* project);
+    // The load and entry addresses a file does not hold: the project's, else asked (load) or 0.
+    void placeLoadFile(LoadFileInterface* file, const QString& path, ProjectElement* project);
     // An address text of the project, read with automatic base and checked to fit the target.
     uint32_t addressOf(const QString& text, const char* what, uint64_t length);
     std::unique_ptr<LoadFileInterface> loadFile;

@@ -50,7 +50,18 @@ public:
     QWidget* mainWindow() override { return &window; }
     QWidget* findEditor(const QString& path) override { return dynamic_cast<QWidget*>(window.findEditor(Path(path))); }
     void activate(QWidget* editor) override { window.focusWindow(editor); }
-    void addWindow(QWidget* editor) override { window.addWindow(editor); }
+    // The editor tells the window of its focus, changes, renames and saves, as a source editor does.
+    void addWindow(QWidget* editor) override
+    {
+        if (auto* map = qobject_cast<MemoryMapEdit*>(editor)) {
+            QObject::connect(map, &MemoryMapEdit::editorFocused, &window, &VarnelWindow::editorFocused);
+            QObject::connect(map, &MemoryMapEdit::finished, &window, [this, map] { window.updateEditInfo(map); });
+            QObject::connect(map, qOverload<Edit*>(&MemoryMapEdit::renamed), &window, &VarnelWindow::editorRenamed);
+            QObject::connect(map, qOverload<Edit*>(&MemoryMapEdit::saved), &window, &VarnelWindow::editorSaved);
+        }
+        window.addWindow(editor);
+        window.updateEditInfo(dynamic_cast<Edit*>(editor));
+    }
     void addRecentFile(const QString& path) override { window.addRecentFile(path); }
 
 private:
@@ -102,7 +113,19 @@ bool KelvaneWindow::disassemble(FileType* type, const QString& path, bool flag)
     auto* kind = dynamic_cast<LoadFileFileType*>(type);
     if (!kind)
         return VarnelWindow::disassemble(type, path, flag);
-    return openLoadFileDisassembly(*this, Path(path), kind->loadFileType()) != nullptr;
+    // An image without addresses lies where its project loads it: the project that holds the file,
+    // else the active one.
+    std::optional<uint32_t> address;
+    ProjectElement* root = ProjectSystem::instance() ? ProjectSystem::instance()->root() : nullptr;
+    ProjectElement* file = root ? ProjectSystem::findFile(root, Path(path)) : nullptr;
+    ProjectElement* project = file ? ProjectSystem::projectOf(file) : activeProjectElement();
+    BuildSystem* builds = BuildSystem::instance();
+    const QString given = builds && project
+                              ? builds->propertyValue(project, BuildProperty::external_load_address, buildConfiguration()).trimmed()
+                              : QString();
+    if (!given.isEmpty())
+        address = addressOf(given, "load address", uint64_t(QFileInfo(path).size()));
+    return openLoadFileDisassembly(*this, Path(path), kind->loadFileType(), address) != nullptr;
 }
 
 CodeEdit* KelvaneWindow::codeEditorShowing(const Path& path) { return dynamic_cast<CodeEdit*>(findEditor(path)); }
@@ -248,11 +271,24 @@ LoadFileInterface* KelvaneWindow::openLoadFile(const QString& path, const QStrin
         loadFile = createLoadFile(path, typeName);
         loadFileStamp.remember(program, typeName);
     }
+    placeLoadFile(loadFile.get(), path, project);
+    return loadFile.get();
+}
+
+std::unique_ptr<LoadFileInterface> KelvaneWindow::targetLoadFile(const QString& path, const QString& typeName)
+{
+    std::unique_ptr<LoadFileInterface> file = createLoadFile(path, typeName);
+    placeLoadFile(file.get(), path, nullptr);
+    return file;
+}
+
+void KelvaneWindow::placeLoadFile(LoadFileInterface* file, const QString& path, ProjectElement* project)
+{
     BuildSystem* builds = BuildSystem::instance();
     const auto property = [&](BuildProperty id) {
         return builds && project ? builds->propertyValue(project, id, buildConfiguration()).trimmed() : QString();
     };
-    if (!loadFile->holdsAddresses()) {
+    if (!file->holdsAddresses()) {
         const uint64_t length = uint64_t(QFileInfo(path).size());
         QString given = property(BuildProperty::external_load_address);
         if (given.isEmpty()) {
@@ -263,13 +299,12 @@ LoadFileInterface* KelvaneWindow::openLoadFile(const QString& path, const QStrin
             if (!ok || given.isEmpty())
                 throw HException("No load address specified");
         }
-        loadFile->setLoadAddress(addressOf(given, "load address", length));
+        file->setLoadAddress(addressOf(given, "load address", length));
     }
-    if (!loadFile->entryPointKnown()) {
+    if (!file->entryPointKnown()) {
         const QString given = property(BuildProperty::external_start_address);
-        loadFile->setEntryPoint(given.isEmpty() ? 0 : addressOf(given, "start address", 0));
+        file->setEntryPoint(given.isEmpty() ? 0 : addressOf(given, "start address", 0));
     }
-    return loadFile.get();
 }
 
 // ---- Download and verification

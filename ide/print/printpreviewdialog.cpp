@@ -107,7 +107,7 @@ void PrintPreviewDialog::build(PrintInterface* document, const PageSetup& setup)
     auto* bar = new QToolBar(QStringLiteral("Print Preview Toolbar"), this);
     bar->setObjectName(QStringLiteral("print-preview-toolbar"));
     bar->setMovable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     bar->layout()->setContentsMargins(1, 1, 1, 1);
     bar->layout()->setSpacing(0);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -80,7 +80,7 @@ ProjectDependenciesDialog::ProjectDependenciesDialog(QWidget* parent, ProjectEle
     auto* bar = new QToolBar(QStringLiteral("Project Dependencies Toolbar"), dependsPage);
     bar->setObjectName(QStringLiteral("project-dependencies-toolbar"));
     bar->setMovable(false);
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     bar->layout()->setContentsMargins(1, 1, 1, 1);
     bar->layout()->setSpacing(0);
     auto action = [&](const QIcon& icon, const QString& text, const QString& menuText, const char* name,

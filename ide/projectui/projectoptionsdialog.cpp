@@ -3,6 +3,7 @@
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/varneltabgroup.h"
 #include "ide/options/propertylistitems.h"
+#include "ide/options/tabbar.h"
 #include "ide/options/propertylistview.h"
 #include "ide/projectui/projectdialogparts.h"
 #include "ide/projectui/projectitem.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -220,6 +222,12 @@ void ProjectOptionsDialog::currentChanged()
     }
     if (all)
         all->removeAll(nullptr);
+    // Every page's tab shows whole: the pages widen the dialog rather than squeeze their titles.
+    int tabs = 8;  // the row's margins
+    for (int i = 0; i < group->tabBar()->count(); ++i)
+        if (const VarnelTab* t = group->tabBar()->tabAt(i); t && group->tabBar()->isTabVisible(t->id))
+            tabs += group->tabBar()->tabSizeHint(t).width();
+    group->setMinimumWidth(std::max(400, tabs + 2 * group->frameWidth()));
     updateDescription();
 }
 

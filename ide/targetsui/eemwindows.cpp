@@ -13,6 +13,7 @@
 #include "ide/debugui/debugicons.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/frame/base/varnellistview.h"
+#include "ide/frame/mainwindowservices.h"
 #include "ide/targetsui/cnumber.h"
 #include "targets/jtagdriver/msp430jtag.h"
 #include "targets/msp430monitorinterface.h"
@@ -460,6 +461,10 @@ void EEMTriggersWindow::valueChanged(PropertyListViewItem*)
     if (current < 0 || current >= shownTriggers())
         return;
     MSP430MonitorInterface* target = usableTarget();
+    // The pane reports every keystroke: a number not complete yet ("0x") is neither written nor
+    // undone, and the trigger keeps what the target holds until the text is one.
+    if (target && !numbersReady(current))
+        return;
     bool written = false;
     if (target)
         guarded(this, [&] { written = writeTrigger(target, current); });
@@ -472,19 +477,29 @@ void EEMTriggersWindow::valueChanged(PropertyListViewItem*)
         showProperties(view->currentItem());
 }
 
+bool EEMTriggersWindow::numbersReady(int n)
+{
+    auto& v = values[n];
+    int number = 0;
+    for (Field f : {Value, Mask, Combination})
+        if (v[f]->changed && !parseRegisterValue(v[f]->valueText(), true, &number)) {
+            if (MainWindowServices* main = mainWindowServices())
+                main->statusMessage(MainWindowServices::WarningMessage,
+                                    tr("'%1' is not a 16-bit number: the trigger's %2 was not written.")
+                                        .arg(v[f]->valueText().trimmed(), v[f]->definition()->name()));
+            return false;
+        }
+    return true;
+}
+
 bool EEMTriggersWindow::writeTrigger(MSP430MonitorInterface* target, int n)
 {
     auto& v = values[n];
     // Every changed number is read first, so a bad one leaves the whole trigger as it was.
     int numbers[FieldCount] = {};
-    for (Field f : {Value, Mask, Combination}) {
-        if (v[f]->changed && !parseRegisterValue(v[f]->valueText(), true, &numbers[f])) {
-            QMessageBox::warning(this, windowTitle(),
-                                 tr("'%1' is not a 16-bit number: the trigger's %2 was not written.")
-                                     .arg(v[f]->valueText().trimmed(), v[f]->definition()->name()));
+    for (Field f : {Value, Mask, Combination})
+        if (v[f]->changed && !parseRegisterValue(v[f]->valueText(), true, &numbers[f]))
             return false;
-        }
-    }
     if (v[Value]->changed) {
         target->writeEemRegister(msp430_jtag::eemTrigger(n, msp430_jtag::kEemTriggerValue), numbers[Value]);
         v[Value]->setReadText(v[Value]->valueText());

@@ -147,6 +147,8 @@ private:
     void rebuildList();
     // Writes the changed properties of the trigger; false (nothing written) when a number is bad.
     bool writeTrigger(MSP430MonitorInterface* target, int n);
+    // Whether every changed number of the trigger is one; the status bar says which is not.
+    bool numbersReady(int n);
     int shownTriggers() const;
 
     VarnelListView* view;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -201,8 +202,23 @@ TargetWindow::TargetWindow(TargetWindowHost* host, QWidget* mainWindow)
     if (auto* main = qobject_cast<QMainWindow*>(mainWindow))
         main->menuBar()->addMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, &TargetWindow::targetMenuAboutToShow);
+    // The items follow the tree between two showings too: their keys work while the menu is shut.
+    const auto due = [this] {
+        if (rebuildDue)
+            return;
+        rebuildDue = true;
+        QTimer::singleShot(0, this, [this] {
+            rebuildDue = false;
+            if (menu && !menu->isVisible())
+                rebuildTargetMenu();
+        });
+    };
+    connect(tree->model(), &QAbstractItemModel::rowsInserted, this, due);
+    connect(tree->model(), &QAbstractItemModel::rowsRemoved, this, due);
+    connect(tree->model(), &QAbstractItemModel::dataChanged, this, due);
 
     targetSelectionChanged();
+    rebuildTargetMenu();
 }
 
 TargetWindow::~TargetWindow()
@@ -406,11 +422,32 @@ void TargetWindow::addFolderConnectItems(ObjectTreeItem* folder, QMenu* into, in
 void TargetWindow::targetMenuAboutToShow()
 {
     targetSelectionChanged();
-    // The submenus of the last showing go with the menu's items.
+    rebuildTargetMenu();
+}
+
+void TargetWindow::rebuildTargetMenu()
+{
+    if (!menu)
+        return;
+    // What others put into the menu (the layout file's entries, the product's) follows the window's
+    // own part and outlives its rebuilds.
+    QList<QAction*> others;
     for (QAction* a : menu->actions())
+        if (!ownItems.contains(a))
+            others << a;
+    for (const QPointer<QAction>& a : std::as_const(ownItems)) {
+        if (!a)
+            continue;
+        menu->removeAction(a);
+        // The submenus and items of the last showing go; the main window's actions stay its own.
         if (QMenu* sub = a->menu(); sub && sub->parent() == menu)
             sub->deleteLater();
-    menu->clear();
+        else if (a->parent() == menu)
+            delete a.data();
+    }
+    ownItems.clear();
+    for (QAction* a : std::as_const(others))
+        menu->removeAction(a);
     connectTargets.clear();
     int counter = 0;
     bool added = false;
@@ -440,6 +477,9 @@ void TargetWindow::targetMenuAboutToShow()
         for (const char* name : {"TargetShowLog", "ShowTargetsWindow"})
             if (auto* a = mainWindow->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
                 menu->addAction(a);
+    for (QAction* a : menu->actions())
+        ownItems << a;
+    menu->addActions(others);
 }
 
 void TargetWindow::connectTargetInterfaceByIndex(int index)
@@ -516,10 +556,11 @@ void TargetWindow::downloadLoadFile(int index)
     if (file.isEmpty())
         return;
     TargetInterface* target = host->targetInterface();
-    target->reset(true);
+    // The file first: a load address the user does not give leaves the target running as it was.
     std::unique_ptr<LoadFileInterface> loadFile = host->loadFile(file, key);
     if (!loadFile)
         return;
+    target->reset(true);
     host->download(target, loadFile.get(), file);
     target->go();
 }

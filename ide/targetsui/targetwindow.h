@@ -101,6 +101,9 @@ private:
     void addConnectItem(QMenu* menu, TargetInterface* target, const QString& text, const QKeySequence& keys,
                         int& counter);
     QString askLoadFile(int index, const char* what, QString* typeKey);
+    // The Target menu's own part afresh from the tree, so that its items and their keys always
+    // name the targets the tree holds.
+    void rebuildTargetMenu();
 
     TargetWindowHost* host;
     QWidget* mainWindow;
@@ -110,6 +113,8 @@ private:
     QPointer<VarnelPopupMenu> menu;
     QList<QPointer<VarnelAction>> actions;
     QList<QPointer<TargetInterface>> connectTargets;
+    QList<QPointer<QAction>> ownItems;  // the menu's items that the rebuild makes
+    bool rebuildDue = false;
 };
 
 // Both confirm first (Erase All) or ask the range (Erase Range); then the memory windows are stale

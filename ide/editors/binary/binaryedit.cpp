@@ -160,6 +160,11 @@ void BinaryEdit::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 bool BinaryEdit::isCommandEnabled(int command)
 {
+    // Undo and Redo while the history has a step for them.
+    if (command == 38)
+        return canUndo();
+    if (command == 39)
+        return canRedo();
     return std::find(kEnabledCommands.begin(), kEnabledCommands.end(), command) != kEnabledCommands.end();
 }
 

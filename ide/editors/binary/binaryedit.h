@@ -55,8 +55,9 @@ public:
     void setCaption(const QString& caption) override;
     bool isCommandEnabled(int command) override;
 
-    bool canUndo() const { return true; }
-    bool canRedo() const { return true; }
+    // From the history: the Edit menu and the Undo and Redo buttons follow them.
+    bool canUndo() const { return state.canUndo(); }
+    bool canRedo() const { return state.canRedo(); }
 
     // Names the buffer (the main window names a new one "Binary<n>.bin"); the caption follows.
     void setPath(const Path& path);

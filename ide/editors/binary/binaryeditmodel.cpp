@@ -562,6 +562,17 @@ void BinaryEditModel::clearHistory()
     index = -1;
 }
 
+QString BinaryEditModel::actionName(uint32_t type)
+{
+    switch (type) {
+    case BinaryEditAction::Insert:
+    case BinaryEditAction::Overwrite: return QStringLiteral("Typing");
+    case BinaryEditAction::Delete: return QStringLiteral("Delete");
+    case BinaryEditAction::Extend: return QStringLiteral("Extend File");
+    default: return QStringLiteral("???");
+    }
+}
+
 void BinaryEditModel::undo()
 {
     if (index < 0)

@@ -130,6 +130,10 @@ public:
     int historyIndex() const { return index; }
     bool canUndo() const { return index >= 0; }
     bool canRedo() const { return index + 1 < int(actions.size()); }
+    // What Undo and Redo would take back or do again, as the Edit menu names it; empty for none.
+    QString undoName() const { return canUndo() ? actionName(actions[size_t(index)].type) : QString(); }
+    QString redoName() const { return canRedo() ? actionName(actions[size_t(index + 1)].type) : QString(); }
+    static QString actionName(uint32_t type);
     void recordAction(uint32_t type, uint32_t position, uint32_t oldValue, uint32_t newValue);
     void undo();
     void redo();

@@ -14,7 +14,7 @@ QToolBar* paneToolBar(QWidget* parent, const QString& label, const char* objectN
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
-    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: palette(button); }"));
     bar->layout()->setSpacing(0);
     bar->layout()->setContentsMargins(1, 1, 1, 1);
     return bar;

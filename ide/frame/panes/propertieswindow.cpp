@@ -133,6 +133,9 @@ void PropertiesWindow::addPropertySet(const QString& name, QObject* owner, const
     if (it == sets.end()) {
         sets.insert(name, PropertySet{title, values, owner, operations, values && values->isTemporary()});
         chooser->addItem(title, name);
+        // The selector names the set the grid shows, and none while it shows none.
+        if (!current)
+            chooser->setCurrentIndex(-1);
     } else if (it->list != values) {
         PropertyValueList* old = it->list;
         const bool oldTemporary = it->temporary;
@@ -161,15 +164,19 @@ void PropertiesWindow::removePropertySet(const QString& name)
     const bool oldTemporary = it->temporary;
     chooser->removeItem(entryOf(name));
     sets.erase(it);
-    if (old == current || list->propertyList() == old) {
+    const bool shown = old == current || list->propertyList() == old;
+    if (shown) {
         list->setProperties(nullptr, nullptr);
         current = nullptr;
         disconnect(this, &PropertiesWindow::valueChanged, nullptr, nullptr);
         propertySelected(nullptr);
     }
     release(old, oldTemporary);
-    if (!sets.isEmpty())
+    // Only the shown set leaves a gap to fill: removing another one does not move the user away.
+    if (shown && !sets.isEmpty())
         show(sets.firstKey());
+    else if (!current)
+        chooser->setCurrentIndex(-1);
 }
 
 void PropertiesWindow::updatePropertySet(const QString& name, PropertyValueList* values, PropertyOperations* operations)

@@ -162,9 +162,8 @@ ProjectElement* blinky(ExplorerShot* s)
 KV_SHOT(options, "projectui-project-options")
 {
     return dialogShot([](ExplorerShot*) {
-        auto* d = new ProjectOptionsDialog(nullptr);
-        d->resize(1000, 520);
-        return d;
+        // At the size it opens with: every tab shows whole.
+        return new ProjectOptionsDialog(nullptr);
     });
 }
 

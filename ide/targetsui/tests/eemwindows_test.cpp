@@ -15,6 +15,7 @@
 #include "ide/options/propertylistview.h"
 #include "ide/targetsui/eemwindows.h"
 #include "testsupport/debugui_doubles.h"
+#include "testsupport/fakemainwindow.h"
 #include "testsupport/guitest.h"
 #include "testsupport/targetsui_doubles.h"
 
@@ -303,8 +304,10 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
         EXPECT_TRUE(board.writes.empty()) << "nothing changed since";
     }
 
-    // A number that is not one is refused, and the trigger keeps what the target holds: the
-    // other field changed with it is not written either.
+    // A number that is not one (yet: the pane reports every keystroke) is not written, and the
+    // trigger keeps what the target holds: the other field changed with it is not written either.
+    // The status bar says why, with no box in the way of the typing.
+    FakeMainWindow main;
     window.list()->setCurrentItem(window.list()->topLevelItem(2));
     struct Bad {
         EEMTriggersWindow::Field field;
@@ -322,14 +325,23 @@ TEST_F(EemWindows, TriggersShowDecodedAndWriteOnlyTheFieldsThatChanged)
         window.property(2, b.field)->setValueText(QLatin1String(b.text));
         window.property(2, EEMTriggersWindow::Bus)->setValueText(QStringLiteral("MDB"));
         board.writes.clear();
+        main.messages.clear();
         WarningCatcher warning;
         window.valueChanged(nullptr);
-        EXPECT_EQ(warning.text(), QStringLiteral("'%1' is not a 16-bit number: the trigger's %2 was not written.")
-                                      .arg(QLatin1String(b.text), QLatin1String(b.name)));
+        QTest::qWait(50);
+        EXPECT_EQ(warning.text(), QString()) << "no box";
+        EXPECT_EQ(main.messages, QStringList{QStringLiteral("3 '%1' is not a 16-bit number: the trigger's %2 was not written.")
+                                                 .arg(QString::fromLatin1(b.text).trimmed(), QLatin1String(b.name))});
         EXPECT_TRUE(board.writes.empty());
         EXPECT_EQ(window.list()->topLevelItem(2)->text(1 + b.field), before);
         EXPECT_EQ(window.list()->topLevelItem(2)->text(2), QStringLiteral("MAB"));
+        // Typing on to a number writes it.
+        window.property(2, b.field)->setValueText(before);
     }
+    board.writes.clear();
+    window.valueChanged(nullptr);
+    EXPECT_EQ(window.list()->topLevelItem(2)->text(2), QStringLiteral("MDB"));
+    EXPECT_FALSE(board.writes.empty());
 }
 
 TEST_F(EemWindows, ThePropertiesPanesChoiceWritesTheControlWord)

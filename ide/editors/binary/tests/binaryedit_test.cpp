@@ -438,14 +438,38 @@ TEST(BinaryEdit, SavesRotateTheBackups)
 TEST(BinaryEdit, CommandsItServesAreEnabled)
 {
     Editor e("");
-    for (int command : {2, 3, 6, 7, 22, 23, 29, 38, 39, 44, 46, 48, 50, 56, 58, 67, 69, 71, 74, 111})
+    for (int command : {2, 3, 6, 7, 22, 23, 29, 44, 46, 48, 50, 56, 58, 67, 69, 71, 74, 111})
         EXPECT_TRUE(e.edit.isCommandEnabled(command)) << command;
     for (int command : {1, 4, 5, 10, 16, 24, 25, 26, 33, 40, 88, 112})
         EXPECT_FALSE(e.edit.isCommandEnabled(command)) << command;
     EXPECT_EQ(e.edit.objectName(), "$ide_binary_edit");
-    EXPECT_TRUE(e.edit.property("canUndo").toBool());
     EXPECT_TRUE(e.edit.property("canEdit").toBool());
     EXPECT_EQ(e.edit.fileSize(), -1);
+}
+
+// Undo and Redo follow the history, with the step's name for the Edit menu.
+TEST(BinaryEdit, UndoAndRedoAreEnabledByTheHistory)
+{
+    testsupport::TestDir dir;
+    const std::string file = dir("history.bin");
+    writeBytes(file, QByteArray(2, '\0'));
+    Editor e(file);
+    ASSERT_TRUE(e.loaded);
+    InsertMode mode(false);
+    const auto states = [&] {
+        return QStringLiteral("%1%2 %3|%4").arg(int(e.edit.isCommandEnabled(38))).arg(int(e.edit.isCommandEnabled(39)))
+            .arg(e.edit.model().undoName(), e.edit.model().redoName());
+    };
+    EXPECT_EQ(states(), "00 |");
+    EXPECT_FALSE(e.edit.property("canUndo").toBool());
+    QTest::keyClicks(&e.edit, "4");
+    EXPECT_EQ(states(), "10 Typing|");
+    EXPECT_TRUE(e.edit.property("canUndo").toBool());
+    e.edit.undo();
+    EXPECT_EQ(states(), "01 |Typing");
+    EXPECT_TRUE(e.edit.property("canRedo").toBool());
+    e.edit.redo();
+    EXPECT_EQ(states(), "10 Typing|");
 }
 
 TEST(BinaryEdit, AMemoryImageIsModifiedSoClosingAsksFirst)
