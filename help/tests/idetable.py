@@ -53,6 +53,13 @@ def _caption(text):
 # command named (ide/kelvane/msp430kelvanewindow.cpp).
 PRODUCT_ADDITIONS = {"ShowRegister4Window": "MSP430DebugWindowsMenu", "TargetShowLog": "MSP430TargetMenu"}
 
+# Menus a window makes itself, placed in the layout file by name alone: their caption and the
+# commands of their own part, before the layout file's entries (ide/targetsui/targetwindow.cpp).
+WINDOW_MENUS = {
+    "TargetMenu": ("T&arget", ["TargetDisconnectConnected", "TargetReconnectConnected", "TargetResetConnected",
+                               "TargetShowLog", "ShowTargetsWindow"]),
+}
+
 
 def read_menus(layout_path, actions):
     """Every menu path of the main menu bar as the product window shows it: a tuple of captions ->
@@ -67,6 +74,8 @@ def read_menus(layout_path, actions):
         children = list(element)
         if not children and element.get("name") in defined:
             children = list(defined[element.get("name")])
+        if element.tag == "menu" and element.get("name") in WINDOW_MENUS and not element.get("caption"):
+            children = [ET.Element("action", name=n) for n in WINDOW_MENUS[element.get("name")][1]] + children
         names = [c.get("name") for c in children if c.tag == "action"]
         for command, menu in PRODUCT_ADDITIONS.items():
             if command in names and menu in defined:
@@ -76,7 +85,7 @@ def read_menus(layout_path, actions):
     def walk(element, prefix):
         for child in entries(element):
             if child.tag == "menu":
-                caption = _caption(child.get("caption"))
+                caption = _caption(child.get("caption") or WINDOW_MENUS.get(child.get("name"), ("",))[0])
                 if caption:
                     paths[prefix + (caption,)] = ""
                     walk(child, prefix + (caption,))
