@@ -138,6 +138,7 @@ BuildSystem::RunCache& BuildSystem::runCache(const QString& configuration)
 void BuildSystem::clearRunCaches()
 {
     runCaches.clear();
+    projectDirectories.clear();
     lastRunCache = nullptr;
     lastConfiguration.clear();
 }
@@ -154,34 +155,79 @@ MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& config
     return *it;
 }
 
-const BuildSystem::NodeMacros& BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
+BuildSystem::NodeMacros::NodeMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared)
+    : shared(shared), own(node, configuration, this->shared)
 {
-    QHash<const ProjectElement*, NodeMacros>& macros = runCache(configuration).macros;
-    auto it = macros.constFind(node);
-    if (it == macros.constEnd()) {
-        NodeMacros m;
-        m.shared = sharedMacros(node, configuration);
-        m.own = ownMacros(node, configuration, m.shared);
-        it = macros.insert(node, m);
-    }
-    return *it;
 }
 
-QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration)
+const QString* BuildSystem::NodeMacros::find(const QString& name)
 {
+    const auto it = added.constFind(name);
+    if (it != added.constEnd()) {
+        specific = true;
+        return &*it;
+    }
+    if (const QString* value = own.find(name)) {
+        specific = true;
+        return value;
+    }
+    const auto shared = this->shared.constFind(name);
+    if (shared == this->shared.constEnd())
+        return nullptr;
+    // The date and the time are the moment's.
+    if (name == QLatin1String("Date") || name == QLatin1String("Time"))
+        specific = true;
+    return &*shared;
+}
+
+BuildSystem::NodeMacros& BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
+{
+    std::unique_ptr<NodeMacros>& m = runCache(configuration).macros[node];
+    if (!m) {
+        m = std::make_unique<NodeMacros>(node, configuration, sharedMacros(node, configuration));
+        addMacros(node, configuration, m->added);
+    }
+    return *m;
+}
+
+QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration,
+                                      bool* specific)
+{
+    if (specific)
+        *specific = !cacheMacros;
     // Most values name no macro: they need no table.
     if (!text.contains(QLatin1String("$(")))
         return text;
     if (!cacheMacros)
         return MacroExpander::expand(expandMacros(node, configuration), text);
-    const NodeMacros& m = macrosOf(node, configuration);
-    return MacroExpander::expand(m.own, m.shared, text);
+    static const MacroTable none;
+    NodeMacros& m = macrosOf(node, configuration);
+    m.specific = false;
+    const QString expanded = MacroExpander::expand(m, none, text);
+    if (specific)
+        *specific = m.specific;
+    return expanded;
 }
 
 QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                           const QString& configuration)
+                                           const QString& configuration, bool* specific)
 {
-    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration);
+    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration, specific);
+}
+
+BuildSystem::NodeRunFacts* BuildSystem::runFacts(const ProjectElement* node, const QString& configuration)
+{
+    return cacheMacros ? &runCache(configuration).facts[node] : nullptr;
+}
+
+QString BuildSystem::projectDirectory(const ProjectElement* project)
+{
+    if (!cacheMacros)
+        return ProjectSystem::projectDirectory(project);
+    auto it = projectDirectories.constFind(project);
+    if (it == projectDirectories.constEnd())
+        it = projectDirectories.insert(project, ProjectSystem::projectDirectory(project));
+    return *it;
 }
 
 // ---- property values while a build runs
@@ -348,20 +394,20 @@ bool BuildSystem::isBuildInput(const QString& path) const
 
 bool BuildSystem::checkOutputs(const BuildPlan&, Builder*) { return true; }
 
-namespace {
-
-// QFileInfo::isRelative without making one for every input: only a name that may be a resource
+// QFileInfo::isRelative without making one for every name: only a name that may be a resource
 // (":") needs it asked.
-bool isRelativeName(const QString& name)
+bool BuildSystem::isRelativeName(const QString& name)
 {
     if (!name.startsWith(u':'))
         return !name.startsWith(u'/');
     return QFileInfo(name).isRelative();
 }
 
+namespace {
+
 QString resolved(const QString& directory, const QString& name)
 {
-    if (!isRelativeName(name) || directory.isEmpty())
+    if (!BuildSystem::isRelativeName(name) || directory.isEmpty())
         return name;
     return directory + u'/' + name;
 }
@@ -387,13 +433,14 @@ bool BuildSystem::inputsUpToDate(const QString& directory, const QString& output
 {
     const qint64 output = outputTime.toMSecsSinceEpoch();
     for (const QString& input : inputs) {
-        const QDateTime time = fileTime(resolved(directory, input));
-        if (!time.isValid()) {
+        // In whole milliseconds, as fileTime gives it.
+        const qint64 ns = fileTimeNs(resolved(directory, input));
+        if (ns < 0) {
             if (!quiet && builder)
                 builder->message(input + QStringLiteral(" does not exist."));
             return false;
         }
-        if (time.toMSecsSinceEpoch() > output) {
+        if (ns / 1000000 > output) {
             if (!quiet && builder)
                 builder->message(input + QStringLiteral(" is newer than ") + outputName + u'.');
             return false;

@@ -59,6 +59,14 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
     if (!text.startsWith(kHeader))
         return records;
     Record* current = nullptr;
+    // Many objects name the same includes: their names are decoded once and shared.
+    QHash<QByteArrayView, QString> names;
+    const auto decoded = [&](QByteArrayView bytes) {
+        auto it = names.constFind(bytes);
+        if (it == names.constEnd())
+            it = names.insert(bytes, QString::fromLocal8Bit(bytes));  // as QFile::decodeName
+        return *it;
+    };
     qsizetype pos = kHeader.size();
     while (pos < text.size()) {
         const qsizetype end = text.indexOf('\n', pos);
@@ -70,7 +78,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const bool broken = line.contains('\r');
         if (line.startsWith('\t')) {
             if (current && line.size() > 1 && !broken)
-                current->dependencies.append(QFile::decodeName(line.sliced(1).toByteArray()));
+                current->dependencies.append(decoded(line.sliced(1)));
             continue;
         }
         current = nullptr;
@@ -85,7 +93,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const qint64 time = line.sliced(first + 1, second).toLongLong(&ok);
         if (!isHex(hex) || !ok)
             continue;
-        Record& r = records[QFile::decodeName(line.sliced(first + 1 + second + 1).toByteArray())];
+        Record& r = records[QString::fromLocal8Bit(line.sliced(first + 1 + second + 1))];
         r = Record{hex.toByteArray(), time, {}};
         current = &r;
     }
@@ -109,17 +117,23 @@ QByteArray FingerprintStore::format(const QHash<QString, Record>& records)
 FingerprintStore::Directory& FingerprintStore::directoryOf(const QString& outputPath, QString& name)
 {
     const qsizetype slash = outputPath.lastIndexOf(u'/');
-    name = outputPath.mid(slash + 1);
-    const QString dir = slash < 0 ? QStringLiteral(".") : outputPath.left(slash);
-    auto it = directories.find(dir);
-    if (it != directories.end())
-        return *it;
-    Directory d;
-    QFile file(dir + u'/' + fileName());
-    const QFileInfo stored(file.fileName());
-    if (stored.isFile() && stored.size() <= kMaxFingerprintFileSize && file.open(QIODevice::ReadOnly))
-        d.records = parse(file.read(kMaxFingerprintFileSize));
-    return *directories.insert(dir, d);
+    name = QString::fromRawData(outputPath.constData() + slash + 1, outputPath.size() - slash - 1);
+    const QStringView dir = slash < 0 ? QStringView(u".") : QStringView(outputPath).first(slash);
+    if (lastDirectory && dir == lastDirectoryName)
+        return *lastDirectory;
+    lastDirectoryName = dir.toString();
+    auto it = directories.find(lastDirectoryName);
+    if (it == directories.end()) {
+        Directory d;
+        QFile file(lastDirectoryName + u'/' + fileName());
+        const QFileInfo stored(file.fileName());
+        // As large as it is, no more: a file that grows meanwhile is cut short, which only costs records.
+        if (stored.isFile() && stored.size() <= kMaxFingerprintFileSize && file.open(QIODevice::ReadOnly))
+            d.records = parse(file.read(stored.size()));
+        it = directories.emplace(lastDirectoryName, std::move(d)).first;
+    }
+    lastDirectory = &it->second;
+    return *lastDirectory;
 }
 
 const FingerprintStore::Record* FingerprintStore::find(const QString& outputPath)
@@ -148,7 +162,7 @@ void FingerprintStore::record(const QString& outputPath, const Record& record)
         }
     const auto it = d.records.constFind(name);
     if (it == d.records.constEnd() || !(*it == kept)) {
-        d.records.insert(name, kept);
+        d.records.insert(QString(name.constData(), name.size()), kept);  // a key of its own
         d.dirty = true;
     }
 }
@@ -164,11 +178,10 @@ void FingerprintStore::forget(const QString& outputPath)
 bool FingerprintStore::flush(QStringList* failures)
 {
     bool ok = true;
-    for (auto it = directories.begin(); it != directories.end(); ++it) {
-        Directory& d = it.value();
+    for (auto& [directory, d] : directories) {
         if (!d.dirty)
             continue;
-        const QString path = it.key() + u'/' + fileName();
+        const QString path = directory + u'/' + fileName();
         bool written;
         if (d.records.isEmpty()) {
             written = !QFileInfo::exists(path) || QFile::remove(path);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+
 class FingerprintStore {
 public:
     struct Record {
@@ -33,7 +35,11 @@ public:
     // when one could not be written; its path is appended to `failures`.
     bool flush(QStringList* failures = nullptr);
     // Forgets what was read, so that the next lookup reads the files again.
-    void clear() { directories.clear(); }
+    void clear()
+    {
+        directories.clear();
+        lastDirectory = nullptr;
+    }
 
     // The records of a file's text, for the reader's tests and fuzzing.
     static QHash<QString, Record> parse(const QByteArray& text);
@@ -44,7 +50,11 @@ private:
         QHash<QString, Record> records;
         bool dirty = false;
     };
+    // The directory's records, read on first use; `name` borrows the output path's characters.
     Directory& directoryOf(const QString& outputPath, QString& name);
 
-    QHash<QString, Directory> directories;
+    // Where each stays while the store lives; a build asks of one directory many times in a row.
+    std::map<QString, Directory> directories;
+    Directory* lastDirectory = nullptr;
+    QString lastDirectoryName;
 };

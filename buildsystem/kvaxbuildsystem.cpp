@@ -170,7 +170,38 @@ void KVAXBuildSystem::debugAndWarningOptions(ProjectElement* node, const QString
         args << QStringLiteral("-w");
 }
 
+void KVAXBuildSystem::clearRunCaches()
+{
+    StandardBuildSystem::clearRunCaches();
+    compileArgumentCache.clear();
+}
+
 void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& configuration, int kind, QStringList& args)
+{
+    const PropertyGroupTable* groups = PropertyGroupTable::instance();
+    const PropertyClass* target = groups ? groups->groupValue(QStringLiteral("Target")) : nullptr;
+    bool specific = false;
+    if (!buildRunning()) {
+        makeCompileArguments(node, configuration, kind, target, args, specific);
+        return;
+    }
+    const CompileKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node),
+                         target, kind, configuration};
+    const auto known = compileArgumentCache.constFind(key);
+    if (known != compileArgumentCache.constEnd()) {
+        args << *known;
+        return;
+    }
+    QStringList made;
+    makeCompileArguments(node, configuration, kind, target, made, specific);
+    // Only a file's own names (its Input* names, say) make its arguments its own.
+    if (!specific && node->kind == ProjectElement::File)
+        compileArgumentCache.insert(key, made);
+    args << made;
+}
+
+void KVAXBuildSystem::makeCompileArguments(ProjectElement* node, const QString& configuration, int kind,
+                                           const PropertyClass* target, QStringList& args, bool& specific)
 {
     const bool c = kind == KindC;
     const bool compiler = kind == KindC || kind == KindBasic;
@@ -187,12 +218,9 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
         args << QStringLiteral("-V");
     if (propertyValue(node, BP::c_undefine_all_preprocessor_definitions, configuration) == kNo)
         args << QStringLiteral("-D__ORVANTA");
-    if (PropertyGroupTable* groups = PropertyGroupTable::instance()) {
-        const std::unique_ptr<PropertyValueGroupValue> target(
-            groups->newGroupValue(node, configuration, QStringLiteral("Target")));
-        if (target)
-            args << QStringLiteral("-D__TARGET_PROCESSOR=") + target->valueText();
-    }
+    // A group is a choice: its value resolves as any property's.
+    if (target)
+        args << QStringLiteral("-D__TARGET_PROCESSOR=") + propertyValue(node, target, configuration);
     debugAndWarningOptions(node, configuration, args);
     if (compiler) {
         args << (propertyValue(node, BP::compiler_optimization_strategy, configuration) ==
@@ -222,10 +250,12 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
             args << QLatin1String(s.option) + name;
     }
     if (propertyValue(node, BP::c_ignore_includes, configuration) == kNo) {
+        bool user = false, system = false;
         prefixEach(args, QStringLiteral("-I"),
-                   expandedPropertyValue(node, BP::c_user_include_directories, configuration));
+                   expandedPropertyValue(node, BP::c_user_include_directories, configuration, &user));
         prefixEach(args, QStringLiteral("-J"),
-                   expandedPropertyValue(node, BP::c_system_include_directories, configuration));
+                   expandedPropertyValue(node, BP::c_system_include_directories, configuration, &system));
+        specific = user || system;
     }
     if (c && isYes(node, BP::c_enforce_ansi_checking, configuration))
         args << QStringLiteral("-ansi");

@@ -9,6 +9,7 @@
 // commands.
 #include "buildsystem/standardbuildsystem.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -67,12 +68,39 @@ public:
     static bool largestFreeRange(quint64 segmentStart, quint64 segmentSize, QList<Range> used, quint64& freeStart,
                                  quint64& freeSize);
 
+protected:
+    void clearRunCaches() override;
+
 private:
     // "-g", "-we" and "-w" as the properties ask, for compile and link commands alike.
     void debugAndWarningOptions(ProjectElement* node, const QString& configuration, QStringList& arguments);
+    // The compiler and its options, up to the source. While a build runs they are made once for the
+    // files that take their values from the same place (unless an expansion was a file's own).
     void compileArguments(ProjectElement* node, const QString& configuration, int kind, QStringList& arguments);
+    // The same made afresh; `specific` tells whether an expansion in them was the node's own.
+    void makeCompileArguments(ProjectElement* node, const QString& configuration, int kind,
+                              const PropertyClass* target, QStringList& arguments, bool& specific);
     bool linkArguments(ProjectElement* node, const QString& configuration, const QString& outputName,
                        const QStringList& inputs, Builder* builder, QStringList& arguments);
     // Reports a step the files stop: an error, and the build fails.
     void stepError(Builder* builder, const QString& text);
+
+    // What decides a file's compile arguments besides the time: where its values come from, its
+    // project and solution file (the shared half of its macros), the property group of the target,
+    // the kind of step and the configuration.
+    struct CompileKey {
+        const ProjectElement* valueSource;
+        const ProjectElement* project;
+        const ProjectElement* solutionFile;
+        const PropertyClass* target;
+        int kind;
+        QString configuration;
+        bool operator==(const CompileKey&) const = default;
+    };
+    friend size_t qHash(const CompileKey& key, size_t seed)
+    {
+        return qHashMulti(seed, key.valueSource, key.project, key.solutionFile, key.target, key.kind,
+                          key.configuration);
+    }
+    QHash<CompileKey, QStringList> compileArgumentCache;  // while a build runs
 };

@@ -115,6 +115,17 @@ StandardBuildSystem* StandardBuildSystem::instance() { return programStandardSys
 
 int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configuration)
 {
+    NodeRunFacts* facts = runFacts(node, configuration);
+    if (facts && facts->kind >= 0)
+        return facts->kind;
+    const int kind = classify(node, configuration);
+    if (facts)
+        facts->kind = kind;
+    return kind;
+}
+
+int StandardBuildSystem::classify(ProjectElement* node, const QString& configuration)
+{
     if (node->kind == ProjectElement::Project) {
         const QString type = ProjectSystem::projectType(node);
         if (type == QLatin1String("Library"))
@@ -156,6 +167,27 @@ int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configura
 
 QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, const QString& configuration, bool absolute)
 {
+    NodeRunFacts* facts = runFacts(node, configuration);
+    if (!facts)
+        return outputName(kind, node, configuration, absolute);
+    if (facts->outputKind != kind) {
+        // A build asks for both forms of most names, and for each more than once.
+        facts->output = outputName(kind, node, configuration, false);
+        facts->absoluteOutput = absoluteName(node, facts->output);
+        facts->outputKind = kind;
+    }
+    return absolute ? facts->absoluteOutput : facts->output;
+}
+
+QString StandardBuildSystem::absoluteName(ProjectElement* node, const QString& name)
+{
+    if (!isRelativeName(name))
+        return name;
+    return projectDirectory(ProjectSystem::projectOf(node)) + u'/' + name;
+}
+
+QString StandardBuildSystem::outputName(int kind, ProjectElement* node, const QString& configuration, bool absolute)
+{
     QString text;
     switch (kind) {
     case KindC:
@@ -184,9 +216,7 @@ QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, cons
     if (text.isEmpty())
         return QString();
     text = expandNodeMacros(node, text, configuration);
-    if (absolute && QFileInfo(text).isRelative())
-        text = ProjectSystem::projectDirectory(ProjectSystem::projectOf(node)) + u'/' + text;
-    return text;
+    return absolute ? absoluteName(node, text) : text;
 }
 
 QString StandardBuildSystem::outputFile(ProjectElement* node, const QString& configuration, bool absolute)

@@ -184,6 +184,11 @@ private:
     bool combiningStep(ProjectElement* node, const QString& configuration, Builder* builder, int flags, bool force);
     void postBuildCommand(ProjectElement* node, const QString& configuration, Builder* builder);
 
+    // fileKind and stepOutputName as the tree gives them, without the run's facts.
+    int classify(ProjectElement* node, const QString& configuration);
+    QString outputName(int kind, ProjectElement* node, const QString& configuration, bool absolute);
+    // A relative name in the project of the node; the name as it is otherwise.
+    QString absoluteName(ProjectElement* node, const QString& name);
     // A search of the include directories of one property.
     QString searchIncludePath(BuildProperty directories, const QString& name, ProjectElement* node,
                               const QString& configuration);

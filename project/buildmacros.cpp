@@ -25,6 +25,8 @@ QString extensions(const QString& fileName)
     const qsizetype dot = fileName.indexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
+// What QFileInfo::fileName gives for the path, without making one.
+QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 }  // namespace
 
@@ -78,21 +80,105 @@ void addOwnBuildMacros(ProjectElement* node, const QString& configuration, Macro
 
 void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared, MacroTable& own)
 {
-    if (node->kind == ProjectElement::File) {
-        const QFileInfo& info = node->fileInfo();
-        const QString name = info.fileName();
-        own.insert(QStringLiteral("InputDir"), info.path());
-        own.insert(QStringLiteral("InputName"), baseName(name));
-        own.insert(QStringLiteral("InputFileName"), name);
-        own.insert(QStringLiteral("InputExt"), extensions(name));
-        own.insert(QStringLiteral("InputPath"), info.absoluteFilePath());
-        own.insert(QStringLiteral("RelInputPath"), node->relativePath());
+    OwnBuildMacros(node, configuration, shared).addTo(own);
+}
+
+namespace {
+
+// By slot.
+const char* const kOwnNames[] = {"InputDir",  "InputName",    "InputFileName", "InputExt",
+                                 "InputPath", "RelInputPath", "IntDir",        "OutDir"};
+
+}  // namespace
+
+// The names defined before a slot, as the expansion of its value sees them.
+class OwnBuildMacros::Before : public MacroSource {
+public:
+    Before(OwnBuildMacros& own, int slot) : own(own), slot(slot) {}
+    const QString* find(const QString& name) override { return own.find(name, slot); }
+
+private:
+    OwnBuildMacros& own;
+    int slot;
+};
+
+OwnBuildMacros::OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared)
+    : node(node), configuration(configuration), shared(shared)
+{
+}
+
+const QString* OwnBuildMacros::find(const QString& name) { return find(name, SlotCount); }
+
+const QString* OwnBuildMacros::find(const QString& name, int visible)
+{
+    // Most names looked up are none of these: the length tells at once.
+    int slot = -1;
+    switch (name.size()) {
+    case 6:
+        if (name == QLatin1String("IntDir"))
+            slot = IntDir;
+        else if (name == QLatin1String("OutDir"))
+            slot = OutDir;
+        break;
+    case 8:
+        if (name == QLatin1String("InputDir"))
+            slot = InputDir;
+        else if (name == QLatin1String("InputExt"))
+            slot = InputExt;
+        break;
+    case 9:
+        if (name == QLatin1String("InputName"))
+            slot = InputName;
+        else if (name == QLatin1String("InputPath"))
+            slot = InputPath;
+        break;
+    case 12:
+        if (name == QLatin1String("RelInputPath"))
+            slot = RelInputPath;
+        break;
+    case 13:
+        if (name == QLatin1String("InputFileName"))
+            slot = InputFileName;
+        break;
+    default: break;
     }
-    auto directory = [&](BuildProperty id) {
-        const QString value =
-            MacroExpander::expand(own, shared, ProjectSystem::propertyValue(node, buildProperty(id), configuration));
-        return value.isEmpty() ? QStringLiteral(".") : value;
-    };
-    own.insert(QStringLiteral("IntDir"), directory(BuildProperty::build_intermediate_directory));
-    own.insert(QStringLiteral("OutDir"), directory(BuildProperty::build_output_directory));
+    // The Input* names are a file's.
+    if (slot < 0 || slot >= visible || (slot < IntDir && node->kind != ProjectElement::File))
+        return nullptr;
+    return &value(slot);
+}
+
+const QString& OwnBuildMacros::value(int slot)
+{
+    if (made[slot])
+        return values[slot];
+    QString v;
+    switch (slot) {
+    case InputDir: v = node->fileInfo().path(); break;
+    case InputName: v = baseName(value(InputFileName)); break;
+    case InputFileName: v = lastComponent(node->path().nativePath()); break;
+    case InputExt: v = extensions(value(InputFileName)); break;
+    case InputPath: v = node->fileInfo().absoluteFilePath(); break;
+    case RelInputPath: v = node->relativePath(); break;
+    default: {
+        // Each directory is expanded with the names defined before it over the shared half.
+        const BuildProperty id =
+            slot == IntDir ? BuildProperty::build_intermediate_directory : BuildProperty::build_output_directory;
+        Before before(*this, slot);
+        v = MacroExpander::expand(before, shared,
+                                  ProjectSystem::propertyValue(node, buildProperty(id), configuration));
+        if (v.isEmpty())
+            v = QStringLiteral(".");
+        break;
+    }
+    }
+    values[slot] = v;
+    made[slot] = true;
+    return values[slot];
+}
+
+void OwnBuildMacros::addTo(MacroTable& table)
+{
+    for (int slot = node->kind == ProjectElement::File ? 0 : int(IntDir); slot < SlotCount; ++slot)
+        table.insert(QLatin1String(kOwnNames[slot]), value(slot));
 }

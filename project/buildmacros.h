@@ -21,3 +21,27 @@ MacroTable sharedBuildMacros(ProjectSystem& system, ProjectElement* node, const 
 void addOwnBuildMacros(ProjectElement* node, const QString& configuration, MacroTable& table);
 // The node's own half alone, as it stands over the shared half.
 void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared, MacroTable& own);
+
+// That own half with each name made when an expansion first asks for it: most texts name one or two
+// of them. The node and the shared table must outlive it; the values are made as the node stands
+// when asked.
+class OwnBuildMacros : public MacroSource {
+public:
+    OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
+    const QString* find(const QString& name) override;
+    // Every name of the half with its value, into the table.
+    void addTo(MacroTable& table);
+
+private:
+    // The names in the order they are defined: the value of each is made with those before it.
+    enum Slot { InputDir, InputName, InputFileName, InputExt, InputPath, RelInputPath, IntDir, OutDir, SlotCount };
+    class Before;
+    const QString* find(const QString& name, int visible);
+    const QString& value(int slot);
+
+    ProjectElement* node;
+    QString configuration;
+    const MacroTable& shared;
+    QString values[SlotCount];
+    bool made[SlotCount] = {};
+};

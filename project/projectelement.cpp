@@ -290,7 +290,9 @@ const Path& ProjectElement::path()
 const QFileInfo& ProjectElement::fileInfo()
 {
     resolvePath();
-    return info;
+    if (!info)
+        info.emplace(pathValue.nativePath());
+    return *info;
 }
 
 QString ProjectElement::relativePath()
@@ -340,13 +342,13 @@ void ProjectElement::setPathInfo(const QFileInfo& given)
         }
     }
     pathValue.setPath(full);
-    info = QFileInfo(pathValue.nativePath());
+    info.reset();
     pathResolved = true;
 }
 
 void ProjectElement::setFilePath(const QString& absolutePath)
 {
     pathValue.setPath(absolutePath);
-    info = QFileInfo(absolutePath);
+    info.emplace(absolutePath);
     pathResolved = true;
 }

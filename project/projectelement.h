@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class ProjectElement {
 public:
     enum Kind { Invalid = -1, Solution = 0, Configuration = 1, Project = 2, Folder = 3, File = 4 };
@@ -123,7 +125,7 @@ private:
 
     bool pathResolved = false;
     Path pathValue;
-    QFileInfo info;
+    std::optional<QFileInfo> info;  // made from the path when first asked for
     QString projectDirectoryCache;
     QString relativePathCache;
 };

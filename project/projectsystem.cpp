@@ -465,7 +465,8 @@ void ProjectSystem::removeConfiguration(ProjectElement* element, const QString& 
 QString ProjectSystem::projectDirectory(const ProjectElement* project)
 {
     const QString value = slashes(projectDirectoryValue(project));
-    if (!QFileInfo(value).isRelative())
+    // QFileInfo::isRelative, asked only of a name that may be a resource.
+    if (value.startsWith(u':') ? !QFileInfo(value).isRelative() : value.startsWith(u'/'))
         return value;
     return QDir::cleanPath(solutionDirectory(project) + u'/' + value);
 }
