@@ -12,7 +12,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,22 +30,75 @@ struct FileFacts {
     quint64 inode = 0;
 };
 
-// Files looked at during a build, until the next command runs (null outside a build).
-QHash<QString, FileFacts>* runFileFacts = nullptr;
+// What a build learnt of the files it looked at, until the next command runs: each file's facts,
+// and the directories of the files held open (up to a bound), so that a look at a file walks only
+// its last component.
+class RunFiles {
+public:
+    RunFiles() = default;
+    RunFiles(const RunFiles&) = delete;
+    RunFiles& operator=(const RunFiles&) = delete;
+    ~RunFiles() { clear(); }
+
+    QHash<QString, FileFacts> facts;
+
+    void clear()
+    {
+        facts.clear();
+        for (const int fd : std::as_const(directories))
+            if (fd >= 0)
+                ::close(fd);
+        directories.clear();
+    }
+
+    bool stat(const QString& path, struct stat& st)
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        // A name that ends in a separator, or one of the root's, is looked at whole.
+        if (slash <= 0 || slash == path.size() - 1)
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        const int fd = directory(path, slash);
+        if (fd < 0)
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        return ::fstatat(fd, QFile::encodeName(QStringView(path).sliced(slash + 1).toString()).constData(), &st, 0) ==
+               0;
+    }
+
+private:
+    static constexpr qsizetype kMaxOpenDirectories = 64;
+
+    // The directory open for looking at names in it, or -1 (it cannot be opened, or too many are).
+    int directory(const QString& path, qsizetype slash)
+    {
+        const QString name = QString::fromRawData(path.constData(), slash);
+        const auto it = directories.constFind(name);
+        if (it != directories.constEnd())
+            return *it;
+        if (directories.size() >= kMaxOpenDirectories)
+            return -1;
+        const int fd = ::open(QFile::encodeName(name).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        directories.insert(QString(name.constData(), name.size()), fd);
+        return fd;
+    }
+
+    QHash<QString, int> directories;
+};
+
+RunFiles* runFiles = nullptr;  // null outside a build
 
 FileFacts factsOf(const QString& path)
 {
-    if (runFileFacts) {
-        const auto it = runFileFacts->constFind(path);
-        if (it != runFileFacts->constEnd())
+    if (runFiles) {
+        const auto it = runFiles->facts.constFind(path);
+        if (it != runFiles->facts.constEnd())
             return *it;
     }
     FileFacts facts;
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+    if (runFiles ? runFiles->stat(path, st) : ::stat(QFile::encodeName(path).constData(), &st) == 0)
         facts = {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
-    if (runFileFacts)
-        runFileFacts->insert(path, facts);
+    if (runFiles)
+        runFiles->facts.insert(path, facts);
     return facts;
 }
 
@@ -55,19 +110,19 @@ public:
     {
         clear();
         active = true;
-        runFileFacts = &facts;
+        runFiles = &files;
     }
     ~RunScope()
     {
         active = false;
-        runFileFacts = nullptr;
+        runFiles = nullptr;
         clear();
     }
 
 private:
     bool& active;
     Clear clear;
-    QHash<QString, FileFacts> facts;
+    RunFiles files;
 };
 
 }  // namespace
@@ -180,16 +235,6 @@ const QString* BuildSystem::NodeMacros::find(const QString& name)
     return &*shared;
 }
 
-BuildSystem::NodeMacros& BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
-{
-    std::unique_ptr<NodeMacros>& m = runCache(configuration).macros[node];
-    if (!m) {
-        m = std::make_unique<NodeMacros>(node, configuration, sharedMacros(node, configuration));
-        addMacros(node, configuration, m->added);
-    }
-    return *m;
-}
-
 QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration,
                                       bool* specific)
 {
@@ -200,9 +245,10 @@ QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text,
         return text;
     if (!cacheMacros)
         return MacroExpander::expand(expandMacros(node, configuration), text);
+    // The own half is made afresh: it is cheap, and most nodes expand one text in a run.
     static const MacroTable none;
-    NodeMacros& m = macrosOf(node, configuration);
-    m.specific = false;
+    NodeMacros m(node, configuration, sharedMacros(node, configuration));
+    addMacros(node, configuration, m.added);
     const QString expanded = MacroExpander::expand(m, none, text);
     if (specific)
         *specific = m.specific;
@@ -363,8 +409,8 @@ QDateTime BuildSystem::fileTime(const QString& path)
 void BuildSystem::execute(Builder* builder)
 {
     builder->execute();
-    if (runFileFacts)
-        runFileFacts->clear();
+    if (runFiles)
+        runFiles->clear();
 }
 
 // ---- the build's inputs

@@ -27,7 +27,6 @@
 #include <QStringList>
 
 #include <map>
-#include <memory>
 #include <unordered_map>
 
 class Builder;
@@ -188,6 +187,7 @@ protected:
         int outputKind = -1;
         QString output;
         QString absoluteOutput;
+        QHash<QString, ProjectElement*> firstFiles;  // the first file below of each type asked for
     };
     // The node's facts in the configuration while a build runs (they stay where they are until the
     // run ends); null when no build runs.
@@ -203,10 +203,10 @@ protected:
     static const ProjectElement* valueSource(const ProjectElement* node);
 
 private:
-    // What a build run keeps of a node's table: the shared half, and over it the names of the build
-    // system (addMacros) and the node's own half, which is made as expansions ask for its names. It
-    // is the whole table as one source, and notes when a name that makes the node's expansions its
-    // own was found.
+    // A node's table while a build runs: the shared half (kept for the run), and over it the names of
+    // the build system (addMacros) and the node's own half, which is made as the expansion asks for
+    // its names. It is the whole table as one source, and notes when a name that makes the node's
+    // expansions its own was found.
     class NodeMacros : public MacroSource {
     public:
         NodeMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
@@ -230,10 +230,9 @@ private:
     {
         return qHashMulti(seed, key.valueSource, key.project, key.solutionFile);
     }
-    // What a build run keeps for one configuration: each node's macro table, and each value, resolved
-    // once. Nothing edits the tree while a build runs.
+    // What a build run keeps for one configuration: the shared halves of the macro tables, and each
+    // value, resolved once. Nothing edits the tree while a build runs.
     struct RunCache {
-        std::unordered_map<const ProjectElement*, std::unique_ptr<NodeMacros>> macros;
         QHash<SharedKey, MacroTable> shared;
         QHash<ValueKey, QString> values;  // by value source
         QHash<ValueKey, bool> untouched;  // the property holds no edit time anywhere it comes from
@@ -248,8 +247,6 @@ private:
 
     // The node's own half over its shared half: the Input* names, IntDir, OutDir, then addMacros.
     MacroTable ownMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
-    // The node's table while a build runs, made once per node.
-    NodeMacros& macrosOf(ProjectElement* node, const QString& configuration);
     // The shared half of the node's standard table (project/buildmacros.h), made once for all the
     // nodes that share it while a build runs.
     MacroTable sharedMacros(ProjectElement* node, const QString& configuration);

@@ -4,6 +4,9 @@
 #include "core/qt/fileutil.h"
 
 #include <QFile>
+#include <QPair>
+
+#include <algorithm>
 #include <QFileInfo>
 
 namespace {
@@ -25,29 +28,57 @@ bool fitsOnALine(const QString& text) { return !text.contains(u'\n') && !text.co
 
 QString FingerprintStore::fileName() { return QStringLiteral(".kelvane-build"); }
 
-QByteArray FingerprintStore::fingerprint(const QStringList& parts)
-{
-    // Two 64-bit FNV-1a lanes over the UTF-16 text, each part closed by its length: no allocation per
-    // part, and a build reads thousands of these. It tells option sets apart; it guards nothing.
-    quint64 a = 0xcbf29ce484222325ull;
-    quint64 b = 0x6c62272e07bb0142ull;
-    for (const QString& part : parts) {
+namespace {
+
+// Two 64-bit FNV-1a lanes over the UTF-16 text, each part closed by its length: no allocation per
+// part, and a build reads thousands of these. It tells option sets apart; it guards nothing.
+class Lanes {
+public:
+    void add(const QString& part)
+    {
+        quint64 x = a, y = b;
         for (const QChar c : part) {
-            a = (a ^ c.unicode()) * 0x100000001b3ull;
-            b = (b ^ c.unicode()) * 0x9e3779b97f4a7c15ull;
+            x = (x ^ c.unicode()) * 0x100000001b3ull;
+            y = (y ^ c.unicode()) * 0x9e3779b97f4a7c15ull;
         }
         const quint64 length = quint64(part.size()) | (1ull << 63);
-        a = (a ^ length) * 0x100000001b3ull;
-        b = (b ^ length) * 0x9e3779b97f4a7c15ull;
+        a = (x ^ length) * 0x100000001b3ull;
+        b = (y ^ length) * 0x9e3779b97f4a7c15ull;
     }
     // Both lanes as 16 lower-case hexadecimal digits each, written in place.
-    QByteArray out(32, Qt::Uninitialized);
-    char* digits = out.data();
-    for (int i = 0; i < 16; ++i) {
-        digits[15 - i] = "0123456789abcdef"[(a >> (4 * i)) & 0xf];
-        digits[31 - i] = "0123456789abcdef"[(b >> (4 * i)) & 0xf];
+    QByteArray hex() const
+    {
+        QByteArray out(32, Qt::Uninitialized);
+        char* digits = out.data();
+        for (int i = 0; i < 16; ++i) {
+            digits[15 - i] = "0123456789abcdef"[(a >> (4 * i)) & 0xf];
+            digits[31 - i] = "0123456789abcdef"[(b >> (4 * i)) & 0xf];
+        }
+        return out;
     }
-    return out;
+
+private:
+    quint64 a = 0xcbf29ce484222325ull;
+    quint64 b = 0x6c62272e07bb0142ull;
+};
+
+}  // namespace
+
+QByteArray FingerprintStore::fingerprint(const QStringList& parts)
+{
+    Lanes lanes;
+    for (const QString& part : parts)
+        lanes.add(part);
+    return lanes.hex();
+}
+
+QByteArray FingerprintStore::fingerprintOfPieces(const QList<QStringList>& pieces)
+{
+    Lanes lanes;
+    for (const QStringList& parts : pieces)
+        for (const QString& part : parts)
+            lanes.add(part);
+    return lanes.hex();
 }
 
 QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArray& given)
@@ -58,14 +89,20 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         text.replace("\r\n", "\n");
     if (!text.startsWith(kHeader))
         return records;
+    // One record per line that does not start with a tab, at most: room for them all at once.
+    qsizetype lines = 0;
+    for (qsizetype at = text.indexOf('\n'); at >= 0 && at + 1 < text.size(); at = text.indexOf('\n', at + 1))
+        lines += text[at + 1] != '\t';
+    records.reserve(lines);
     Record* current = nullptr;
-    // Many objects name the same includes: their names are decoded once and shared.
-    QHash<QByteArrayView, QString> names;
+    // Objects mostly name the includes the one before named: those names are decoded once and shared.
+    QList<QPair<QByteArrayView, QString>> earlier, named;
     const auto decoded = [&](QByteArrayView bytes) {
-        auto it = names.constFind(bytes);
-        if (it == names.constEnd())
-            it = names.insert(bytes, QString::fromLocal8Bit(bytes));  // as QFile::decodeName
-        return *it;
+        QString name;
+        const auto same = std::find_if(earlier.cbegin(), earlier.cend(), [&](const auto& e) { return e.first == bytes; });
+        name = same != earlier.cend() ? same->second : QString::fromLocal8Bit(bytes);  // as QFile::decodeName
+        named.append({bytes, name});
+        return name;
     };
     qsizetype pos = kHeader.size();
     while (pos < text.size()) {
@@ -82,6 +119,10 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
             continue;
         }
         current = nullptr;
+        if (!named.isEmpty()) {
+            earlier.swap(named);
+            named.clear();
+        }
         if (broken)
             continue;
         const qsizetype first = line.indexOf(' ');

@@ -25,6 +25,8 @@ public:
     static QString fileName();
     // A fingerprint of the parts, in order (an empty list gives the fingerprint of nothing).
     static QByteArray fingerprint(const QStringList& parts);
+    // The same of the parts of every piece, one piece after another, as if they were one list.
+    static QByteArray fingerprintOfPieces(const QList<QStringList>& pieces);
 
     // The record of the output (an absolute path), or null.
     const Record* find(const QString& outputPath);

@@ -552,20 +552,20 @@ bool KVAXBuildSystem::propertiesUnchanged(ProjectElement* node, const QString& c
            unchangedSince(kvaxChecks(kind), node, configuration, outputTime, builder, quiet);
 }
 
-QStringList KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
-                                         const QString& outputName, const QString& outputPath,
-                                         const QStringList& inputs)
+QList<QStringList> KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
+                                                const QString& outputName, const QString& outputPath,
+                                                const QStringList& inputs)
 {
     if (kind != KindC && kind != KindBasic && kind != KindAssembly && kind != KindExecutable && kind != KindLibrary)
         return StandardBuildSystem::stepOptions(node, configuration, kind, outputName, outputPath, inputs);
     ToolSteps steps;
     // A step the placement files stop is never current: it runs, and reports why it cannot.
     if (!composeStep(node, configuration, kind, outputName, outputPath, inputs, nullptr, steps))
-        return {QStringLiteral("no command")};
-    QStringList parts = steps.command;
-    parts << QStringLiteral("--") << steps.hexCommand << QStringLiteral("--");
-    appendPropertyValues(node, configuration, kind, parts);
-    return parts;
+        return {{QStringLiteral("no command")}};
+    static const QStringList between{QStringLiteral("--")};
+    QList<QStringList> pieces{steps.command, between, steps.hexCommand, between};
+    appendPropertyValues(node, configuration, kind, pieces);
+    return pieces;
 }
 
 QStringList KVAXBuildSystem::dependencies(const QString&, const QString&, const QString& objectPath)

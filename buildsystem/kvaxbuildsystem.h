@@ -43,8 +43,9 @@ public:
                              Builder* builder, bool quiet) override;
     QStringList dependencies(const QString& projectDirectory, const QString& sourceName,
                              const QString& objectPath) override;
-    QStringList stepOptions(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
-                            const QString& outputPath, const QStringList& inputs) override;
+    QList<QStringList> stepOptions(ProjectElement* node, const QString& configuration, int kind,
+                                   const QString& outputName, const QString& outputPath,
+                                   const QStringList& inputs) override;
     void changeCheckedProperties(int kind, QList<const PropertyClass*>& list) override;
     // The executable, its map, and the hex converter's load file and EEPROM image of the format.
     QStringList linkOutputs(ProjectElement* node, const QString& configuration, const QString& outputPath) override;

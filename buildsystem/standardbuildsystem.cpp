@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -249,13 +250,28 @@ void StandardBuildSystem::collectCombiningInputs(ProjectElement* first, const QS
 ProjectElement* StandardBuildSystem::firstFileOfType(ProjectElement* node, const QString& configuration,
                                                      const QString& fileTypeName)
 {
+    NodeRunFacts* facts = node ? runFacts(node, configuration) : nullptr;
+    if (!facts)
+        return findFileOfType(node, configuration, fileTypeName);
+    // A link asks for its map, placement and script files several times in a build.
+    const auto known = facts->firstFiles.constFind(fileTypeName);
+    if (known != facts->firstFiles.constEnd())
+        return *known;
+    ProjectElement* found = findFileOfType(node, configuration, fileTypeName);
+    facts->firstFiles.insert(fileTypeName, found);
+    return found;
+}
+
+ProjectElement* StandardBuildSystem::findFileOfType(ProjectElement* node, const QString& configuration,
+                                                    const QString& fileTypeName)
+{
     if (!node)
         return nullptr;
     if (node->kind == ProjectElement::File && projectSystem().fileType(node) == fileTypeName &&
         propertyValue(node, BP::build_exclude_from_build, configuration) == kNo)
         return node;
     for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
-        if (ProjectElement* found = firstFileOfType(child, configuration, fileTypeName))
+        if (ProjectElement* found = findFileOfType(child, configuration, fileTypeName))
             return found;
     return nullptr;
 }
@@ -406,30 +422,39 @@ bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties,
 }
 
 void StandardBuildSystem::appendPropertyValues(ProjectElement* node, const QString& configuration, int kind,
-                                               QStringList& parts)
+                                               QList<QStringList>& pieces)
 {
-    parts << keyedPropertyValues(node, kind, checkedProperties(kind, false), configuration);
+    pieces << keyedPropertyValues(node, kind, checkedProperties(kind, false), configuration);
 }
 
-QStringList StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
-                                             const QString&, const QString&, const QStringList&)
+QList<QStringList> StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
+                                                    const QString&, const QString&, const QStringList&)
 {
-    QStringList parts;
+    QList<QStringList> pieces;
     if (kind == KindStagedFile || kind == KindCombining)
-        appendPropertyValues(node, configuration, kind, parts);
-    return parts;
+        appendPropertyValues(node, configuration, kind, pieces);
+    return pieces;
 }
+
+namespace {
+
+bool hasNoParts(const QList<QStringList>& pieces)
+{
+    return std::all_of(pieces.begin(), pieces.end(), [](const QStringList& parts) { return parts.isEmpty(); });
+}
+
+}  // namespace
 
 bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& configuration, int kind,
                                            const QString& outputName, const QString& outputPath,
                                            const QStringList& inputs, Builder* builder, bool quiet)
 {
-    const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
-    if (parts.isEmpty())
+    const QList<QStringList> parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
+    if (hasNoParts(parts))
         return true;
     // A record counts for the output it was made for: one made otherwise since is not known.
     const FingerprintStore::Record* r = fingerprints().find(outputPath);
-    if (r && r->outputTime == fileTimeNs(outputPath) && r->fingerprint == FingerprintStore::fingerprint(parts))
+    if (r && r->outputTime == fileTimeNs(outputPath) && r->fingerprint == FingerprintStore::fingerprintOfPieces(parts))
         return true;
     // An interrupted build leaves its outputs without a record: it is missing, not different.
     if (!quiet && builder)
@@ -462,12 +487,12 @@ void StandardBuildSystem::recordStep(ProjectElement* node, const QString& config
     const QByteArray after = fileStamp(outputPath);
     if (after.isEmpty() || after == before)
         return;
-    const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
-    if (parts.isEmpty()) {
+    const QList<QStringList> parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
+    if (hasNoParts(parts)) {
         fingerprints().forget(outputPath);
         return;
     }
-    FingerprintStore::Record r{FingerprintStore::fingerprint(parts), fileTimeNs(outputPath), {}};
+    FingerprintStore::Record r{FingerprintStore::fingerprintOfPieces(parts), fileTimeNs(outputPath), {}};
     // An object's own record of what it was built from, kept so that later checks need not read it.
     if (isSourceKind(kind))
         r.dependencies = dependencies(currentProjectDirectory, inputs.value(0), outputPath);

@@ -115,6 +115,11 @@ public:
 
 private:
     void commitWith(const QDateTime& time);
+    // The parts of setPathInfo: the directory a relative name is taken in, a relative name in it,
+    // and the full path that results.
+    void resolveProjectDirectory();
+    void setRelativePath(const QString& relative);
+    void setFullPath(const QString& full);
     void resetEdit(bool open);
 
     ProjectElement* lastChild = nullptr;
@@ -124,7 +129,7 @@ private:
     bool editing = false;
 
     bool pathResolved = false;
-    Path pathValue;
+    std::optional<Path> pathValue;  // made when the path is resolved
     std::optional<QFileInfo> info;  // made from the path when first asked for
     QString projectDirectoryCache;
     QString relativePathCache;

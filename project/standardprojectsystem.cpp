@@ -6,6 +6,7 @@
 #include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -70,11 +71,12 @@ QString StandardProjectSystem::fileType(const ProjectElement* node)
         return own;
     if (!node->cachedFileType.isEmpty())
         return node->cachedFileType;
-    QString name = node->fileName();
-    name.replace(u'\\', u'/');
-    name = name.mid(name.lastIndexOf(u'/') + 1);
+    // The name after the last separator, "/" or "\\".
+    const QString fileName = node->fileName();
+    const QStringView name = QStringView(fileName).sliced(
+        std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    const QString extension = dot < 0 ? QString() : name.sliced(dot + 1).toString().toLower();
     const QString dotted = u'.' + extension;
     QString type;
     if (dot < 0) {
@@ -309,7 +311,8 @@ void KVAXProjectSystem::addLinkerProperties(PropertyClassList& list)
 
 QString MSP430ProjectSystem::assemblerFileExtension()
 {
-    return u'.' + QString::fromLatin1(defaultAssemblerExtension());
+    static const QString extension = u'.' + QString::fromLatin1(defaultAssemblerExtension());
+    return extension;
 }
 
 void MSP430ProjectSystem::addCompilerProperties(PropertyClassList& list)

@@ -28,6 +28,21 @@ TEST(Fingerprint, TextsStayAsEarlierBuildsRecordedThem)
     EXPECT_EQ(FingerprintStore::fingerprint({}), "cbf29ce4842223256c62272e07bb0142");
     EXPECT_EQ(FingerprintStore::fingerprint({"ab", "c"}), "9b03a82f48f10a606555335d2f687f11");
     EXPECT_EQ(FingerprintStore::fingerprint({"ru"}), "09b2fc1960c5e9060a68f203c2fd2d47");
+    // A step's parts in pieces give what the same parts in one list gave, however they are cut.
+    const struct {
+        QList<QStringList> pieces;
+        const char* text;
+    } cut[] = {
+        {{}, "cbf29ce4842223256c62272e07bb0142"},
+        {{{}, {}}, "cbf29ce4842223256c62272e07bb0142"},
+        {{{"ab", "c"}}, "9b03a82f48f10a606555335d2f687f11"},
+        {{{"ab"}, {"c"}}, "9b03a82f48f10a606555335d2f687f11"},
+        {{{}, {"ab"}, {}, {"c"}, {}}, "9b03a82f48f10a606555335d2f687f11"},
+        {{{"ru"}}, "09b2fc1960c5e9060a68f203c2fd2d47"},
+    };
+    for (const auto& c : cut)
+        EXPECT_EQ(FingerprintStore::fingerprintOfPieces(c.pieces), c.text) << c.pieces.size();
+    EXPECT_NE(FingerprintStore::fingerprintOfPieces({{"a"}, {"bc"}}), FingerprintStore::fingerprint({"ab", "c"}));
 }
 
 TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores)
