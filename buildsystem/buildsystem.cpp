@@ -194,6 +194,9 @@ void BuildSystem::clearRunCaches()
 {
     runCaches.clear();
     projectDirectories.clear();
+    lastFactsNode = nullptr;
+    lastFactsCache = nullptr;
+    lastFacts = nullptr;
     lastRunCache = nullptr;
     lastConfiguration.clear();
 }
@@ -202,17 +205,30 @@ MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& config
 {
     if (!cacheMacros)
         return sharedBuildMacros(*projects, node, configuration);
-    QHash<SharedKey, MacroTable>& shared = runCache(configuration).shared;
-    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node)};
-    auto it = shared.constFind(key);
-    if (it == shared.constEnd())
-        it = shared.insert(key, sharedBuildMacros(*projects, node, configuration));
-    return *it;
+    return sharedHalf(node, configuration).table;
 }
 
-BuildSystem::NodeMacros::NodeMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared)
-    : shared(shared), own(node, configuration, this->shared)
+BuildSystem::SharedHalf& BuildSystem::sharedHalf(ProjectElement* node, const QString& configuration)
 {
+    auto& shared = runCache(configuration).shared;
+    const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node)};
+    auto it = shared.find(key);
+    if (it == shared.end())
+        it = shared.emplace(key, SharedHalf{sharedBuildMacros(*projects, node, configuration), {}}).first;
+    return it->second;
+}
+
+BuildSystem::NodeMacros::NodeMacros(BuildSystem& system, ProjectElement* node, const QString& configuration,
+                                    SharedHalf& half)
+    : system(system), node(node), configuration(configuration), shared(half.table),
+      own(node, configuration, this->shared, this)
+{
+    fileDirectories = half.fileDirectories;
+}
+
+QString BuildSystem::NodeMacros::value(const PropertyClass* definition)
+{
+    return system.propertyValue(node, definition, configuration);
 }
 
 const QString* BuildSystem::NodeMacros::find(const QString& name)
@@ -247,7 +263,7 @@ QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text,
         return MacroExpander::expand(expandMacros(node, configuration), text);
     // The own half is made afresh: it is cheap, and most nodes expand one text in a run.
     static const MacroTable none;
-    NodeMacros m(node, configuration, sharedMacros(node, configuration));
+    NodeMacros m(*this, node, configuration, sharedHalf(node, configuration));
     addMacros(node, configuration, m.added);
     const QString expanded = MacroExpander::expand(m, none, text);
     if (specific)
@@ -263,7 +279,15 @@ QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyC
 
 BuildSystem::NodeRunFacts* BuildSystem::runFacts(const ProjectElement* node, const QString& configuration)
 {
-    return cacheMacros ? &runCache(configuration).facts[node] : nullptr;
+    if (!cacheMacros)
+        return nullptr;
+    RunCache& cache = runCache(configuration);
+    if (node != lastFactsNode || &cache != lastFactsCache) {
+        lastFacts = &cache.facts[node];
+        lastFactsNode = node;
+        lastFactsCache = &cache;
+    }
+    return lastFacts;
 }
 
 QString BuildSystem::projectDirectory(const ProjectElement* project)
@@ -463,10 +487,17 @@ QString resolved(const QString& directory, const QString& name)
 bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                                Builder* builder, bool quiet)
 {
+    qint64 ns = -1;
+    return outputExists(directory, fileName, pathOut, timeOut, ns, builder, quiet);
+}
+
+bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                               qint64& nsOut, Builder* builder, bool quiet)
+{
     pathOut = resolved(directory, fileName);
-    const QDateTime time = fileTime(pathOut);
-    if (time.isValid()) {
-        timeOut = time;
+    nsOut = fileTimeNs(pathOut);
+    if (nsOut >= 0) {
+        timeOut = QDateTime::fromMSecsSinceEpoch(nsOut / 1000000, Qt::UTC);  // as fileTime gives it
         return true;
     }
     if (!quiet && builder)

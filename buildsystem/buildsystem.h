@@ -126,6 +126,9 @@ public:
     // The file (relative to the directory unless absolute) exists: its path and time are given back.
     static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                              Builder* builder, bool quiet);
+    // The same with the time in nanoseconds since 1970 too.
+    static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                             qint64& nsOut, Builder* builder, bool quiet);
     // Every input exists and none is newer than the output (an equal time is up to date).
     static bool inputsUpToDate(const QString& directory, const QString& outputName, const QDateTime& outputTime,
                                const QStringList& inputs, Builder* builder, bool quiet);
@@ -207,15 +210,26 @@ private:
     // the build system (addMacros) and the node's own half, which is made as the expansion asks for
     // its names. It is the whole table as one source, and notes when a name that makes the node's
     // expansions its own was found.
-    class NodeMacros : public MacroSource {
+    struct SharedHalf;
+    class NodeMacros : public MacroSource, public OwnBuildMacros::Run {
     public:
-        NodeMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
+        NodeMacros(BuildSystem& system, ProjectElement* node, const QString& configuration, SharedHalf& half);
         const QString* find(const QString& name) override;
+        QString value(const PropertyClass* definition) override;
 
+        BuildSystem& system;
+        ProjectElement* node;
+        const QString& configuration;
         MacroTable shared;
         MacroTable added;
         OwnBuildMacros own;  // refers to `shared`: a NodeMacros stays where it is made
         bool specific = false;
+    };
+    // The shared half of the tables of the nodes with one key, and what their files' directories
+    // expanded to.
+    struct SharedHalf {
+        MacroTable table;
+        QHash<QString, QString> fileDirectories[2];
     };
     using ValueKey = QPair<const ProjectElement*, const PropertyClass*>;
     // What the shared half of a node's table reads: the node's "macros" (from its value source), its
@@ -226,14 +240,16 @@ private:
         const ProjectElement* solutionFile;
         bool operator==(const SharedKey&) const = default;
     };
-    friend size_t qHash(const SharedKey& key, size_t seed)
-    {
-        return qHashMulti(seed, key.valueSource, key.project, key.solutionFile);
-    }
+    struct SharedKeyHash {
+        size_t operator()(const SharedKey& key) const
+        {
+            return qHashMulti(0, key.valueSource, key.project, key.solutionFile);
+        }
+    };
     // What a build run keeps for one configuration: the shared halves of the macro tables, and each
     // value, resolved once. Nothing edits the tree while a build runs.
     struct RunCache {
-        QHash<SharedKey, MacroTable> shared;
+        std::unordered_map<SharedKey, SharedHalf, SharedKeyHash> shared;  // they stay where they are
         QHash<ValueKey, QString> values;  // by value source
         QHash<ValueKey, bool> untouched;  // the property holds no edit time anywhere it comes from
         QHash<QPair<const ProjectElement*, int>, QStringList> keyedValues;  // by value source and list
@@ -250,6 +266,8 @@ private:
     // The shared half of the node's standard table (project/buildmacros.h), made once for all the
     // nodes that share it while a build runs.
     MacroTable sharedMacros(ProjectElement* node, const QString& configuration);
+    // That half with its run's notes, while a build runs.
+    SharedHalf& sharedHalf(ProjectElement* node, const QString& configuration);
 
     ProjectSystem* projects;
     QMap<QString, PropertyClass*> propertyNames;
@@ -257,6 +275,10 @@ private:
     bool cacheMacros = false;  // a build is running
     std::map<QString, RunCache> runCaches;
     QHash<const ProjectElement*, QString> projectDirectories;  // while a build runs
+    // The node asked of last, as steps ask of one node several times in a row.
+    const ProjectElement* lastFactsNode = nullptr;
+    RunCache* lastFactsCache = nullptr;
+    NodeRunFacts* lastFacts = nullptr;
     QString lastConfiguration;
     RunCache* lastRunCache = nullptr;
     // Projects being built in the current run, to stop at a dependency cycle.

@@ -4,10 +4,11 @@
 #include "core/qt/fileutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPair>
 
 #include <algorithm>
-#include <QFileInfo>
+#include <vector>
 
 namespace {
 
@@ -96,13 +97,23 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
     records.reserve(lines);
     Record* current = nullptr;
     // Objects mostly name the includes the one before named: those names are decoded once and shared.
-    QList<QPair<QByteArrayView, QString>> earlier, named;
+    // A record's names are gathered, and it takes them all at once.
+    std::vector<QPair<QByteArrayView, QString>> earlier, named;
     const auto decoded = [&](QByteArrayView bytes) {
-        QString name;
-        const auto same = std::find_if(earlier.cbegin(), earlier.cend(), [&](const auto& e) { return e.first == bytes; });
-        name = same != earlier.cend() ? same->second : QString::fromLocal8Bit(bytes);  // as QFile::decodeName
-        named.append({bytes, name});
-        return name;
+        const auto same =
+            std::find_if(earlier.cbegin(), earlier.cend(), [&](const auto& e) { return e.first == bytes; });
+        named.emplace_back(bytes, same != earlier.cend() ? same->second : QString::fromLocal8Bit(bytes));
+    };
+    const auto finish = [&] {
+        if (current) {
+            current->dependencies.reserve(qsizetype(named.size()));
+            for (const auto& n : named)
+                current->dependencies.append(n.second);
+        }
+        if (!named.empty()) {
+            earlier.swap(named);
+            named.clear();
+        }
     };
     qsizetype pos = kHeader.size();
     while (pos < text.size()) {
@@ -115,14 +126,11 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         const bool broken = line.contains('\r');
         if (line.startsWith('\t')) {
             if (current && line.size() > 1 && !broken)
-                current->dependencies.append(decoded(line.sliced(1)));
+                decoded(line.sliced(1));
             continue;
         }
+        finish();
         current = nullptr;
-        if (!named.isEmpty()) {
-            earlier.swap(named);
-            named.clear();
-        }
         if (broken)
             continue;
         const qsizetype first = line.indexOf(' ');
@@ -138,6 +146,7 @@ QHash<QString, FingerprintStore::Record> FingerprintStore::parse(const QByteArra
         r = Record{hex.toByteArray(), time, {}};
         current = &r;
     }
+    finish();
     return records;
 }
 

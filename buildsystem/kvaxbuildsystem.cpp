@@ -460,7 +460,7 @@ bool KVAXBuildSystem::largestFreeRange(quint64 segmentStart, quint64 segmentSize
 
 bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configuration, int kind,
                                   const QString& outputName, const QString& outputPath, const QStringList& inputs,
-                                  Builder* builder, ToolSteps& steps)
+                                  Builder* builder, ToolSteps& steps, bool commandsOnly)
 {
     steps = ToolSteps();
     if (kind == KindC || kind == KindBasic || kind == KindAssembly) {
@@ -468,6 +468,8 @@ bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configura
         steps.command << inputs.value(0) << QStringLiteral("-o") << outputName;
         if (!compilerOptions(node, configuration, kind, steps.command, builder))
             return false;
+        if (commandsOnly)
+            return true;
         steps.title =
             (kind == KindAssembly ? QStringLiteral("Assembling ") : QStringLiteral("Compiling ")) + node->name();
         steps.outputs = QStringList{outputPath};
@@ -560,7 +562,7 @@ QList<QStringList> KVAXBuildSystem::stepOptions(ProjectElement* node, const QStr
         return StandardBuildSystem::stepOptions(node, configuration, kind, outputName, outputPath, inputs);
     ToolSteps steps;
     // A step the placement files stop is never current: it runs, and reports why it cannot.
-    if (!composeStep(node, configuration, kind, outputName, outputPath, inputs, nullptr, steps))
+    if (!composeStep(node, configuration, kind, outputName, outputPath, inputs, nullptr, steps, true))
         return {{QStringLiteral("no command")}};
     static const QStringList between{QStringLiteral("--")};
     QList<QStringList> pieces{steps.command, between, steps.hexCommand, between};

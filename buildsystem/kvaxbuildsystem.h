@@ -60,8 +60,10 @@ public:
 
     // The commands of a compile, link or archive step; false when the step has none (no tool for
     // the kind, or the placement files stopped it, which the builder hears of when there is one).
+    // With `commandsOnly` the title and the outputs are left empty.
     bool composeStep(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
-                     const QString& outputPath, const QStringList& inputs, Builder* builder, ToolSteps& steps);
+                     const QString& outputPath, const QStringList& inputs, Builder* builder, ToolSteps& steps,
+                     bool commandsOnly = false);
     // The placement options of a link; false (after the builder's error) when the files stop it.
     bool placementOptions(ProjectElement* node, const QString& configuration, QStringList& arguments, Builder* builder);
     // The first of the largest ranges of the segment that no used range covers; false when every

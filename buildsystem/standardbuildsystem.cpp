@@ -93,6 +93,7 @@ struct StandardBuildSystem::Frame {
     QString out;
     QString outPath;
     QDateTime outTime;
+    qint64 outNs = -1;  // the same in nanoseconds
     bool exists = false;
 };
 
@@ -446,7 +447,7 @@ bool hasNoParts(const QList<QStringList>& pieces)
 }  // namespace
 
 bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& configuration, int kind,
-                                           const QString& outputName, const QString& outputPath,
+                                           const QString& outputName, const QString& outputPath, qint64 outputNs,
                                            const QStringList& inputs, Builder* builder, bool quiet)
 {
     const QList<QStringList> parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
@@ -454,7 +455,7 @@ bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& 
         return true;
     // A record counts for the output it was made for: one made otherwise since is not known.
     const FingerprintStore::Record* r = fingerprints().find(outputPath);
-    if (r && r->outputTime == fileTimeNs(outputPath) && r->fingerprint == FingerprintStore::fingerprintOfPieces(parts))
+    if (r && r->outputTime == outputNs && r->fingerprint == FingerprintStore::fingerprintOfPieces(parts))
         return true;
     // An interrupted build leaves its outputs without a record: it is missing, not different.
     if (!quiet && builder)
@@ -563,7 +564,7 @@ bool StandardBuildSystem::isCurrent(Frame& f, ProjectElement* node, const QStrin
     if (!(inputsUpToDate(currentProjectDirectory, f.out, f.outTime, dated, builder, quiet) &&
           propertiesUnchanged(node, configuration, f.outTime, kind, builder, quiet) &&
           (!madeAlongside || madeAlongside()) &&
-          optionsUnchanged(node, configuration, kind, f.out, f.outPath, inputs, builder, quiet)))
+          optionsUnchanged(node, configuration, kind, f.out, f.outPath, f.outNs, inputs, builder, quiet)))
         return false;
     if (!quiet && builder)
         builder->success(u'\'' + f.out + QStringLiteral("' is up to date") + QLatin1String(endOfLine));
@@ -700,12 +701,17 @@ bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
     for (const auto& [node, configuration] : plan)
         plannedFiles(node, configuration, QString(), outputs);
     bool clear = true;
-    outputs.removeDuplicates();
+    // An output named twice is reported once; outputs are many and such names few, so only those
+    // are told apart.
+    QSet<QString> reported;
     for (const QString& output : std::as_const(outputs)) {
         quint64 device = 0, inode = 0;
         if (!fileIdentity(output, device, inode))
             continue;
         if (const QString* input = buildInputOf(device, inode)) {
+            if (reported.contains(output))
+                continue;
+            reported.insert(output);
             builder->error(QStringLiteral("The output ") + toNativeSeparators(QDir::cleanPath(output)) +
                            QStringLiteral(" is the same file as the input ") +
                            toNativeSeparators(QDir::cleanPath(*input)) + QStringLiteral(": nothing is built."));
@@ -722,7 +728,7 @@ bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& confi
     Frame f;
     f.out = stepOutputName(kind, node, configuration, false);
     const QString source = node->relativePath();
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force) {
         QStringList inputs = knownDependencies(currentProjectDirectory, f.outPath, source);
         if (inputs.isEmpty())
@@ -745,7 +751,7 @@ bool StandardBuildSystem::libraryStep(ProjectElement* node, const QString& confi
     f.out = stepOutputName(KindLibrary, node, configuration, false);
     QStringList inputs;
     collectOutputs(node->firstChild, configuration, inputs, false);
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force && isCurrent(f, node, configuration, KindLibrary, inputs, inputs, builder, quiet))
         return false;
     runDueStep(f, node, configuration, KindLibrary, inputs, builder, flags);
@@ -775,7 +781,7 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
     for (const QString& item :
          expandedPropertyValue(node, BP::linker_additional_files, configuration).split(u';', Qt::SkipEmptyParts))
         inputs.append(item);
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force) {
         QStringList dated = inputs;
         QString path;
@@ -858,7 +864,7 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
     QString source = node->relativePath();
     if (QFileInfo(source).isRelative())
         source = projectDirectory + u'/' + source;
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
 
     MacroTable staging;
     staging.insert(QStringLiteral("StageOutputFilePath"), f.outPath);
@@ -911,7 +917,7 @@ bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& con
     f.out = stepOutputName(KindCombining, node, configuration, false);
     QStringList inputs;
     collectCombiningInputs(node->firstChild, configuration, inputs);
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force && isCurrent(f, node, configuration, KindCombining, inputs, inputs, builder, quiet))
         return false;
     if (!runDueStep(f, node, configuration, KindCombining, inputs, builder, flags))

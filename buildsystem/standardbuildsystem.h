@@ -170,8 +170,9 @@ private:
     // tool-chain kinds it then has run).
     bool runDueStep(Frame& f, ProjectElement* node, const QString& configuration, int kind, const QStringList& inputs,
                     Builder* builder, int flags);
+    // `outputNs`: the output's time as its existence was found.
     bool optionsUnchanged(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
-                          const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet);
+                          const QString& outputPath, qint64 outputNs, const QStringList& inputs, Builder* builder, bool quiet);
     // Runs the tool of a due step and records what its new output was built with.
     void runStep(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                  const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet, bool clean);

@@ -91,19 +91,35 @@ const char* const kOwnNames[] = {"InputDir",  "InputName",    "InputFileName", "
 
 }  // namespace
 
-// The names defined before a slot, as the expansion of its value sees them.
+// The names defined before a slot over the shared half, as the expansion of its value sees them;
+// it notes whether the value may be another node's too (no own name, nor the moment, took part).
 class OwnBuildMacros::Before : public MacroSource {
 public:
     Before(OwnBuildMacros& own, int slot) : own(own), slot(slot) {}
-    const QString* find(const QString& name) override { return own.find(name, slot); }
+    const QString* find(const QString& name) override
+    {
+        if (const QString* value = own.find(name, slot)) {
+            shareable = false;
+            return value;
+        }
+        const auto it = own.shared.constFind(name);
+        if (it == own.shared.constEnd())
+            return nullptr;
+        if (name == QLatin1String("Date") || name == QLatin1String("Time"))
+            shareable = false;
+        return &*it;
+    }
+
+    bool shareable = true;
 
 private:
     OwnBuildMacros& own;
     int slot;
 };
 
-OwnBuildMacros::OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared)
-    : node(node), configuration(configuration), shared(shared)
+OwnBuildMacros::OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared,
+                               Run* run)
+    : node(node), configuration(configuration), shared(shared), run(run)
 {
 }
 
@@ -160,21 +176,38 @@ const QString& OwnBuildMacros::value(int slot)
     case InputExt: v = extensions(value(InputFileName)); break;
     case InputPath: v = node->fileInfo().absoluteFilePath(); break;
     case RelInputPath: v = node->relativePath(); break;
-    default: {
-        // Each directory is expanded with the names defined before it over the shared half.
-        const BuildProperty id =
-            slot == IntDir ? BuildProperty::build_intermediate_directory : BuildProperty::build_output_directory;
-        Before before(*this, slot);
-        v = MacroExpander::expand(before, shared,
-                                  ProjectSystem::propertyValue(node, buildProperty(id), configuration));
-        if (v.isEmpty())
-            v = QStringLiteral(".");
-        break;
-    }
+    default: v = directory(slot); break;
     }
     values[slot] = v;
     made[slot] = true;
     return values[slot];
+}
+
+QString OwnBuildMacros::directory(int slot)
+{
+    // Each directory is expanded with the names defined before it over the shared half.
+    const PropertyClass* definition = buildProperty(
+        slot == IntDir ? BuildProperty::build_intermediate_directory : BuildProperty::build_output_directory);
+    const QString text =
+        run ? run->value(definition) : ProjectSystem::propertyValue(node, definition, configuration);
+    // The Input* names are a file's: only files' expansions are kept for files.
+    // What OutDir sees differs from what IntDir sees: each has its own.
+    QHash<QString, QString>* known =
+        run && run->fileDirectories && node->kind == ProjectElement::File ? &run->fileDirectories[slot - IntDir] : nullptr;
+    const QString& key = text;
+    if (known) {
+        const auto it = known->constFind(key);
+        if (it != known->constEnd())
+            return *it;
+    }
+    static const MacroTable none;
+    Before before(*this, slot);
+    QString v = MacroExpander::expand(before, none, text);
+    if (v.isEmpty())
+        v = QStringLiteral(".");
+    if (known && before.shareable)
+        known->insert(key, v);
+    return v;
 }
 
 void OwnBuildMacros::addTo(MacroTable& table)

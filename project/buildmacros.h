@@ -6,10 +6,12 @@
 // these (ProjectSystem::setBuildMacroSource).
 #include "core/qt/macroexpander.h"
 
+#include <QHash>
 #include <QString>
 
 class ProjectElement;
 class ProjectSystem;
+class PropertyClass;
 
 MacroTable standardBuildMacros(ProjectSystem& system, ProjectElement* node, const QString& configuration);
 
@@ -27,7 +29,19 @@ void addOwnBuildMacros(ProjectElement* node, const QString& configuration, const
 // when asked.
 class OwnBuildMacros : public MacroSource {
 public:
-    OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
+    // What a build run lends the halves it makes: the node's property values as the run resolves
+    // them, and what the directories of files under the same shared half expanded to (by their
+    // texts) where none of a file's own names took part.
+    class Run {
+    public:
+        virtual QString value(const PropertyClass* definition) = 0;
+        QHash<QString, QString>* fileDirectories = nullptr;  // two: IntDir's, then OutDir's
+
+    protected:
+        ~Run() = default;
+    };
+
+    OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared, Run* run = nullptr);
     const QString* find(const QString& name) override;
     // Every name of the half with its value, into the table.
     void addTo(MacroTable& table);
@@ -38,10 +52,12 @@ private:
     class Before;
     const QString* find(const QString& name, int visible);
     const QString& value(int slot);
+    QString directory(int slot);
 
     ProjectElement* node;
     QString configuration;
     const MacroTable& shared;
+    Run* run;
     QString values[SlotCount];
     bool made[SlotCount] = {};
 };

@@ -53,8 +53,8 @@ private:
     QDomElement e;
 };
 
-// The attribute names of one file: a solution names the same few on every element, and each node
-// keeps its properties by name, so one copy of each name serves them all.
+// The element and attribute names of one file: a solution names the same few on every element, and
+// each node keeps its properties by name, so one copy of each name serves them all.
 class NameTable {
 public:
     QString name(QStringView text)
@@ -73,7 +73,7 @@ private:
 class TokenElementView {
 public:
     TokenElementView(const xmlpp::Tokens& src, int index, NameTable& names) : src(src), index(index), names(names) {}
-    QString tag() const { return src.tokens[index].name.toString(); }
+    QString tag() const { return names.name(src.tokens[index].name); }
     QString attribute(const QString& name) const
     {
         const xmlpp::TokenAttr* a = src.attr(src.tokens[index], QStringView(name));
