@@ -60,8 +60,16 @@ public:
         const int fd = directory(path, slash);
         if (fd < 0)
             return ::stat(QFile::encodeName(path).constData(), &st) == 0;
-        return ::fstatat(fd, QFile::encodeName(QStringView(path).sliced(slash + 1).toString()).constData(), &st, 0) ==
-               0;
+        const QStringView name = QStringView(path).sliced(slash + 1);
+        // A short ASCII name is its own encoding: it needs no copy made.
+        char ascii[128];
+        if (name.size() < qsizetype(sizeof ascii) &&
+            std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; })) {
+            std::transform(name.begin(), name.end(), ascii, [](QChar c) { return char(c.unicode()); });
+            ascii[name.size()] = '\0';
+            return ::fstatat(fd, ascii, &st, 0) == 0;
+        }
+        return ::fstatat(fd, QFile::encodeName(name.toString()).constData(), &st, 0) == 0;
     }
 
 private:
