@@ -11,6 +11,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +34,34 @@ struct FileFacts {
     quint64 device = 0;
     quint64 inode = 0;
 };
+
+FileFacts factsOf(const struct stat& st)
+{
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// A name as the file system takes it, into the buffer when it is short ASCII (no copy is made).
+template <size_t N>
+const char* encodedName(QStringView name, char (&buffer)[N], QByteArray& encoded)
+{
+    if (name.size() < qsizetype(N) &&
+        std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; })) {
+        std::transform(name.begin(), name.end(), buffer, [](QChar c) { return char(c.unicode()); });
+        buffer[name.size()] = '\0';
+        return buffer;
+    }
+    encoded = QFile::encodeName(name.toString());
+    return encoded.constData();
+}
+
+// One look at a file, cached nowhere.
+FileFacts factsOfPath(const QString& path)
+{
+    char buffer[512];
+    QByteArray encoded;
+    struct stat st;
+    return ::stat(encodedName(path, buffer, encoded), &st) == 0 ? factsOf(st) : FileFacts();
+}
 
 // What a build learnt of the files it looked at, until the next command runs: each file's facts,
 // and the directories of the files held open (up to a bound), so that a look at a file walks only
@@ -55,21 +88,14 @@ public:
     {
         const qsizetype slash = path.lastIndexOf(u'/');
         // A name that ends in a separator, or one of the root's, is looked at whole.
+        char buffer[512];
+        QByteArray encoded;
         if (slash <= 0 || slash == path.size() - 1)
-            return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+            return ::stat(encodedName(path, buffer, encoded), &st) == 0;
         const int fd = directory(path, slash);
         if (fd < 0)
-            return ::stat(QFile::encodeName(path).constData(), &st) == 0;
-        const QStringView name = QStringView(path).sliced(slash + 1);
-        // A short ASCII name is its own encoding: it needs no copy made.
-        char ascii[128];
-        if (name.size() < qsizetype(sizeof ascii) &&
-            std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; })) {
-            std::transform(name.begin(), name.end(), ascii, [](QChar c) { return char(c.unicode()); });
-            ascii[name.size()] = '\0';
-            return ::fstatat(fd, ascii, &st, 0) == 0;
-        }
-        return ::fstatat(fd, QFile::encodeName(name.toString()).constData(), &st, 0) == 0;
+            return ::stat(encodedName(path, buffer, encoded), &st) == 0;
+        return ::fstatat(fd, encodedName(QStringView(path).sliced(slash + 1), buffer, encoded), &st, 0) == 0;
     }
 
 private:
@@ -101,12 +127,13 @@ FileFacts factsOf(const QString& path)
         if (it != runFiles->facts.constEnd())
             return *it;
     }
+    if (!runFiles)
+        return factsOfPath(path);
     FileFacts facts;
     struct stat st;
-    if (runFiles ? runFiles->stat(path, st) : ::stat(QFile::encodeName(path).constData(), &st) == 0)
-        facts = {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
-    if (runFiles)
-        runFiles->facts.insert(path, facts);
+    if (runFiles->stat(path, st))
+        facts = factsOf(st);
+    runFiles->facts.insert(path, facts);
     return facts;
 }
 
@@ -443,6 +470,56 @@ void BuildSystem::execute(Builder* builder)
     builder->execute();
     if (runFiles)
         runFiles->clear();
+}
+
+void BuildSystem::lookAhead(const QStringList& paths)
+{
+    if (!runFiles)
+        return;
+    QHash<QString, FileFacts>& facts = runFiles->facts;
+    // What the lookers share: the names still to look at, the facts found, how many are done. A
+    // helper that starts late finds nothing left and touches nothing but this.
+    struct Looks {
+        std::vector<QString> names;
+        std::vector<FileFacts> found;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+        void look()
+        {
+            for (size_t i = next++; i < names.size(); i = next++) {
+                found[i] = factsOfPath(names[i]);
+                ++done;
+            }
+        }
+    };
+    const auto looks = std::make_shared<Looks>();
+    std::vector<const QString*> keys;
+    for (const QString& path : paths) {
+        if (facts.contains(path))
+            continue;
+        keys.push_back(&path);
+        looks->names.push_back(path);
+    }
+    const size_t count = keys.size();
+    looks->found.resize(count);
+    // A few helpers, and this thread looks too: however busy the machine, waiting for one costs at
+    // most the look it is in.
+    if (count >= 256) {
+        const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        for (unsigned i = 0; i < helpers; ++i) {
+            try {
+                std::thread([looks] { looks->look(); }).detach();
+            } catch (const std::system_error&) {
+                break;  // no more threads: this one looks at the rest
+            }
+        }
+    }
+    looks->look();
+    while (looks->done.load() < count)
+        std::this_thread::yield();
+    facts.reserve(facts.size() + qsizetype(count));
+    for (size_t i = 0; i < count; ++i)
+        facts.insert(*keys[i], looks->found[i]);
 }
 
 // ---- the build's inputs

@@ -175,6 +175,9 @@ protected:
     virtual bool checkOutputs(const BuildPlan& plan, Builder* builder);
     // An input of the running build, for isBuildInput; false when the file does not exist.
     bool addBuildInput(const QString& path);
+    // While a build runs: looks at each of the files the run has not looked at yet, several at a
+    // time, so that the checks that follow find them known.
+    static void lookAhead(const QStringList& paths);
     // The input that the file is, when it is one; null otherwise.
     const QString* buildInputOf(quint64 device, quint64 inode) const;
 

@@ -696,7 +696,14 @@ bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
     ProjectElement* top = plan.first().first;
     while (top->parent)
         top = top->parent;
-    addReadFiles(projectSystem(), top, false, [this](const QString& path) { addBuildInput(path); });
+    QStringList readFiles, ahead;
+    addReadFiles(projectSystem(), top, false, [&](const QString& path) { readFiles << path; });
+    ahead = readFiles;
+    for (const auto& [node, configuration] : plan)
+        collectOutputs(node->firstChild, configuration, ahead, true);
+    lookAhead(ahead);
+    for (const QString& path : std::as_const(readFiles))
+        addBuildInput(path);
     QStringList outputs;
     for (const auto& [node, configuration] : plan)
         plannedFiles(node, configuration, QString(), outputs);
