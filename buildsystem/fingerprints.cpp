@@ -8,6 +8,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -175,15 +176,47 @@ FingerprintStore::Directory& FingerprintStore::directoryOf(const QString& output
     auto it = directories.find(lastDirectoryName);
     if (it == directories.end()) {
         Directory d;
-        QFile file(lastDirectoryName + u'/' + fileName());
-        const QFileInfo stored(file.fileName());
-        // As large as it is, no more: a file that grows meanwhile is cut short, which only costs records.
-        if (stored.isFile() && stored.size() <= kMaxFingerprintFileSize && file.open(QIODevice::ReadOnly))
-            d.records = parse(file.read(stored.size()));
+        const auto ahead = pending.find(lastDirectoryName);
+        if (ahead != pending.end()) {
+            d.records = ahead->second.get();
+            pending.erase(ahead);
+        } else {
+            d.records = read(lastDirectoryName);
+        }
         it = directories.emplace(lastDirectoryName, std::move(d)).first;
     }
     lastDirectory = &it->second;
     return *lastDirectory;
+}
+
+QHash<QString, FingerprintStore::Record> FingerprintStore::read(const QString& directory)
+{
+    QFile file(directory + u'/' + fileName());
+    const QFileInfo stored(file.fileName());
+    // As large as it is, no more: a file that grows meanwhile is cut short, which only costs records.
+    if (stored.isFile() && stored.size() <= kMaxFingerprintFileSize && file.open(QIODevice::ReadOnly))
+        return parse(file.read(stored.size()));
+    return {};
+}
+
+void FingerprintStore::readAhead(const QStringList& outputPaths)
+{
+    QStringView last;
+    for (const QString& path : outputPaths) {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QStringView dir = slash < 0 ? QStringView(u".") : QStringView(path).first(slash);
+        if (dir == last)
+            continue;
+        last = dir;
+        const QString directory = dir.toString();
+        if (directories.count(directory) || pending.count(directory))
+            continue;
+        try {
+            pending.emplace(directory, std::async(std::launch::async, [directory] { return read(directory); }));
+        } catch (const std::system_error&) {
+            return;  // no thread for it: the first lookup reads it
+        }
+    }
 }
 
 const FingerprintStore::Record* FingerprintStore::find(const QString& outputPath)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <map>
 
 class FingerprintStore {
@@ -33,12 +34,17 @@ public:
     void record(const QString& outputPath, const Record& record);
     void forget(const QString& outputPath);
 
+    // Starts reading the records of the outputs' directories, each on a thread of its own, so that
+    // lookups there find them read; a directory already read, or being read, is left as it is.
+    void readAhead(const QStringList& outputPaths);
+
     // Writes every directory that changed (a directory left without outputs loses its file). False
     // when one could not be written; its path is appended to `failures`.
     bool flush(QStringList* failures = nullptr);
     // Forgets what was read, so that the next lookup reads the files again.
     void clear()
     {
+        pending.clear();
         directories.clear();
         lastDirectory = nullptr;
     }
@@ -54,9 +60,12 @@ private:
     };
     // The directory's records, read on first use; `name` borrows the output path's characters.
     Directory& directoryOf(const QString& outputPath, QString& name);
+    // The records of the directory's file as it stands.
+    static QHash<QString, Record> read(const QString& directory);
 
     // Where each stays while the store lives; a build asks of one directory many times in a row.
     std::map<QString, Directory> directories;
     Directory* lastDirectory = nullptr;
     QString lastDirectoryName;
+    std::map<QString, std::future<QHash<QString, Record>>> pending;  // being read ahead
 };

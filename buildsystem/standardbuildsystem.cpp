@@ -696,12 +696,14 @@ bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
     ProjectElement* top = plan.first().first;
     while (top->parent)
         top = top->parent;
-    QStringList readFiles, ahead;
-    addReadFiles(projectSystem(), top, false, [&](const QString& path) { readFiles << path; });
-    ahead = readFiles;
+    // The records of what was built are read while the solution's files are found and looked at.
+    QStringList planned;
     for (const auto& [node, configuration] : plan)
-        collectOutputs(node->firstChild, configuration, ahead, true);
-    lookAhead(ahead);
+        collectOutputs(node->firstChild, configuration, planned, true);
+    fingerprints().readAhead(planned);
+    QStringList readFiles;
+    addReadFiles(projectSystem(), top, false, [&](const QString& path) { readFiles << path; });
+    lookAhead(readFiles + planned);
     for (const QString& path : std::as_const(readFiles))
         addBuildInput(path);
     QStringList outputs;
