@@ -84,18 +84,26 @@ public:
         directories.clear();
     }
 
-    bool stat(const QString& path, struct stat& st)
+    bool stat(const QString& path, struct stat& st) { return statIn(directoryOf(path), path, st); }
+
+    // The directory held open for the file, or -1: the file is looked at by its whole name.
+    int directoryOf(const QString& path)
     {
         const qsizetype slash = path.lastIndexOf(u'/');
         // A name that ends in a separator, or one of the root's, is looked at whole.
+        return slash <= 0 || slash == path.size() - 1 ? -1 : directory(path, slash);
+    }
+
+    // A look at the file through the directory held open (by its last component), or by its whole
+    // name when there is none.
+    static bool statIn(int directory, const QString& path, struct stat& st)
+    {
         char buffer[512];
         QByteArray encoded;
-        if (slash <= 0 || slash == path.size() - 1)
+        if (directory < 0)
             return ::stat(encodedName(path, buffer, encoded), &st) == 0;
-        const int fd = directory(path, slash);
-        if (fd < 0)
-            return ::stat(encodedName(path, buffer, encoded), &st) == 0;
-        return ::fstatat(fd, encodedName(QStringView(path).sliced(slash + 1), buffer, encoded), &st, 0) == 0;
+        const QStringView name = QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
+        return ::fstatat(directory, encodedName(name, buffer, encoded), &st, 0) == 0;
     }
 
 private:
@@ -472,54 +480,66 @@ void BuildSystem::execute(Builder* builder)
         runFiles->clear();
 }
 
+void BuildSystem::forEachAtOnce(size_t count, const std::function<void(size_t)>& work)
+{
+    // What the workers share: the next item and how many are done. A helper that starts late finds
+    // nothing left and calls nothing.
+    struct Shared {
+        std::function<void(size_t)> work;
+        size_t count;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+        void run()
+        {
+            for (size_t i = next++; i < count; i = next++) {
+                work(i);
+                ++done;
+            }
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->work = work;
+    shared->count = count;
+    // A few helpers, and this thread works too: however busy the machine, waiting for one costs at
+    // most the item it is on.
+    if (count >= 256) {
+        const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        for (unsigned i = 0; i < helpers; ++i) {
+            try {
+                std::thread([shared] { shared->run(); }).detach();
+            } catch (const std::system_error&) {
+                break;  // no more threads: this one does the rest
+            }
+        }
+    }
+    shared->run();
+    while (shared->done.load() < count)
+        std::this_thread::yield();
+}
+
 void BuildSystem::lookAhead(const QStringList& paths)
 {
     if (!runFiles)
         return;
     QHash<QString, FileFacts>& facts = runFiles->facts;
-    // What the lookers share: the names still to look at, the facts found, how many are done. A
-    // helper that starts late finds nothing left and touches nothing but this.
-    struct Looks {
-        std::vector<QString> names;
-        std::vector<FileFacts> found;
-        std::atomic<size_t> next{0};
-        std::atomic<size_t> done{0};
-        void look()
-        {
-            for (size_t i = next++; i < names.size(); i = next++) {
-                found[i] = factsOfPath(names[i]);
-                ++done;
-            }
-        }
-    };
-    const auto looks = std::make_shared<Looks>();
-    std::vector<const QString*> keys;
+    // The directories are opened here, before anyone looks, and stay open until this returns.
+    std::vector<const QString*> names;
+    std::vector<int> directories;
     for (const QString& path : paths) {
         if (facts.contains(path))
             continue;
-        keys.push_back(&path);
-        looks->names.push_back(path);
+        names.push_back(&path);
+        directories.push_back(runFiles->directoryOf(path));
     }
-    const size_t count = keys.size();
-    looks->found.resize(count);
-    // A few helpers, and this thread looks too: however busy the machine, waiting for one costs at
-    // most the look it is in.
-    if (count >= 256) {
-        const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
-        for (unsigned i = 0; i < helpers; ++i) {
-            try {
-                std::thread([looks] { looks->look(); }).detach();
-            } catch (const std::system_error&) {
-                break;  // no more threads: this one looks at the rest
-            }
-        }
-    }
-    looks->look();
-    while (looks->done.load() < count)
-        std::this_thread::yield();
-    facts.reserve(facts.size() + qsizetype(count));
-    for (size_t i = 0; i < count; ++i)
-        facts.insert(*keys[i], looks->found[i]);
+    std::vector<FileFacts> found(names.size());
+    forEachAtOnce(names.size(), [&](size_t i) {
+        struct stat st;
+        if (RunFiles::statIn(directories[i], *names[i], st))
+            found[i] = factsOf(st);
+    });
+    facts.reserve(facts.size() + qsizetype(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        facts.insert(*names[i], found[i]);
 }
 
 // ---- the build's inputs
@@ -558,16 +578,12 @@ bool BuildSystem::isRelativeName(const QString& name)
     return QFileInfo(name).isRelative();
 }
 
-namespace {
-
-QString resolved(const QString& directory, const QString& name)
+QString BuildSystem::resolvedName(const QString& directory, const QString& name)
 {
-    if (!BuildSystem::isRelativeName(name) || directory.isEmpty())
+    if (!isRelativeName(name) || directory.isEmpty())
         return name;
     return directory + u'/' + name;
 }
-
-}  // namespace
 
 bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                                Builder* builder, bool quiet)
@@ -579,7 +595,7 @@ bool BuildSystem::outputExists(const QString& directory, const QString& fileName
 bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                                qint64& nsOut, Builder* builder, bool quiet)
 {
-    pathOut = resolved(directory, fileName);
+    pathOut = resolvedName(directory, fileName);
     nsOut = fileTimeNs(pathOut);
     if (nsOut >= 0) {
         timeOut = QDateTime::fromMSecsSinceEpoch(nsOut / 1000000, Qt::UTC);  // as fileTime gives it
@@ -596,7 +612,7 @@ bool BuildSystem::inputsUpToDate(const QString& directory, const QString& output
     const qint64 output = outputTime.toMSecsSinceEpoch();
     for (const QString& input : inputs) {
         // In whole milliseconds, as fileTime gives it.
-        const qint64 ns = fileTimeNs(resolved(directory, input));
+        const qint64 ns = fileTimeNs(resolvedName(directory, input));
         if (ns < 0) {
             if (!quiet && builder)
                 builder->message(input + QStringLiteral(" does not exist."));

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -123,6 +124,8 @@ public:
     static QString quoteCommand(const QStringList& arguments);
     // Not absolute, as QFileInfo::isRelative says; it is asked only of a name that may be a resource.
     static bool isRelativeName(const QString& name);
+    // The name in the directory when it is relative (and there is a directory), else as it is.
+    static QString resolvedName(const QString& directory, const QString& name);
     // The file (relative to the directory unless absolute) exists: its path and time are given back.
     static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                              Builder* builder, bool quiet);
@@ -178,6 +181,9 @@ protected:
     // While a build runs: looks at each of the files the run has not looked at yet, several at a
     // time, so that the checks that follow find them known.
     static void lookAhead(const QStringList& paths);
+    // Calls work(i) for every i below count, on this thread and (when there are many) on a few
+    // others, and returns once every call has returned. The calls must not touch what they share.
+    static void forEachAtOnce(size_t count, const std::function<void(size_t)>& work);
     // The input that the file is, when it is one; null otherwise.
     const QString* buildInputOf(quint64 device, quint64 inode) const;
 
