@@ -582,7 +582,7 @@ QString BuildSystem::resolvedName(const QString& directory, const QString& name)
 {
     if (!isRelativeName(name) || directory.isEmpty())
         return name;
-    return directory + u'/' + name;
+    return joinPath(directory, name);
 }
 
 bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,

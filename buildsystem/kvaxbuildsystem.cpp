@@ -565,7 +565,9 @@ QList<QStringList> KVAXBuildSystem::stepOptions(ProjectElement* node, const QStr
     if (!composeStep(node, configuration, kind, outputName, outputPath, inputs, nullptr, steps, true))
         return {{QStringLiteral("no command")}};
     static const QStringList between{QStringLiteral("--")};
-    QList<QStringList> pieces{steps.command, between, steps.hexCommand, between};
+    QList<QStringList> pieces;
+    pieces.reserve(5);
+    pieces << steps.command << between << steps.hexCommand << between;
     appendPropertyValues(node, configuration, kind, pieces);
     return pieces;
 }

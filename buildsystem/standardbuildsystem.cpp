@@ -185,7 +185,7 @@ QString StandardBuildSystem::absoluteName(ProjectElement* node, const QString& n
 {
     if (!isRelativeName(name))
         return name;
-    return projectDirectory(ProjectSystem::projectOf(node)) + u'/' + name;
+    return joinPath(projectDirectory(ProjectSystem::projectOf(node)), name);
 }
 
 QString StandardBuildSystem::outputName(int kind, ProjectElement* node, const QString& configuration, bool absolute)

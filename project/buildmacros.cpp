@@ -13,12 +13,12 @@ namespace {
 // The file name up to its first "." and everything after it.
 // The name up to its first dot (null when that is nothing, as QString::section gives it), without
 // splitting the whole name.
-QString baseName(const QString& fileName)
+QString baseName(QStringView fileName)
 {
     const qsizetype dot = fileName.indexOf(u'.');
     if (dot < 0)
-        return fileName.isEmpty() ? QString() : fileName;
-    return dot == 0 ? QString() : fileName.left(dot);
+        return fileName.isEmpty() ? QString() : fileName.toString();
+    return dot == 0 ? QString() : fileName.first(dot).toString();
 }
 QString extensions(const QString& fileName)
 {
@@ -26,7 +26,7 @@ QString extensions(const QString& fileName)
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 // What QFileInfo::fileName gives for the path, without making one.
-QString lastComponent(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QStringView lastComponent(const QString& path) { return QStringView(path).sliced(path.lastIndexOf(u'/') + 1); }
 
 }  // namespace
 
@@ -171,8 +171,8 @@ const QString& OwnBuildMacros::value(int slot)
     QString v;
     switch (slot) {
     case InputDir: v = node->fileInfo().path(); break;
-    case InputName: v = baseName(value(InputFileName)); break;
-    case InputFileName: v = lastComponent(node->path().nativePath()); break;
+    case InputName: v = baseName(lastComponent(node->path().nativePath())); break;
+    case InputFileName: v = lastComponent(node->path().nativePath()).toString(); break;
     case InputExt: v = extensions(value(InputFileName)); break;
     case InputPath: v = node->fileInfo().absoluteFilePath(); break;
     case RelInputPath: v = node->relativePath(); break;

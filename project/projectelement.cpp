@@ -329,7 +329,7 @@ void ProjectElement::setRelativePath(const QString& relative)
 {
     resolveProjectDirectory();
     relativePathCache = relative;
-    setFullPath(projectDirectoryCache.isEmpty() ? relative : projectDirectoryCache + u'/' + relative);
+    setFullPath(projectDirectoryCache.isEmpty() ? relative : joinPath(projectDirectoryCache, relative));
 }
 
 void ProjectElement::resolveProjectDirectory()

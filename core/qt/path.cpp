@@ -22,6 +22,16 @@ QString toNativeSeparators(const QString& path)
 
 QString toCanonicalPath(const QString& path) { return toNativeSeparators(path); }
 
+QString joinPath(const QString& directory, const QString& name)
+{
+    QString path;
+    path.reserve(directory.size() + 1 + name.size());
+    path += directory;
+    path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
 void cleanPath(QString& text)
 {
     // Read through at(): a text that only shares its characters is copied only when it changes.
