@@ -492,7 +492,11 @@ void BuildSystem::forEachAtOnce(size_t count, const std::function<void(size_t)>&
         void run()
         {
             for (size_t i = next++; i < count; i = next++) {
-                work(i);
+                try {
+                    work(i);
+                } catch (...) {
+                    // Nothing leaves a helper: the work notes for itself what it could not do.
+                }
                 ++done;
             }
         }
@@ -532,14 +536,17 @@ void BuildSystem::lookAhead(const QStringList& paths)
         directories.push_back(runFiles->directoryOf(path));
     }
     std::vector<FileFacts> found(names.size());
+    std::vector<char> looked(names.size(), 0);  // a look that failed is left to the checks
     forEachAtOnce(names.size(), [&](size_t i) {
         struct stat st;
         if (RunFiles::statIn(directories[i], *names[i], st))
             found[i] = factsOf(st);
+        looked[i] = 1;
     });
     facts.reserve(facts.size() + qsizetype(names.size()));
     for (size_t i = 0; i < names.size(); ++i)
-        facts.insert(*names[i], found[i]);
+        if (looked[i])
+            facts.insert(*names[i], found[i]);
 }
 
 // ---- the build's inputs

@@ -182,7 +182,8 @@ protected:
     // time, so that the checks that follow find them known.
     static void lookAhead(const QStringList& paths);
     // Calls work(i) for every i below count, on this thread and (when there are many) on a few
-    // others, and returns once every call has returned. The calls must not touch what they share.
+    // others, and returns once every call has returned. The calls must not touch what they share;
+    // what one throws is dropped, so the work notes for itself what it could not do.
     static void forEachAtOnce(size_t count, const std::function<void(size_t)>& work);
     // The input that the file is, when it is one; null otherwise.
     const QString* buildInputOf(quint64 device, quint64 inode) const;
