@@ -130,13 +130,11 @@ RunFiles* runFiles = nullptr;  // null outside a build
 
 FileFacts factsOf(const QString& path)
 {
-    if (runFiles) {
-        const auto it = runFiles->facts.constFind(path);
-        if (it != runFiles->facts.constEnd())
-            return *it;
-    }
     if (!runFiles)
         return factsOfPath(path);
+    const auto it = runFiles->facts.constFind(path);
+    if (it != runFiles->facts.constEnd())
+        return *it;
     FileFacts facts;
     struct stat st;
     if (runFiles->stat(path, st))

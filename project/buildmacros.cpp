@@ -190,13 +190,13 @@ QString OwnBuildMacros::directory(int slot)
         slot == IntDir ? BuildProperty::build_intermediate_directory : BuildProperty::build_output_directory);
     const QString text =
         run ? run->value(definition) : ProjectSystem::propertyValue(node, definition, configuration);
-    // The Input* names are a file's: only files' expansions are kept for files.
-    // What OutDir sees differs from what IntDir sees: each has its own.
-    QHash<QString, QString>* known =
-        run && run->fileDirectories && node->kind == ProjectElement::File ? &run->fileDirectories[slot - IntDir] : nullptr;
-    const QString& key = text;
+    // Only files' expansions serve files (the Input* names are a file's), and what OutDir sees
+    // differs from what IntDir sees: each has its own.
+    QHash<QString, QString>* known = run && run->fileDirectories && node->kind == ProjectElement::File
+                                         ? &run->fileDirectories[slot - IntDir]
+                                         : nullptr;
     if (known) {
-        const auto it = known->constFind(key);
+        const auto it = known->constFind(text);
         if (it != known->constEnd())
             return *it;
     }
@@ -206,7 +206,7 @@ QString OwnBuildMacros::directory(int slot)
     if (v.isEmpty())
         v = QStringLiteral(".");
     if (known && before.shareable)
-        known->insert(key, v);
+        known->insert(text, v);
     return v;
 }
 

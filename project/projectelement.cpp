@@ -361,14 +361,12 @@ void ProjectElement::setPathInfo(const QFileInfo& given)
     resolveProjectDirectory();
     const QString& directory = projectDirectoryCache;
     QString full;
-    {
-        QString form;
-        if (!directory.isEmpty() && ProjectSystem::relativeDirectory(directory, given.path(), form)) {
-            relativePathCache = form.isEmpty() ? given.fileName() : form + u'/' + given.fileName();
-            full = directory + u'/' + relativePathCache;
-        } else {
-            relativePathCache = full = given.absoluteFilePath();
-        }
+    QString form;
+    if (!directory.isEmpty() && ProjectSystem::relativeDirectory(directory, given.path(), form)) {
+        relativePathCache = form.isEmpty() ? given.fileName() : form + u'/' + given.fileName();
+        full = directory + u'/' + relativePathCache;
+    } else {
+        relativePathCache = full = given.absoluteFilePath();
     }
     setFullPath(full);
 }
