@@ -158,4 +158,3 @@ int main()
         std::printf("kept %s\n", scratch.keep().c_str());
     return ok ? 0 : 1;
 }
-

@@ -261,7 +261,10 @@ BuildSystem::SharedHalf& BuildSystem::sharedHalf(ProjectElement* node, const QSt
 
 BuildSystem::NodeMacros::NodeMacros(BuildSystem& system, ProjectElement* node, const QString& configuration,
                                     SharedHalf& half)
-    : system(system), node(node), configuration(configuration), shared(half.table),
+    : system(system),
+      node(node),
+      configuration(configuration),
+      shared(half.table),
       own(node, configuration, this->shared, this)
 {
     fileDirectories = half.fileDirectories;

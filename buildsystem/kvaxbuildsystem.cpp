@@ -185,8 +185,9 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
         makeCompileArguments(node, configuration, kind, target, args, specific);
         return;
     }
-    const CompileKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node),
-                         target, kind, configuration};
+    const CompileKey key{
+        valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node), target, kind,
+        configuration};
     const auto known = compileArgumentCache.constFind(key);
     if (known != compileArgumentCache.constEnd()) {
         args << *known;

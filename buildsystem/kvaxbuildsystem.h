@@ -81,8 +81,8 @@ private:
     // files that take their values from the same place (unless an expansion was a file's own).
     void compileArguments(ProjectElement* node, const QString& configuration, int kind, QStringList& arguments);
     // The same made afresh; `specific` tells whether an expansion in them was the node's own.
-    void makeCompileArguments(ProjectElement* node, const QString& configuration, int kind,
-                              const PropertyClass* target, QStringList& arguments, bool& specific);
+    void makeCompileArguments(ProjectElement* node, const QString& configuration, int kind, const PropertyClass* target,
+                              QStringList& arguments, bool& specific);
     bool linkArguments(ProjectElement* node, const QString& configuration, const QString& outputName,
                        const QStringList& inputs, Builder* builder, QStringList& arguments);
     // Reports a step the files stop: an error, and the build fails.

@@ -139,8 +139,7 @@ protected:
     bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node, const QString& configuration,
                         const QDateTime& time, Builder* builder, bool quiet);
     // Properties of the step's kind with their values, for the fingerprint: one piece.
-    void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind,
-                              QList<QStringList>& pieces);
+    void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind, QList<QStringList>& pieces);
 
     bool checkOutputs(const BuildPlan& plan, Builder* builder) override;
     // An additional output beside a link's: <directory>/<base>.<suffix>.
@@ -172,7 +171,8 @@ private:
                     Builder* builder, int flags);
     // `outputNs`: the output's time as its existence was found.
     bool optionsUnchanged(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
-                          const QString& outputPath, qint64 outputNs, const QStringList& inputs, Builder* builder, bool quiet);
+                          const QString& outputPath, qint64 outputNs, const QStringList& inputs, Builder* builder,
+                          bool quiet);
     // Runs the tool of a due step and records what its new output was built with.
     void runStep(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                  const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet, bool clean);

@@ -117,8 +117,7 @@ private:
     int slot;
 };
 
-OwnBuildMacros::OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared,
-                               Run* run)
+OwnBuildMacros::OwnBuildMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared, Run* run)
     : node(node), configuration(configuration), shared(shared), run(run)
 {
 }
@@ -186,10 +185,9 @@ const QString& OwnBuildMacros::value(int slot)
 QString OwnBuildMacros::directory(int slot)
 {
     // Each directory is expanded with the names defined before it over the shared half.
-    const PropertyClass* definition = buildProperty(
-        slot == IntDir ? BuildProperty::build_intermediate_directory : BuildProperty::build_output_directory);
-    const QString text =
-        run ? run->value(definition) : ProjectSystem::propertyValue(node, definition, configuration);
+    const PropertyClass* definition = buildProperty(slot == IntDir ? BuildProperty::build_intermediate_directory
+                                                                   : BuildProperty::build_output_directory);
+    const QString text = run ? run->value(definition) : ProjectSystem::propertyValue(node, definition, configuration);
     // Only files' expansions serve files (the Input* names are a file's), and what OutDir sees
     // differs from what IntDir sees: each has its own.
     QHash<QString, QString>* known = run && run->fileDirectories && node->kind == ProjectElement::File

@@ -73,8 +73,8 @@ QString StandardProjectSystem::fileType(const ProjectElement* node)
         return node->cachedFileType;
     // The name after the last separator, "/" or "\\".
     const QString fileName = node->fileName();
-    const QStringView name = QStringView(fileName).sliced(
-        std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
+    const QStringView name =
+        QStringView(fileName).sliced(std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : name.sliced(dot + 1).toString().toLower();
     // Whether an extension as the systems name them (with its dot) is this one.

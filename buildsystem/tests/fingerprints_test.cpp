@@ -133,8 +133,8 @@ TEST(FingerprintStore, RecordsThatShareTheirDependenciesKeepTheirOwn)
     // A broken record between two that share a name takes none, and the next keeps its own.
     const QHash<QString, Record> parsed = FingerprintStore::parse(
         "kelvane build fingerprints 2\n1a 1 a.kvo\n\t/inc/x\nzz broken\n\t/inc/x\n2b 2 b.kvo\n\t/inc/x\n");
-    EXPECT_EQ(parsed, (QHash<QString, Record>{{"a.kvo", Record{"1a", 1, {"/inc/x"}}},
-                                               {"b.kvo", Record{"2b", 2, {"/inc/x"}}}}));
+    EXPECT_EQ(parsed,
+              (QHash<QString, Record>{{"a.kvo", Record{"1a", 1, {"/inc/x"}}}, {"b.kvo", Record{"2b", 2, {"/inc/x"}}}}));
 }
 
 // Records read ahead are those a lookup would have read; a directory read ahead twice, or already
