@@ -11,8 +11,15 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,22 +35,111 @@ struct FileFacts {
     quint64 inode = 0;
 };
 
-// Files looked at during a build, until the next command runs (null outside a build).
-QHash<QString, FileFacts>* runFileFacts = nullptr;
+FileFacts factsOf(const struct stat& st)
+{
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// A name as the file system takes it, into the buffer when it is short ASCII (no copy is made).
+template <size_t N>
+const char* encodedName(QStringView name, char (&buffer)[N], QByteArray& encoded)
+{
+    if (name.size() < qsizetype(N) &&
+        std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; })) {
+        std::transform(name.begin(), name.end(), buffer, [](QChar c) { return char(c.unicode()); });
+        buffer[name.size()] = '\0';
+        return buffer;
+    }
+    encoded = QFile::encodeName(name.toString());
+    return encoded.constData();
+}
+
+// One look at a file, cached nowhere.
+FileFacts factsOfPath(const QString& path)
+{
+    char buffer[512];
+    QByteArray encoded;
+    struct stat st;
+    return ::stat(encodedName(path, buffer, encoded), &st) == 0 ? factsOf(st) : FileFacts();
+}
+
+// What a build learnt of the files it looked at, until the next command runs: each file's facts,
+// and the directories of the files held open (up to a bound), so that a look at a file walks only
+// its last component.
+class RunFiles {
+public:
+    RunFiles() = default;
+    RunFiles(const RunFiles&) = delete;
+    RunFiles& operator=(const RunFiles&) = delete;
+    ~RunFiles() { clear(); }
+
+    QHash<QString, FileFacts> facts;
+
+    void clear()
+    {
+        facts.clear();
+        for (const int fd : std::as_const(directories))
+            if (fd >= 0)
+                ::close(fd);
+        directories.clear();
+    }
+
+    bool stat(const QString& path, struct stat& st) { return statIn(directoryOf(path), path, st); }
+
+    // The directory held open for the file, or -1: the file is looked at by its whole name.
+    int directoryOf(const QString& path)
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        // A name that ends in a separator, or one of the root's, is looked at whole.
+        return slash <= 0 || slash == path.size() - 1 ? -1 : directory(path, slash);
+    }
+
+    // A look at the file through the directory held open (by its last component), or by its whole
+    // name when there is none.
+    static bool statIn(int directory, const QString& path, struct stat& st)
+    {
+        char buffer[512];
+        QByteArray encoded;
+        if (directory < 0)
+            return ::stat(encodedName(path, buffer, encoded), &st) == 0;
+        const QStringView name = QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
+        return ::fstatat(directory, encodedName(name, buffer, encoded), &st, 0) == 0;
+    }
+
+private:
+    static constexpr qsizetype kMaxOpenDirectories = 64;
+
+    // The directory open for looking at names in it, or -1 (it cannot be opened, or too many are).
+    int directory(const QString& path, qsizetype slash)
+    {
+        const QString name = QString::fromRawData(path.constData(), slash);
+        const auto it = directories.constFind(name);
+        if (it != directories.constEnd())
+            return *it;
+        if (directories.size() >= kMaxOpenDirectories)
+            return -1;
+        const int fd = ::open(QFile::encodeName(name).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        directories.insert(QString(name.constData(), name.size()), fd);
+        return fd;
+    }
+
+    QHash<QString, int> directories;
+};
+
+RunFiles* runFiles = nullptr;  // null outside a build
 
 FileFacts factsOf(const QString& path)
 {
-    if (runFileFacts) {
-        const auto it = runFileFacts->constFind(path);
-        if (it != runFileFacts->constEnd())
-            return *it;
-    }
+    if (!runFiles)
+        return factsOfPath(path);
+    const auto it = runFiles->facts.constFind(path);
+    if (it != runFiles->facts.constEnd())
+        return *it;
     FileFacts facts;
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        facts = {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_dev), quint64(st.st_ino)};
-    if (runFileFacts)
-        runFileFacts->insert(path, facts);
+    if (runFiles->stat(path, st))
+        facts = factsOf(st);
+    runFiles->facts.insert(path, facts);
     return facts;
 }
 
@@ -55,19 +151,19 @@ public:
     {
         clear();
         active = true;
-        runFileFacts = &facts;
+        runFiles = &files;
     }
     ~RunScope()
     {
         active = false;
-        runFileFacts = nullptr;
+        runFiles = nullptr;
         clear();
     }
 
 private:
     bool& active;
     Clear clear;
-    QHash<QString, FileFacts> facts;
+    RunFiles files;
 };
 
 }  // namespace
@@ -138,6 +234,10 @@ BuildSystem::RunCache& BuildSystem::runCache(const QString& configuration)
 void BuildSystem::clearRunCaches()
 {
     runCaches.clear();
+    projectDirectories.clear();
+    lastFactsNode = nullptr;
+    lastFactsCache = nullptr;
+    lastFacts = nullptr;
     lastRunCache = nullptr;
     lastConfiguration.clear();
 }
@@ -146,42 +246,102 @@ MacroTable BuildSystem::sharedMacros(ProjectElement* node, const QString& config
 {
     if (!cacheMacros)
         return sharedBuildMacros(*projects, node, configuration);
-    QHash<SharedKey, MacroTable>& shared = runCache(configuration).shared;
+    return sharedHalf(node, configuration).table;
+}
+
+BuildSystem::SharedHalf& BuildSystem::sharedHalf(ProjectElement* node, const QString& configuration)
+{
+    auto& shared = runCache(configuration).shared;
     const SharedKey key{valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node)};
-    auto it = shared.constFind(key);
-    if (it == shared.constEnd())
-        it = shared.insert(key, sharedBuildMacros(*projects, node, configuration));
-    return *it;
+    auto it = shared.find(key);
+    if (it == shared.end())
+        it = shared.emplace(key, SharedHalf{sharedBuildMacros(*projects, node, configuration), {}}).first;
+    return it->second;
 }
 
-const BuildSystem::NodeMacros& BuildSystem::macrosOf(ProjectElement* node, const QString& configuration)
+BuildSystem::NodeMacros::NodeMacros(BuildSystem& system, ProjectElement* node, const QString& configuration,
+                                    SharedHalf& half)
+    : system(system),
+      node(node),
+      configuration(configuration),
+      shared(half.table),
+      own(node, configuration, this->shared, this)
 {
-    QHash<const ProjectElement*, NodeMacros>& macros = runCache(configuration).macros;
-    auto it = macros.constFind(node);
-    if (it == macros.constEnd()) {
-        NodeMacros m;
-        m.shared = sharedMacros(node, configuration);
-        m.own = ownMacros(node, configuration, m.shared);
-        it = macros.insert(node, m);
+    fileDirectories = half.fileDirectories;
+}
+
+QString BuildSystem::NodeMacros::value(const PropertyClass* definition)
+{
+    return system.propertyValue(node, definition, configuration);
+}
+
+const QString* BuildSystem::NodeMacros::find(const QString& name)
+{
+    const auto it = added.constFind(name);
+    if (it != added.constEnd()) {
+        specific = true;
+        return &*it;
     }
-    return *it;
+    if (const QString* value = own.find(name)) {
+        specific = true;
+        return value;
+    }
+    const auto shared = this->shared.constFind(name);
+    if (shared == this->shared.constEnd())
+        return nullptr;
+    // The date and the time are the moment's.
+    if (name == QLatin1String("Date") || name == QLatin1String("Time"))
+        specific = true;
+    return &*shared;
 }
 
-QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration)
+QString BuildSystem::expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration,
+                                      bool* specific)
 {
+    if (specific)
+        *specific = !cacheMacros;
     // Most values name no macro: they need no table.
     if (!text.contains(QLatin1String("$(")))
         return text;
     if (!cacheMacros)
         return MacroExpander::expand(expandMacros(node, configuration), text);
-    const NodeMacros& m = macrosOf(node, configuration);
-    return MacroExpander::expand(m.own, m.shared, text);
+    // The own half is made afresh: it is cheap, and most nodes expand one text in a run.
+    static const MacroTable none;
+    NodeMacros m(*this, node, configuration, sharedHalf(node, configuration));
+    addMacros(node, configuration, m.added);
+    const QString expanded = MacroExpander::expand(m, none, text);
+    if (specific)
+        *specific = m.specific;
+    return expanded;
 }
 
 QString BuildSystem::expandedPropertyValue(ProjectElement* node, const PropertyClass* definition,
-                                           const QString& configuration)
+                                           const QString& configuration, bool* specific)
 {
-    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration);
+    return expandNodeMacros(node, propertyValue(node, definition, configuration), configuration, specific);
+}
+
+BuildSystem::NodeRunFacts* BuildSystem::runFacts(const ProjectElement* node, const QString& configuration)
+{
+    if (!cacheMacros)
+        return nullptr;
+    RunCache& cache = runCache(configuration);
+    if (node != lastFactsNode || &cache != lastFactsCache) {
+        lastFacts = &cache.facts[node];
+        lastFactsNode = node;
+        lastFactsCache = &cache;
+    }
+    return lastFacts;
+}
+
+QString BuildSystem::projectDirectory(const ProjectElement* project)
+{
+    if (!cacheMacros)
+        return ProjectSystem::projectDirectory(project);
+    auto it = projectDirectories.constFind(project);
+    if (it == projectDirectories.constEnd())
+        it = projectDirectories.insert(project, ProjectSystem::projectDirectory(project));
+    return *it;
 }
 
 // ---- property values while a build runs
@@ -317,8 +477,77 @@ QDateTime BuildSystem::fileTime(const QString& path)
 void BuildSystem::execute(Builder* builder)
 {
     builder->execute();
-    if (runFileFacts)
-        runFileFacts->clear();
+    if (runFiles)
+        runFiles->clear();
+}
+
+void BuildSystem::forEachAtOnce(size_t count, const std::function<void(size_t)>& work)
+{
+    // What the workers share: the next item and how many are done. A helper that starts late finds
+    // nothing left and calls nothing.
+    struct Shared {
+        std::function<void(size_t)> work;
+        size_t count;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> done{0};
+        void run()
+        {
+            for (size_t i = next++; i < count; i = next++) {
+                try {
+                    work(i);
+                } catch (...) {
+                    // Nothing leaves a helper: the work notes for itself what it could not do.
+                }
+                ++done;
+            }
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->work = work;
+    shared->count = count;
+    // A few helpers, and this thread works too: however busy the machine, waiting for one costs at
+    // most the item it is on.
+    if (count >= 256) {
+        const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+        for (unsigned i = 0; i < helpers; ++i) {
+            try {
+                std::thread([shared] { shared->run(); }).detach();
+            } catch (const std::system_error&) {
+                break;  // no more threads: this one does the rest
+            }
+        }
+    }
+    shared->run();
+    while (shared->done.load() < count)
+        std::this_thread::yield();
+}
+
+void BuildSystem::lookAhead(const QStringList& paths)
+{
+    if (!runFiles)
+        return;
+    QHash<QString, FileFacts>& facts = runFiles->facts;
+    // The directories are opened here, before anyone looks, and stay open until this returns.
+    std::vector<const QString*> names;
+    std::vector<int> directories;
+    for (const QString& path : paths) {
+        if (facts.contains(path))
+            continue;
+        names.push_back(&path);
+        directories.push_back(runFiles->directoryOf(path));
+    }
+    std::vector<FileFacts> found(names.size());
+    std::vector<char> looked(names.size(), 0);  // a look that failed is left to the checks
+    forEachAtOnce(names.size(), [&](size_t i) {
+        struct stat st;
+        if (RunFiles::statIn(directories[i], *names[i], st))
+            found[i] = factsOf(st);
+        looked[i] = 1;
+    });
+    facts.reserve(facts.size() + qsizetype(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        if (looked[i])
+            facts.insert(*names[i], found[i]);
 }
 
 // ---- the build's inputs
@@ -348,33 +577,36 @@ bool BuildSystem::isBuildInput(const QString& path) const
 
 bool BuildSystem::checkOutputs(const BuildPlan&, Builder*) { return true; }
 
-namespace {
-
-// QFileInfo::isRelative without making one for every input: only a name that may be a resource
+// QFileInfo::isRelative without making one for every name: only a name that may be a resource
 // (":") needs it asked.
-bool isRelativeName(const QString& name)
+bool BuildSystem::isRelativeName(const QString& name)
 {
     if (!name.startsWith(u':'))
         return !name.startsWith(u'/');
     return QFileInfo(name).isRelative();
 }
 
-QString resolved(const QString& directory, const QString& name)
+QString BuildSystem::resolvedName(const QString& directory, const QString& name)
 {
     if (!isRelativeName(name) || directory.isEmpty())
         return name;
-    return directory + u'/' + name;
+    return joinPath(directory, name);
 }
-
-}  // namespace
 
 bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                                Builder* builder, bool quiet)
 {
-    pathOut = resolved(directory, fileName);
-    const QDateTime time = fileTime(pathOut);
-    if (time.isValid()) {
-        timeOut = time;
+    qint64 ns = -1;
+    return outputExists(directory, fileName, pathOut, timeOut, ns, builder, quiet);
+}
+
+bool BuildSystem::outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                               qint64& nsOut, Builder* builder, bool quiet)
+{
+    pathOut = resolvedName(directory, fileName);
+    nsOut = fileTimeNs(pathOut);
+    if (nsOut >= 0) {
+        timeOut = QDateTime::fromMSecsSinceEpoch(nsOut / 1000000, Qt::UTC);  // as fileTime gives it
         return true;
     }
     if (!quiet && builder)
@@ -387,13 +619,14 @@ bool BuildSystem::inputsUpToDate(const QString& directory, const QString& output
 {
     const qint64 output = outputTime.toMSecsSinceEpoch();
     for (const QString& input : inputs) {
-        const QDateTime time = fileTime(resolved(directory, input));
-        if (!time.isValid()) {
+        // In whole milliseconds, as fileTime gives it.
+        const qint64 ns = fileTimeNs(resolvedName(directory, input));
+        if (ns < 0) {
             if (!quiet && builder)
                 builder->message(input + QStringLiteral(" does not exist."));
             return false;
         }
-        if (time.toMSecsSinceEpoch() > output) {
+        if (ns / 1000000 > output) {
             if (!quiet && builder)
                 builder->message(input + QStringLiteral(" is newer than ") + outputName + u'.');
             return false;

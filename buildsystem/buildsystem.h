@@ -13,6 +13,7 @@
 // whether any output is one of the build's inputs; if one is, it is reported and nothing is built.
 #include "buildsystem/fingerprints.h"
 
+#include "project/buildmacros.h"
 #include "project/buildproperties.h"
 #include "project/projectsystem.h"
 
@@ -25,7 +26,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <unordered_map>
 
 class Builder;
 class ProjectElement;
@@ -64,6 +67,8 @@ public:
     virtual bool isIncludedInBuild(ProjectElement* node, const QString& configuration) = 0;
     virtual bool buildElement(ProjectElement* node, const QString& configuration, Builder* builder, int flags) = 0;
     // Adds names of the build system's own to the node's half of its table (`own`), over everything.
+    // While a build runs, what a file's expansions make without its own names serves every file
+    // that takes its values from the same place: names added to files must not tell them apart.
     virtual void addMacros(ProjectElement* node, const QString& configuration, MacroTable& own);
 
     // The build entry: a solution, a project (with the projects it depends on when asked; in its
@@ -76,11 +81,17 @@ public:
     // Opens the group of a project's build: "Building", "Rebuilding" or "Cleaning" and the names.
     void stepTitle(ProjectElement* node, const QString& configuration, Builder* builder, int flags);
 
-    QString expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration);
-    QString expandedPropertyValue(ProjectElement* node, const PropertyClass* definition, const QString& configuration);
-    QString expandedPropertyValue(ProjectElement* node, BuildProperty id, const QString& configuration)
+    // With `specific`, it tells whether the text may expand otherwise for another node with the same
+    // shared half (project/buildmacros.h): true when the node's own names (or the date or time)
+    // took part, and always outside a build.
+    QString expandNodeMacros(ProjectElement* node, const QString& text, const QString& configuration,
+                             bool* specific = nullptr);
+    QString expandedPropertyValue(ProjectElement* node, const PropertyClass* definition, const QString& configuration,
+                                  bool* specific = nullptr);
+    QString expandedPropertyValue(ProjectElement* node, BuildProperty id, const QString& configuration,
+                                  bool* specific = nullptr)
     {
-        return expandedPropertyValue(node, buildProperty(id), configuration);
+        return expandedPropertyValue(node, buildProperty(id), configuration, specific);
     }
     // The raw value, as the project system resolves it; while a build runs (when nothing edits the
     // tree) each value is resolved once for all the nodes that take it from the same place.
@@ -111,9 +122,16 @@ public:
     // One line for display and export: elements holding a blank in double quotes, the program in
     // native form.
     static QString quoteCommand(const QStringList& arguments);
+    // Not absolute, as QFileInfo::isRelative says; it is asked only of a name that may be a resource.
+    static bool isRelativeName(const QString& name);
+    // The name in the directory when it is relative (and there is a directory), else as it is.
+    static QString resolvedName(const QString& directory, const QString& name);
     // The file (relative to the directory unless absolute) exists: its path and time are given back.
     static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
                              Builder* builder, bool quiet);
+    // The same with the time in nanoseconds since 1970 too.
+    static bool outputExists(const QString& directory, const QString& fileName, QString& pathOut, QDateTime& timeOut,
+                             qint64& nsOut, Builder* builder, bool quiet);
     // Every input exists and none is newer than the output (an equal time is up to date).
     static bool inputsUpToDate(const QString& directory, const QString& outputName, const QDateTime& outputTime,
                                const QStringList& inputs, Builder* builder, bool quiet);
@@ -160,6 +178,13 @@ protected:
     virtual bool checkOutputs(const BuildPlan& plan, Builder* builder);
     // An input of the running build, for isBuildInput; false when the file does not exist.
     bool addBuildInput(const QString& path);
+    // While a build runs: looks at each of the files the run has not looked at yet, several at a
+    // time, so that the checks that follow find them known.
+    static void lookAhead(const QStringList& paths);
+    // Calls work(i) for every i below count, on this thread and (when there are many) on a few
+    // others, and returns once every call has returned. The calls must not touch what they share;
+    // what one throws is dropped, so the work notes for itself what it could not do.
+    static void forEachAtOnce(size_t count, const std::function<void(size_t)>& work);
     // The input that the file is, when it is one; null otherwise.
     const QString* buildInputOf(quint64 device, quint64 inode) const;
 
@@ -167,16 +192,54 @@ protected:
     void addPropertyLayer(BuildProperties::Layer layer);
     // Whether a build is running (and so nothing edits the tree).
     bool buildRunning() const { return cacheMacros; }
+    // What a subclass learns of a node once in a build run, since nothing edits the tree while it
+    // runs: the node's kind and the name of its output for one kind, as given and made absolute
+    // (a kind of -1 is not yet known).
+    struct NodeRunFacts {
+        int kind = -1;
+        int outputKind = -1;
+        QString output;
+        QString absoluteOutput;
+        QHash<QString, ProjectElement*> firstFiles;  // the first file below of each type asked for
+    };
+    // The node's facts in the configuration while a build runs (they stay where they are until the
+    // run ends); null when no build runs.
+    NodeRunFacts* runFacts(const ProjectElement* node, const QString& configuration);
+    // ProjectSystem::projectDirectory, made once per project while a build runs.
+    QString projectDirectory(const ProjectElement* project);
+    // Forgets what the last run learnt, as a run starts and ends; a subclass that keeps run state of
+    // its own forgets it here too.
+    virtual void clearRunCaches();
+
     // The nearest node at or above this one that holds configurations: property values and their
     // change times come from there (or from above it) for every node below it.
     static const ProjectElement* valueSource(const ProjectElement* node);
 
 private:
-    // What a build run keeps for one configuration: each node's macro table in its two halves, and
-    // each value, resolved once. Nothing edits the tree while a build runs.
-    struct NodeMacros {
+    // A node's table while a build runs: the shared half (kept for the run), and over it the names of
+    // the build system (addMacros) and the node's own half, which is made as the expansion asks for
+    // its names. It is the whole table as one source, and notes when a name that makes the node's
+    // expansions its own was found.
+    struct SharedHalf;
+    class NodeMacros : public MacroSource, public OwnBuildMacros::Run {
+    public:
+        NodeMacros(BuildSystem& system, ProjectElement* node, const QString& configuration, SharedHalf& half);
+        const QString* find(const QString& name) override;
+        QString value(const PropertyClass* definition) override;
+
+        BuildSystem& system;
+        ProjectElement* node;
+        const QString& configuration;
         MacroTable shared;
-        MacroTable own;
+        MacroTable added;
+        OwnBuildMacros own;  // refers to `shared`: a NodeMacros stays where it is made
+        bool specific = false;
+    };
+    // The shared half of the tables of the nodes with one key, and what their files' directories
+    // expanded to.
+    struct SharedHalf {
+        MacroTable table;
+        QHash<QString, QString> fileDirectories[2];
     };
     using ValueKey = QPair<const ProjectElement*, const PropertyClass*>;
     // What the shared half of a node's table reads: the node's "macros" (from its value source), its
@@ -187,37 +250,45 @@ private:
         const ProjectElement* solutionFile;
         bool operator==(const SharedKey&) const = default;
     };
-    friend size_t qHash(const SharedKey& key, size_t seed)
-    {
-        return qHashMulti(seed, key.valueSource, key.project, key.solutionFile);
-    }
+    struct SharedKeyHash {
+        size_t operator()(const SharedKey& key) const
+        {
+            return qHashMulti(0, key.valueSource, key.project, key.solutionFile);
+        }
+    };
+    // What a build run keeps for one configuration: the shared halves of the macro tables, and each
+    // value, resolved once. Nothing edits the tree while a build runs.
     struct RunCache {
-        QHash<const ProjectElement*, NodeMacros> macros;
-        QHash<SharedKey, MacroTable> shared;
+        std::unordered_map<SharedKey, SharedHalf, SharedKeyHash> shared;  // they stay where they are
         QHash<ValueKey, QString> values;  // by value source
         QHash<ValueKey, bool> untouched;  // the property holds no edit time anywhere it comes from
         QHash<QPair<const ProjectElement*, int>, QStringList> keyedValues;  // by value source and list
         QHash<QPair<const ProjectElement*, int>, bool> untouchedLists;      // likewise
+        std::unordered_map<const ProjectElement*, NodeRunFacts> facts;
     };
     // Whether no edit time decides the property: unchanged since any time.
     bool untouched(const ProjectElement* node, const PropertyClass* definition, const QString& configuration);
     // The run's cache of the configuration (a build mostly asks about one).
     RunCache& runCache(const QString& configuration);
-    void clearRunCaches();
 
     // The node's own half over its shared half: the Input* names, IntDir, OutDir, then addMacros.
     MacroTable ownMacros(ProjectElement* node, const QString& configuration, const MacroTable& shared);
-    // The node's table while a build runs, made once per node.
-    const NodeMacros& macrosOf(ProjectElement* node, const QString& configuration);
     // The shared half of the node's standard table (project/buildmacros.h), made once for all the
     // nodes that share it while a build runs.
     MacroTable sharedMacros(ProjectElement* node, const QString& configuration);
+    // That half with its run's notes, while a build runs.
+    SharedHalf& sharedHalf(ProjectElement* node, const QString& configuration);
 
     ProjectSystem* projects;
     QMap<QString, PropertyClass*> propertyNames;
     FingerprintStore fingerprintStore;
     bool cacheMacros = false;  // a build is running
     std::map<QString, RunCache> runCaches;
+    QHash<const ProjectElement*, QString> projectDirectories;  // while a build runs
+    // The node asked of last, as steps ask of one node several times in a row.
+    const ProjectElement* lastFactsNode = nullptr;
+    RunCache* lastFactsCache = nullptr;
+    NodeRunFacts* lastFacts = nullptr;
     QString lastConfiguration;
     RunCache* lastRunCache = nullptr;
     // Projects being built in the current run, to stop at a dependency cycle.

@@ -170,7 +170,39 @@ void KVAXBuildSystem::debugAndWarningOptions(ProjectElement* node, const QString
         args << QStringLiteral("-w");
 }
 
+void KVAXBuildSystem::clearRunCaches()
+{
+    StandardBuildSystem::clearRunCaches();
+    compileArgumentCache.clear();
+}
+
 void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& configuration, int kind, QStringList& args)
+{
+    const PropertyGroupTable* groups = PropertyGroupTable::instance();
+    const PropertyClass* target = groups ? groups->groupValue(QStringLiteral("Target")) : nullptr;
+    bool specific = false;
+    if (!buildRunning()) {
+        makeCompileArguments(node, configuration, kind, target, args, specific);
+        return;
+    }
+    const CompileKey key{
+        valueSource(node), ProjectSystem::projectOf(node), ProjectSystem::fileSolutionOf(node), target, kind,
+        configuration};
+    const auto known = compileArgumentCache.constFind(key);
+    if (known != compileArgumentCache.constEnd()) {
+        args << *known;
+        return;
+    }
+    QStringList made;
+    makeCompileArguments(node, configuration, kind, target, made, specific);
+    // Only a file's own names (its Input* names, say) make its arguments its own.
+    if (!specific && node->kind == ProjectElement::File)
+        compileArgumentCache.insert(key, made);
+    args << made;
+}
+
+void KVAXBuildSystem::makeCompileArguments(ProjectElement* node, const QString& configuration, int kind,
+                                           const PropertyClass* target, QStringList& args, bool& specific)
 {
     const bool c = kind == KindC;
     const bool compiler = kind == KindC || kind == KindBasic;
@@ -187,12 +219,9 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
         args << QStringLiteral("-V");
     if (propertyValue(node, BP::c_undefine_all_preprocessor_definitions, configuration) == kNo)
         args << QStringLiteral("-D__ORVANTA");
-    if (PropertyGroupTable* groups = PropertyGroupTable::instance()) {
-        const std::unique_ptr<PropertyValueGroupValue> target(
-            groups->newGroupValue(node, configuration, QStringLiteral("Target")));
-        if (target)
-            args << QStringLiteral("-D__TARGET_PROCESSOR=") + target->valueText();
-    }
+    // A group is a choice: its value resolves as any property's.
+    if (target)
+        args << QStringLiteral("-D__TARGET_PROCESSOR=") + propertyValue(node, target, configuration);
     debugAndWarningOptions(node, configuration, args);
     if (compiler) {
         args << (propertyValue(node, BP::compiler_optimization_strategy, configuration) ==
@@ -222,10 +251,12 @@ void KVAXBuildSystem::compileArguments(ProjectElement* node, const QString& conf
             args << QLatin1String(s.option) + name;
     }
     if (propertyValue(node, BP::c_ignore_includes, configuration) == kNo) {
+        bool user = false, system = false;
         prefixEach(args, QStringLiteral("-I"),
-                   expandedPropertyValue(node, BP::c_user_include_directories, configuration));
+                   expandedPropertyValue(node, BP::c_user_include_directories, configuration, &user));
         prefixEach(args, QStringLiteral("-J"),
-                   expandedPropertyValue(node, BP::c_system_include_directories, configuration));
+                   expandedPropertyValue(node, BP::c_system_include_directories, configuration, &system));
+        specific = user || system;
     }
     if (c && isYes(node, BP::c_enforce_ansi_checking, configuration))
         args << QStringLiteral("-ansi");
@@ -430,7 +461,7 @@ bool KVAXBuildSystem::largestFreeRange(quint64 segmentStart, quint64 segmentSize
 
 bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configuration, int kind,
                                   const QString& outputName, const QString& outputPath, const QStringList& inputs,
-                                  Builder* builder, ToolSteps& steps)
+                                  Builder* builder, ToolSteps& steps, bool commandsOnly)
 {
     steps = ToolSteps();
     if (kind == KindC || kind == KindBasic || kind == KindAssembly) {
@@ -438,6 +469,8 @@ bool KVAXBuildSystem::composeStep(ProjectElement* node, const QString& configura
         steps.command << inputs.value(0) << QStringLiteral("-o") << outputName;
         if (!compilerOptions(node, configuration, kind, steps.command, builder))
             return false;
+        if (commandsOnly)
+            return true;
         steps.title =
             (kind == KindAssembly ? QStringLiteral("Assembling ") : QStringLiteral("Compiling ")) + node->name();
         steps.outputs = QStringList{outputPath};
@@ -522,20 +555,22 @@ bool KVAXBuildSystem::propertiesUnchanged(ProjectElement* node, const QString& c
            unchangedSince(kvaxChecks(kind), node, configuration, outputTime, builder, quiet);
 }
 
-QStringList KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
-                                         const QString& outputName, const QString& outputPath,
-                                         const QStringList& inputs)
+QList<QStringList> KVAXBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
+                                                const QString& outputName, const QString& outputPath,
+                                                const QStringList& inputs)
 {
     if (kind != KindC && kind != KindBasic && kind != KindAssembly && kind != KindExecutable && kind != KindLibrary)
         return StandardBuildSystem::stepOptions(node, configuration, kind, outputName, outputPath, inputs);
     ToolSteps steps;
     // A step the placement files stop is never current: it runs, and reports why it cannot.
-    if (!composeStep(node, configuration, kind, outputName, outputPath, inputs, nullptr, steps))
-        return {QStringLiteral("no command")};
-    QStringList parts = steps.command;
-    parts << QStringLiteral("--") << steps.hexCommand << QStringLiteral("--");
-    appendPropertyValues(node, configuration, kind, parts);
-    return parts;
+    if (!composeStep(node, configuration, kind, outputName, outputPath, inputs, nullptr, steps, true))
+        return {{QStringLiteral("no command")}};
+    static const QStringList between{QStringLiteral("--")};
+    QList<QStringList> pieces;
+    pieces.reserve(5);
+    pieces << steps.command << between << steps.hexCommand << between;
+    appendPropertyValues(node, configuration, kind, pieces);
+    return pieces;
 }
 
 QStringList KVAXBuildSystem::dependencies(const QString&, const QString&, const QString& objectPath)

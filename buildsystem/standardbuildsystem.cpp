@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -92,6 +93,7 @@ struct StandardBuildSystem::Frame {
     QString out;
     QString outPath;
     QDateTime outTime;
+    qint64 outNs = -1;  // the same in nanoseconds
     bool exists = false;
 };
 
@@ -114,6 +116,17 @@ StandardBuildSystem* StandardBuildSystem::instance() { return programStandardSys
 // ---- classification and outputs
 
 int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configuration)
+{
+    NodeRunFacts* facts = runFacts(node, configuration);
+    if (facts && facts->kind >= 0)
+        return facts->kind;
+    const int kind = classify(node, configuration);
+    if (facts)
+        facts->kind = kind;
+    return kind;
+}
+
+int StandardBuildSystem::classify(ProjectElement* node, const QString& configuration)
 {
     if (node->kind == ProjectElement::Project) {
         const QString type = ProjectSystem::projectType(node);
@@ -156,6 +169,27 @@ int StandardBuildSystem::fileKind(ProjectElement* node, const QString& configura
 
 QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, const QString& configuration, bool absolute)
 {
+    NodeRunFacts* facts = runFacts(node, configuration);
+    if (!facts)
+        return outputName(kind, node, configuration, absolute);
+    if (facts->outputKind != kind) {
+        // A build asks for both forms of most names, and for each more than once.
+        facts->output = outputName(kind, node, configuration, false);
+        facts->absoluteOutput = absoluteName(node, facts->output);
+        facts->outputKind = kind;
+    }
+    return absolute ? facts->absoluteOutput : facts->output;
+}
+
+QString StandardBuildSystem::absoluteName(ProjectElement* node, const QString& name)
+{
+    if (!isRelativeName(name))
+        return name;
+    return joinPath(projectDirectory(ProjectSystem::projectOf(node)), name);
+}
+
+QString StandardBuildSystem::outputName(int kind, ProjectElement* node, const QString& configuration, bool absolute)
+{
     QString text;
     switch (kind) {
     case KindC:
@@ -184,9 +218,7 @@ QString StandardBuildSystem::stepOutputName(int kind, ProjectElement* node, cons
     if (text.isEmpty())
         return QString();
     text = expandNodeMacros(node, text, configuration);
-    if (absolute && QFileInfo(text).isRelative())
-        text = ProjectSystem::projectDirectory(ProjectSystem::projectOf(node)) + u'/' + text;
-    return text;
+    return absolute ? absoluteName(node, text) : text;
 }
 
 QString StandardBuildSystem::outputFile(ProjectElement* node, const QString& configuration, bool absolute)
@@ -219,13 +251,28 @@ void StandardBuildSystem::collectCombiningInputs(ProjectElement* first, const QS
 ProjectElement* StandardBuildSystem::firstFileOfType(ProjectElement* node, const QString& configuration,
                                                      const QString& fileTypeName)
 {
+    NodeRunFacts* facts = node ? runFacts(node, configuration) : nullptr;
+    if (!facts)
+        return findFileOfType(node, configuration, fileTypeName);
+    // A link asks for its map, placement and script files several times in a build.
+    const auto known = facts->firstFiles.constFind(fileTypeName);
+    if (known != facts->firstFiles.constEnd())
+        return *known;
+    ProjectElement* found = findFileOfType(node, configuration, fileTypeName);
+    facts->firstFiles.insert(fileTypeName, found);
+    return found;
+}
+
+ProjectElement* StandardBuildSystem::findFileOfType(ProjectElement* node, const QString& configuration,
+                                                    const QString& fileTypeName)
+{
     if (!node)
         return nullptr;
     if (node->kind == ProjectElement::File && projectSystem().fileType(node) == fileTypeName &&
         propertyValue(node, BP::build_exclude_from_build, configuration) == kNo)
         return node;
     for (ProjectElement* child = node->firstChild; child; child = child->nextSibling)
-        if (ProjectElement* found = firstFileOfType(child, configuration, fileTypeName))
+        if (ProjectElement* found = findFileOfType(child, configuration, fileTypeName))
             return found;
     return nullptr;
 }
@@ -376,30 +423,39 @@ bool StandardBuildSystem::unchangedSince(const QList<BuildProperty>& properties,
 }
 
 void StandardBuildSystem::appendPropertyValues(ProjectElement* node, const QString& configuration, int kind,
-                                               QStringList& parts)
+                                               QList<QStringList>& pieces)
 {
-    parts << keyedPropertyValues(node, kind, checkedProperties(kind, false), configuration);
+    pieces << keyedPropertyValues(node, kind, checkedProperties(kind, false), configuration);
 }
 
-QStringList StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
-                                             const QString&, const QString&, const QStringList&)
+QList<QStringList> StandardBuildSystem::stepOptions(ProjectElement* node, const QString& configuration, int kind,
+                                                    const QString&, const QString&, const QStringList&)
 {
-    QStringList parts;
+    QList<QStringList> pieces;
     if (kind == KindStagedFile || kind == KindCombining)
-        appendPropertyValues(node, configuration, kind, parts);
-    return parts;
+        appendPropertyValues(node, configuration, kind, pieces);
+    return pieces;
 }
+
+namespace {
+
+bool hasNoParts(const QList<QStringList>& pieces)
+{
+    return std::all_of(pieces.begin(), pieces.end(), [](const QStringList& parts) { return parts.isEmpty(); });
+}
+
+}  // namespace
 
 bool StandardBuildSystem::optionsUnchanged(ProjectElement* node, const QString& configuration, int kind,
-                                           const QString& outputName, const QString& outputPath,
+                                           const QString& outputName, const QString& outputPath, qint64 outputNs,
                                            const QStringList& inputs, Builder* builder, bool quiet)
 {
-    const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
-    if (parts.isEmpty())
+    const QList<QStringList> parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
+    if (hasNoParts(parts))
         return true;
     // A record counts for the output it was made for: one made otherwise since is not known.
     const FingerprintStore::Record* r = fingerprints().find(outputPath);
-    if (r && r->outputTime == fileTimeNs(outputPath) && r->fingerprint == FingerprintStore::fingerprint(parts))
+    if (r && r->outputTime == outputNs && r->fingerprint == FingerprintStore::fingerprintOfPieces(parts))
         return true;
     // An interrupted build leaves its outputs without a record: it is missing, not different.
     if (!quiet && builder)
@@ -432,12 +488,12 @@ void StandardBuildSystem::recordStep(ProjectElement* node, const QString& config
     const QByteArray after = fileStamp(outputPath);
     if (after.isEmpty() || after == before)
         return;
-    const QStringList parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
-    if (parts.isEmpty()) {
+    const QList<QStringList> parts = stepOptions(node, configuration, kind, outputName, outputPath, inputs);
+    if (hasNoParts(parts)) {
         fingerprints().forget(outputPath);
         return;
     }
-    FingerprintStore::Record r{FingerprintStore::fingerprint(parts), fileTimeNs(outputPath), {}};
+    FingerprintStore::Record r{FingerprintStore::fingerprintOfPieces(parts), fileTimeNs(outputPath), {}};
     // An object's own record of what it was built from, kept so that later checks need not read it.
     if (isSourceKind(kind))
         r.dependencies = dependencies(currentProjectDirectory, inputs.value(0), outputPath);
@@ -508,7 +564,7 @@ bool StandardBuildSystem::isCurrent(Frame& f, ProjectElement* node, const QStrin
     if (!(inputsUpToDate(currentProjectDirectory, f.out, f.outTime, dated, builder, quiet) &&
           propertiesUnchanged(node, configuration, f.outTime, kind, builder, quiet) &&
           (!madeAlongside || madeAlongside()) &&
-          optionsUnchanged(node, configuration, kind, f.out, f.outPath, inputs, builder, quiet)))
+          optionsUnchanged(node, configuration, kind, f.out, f.outPath, f.outNs, inputs, builder, quiet)))
         return false;
     if (!quiet && builder)
         builder->success(u'\'' + f.out + QStringLiteral("' is up to date") + QLatin1String(endOfLine));
@@ -641,17 +697,31 @@ bool StandardBuildSystem::checkOutputs(const BuildPlan& plan, Builder* builder)
     ProjectElement* top = plan.first().first;
     while (top->parent)
         top = top->parent;
-    addReadFiles(projectSystem(), top, false, [this](const QString& path) { addBuildInput(path); });
+    // The records of what was built are read while the solution's files are found and looked at.
+    QStringList planned;
+    for (const auto& [node, configuration] : plan)
+        collectOutputs(node->firstChild, configuration, planned, true);
+    fingerprints().readAhead(planned);
+    QStringList readFiles;
+    addReadFiles(projectSystem(), top, false, [&](const QString& path) { readFiles << path; });
+    lookAhead(readFiles + planned);
+    for (const QString& path : std::as_const(readFiles))
+        addBuildInput(path);
     QStringList outputs;
     for (const auto& [node, configuration] : plan)
         plannedFiles(node, configuration, QString(), outputs);
     bool clear = true;
-    outputs.removeDuplicates();
+    // An output named twice is reported once; outputs are many and such names few, so only those
+    // are told apart.
+    QSet<QString> reported;
     for (const QString& output : std::as_const(outputs)) {
         quint64 device = 0, inode = 0;
         if (!fileIdentity(output, device, inode))
             continue;
         if (const QString* input = buildInputOf(device, inode)) {
+            if (reported.contains(output))
+                continue;
+            reported.insert(output);
             builder->error(QStringLiteral("The output ") + toNativeSeparators(QDir::cleanPath(output)) +
                            QStringLiteral(" is the same file as the input ") +
                            toNativeSeparators(QDir::cleanPath(*input)) + QStringLiteral(": nothing is built."));
@@ -668,7 +738,7 @@ bool StandardBuildSystem::compileStep(ProjectElement* node, const QString& confi
     Frame f;
     f.out = stepOutputName(kind, node, configuration, false);
     const QString source = node->relativePath();
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force) {
         QStringList inputs = knownDependencies(currentProjectDirectory, f.outPath, source);
         if (inputs.isEmpty())
@@ -691,7 +761,7 @@ bool StandardBuildSystem::libraryStep(ProjectElement* node, const QString& confi
     f.out = stepOutputName(KindLibrary, node, configuration, false);
     QStringList inputs;
     collectOutputs(node->firstChild, configuration, inputs, false);
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force && isCurrent(f, node, configuration, KindLibrary, inputs, inputs, builder, quiet))
         return false;
     runDueStep(f, node, configuration, KindLibrary, inputs, builder, flags);
@@ -721,7 +791,7 @@ bool StandardBuildSystem::linkStep(ProjectElement* node, const QString& configur
     for (const QString& item :
          expandedPropertyValue(node, BP::linker_additional_files, configuration).split(u';', Qt::SkipEmptyParts))
         inputs.append(item);
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force) {
         QStringList dated = inputs;
         QString path;
@@ -804,7 +874,7 @@ bool StandardBuildSystem::stagedFileStep(ProjectElement* node, const QString& co
     QString source = node->relativePath();
     if (QFileInfo(source).isRelative())
         source = projectDirectory + u'/' + source;
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
 
     MacroTable staging;
     staging.insert(QStringLiteral("StageOutputFilePath"), f.outPath);
@@ -857,7 +927,7 @@ bool StandardBuildSystem::combiningStep(ProjectElement* node, const QString& con
     f.out = stepOutputName(KindCombining, node, configuration, false);
     QStringList inputs;
     collectCombiningInputs(node->firstChild, configuration, inputs);
-    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, builder, quiet);
+    f.exists = outputExists(currentProjectDirectory, f.out, f.outPath, f.outTime, f.outNs, builder, quiet);
     if (f.exists && !force && isCurrent(f, node, configuration, KindCombining, inputs, inputs, builder, quiet))
         return false;
     if (!runDueStep(f, node, configuration, KindCombining, inputs, builder, flags))

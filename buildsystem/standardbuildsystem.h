@@ -77,10 +77,12 @@ public:
                                      const QString& objectPath) = 0;
     virtual void writeRegisterDefinition(QTextStream& stream, MemoryMapElement* reg, bool withOffsets);
 
-    // What the step would run and every option it depends on, as the parts of its fingerprint;
-    // empty when the step runs nothing that can be recorded. The tool chain adds its commands.
-    virtual QStringList stepOptions(ProjectElement* node, const QString& configuration, int kind,
-                                    const QString& outputName, const QString& outputPath, const QStringList& inputs);
+    // What the step would run and every option it depends on, as the parts of its fingerprint in
+    // pieces (a build makes many steps of the same pieces); no parts when the step runs nothing
+    // that can be recorded. The tool chain adds its commands.
+    virtual QList<QStringList> stepOptions(ProjectElement* node, const QString& configuration, int kind,
+                                           const QString& outputName, const QString& outputPath,
+                                           const QStringList& inputs);
     // The properties whose change makes a step of the kind due, in the order they are tested.
     virtual void changeCheckedProperties(int kind, QList<const PropertyClass*>& list);
 
@@ -136,8 +138,8 @@ protected:
     // True when none of the properties changed after the time (the first change is reported).
     bool unchangedSince(const QList<BuildProperty>& properties, ProjectElement* node, const QString& configuration,
                         const QDateTime& time, Builder* builder, bool quiet);
-    // Properties of the step's kind with their values, for the fingerprint.
-    void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind, QStringList& parts);
+    // Properties of the step's kind with their values, for the fingerprint: one piece.
+    void appendPropertyValues(ProjectElement* node, const QString& configuration, int kind, QList<QStringList>& pieces);
 
     bool checkOutputs(const BuildPlan& plan, Builder* builder) override;
     // An additional output beside a link's: <directory>/<base>.<suffix>.
@@ -167,8 +169,10 @@ private:
     // tool-chain kinds it then has run).
     bool runDueStep(Frame& f, ProjectElement* node, const QString& configuration, int kind, const QStringList& inputs,
                     Builder* builder, int flags);
+    // `outputNs`: the output's time as its existence was found.
     bool optionsUnchanged(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
-                          const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet);
+                          const QString& outputPath, qint64 outputNs, const QStringList& inputs, Builder* builder,
+                          bool quiet);
     // Runs the tool of a due step and records what its new output was built with.
     void runStep(ProjectElement* node, const QString& configuration, int kind, const QString& outputName,
                  const QString& outputPath, const QStringList& inputs, Builder* builder, bool quiet, bool clean);
@@ -184,6 +188,13 @@ private:
     bool combiningStep(ProjectElement* node, const QString& configuration, Builder* builder, int flags, bool force);
     void postBuildCommand(ProjectElement* node, const QString& configuration, Builder* builder);
 
+    // fileKind and stepOutputName as the tree gives them, without the run's facts.
+    int classify(ProjectElement* node, const QString& configuration);
+    QString outputName(int kind, ProjectElement* node, const QString& configuration, bool absolute);
+    // firstFileOfType as the tree gives it.
+    ProjectElement* findFileOfType(ProjectElement* node, const QString& configuration, const QString& fileTypeName);
+    // A relative name in the project of the node; the name as it is otherwise.
+    QString absoluteName(ProjectElement* node, const QString& name);
     // A search of the include directories of one property.
     QString searchIncludePath(BuildProperty directories, const QString& name, ProjectElement* node,
                               const QString& configuration);

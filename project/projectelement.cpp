@@ -284,13 +284,15 @@ void ProjectElement::clearModified(bool includeNestedSolutions, bool clearTimes)
 const Path& ProjectElement::path()
 {
     resolvePath();
-    return pathValue;
+    return *pathValue;
 }
 
 const QFileInfo& ProjectElement::fileInfo()
 {
     resolvePath();
-    return info;
+    if (!info)
+        info.emplace(pathValue->nativePath());
+    return *info;
 }
 
 QString ProjectElement::relativePath()
@@ -309,12 +311,28 @@ void ProjectElement::resolvePath()
 {
     if (pathResolved)
         return;
-    const QString expanded = MacroExpander::expand(macroExpander.globalMacros(true), fileName());
+    // A name without macros needs no table.
+    const QString written = fileName();
+    const QString expanded = written.contains(QLatin1String("$("))
+                                 ? MacroExpander::expand(macroExpander.globalMacros(true), written)
+                                 : written;
     // Projects made on Windows write "\" between components.
-    setPathInfo(QFileInfo(toNativeSeparators(expanded)));
+    const QString native = toNativeSeparators(expanded);
+    // A relative name (most are) needs no file information made of it; QFileInfo decides the rest.
+    if (!native.startsWith(u'/') && !native.startsWith(u':'))
+        setRelativePath(native);
+    else
+        setPathInfo(QFileInfo(native));
 }
 
-void ProjectElement::setPathInfo(const QFileInfo& given)
+void ProjectElement::setRelativePath(const QString& relative)
+{
+    resolveProjectDirectory();
+    relativePathCache = relative;
+    setFullPath(projectDirectoryCache.isEmpty() ? relative : joinPath(projectDirectoryCache, relative));
+}
+
+void ProjectElement::resolveProjectDirectory()
 {
     const ProjectElement* project = this;
     while (project && project->kind != Project)
@@ -325,28 +343,37 @@ void ProjectElement::setPathInfo(const QFileInfo& given)
         // Outside any project the solution's directory stands in for it.
         projectDirectoryCache = parent ? ProjectSystem::solutionDirectory(parent) : QString();
     }
+}
+
+void ProjectElement::setFullPath(const QString& full)
+{
+    pathValue.emplace(full);
+    info.reset();
+    pathResolved = true;
+}
+
+void ProjectElement::setPathInfo(const QFileInfo& given)
+{
+    if (given.isRelative()) {
+        setRelativePath(given.filePath());
+        return;
+    }
+    resolveProjectDirectory();
     const QString& directory = projectDirectoryCache;
     QString full;
-    if (given.isRelative()) {
-        relativePathCache = given.filePath();
-        full = directory.isEmpty() ? relativePathCache : directory + u'/' + relativePathCache;
+    QString form;
+    if (!directory.isEmpty() && ProjectSystem::relativeDirectory(directory, given.path(), form)) {
+        relativePathCache = form.isEmpty() ? given.fileName() : form + u'/' + given.fileName();
+        full = directory + u'/' + relativePathCache;
     } else {
-        QString form;
-        if (!directory.isEmpty() && ProjectSystem::relativeDirectory(directory, given.path(), form)) {
-            relativePathCache = form.isEmpty() ? given.fileName() : form + u'/' + given.fileName();
-            full = directory + u'/' + relativePathCache;
-        } else {
-            relativePathCache = full = given.absoluteFilePath();
-        }
+        relativePathCache = full = given.absoluteFilePath();
     }
-    pathValue.setPath(full);
-    info = QFileInfo(pathValue.nativePath());
-    pathResolved = true;
+    setFullPath(full);
 }
 
 void ProjectElement::setFilePath(const QString& absolutePath)
 {
-    pathValue.setPath(absolutePath);
-    info = QFileInfo(absolutePath);
+    pathValue.emplace(absolutePath);
+    info.emplace(absolutePath);
     pathResolved = true;
 }

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class ProjectElement {
 public:
     enum Kind { Invalid = -1, Solution = 0, Configuration = 1, Project = 2, Folder = 3, File = 4 };
@@ -113,6 +115,11 @@ public:
 
 private:
     void commitWith(const QDateTime& time);
+    // The parts of setPathInfo: the directory a relative name is taken in, a relative name in it,
+    // and the full path that results.
+    void resolveProjectDirectory();
+    void setRelativePath(const QString& relative);
+    void setFullPath(const QString& full);
     void resetEdit(bool open);
 
     ProjectElement* lastChild = nullptr;
@@ -122,8 +129,8 @@ private:
     bool editing = false;
 
     bool pathResolved = false;
-    Path pathValue;
-    QFileInfo info;
+    std::optional<Path> pathValue;  // made when the path is resolved
+    std::optional<QFileInfo> info;  // made from the path when first asked for
     QString projectDirectoryCache;
     QString relativePathCache;
 };

@@ -465,9 +465,18 @@ void ProjectSystem::removeConfiguration(ProjectElement* element, const QString& 
 QString ProjectSystem::projectDirectory(const ProjectElement* project)
 {
     const QString value = slashes(projectDirectoryValue(project));
-    if (!QFileInfo(value).isRelative())
+    // QFileInfo::isRelative, asked only of a name that may be a resource.
+    if (value.startsWith(u':') ? !QFileInfo(value).isRelative() : value.startsWith(u'/'))
         return value;
-    return QDir::cleanPath(solutionDirectory(project) + u'/' + value);
+    // Every file of a project asks in turn: the last answer serves while its texts are the same.
+    struct Answer {
+        QString solution, value, directory;
+    };
+    thread_local Answer last;
+    const QString solution = solutionDirectory(project);
+    if (last.directory.isNull() || solution != last.solution || value != last.value)
+        last = Answer{solution, value, QDir::cleanPath(solution + u'/' + value)};
+    return last.directory;
 }
 
 ProjectElement* ProjectSystem::fileSolutionOf(const ProjectElement* node)

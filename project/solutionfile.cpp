@@ -54,10 +54,27 @@ private:
     QDomElement e;
 };
 
+// The element and attribute names of one file: a solution names the same few on every element, and
+// each node keeps its properties by name, so one copy of each name serves them all.
+class NameTable {
+public:
+    QString name(QStringView text)
+    {
+        for (const QString& known : names)
+            if (known == text)
+                return known;
+        names.append(text.toString());
+        return names.back();
+    }
+
+private:
+    QList<QString> names;
+};
+
 class TokenElementView {
 public:
-    TokenElementView(const xmlpp::Tokens& src, int index) : src(src), index(index) {}
-    QString tag() const { return src.tokens[index].name.toString(); }
+    TokenElementView(const xmlpp::Tokens& src, int index, NameTable& names) : src(src), index(index), names(names) {}
+    QString tag() const { return names.name(src.tokens[index].name); }
     QString attribute(const QString& name) const
     {
         const xmlpp::TokenAttr* a = src.attr(src.tokens[index], QStringView(name));
@@ -68,7 +85,7 @@ public:
     {
         const xmlpp::Token& t = src.tokens[index];
         for (int i = t.attrBegin; i < t.attrBegin + t.attrCount; ++i)
-            f(src.attrs[i].name.toString(), src.attrs[i].value.toString());
+            f(names.name(src.attrs[i].name), src.attrs[i].value.toString());
     }
     template <class F>
     void forEachChild(F f) const
@@ -76,7 +93,7 @@ public:
         for (int i = index + 1; i < src.tokens[index].end;) {
             const xmlpp::Token& t = src.tokens[i];
             if (t.kind == xmlpp::TokenKind::Start) {
-                f(TokenElementView(src, i));
+                f(TokenElementView(src, i, names));
                 i = t.end + 1;
             } else {
                 ++i;
@@ -87,6 +104,7 @@ public:
 private:
     const xmlpp::Tokens& src;
     int index;
+    NameTable& names;
 };
 
 QString slashes(const QString& path)
@@ -213,7 +231,8 @@ ProjectElement* ProjectSystem::loadSolutionFile(const QString& baseDirectory, co
     std::unique_ptr<ProjectElement> tree;
     try {
         if (current) {
-            tree.reset(buildElementTree(info.absolutePath(), TokenElementView(tokens, tokens.root)));
+            NameTable names;
+            tree.reset(buildElementTree(info.absolutePath(), TokenElementView(tokens, tokens.root, names)));
         } else {
             QDomDocument document;
             if (!parseXmlKeepingText(document, text, &message, &line, &column))

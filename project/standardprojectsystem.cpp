@@ -6,6 +6,7 @@
 #include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -70,12 +71,17 @@ QString StandardProjectSystem::fileType(const ProjectElement* node)
         return own;
     if (!node->cachedFileType.isEmpty())
         return node->cachedFileType;
-    QString name = node->fileName();
-    name.replace(u'\\', u'/');
-    name = name.mid(name.lastIndexOf(u'/') + 1);
+    // The name after the last separator, "/" or "\\".
+    const QString fileName = node->fileName();
+    const QStringView name =
+        QStringView(fileName).sliced(std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
-    const QString dotted = u'.' + extension;
+    const QString extension = dot < 0 ? QString() : name.sliced(dot + 1).toString().toLower();
+    // Whether an extension as the systems name them (with its dot) is this one.
+    const auto dotted = [&](const QString& named) {
+        return named.size() == extension.size() + 1 && named.startsWith(u'.') &&
+               QStringView(named).sliced(1) == extension;
+    };
     QString type;
     if (dot < 0) {
         // no extension, no type
@@ -89,7 +95,7 @@ QString StandardProjectSystem::fileType(const ProjectElement* node)
     } else if (extension == QLatin1String("bas")) {
         type = QStringLiteral("Basic");
     } else if (extension == QLatin1String("asm") || extension == QLatin1String("s") ||
-               dotted == assemblerFileExtension()) {
+               dotted(assemblerFileExtension())) {
         type = QStringLiteral("Assembly");
     } else if (extension == QLatin1String("xml")) {
         const QString docType = xmlDocTypeName(const_cast<ProjectElement*>(node)->path().nativePath());
@@ -102,11 +108,11 @@ QString StandardProjectSystem::fileType(const ProjectElement* node)
     } else {
         // The extensions of the tool chain, as the program's project system names them.
         ProjectSystem* system = ProjectSystem::instance() ? ProjectSystem::instance() : this;
-        if (dotted == system->objectFileExtension())
+        if (dotted(system->objectFileExtension()))
             type = QStringLiteral("Object file");
-        else if (dotted == system->executableFileExtension())
+        else if (dotted(system->executableFileExtension()))
             type = QStringLiteral("Executable");
-        else if (dotted == system->libraryFileExtension())
+        else if (dotted(system->libraryFileExtension()))
             type = QStringLiteral("Library");
     }
     if (!type.isEmpty())
@@ -309,7 +315,8 @@ void KVAXProjectSystem::addLinkerProperties(PropertyClassList& list)
 
 QString MSP430ProjectSystem::assemblerFileExtension()
 {
-    return u'.' + QString::fromLatin1(defaultAssemblerExtension());
+    static const QString extension = u'.' + QString::fromLatin1(defaultAssemblerExtension());
+    return extension;
 }
 
 void MSP430ProjectSystem::addCompilerProperties(PropertyClassList& list)

@@ -28,6 +28,21 @@ TEST(Fingerprint, TextsStayAsEarlierBuildsRecordedThem)
     EXPECT_EQ(FingerprintStore::fingerprint({}), "cbf29ce4842223256c62272e07bb0142");
     EXPECT_EQ(FingerprintStore::fingerprint({"ab", "c"}), "9b03a82f48f10a606555335d2f687f11");
     EXPECT_EQ(FingerprintStore::fingerprint({"ru"}), "09b2fc1960c5e9060a68f203c2fd2d47");
+    // A step's parts in pieces give what the same parts in one list gave, however they are cut.
+    const struct {
+        QList<QStringList> pieces;
+        const char* text;
+    } cut[] = {
+        {{}, "cbf29ce4842223256c62272e07bb0142"},
+        {{{}, {}}, "cbf29ce4842223256c62272e07bb0142"},
+        {{{"ab", "c"}}, "9b03a82f48f10a606555335d2f687f11"},
+        {{{"ab"}, {"c"}}, "9b03a82f48f10a606555335d2f687f11"},
+        {{{}, {"ab"}, {}, {"c"}, {}}, "9b03a82f48f10a606555335d2f687f11"},
+        {{{"ru"}}, "09b2fc1960c5e9060a68f203c2fd2d47"},
+    };
+    for (const auto& c : cut)
+        EXPECT_EQ(FingerprintStore::fingerprintOfPieces(c.pieces), c.text) << c.pieces.size();
+    EXPECT_NE(FingerprintStore::fingerprintOfPieces({{"a"}, {"bc"}}), FingerprintStore::fingerprint({"ab", "c"}));
 }
 
 TEST(FingerprintStore, KeptBesideTheOutputsAcrossStores)
@@ -100,6 +115,59 @@ TEST(FingerprintStore, DamagedFilesReadAsEmpty)
               QStringList({"/d"}));
     const QHash<QString, Record> records{{"a.kvo", Record{"12", -3, {"/x"}}}, {"é ü.kvo", Record{"34", 0, {}}}};
     EXPECT_EQ(FingerprintStore::parse(FingerprintStore::format(records)), records);
+}
+
+// Objects share most of their includes, and the reader shares their names: every record still gets
+// its own list, in its order, whatever the one before it named.
+TEST(FingerprintStore, RecordsThatShareTheirDependenciesKeepTheirOwn)
+{
+    const QHash<QString, Record> records{
+        {"a.kvo", Record{"1a", 1, {"/s/a.s43", "/inc/common.inc", "/inc/a.inc"}}},
+        {"b.kvo", Record{"2b", 2, {"/s/b.s43", "/inc/common.inc"}}},
+        {"c.kvo", Record{"3c", 3, {"/inc/common.inc", "/s/c.s43", "/inc/common.inc"}}},
+        {"d.kvo", Record{"4d", 4, {}}},
+        {"e.kvo", Record{"5e", 5, {"/inc/a.inc"}}},
+        {"f.kvo", Record{"6f", 6, {"/s/f.s43", "/inc/common.inc"}}},
+    };
+    EXPECT_EQ(FingerprintStore::parse(FingerprintStore::format(records)), records);
+    // A broken record between two that share a name takes none, and the next keeps its own.
+    const QHash<QString, Record> parsed = FingerprintStore::parse(
+        "kelvane build fingerprints 2\n1a 1 a.kvo\n\t/inc/x\nzz broken\n\t/inc/x\n2b 2 b.kvo\n\t/inc/x\n");
+    EXPECT_EQ(parsed,
+              (QHash<QString, Record>{{"a.kvo", Record{"1a", 1, {"/inc/x"}}}, {"b.kvo", Record{"2b", 2, {"/inc/x"}}}}));
+}
+
+// Records read ahead are those a lookup would have read; a directory read ahead twice, or already
+// read, is read once, and a store cleared while it reads ahead reads the file as it then stands.
+TEST(FingerprintStore, RecordsReadAheadAreTheFilesRecords)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/Debug");
+    QDir().mkpath(dir.path() + "/Release");
+    const QString a = dir.path() + "/Debug/a.kvo", b = dir.path() + "/Debug/b.kvo";
+    {
+        FingerprintStore store;
+        store.record(a, Record{"aa", 1, {"/a.s43"}});
+        store.record(b, Record{"bb", 2, {}});
+        ASSERT_TRUE(store.flush());
+    }
+    FingerprintStore store;
+    store.readAhead({a, b, dir.path() + "/Release/a.kvo", dir.path() + "/None/x.kvo", a});
+    ASSERT_NE(store.find(b), nullptr);
+    EXPECT_EQ(*store.find(b), (Record{"bb", 2, {}}));
+    EXPECT_EQ(*store.find(a), (Record{"aa", 1, {"/a.s43"}}));
+    EXPECT_EQ(store.find(dir.path() + "/Release/a.kvo"), nullptr);
+    EXPECT_EQ(store.find(dir.path() + "/None/x.kvo"), nullptr);
+    // What is known already is not read again: an edit in memory stays.
+    store.record(a, Record{"a2", 3, {}});
+    store.readAhead({a});
+    EXPECT_EQ(store.find(a)->fingerprint, "a2");
+    ASSERT_TRUE(store.flush());
+    store.clear();
+    store.readAhead({b});
+    store.clear();
+    EXPECT_EQ(store.find(a)->fingerprint, "a2");
+    EXPECT_EQ(store.find(b)->fingerprint, "bb");
 }
 
 }  // namespace

@@ -195,6 +195,79 @@ TEST_F(StandardBuild, ANewerSourceRebuildsItsObjectAndRelinks)
     EXPECT_EQ(builder.with("begin "), QStringList({"Assembling l.s43", "Archiving Lib.kva", "Linking App.kvx"}));
 }
 
+// A build makes the options and names of files that take their values from one place once for all
+// of them; whatever a file names of its own (its Input* macros, a value set on it) stays its own.
+TEST_F(StandardBuild, FilesThatShareTheirValuesKeepTheirOwnOptionsAndNames)
+{
+    const struct {
+        const char* node;  // where the value is set
+        BP property;
+        const char* value;
+        QString a, b;  // a word of each file's command
+        QString notA;  // and one that a.s43's lacks
+    } cases[] = {
+        {"App", BP::c_user_include_directories, "inc/$(InputName)", "-Iinc/a", "-Iinc/b", "-Iinc/b"},
+        {"App", BP::c_system_include_directories, "$(InputDir)/sys", "-J" + path("app") + "/sys",
+         "-J" + path("app/src") + "/sys", "-J" + path("app/src") + "/sys"},
+        {"b.s43", BP::asm_additional_options, "-DB", "a.s43", "-DB", "-DB"},
+        {"App", BP::build_intermediate_directory, "obj/$(InputName)", "obj/a/a.kvo", "obj/b/b.kvo", "obj/b/b.kvo"},
+        {"App", BP::build_intermediate_directory, "obj/$(Configuration)", "obj/Debug/a.kvo", "obj/Debug/b.kvo",
+         "obj/Debug/b.kvo"},
+        {"App", BP::build_output_directory, "$(IntDir)/$(InputName)", "Debug/a.kvo", "Debug/b.kvo", "Debug/b.kvo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        root = open(kSolution);
+        ProjectElement* node = find(root, c.node);
+        ASSERT_NE(node, nullptr);
+        set(node, c.property, "Common", c.value);
+        ASSERT_EQ(build(BuildSystem::BuildForce), BuildSystem::BuildDone) << builder.lines.join('\n').toStdString();
+        QStringList a, b;
+        for (const QStringList& command : builder.commands) {
+            if (command.contains("a.s43"))
+                a = command;
+            else if (command.contains("src/b.s43"))
+                b = command;
+        }
+        EXPECT_TRUE(a.contains(c.a)) << a.join(' ').toStdString();
+        EXPECT_TRUE(b.contains(c.b)) << b.join(' ').toStdString();
+        EXPECT_FALSE(a.contains(c.notA)) << a.join(' ').toStdString();
+    }
+}
+
+// What a build knows of a file's time holds only until the next command runs: a file that a step
+// writes is seen anew by the steps after it, though the build looked at it before it began.
+TEST_F(StandardBuild, AFileAStepWritesIsSeenAnewByTheStepsAfterIt)
+{
+    const QString extra = path("app/extra.kvo");
+    root = open(QByteArray(R"x(<solution Name="S" version="1">
+  <configuration Name="Debug"/>
+  <project Name="Stage">
+    <configuration Name="Common" project_directory="stage" project_type="Staging"/>
+    <file Name="extra.src" file_name="extra.src"><configuration Name="Common" stage_output_filepath="EXTRA"/></file>
+  </project>
+  <project Name="App">
+    <configuration Name="Common" project_directory="app" project_type="Executable" project_dependencies="Stage"
+      linker_additional_files="EXTRA"/>
+    <file Name="a.s43" file_name="a.s43"/>
+  </project>
+</solution>)x")
+                    .replace("EXTRA", extra.toUtf8()));
+    put("stage/extra.src", "first");
+    EXPECT_EQ(build(), BuildSystem::BuildDone);
+    EXPECT_EQ(readFile(extra), "first");
+    EXPECT_EQ(build(), BuildSystem::BuildUpToDate);
+
+    // The staged file is newer than the executable only once the copy has run.
+    put("stage/extra.src", "second");
+    setFileTime(path("stage/extra.src"), 100, true);
+    EXPECT_EQ(build(), BuildSystem::BuildDone);
+    EXPECT_EQ(builder.with("begin "), QStringList({"Copying extra.src", "Linking App.kvx"}));
+    EXPECT_TRUE(builder.with("message ").contains(extra + " is newer than Debug/App.kvx."))
+        << builder.lines.join('\n').toStdString();
+    EXPECT_EQ(readFile(extra), "second");
+}
+
 TEST_F(StandardBuild, AChangedPropertyMakesItsStepsDue)
 {
     build();

@@ -30,20 +30,24 @@ namespace {
 enum class Pass { Done, Nested, TooLong };
 
 // The names of `over` hide those of `under`, as if `over` had been inserted into a copy of it.
+template <class Over>
 struct Layers {
-    const MacroTable& over;
+    Over& over;
     const MacroTable& under;
 };
 
-// True with the entry of the name when the table holds it.
-bool lookUp(const MacroTable& table, const QString& name, MacroTable::const_iterator& found)
+// The value of the name when the table holds it, else null.
+const QString* lookUp(const MacroTable& table, const QString& name)
 {
-    found = table.constFind(name);
-    return found != table.constEnd();
+    const auto found = table.constFind(name);
+    return found == table.constEnd() ? nullptr : &*found;
 }
-bool lookUp(const Layers& layers, const QString& name, MacroTable::const_iterator& found)
+const QString* lookUp(MacroSource& source, const QString& name) { return source.find(name); }
+template <class Over>
+const QString* lookUp(const Layers<Over>& layers, const QString& name)
 {
-    return lookUp(layers.over, name, found) || lookUp(layers.under, name, found);
+    const QString* value = lookUp(layers.over, name);
+    return value ? value : lookUp(layers.under, name);
 }
 
 // One left-to-right pass: Nested when a "$" stood inside some reference, TooLong when the text
@@ -92,18 +96,16 @@ Pass expandPass(const Table& table, const QString& text, QString& result, qsizet
         }
         // A key that borrows the text's characters: no allocation per reference.
         const QString name = QString::fromRawData(s + start, (colon < 0 ? j : colon) - start);
-        MacroTable::const_iterator it;
-        if (!lookUp(table, name, it)) {
-            if (colon < 0)
-                result.append(s + i, j + 1 - i);  // the reference as written
-            else
-                result.append(s + colon + 1, j - colon - 1);
-        } else {
+        if (const QString* value = lookUp(table, name)) {
             QString builtIn;
-            if (it.key().size() == 4 && MacroExpander::builtInValue(it.key(), builtIn))
+            if (name.size() == 4 && MacroExpander::builtInValue(name, builtIn))
                 result.append(builtIn);
             else
-                result.append(it.value());
+                result.append(*value);
+        } else if (colon < 0) {
+            result.append(s + i, j + 1 - i);  // the reference as written
+        } else {
+            result.append(s + colon + 1, j - colon - 1);
         }
         i = j + 1;
         if (result.size() > limit)
@@ -137,7 +139,12 @@ QString MacroExpander::expand(const MacroTable& table, const QString& text) { re
 
 QString MacroExpander::expand(const MacroTable& over, const MacroTable& under, const QString& text)
 {
-    return expandText(Layers{over, under}, text);
+    return expandText(Layers<const MacroTable>{over, under}, text);
+}
+
+QString MacroExpander::expand(MacroSource& over, const MacroTable& under, const QString& text)
+{
+    return expandText(Layers<MacroSource>{over, under}, text);
 }
 
 MacroTable MacroExpander::parseDefinitions(const QStringList& lines)

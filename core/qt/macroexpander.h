@@ -7,6 +7,14 @@
 
 using MacroTable = QMap<QString, QString>;
 
+// Names whose values are found when asked for (and may be made only then): the value of a name, or
+// null when the source has none.
+class MacroSource {
+public:
+    virtual ~MacroSource() = default;
+    virtual const QString* find(const QString& name) = 0;
+};
+
 class MacroExpander {
 public:
     MacroExpander();
@@ -19,6 +27,8 @@ public:
     static QString expand(const MacroTable& table, const QString& text);
     // The same against merge(under, over), without making it.
     static QString expand(const MacroTable& over, const MacroTable& under, const QString& text);
+    // The same with names of `over` found as the expansion asks for them.
+    static QString expand(MacroSource& over, const MacroTable& under, const QString& text);
     static MacroTable parseDefinitions(const QStringList& lines);
     static QStringList toDefinitions(const MacroTable& table);
     static MacroTable merge(const MacroTable& base, const MacroTable& overriding);

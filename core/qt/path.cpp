@@ -22,21 +22,32 @@ QString toNativeSeparators(const QString& path)
 
 QString toCanonicalPath(const QString& path) { return toNativeSeparators(path); }
 
+QString joinPath(const QString& directory, const QString& name)
+{
+    QString path;
+    path.reserve(directory.size() + 1 + name.size());
+    path += directory;
+    path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
 void cleanPath(QString& text)
 {
+    // Read through at(): a text that only shares its characters is copied only when it changes.
     qsizetype pos = 0;
     for (;;) {
         const qsizetype dot = text.indexOf(QLatin1Char('.'), pos);
         if (dot < 0)
             return;
         // Only a dot that starts a component after a separator can be "." or "..".
-        if (dot == 0 || !isSeparator(text[dot - 1])) {
+        if (dot == 0 || !isSeparator(text.at(dot - 1))) {
             pos = dot + 1;
             continue;
         }
         const qsizetype n = text.size();
         const qsizetype sepBefore = dot - 1;
-        if (dot + 1 == n || isSeparator(text[dot + 1])) {
+        if (dot + 1 == n || isSeparator(text.at(dot + 1))) {
             // "." component: drop it with the separator before it, but never the root itself.
             if (sepBefore == 0 && dot + 1 == n) {
                 text.remove(dot, 1);
@@ -46,14 +57,14 @@ void cleanPath(QString& text)
             pos = sepBefore;
             continue;
         }
-        if (text[dot + 1] != QLatin1Char('.') || !(dot + 2 == n || isSeparator(text[dot + 2]))) {
+        if (text.at(dot + 1) != QLatin1Char('.') || !(dot + 2 == n || isSeparator(text.at(dot + 2)))) {
             pos = dot + 1;  // a name that merely begins with dots
             continue;
         }
         // ".." component: find the separator before the preceding name.
         qsizetype start = -1;
         for (qsizetype i = dot - 3; i >= 0; --i) {
-            if (isSeparator(text[i])) {
+            if (isSeparator(text.at(i))) {
                 start = i;
                 break;
             }

@@ -20,6 +20,8 @@ class QFileInfo;
 QString toNativeSeparators(const QString& path);
 // The key form of a path: as toNativeSeparators (case is kept: Linux names are case-sensitive).
 QString toCanonicalPath(const QString& path);
+// The directory, "/" and the name, made at once (a build makes one for every file).
+QString joinPath(const QString& directory, const QString& name);
 // Removes "." components and ".." components with the name before them, in place. "/" and "\" both
 // separate. A leading "./" and a relative path's first component stay; "/a/.." and "/.." give "/".
 void cleanPath(QString& path);
