@@ -106,7 +106,8 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// An installation in a scratch directory: bin/varnel.xml, html/ and targets/ from the source tree.
+// An installation in a scratch directory: bin/varnel.xml, html/, targets/ and the master lists of
+// samples/ and packages/ from the source tree.
 class Installation {
 public:
     Installation()
@@ -117,7 +118,7 @@ public:
         // target definitions: they name the simulator, whose device table a scratch installation
         // lacks, so the Targets window starts empty and the tests add what they connect.
         const QStringList definitions{QStringLiteral("targets.xml"), QStringLiteral("defaultTargets.xml")};
-        for (const char* folder : {"app/html", "app/targets", "product/targets"}) {
+        for (const char* folder : {"app/html", "app/targets", "product/targets", "product/samples", "product/packages"}) {
             const QDir source(QStringLiteral(KV_SOURCE_DIR "/ide/") + QLatin1String(folder));
             QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {
