@@ -244,7 +244,7 @@ void TipOfTheDay::permanentlyDisableTips()
     for (int workspace : {EnvironmentSettings::EditingWorkspace, EnvironmentSettings::DebugWorkspace,
                           EnvironmentSettings::FullScreenWorkspace})
         if (PropertyValue* visible = env->dockVisibilities(workspace).value(this))
-            visible->setValueText(QStringLiteral("No"));
+            visible->setValueText(QStringLiteral("Hide"));
     hide();
 }
 
