@@ -27,6 +27,7 @@
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/debugui/breakpointitems.h"
 #include "ide/debugui/breakpointwindow.h"
+#include "ide/debugui/watchwindow.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/panes/consolewidget.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
@@ -264,10 +265,53 @@ TEST_F(FirstHour, ABreakpointInTheAddedFileBindsAndOneThatCannotSaysWhy)
     EXPECT_NE(breakpoints->findBreakpoint(Path(sum8), kelvanetest::kSum8AddLine, 0), nullptr);
     EXPECT_EQ(breakpoints->breakpoints().size(), 2);
 
-    // Run to the end of the loop: the breakpoint holds at each pass.
+    // The next pass: the breakpoint holds.
     key(Qt::Key_F5);
     ASSERT_TRUE(kelvanetest::stops(window));
     EXPECT_EQ(kelvanetest::stoppedLine(window), kelvanetest::kSum8AddLine);
+}
+
+// A watch typed into the watch window's entry row: the label reserves one word, so the watch is
+// that one-word array at the label's address, its element the value.
+TEST_F(FirstHour, AWatchTypedIntoTheEntryRowShowsTheLabelsWord)
+{
+    makeRoadProject();
+    ASSERT_NE(kelvanetest::connectSimulator(QStringLiteral(KV_BINARY_DIR)), nullptr);
+    ASSERT_TRUE(window->build(7));
+    VarnelCodeEdit* editor = openAt(path(QStringLiteral("sum8.s43")), kelvanetest::kSum8AddLine);
+    ASSERT_NE(editor, nullptr);
+    key(Qt::Key_F9);
+    key(Qt::Key_F5);
+    ASSERT_TRUE(kelvanetest::stops(window));
+    key(Qt::Key_F10);  // the first ADD: SUM is 1
+    ASSERT_TRUE(kelvanetest::stops(window));
+
+    window->commands()->ShowWatch1Window->trigger();
+    auto* watch = qobject_cast<WatchWindow*>(GuiRegistry::find(QStringLiteral("Watch1Window")));
+    ASSERT_NE(watch, nullptr);
+    WatchVariableView* view = watch->view();
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    QTreeWidgetItem* entry = view->topLevelItem(0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(entry).topLeft() + QPoint(20, 4));
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(field, nullptr) << "no in-place editor in the entry row";
+    QTest::keyClicks(field, QStringLiteral("SUM"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->topLevelItemCount() == 2; }, 3000));
+    QTreeWidgetItem* sum = view->topLevelItem(0);
+    EXPECT_EQ(sum->text(0), QStringLiteral("SUM"));
+    EXPECT_TRUE(view->topLevelItem(1)->text(0).isEmpty()) << "a new entry row below";
+    // Collapsed it shows where the label is; opened, the word there.
+    EXPECT_TRUE(sum->text(1).startsWith(QStringLiteral("@0x"))) << sum->text(1).toStdString();
+    sum->setExpanded(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sum->childCount() == 1; }, 3000)) << sum->childCount();
+    EXPECT_EQ(sum->child(0)->text(0), QStringLiteral("[0]"));
+    EXPECT_EQ(sum->child(0)->text(1), QStringLiteral("0x0001"));  // the watches show hexadecimal at first
+    key(Qt::Key_F5);
+    ASSERT_TRUE(kelvanetest::stops(window));
+    key(Qt::Key_F10);
+    ASSERT_TRUE(kelvanetest::stops(window));
+    EXPECT_EQ(sum->child(0)->text(1), QStringLiteral("0x0003")) << "1 + 2 after the second pass";
 }
 
 // ---- The debug commands' table
