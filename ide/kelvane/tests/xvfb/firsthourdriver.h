@@ -104,7 +104,7 @@ public:
             return fail(QStringLiteral("the New File dialog made no sum8.s43"));
         if (!waitFor([this] { return title().contains(QStringLiteral("sum8.s43")); }, 5000))
             return fail(QStringLiteral("sum8.s43 did not open"));
-        return typeLines(sum8Lines(broken)) && keys(QStringLiteral("ctrl+s")) || fail(QStringLiteral("sum8.s43 was not typed"));
+        return (typeLines(sum8Lines(broken)) && keys(QStringLiteral("ctrl+s"))) || fail(QStringLiteral("sum8.s43 was not typed"));
     }
 
     // F7, to its outcome in the program's log.
