@@ -3,7 +3,7 @@
 // the stop in that file with its watch; each picture of the screen as the road came by it.
 #include <cstdio>
 
-#include "ide/kelvane/tests/xvfb/firsthourdriver.h"
+#include "ide/kelvane/testsupport/firsthourdriver.h"
 #include "testsupport/shots.h"
 
 namespace {

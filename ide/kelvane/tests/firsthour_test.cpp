@@ -455,12 +455,15 @@ protected:
 TEST_F(DebugTable, EveryCommandFollowsTheTableInEachStateReachedByTheKeys)
 {
     ide->settings->option(OptionId::debuggerSetInitialBreakpoint)->setValueText(QStringLiteral("Never"));
-    makeRoadProject();
-    EXPECT_EQ(differences(), QStringList()) << "idle, no target";
+    EXPECT_EQ(differences(), QStringList()) << "idle, no solution, no target";
     // Connected first: the simulator's data are the build tree's, and so the build's.
     ASSERT_NE(kelvanetest::connectSimulator(QStringLiteral(KV_BINARY_DIR)), nullptr);
+    EXPECT_EQ(differences(), QStringList()) << "idle, no solution";
+    // The new project becomes the active one: the start commands follow at once.
+    makeRoadProject();
+    EXPECT_EQ(differences(), QStringList()) << "idle, a new project";
     ASSERT_TRUE(window->build(7));
-    EXPECT_EQ(differences(), QStringList()) << "idle, connected";
+    EXPECT_EQ(differences(), QStringList()) << "idle, built";
 
     // Building: what the commands are while the tools run.
     apptest::writeFile(path(QStringLiteral("sum8.s43")), kelvanetest::sum8Lines(false).join('\n').toUtf8() + "\n\n");

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
-#include "ide/kelvane/tests/xvfb/firsthourdriver.h"
+#include "ide/kelvane/testsupport/firsthourdriver.h"
 
 namespace {
 
