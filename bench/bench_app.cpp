@@ -1,4 +1,5 @@
-// The IDE at work: start-up of the kelvane program to its event loop (offscreen), the menus and
+// The IDE at work: start-up of the kelvane program to its event loop (offscreen) and, under an X
+// server, to the map of its main window after the splash (fresh home each time), the menus and
 // tool bars of a 3,000-element layout file, the commands' update after a focus change, the
 // main window's event filter on event dispatch, refreshEditors over 200 documents and a workspace
 // switch among every dock window. Each figure against its target.
@@ -25,24 +26,80 @@
 #include "ide/editors/codeedit/codeedit.h"
 #include "testsupport/guiapp.h"
 
+#ifdef KV_HAVE_X11
+#include <X11/Xlib.h>
+#include <poll.h>
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-// The program of this tree, offscreen, from its start to the log line it writes when its event loop
-// is about to run.
-double startUpMs()
+// The environment of a first start: a home of its own.
+QProcessEnvironment freshHome(const QTemporaryDir& home, const char* platform)
 {
-    QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
     QDir().mkpath(home.filePath(QStringLiteral("runtime")));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+    return env;
+}
+
+#ifdef KV_HAVE_X11
+// The program of this tree on the X server of $DISPLAY, from its start to the map of its main
+// window: the first window mapped under the product's name (the splash has none). -1 without a
+// server or when it did not come within 20 seconds.
+double mappedStartUpMs()
+{
+    // A window may go before its name is asked for: that is no error here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Display* x = XOpenDisplay(nullptr);
+    if (!x)
+        return -1;
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    XSync(x, True);
+    QTemporaryDir home;
+    QProcess ide;
+    ide.setProcessEnvironment(freshHome(home, "xcb"));
+    ide.setWorkingDirectory(home.path());
+    const auto start = Clock::now();
+    ide.start(QStringLiteral(KV_BINARY_DIR "/bin/kelvane"), {});
+    double took = -1;
+    while (took < 0 && ms(start, Clock::now()) < 20000 && ide.state() != QProcess::NotRunning) {
+        if (!XPending(x)) {
+            pollfd wait{ConnectionNumber(x), POLLIN, 0};
+            ::poll(&wait, 1, 5);
+            continue;
+        }
+        XEvent e;
+        XNextEvent(x, &e);
+        if (e.type != MapNotify)
+            continue;
+        char* name = nullptr;
+        const bool main = XFetchName(x, e.xmap.window, &name) && name && QByteArray(name).startsWith("Kelvane for MSP430");
+        if (name)
+            XFree(name);
+        if (main)
+            took = ms(start, Clock::now());
+    }
+    ide.kill();
+    ide.waitForFinished();
+    XCloseDisplay(x);
+    return took;
+}
+#endif
+
+// The program of this tree, offscreen, from its start to the log line it writes when its event loop
+// is about to run.
+double startUpMs()
+{
+    QTemporaryDir home;
+    const QProcessEnvironment env = freshHome(home, "offscreen");
     const QString log = home.filePath(QStringLiteral("XDG_STATE_HOME/kelvane/kelvane.log"));
     QProcess ide;
     ide.setProcessEnvironment(env);
@@ -124,6 +181,18 @@ int main()
         starts.push_back(startUpMs());
     std::sort(starts.begin(), starts.end());
     reportFigure("start-up to the event loop (offscreen)", starts[starts.size() / 2], "ms", 1500, true);
+#ifdef KV_HAVE_X11
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::vector<double> mapped;
+        for (int i = 0; i < 7; ++i)
+            mapped.push_back(mappedStartUpMs());
+        std::sort(mapped.begin(), mapped.end());
+        if (mapped.front() >= 0)
+            reportFigure("cold start to the mapped main window, with the splash", mapped[mapped.size() / 2], "ms", 200, true);
+        else
+            std::printf("cold start to the mapped main window: the X server did not answer\n");
+    }
+#endif
 
     Counter plain;
     constexpr int kEvents = 2000000;

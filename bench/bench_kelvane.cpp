@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
+#include <QWizard>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,10 @@
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/kelvane/msp430kelvanewindow.h"
+#include "ide/kelvane/testsupport/roadprogram.h"
+#include "ide/projectui/newdomprojecttemplate.h"
+#include "ide/projectui/newprojectdialog.h"
+#include "ide/projectui/projectwindow.h"
 #include "ide/kelvane/testsupport/simulatorconnection.h"
 #include "objformat/loadfile/loadfile.h"
 #include "targets/lintrel/lintreltarget.h"
@@ -48,6 +54,120 @@ bool spinUntil(Condition condition)
     }
     return true;
 }
+
+// One F5 from the editor to the marker on the breakpoint's line, in ms; negative when it never came.
+// `started` gets the time until the key's command returned (the program running).
+double f5ToMarker(MSP430KelvaneWindow* window, CodeEdit* editor, int breakLine, std::vector<double>* started)
+{
+    window->activateEditor(editor);
+    editor->setFocus();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return -1;
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(focus, Qt::Key_F5);
+    // The key's command returns once the program runs; the stop comes with a poll of the debugger.
+    if (started)
+        started->push_back(double(took.nsecsElapsed()) / 1e6);
+    const bool stopped =
+        spinUntil([&] { return window->debugState() == 3 && editor->highlightedLine() == breakLine - 1; });
+    const double ms = double(took.nsecsElapsed()) / 1e6;
+    window->debugStopClicked();
+    return stopped ? ms : -1;
+}
+
+// The median of nine F5s to the marker after a first that warms up; negative when one failed.
+double medianF5(MSP430KelvaneWindow* window, CodeEdit* editor, int breakLine, std::vector<double>* started)
+{
+    if (f5ToMarker(window, editor, breakLine, nullptr) < 0)
+        return -1;
+    std::vector<double> rounds;
+    for (int round = 0; round < 9; ++round) {
+        const double ms = f5ToMarker(window, editor, breakLine, started);
+        if (ms < 0)
+            return -1;
+        rounds.push_back(ms);
+    }
+    return median(rounds);
+}
+
+// The first hour's road: a project made from the installation's "Executable" template by the New
+// Project dialog, its main.s43 calling the file added to it, the simulator connected, a breakpoint
+// on the added file's ADD.
+class RoadBench {
+public:
+    explicit RoadBench(const QString& dir) : dir(dir) {}
+    ~RoadBench()
+    {
+        NewDomProjectTemplate::setWizardRunner({});
+        NewProjectDialog::setTargetsDirectory(QString());
+    }
+
+    bool setUp()
+    {
+        QDir().mkpath(dir);
+        ide = std::make_unique<apptest::IdeFixture>(
+            [](EnvironmentSettings* s) {
+                s->buildToolChainRootDirectory()->setValueText(QStringLiteral(KV_BINARY_DIR));
+                s->textEditorConfirmModifiedFileReload()->setValueText(QStringLiteral("No"));
+            },
+            QStringList{}, [this] { return window = new MSP430KelvaneWindow; });
+        if (!ide->built)
+            return fail("the IDE was not built");
+        NewProjectDialog::setTargetsDirectory(ide->installation.targets());
+        NewDomProjectTemplate::setWizardRunner([](QWizard&) { return int(QDialog::Accepted); });
+        {
+            NewProjectDialog dialog(window, nullptr);
+            dialog.setCurrentPage(QStringLiteral("(Other Projects)"), QStringLiteral("Executable"));
+            for (const auto& [edit, text] : {std::pair{dialog.nameEdit(), QStringLiteral("Road")}, std::pair{dialog.locationEdit(), dir}}) {
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
+            }
+            dialog.accept();
+        }
+        const QString main = dir + "/main.s43";
+        const QString sum8 = dir + "/sum8.s43";
+        if (!QFileInfo::exists(main))
+            return fail("the template made no main.s43");
+        apptest::writeFile(main, kelvanetest::mainWithCall(QString::fromUtf8(apptest::readFile(main))).toUtf8());
+        apptest::writeFile(sum8, kelvanetest::sum8Lines(false).join(QLatin1Char('\n')).toUtf8() + '\n');
+        ProjectWindow* explorer = window->projectWindow();
+        if (!explorer->addFileItem(explorer->activeProjectItem(), sum8))
+            return fail("sum8.s43 was not added");
+        if (!kelvanetest::connectSimulator(QStringLiteral(KV_BINARY_DIR)))
+            return fail("the simulator did not connect");
+        if (!window->build(7))
+            return fail("the road's project did not build");
+        editor = dynamic_cast<CodeEdit*>(window->openFile(Path(sum8)));
+        if (!editor)
+            return fail("sum8.s43 did not open");
+        BreakpointWindow::instance()->toggleBreakpoint(Path(sum8), kelvanetest::kSum8AddLine, 0);
+        return true;
+    }
+    void f5()
+    {
+        std::vector<double> started;
+        const double ms = medianF5(window, editor, kelvanetest::kSum8AddLine, &started);
+        if (ms < 0) {
+            std::printf("the road: a start never reached the breakpoint in sum8.s43\n");
+            return;
+        }
+        reportFigure("F5 to the stop in the road's new file (median of 9)", ms, "ms", 100, true);
+    }
+
+private:
+    bool fail(const char* what)
+    {
+        std::printf("the road: %s\n", what);
+        return false;
+    }
+    QString dir;
+    std::unique_ptr<apptest::IdeFixture> ide;
+    MSP430KelvaneWindow* window = nullptr;
+    CodeEdit* editor = nullptr;
+};
 
 class Bench {
 public:
@@ -83,34 +203,12 @@ public:
         return true;
     }
 
-    // One F5 from the editor to the marker on the breakpoint's line, in ms; negative when it never came.
-    double startToBreakpoint()
-    {
-        window->activateEditor(editor);
-        editor->setFocus();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            return -1;
-        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        QElapsedTimer took;
-        took.start();
-        QTest::keyClick(focus, Qt::Key_F5);
-        // The key's command returns once the program runs; the stop comes with a poll of the debugger.
-        started.push_back(double(took.nsecsElapsed()) / 1e6);
-        const bool stopped = spinUntil([this] {
-            return window->debugState() == 3 && editor->highlightedLine() == breakLine - 1;
-        });
-        const double ms = double(took.nsecsElapsed()) / 1e6;
-        window->debugStopClicked();
-        return stopped ? ms : -1;
-    }
-
     void f5(bool avoidance, const char* figure, double target)
     {
         EnvironmentSettings::instance()->option(OptionId::targetEnableLoadAvoidance)->setValueText(
             avoidance ? QStringLiteral("Yes") : QStringLiteral("No"));
         // The first start of each case downloads (and warms what a first start builds).
-        if (startToBreakpoint() < 0) {
+        if (f5ToMarker(window, editor, breakLine, nullptr) < 0) {
             std::printf("%s: the first start never reached the breakpoint\n", figure);
             return;
         }
@@ -118,7 +216,7 @@ public:
         started.clear();
         std::vector<double> rounds;
         for (int round = 0; round < 9; ++round) {
-            const double ms = startToBreakpoint();
+            const double ms = f5ToMarker(window, editor, breakLine, &started);
             if (ms < 0) {
                 std::printf("%s: a start never reached the breakpoint\n", figure);
                 return;
@@ -205,6 +303,11 @@ int main()
     PrivateDirectory& scratch = benchScratch("bench_kelvane");
     const QString dir = QFile::decodeName(scratch.path().c_str());
     qputenv("XDG_CONFIG_HOME", (dir + "/config").toUtf8());
+    {
+        RoadBench road(dir + "/road");
+        if (road.setUp())
+            road.f5();
+    }
     Bench bench(dir);
     if (!bench.setUp())
         return 1;

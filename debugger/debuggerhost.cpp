@@ -1,5 +1,8 @@
 #include "debugger/debuggerhost.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace {
@@ -19,6 +22,22 @@ NoHost noHost;
 DebuggerHost* current = nullptr;
 
 }  // namespace
+
+QString existingFilePath(const QString& absolutePath)
+{
+    const QFileInfo info(absolutePath);
+    return info.isAbsolute() && info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
+}
+
+QString DebuggerHost::sourceFilePath(const QString& name)
+{
+    if (name.isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(name))
+        return existingFilePath(name);
+    const QString project = activeProjectDirectory();
+    return project.isEmpty() ? QString() : existingFilePath(QDir(project).filePath(name));
+}
 
 void setDebuggerHost(DebuggerHost* host) { current = host; }
 

@@ -19,7 +19,15 @@ public:
     virtual void warning(const QString& title, const QString& text) = 0;
     // The directory of the active project; empty when no project is active.
     virtual QString activeProjectDirectory() = 0;
+    // The file on disk that a source name of the line information stands for, as an absolute clean
+    // path: a relative name is found in the project's directory. Empty when there is no such file.
+    // The IDE also searches the other projects of the solution and its debug search paths.
+    virtual QString sourceFilePath(const QString& name);
 };
+
+// An existing file's absolute path, clean ("." and ".." gone); empty for anything that is not an
+// existing file. The one form in which the IDE and the debugger compare the files of a program.
+QString existingFilePath(const QString& absolutePath);
 
 // The process's host; null restores the answers of a program without a main window. The host stays
 // owned by its caller and must outlive its use.

@@ -79,6 +79,7 @@ TargetMemoryInterface* KVAXDebugger::targetMemory(int space)
 void KVAXDebugger::loadProgram(const FilePath& path, LoadFileInterface* file)
 {
     clearDisassemblyCache();
+    forgetSourceNames();
     if (file) {
         loadFile = file;
         setProgram(getKVAXModuleIndex(path.canonicalPath(), file->kvaxModule()));
@@ -169,9 +170,47 @@ int KVAXDebugger::lineOfAddress(debugMode mode, unsigned address, int, QString* 
     return line;
 }
 
-bool KVAXDebugger::lineAddress(debugMode mode, const QString& fileName, int line, unsigned* address)
+void KVAXDebugger::forgetSourceNames()
+{
+    namesByFile.clear();
+    namesAsked.clear();
+    sourceNamesKnown = false;
+}
+
+bool KVAXDebugger::isLineInfoName(const QString& name)
+{
+    KVAXModuleIndex* index = moduleIndex();
+    return index && index->sourceMapping().sourceFileNames().contains(name);
+}
+
+QString KVAXDebugger::lineInfoName(const QString& fileName)
 {
     const QString file = normalisedPath(fileName);
+    if (file.isEmpty() || !moduleIndex())
+        return file;
+    if (auto asked = namesAsked.find(file); asked != namesAsked.end())
+        return asked->second;
+    QString name = file;
+    if (!isLineInfoName(file)) {
+        // The assembler names a source as it was given it, often relative to the project's
+        // directory; editors and projects name it absolutely: both stand for one file on disk.
+        if (!sourceNamesKnown) {
+            for (const QString& known : moduleIndex()->sourceMapping().sourceFileNames())
+                if (const QString onDisk = debuggerHost().sourceFilePath(known); !onDisk.isEmpty())
+                    namesByFile.emplace(onDisk, known);
+            sourceNamesKnown = true;
+        }
+        if (const QString onDisk = debuggerHost().sourceFilePath(file); !onDisk.isEmpty())
+            if (auto found = namesByFile.find(onDisk); found != namesByFile.end())
+                name = found->second;
+    }
+    namesAsked.emplace(file, name);
+    return name;
+}
+
+bool KVAXDebugger::lineAddress(debugMode mode, const QString& fileName, int line, unsigned* address)
+{
+    const QString file = mode == Disassembly ? normalisedPath(fileName) : lineInfoName(fileName);
     KVAXModuleIndex* index = moduleIndex();
     uint32_t a = 0, size = 0;
     int length = 0;
@@ -236,7 +275,7 @@ bool KVAXDebugger::sourceText(debugMode mode, const QString& name, QStringList* 
     case Source: return false;
     case Interleaved:
         if (KVAXModuleIndex* index = moduleIndex())
-            *lines = index->interlistingMapping().lineTable(normalisedPath(name));
+            *lines = index->interlistingMapping().lineTable(lineInfoName(name));
         else
             lines->clear();
         return true;

@@ -240,6 +240,13 @@ private:
 
     // The address of a line in a mode, or false.
     bool lineAddress(debugMode mode, const QString& file, int line, unsigned* address);
+    // The line information's name of a source file named in any form (the editor's, the project's,
+    // relative or absolute): the name itself when the line information uses it, else the one that
+    // stands for the same file on disk, else the name as given.
+    QString lineInfoName(const QString& file);
+    bool isLineInfoName(const QString& name);
+    void forgetSourceNames();
+    QString contextSourceName(const QString& file) override { return lineInfoName(file); }
     DisassemblyBlock* buildBlock(unsigned low, unsigned high, const QString& name);
     bool stepRange(debugMode mode, bool stepOverCalls);
     // The record of an expression breakpoint (owned by the caller).
@@ -299,4 +306,9 @@ private:
     };
     std::unordered_map<uint64_t, TracedInstruction> tracedInstructions;
     KVAXModuleIndex* tracedIndex = nullptr;
+    // The program's source names by the file on disk they stand for, and the answers given, made
+    // when first asked for the program taken on.
+    std::map<QString, QString> namesByFile;
+    std::map<QString, QString> namesAsked;
+    bool sourceNamesKnown = false;
 };

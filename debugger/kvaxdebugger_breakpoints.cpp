@@ -65,8 +65,12 @@ DebuggerBreakpoint* KVAXDebugger::setSourceBreakpoint(debugMode mode, const QStr
                                                       bool temporary, bool useHardware, int action, int hitCount)
 {
     unsigned address = 0;
-    if (!lineAddress(mode, file, line, &address))
+    if (!lineAddress(mode, file, line, &address)) {
+        // A file the program was not built from has no line to bind to at all.
+        if (mode != Disassembly && !isLineInfoName(lineInfoName(file)))
+            throw DebuggerBreakpointFailure(QStringLiteral("No line information for ") + file);
         throw DebuggerBreakpointFailure(QStringLiteral("No code for breakpoint"));
+    }
     return placeExecuteBreakpoint(address, temporary, useHardware, action, hitCount);
 }
 

@@ -153,6 +153,7 @@ void KVAXDebugger::endSession()
     stopPolling();
     loadFile = nullptr;
     setProgram(nullptr);
+    forgetSourceNames();
     channelPresent = false;
     forgetBreakpoints();
     resetKVAXModuleCache();

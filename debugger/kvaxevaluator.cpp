@@ -206,11 +206,13 @@ void KVAXExpressionEvaluator::setProgram(std::shared_ptr<KVAXModuleIndex> index)
 void KVAXExpressionEvaluator::setContext(const DebugContext* context)
 {
     releaseMarkers();
-    contextFile = context ? toCanonicalPath(context->file) : QString();
+    contextFile = context ? contextSourceName(context->file) : QString();
     contextLine = context ? context->line : 0;
     contextFrame = context ? context->frame : nullptr;
     registerTypeMode = false;
 }
+
+QString KVAXExpressionEvaluator::contextSourceName(const QString& file) { return toCanonicalPath(file); }
 
 void KVAXExpressionEvaluator::releaseMarkers()
 {

@@ -157,6 +157,8 @@ public:
     virtual uint64_t frameRegisterValue(int number) { return readRegister(number); }
     virtual int frameStackAdjustment();
     virtual int indexedRegister(int, int) { return 0; }
+    // The name under which the program's line information knows the context's file.
+    virtual QString contextSourceName(const QString& file);
 
     // The location of a symbol (constant locations only when allowed), or null when it has none.
     MyMarker* markerOfSymbol(KVAXSymbol* symbol, bool constantsAllowed);

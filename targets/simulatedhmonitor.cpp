@@ -408,7 +408,8 @@ void SimulatedHMonitor::addTraceEntry(uint32_t address, uint32_t value)
         while (traceEntries.size() >= size_t(traceBufferSize_))
             traceEntries.pop_front();
     }
-    traceEntries.push_back({address, value, cycles});
+    // A trace entry keeps the counter's low 32 bits: its readers take differences of neighbours.
+    traceEntries.push_back({address, value, uint32_t(cycles)});
 }
 
 void SimulatedHMonitor::clearTrace()

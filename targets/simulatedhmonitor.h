@@ -42,7 +42,7 @@ public:
     void connectTarget() override;
     void disconnectTarget() override;
     bool isConnected() const override { return connected; }
-    uint32_t cycleCount() const override { return connected ? cycles : 0; }
+    uint64_t cycleCount() const override { return connected ? cycles : 0; }
     const QPixmap* pixmap(bool open) const override;
     bool reset(bool stayStopped) override;
     void go() override;
@@ -123,7 +123,7 @@ public:
     // Something outside the processor model (a peripheral) may have changed anything: the run
     // loop looks at everything again before the next instruction.
     void noteOutsideChange() { attention = true; }
-    uint32_t cycleCounter() const { return cycles; }
+    uint64_t cycleCounter() const { return cycles; }
     // The error kind the current run (or step) raised last; kNoError when none.
     int raisedError() const { return errorKind; }
     // Every kind the current run (or step) raised, bit n for kind n.
@@ -172,7 +172,7 @@ protected:
     // one to resume from, an error, a change of the stop set, the breakpoints, the trace or the counts.
     bool attention = false;
     bool pendingReset = false;
-    uint32_t cycles = 0;
+    uint64_t cycles = 0;
     uint32_t lastPc = 0;
     int errorKind = kNoError;
     uint32_t errorLocation = 0;

@@ -45,7 +45,8 @@ public:
     virtual TargetMemoryInterface* dataMemory() = 0;
     virtual TargetMemoryInterface* eepromMemory() { return nullptr; }
     virtual TargetRegisterInterface* registers() { return nullptr; }
-    virtual uint32_t cycleCount() const { return 0; }
+    // Cycles run since the last reset, in 64 bits: a long run passes 2^32 within minutes.
+    virtual uint64_t cycleCount() const { return 0; }
     virtual bool matchesDevice(const QString&) const { return true; }
     virtual int capabilities() const { return capabilities_; }
     // False when the reset script fails; with stayStopped false the target runs afterwards.

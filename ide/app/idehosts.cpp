@@ -32,6 +32,11 @@ QString IdeDebuggerHost::activeProjectDirectory()
     return project && ProjectSystem::instance() ? ProjectSystem::projectDirectory(project) : QString();
 }
 
+QString IdeDebuggerHost::sourceFilePath(const QString& name)
+{
+    return window ? window->findSourceFile(FilePath(name)).nativePath() : DebuggerHost::sourceFilePath(name);
+}
+
 IdeHosts::IdeHosts(VarnelWindow* window)
     : debugger(window),
       targets([w = QPointer<VarnelWindow>(window)] { return w ? w->activeProjectElement() : nullptr; },

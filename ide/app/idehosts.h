@@ -21,6 +21,8 @@ public:
     TargetIOServer* ioServer() override;
     void warning(const QString& title, const QString& text) override;
     QString activeProjectDirectory() override;
+    // The main window's finding of a source: the solution's projects and the search paths too.
+    QString sourceFilePath(const QString& name) override;
 
 private:
     QPointer<VarnelWindow> window;

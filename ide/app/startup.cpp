@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QWindow>
+
+#include <deque>
 
 #include <cstdio>
 #include <utility>
@@ -42,6 +45,7 @@
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/editors/text/colouriserregistry.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
+#include "ide/frame/base/sessionobject.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/panes/bookmarkswindow.h"
 #include "ide/frame/panes/clipboardring.h"
@@ -144,9 +148,87 @@ const std::vector<DockRow>& rows()
     return table;
 }
 
+// How long start-up waits for the window system to show the splash before it goes on.
+constexpr qint64 kSplashMapMs = 200;
+
+// What start-up does beside making each dock window of the table above, by registry name: the
+// splash text shown before it is made (none: its family's text came before the first of the four)
+// and the element under which it keeps its state in the session file (none: it keeps none).
+const struct {
+    const char* registryName;
+    const char* splash;
+    const char* session;
+} kDockExtras[] = {
+    {"ProjectWindow", "Creating Project Explorer Window...", "Project"},
+    {"PropertiesWindow", "Creating Properties Window...", nullptr},
+    {"TerminalEmulatorWindow", "Creating Terminal Emulator Window...", nullptr},
+    {"favoritesWindow", "Creating Favorites Window...", nullptr},
+    {"clipboardRingWindow", "Creating Clipboard Ring Window...", nullptr},
+    {"windowsWindow", "Creating Windows Window...", nullptr},
+    {"OutputWindow", "Creating Output Window...", nullptr},
+    {"FindWindow", "Creating Find And Replace Window...", nullptr},
+    {"JavaScriptConsoleWindow", "Creating JavaScript Console...", nullptr},
+    {"SymbolsWindow", "Creating Symbols Window...", nullptr},
+    {"BreakpointsWindow", "Creating Breakpoint Window...", "Breakpoints"},
+    {"LocalsWindow", "Creating Locals Window...", nullptr},
+    {"GlobalsWindow", "Creating Globals Window...", nullptr},
+    {"AutosWindow", "Creating Autos Window...", "Autos"},
+    {"Watch1Window", "Creating Watch Windows...", "Watch1"},
+    {"Watch2Window", nullptr, "Watch2"},
+    {"Watch3Window", nullptr, "Watch3"},
+    {"Watch4Window", nullptr, "Watch4"},
+    {"Register1Window", "Creating Register Windows...", "Register1"},
+    {"Register2Window", nullptr, "Register2"},
+    {"Register3Window", nullptr, "Register3"},
+    {"Register4Window", nullptr, "Register4"},
+    {"SourceNavigator", "Creating Source Navigator Window...", "SourceNavigatorWindow"},
+    {"ThreadsWindow", "Creating Threads Window...", nullptr},
+    {"CallsWindow", "Creating Calls Window...", nullptr},
+    {"Memory1Window", "Creating Memory Windows...", "Memory1"},
+    {"Memory2Window", nullptr, "Memory2"},
+    {"Memory3Window", nullptr, "Memory3"},
+    {"Memory4Window", nullptr, "Memory4"},
+    {"ExecutionTraceWindow", "Creating Trace Window...", "TraceWindow"},
+    {"ExecutionCountsWindow", "Creating Execution Count Window...", "ExecutionCountWindow"},
+    {"TipOfTheDayWindow", "Creating Tip Of The Day Window...", nullptr},
+    {"BookmarksWindow", "Creating Bookmarks Window...", "Bookmarks"},
+    {"SCStatusWindow", "Creating Source Code Status Window...", nullptr},
+};
+
+struct DockExtras {
+    const char* splash = nullptr;
+    const char* session = nullptr;
+};
+
+DockExtras dockExtras(const char* registryName)
+{
+    for (const auto& e : kDockExtras)
+        if (qstrcmp(e.registryName, registryName) == 0)
+            return {e.splash, e.session};
+    return {};
+}
+
+// The splash while start-up runs (none in a build without one), with the icons of its strip.
+struct StartupSplash {
+    std::unique_ptr<Splash> screen;
+    std::deque<QPixmap> icons;
+};
+StartupSplash* theSplash = nullptr;
+
+void splashIcon(const QIcon& icon)
+{
+    if (!theSplash || icon.isNull())
+        return;
+    theSplash->icons.push_back(icon.pixmap(16, 16));
+    theSplash->screen->addPixmap(&theSplash->icons.back());
+}
+
 void createDockWindows(VarnelWindow* window)
 {
     for (const DockRow& row : rows()) {
+        const DockExtras extras = dockExtras(row.names.registryName);
+        if (extras.splash)
+            startupSplashMessage(QString::fromLatin1(extras.splash));
         QWidget* w = row.make(window);
         auto* command = qobject_cast<QAction*>(GuiRegistry::find(QString::fromLatin1(row.names.command)));
         QString caption = QString::fromLatin1(row.names.caption);
@@ -164,9 +246,12 @@ void createDockWindows(VarnelWindow* window)
         if (auto* ring = qobject_cast<ClipboardRingWindow*>(w))
             CodeEdit::setClipboardRing(ring);
         GuiRegistry::registerObject(w, QString::fromLatin1(row.names.registryName));
-        // A register window keeps its state in the session under its name without "Window".
-        if (auto* registers = qobject_cast<RegisterWindow*>(w))
-            window->sessions().registerObject(QString::fromLatin1(row.names.registryName).chopped(6), registers);
+        if (extras.session)
+            if (auto* part = dynamic_cast<SessionObject*>(w))
+                window->sessions().registerObject(QString::fromLatin1(extras.session), part);
+        // The strip shows the first of each family; the status window has no icon.
+        if (extras.splash && !w->windowIcon().isNull())
+            splashIcon(w->windowIcon());
         // Watches added from the editors go to Watch 1 until another watch window takes them.
         if (qstrcmp(row.names.registryName, "Watch1Window") == 0)
             WatchWindow::setCurrentWatchWindow(qobject_cast<WatchWindow*>(w));
@@ -213,6 +298,12 @@ int tipOfTheDay(const QString& storedDate, int storedIndex, const QString& today
     return storedDate == today ? storedIndex : storedIndex + 1;
 }
 
+void startupSplashMessage(const QString& text)
+{
+    if (theSplash)
+        theSplash->screen->message(text);
+}
+
 bool buildIde(Ide& ide, const QStringList& arguments)
 {
     const QString installation = ideInstallationDirectory();
@@ -221,9 +312,28 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     if (!ide.builder->load(installation + QStringLiteral("/bin/varnel.xml")))
         return false;
 
+    // The splash from here to the end of start-up, when this start shows one; it goes however
+    // start-up ends.
+    StartupSplash splash;
+    struct SplashScope {
+        ~SplashScope() { theSplash = nullptr; }
+    } splashScope;
+    if (ide.showSplash) {
+        splash.screen = std::make_unique<Splash>(nullptr, productPicture(), 1000, QString(), true);
+        theSplash = &splash;
+        // Shown at once: the texts are drawn as they come only once the window system shows it.
+        QElapsedTimer mapping;
+        mapping.start();
+        const QWindow* handle = splash.screen->windowHandle();
+        while (handle && !handle->isExposed() && mapping.elapsed() < kSplashMapMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    startupSplashMessage(QStringLiteral("Creating Build Log..."));
     auto* buildLog = new BuildLog(nullptr);
     buildLog->setDiagnosticParser(new KVAXDiagnosticParser);
     ide.buildLog = buildLog;
+    startupSplashMessage(QStringLiteral("Creating Varnel Window..."));
     VarnelWindow* window = ide.makeWindow ? ide.makeWindow() : new VarnelWindow;
     ide.window = window;
     VarnelCodeEdit::editorProperties();
@@ -248,12 +358,14 @@ bool buildIde(Ide& ide, const QStringList& arguments)
                                    false);
     }
 
+    startupSplashMessage(QStringLiteral("Creating Help System..."));
     auto* help = new HelpSystem(window, window, HelpLocations::forInstallation(installation));
     ide.help = help;
     GuiRegistry::registerObject(help, QStringLiteral("HelpSystem"));
     window->setHelpSystem(help);
     help->initialize();
 
+    startupSplashMessage(QStringLiteral("Creating Script System..."));
     ide.scripts = std::make_unique<VarnelScriptSystem>();
     ScriptSystem::setCurrent(ide.scripts.get());
     GuiRegistry::registerObject(ide.scripts.get(), QStringLiteral("ScriptSystem"));
@@ -274,6 +386,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     // The target paths name the installation; nobody else sets it in this program.
     if (!macroExpander.macros().contains(QStringLiteral("VarnelDir")))
         macroExpander.setMacro(QStringLiteral("VarnelDir"), installation);
+    startupSplashMessage(QStringLiteral("Creating Target Window..."));
     auto* targets = new TargetWindow(window->targetHost(), window);
     // The layout file places the window's Target menu in the menu bar.
     window->menuBar()->removeAction(targets->targetMenu()->menuAction());
@@ -301,6 +414,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
         auto* focus = new WindowAction(window, targets);
         QObject::connect(command, &QAction::triggered, focus, &WindowAction::focus);
     }
+    splashIcon(targets->windowIcon());
     targets->setWindowTitle(QStringLiteral("Targets"));
     setObjectNameKeepingHelp(targets, QStringLiteral("TargetsWindow"));
     window->addDockWindow(targets, MainWindowServices::MiddleRight, false, false, false);
@@ -309,7 +423,9 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     ide.hosts = std::make_unique<IdeHosts>(window);
     startSourceControl(window);
 
+    startupSplashMessage(QStringLiteral("Loading GUI Configuration..."));
     window->loadGUIConfiguration();
+    startupSplashMessage(QStringLiteral("Making Connections..."));
     window->connectActions();
     QObject::connect(EnvironmentSettings::instance(), &EnvironmentSettings::settingChanged, window,
                      &VarnelWindow::settingChanged);
@@ -317,11 +433,15 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     window->webBrowserHome();
 
     if (arguments.size() >= 2 && completeExtension(arguments.at(1)) == QLatin1String("kvp") &&
-        QFileInfo(arguments.at(1)).completeSuffix() == QLatin1String("kvp"))
+        QFileInfo(arguments.at(1)).completeSuffix() == QLatin1String("kvp")) {
+        startupSplashMessage(QStringLiteral("Opening Solution..."));
         window->loadSolution(QFileInfo(arguments.at(1)).absoluteFilePath());
-    else if (option(OptionId::startupAction)->boolValue())
+    } else if (option(OptionId::startupAction)->boolValue()) {
+        startupSplashMessage(QStringLiteral("Opening Last Solution..."));
         window->openLastProject();
+    }
 
+    startupSplashMessage(QStringLiteral("Restoring Layout..."));
     window->restoreLayout();
 
     const QString today = QDate::currentDate().toString(Qt::ISODate);
@@ -329,12 +449,13 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     const QString stored = date->valueText();
     const int tip = tipOfTheDay(stored.isEmpty() ? QString() : stored, option(OptionId::generalTipOfTheDayIndex)->intValue(), today);
     if (auto* tips = qobject_cast<TipOfTheDay*>(GuiRegistry::find(QStringLiteral("TipOfTheDayWindow")))) {
+        // setTip keeps the number it shows, wrapped past the last tip.
         tips->setTip(tip);
-        option(OptionId::generalTipOfTheDayIndex)->setValueText(QString::number(tip));
         if (option(OptionId::generalTipOfTheDayShowAtStartup)->boolValue())
             window->showWindow(tips, true);
     }
     date->setValueText(today);
+    startupSplashMessage(QStringLiteral("Starting Up..."));
     window->helpSyncContents();
     return true;
 }
@@ -379,6 +500,7 @@ int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow
 
     Ide ide;
     ide.makeWindow = std::move(makeWindow);
+    ide.showSplash = true;
     int status = 0;
     try {
         if (!buildIde(ide, QCoreApplication::arguments())) {

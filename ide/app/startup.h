@@ -25,6 +25,8 @@ struct Ide {
     std::unique_ptr<IdeHosts> hosts;
     // Makes the main window (none: the plain VarnelWindow); tests put a product layer of theirs here.
     std::function<VarnelWindow*()> makeWindow;
+    // Shows the splash while it builds (the program does; the tests need not).
+    bool showSplash = false;
     Ide();
     ~Ide();
 };
@@ -42,6 +44,9 @@ const std::vector<DockWindowRow>& dockWindowRows();
 // commands, opens the solution the arguments name (or the last one), restores the layout and
 // picks the tip of the day. `arguments` are the program's, its own path first.
 bool buildIde(Ide& ide, const QStringList& arguments);
+
+// The text of the current start-up step on the splash; nothing when no splash is showing.
+void startupSplashMessage(const QString& text);
 
 // The tip of the day to show: none stored gives 0; the stored number again on the stored day, the
 // next one on any other.

@@ -29,6 +29,7 @@
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/projecthost.h"
+#include "ide/app/startup.h"
 #include "ide/app/varnelapplication.h"
 #include "buildsystem/buildsystem.h"
 #include "project/standardprojectsystem.h"
@@ -402,7 +403,7 @@ void VarnelWindow::addFavorite(const QString& title, const QString& url)
         favourites->addFavorite(title, url);
 }
 
-void VarnelWindow::splashMessage(const QString&) {}
+void VarnelWindow::splashMessage(const QString& text) { startupSplashMessage(text); }
 
 void VarnelWindow::setHelpSystem(HelpSystem* system) { help = system; }
 

@@ -271,6 +271,10 @@ public:
     // The file on disk for a path of the debug information: as it is, through the solution, the
     // search directories, the file map, and last the user; empty when not found or ignored.
     FilePath locateSourceFile(const FilePath& debugPath);
+    // The same without asking: the one absolute, clean form of the file a path names, whether the
+    // editor's, the project's or the line information's (relative to its project's directory);
+    // empty when there is no such file.
+    FilePath findSourceFile(const FilePath& debugPath);
     // Line n (from 1) of the located file; empty outside it.
     QString sourceLine(const FilePath& debugPath, int n);
     // Forgets the cached source lines; every build calls it.

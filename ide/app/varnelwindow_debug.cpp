@@ -125,13 +125,17 @@ void VarnelWindow::setDebugState(int newState)
     if (newState == 1) {
         setBuildErrorCounts(0, 0, 0);
     } else if (buildPane && buildPaneShowsNoCounts(buildPane)) {
-        buildPane->setIconSet(0, QIcon(BuildLog::icon(BuildLog::SuccessIcon)));
-        buildPane->setText(0, QStringLiteral(" Built OK "));
+        // Nothing in the build log: nothing was built yet (or the log was cleared) to be OK.
+        const BuildLog* log = ideBuildLog();
+        const bool built = log && !log->items().empty();
+        buildPane->setIconSet(0, built ? QIcon(BuildLog::icon(BuildLog::SuccessIcon)) : QIcon());
+        buildPane->setText(0, built ? QStringLiteral(" Built OK ") : QString());
     }
 
     updateDebugActions();
 
-    for (int id = int(ActionId::BuildBuildSolution); id <= int(ActionId::ExportBuildSelection); ++id)
+    // The 27 of the build kinds, from Build Solution to Export Selection Only.
+    for (int id = int(ActionId::BuildBuildSolution); id <= int(ActionId::ExportBuildSelectionOnly); ++id)
         table->action(ActionId(id))->setEnabled(buildAllowed);
     for (VarnelAction* a : {table->ProjectDependencies, table->ProjectBuildOrder, table->ProjectConfigurations,
                             table->ViewBatchBuildConfigurations})

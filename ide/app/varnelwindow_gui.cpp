@@ -39,6 +39,20 @@
 
 namespace {
 
+// The main window's title: the product, the activity state, and what has the focus.
+QString titleText(int state, bool autoStep, const QString& name)
+{
+    QString title = QString::fromLatin1(productName());
+    if (state == 1)
+        title += QStringLiteral(" [building]");
+    else if (state == 2)
+        title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [run]");
+    else if (state == 3)
+        title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [break]");
+    if (!name.isEmpty())
+        title += QStringLiteral(" - ") + name;
+    return title;
+}
 
 // Commands enabled from the current document's answer for their number, or, without a document,
 // from a slot (and a property) of the focus chain.
@@ -176,12 +190,22 @@ void VarnelWindow::showStatusBarMenu(const QPoint& globalPos)
 
 void VarnelWindow::updateGUI(QWidget* focus)
 {
-    if (closing || !displayEnabled || QApplication::activePopupWidget())
+    if (closing || !displayEnabled)
         return;
     if (!focus)
         focus = QApplication::focusWidget();
-    if (qobject_cast<QMenuBar*>(focus) || (focus && qobject_cast<QDialog*>(focus->window())))
+    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(focus) ||
+        (focus && qobject_cast<QDialog*>(focus->window()))) {
+        // A menu or a question holds the focus: the commands wait for it, but the title says the
+        // activity state at once, with the name it had.
+        const QString product = QString::fromLatin1(productName());
+        const qsizetype dash = windowTitle().indexOf(QStringLiteral(" - "), product.size());
+        const QString title = titleText(state, table->DebugAutoStep->isChecked(),
+                                        dash < 0 ? QString() : windowTitle().mid(dash + 3));
+        if (windowTitle() != title)
+            setWindowTitle(title);
         return;
+    }
 
     // None while the focus is in the help browser.
     bool inBrowser = false;
@@ -217,16 +241,7 @@ void VarnelWindow::updateGUI(QWidget* focus)
         setTextColour(readPane, dimmed);
     }
 
-    QString title = QString::fromLatin1(productName());
-    const bool autoStep = table->DebugAutoStep->isChecked();
-    if (state == 1)
-        title += QStringLiteral(" [building]");
-    else if (state == 2)
-        title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [run]");
-    else if (state == 3)
-        title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [break]");
-    if (!name.isEmpty())
-        title += QStringLiteral(" - ") + name;
+    const QString title = titleText(state, table->DebugAutoStep->isChecked(), name);
     if (windowTitle() != title)
         setWindowTitle(title);
 

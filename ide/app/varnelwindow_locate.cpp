@@ -2,6 +2,7 @@
 // lines the debugger's listings ask for, the selected call frame with its view (source,
 // interleaved or disassembly), an address in the disassembly, and the search-path dialog.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
+#include "debugger/debuggerhost.h"
 #include "ide/app/appoption.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/actions.h"
@@ -155,31 +157,47 @@ FilePath VarnelWindow::searchDirectories(const QStringList& directories, const F
     return {};
 }
 
+FilePath VarnelWindow::findSourceFile(const FilePath& debugPath)
+{
+    if (debugPath.isEmpty())
+        return {};
+    const auto onDisk = [](const QString& path) { return FilePath(existingFilePath(path)); };
+    const QString text = debugPath.nativePath();
+    // A relative name is the project's, never the IDE's working directory's.
+    if (QFileInfo(text).isAbsolute() && isFile(text))
+        return onDisk(text);
+    if (ProjectSystem* system = ProjectSystem::instance(); system && system->root()) {
+        // The assembler names a source as the build gave it, relative to its project's directory:
+        // the active project's files first, then the solution's. Names keep their case.
+        ProjectElement* active = activeProjectElement();
+        for (ProjectElement* element :
+             {ProjectSystem::findFile(system->root(), debugPath),
+              active ? ProjectSystem::findFileElement(active->firstChild, text) : nullptr,
+              ProjectSystem::findFileElement(system->root(), text)})
+            if (element && isFile(element->path().nativePath()))
+                return onDisk(QFileInfo(element->path().nativePath()).absoluteFilePath());
+        if (active && QFileInfo(text).isRelative())
+            if (const FilePath inProject = onDisk(QDir(ProjectSystem::projectDirectory(active)).filePath(text));
+                !inProject.isEmpty())
+                return inProject;
+    }
+    for (const QStringList& directories : {searchPath, option(OptionId::debuggerSourcePath)->stringListValue()})
+        if (FilePath found = searchDirectories(directories, debugPath); !found.isEmpty())
+            return onDisk(QFileInfo(found.nativePath()).absoluteFilePath());
+    if (auto mapped = searchFileMap.constFind(debugPath); mapped != searchFileMap.cend() && !mapped->isEmpty())
+        return onDisk(QFileInfo(mapped->nativePath()).absoluteFilePath());
+    return {};
+}
+
 FilePath VarnelWindow::locateSourceFile(const FilePath& debugPath)
 {
     if (debugPath.isEmpty())
         return {};
-    const QString text = debugPath.nativePath();
-    if (isFile(text))
-        return debugPath;
-    if (ProjectSystem* system = ProjectSystem::instance(); system && system->root()) {
-        // Names are compared with their case: Linux file names are case-sensitive.
-        for (ProjectElement* element : {ProjectSystem::findFile(system->root(), debugPath),
-                                        ProjectSystem::findFileElement(system->root(), text)})
-            if (element && isFile(element->path().nativePath()))
-                return element->path();
-    }
-    if (FilePath found = searchDirectories(searchPath, debugPath); !found.isEmpty())
+    if (FilePath found = findSourceFile(debugPath); !found.isEmpty())
         return found;
-    if (FilePath found = searchDirectories(option(OptionId::debuggerSourcePath)->stringListValue(), debugPath);
-        !found.isEmpty())
-        return found;
-    if (auto mapped = searchFileMap.constFind(debugPath); mapped != searchFileMap.cend()) {
-        if (mapped->isEmpty())
-            return {};
-        if (isFile(mapped->nativePath()))
-            return *mapped;
-    }
+    // Ignored once: nobody is asked again.
+    if (auto mapped = searchFileMap.constFind(debugPath); mapped != searchFileMap.cend() && mapped->isEmpty())
+        return {};
     if (ignoreUnlocatedSources) {
         searchFileMap.insert(debugPath, FilePath());
         return {};
@@ -309,11 +327,11 @@ QWidget* VarnelWindow::sourceView(const QString& debugPath)
     const FilePath located = locateSourceFile(path);
     if (located.isEmpty())
         return nullptr;
-    auto* editor = dynamic_cast<VarnelCodeEdit*>(openTextFile(located, true, Edit::Editable));
-    // Breakpoints and markers go by the name the debug information uses.
-    if (editor)
-        editor->setPath(path);
-    return editor;
+    if (VarnelCodeEdit* open = findCodeEditor(located, Mode::Source))
+        return open;
+    // The editor keeps the file's own path: the debugger knows which of its names stands for it,
+    // so breakpoints and markers are the same whichever way the file was opened.
+    return dynamic_cast<VarnelCodeEdit*>(openTextFile(located, true, Edit::Editable));
 }
 
 QWidget* VarnelWindow::interleavedView(const QString& file)

@@ -95,8 +95,11 @@ void VarnelWindow::setBuildConfiguration(const QString& configuration)
     const QString now = configurationCombo->currentText();
     if (explorer)
         explorer->activeConfigurationChanged(now);
-    if (now != before)
+    if (now != before) {
+        // Whether the active project is an executable may change with the configuration.
+        updateDebugActions();
         Q_EMIT buildConfigurationChanged(now);
+    }
 }
 
 void VarnelWindow::activeProjectChanged(ProjectElement* project)
@@ -111,6 +114,8 @@ void VarnelWindow::activeProjectChanged(ProjectElement* project)
                             table->BuildBatchBuildProject, table->BuildBatchRebuildProject, table->BuildBatchCleanProject,
                             table->ExportBatchBuildProject})
         a->setMenuTextArgument(name);
+    // The start commands follow the active project.
+    updateDebugActions();
     updateGUI();
 }
 

@@ -91,6 +91,18 @@ bool showsUnparsedOutput()
     return s && s->buildShowUnparsedErrorOutput()->boolValue();
 }
 
+// A tool's message as the tree shows it: the file's name and line it names first, as the Locate
+// entry of the menu names them.
+QString placedText(const DiagnosticData& d)
+{
+    if (d.path.isEmpty())
+        return d.text;
+    QString where = QFileInfo(d.path.nativePath()).fileName();
+    if (d.line > 0)
+        where += QStringLiteral(", line ") + QString::number(d.line);
+    return where + QStringLiteral(": ") + d.text;
+}
+
 }  // namespace
 
 // The log as the source navigator's parser writes into it.
@@ -480,7 +492,7 @@ BuildLogItem* BuildLog::processOutput(const QString& line)
         if (!d.path.isEmpty() && !workingDirectory.isEmpty() && QFileInfo(d.path.nativePath()).isRelative())
             d.path = Path(QDir(workingDirectory).filePath(d.path.nativePath()));
         if (!d.text.isEmpty() && !showsUnparsedOutput())
-            item->base = d.text;
+            item->base = placedText(d);
         item->data = d;
         item->addKind(d.kind);
         if (!d.path.isEmpty() && d.line > 0)

@@ -128,6 +128,13 @@ void BreakpointListItem::setState(int s)
                     try {
                         handle = createDebuggerBreakpoint();
                     } catch (const DebuggerBreakpointFailure& f) {
+                        // Said once a session in the debugger's messages, and kept in the row's tip.
+                        if (reason != f.message)
+                            Q_EMIT debugger->debugMessage(
+                                (QStringLiteral("Breakpoint at ") + locationText() + QStringLiteral(" not set: ") +
+                                 f.message + QLatin1Char('\n'))
+                                    .toUtf8()
+                                    .constData());
                         reason = f.message;
                         handle = nullptr;
                     }
@@ -222,7 +229,12 @@ QString BreakpointListItem::sourceLocationText(const QString& baseName, int line
     return baseName + QStringLiteral(", line ") + QString::number(line);
 }
 
-void BreakpointListItem::refreshText() { setText(0, locationText()); }
+void BreakpointListItem::refreshText()
+{
+    setText(0, locationText());
+    // The tip says why a breakpoint that is not set is not.
+    setToolTip(0, !handle && !reason.isEmpty() ? locationText() + QStringLiteral(": ") + reason : QString());
+}
 
 QString BreakpointListItem::typeText() const { return codeText(kTypes, breakType); }
 QString BreakpointListItem::triggerText() const { return codeText(kTriggers, trigger); }
@@ -649,6 +661,7 @@ void BreakpointWindow::debuggingStopped()
         }
         b->setHitMark(false);
         b->handle = nullptr;
+        b->reason.clear();
         b->refreshText();
     }
 }

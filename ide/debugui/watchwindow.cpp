@@ -290,6 +290,12 @@ void WatchWindow::renamedItem(QTreeWidgetItem* item, int column, const QString& 
     auto* row = static_cast<VariableViewItem*>(item);
     const QString t = text.simplified();
     if (t.isEmpty()) {
+        // Nothing typed into the entry row leaves it there for the next watch.
+        if (row->path().isEmpty() && row->childCount() == 0) {
+            row->setText(VariableViewItem::NameColumn, QString());
+            ensureEmptyRow();
+            return;
+        }
         view_->deleteRow(row);
         return;
     }

@@ -122,7 +122,7 @@ public Q_SLOTS:
     void cycleCounterReset();
     void cycleCounterPause();
     void cycleCounterStart();
-    uint32_t cycleCount();
+    uint64_t cycleCount();
 
 Q_SIGNALS:
     void raiseInterrupt(int source);
@@ -208,7 +208,7 @@ private:
     void enableTargetControls();
     void releaseTargetControls();
     void clearInterruptSources();
-    uint32_t targetCycles() const;
+    uint64_t targetCycles() const;
 
     QPointer<TargetInterface> target;
     QString rememberedPath;
@@ -222,9 +222,10 @@ private:
     bool polling = false;
 
     // Cycle counter, interrupt sources and the debug I/O terminal.
-    uint32_t cycleBase = 0;
-    uint32_t cyclePaused = 0;
-    uint32_t cyclePauseMark = 0;
+    // In 64 bits as the target counts: a run at full speed passes 2^32 cycles in minutes.
+    uint64_t cycleBase = 0;
+    uint64_t cyclePaused = 0;
+    uint64_t cyclePauseMark = 0;
     VarnelAction* cycleResetAction = nullptr;
     VarnelAction* cyclePauseAction = nullptr;
     VarnelAction* cycleStartAction = nullptr;

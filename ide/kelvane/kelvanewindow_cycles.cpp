@@ -152,7 +152,7 @@ void KelvaneWindow::releaseTargetControls()
 
 // ---- The cycle counter
 
-uint32_t KelvaneWindow::targetCycles() const { return target ? target->cycleCount() : 0; }
+uint64_t KelvaneWindow::targetCycles() const { return target ? target->cycleCount() : 0; }
 
 void KelvaneWindow::restartCycleCounter()
 {
@@ -198,7 +198,7 @@ void KelvaneWindow::cycleCounterStart()
     refreshCycleCounter(false);
 }
 
-uint32_t KelvaneWindow::cycleCount()
+uint64_t KelvaneWindow::cycleCount()
 {
     return cyclePauseAction && cyclePauseAction->isEnabled() ? targetCycles() - cycleBase : cyclePaused;
 }

@@ -951,7 +951,7 @@ uint32_t MSP430Monitor::executeRun(uint32_t pc, RunLimits& limits)
     const uint64_t* const execBits = limits.execBits;
     uint32_t* const counts = limits.counts;
     const uint32_t interval = uint32_t(pollInterval);
-    const uint32_t sincePoll = cycles - lastPollCycles;
+    const uint64_t sincePoll = cycles - lastPollCycles;
     int32_t untilPoll = sincePoll >= interval ? 0 : int32_t(interval - sincePoll);  // cycles
     // The entry of the word at an even address a lies a * 8 bytes in.
     static_assert(sizeof(Decoded) == 16);

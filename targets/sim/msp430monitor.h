@@ -163,7 +163,7 @@ private:
     uint32_t infoLow = 0x1000, infoHigh = 0x10FF;
     bool hardwareMultiplier = true;
     int pollInterval;
-    uint32_t lastPollCycles = 0;
+    uint64_t lastPollCycles = 0;
     uint32_t pendingInterrupts = 0;  // bit n: source n
 
     std::unique_ptr<MSP430Registers> registers_;

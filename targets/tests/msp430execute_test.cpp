@@ -32,7 +32,7 @@ protected:
             load(c.program);
             for (const auto& [n, v] : c.before)
                 reg(n) = v;
-            const uint32_t start = sim->cycleCount();
+            const uint64_t start = sim->cycleCount();
             steps(c.instructions);
             for (const auto& [n, v] : c.after) {
                 EXPECT_EQ(reg(n), v) << "R" << n;
@@ -340,7 +340,7 @@ TEST_F(Execute, ReturnFromInterrupt)
     reg(1) = 0x3FC;
     sim->memory()->writeUint16(0x3FC, 0x0009);
     sim->memory()->writeUint16(0x3FE, 0x1234);
-    const uint32_t start = sim->cycleCount();
+    const uint64_t start = sim->cycleCount();
     steps(1);
     EXPECT_EQ(reg(1), 0x400u);
     EXPECT_EQ(reg(0), 0x1234u);

@@ -186,6 +186,29 @@ TEST_F(Simulator, StopErrorsByName)
     EXPECT_EQ(sim->featureMask(), 7);
 }
 
+// A simulator whose counter stands where a long run leaves it.
+class LongRunSimulator : public MSP430Monitor {
+public:
+    void setCycles(uint64_t n) { cycles = n; }
+};
+
+TEST_F(Simulator, TheCycleCounterPassesTwoToThe32WithoutWrapping)
+{
+    load(kLoop);
+    steps(10);
+    const uint64_t tenSteps = sim->cycleCount();
+    sim->disconnectTarget();
+    auto longRun = std::make_unique<LongRunSimulator>();
+    longRun->connectTarget();
+    LongRunSimulator* run = longRun.get();
+    sim = std::move(longRun);
+    load(kLoop);
+    run->setCycles(0xFFFFFFF8u);
+    steps(10);
+    EXPECT_EQ(sim->cycleCount(), 0xFFFFFFF8u + tenSteps);
+    EXPECT_GT(sim->cycleCount(), 0xFFFFFFFFu);
+}
+
 TEST_F(Simulator, ResetLoadsTheVectorAtOnce)
 {
     connect();
@@ -226,7 +249,7 @@ TEST_F(Simulator, InterruptsEnterWithTheirFrameAndCycles)
     EXPECT_TRUE(returnTo == 0x1106u || returnTo == 0x1108u);
     // The higher source came first; the lower waits for the next poll (GIE is off, but raised
     // sources are served anyway).
-    const uint32_t before = sim->cycleCount();
+    const uint64_t before = sim->cycleCount();
     sim->go();
     EXPECT_EQ(reg(0), 0x1200u);
     EXPECT_GE(sim->cycleCount() - before, 10u);

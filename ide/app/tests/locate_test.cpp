@@ -444,7 +444,9 @@ TEST_F(LocateSession, FramesAreSelectedWithTheComboAndTheirSourceShown)
             continue;  // the outermost frame may have no line; the disassembly shows it
         auto* editor = activeView<VarnelCodeEdit>(w);
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->path().nativePath(), file);
+        // The editor keeps the file's own path, whatever name the line information gives it.
+        EXPECT_EQ(editor->path(), w->findSourceFile(FilePath(file)));
+        EXPECT_TRUE(QFileInfo(editor->path().nativePath()).isAbsolute()) << editor->path().nativePath().toStdString();
         EXPECT_EQ(editor->highlightedLine(), line - 1);
         EXPECT_EQ(editor->caretPosition().line, line - 1);
     }

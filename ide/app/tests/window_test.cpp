@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QFileDevice>
 #include <QLineEdit>
 #include <QDialog>
@@ -34,6 +35,7 @@
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/editors/find/findwindow.h"
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/frame/base/sessionobject.h"
 #include "ide/frame/panes/tipoftheday.h"
 #include "ide/options/propertyactions.h"
 #include "ide/editors/navigator/sourcebrowserwindow.h"
@@ -110,6 +112,123 @@ TEST(MainWindowStart, EveryDockWindowAndNoLayoutWarning)
     EXPECT_EQ(ide.window()->wiringFailures(), QStringList());
     EXPECT_FALSE(ide.window()->menuBar()->actions().isEmpty());
     EXPECT_TRUE(ide.window()->windowTitle().startsWith(QStringLiteral("Kelvane for MSP430")));
+}
+
+// What the splash shows each time it is drawn: its texts in order, and its strip's size.
+class SplashWatch : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto* splash = qobject_cast<Splash*>(object)) {
+                if (!splash->statusText().isEmpty() && (texts.isEmpty() || texts.back() != splash->statusText()))
+                    texts << splash->statusText();
+                icons = int(splash->icons().size());
+            }
+        return false;
+    }
+    QStringList texts;
+    int icons = 0;
+};
+
+TEST(MainWindowStart, TheSplashShowsEveryStepInOrderAndGoesBeforeTheWindowShows)
+{
+    SplashWatch watch;
+    qApp->installEventFilter(&watch);
+    guitest::SettingsFile settings;
+    apptest::Installation installation;
+    Ide ide;
+    ide.showSplash = true;
+    ASSERT_TRUE(buildIde(ide, {QStringLiteral("kelvane")}));
+    qApp->removeEventFilter(&watch);
+    const QStringList expected{
+        "Creating Build Log...", "Creating Varnel Window...", "Creating Project Explorer Window...",
+        "Creating Properties Window...", "Creating Terminal Emulator Window...", "Creating Favorites Window...",
+        "Creating Clipboard Ring Window...", "Creating Windows Window...", "Creating Output Window...",
+        "Creating Find And Replace Window...", "Creating JavaScript Console...", "Creating Symbols Window...",
+        "Creating Breakpoint Window...", "Creating Locals Window...", "Creating Globals Window...",
+        "Creating Autos Window...", "Creating Watch Windows...", "Creating Register Windows...",
+        "Creating Source Navigator Window...", "Creating Threads Window...", "Creating Calls Window...",
+        "Creating Memory Windows...", "Creating Trace Window...", "Creating Execution Count Window...",
+        "Creating Tip Of The Day Window...", "Creating Bookmarks Window...", "Creating Source Code Status Window...",
+        "Creating Help System...", "Creating Help Contents Window...", "Creating Help Index Window...",
+        "Creating Help Search Window...", "Creating Script System...", "Creating Target Window...",
+        "Loading GUI Configuration...", "Making Connections...", "Opening Last Solution...", "Restoring Layout...",
+        "Starting Up..."};
+    EXPECT_EQ(watch.texts, expected);
+    // Far more windows than the strip holds: it is full at the end.
+    EXPECT_EQ(watch.icons, 17);
+    // Gone once start-up is done: nothing refers to it afterwards.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<Splash*>(w), nullptr);
+}
+
+TEST(MainWindowStart, TheTipShownAtStartUpIsTheOneStoredAfterItWrapped)
+{
+    // Past the last tip on a new day: tip 1 shows, and is what the next day moves on from.
+    IdeFixture ide([](EnvironmentSettings* s) {
+        s->generalTipOfTheDayDate()->setValueText(QDate::currentDate().addDays(-1).toString(Qt::ISODate));
+        s->generalTipOfTheDayIndex()->setValueText(QStringLiteral("99"));
+    });
+    ASSERT_TRUE(ide.built);
+    auto* tips = registered<TipOfTheDay>("TipOfTheDayWindow");
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->currentTip(), 1);
+    EXPECT_EQ(EnvironmentSettings::instance()->generalTipOfTheDayIndex()->valueText(), QStringLiteral("1"));
+    EXPECT_EQ(EnvironmentSettings::instance()->generalTipOfTheDayDate()->valueText(),
+              QDate::currentDate().toString(Qt::ISODate));
+}
+
+// Every window of the session table registers under its element; what they hold comes back in
+// the next main window from the session file, the memory window's radix and width with it.
+TEST(MainWindowStart, TheSessionWindowsKeepTheirStateUnderTheirElements)
+{
+    const QMap<QString, QString> elements{
+        {"Project", "ProjectWindow"},         {"Breakpoints", "BreakpointsWindow"},
+        {"Autos", "AutosWindow"},             {"Watch1", "Watch1Window"},
+        {"Watch2", "Watch2Window"},           {"Watch3", "Watch3Window"},
+        {"Watch4", "Watch4Window"},           {"Register1", "Register1Window"},
+        {"Register2", "Register2Window"},     {"Register3", "Register3Window"},
+        {"Register4", "Register4Window"},     {"SourceNavigatorWindow", "SourceNavigator"},
+        {"Memory1", "Memory1Window"},         {"Memory2", "Memory2Window"},
+        {"Memory3", "Memory3Window"},         {"Memory4", "Memory4Window"},
+        {"TraceWindow", "ExecutionTraceWindow"}, {"ExecutionCountWindow", "ExecutionCountsWindow"},
+        {"Bookmarks", "BookmarksWindow"}};
+    QTemporaryDir dir;
+    const QString sessionFile = dir.filePath(QStringLiteral("demo.kvs"));
+    const QString source = dir.filePath(QStringLiteral("sum8.s43"));
+    apptest::writeFile(source, "; one\n; two\n; three\n");
+    {
+        IdeFixture ide;
+        ASSERT_TRUE(ide.built);
+        const QMap<QString, SessionObject*>& registry = ide.window()->sessions().objects();
+        for (auto it = elements.cbegin(); it != elements.cend(); ++it)
+            EXPECT_EQ(registry.value(it.key()), dynamic_cast<SessionObject*>(registered<QWidget>(it.value().toLatin1().constData())))
+                << it.key().toStdString();
+        for (const char* none : {"PropertiesWindow", "LocalsWindow", "GlobalsWindow", "ThreadsWindow", "CallsWindow"})
+            for (SessionObject* o : registry)
+                EXPECT_NE(o, dynamic_cast<SessionObject*>(registered<QWidget>(none))) << none;
+        registered<MemoryWindow>("Memory1Window")->setAddressText(QStringLiteral("0x0200"));
+        registered<WatchWindow>("Watch1Window")->addWatch(QStringLiteral("SUM"));
+        BreakpointWindow::instance()->setBreakpoint(Path(source), 2, 0, 2);
+        registered<BookmarksWindow>("BookmarksWindow")->addBookmark(Path(source), 3, 0, 0);
+        ASSERT_TRUE(ide.window()->sessions().save(sessionFile));
+    }
+    IdeFixture again;
+    ASSERT_TRUE(again.built);
+    auto* memory = registered<MemoryWindow>("Memory1Window");
+    EXPECT_FALSE(memory->radixAction(16)->isChecked()) << "no radix before the session";
+    ASSERT_TRUE(again.window()->sessions().load(sessionFile));
+    EXPECT_EQ(memory->addressText(), QStringLiteral("0x0200"));
+    EXPECT_TRUE(memory->radixAction(memory->radix())->isChecked());
+    EXPECT_TRUE(memory->widthAction(memory->dataSize())->isChecked());
+    auto* watches = registered<WatchWindow>("Watch1Window")->view();
+    ASSERT_GE(watches->topLevelItemCount(), 1);
+    EXPECT_EQ(watches->topLevelItem(0)->text(0), QStringLiteral("SUM"));
+    const QList<BreakpointListItem*> breakpoints = BreakpointWindow::instance()->breakpoints();
+    ASSERT_EQ(breakpoints.size(), 1);
+    EXPECT_EQ(breakpoints.front()->line, 2);
+    EXPECT_EQ(registered<BookmarksWindow>("BookmarksWindow")->bookmarkLines(Path(source)), QList<int>{3});
 }
 
 TEST(MainWindowStart, HelpAboutShowsTheAboutBoxModally)

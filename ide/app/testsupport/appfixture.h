@@ -107,8 +107,8 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// An installation in a scratch directory: bin/varnel.xml and targets/ from the source tree, html/
-// the help set as the build prepared it.
+// An installation in a scratch directory: bin/varnel.xml, targets/ and the master lists of samples/
+// and packages/ from the source tree, html/ the help set as the build prepared it.
 class Installation {
 public:
     Installation()
@@ -121,8 +121,10 @@ public:
         // cache is left behind: each installation makes its own.
         const QStringList left{QStringLiteral("targets.xml"), QStringLiteral("defaultTargets.xml"),
                                QStringLiteral("contents.bin")};
-        for (const QString& folder : {QStringLiteral(KV_BINARY_DIR "/html"), QStringLiteral(KV_SOURCE_DIR "/ide/app/targets"),
-                                      QStringLiteral(KV_SOURCE_DIR "/ide/product/targets")}) {
+        for (const QString& folder :
+             {QStringLiteral(KV_BINARY_DIR "/html"), QStringLiteral(KV_SOURCE_DIR "/ide/app/targets"),
+              QStringLiteral(KV_SOURCE_DIR "/ide/product/targets"), QStringLiteral(KV_SOURCE_DIR "/ide/product/samples"),
+              QStringLiteral(KV_SOURCE_DIR "/ide/product/packages")}) {
             const QDir source(folder);
             QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
             while (files.hasNext()) {

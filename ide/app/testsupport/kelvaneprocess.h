@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 namespace kelvanetest {
@@ -134,6 +135,44 @@ protected:
         ASSERT_TRUE(xdotool({QStringLiteral("version")})) << "xdotool is not installed";
         ASSERT_TRUE(windowsNamed(kMainWindowPattern).isEmpty()) << "an IDE window is left from before";
     }
+};
+
+// A window manager (openbox) for the tests whose behaviour is the window manager's (full screen,
+// Alt+F4), started here and ended with the value.
+class WindowManager {
+public:
+    WindowManager()
+    {
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!wm.waitForStarted(5000))
+            return;
+        up = waitFor([] {
+            const auto out = xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            return out && out->contains(QLatin1String("window id"));
+        }, 10000);
+    }
+    ~WindowManager()
+    {
+        if (wm.state() == QProcess::NotRunning)
+            return;
+        wm.terminate();
+        if (!wm.waitForFinished(5000)) {
+            wm.kill();
+            wm.waitForFinished();
+        }
+    }
+    static std::optional<QString> xprop(const QStringList& arguments)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xprop"), arguments);
+        if (!p.waitForFinished(5000) || p.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    }
+    bool up = false;
+
+private:
+    QProcess wm;
 };
 
 }  // namespace kelvanetest

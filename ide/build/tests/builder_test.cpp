@@ -237,7 +237,8 @@ TEST_F(StandInBuild, ToolLinesComeErrorsFirstWithoutCarriageReturnsAndCutAt64KiB
     EXPECT_TRUE(lines.takeFirst().endsWith("triple.s43 -o Debug/triple.kvo -D__ORVANTA_MSP430"));
     // Each stream's lines in their order (how the two interleave depends on when they arrive); what
     // is cut at 64 KiB goes on as a line of its own, and the last line without an end is kept.
-    const QStringList errors = {"err one", "e", "err three", "no end"};
+    // A line the parser takes names its file and line.
+    const QStringList errors = {"err one", "x.s43, line 2: e", "err three", "no end"};
     const QStringList output = {"out one", "out two", QString(kMaxToolLineBytes, u'y'),
                                 QString(70000 - kMaxToolLineBytes, u'y')};
     QStringList fromErrors, fromOutput;

@@ -74,9 +74,9 @@ TEST_F(Log, GroupsSumWhatIsBelowThemAndAFatalIsAnError)
     EXPECT_EQ(host.counts, "3/1/0");
     EXPECT_EQ(dump(), "Build \u2014 3 errors, 1 warning\n"
                       "  Assembling main.s43 \u2014 2 errors, 1 warning\n"
-                      "    bad operand\n"
-                      "    value truncated\n"
-                      "    undefined symbol\n"
+                      "    main.s43, line 3: bad operand\n"
+                      "    main.s43, line 4: value truncated\n"
+                      "    main.s43, line 9: undefined symbol\n"
                       "  Linking \u2014 1 error\n"
                       "    out of memory\n"
                       "    a note\n"
@@ -135,7 +135,8 @@ TEST_F(Log, ToolLinesCarryTheirDiagnosticsAndTheRawOptionShowsTheWholeLine)
     log->beginGroup("g", 0);
     BuildLogItem* parsed = log->processOutput("counter/main.s43(12): error: undefined symbol 'x'  ");
     BuildLogItem* plain = log->processOutput("Assembling main.s43");
-    EXPECT_EQ(parsed->text(0), "undefined symbol 'x'");
+    // The tree names the file and line as the flat view does.
+    EXPECT_EQ(parsed->text(0), "main.s43, line 12: undefined symbol 'x'");
     EXPECT_EQ(parsed->diagnostic().path.nativePath(), "counter/main.s43");
     EXPECT_EQ(parsed->diagnostic().line, 12);
     EXPECT_EQ(parsed->diagnostic().kind, DiagnosticData::Error);
@@ -275,10 +276,10 @@ TEST_F(Log, MenuCopyAndViews)
     menu->actions()[7]->trigger();
     EXPECT_EQ(located.size(), 1);
     log->copyAll();
-    EXPECT_EQ(QApplication::clipboard()->text(), "Build \u2014 1 error\n  bad");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Build \u2014 1 error\n  main.s43, line 12: bad");
     log->listView()->setCurrentItem(e);
     log->copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), "bad");
+    EXPECT_EQ(QApplication::clipboard()->text(), "main.s43, line 12: bad");
     EXPECT_TRUE(log->isHierarchical());
     menu->actions()[5]->trigger();
     EXPECT_FALSE(log->isHierarchical());

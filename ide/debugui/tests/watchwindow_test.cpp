@@ -42,11 +42,13 @@ TEST_F(WatchRows, TheEntryRowTakesNewWatchesAndStaysLast)
     EXPECT_EQ(names(watch->view()), (QStringList{"origin .x", "count", ""}));
     EXPECT_EQ(main->messages.value(0), QStringLiteral("0 'origin .x' already watched"));
 
-    // A cleared name deletes the watch; a cleared entry row goes too, and none comes back.
+    // A cleared name deletes the watch; nothing typed into the entry row keeps it for the next.
     typeName(row(watch->view(), QStringLiteral("count")), QString());
     EXPECT_EQ(names(watch->view()), (QStringList{"origin .x", ""}));
     typeName(entryRow(), QStringLiteral(" "));
-    EXPECT_EQ(names(watch->view()), (QStringList{"origin .x"}));
+    EXPECT_EQ(names(watch->view()), (QStringList{"origin .x", ""}));
+    ASSERT_NE(entryRow(), nullptr);
+    EXPECT_TRUE(entryRow()->flags() & Qt::ItemIsEditable);
     watch->clearAllWatches();
     EXPECT_EQ(names(watch->view()), (QStringList{""}));
 }

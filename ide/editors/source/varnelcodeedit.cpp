@@ -308,7 +308,8 @@ void VarnelCodeEdit::markErrorLines()
             if (d.line > 0 && d.kind > 3 && d.path == self && d.line - 1 < buffer_.lineCount())
                 buffer_.setFlags(d.line - 1, buffer_.flags(d.line - 1) | DiagnosticFlag);
     }
-    update();
+    // The lines are drawn from a buffer: a marker that went must be drawn again, not only shown.
+    repaintAllLater();
 }
 
 void VarnelCodeEdit::clearDebugMarkers()

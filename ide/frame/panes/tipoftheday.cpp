@@ -244,7 +244,7 @@ void TipOfTheDay::permanentlyDisableTips()
     for (int workspace : {EnvironmentSettings::EditingWorkspace, EnvironmentSettings::DebugWorkspace,
                           EnvironmentSettings::FullScreenWorkspace})
         if (PropertyValue* visible = env->dockVisibilities(workspace).value(this))
-            visible->setValueText(QStringLiteral("No"));
+            visible->setValueText(QStringLiteral("Hide"));
     hide();
 }
 
@@ -281,10 +281,18 @@ void Splash::showSplash(int hideDelayMs, bool show)
     QCoreApplication::sendPostedEvents();
 }
 
+// The black band of the notice, the step and the strip: all that a step changes, so all that is
+// drawn again (at once: start-up gives the event loop no turn meanwhile).
+static QRect bandOf(const QWidget* splash)
+{
+    const int ls = QFontMetrics(splash->font()).lineSpacing();
+    return QRect(0, splash->height() - 2 * ls - 4, splash->width(), 2 * ls + 4);
+}
+
 void Splash::message(const QString& text)
 {
     status = text;
-    repaint();
+    repaint(bandOf(this));
 }
 
 void Splash::addPixmap(const QPixmap* icon)
@@ -292,7 +300,7 @@ void Splash::addPixmap(const QPixmap* icon)
     if (strip.size() >= kSplashIcons)
         strip.removeFirst();
     strip.append(icon);
-    repaint();
+    repaint(bandOf(this));
 }
 
 void Splash::timeout() { hide(); }
@@ -303,7 +311,7 @@ void Splash::paintEvent(QPaintEvent*)
     const int w = width(), h = height();
     const QFontMetrics fm(font());
     const int ls = fm.lineSpacing(), a = fm.ascent();
-    const int band = h - 2 * ls - 4;
+    const int band = bandOf(this).top();
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.setClipRect(0, 0, w, std::max(0, band));
     p.drawPixmap(1, 1, pixmap());

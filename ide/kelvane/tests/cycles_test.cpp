@@ -41,8 +41,8 @@ namespace {
 class CountingBoard : public BoardTarget {
 public:
     CountingBoard(const QString& name, int capabilities) : BoardTarget(name, capabilities) {}
-    uint32_t cycleCount() const override { return cycles; }
-    uint32_t cycles = 0;
+    uint64_t cycleCount() const override { return cycles; }
+    uint64_t cycles = 0;
 };
 
 // Counts the Basic Timer's interrupts while it spins with interrupts enabled.
@@ -265,6 +265,18 @@ TEST_F(TargetControls, TheCycleCounterResetsPausesAndStarts)
     counter->cycles = 1234567;
     EXPECT_TRUE(QTest::qWaitFor([&] { return cycleLabel()->text(0) == QStringLiteral(" 1,234,567 Cycles "); }, 3000))
         << cycleLabel()->text(0).toStdString();
+
+    // Past 2^32 nothing wraps: reset, pause and start count on in 64 bits, and the label shows it.
+    counter->cycles = 3206283281u;
+    reset->activate();
+    counter->cycles += 4000000000u;
+    pause->activate();
+    counter->cycles += 5;
+    start->activate();
+    counter->cycles += 1000000000u;
+    EXPECT_EQ(window->cycleCount(), 5000000000u);
+    Q_EMIT counter->stateChanged(TargetInterface::Stopped);
+    EXPECT_EQ(cycleLabel()->text(0), QStringLiteral(" 5,000,000,000 Cycles "));
 
     // A double click on the label resets.
     QTest::mouseDClick(cycleLabel(), Qt::LeftButton);

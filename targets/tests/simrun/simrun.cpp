@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         const TargetRegisterInterface* regs = sim->registers();
         for (int n = 0; n < regs->count(); ++n)
             std::printf("%s=%05x%s", msp430::registerName(unsigned(n)), regs->value(n), n % 4 == 3 ? "\n" : " ");
-        std::printf("cycles=%u\n", sim->cycleCount());
+        std::printf("cycles=%llu\n", (unsigned long long)sim->cycleCount());
         for (const auto& [address, length] : o.dumps) {
             std::vector<uint8_t> bytes(length);
             sim->memory()->readBytes(address, length, bytes.data());

@@ -108,7 +108,8 @@ void AzmoRMDirective::parse()
         return;
     if (count->isConstant() && az->debugInfo && az->labelSymbol) {
         const int64_t n = static_cast<KVAXConstExpr*>(count)->value;
-        if (n > 1 && n <= INT32_MAX)
+        // One element is an array too: the debugger shows the label as the space it reserves.
+        if (n >= 1 && n <= INT32_MAX)
             typeLabel(new KVAXArrayType(element, (int32_t)n));
     }
     emitItem(new KVAXSpaceInsn(size));

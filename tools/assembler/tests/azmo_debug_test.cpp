@@ -32,6 +32,28 @@ TEST(AzmoDebugInformation, EveryItemFollowsALocusOfItsLineAndLabelsCarryTheirDec
     EXPECT_EQ(kvaxText(start->locus->filename->fileName), azmo::fullPathOf("test.s43"));
 }
 
+// A label on reserved space is an array of its count of elements, one element included; without a
+// constant count, or without debugging information, it stays untyped.
+TEST(AzmoDebugInformation, ReservedSpaceTypesItsLabelAsAnArrayOfTheCount)
+{
+    for (const bool debug : {true, false}) {
+        azmotest::Run run;
+        run.state->debugInfo = debug;
+        ASSERT_EQ(run.assemble(" .bss\nSUM .RMW 1\nbuf .DS 5\nlongs .RML 2\n .EXTERN n\nopen .DS n\n"), "");
+        const struct {
+            const char* label;
+            const char* type;  // none: untyped
+        } cases[] = {{"SUM", "WORD[1]"}, {"buf", "BYTE[5]"}, {"longs", "LONG[2]"}, {"open", nullptr}};
+        for (const auto& c : cases) {
+            KVAXSymbol* s = azmo::findInModule(kvaxName(c.label));
+            ASSERT_NE(s, nullptr) << c.label;
+            const std::string expected = debug && c.type ? c.type : "";
+            EXPECT_EQ(s->type ? std::string(kvaxText(s->type->name())) : std::string(), expected)
+                << c.label << " debug " << debug;
+        }
+    }
+}
+
 TEST(AzmoDebugInformation, WithoutItNoLocusIsMade)
 {
     azmotest::Run run;

@@ -160,41 +160,7 @@ TEST_F(LayoutOnX, AWindowDraggedOutFloatsAndOneDraggedToASiteIsThereAfterARestar
 }
 
 // Full screen is the window manager's to grant: one runs for this test, started and ended here.
-class WindowManager {
-public:
-    WindowManager()
-    {
-        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!wm.waitForStarted(5000))
-            return;
-        up = kelvanetest::waitFor([] {
-            const auto out = xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            return out && out->contains(QLatin1String("window id"));
-        }, 10000);
-    }
-    ~WindowManager()
-    {
-        if (wm.state() == QProcess::NotRunning)
-            return;
-        wm.terminate();
-        if (!wm.waitForFinished(5000)) {
-            wm.kill();
-            wm.waitForFinished();
-        }
-    }
-    static std::optional<QString> xprop(const QStringList& arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral("xprop"), arguments);
-        if (!p.waitForFinished(5000) || p.exitCode() != 0)
-            return std::nullopt;
-        return QString::fromLocal8Bit(p.readAllStandardOutput());
-    }
-    bool up = false;
-
-private:
-    QProcess wm;
-};
+using kelvanetest::WindowManager;
 
 TEST_F(LayoutOnX, FullScreenCoversTheScreenAndTheMenuBarsExitItemLeavesIt)
 {

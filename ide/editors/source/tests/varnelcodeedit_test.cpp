@@ -515,6 +515,17 @@ TEST_F(SourceEditTest, BookmarksAndErrorLinesComeFromTheirWindows)
         if (e.document().flags(i) & CodeEdit::DiagnosticFlag)
             flagged << i;
     EXPECT_EQ(flagged, QList<int>{2});
+
+    // Shown: the marker is drawn, and goes from the screen as soon as a clean build clears it.
+    e.resize(300, 120);
+    const QImage marked = e.grab().toImage();
+    host.diagnostics.clear();
+    e.markErrorLines();
+    const QImage cleared = e.grab().toImage();
+    host.diagnostics = {DiagnosticData(Path(file), 3, QStringLiteral("e"), 4)};
+    e.markErrorLines();
+    EXPECT_EQ(e.grab().toImage(), marked);
+    EXPECT_NE(cleared, marked);
 }
 
 TEST_F(SourceEditTest, CheckOutPromptBeforeChangingAReadOnlyControlledFile)

@@ -108,8 +108,9 @@ TEST_F(Tips, PermanentlyDisablingHidesThePaneInEveryWorkspace)
     settings->defineDockWindow(&pane, 3, true, true, true);
     pane.permanentlyDisableTips();
     EXPECT_EQ(stored(settings->generalTipOfTheDayShowAtStartup()), "No");
+    // The visibilities are choices of "Hide" and "Show": the pane is hidden in each.
     for (int w : {1, 2, 4})
-        EXPECT_EQ(settings->dockVisibilities(w).value(&pane)->valueText(), "No") << w;
+        EXPECT_EQ(settings->dockVisibilities(w).value(&pane)->valueText(), "Hide") << w;
     main.calls.clear();
     day = QDate(2026, 4, 1);
     pane.showStartupTip();
