@@ -26,6 +26,7 @@
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/filefiltertable.h"
+#include "ide/app/helpbrowser.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/projecthost.h"
@@ -64,6 +65,9 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     // Published first, so that everything made below can reach the main window.
     theWindow = this;
     setObjectName(QStringLiteral("varnel-window"));
+    // The window's parts: the first children, so that they go last.
+    browser = new HelpBrowser(this);
+    connect(browser, &HelpBrowser::message, this, &VarnelWindow::message);
     setMainWindowServices(this);
     setHelpHost(this);
     // Before any debugger window: they bind to its session signals when they are made.
@@ -355,12 +359,13 @@ void VarnelWindow::buildMenusAndCombos()
                              QStringLiteral("<b>Locate Disassembly</b><p>Locates the disassembly tab to the given address."));
     disassemblyCombo->setInsertPolicy(QComboBox::InsertAtTop);
     disassemblyCombo->hide();
-    historyCombo = combo("WebBrowserHistoryComboBox", false, 220, true, QStringLiteral("Browser History"),
-                         QStringLiteral("Shows the last URL visited and the browser history."),
-                         QStringLiteral("<b>Browser History</b><p>Shows the last URL visited and the browser history."));
+    QComboBox* historyCombo = combo("WebBrowserHistoryComboBox", false, 220, true, QStringLiteral("Browser History"),
+                                    QStringLiteral("Shows the last URL visited and the browser history."),
+                                    QStringLiteral("<b>Browser History</b><p>Shows the last URL visited and the browser history."));
     historyCombo->setFocusPolicy(Qt::NoFocus);
     historyCombo->setInsertPolicy(QComboBox::NoInsert);
     connect(historyCombo, &QComboBox::textActivated, this, qOverload<const QString&>(&VarnelWindow::showURL));
+    browser->setHistoryCombo(historyCombo);
 
     table->DebugSourceMode->setChecked(true);
     for (QAction* a : {static_cast<QAction*>(table->JavaScriptStopScript), static_cast<QAction*>(table->EditUndo),
@@ -404,8 +409,6 @@ void VarnelWindow::addFavorite(const QString& title, const QString& url)
 }
 
 void VarnelWindow::splashMessage(const QString& text) { startupSplashMessage(text); }
-
-void VarnelWindow::setHelpSystem(HelpSystem* system) { help = system; }
 
 FindHost* VarnelWindow::findHost() const { return finds.get(); }
 

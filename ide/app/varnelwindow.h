@@ -44,6 +44,7 @@ class FindFilesDialog;
 class OutputLog;
 class FindHost;
 class FileDialog;
+class HelpBrowser;
 class HelpSystem;
 class HelpView;
 class HTMLEdit;
@@ -112,7 +113,7 @@ public:
     static VarnelWindow* instance();
 
     Actions* commands() const { return table; }
-    HelpSystem* helpSystem() const { return help; }
+    HelpSystem* helpSystem() const;
     void setHelpSystem(HelpSystem* system);
     // The IDE's build log; the window becomes its host.
     void setBuildLog(QWidget* log);
@@ -250,15 +251,15 @@ public:
     OutputLog makeBuildLog(QWidget* parent, const QString& name) override;
     const SourceHistory& sourceHistory() const { return navigation; }
 
-    // ---- Help
+    // ---- Help (the help browser, helpbrowser.h)
     HelpView* helpWindow();
     HelpView* existingHelpWindow() const;
-    QString currentURL() const { return currentUrl; }
-    const QStringList& browserBackList() const { return backUrls; }
-    int webBrowserTextSize() const { return textSize; }
+    QString currentURL() const;
+    const QStringList& browserBackList() const;
+    int webBrowserTextSize() const;
     PDFViewer* pdfViewerFor(const QString& file);
     // The page a link was clicked on: installed help page, generated page or neither.
-    bool currentPageIsGenerated() const { return pageGenerated; }
+    bool currentPageIsGenerated() const;
 
     // ---- Current document
     QString buildConfiguration() const;
@@ -787,14 +788,9 @@ private:
     // When the solution file could not be saved: nothing (nullopt) unless it is under source
     // control; else whether it was checked out and then saved.
     std::optional<bool> checkOutSolutionToSave(const QString& path);
-    void updateHistoryDisplay();
-    void showHelpPage(const QString& url, bool addToHistory);
     bool showSourcePosition(const SourcePosition& position, bool centre);
     std::optional<SourcePosition> currentSourcePosition();
     QWidget* focusChainWith(const char* slot, QWidget* focus) const;
-    // The help page of a widget: the topic its focus chain names, or its section on the guide's page
-    // of the windows when the help set has no page of that name.
-    QString contextHelpPage(const QWidget* widget) const;
     // An editor's help on the word at its caret: the index's best topic for it, else the editor's page.
     void helpOnWord(const QWidget* editor, const QString& word);
     void moveAccel(VarnelAction* from, VarnelAction* to);
@@ -869,7 +865,6 @@ private:
     QMenu* windowsMenu = nullptr;
     QMenu* dockMenu = nullptr;
 
-    QComboBox* historyCombo = nullptr;
     QComboBox* projectCombo = nullptr;
     QComboBox* configurationCombo = nullptr;
     QComboBox* callFrameCombo = nullptr;
@@ -879,15 +874,7 @@ private:
     QDate clockDate;          // the day the clock's tool tip names
     bool targetBlink = false;  // the target pane shows the running lamp
 
-    HelpSystem* help = nullptr;
-    QPointer<HelpView> helpView;
-    QString currentUrl;
-    QString shownUrl;
-    QString highlightedLink;
-    QStringList backUrls;     // most recent first
-    QStringList forwardUrls;  // most recent last
-    int textSize = 8;
-    bool pageGenerated = false;
+    HelpBrowser* browser = nullptr;  // a child object, made first and deleted last
 
     int workspaceMode = 1;
     int state = 0;

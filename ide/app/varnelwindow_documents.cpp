@@ -895,15 +895,3 @@ void VarnelWindow::navigateTo(const Path& path, int line, int column)
     showSourcePosition(SourcePosition{path, line, column}, true);
     updateNavigationActions();
 }
-
-PDFViewer* VarnelWindow::pdfViewerFor(const QString& file)
-{
-    for (PDFViewer* viewer : findChildren<PDFViewer*>())
-        if (viewer->fileName() == file)
-            return viewer;
-    auto* viewer = new PDFViewer(this);
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->openFile(file);
-    addWindow(viewer);
-    return viewer;
-}

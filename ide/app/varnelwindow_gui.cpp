@@ -139,7 +139,7 @@ void VarnelWindow::loadGUIConfiguration()
 {
     auto* quickLinks = new VarnelPopupMenu(this, "QuickLinksMenu");
     GuiRegistry::registerObject(quickLinks, QStringLiteral("QuickLinksMenu"));
-    if (help)
+    if (HelpSystem* help = helpSystem())
         for (const QuickLink& link : help->quickLinks()) {
             const QString text = QString(link.name).remove(QLatin1Char('&'));
             auto* action = new QuickLinkAction(link.url, text, QIcon(), link.name, QKeySequence(), this, nullptr);

@@ -179,7 +179,7 @@ void VarnelWindow::switchInterface(int style)
         if (w && !moving.contains(w.data()))
             moving << w.data();
     moving.removeAll(nullptr);
-    QWidget* browser = helpView.data();
+    QWidget* browser = existingHelpWindow();
     moving.removeAll(browser);
     std::stable_sort(moving.begin(), moving.end(), [style](const QWidget* a, const QWidget* b) {
         return style == MultipleWindows ? rankOf(a, kWorkspaceOrder) < rankOf(b, kWorkspaceOrder)

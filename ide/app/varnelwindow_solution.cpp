@@ -27,6 +27,7 @@
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/watchwindow.h"
+#include "ide/app/helpbrowser.h"
 #include "ide/help/helpview.h"
 #include "ide/projectui/configurationsdialog.h"
 #include "ide/projectui/newfiledialog.h"
@@ -657,7 +658,7 @@ void VarnelWindow::downloadPackages()
 void VarnelWindow::viewPackages()
 {
     // The page is made anew each time it is asked for.
-    shownUrl.clear();
+    browser->reloadOnNextShow();
     showURL(QStringLiteral("dynamic://packages"));
     if (HelpView* view = existingHelpWindow())
         focusToolWindow(view);
