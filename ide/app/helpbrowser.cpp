@@ -51,7 +51,8 @@ void packagesPage(const QString& url, const QString& installationDirectory, QStr
         QMap<QString, QString> rows;
         writePackageFileRows(doc.documentElement().firstChild(), rows, QString());
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-            body += QStringLiteral("<h3>") + (it.key() == QLatin1String("ZZ") ? QStringLiteral("Other Files") : it.key().toHtmlEscaped()) +
+            body += QStringLiteral("<h3>") +
+                    (it.key() == QLatin1String("ZZ") ? QStringLiteral("Other Files") : it.key().toHtmlEscaped()) +
                     QStringLiteral("</h3><table>") + it.value() + QStringLiteral("</table>");
     }
     if (body.isEmpty())
@@ -81,7 +82,8 @@ HelpView* HelpBrowser::window()
         connect(page, &HelpView::highlighted, this, &HelpBrowser::linkHighlighted);
         connect(page, &HelpView::linkClicked, this, &HelpBrowser::clickedLink);
         connect(page, &HelpView::contextMenuRequested, this, &HelpBrowser::contextMenu);
-        connect(page, &HelpView::message, this, [this](const QString& text) { main->statusMessage(MainWindowServices::PlainMessage, text); });
+        connect(page, &HelpView::message, this,
+                [this](const QString& text) { main->statusMessage(MainWindowServices::PlainMessage, text); });
         connect(page, &QObject::destroyed, this, &HelpBrowser::windowClosed);
         main->focusWindow(page);
     }
@@ -94,7 +96,8 @@ void HelpBrowser::clickedLink(const QString& link)
 {
     const QString installation = main->installationDirectory();
     const LinkDispatch d = dispatchOfLink(link, installation);
-    if (linkRunsCommands(d.kind) && !pageMayFireCommands(LinkPage{loaded, generated}, installation + QStringLiteral("/html"))) {
+    if (linkRunsCommands(d.kind) &&
+        !pageMayFireCommands(LinkPage{loaded, generated}, installation + QStringLiteral("/html"))) {
         main->statusMessage(MainWindowServices::WarningMessage,
                             QStringLiteral("Links that run commands work only on the installed help pages: ") + link);
         return;
@@ -411,12 +414,14 @@ void HelpBrowser::showExternal(const QString& url)
         return;
     }
     // A plain path is a local file: the browser gets it as a file URL.
-    const QString shown = linkProtocol(url).isEmpty() ? QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()).toString() : url;
+    const QString shown =
+        linkProtocol(url).isEmpty() ? QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()).toString() : url;
     // The user's command line, split as a shell would split words but never run by one.
     QStringList words = QProcess::splitCommand(browser);
     const QString program = words.isEmpty() ? browser : words.takeFirst();
     if (!QProcess::startDetached(program, words << shown))
-        QMessageBox::warning(main, QStringLiteral("Warning"), QStringLiteral("<p>Cannot start external web browser.</p>") + how);
+        QMessageBox::warning(main, QStringLiteral("Warning"),
+                             QStringLiteral("<p>Cannot start external web browser.</p>") + how);
 }
 
 void HelpBrowser::sendMail(const QString& to, const QString& subject, const QString& body)

@@ -25,6 +25,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/docklayout.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/helpbrowser.h"
 #include "ide/app/installdir.h"
@@ -68,6 +69,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     // The window's parts: the first children, so that they go last.
     browser = new HelpBrowser(this);
     connect(browser, &HelpBrowser::message, this, &VarnelWindow::message);
+    dock = new DockLayout(this, *this);
     setMainWindowServices(this);
     setHelpHost(this);
     // Before any debugger window: they bind to its session signals when they are made.
@@ -191,52 +193,17 @@ void VarnelWindow::buildCentralArea()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->addSpacing(2);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(row);
-    auto slideBar = [&] {
-        auto* bar = new QFrame(central);
-        bar->setFixedWidth(24);
-        auto* l = new QVBoxLayout(bar);
-        l->setContentsMargins(2, 2, 2, 2);
-        l->setSpacing(1);
-        bar->hide();
-        return bar;
-    };
-    QFrame* left = leftSlideBar = slideBar();
-    mainSplitter = new QSplitter(Qt::Horizontal, central);
-    QFrame* right = rightSlideBar = slideBar();
-    row->addWidget(left);
-    row->addWidget(mainSplitter, 1);
-    row->addWidget(right);
-    leftSplitter = new QSplitter(Qt::Vertical, mainSplitter);
-    centreSplitter = new QSplitter(Qt::Vertical, mainSplitter);
-    rightSplitter = new QSplitter(Qt::Vertical, mainSplitter);
-    for (QSplitter* s : {mainSplitter, leftSplitter, centreSplitter, rightSplitter})
-        s->setChildrenCollapsible(false);
-    const char* const names[] = {"TopLeft", "MiddleLeft", "BottomLeft", "Bottom", "TopRight", "MiddleRight", "BottomRight"};
-    for (int i = 0; i < 3; ++i)
-        sites[i] = new VarnelDockSite(Qt::Vertical, leftSplitter, names[i]);
-    setUpDocumentArea();
-    sites[3] = new VarnelDockSite(Qt::Horizontal, centreSplitter, names[3]);
-    for (int i = 4; i < 7; ++i)
-        sites[i] = new VarnelDockSite(Qt::Vertical, rightSplitter, names[i]);
-    mainSplitter->setStretchFactor(1, 1);
-    centreSplitter->setStretchFactor(0, 1);
-    mainSplitter->setSizes({240, 620, 240});
-    centreSplitter->setSizes({520, 180});
+    column->addLayout(dock->build(central, [this] { setUpDocumentArea(); }));
     setCentralWidget(central);
-    for (int i : {0, 1, 2, 3, 5})
-        sites[i]->hide();
-    leftSplitter->hide();
     for (int i = 0; i < 7; ++i) {
-        sites[i]->installEventFilter(this);
-        tabGroups << sites[i]->tabGroup();
+        VarnelDockSite* site = dock->site(i);
+        site->installEventFilter(this);
+        tabGroups << site->tabGroup();
         if (i == 2)
             tabGroups << documentGroup.data();
-        connect(sites[i], &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
+        connect(site, &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
+        connect(site, &VarnelDockSite::tabContextMenuRequested, this, &VarnelWindow::dockTabContextMenuRequested);
     }
-    connectDockSites();
 }
 
 void VarnelWindow::buildMenusAndCombos()
@@ -462,15 +429,7 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
         return false;
     if (documentArea && documentKeys(watched, e))
         return true;
-    // A side column shows while one of its sites does, so that the splitter gives it room.
-    if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
-        if (auto* site = qobject_cast<VarnelDockSite*>(watched); site && site != sites[3]) {
-            QWidget* column = site->parentWidget();
-            bool any = false;
-            for (VarnelDockSite* s : sites)
-                any |= s->parentWidget() == column && !s->isHidden();
-            column->setVisible(any);
-        }
+    dock->watchEvent(watched, e);
     return layoutEventFilter(watched, e);
 }
 

@@ -36,6 +36,7 @@ class Actions;
 class SourceControlItem;
 class BinaryEdit;
 class CodeEdit;
+class DockLayout;
 class DropdownAction;
 struct DebugFrame;
 class EnvironmentOptionsDialog;
@@ -156,7 +157,7 @@ public:
     void focusToolWindow(QWidget* window) override;
     void slideToolWindow(QWidget* window) override;
     void floatClosed(VarnelFloatingWindow* window) override;
-    int workspace() const override { return workspaceMode; }
+    int workspace() const override;
     EnvironmentSettings::WindowOptions& workspaceSettings() override;
     bool isHiding() const override { return hidden; }
     QList<QWidget*> visibleToolWindows() override;
@@ -359,13 +360,13 @@ public:
     // Once, after the solution of the command line is open.
     void restoreLayout();
     // The side dock sites stand folded into the slide bars.
-    bool isCollapsed() const { return collapsed; }
+    bool isCollapsed() const;
     // The tool window slid out of a slide bar, or none.
-    QWidget* slidOutWindow() const { return slid.data(); }
+    QWidget* slidOutWindow() const;
     // The tool window the dock commands act on, or none.
-    QWidget* contextToolWindow() const { return contextWindow.data(); }
+    QWidget* contextToolWindow() const;
     // The left (0) or right (1) slide bar.
-    QFrame* slideBar(int side) const { return side == 0 ? leftSlideBar : rightSlideBar; }
+    QFrame* slideBar(int side) const;
     // Removes the execution line of every code editor.
     void clearExecutionMarkers();
     // Shows the call frame's position in the debug mode's view (source, interleaved, disassembly).
@@ -830,17 +831,8 @@ private:
     // Runs a project dialog modally; its result is not used.
     void runProjectDialog(QDialog* dialog);
 
-    // ---- layout (varnelwindow_layout.cpp)
-    void storeFrontTabs();
-    void applyVisibilities();
-    void restoreFrontTabs();
-    void rebuildSlideBars();
-    void restoreDockPositions();
-    void applySplitterSizes();
-    void storeSplitterSizes();
-    void dockContextWindow(int position);
+    // ---- layout (varnelwindow_layout.cpp; the dock layout's state is in docklayout.h)
     bool layoutEventFilter(QObject* watched, QEvent* e);
-    void connectDockSites();
 
     Actions* table = nullptr;
     FileTypeRegistry types;
@@ -876,7 +868,6 @@ private:
 
     HelpBrowser* browser = nullptr;  // a child object, made first and deleted last
 
-    int workspaceMode = 1;
     int state = 0;
     std::unique_ptr<MSP430Debugger> debuggerObject;
     int debugModeValue = 0;
@@ -937,25 +928,11 @@ private:
     QPointer<VarnelTabGroup> lastTabGroup;
     QMdiArea* documentArea = nullptr;  // cleared by the workspace as it goes
     bool switchingInterface = false;
-    QSplitter* mainSplitter = nullptr;
-    QSplitter* leftSplitter = nullptr;
-    QSplitter* centreSplitter = nullptr;
-    QSplitter* rightSplitter = nullptr;
-    VarnelDockSite* sites[7] = {};
+    DockLayout* dock = nullptr;  // a child object, made first and deleted last
     QList<VarnelTabGroup*> tabGroups;
-    QList<QPointer<QWidget>> toolWindows;
     QList<QPointer<QWidget>> documents;  // in activation order, most recent last
-    QFrame* leftSlideBar = nullptr;
-    QFrame* rightSlideBar = nullptr;
-    bool collapsed = false;
-    QPointer<QWidget> contextWindow;
-    QPointer<QWidget> pendingSlide;
-    QPointer<QWidget> slid;
-    QTimer* slideTimer = nullptr;
-    QTimer* unslideTimer = nullptr;
     QRect normalGeometryRect{QPoint(0, 0), QPoint(-1, -1)};
     QPointer<QAction> exitFullScreenItem;
-    QList<QPointer<QWidget>> recentToolWindows;  // most recently focused first
 
     DropdownAction* newFileDropdown = nullptr;
     DropdownAction* openFileDropdown = nullptr;

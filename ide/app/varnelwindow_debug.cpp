@@ -559,7 +559,7 @@ void VarnelWindow::resetCard()
 
 void VarnelWindow::breakpointHit()
 {
-    if (state != DebugWindowHost::Running && state != DebugWindowHost::Stopped && workspaceMode != 2)
+    if (state != DebugWindowHost::Running && state != DebugWindowHost::Stopped && workspace() != 2)
         switchWorkspace(2);
     setDebugState(DebugWindowHost::Stopped);
 }
@@ -568,7 +568,7 @@ void VarnelWindow::packageLoaded(const char*)
 {
     if (state != DebugWindowHost::Running && state != DebugWindowHost::Stopped) {
         setDebugState(DebugWindowHost::Running);
-        if (workspaceMode != 2)
+        if (workspace() != 2)
             switchWorkspace(2);
     }
     if (BreakpointWindow* breakpoints = BreakpointWindow::instance())

@@ -18,7 +18,10 @@ PDFViewer* VarnelWindow::pdfViewerFor(const QString& file) { return browser->pdf
 
 void VarnelWindow::helpWindowDestroyed() { browser->windowClosed(); }
 void VarnelWindow::showURL(const QString& url) { browser->showURL(url); }
-void VarnelWindow::showURL(const QString& url, bool addToHistory, bool showWindow) { browser->showURL(url, addToHistory, showWindow); }
+void VarnelWindow::showURL(const QString& url, bool addToHistory, bool showWindow)
+{
+    browser->showURL(url, addToHistory, showWindow);
+}
 void VarnelWindow::showHelpURL(const QString& url, const QStringList& words) { browser->showHelpURL(url, words); }
 void VarnelWindow::linkHighlighted(const QString& url) { browser->linkHighlighted(url); }
 void VarnelWindow::webBrowserOpenExternal() { browser->openExternal(); }
@@ -34,9 +37,15 @@ void VarnelWindow::setWebBrowserTextSize(int size) { browser->setTextSize(size);
 void VarnelWindow::webBrowserIncreaseTextSize() { browser->increaseTextSize(); }
 void VarnelWindow::webBrowserDecreaseTextSize() { browser->decreaseTextSize(); }
 void VarnelWindow::showPDFPage(const QString& file, int page) { browser->showPDFPage(file, page); }
-void VarnelWindow::showPDFDest(const QString& file, const QString& destination) { browser->showPDFDest(file, destination); }
+void VarnelWindow::showPDFDest(const QString& file, const QString& destination)
+{
+    browser->showPDFDest(file, destination);
+}
 void VarnelWindow::externalBrowserShowURL(const QString& url) { browser->showExternal(url); }
-void VarnelWindow::sendMail(const QString& to, const QString& subject, const QString& body) { browser->sendMail(to, subject, body); }
+void VarnelWindow::sendMail(const QString& to, const QString& subject, const QString& body)
+{
+    browser->sendMail(to, subject, body);
+}
 void VarnelWindow::previewText(const QString& html) { browser->preview(html); }
 void VarnelWindow::helpOnWord(const QWidget* editor, const QString& word) { browser->helpOnWord(editor, word); }
 

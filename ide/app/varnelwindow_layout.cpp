@@ -1,22 +1,17 @@
-// The main window's tool-window layout: docking, showing and hiding, the three workspaces with
-// their visibilities and front tabs, the collapsed frame with its slide bars, full screen,
-// reversing and resetting the layout, and keeping all of it in the options across runs.
+// The main window's tool-window layout: the dock commands and services, which go to the dock layout
+// (docklayout.h), and what is the window's own: full screen, the end of a debug session, the
+// window's geometry and tool bars kept across runs, its keys and events, and the layout's menus.
 #include "ide/app/varnelwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSplitter>
-#include <QStackedWidget>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -25,359 +20,90 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
+#include "ide/app/docklayout.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/debugui/displaywindow.h"
-#include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/source/varnelcodeedit.h"
-#include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/panes/keyboardmapdialog.h"
 #include "ide/frame/varneldocksite.h"
-#include "ide/frame/varnelfloatingwindow.h"
 #include "ide/frame/varneltabgroup.h"
-#include "ide/frame/varneltoolbar.h"
-#include "ide/frame/windowaction.h"
 #include "ide/frame/workspacedialog.h"
-#include "ide/projectui/memorymapedit.h"
 
-namespace {
+// ---- What the dock layout keeps
 
-constexpr int kFloating = 7;
-const QString kUnset = QStringLiteral("<unset>");
-const QString kShow = QStringLiteral("Show");
-const QString kHide = QStringLiteral("Hide");
-
-// Shared by every main window of the process, as the focus and the switch are.
-bool switchingWorkspace = false;
-QPointer<VarnelDockSite> activeDockSite;
-
-// Writes an option without the settings object announcing it.
-void setQuietly(PropertyValue* option, const QString& text)
-{
-    if (!option)
-        return;
-    QSignalBlocker quiet(EnvironmentSettings::instance());
-    option->setValueText(text);
-}
-
-EnvironmentPropertyValue* frontTabsOption(int mode)
-{
-    switch (mode) {
-    case EnvironmentSettings::DebugWorkspace: return option(OptionId::generalWorkspaceDebugFrontTabs);
-    case EnvironmentSettings::FullScreenWorkspace: return option(OptionId::generalWorkspaceFullScreenFrontTabs);
-    default: return option(OptionId::generalWorkspaceEditingFrontTabs);
-    }
-}
-
-QString joinedSizes(const QList<int>& sizes)
-{
-    QStringList words;
-    for (int n : sizes)
-        words << QString::number(n);
-    return words.join(QLatin1Char(','));
-}
-
-// The integers of a comma-separated text; nothing when any word is not one.
-QList<int> splitSizes(const QString& text)
-{
-    QList<int> out;
-    for (const QString& word : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = word.trimmed().toInt(&ok);
-        if (!ok || n < 0)
-            return {};
-        out << n;
-    }
-    return out;
-}
-
-VarnelTabGroup* enclosingTabGroup(QWidget* w)
-{
-    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
-        if (auto* group = qobject_cast<VarnelTabGroup*>(p))
-            return group;
-    return nullptr;
-}
-
-bool isSideSite(int position) { return position >= 0 && position < 7 && position != 3; }
-
-// The windows of a visibility map: the dock windows in the order they were added, then the rest
-// (the tool bars), so that every run places and raises them alike.
-QList<QWidget*> orderedWindows(const EnvironmentSettings::WindowOptions& map)
-{
-    QList<QWidget*> out;
-    for (QObject* o : EnvironmentSettings::instance()->dockWindows())
-        if (map.contains(o))
-            if (auto* w = qobject_cast<QWidget*>(o))
-                out << w;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        if (auto* w = qobject_cast<QWidget*>(it.key()); w && !out.contains(w))
-            out << w;
-    return out;
-}
-
-}  // namespace
-
-// ---- Docking
-
-void VarnelWindow::connectDockSites()
-{
-    for (VarnelDockSite* site : sites) {
-        connect(site, &VarnelDockSite::dockedWidget, this, &VarnelWindow::dockedWidget);
-        connect(site, &VarnelDockSite::undockedWidget, this, &VarnelWindow::undockedWidget);
-        connect(site, &VarnelDockSite::tabContextMenuRequested, this, &VarnelWindow::dockTabContextMenuRequested);
-    }
-    slideTimer = new QTimer(this);
-    slideTimer->setObjectName(QStringLiteral("slide-timer"));
-    slideTimer->setSingleShot(true);
-    connect(slideTimer, &QTimer::timeout, this, &VarnelWindow::slideWindowNow);
-    unslideTimer = new QTimer(this);
-    unslideTimer->setObjectName(QStringLiteral("unslide-timer"));
-    unslideTimer->setSingleShot(true);
-    connect(unslideTimer, &QTimer::timeout, this, &VarnelWindow::unslideNow);
-}
-
-VarnelDockSite* VarnelWindow::dockSite(int index) { return index >= 0 && index < 7 ? sites[index] : nullptr; }
-
+VarnelDockSite* VarnelWindow::dockSite(int index) { return dock->site(index); }
 void VarnelWindow::addDockWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
 {
-    VarnelDockSite* to = dockSite(site);
-    if (!window || !to)
-        return;
-    EnvironmentSettings::instance()->defineDockWindow(window, site, editing, debug, fullScreen);
-    toolWindows << window;
-    to->insertTab(window, -1, false);
+    dock->addDockWindow(window, site, editing, debug, fullScreen);
 }
-
-void VarnelWindow::dockWindow(QWidget* window, int site, int index)
+void VarnelWindow::dockToolWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
 {
-    VarnelDockSite* to = dockSite(site);
-    if (!window || !to)
-        return;
-    // Shown unless the workspace hides it: a layout moves windows, it does not show hidden ones.
-    PropertyValue* visibility = workspaceSettings().value(window);
-    const bool shown = !visibility || visibility->valueText() == kShow;
-    if (to->tabGroup()->tabIndexOf(window) < 0) {
-        // Taken into the new group, the page leaves its old one, which hides when that was its
-        // last shown tab.
-        QPointer<VarnelFloatingWindow> floating = qobject_cast<VarnelFloatingWindow*>(window->parentWidget());
-        to->insertTab(window, index, shown);
-        // Its frame is empty now.
-        if (floating) {
-            floating->hide();
-            floating->deleteLater();
-        }
-    } else if (shown) {
-        to->tabGroup()->showPage(window, false);
-    }
-    if (shown && !(collapsed && isSideSite(site)))
-        to->show();
-    EnvironmentSettings::instance()->setDockPosition(window, site);
+    addDockWindow(window, site, editing, debug, fullScreen);
 }
-
-void VarnelWindow::dockContextWindow(int position)
-{
-    if (!contextWindow)
-        return;
-    QWidget* w = contextWindow;
-    dockWindow(w, position, -1);
-    showWindow(w, true);
-}
-
-void VarnelWindow::dockTopLeft() { dockContextWindow(0); }
-void VarnelWindow::dockMiddleLeft() { dockContextWindow(1); }
-void VarnelWindow::dockBottomLeft() { dockContextWindow(2); }
-void VarnelWindow::dockBottom() { dockContextWindow(3); }
-void VarnelWindow::dockTopRight() { dockContextWindow(4); }
-void VarnelWindow::dockMiddleRight() { dockContextWindow(5); }
-void VarnelWindow::dockBottomRight() { dockContextWindow(6); }
-
-void VarnelWindow::dockHide()
-{
-    if (contextWindow)
-        hideWindow(contextWindow);
-}
-
-void VarnelWindow::dockTabContextMenuRequested(QWidget* page, const QPoint& globalPos)
-{
-    contextWindow = page;
-    table->WindowDockHide->setEnabled(page != nullptr);
-    table->WindowDockHide->setMenuTextArgument(page ? page->windowTitle() : QString());
-    std::unique_ptr<QMenu> menu(menuFromDefinition(QStringLiteral("DockTabContextMenu"), this));
-    menu->exec(globalPos);
-}
-
-void VarnelWindow::dockedWidget(VarnelDockSite* site, QWidget* window)
-{
-    for (int i = 0; i < 7; ++i)
-        if (sites[i] == site)
-            EnvironmentSettings::instance()->setDockPosition(window, i);
-}
-
-void VarnelWindow::undockedWidget(VarnelDockSite*, QWidget* window)
-{
-    EnvironmentSettings::instance()->setDockPosition(window, kFloating);
-}
-
-void VarnelWindow::floatClosed(VarnelFloatingWindow* window)
-{
-    if (window && window->page())
-        setQuietly(workspaceSettings().value(window->page()), kHide);
-}
-
-// ---- Showing, hiding and focusing
-
-EnvironmentSettings::WindowOptions& VarnelWindow::workspaceSettings()
-{
-    return EnvironmentSettings::instance()->dockVisibilities(workspaceMode);
-}
-
-void VarnelWindow::showWindow(QWidget* window, bool activate)
-{
-    if (!window)
-        return;
-    setQuietly(workspaceSettings().value(window), kShow);
-    QWidget* below = nullptr;
-    for (QWidget* w = window; w && w != this; below = w, w = w->parentWidget()) {
-        if (auto* site = qobject_cast<VarnelDockSite*>(w)) {
-            site->expandDock();
-            const int position = int(std::find(std::begin(sites), std::end(sites), site) - std::begin(sites));
-            if (collapsed && !switchingWorkspace && isSideSite(position))
-                toggleCollapse();
-        } else if (auto* group = qobject_cast<VarnelTabGroup*>(w); group && below == group->pageStack()) {
-            // The page is the stack's child on the way up from the window.
-            QWidget* page = window;
-            while (page && page->parentWidget() != group->pageStack())
-                page = page->parentWidget();
-            group->showPage(page, activate);
-        }
-        w->show();
-    }
-}
-
-void VarnelWindow::hideWindow(QWidget* window)
-{
-    if (!window)
-        return;
-    setQuietly(workspaceSettings().value(window), kHide);
-    if (VarnelTabGroup* group = enclosingTabGroup(window)) {
-        QWidget* page = window;
-        while (page && page->parentWidget() != group->pageStack())
-            page = page->parentWidget();
-        group->hidePage(page ? page : window);
-    } else if (auto* floating = qobject_cast<VarnelFloatingWindow*>(window->parentWidget())) {
-        // The frame goes with its window: an empty floating frame is no use to anyone.
-        floating->hide();
-    } else {
-        window->hide();
-    }
-}
-
+void VarnelWindow::dockWindow(QWidget* window, int site, int index) { dock->dockWindow(window, site, index); }
+void VarnelWindow::dockTopLeft() { dock->dockContextWindow(0); }
+void VarnelWindow::dockMiddleLeft() { dock->dockContextWindow(1); }
+void VarnelWindow::dockBottomLeft() { dock->dockContextWindow(2); }
+void VarnelWindow::dockBottom() { dock->dockContextWindow(3); }
+void VarnelWindow::dockTopRight() { dock->dockContextWindow(4); }
+void VarnelWindow::dockMiddleRight() { dock->dockContextWindow(5); }
+void VarnelWindow::dockBottomRight() { dock->dockContextWindow(6); }
+void VarnelWindow::dockHide() { dock->hideWindow(dock->contextWindow()); }
+void VarnelWindow::dockedWidget(VarnelDockSite* site, QWidget* window) { dock->docked(site, window); }
+void VarnelWindow::undockedWidget(VarnelDockSite*, QWidget* window) { dock->undocked(window); }
+void VarnelWindow::floatClosed(VarnelFloatingWindow* window) { dock->floatClosed(window); }
+int VarnelWindow::workspace() const { return dock->workspace(); }
+EnvironmentSettings::WindowOptions& VarnelWindow::workspaceSettings() { return dock->workspaceSettings(); }
+void VarnelWindow::showWindow(QWidget* window, bool activate) { dock->showWindow(window, activate); }
+void VarnelWindow::hideWindow(QWidget* window) { dock->hideWindow(window); }
 void VarnelWindow::setVisible(QWidget* window, bool on)
 {
-    if (on)
-        showWindow(window, true);
-    else
-        hideWindow(window);
+    on ? dock->showWindow(window, true) : dock->hideWindow(window);
+}
+void VarnelWindow::showToolWindow(QWidget* window, bool raise) { dock->showWindow(window, raise); }
+void VarnelWindow::focusToolWindow(QWidget* window) { focusWindow(window); }
+void VarnelWindow::slideToolWindow(QWidget* window) { dock->slideWindow(window); }
+QList<QWidget*> VarnelWindow::visibleToolWindows() { return dock->visibleToolWindows(); }
+void VarnelWindow::updateWindowVisibilities() { dock->applyVisibilities(); }
+void VarnelWindow::switchWorkspace(int mode) { dock->switchWorkspace(mode); }
+bool VarnelWindow::isCollapsed() const { return dock->isCollapsed(); }
+QWidget* VarnelWindow::slidOutWindow() const { return dock->slidOutWindow(); }
+QWidget* VarnelWindow::contextToolWindow() const { return dock->contextWindow(); }
+QFrame* VarnelWindow::slideBar(int side) const { return dock->slideBar(side); }
+void VarnelWindow::toggleCollapse() { dock->toggleCollapse(); }
+void VarnelWindow::slideWindow(QWidget* window) { dock->slideWindow(window); }
+void VarnelWindow::slideWindowNow() { dock->slideWindowNow(); }
+void VarnelWindow::unslide() { dock->unslide(); }
+void VarnelWindow::unslideNow() { dock->unslideNow(); }
+void VarnelWindow::reverseLayout() { dock->reverse(); }
+
+void VarnelWindow::defaultLayout()
+{
+    dock->resetSplitterSizes();
+    if (GUIBuilder* builder = guiBuilder())
+        builder->layoutWindows(0);
 }
 
 void VarnelWindow::focusWindow(QWidget* window)
 {
     if (!window)
         return;
-    showWindow(window, true);
+    dock->showWindow(window, true);
     // Focus alone does not bring a workspace window forward.
     raiseInWorkspace(window);
     window->setFocus();
 }
 
-void VarnelWindow::showToolWindow(QWidget* window, bool raise) { showWindow(window, raise); }
-void VarnelWindow::focusToolWindow(QWidget* window) { focusWindow(window); }
-void VarnelWindow::slideToolWindow(QWidget* window) { slideWindow(window); }
-
-QList<QWidget*> VarnelWindow::visibleToolWindows()
+void VarnelWindow::dockTabContextMenuRequested(QWidget* page, const QPoint& globalPos)
 {
-    const EnvironmentSettings::WindowOptions& map = workspaceSettings();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        auto* w = qobject_cast<QWidget*>(it.key());
-        if (!w)
-            continue;
-        const bool listed = it.value()->valueText() == kShow && !w->inherits("QToolBar");
-        const bool present = std::any_of(recentToolWindows.begin(), recentToolWindows.end(),
-                                         [w](const QPointer<QWidget>& p) { return p == w; });
-        if (listed && !present)
-            recentToolWindows << w;
-        else if (!listed)
-            recentToolWindows.removeAll(w);
-    }
-    recentToolWindows.removeAll(QPointer<QWidget>());
-    QList<QWidget*> out;
-    for (const QPointer<QWidget>& w : recentToolWindows)
-        out << w.data();
-    return out;
+    dock->setContextWindow(page);
+    table->WindowDockHide->setEnabled(page != nullptr);
+    table->WindowDockHide->setMenuTextArgument(page ? page->windowTitle() : QString());
+    std::unique_ptr<QMenu> menu(menuFromDefinition(QStringLiteral("DockTabContextMenu"), this));
+    menu->exec(globalPos);
 }
 
-void VarnelWindow::dockToolWindow(QWidget* window, int site, bool editing, bool debug, bool fullScreen)
-{
-    addDockWindow(window, site, editing, debug, fullScreen);
-}
-
-// ---- Workspaces
-
-void VarnelWindow::storeFrontTabs()
-{
-    QStringList captions;
-    for (VarnelDockSite* site : sites) {
-        VarnelTabGroup* group = site->tabGroup();
-        QWidget* page = group->pageStack()->currentWidget();
-        const bool shows = !site->isHidden() && page && group->isTabShown(page);
-        captions << (shows ? page->windowTitle() : kUnset);
-    }
-    QSignalBlocker quiet(EnvironmentSettings::instance());
-    frontTabsOption(workspaceMode)->setValue(captions);
-}
-
-void VarnelWindow::restoreFrontTabs()
-{
-    const QStringList captions = frontTabsOption(workspaceMode)->stringListValue();
-    for (int i = 0; i < 7 && i < captions.size(); ++i)
-        if (captions[i] != kUnset)
-            sites[i]->tabGroup()->showPage(captions[i], true);
-}
-
-void VarnelWindow::applyVisibilities()
-{
-    // A copy: showing a window may define options of its own.
-    const EnvironmentSettings::WindowOptions map = workspaceSettings();
-    for (QWidget* w : orderedWindows(map)) {
-        try {
-            if (map.value(w)->valueText() == kShow)
-                showWindow(w, true);
-            else
-                hideWindow(w);
-        } catch (const HException&) {
-            // One window that cannot show itself does not keep the rest from their places.
-        }
-    }
-    if (collapsed)
-        for (int i = 0; i < 7; ++i)
-            if (isSideSite(i))
-                sites[i]->hide();
-}
-
-void VarnelWindow::updateWindowVisibilities() { applyVisibilities(); }
-
-void VarnelWindow::switchWorkspace(int mode)
-{
-    if (mode == workspaceMode)
-        return;
-    switchingWorkspace = true;
-    storeFrontTabs();
-    workspaceMode = mode;
-    applyVisibilities();
-    restoreFrontTabs();
-    rebuildSlideBars();
-    switchingWorkspace = false;
-}
+// ---- The end of a debug session
 
 void VarnelWindow::endDebugSession()
 {
@@ -396,158 +122,6 @@ void VarnelWindow::endDebugSession()
     for (DisplayWindow* display : findChildren<DisplayWindow*>())
         display->reset();
     clearExecutionMarkers();
-}
-
-// ---- Collapsing and sliding
-
-void VarnelWindow::restoreDockPositions()
-{
-    for (QWidget* w : orderedWindows(workspaceSettings())) {
-        if (w->inherits("VarnelToolBar"))
-            continue;
-        const int position = EnvironmentSettings::instance()->dockPosition(w);
-        if (position != kFloating)
-            dockWindow(w, position, -1);
-    }
-}
-
-void VarnelWindow::rebuildSlideBars()
-{
-    for (QFrame* bar : {leftSlideBar, rightSlideBar}) {
-        const QList<QWidget*> old = bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        qDeleteAll(old);
-        QLayout* layout = bar->layout();
-        while (QLayoutItem* item = layout->takeAt(0))
-            delete item;
-    }
-    if (collapsed) {
-        const int groups[2][3] = {{0, 1, 2}, {4, 5, 6}};
-        QFrame* bars[2] = {leftSlideBar, rightSlideBar};
-        for (int side = 0; side < 2; ++side) {
-            auto* layout = static_cast<QVBoxLayout*>(bars[side]->layout());
-            bool anyButton = false;
-            for (int position : groups[side]) {
-                VarnelTabGroup* group = sites[position]->tabGroup();
-                bool siteGave = false;
-                for (int i = 0; i < group->count(); ++i) {
-                    QWidget* page = group->page(i);
-                    if (!page || page->windowIcon().isNull() || !group->isTabShown(page))
-                        continue;
-                    if (anyButton && !siteGave) {
-                        auto* line = new QFrame(bars[side]);
-                        line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-                        layout->addWidget(line);
-                    }
-                    auto* button = new VarnelToolButton(bars[side]);
-                    button->setAutoRaise(true);
-                    button->setIcon(page->windowIcon());
-                    button->setToolTip(page->windowTitle());
-                    auto* action = new WindowAction(button, page);
-                    connect(button, &VarnelToolButton::entered, action, &WindowAction::slide);
-                    connect(button, &VarnelToolButton::left, this, &VarnelWindow::unslide);
-                    connect(button, &QToolButton::pressed, this, &VarnelWindow::slideWindowNow);
-                    layout->addWidget(button);
-                    siteGave = anyButton = true;
-                }
-            }
-            bars[side]->setVisible(anyButton);
-        }
-    }
-    for (QFrame* bar : {leftSlideBar, rightSlideBar}) {
-        auto* stretch = new QFrame(bar);
-        static_cast<QVBoxLayout*>(bar->layout())->addWidget(stretch, 100);
-    }
-    if (!collapsed) {
-        leftSlideBar->hide();
-        rightSlideBar->hide();
-    }
-}
-
-void VarnelWindow::toggleCollapse()
-{
-    collapsed = !collapsed;
-    if (collapsed) {
-        storeFrontTabs();
-        rebuildSlideBars();
-        for (int i = 0; i < 7; ++i)
-            if (isSideSite(i))
-                sites[i]->hide();
-        return;
-    }
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    pendingSlide = nullptr;
-    slideTimer->stop();
-    if (slid)
-        unslideNow();
-    restoreDockPositions();
-    applyVisibilities();
-    restoreFrontTabs();
-    leftSlideBar->hide();
-    rightSlideBar->hide();
-    QCoreApplication::processEvents();
-    if (focus)
-        focus->setFocus();
-}
-
-void VarnelWindow::slideWindow(QWidget* window)
-{
-    pendingSlide = window;
-    slideTimer->start(500);
-    unslideTimer->stop();
-}
-
-void VarnelWindow::slideWindowNow()
-{
-    slideTimer->stop();
-    if (!pendingSlide || pendingSlide == slid)
-        return;
-    if (!collapsed) {
-        focusWindow(pendingSlide);
-        pendingSlide = nullptr;
-        return;
-    }
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    QWidget* w = pendingSlide;
-    const int position = EnvironmentSettings::instance()->dockPosition(w);
-    QSplitter* column = position >= 4 && position <= 6 ? rightSplitter : leftSplitter;
-    if (slid)
-        unslideNow();
-    w->setParent(column);
-    w->move(0, 0);
-    w->show();
-    column->show();
-    slid = w;
-    pendingSlide = nullptr;
-    QCoreApplication::processEvents();
-    if (focus)
-        focus->setFocus();
-}
-
-void VarnelWindow::unslide()
-{
-    pendingSlide = nullptr;
-    slideTimer->stop();
-    unslideTimer->start(500);
-}
-
-void VarnelWindow::unslideNow()
-{
-    if (pendingSlide || !slid)
-        return;
-    QWidget* w = slid;
-    slid = nullptr;
-    QWidget* column = w->parentWidget();
-    w->hide();
-    // Back into its folded site, so that the slide bar and the expanded frame find it there.
-    const int position = EnvironmentSettings::instance()->dockPosition(w);
-    if (VarnelDockSite* site = dockSite(position == kFloating ? 0 : position))
-        site->insertTab(w, -1, true);
-    if (column && column != centreSplitter) {
-        bool any = false;
-        for (VarnelDockSite* s : sites)
-            any |= s->parentWidget() == column && !s->isHidden();
-        column->setVisible(any);
-    }
 }
 
 // ---- Full screen
@@ -578,71 +152,6 @@ void VarnelWindow::viewFullScreenToggled(bool on)
         switchWorkspace(state == 2 || state == 3 ? EnvironmentSettings::DebugWorkspace
                                                  : EnvironmentSettings::EditingWorkspace);
     }
-}
-
-// ---- Reversing and resetting
-
-void VarnelWindow::reverseLayout()
-{
-    const QList<int> sizes = mainSplitter->sizes();
-    mainSplitter->insertWidget(0, rightSplitter);
-    mainSplitter->addWidget(leftSplitter);
-    if (sizes.size() == 3)
-        mainSplitter->setSizes({sizes[2], sizes[1], sizes[0]});
-    mainSplitter->refresh();
-    std::swap(leftSplitter, rightSplitter);
-    for (int i = 0; i < 3; ++i) {
-        std::swap(sites[i], sites[i + 4]);
-        // Named by where they stand now.
-        const QString name = sites[i]->objectName();
-        sites[i]->setObjectName(sites[i + 4]->objectName());
-        sites[i + 4]->setObjectName(name);
-    }
-    static const int mirror[8] = {4, 5, 6, 3, 0, 1, 2, 7};
-    QSignalBlocker quiet(EnvironmentSettings::instance());
-    for (QObject* w : EnvironmentSettings::instance()->dockWindows()) {
-        const int position = EnvironmentSettings::instance()->dockPosition(w);
-        if (position >= 0 && position < 8)
-            EnvironmentSettings::instance()->setDockPosition(w, mirror[position]);
-    }
-}
-
-void VarnelWindow::applySplitterSizes()
-{
-    const QList<int> left = splitSizes(option(OptionId::mainWindowLeftSplitter)->valueText());
-    if (!left.isEmpty()) {
-        leftSplitter->setSizes(left);
-        rightSplitter->setSizes(splitSizes(option(OptionId::mainWindowRightSplitter)->valueText()));
-        mainSplitter->setSizes(splitSizes(option(OptionId::mainWindowMainSplitter)->valueText()));
-        centreSplitter->setSizes(splitSizes(option(OptionId::mainWindowCentralSplitter)->valueText()));
-        return;
-    }
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-    const int h = screen.height();
-    const int w = screen.width();
-    const int third = int(h * 0.33);
-    leftSplitter->setSizes({third, third, third});
-    rightSplitter->setSizes({third, third, third});
-    centreSplitter->setSizes({int(h * 0.8), int(h * 0.2)});
-    mainSplitter->setSizes({int(w * 0.2), int(w * 0.6), int(w * 0.2)});
-}
-
-void VarnelWindow::storeSplitterSizes()
-{
-    option(OptionId::mainWindowLeftSplitter)->setValueText(joinedSizes(leftSplitter->sizes()));
-    option(OptionId::mainWindowRightSplitter)->setValueText(joinedSizes(rightSplitter->sizes()));
-    option(OptionId::mainWindowCentralSplitter)->setValueText(joinedSizes(centreSplitter->sizes()));
-    option(OptionId::mainWindowMainSplitter)->setValueText(joinedSizes(mainSplitter->sizes()));
-}
-
-void VarnelWindow::defaultLayout()
-{
-    for (OptionId id : {OptionId::mainWindowLeftSplitter, OptionId::mainWindowRightSplitter,
-                        OptionId::mainWindowCentralSplitter, OptionId::mainWindowMainSplitter})
-        option(id)->reset();
-    applySplitterSizes();
-    if (GUIBuilder* builder = guiBuilder())
-        builder->layoutWindows(0);
 }
 
 // ---- Keeping the layout across runs
@@ -683,10 +192,7 @@ void VarnelWindow::restoreLayout()
         normalGeometryRect = g;
     }
 
-    restoreDockPositions();
-    applyVisibilities();
-    restoreFrontTabs();
-    applySplitterSizes();
+    dock->restore();
 
     const QString shown = option(OptionId::mainWindowState)->valueText();
     if (shown == QLatin1String("Fulled"))
@@ -700,8 +206,7 @@ void VarnelWindow::restoreLayout()
 
 void VarnelWindow::closeEvent(QCloseEvent* e)
 {
-    storeFrontTabs();
-    storeSplitterSizes();
+    dock->store();
     // An exit check that fails unexpectedly keeps the window, and the unsaved work, open.
     bool mayExit = false;
     try {
@@ -739,7 +244,7 @@ void VarnelWindow::resizeEvent(QResizeEvent* e)
 void VarnelWindow::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    VarnelDockSite* bottom = sites[3];
+    VarnelDockSite* bottom = dockSite(3);
     if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
         bool inEditor = false;
         for (QWidget* w = QApplication::focusWidget(); w && !inEditor; w = w->parentWidget())
@@ -762,14 +267,6 @@ void VarnelWindow::keyPressEvent(QKeyEvent* e)
 bool VarnelWindow::layoutEventFilter(QObject* watched, QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::Enter:
-        if (slid && watched->isWidgetType() && (watched == slid || slid->isAncestorOf(static_cast<QWidget*>(watched))))
-            unslideTimer->stop();
-        break;
-    case QEvent::Leave:
-        if (slid && watched == slid)
-            unslide();
-        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         updateLockKeys();
@@ -794,35 +291,15 @@ bool VarnelWindow::layoutEventFilter(QObject* watched, QEvent* e)
         auto* w = static_cast<QWidget*>(watched);
         if (qobject_cast<QMenuBar*>(w) || qobject_cast<QDialog*>(w->window()))
             break;
-        VarnelDockSite* site = nullptr;
-        QList<QWidget*> focused;
-        const EnvironmentSettings::WindowOptions& map = workspaceSettings();
-        for (QWidget* p = w; p; p = p->parentWidget()) {
-            if ((site = qobject_cast<VarnelDockSite*>(p)))
-                break;
-            if (map.contains(p))
-                focused << p;
-        }
-        // The outermost last, so that the window itself ends in front.
-        for (auto it = focused.crbegin(); it != focused.crend(); ++it) {
-            recentToolWindows.removeAll(*it);
-            recentToolWindows.prepend(*it);
-        }
-        if (activeDockSite != site) {
-            if (activeDockSite)
-                activeDockSite->setActive(false);
-            activeDockSite = site;
-            if (site)
-                site->setActive(true);
-        }
+        dock->focusEntered(w);
         VarnelTabGroup* group = nullptr;
         for (QWidget* p = w; p && !group; p = p->parentWidget())
             group = qobject_cast<VarnelTabGroup*>(p);
-        contextWindow = site && group && !group->isEditorGroup() ? site->tabGroup()->visiblePage() : nullptr;
         if (group && group->isEditorGroup() && w->window() == this)
             lastTabGroup = group;
-        table->WindowDockHide->setEnabled(bool(contextWindow));
-        table->WindowDockHide->setMenuTextArgument(contextWindow ? contextWindow->windowTitle() : QString());
+        QWidget* context = dock->contextWindow();
+        table->WindowDockHide->setEnabled(context != nullptr);
+        table->WindowDockHide->setMenuTextArgument(context ? context->windowTitle() : QString());
         updateGUI(w);
         break;
     }

@@ -20,6 +20,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
+#include "ide/app/docklayout.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -163,6 +164,7 @@ void VarnelWindow::switchInterface(int style)
                                                         : table->ViewTabbedWorkspace;
     option(OptionId::generalInterfaceStyle)->setValue(style);
     modeAction->setChecked(true);
+    QSplitter* centreSplitter = dock->centreColumn();
     const QList<int> sizes = centreSplitter->sizes();
 
     // The documents where they stand now: workspace windows by age, tab pages group by group.
@@ -254,7 +256,7 @@ void VarnelWindow::switchInterface(int style)
 
 void VarnelWindow::makeWorkspace()
 {
-    documentArea = new DocumentWorkspace(centreSplitter, [this] { documentArea = nullptr; });
+    documentArea = new DocumentWorkspace(dock->centreColumn(), [this] { documentArea = nullptr; });
     connect(documentArea, &QMdiArea::subWindowActivated, this, [this] { updateGUI(); });
     // QMdiArea watches the application's keys from the moment it exists; the window's filter,
     // installed again, sees them first (at start-up it is installed once the window is whole).
@@ -264,7 +266,7 @@ void VarnelWindow::makeWorkspace()
 
 VarnelTabGroup* VarnelWindow::makeDocumentGroup()
 {
-    auto* group = new VarnelTabGroup(centreSplitter, "document-group");
+    auto* group = new VarnelTabGroup(dock->centreColumn(), "document-group");
     // Only the groups after the main one go when their last document does.
     if (documentGroup) {
         group->setAttribute(Qt::WA_DeleteOnClose);
@@ -293,6 +295,7 @@ VarnelTabGroup* VarnelWindow::newHorizontalTabGroup()
     if (documentArea)
         return nullptr;
     VarnelTabGroup* from = activeTabGroup(true);
+    QSplitter* centreSplitter = dock->centreColumn();
     QList<int> sizes = centreSplitter->sizes();
     const int fromIndex = from ? centreSplitter->indexOf(from) : -1;
     VarnelTabGroup* group = makeDocumentGroup();
@@ -306,8 +309,8 @@ VarnelTabGroup* VarnelWindow::newHorizontalTabGroup()
             group->showPage(pages.first(), true);
     }
     // The Bottom site stays last; the new group takes half of the room of the one it came from.
-    if (sites[3])
-        centreSplitter->addWidget(sites[3]);
+    if (VarnelDockSite* bottom = dockSite(3))
+        centreSplitter->addWidget(bottom);
     group->show();
     int total = 0;
     for (int s : sizes)

@@ -17,6 +17,7 @@
 #include "core/base/hexception.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
+#include "ide/app/docklayout.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/build/buildlog.h"
@@ -240,9 +241,7 @@ void VarnelWindow::settingChanged(const QString& key)
 {
     if (key.startsWith(QStringLiteral("Environment/Show Contents While Sizing"))) {
         const bool opaque = EnvironmentSettings::instance()->option(OptionId::showContentsWhileSizing)->boolValue();
-        for (QSplitter* s : {mainSplitter, leftSplitter, centreSplitter, rightSplitter})
-            if (s)
-                s->setOpaqueResize(opaque);
+        dock->setOpaqueResize(opaque);
     }
     if (key == QStringLiteral("Environment/Large Icons")) {
         const int extent = style()->pixelMetric(QStyle::PM_ToolBarIconSize);

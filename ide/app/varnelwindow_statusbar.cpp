@@ -124,7 +124,7 @@ void VarnelWindow::statusBarSettingChanged(const QString& key)
     }
     const bool grip = option(OptionId::generalStatusBarShowSizeGrip)->boolValue();
     // A maximised or full-screen window has no edge to drag: the grip stays as it is there.
-    if (!isMaximized() && !isFullScreen() && workspaceMode != 4)
+    if (!isMaximized() && !isFullScreen() && workspace() != 4)
         status->setSizeGripEnabled(grip);
     showState(table->ToggleStatusBarSizeGrip, grip);
     showState(table->ToggleStatusBarFramePane, option(OptionId::generalStatusBarFramePanes)->boolValue());
