@@ -11,9 +11,6 @@
 
 #include "core/base/childprocess.h"
 
-class QSocketNotifier;
-class QTimer;
-
 // Where the queue writes its text. The text is split at every "\n": the first piece continues the
 // last line, each further piece starts a new one. The frame's TextLogWidget implements it.
 class TextLogSink {
@@ -52,7 +49,7 @@ signals:
     void allJobsDone();
 
 private:
-    // The child, its streams' watchers and the text of each stream not yet written as a line.
+    // The child, its watch and the text of each stream not yet written as a line.
     struct Running;
 
     bool startProcess(const QJob& job);

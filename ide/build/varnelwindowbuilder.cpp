@@ -3,18 +3,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
-#include <signal.h>
-#include <unistd.h>
+#include <exception>
+#include <memory>
+#include <utility>
 
 #include "buildsystem/buildlimits.h"
-#include "buildsystem/standardbuildsystem.h"
-#include "buildsystem/stepoutputs.h"
-#include "core/base/stopsignals.h"
+#include "buildsystem/buildsystem.h"
+#include "core/qt/childwatch.h"
+#include "core/qt/corelimits.h"
 #include "core/settings/environment_settings.h"
 #include "ide/build/build_limits.h"
 #include "ide/build/buildlog.h"
@@ -23,24 +23,209 @@
 
 namespace {
 
-// The tool that the IDE runs now, and whether Stop Build has come while it runs: one build runs at a
-// time, and the Stop command reaches them from outside the builder.
-QPointer<QProcess> runningTool;
-bool stopFlag = false;
-QElapsedTimer stopping;
-
-void signalTool(QProcess* process, int signal)
-{
-    const qint64 pid = process ? process->processId() : 0;
-    // The tool leads a process group of its own: what it started goes with it.
-    if (pid > 0)
-        ::kill(-pid_t(pid), signal);
-}
-
 bool showsCommandLines()
 {
     EnvironmentSettings* s = EnvironmentSettings::instance();
     return s && s->buildShowCommandLines()->boolValue();
+}
+
+// Whether Stop Build has come while a tool runs: one build runs at a time, and the Stop command
+// reaches it from outside the builder.
+bool stopFlag = false;
+
+// A program of a build step with its lines going into the build log as they come, watched from an
+// event loop of its own until it has ended: execute() returns only then, and the IDE answers
+// meanwhile.
+class LoggedTool {
+public:
+    explicit LoggedTool(BuildLog* log) : log(log) {}
+
+    ToolRun run(const QStringList& command, const QString& directory);
+    // Stop Build: the tool's group is asked to end, and killed when the grace time is over.
+    void stop();
+    ChildProcess& child() { return tool.child(); }
+
+private:
+    void read();
+    void showLines();
+    void ended();
+    void noticeStopSignal();
+    void dropLines();
+    // Runs a piece of a slot: an exception ends the run and is thrown again by run().
+    template <typename Step>
+    void guarded(Step step);
+
+    QPointer<BuildLog> log;
+    BuildTool tool;
+    ToolLineReader lines[2];
+    ChildWatch* watch = nullptr;
+    QEventLoop loop;
+    QTimer more;   // the lines left after a slice, once the GUI has had its turn
+    QTimer grace;  // kills what is left of the tool's group once the grace time after a stop is over
+    bool showing = false;
+    bool done = false;
+    ToolRun outcome;
+    std::exception_ptr failure;
+};
+
+// The tool that the IDE runs now, or null.
+LoggedTool* runningTool = nullptr;
+
+template <typename Step>
+void LoggedTool::guarded(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+        if (!done)
+            tool.stop(SIGKILL);
+        loop.quit();
+    }
+}
+
+ToolRun LoggedTool::run(const QStringList& command, const QString& directory)
+{
+    if (!tool.start(command, directory, true))
+        return tool.finish();
+    if (log)
+        log->setWorkingDirectory(directory);
+    ChildWatch streams(tool.child());
+    watch = &streams;
+    QObject::connect(&streams, &ChildWatch::readable, &loop, [this] { guarded([&] { read(); }); });
+    QObject::connect(&streams, &ChildWatch::ended, &loop, [this] { guarded([&] { ended(); }); });
+    more.setSingleShot(true);
+    more.setInterval(0);
+    QObject::connect(&more, &QTimer::timeout, &loop, [this] { guarded([&] { showLines(); }); });
+    grace.setSingleShot(true);
+    grace.setInterval(kToolStopGraceMilliseconds);
+    QObject::connect(&grace, &QTimer::timeout, &loop, [this] { tool.child().signal(SIGKILL); });
+    // A stop signal that reached the IDE is a Stop of its own (the handler has passed it on already).
+    std::unique_ptr<QSocketNotifier> stopNotifier;
+    QTimer stopPoll;
+    if (BuildTool::stopDescriptor() >= 0) {
+        stopNotifier = std::make_unique<QSocketNotifier>(BuildTool::stopDescriptor(), QSocketNotifier::Read);
+        QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &loop, [this] {
+            ToolStopSignals::drain();
+            noticeStopSignal();
+        });
+    } else {
+        QObject::connect(&stopPoll, &QTimer::timeout, &loop, [this] { noticeStopSignal(); });
+        stopPoll.start(kChildExitPollMilliseconds);
+    }
+    noticeStopSignal();
+    loop.exec();
+    watch = nullptr;
+    if (!done)
+        outcome = tool.finish();
+    if (failure)
+        std::rethrow_exception(failure);
+    return outcome;
+}
+
+void LoggedTool::stop()
+{
+    if (!done) {
+        tool.stop(SIGTERM);
+        grace.start();
+    }
+    dropLines();
+}
+
+void LoggedTool::noticeStopSignal()
+{
+    if (const int signal = BuildTool::stopSignal(); signal && !stopFlag) {
+        stopFlag = true;
+        if (!done) {
+            tool.stop(signal);
+            grace.start();
+        }
+        dropLines();
+    }
+}
+
+void LoggedTool::dropLines()
+{
+    for (ToolLineReader& stream : lines)
+        stream = ToolLineReader();
+    // Once it has ended there is nothing left to wait for.
+    more.start();
+}
+
+// Both streams as they are now, whichever woke us: what came together goes into the log with standard
+// error first.
+void LoggedTool::read()
+{
+    if (!watch)
+        return;
+    for (const ChildProcess::Channel channel : {ChildProcess::Error, ChildProcess::Output}) {
+        if (!watch->watching(channel))
+            continue;
+        std::string bytes;
+        const bool open = watch->read(channel, bytes);
+        // After Stop what comes is read all the same, so that the tool never waits on a full pipe.
+        if (stopFlag)
+            continue;
+        lines[channel].feed(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+        if (!open)
+            lines[channel].finish();
+        else if (lines[channel].pending() > kToolPendingBytes)
+            watch->pause(channel, true);
+    }
+    showLines();
+}
+
+// A line of each stream per pass, standard error first, for one slice; then the GUI has its turn.
+void LoggedTool::showLines()
+{
+    // The log may run the event loop: lines come in order from the outer call.
+    if (showing)
+        return;
+    showing = true;
+    QElapsedTimer slice;
+    slice.start();
+    bool left = false;
+    while (!stopFlag && !left) {
+        bool any = false;
+        QString line;
+        for (const ChildProcess::Channel channel : {ChildProcess::Error, ChildProcess::Output}) {
+            if (lines[channel].takeLine(line)) {
+                if (log)
+                    log->processOutput(line);
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+        left = slice.elapsed() >= kToolReadSliceMilliseconds;
+    }
+    showing = false;
+    // A stream held back for the lines it had waiting goes on once they are in the log.
+    for (const ChildProcess::Channel channel : {ChildProcess::Error, ChildProcess::Output})
+        if (watch && lines[channel].pending() <= kToolPendingBytes)
+            watch->pause(channel, false);
+    if (left)
+        more.start();
+    else if (done)
+        loop.quit();
+}
+
+void LoggedTool::ended()
+{
+    // What the streams still hold comes in with the end; after a stop what is left of the group goes.
+    outcome = tool.finish();
+    grace.stop();
+    if (!stopFlag) {
+        const std::string& error = tool.child().errorOutput();
+        const std::string& output = tool.child().output();
+        lines[ChildProcess::Error].feed(QByteArray::fromRawData(error.data(), qsizetype(error.size())));
+        lines[ChildProcess::Output].feed(QByteArray::fromRawData(output.data(), qsizetype(output.size())));
+    }
+    for (ToolLineReader& stream : lines)
+        stream.finish();
+    done = true;
+    showLines();
 }
 
 }  // namespace
@@ -48,18 +233,18 @@ bool showsCommandLines()
 VarnelWindowBuilder::VarnelWindowBuilder(BuildLog* log, ProjectWindow* explorer, QWidget* mainWindow)
     : log(log), explorer(explorer), mainWindow(mainWindow)
 {
+    policy.cannotStart = QStringLiteral("Can't start process %1");
+    policy.namesSignal = true;
 }
 
 VarnelWindowBuilder::~VarnelWindowBuilder() = default;
 
-QProcess* VarnelWindowBuilder::currentProcess() { return runningTool; }
+ChildProcess* VarnelWindowBuilder::currentProcess() { return runningTool ? &runningTool->child() : nullptr; }
 
 void VarnelWindowBuilder::cancelBuild()
 {
-    if (runningTool && !stopFlag) {
-        signalTool(runningTool, SIGTERM);
-        stopping.start();
-    }
+    if (runningTool && !stopFlag)
+        runningTool->stop();
     if (BuildSystem* system = BuildSystem::instance())
         system->requestStop();
     stopFlag = true;
@@ -88,16 +273,12 @@ void VarnelWindowBuilder::reset()
 {
     workingDirectory = QString();
     command.clear();
-    environment.clear();
-    extraOutputs.clear();
     outputs.clear();
 }
 
 void VarnelWindowBuilder::setWorkingDirectory(const QString& directory) { workingDirectory = directory; }
 
 void VarnelWindowBuilder::setCommand(const QStringList& arguments) { command = arguments; }
-
-void VarnelWindowBuilder::setEnvironment(const QStringList& list) { environment = list; }
 
 void VarnelWindowBuilder::setOutputs(const QStringList& paths)
 {
@@ -106,13 +287,6 @@ void VarnelWindowBuilder::setOutputs(const QStringList& paths)
     if (explorer && !groupStack.isEmpty())
         explorer->setOutputFiles(groupStack.last().node, paths);
     outputs = paths;
-}
-
-void VarnelWindowBuilder::setExtraOutputs(const QStringList& paths)
-{
-    for (const QString& path : paths)
-        BuildSystem::createOutputDirectory(path);
-    extraOutputs = paths;
 }
 
 void VarnelWindowBuilder::error(const QString& text)
@@ -147,142 +321,28 @@ void VarnelWindowBuilder::processEvents()
 
 void VarnelWindowBuilder::execute()
 {
-    if (command.isEmpty())
-        return;
-    if (showsCommandLines() && log)
-        log->addMessage(command.join(u' '), 0);
     // The outputs named belong to this command alone: a later one of the step (a post-build command)
     // that fails has not cut them short.
-    const StepOutputs made(extraOutputs + std::exchange(outputs, QStringList()));
-    extraOutputs.clear();
-    StandardBuildSystem* system = StandardBuildSystem::instance();
-    QString errorText;
-    bool ok = true;
-    if (system && system->runInternalCommand(workingDirectory, command, errorText)) {
-        if (!errorText.isEmpty()) {
-            error(errorText);
-            ok = false;
-        }
-    } else {
-        ok = runTool();
-    }
-    if (ok)
-        return;
-    if (BuildSystem* build = BuildSystem::instance()) {
-        build->failed = true;
-        made.removeWritten(build);
-    } else {
-        made.removeWritten(nullptr);
-    }
+    const QStringList made = std::exchange(outputs, QStringList());
+    policy.execute(*this, command, workingDirectory, made, showsCommandLines(),
+                   [this](const QStringList& words, const QString& directory) { return runTool(words, directory); });
 }
 
-bool VarnelWindowBuilder::runTool()
+ToolRun VarnelWindowBuilder::runTool(const QStringList& words, const QString& directory)
 {
-    // SIGINT, SIGTERM or SIGHUP while the tool runs goes on to its group first: the IDE never leaves
-    // it running when it ends.
-    const ToolStopSignals passed;
-    auto* process = new QProcess(mainWindow);
-    runningTool = process;
+    LoggedTool tool(log);
+    LoggedTool* const outer = std::exchange(runningTool, &tool);
     stopFlag = false;
-    process->setWorkingDirectory(workingDirectory);
-    process->setProgram(command.value(0));
-    process->setArguments(command.mid(1));
-    process->setStandardInputFile(QProcess::nullDevice());
-    if (!environment.isEmpty()) {
-        QProcessEnvironment env;
-        for (const QString& entry : environment) {
-            const qsizetype at = entry.indexOf(u'=');
-            if (at > 0)
-                env.insert(entry.left(at), entry.mid(at + 1));
-        }
-        process->setProcessEnvironment(env);
+    ToolRun run;
+    try {
+        run = tool.run(words, directory);
+    } catch (...) {
+        runningTool = outer;
+        throw;
     }
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
-    process->start();
-    if (!process->waitForStarted(-1)) {
-        delete process;
-        runningTool = nullptr;
-        if (const int signal = ToolStopSignals::caught())
-            ToolStopSignals::endBy(signal);
-        error(QStringLiteral("Can't start process ") + command.value(0));
-        return false;
-    }
-    ToolStopSignals::setGroup(pid_t(process->processId()));
-    if (log)
-        log->setWorkingDirectory(workingDirectory);
-
-    ToolLineReader errors, output;
-    auto pump = [&] {
-        errors.feed(process->readAllStandardError());
-        output.feed(process->readAllStandardOutput());
-    };
-    auto show = [&](const QString& line) {
-        if (log)
-            log->processOutput(line);
-    };
-    QElapsedTimer slice;
-    slice.start();
-    auto breathe = [&](bool idle) {
-        if (idle) {
-            // Nothing to show: wait in the event loop until the tool writes or ends, or a while passes.
-            QEventLoop wait;
-            QObject::connect(process, &QProcess::readyReadStandardError, &wait, &QEventLoop::quit);
-            QObject::connect(process, &QProcess::readyReadStandardOutput, &wait, &QEventLoop::quit);
-            QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-            QTimer::singleShot(kToolIdleWaitMilliseconds, &wait, &QEventLoop::quit);
-            wait.exec();
-            slice.restart();
-        } else if (slice.elapsed() >= kToolReadSliceMilliseconds) {
-            QCoreApplication::processEvents();
-            slice.restart();
-        }
-        // A stop signal that reached the IDE is a Stop of its own (the handler passed it on already).
-        if (const int signal = ToolStopSignals::caught(); signal && runningTool == process && !stopping.isValid()) {
-            signalTool(process, signal);
-            stopping.start();
-            stopFlag = true;
-        }
-        // A tool that outlives the grace time after Stop is killed with what it started.
-        if (stopFlag && runningTool == process && stopping.isValid() &&
-            stopping.elapsed() > kToolStopGraceMilliseconds)
-            signalTool(process, SIGKILL);
-    };
-
-    // 6. While the tool runs: a line of each stream per pass, standard error first.
-    while (process->state() != QProcess::NotRunning) {
-        pump();
-        bool any = false;
-        QString line;
-        if (!stopFlag && errors.takeLine(line)) {
-            show(line);
-            any = true;
-        }
-        if (!stopFlag && output.takeLine(line)) {
-            show(line);
-            any = true;
-        }
-        breathe(!any);
-    }
-    // 7. What is still waiting once it has ended, unless Stop came.
-    pump();
-    errors.finish();
-    output.finish();
-    for (QString line; !stopFlag && (errors.takeLine(line) || output.takeLine(line));) {
-        show(line);
-        breathe(false);
-    }
-
-    ToolStopSignals::setGroup(0);
-    // The tool is gone: the IDE now ends as the signal would have ended it.
+    runningTool = outer;
+    // The tool is gone: the IDE now ends as the stop signal would have ended it.
     if (const int signal = ToolStopSignals::caught())
         ToolStopSignals::endBy(signal);
-    const bool stopped = stopFlag;
-    const bool crashed = process->exitStatus() != QProcess::NormalExit;
-    const int status = process->exitCode();
-    delete process;
-    runningTool = nullptr;
-    stopping.invalidate();
-    if (crashed && !stopped)
-        error(command.value(0) + QStringLiteral(" was ended by signal ") + QString::number(status));
-    return !stopped && !crashed && status == 0;
+    return run;
 }
