@@ -4,7 +4,7 @@
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildpropertiesdialog.h"
+#include "ide/buildui/buildpropertiesdialog.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"

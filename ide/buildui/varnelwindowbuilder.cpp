@@ -1,4 +1,4 @@
-#include "ide/build/varnelwindowbuilder.h"
+#include "ide/buildui/varnelwindowbuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,9 +16,9 @@
 #include "core/qt/childwatch.h"
 #include "core/qt/corelimits.h"
 #include "core/settings/environment_settings.h"
-#include "ide/build/build_limits.h"
-#include "ide/build/buildlog.h"
-#include "ide/build/toollinereader.h"
+#include "ide/buildui/build_limits.h"
+#include "ide/buildui/buildlog.h"
+#include "ide/buildui/toollinereader.h"
 #include "ide/projectui/projectwindow.h"
 
 namespace {

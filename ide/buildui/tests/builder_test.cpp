@@ -3,9 +3,9 @@
 // tools: Stop during a tool that sleeps, a tool that crashes, the order and shape of a tool's lines.
 // By hand: lines in the log while the tool runs and the IDE answers keys, much on both streams,
 // Stop of a tool that ignores it, and every kind of failure said alike by both builders.
-#include "ide/build/build_limits.h"
-#include "ide/build/buildlog.h"
-#include "ide/build/varnelwindowbuilder.h"
+#include "ide/buildui/build_limits.h"
+#include "ide/buildui/buildlog.h"
+#include "ide/buildui/varnelwindowbuilder.h"
 #include "ide/projectui/testsupport/explorerfixture.h"
 
 #include <QClipboard>
