@@ -1,4 +1,4 @@
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 
 #include <QApplication>
 #include <QClipboard>
