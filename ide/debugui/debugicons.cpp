@@ -1,5 +1,6 @@
 #include "ide/debugui/debugicons.h"
 
+#include "core/widgets/displayutil.h"
 #include "ide/options/icons.h"
 
 #include <QFont>
@@ -11,13 +12,6 @@ namespace debugicons {
 namespace {
 
 constexpr int kSize = 16;
-
-QPixmap canvas()
-{
-    QPixmap p(kSize, kSize);
-    p.fill(Qt::transparent);
-    return p;
-}
 
 void dot(QPainter& g, const QColor& fill, const QColor& edge)
 {
@@ -46,7 +40,7 @@ void arrow(QPainter& g, const QColor& fill)
 
 QPixmap breakpoint(int state)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     switch (state) {
@@ -65,7 +59,7 @@ QPixmap breakpoint(int state)
 
 QPixmap executionPoint(bool withBreakpoint)
 {
-    QPixmap p = withBreakpoint ? breakpoint(2) : canvas();
+    QPixmap p = withBreakpoint ? breakpoint(2) : iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     arrow(g, QColor(255, 230, 0));
@@ -74,18 +68,18 @@ QPixmap executionPoint(bool withBreakpoint)
 
 QPixmap currentFrame(bool withBreakpoint)
 {
-    QPixmap p = withBreakpoint ? breakpoint(2) : canvas();
+    QPixmap p = withBreakpoint ? breakpoint(2) : iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     arrow(g, QColor(0, 170, 80));
     return p;
 }
 
-QPixmap blank() { return canvas(); }
+QPixmap blank() { return iconCanvas(kSize, kSize); }
 
 QPixmap chain()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(70, 70, 70), 1.6));
@@ -97,7 +91,7 @@ QPixmap chain()
 
 QPixmap exceptionGroup()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -118,7 +112,7 @@ QPixmap folder(bool open) { return open ? icons::folderOpen() : icons::folderClo
 
 QIcon goToSource()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setPen(QColor(80, 80, 80));
     g.setBrush(Qt::white);
@@ -131,7 +125,7 @@ QIcon goToSource()
 
 QIcon properties()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setPen(QColor(80, 80, 80));
     g.setBrush(Qt::white);
@@ -148,7 +142,7 @@ QIcon properties()
 
 QIcon letters(const QString& text)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setPen(QColor(110, 110, 110));
     g.drawRect(0, 0, kSize - 1, kSize - 1);

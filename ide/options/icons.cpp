@@ -6,21 +6,16 @@
 #include <QPolygon>
 #include <QStyle>
 
+#include "core/widgets/displayutil.h"
+
 namespace {
 
 QIcon standard(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
 
-QPixmap canvas(int w = 16, int h = 16)
-{
-    QPixmap p(w, h);
-    p.fill(Qt::transparent);
-    return p;
-}
-
 // A letter drawn in a 16-pixel square, for the font-style toggles.
 QIcon letter(const QString& text, bool bold, bool italic, bool underline)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     QFont f(QStringLiteral("DejaVu Serif"));
     f.setPixelSize(13);
@@ -36,7 +31,7 @@ QIcon letter(const QString& text, bool bold, bool italic, bool underline)
 // A triangle pointing up or down, with a bar for "to the top" and "to the bottom".
 QIcon arrow(bool up, bool bar)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x0a, 0x24, 0x6a));
@@ -58,7 +53,7 @@ QIcon workspace() { return standard(QStyle::SP_ComputerIcon); }
 
 QIcon newItem()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.setBrush(Qt::white);
@@ -71,7 +66,7 @@ QIcon newItem()
 
 QIcon deleteItem()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     QPen pen(QColor(0xc0, 0x00, 0x00), 2);
     painter.setPen(pen);
@@ -87,7 +82,7 @@ QIcon moveBottom() { return arrow(false, true); }
 
 QIcon link()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x00, 0x00, 0xc0), 2));
@@ -102,7 +97,7 @@ QPixmap folderClosed() { return standard(QStyle::SP_DirClosedIcon).pixmap(16, 16
 
 QPixmap pageSelected()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setPen(QColor(0x0a, 0x24, 0x6a));
     painter.setBrush(QColor(0xb6, 0xbd, 0xd2));
@@ -115,7 +110,7 @@ QPixmap pageSelected()
 
 QPixmap pageUnselected()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.setBrush(Qt::white);
@@ -132,7 +127,7 @@ QIcon underline() { return letter(QStringLiteral("U"), false, false, true); }
 
 QIcon ellipsis()
 {
-    QPixmap p = canvas(12, 12);
+    QPixmap p = iconCanvas(12, 12);
     QPainter painter(&p);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
