@@ -57,23 +57,23 @@ QPixmap breakpoint(int state)
     return p;
 }
 
-QPixmap executionPoint(bool withBreakpoint)
+namespace {
+
+// The arrow of a location, over an enabled breakpoint's dot when one is there.
+QPixmap arrowOver(bool withBreakpoint, const QColor& fill)
 {
     QPixmap p = withBreakpoint ? breakpoint(2) : iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    arrow(g, QColor(255, 230, 0));
+    arrow(g, fill);
     return p;
 }
 
-QPixmap currentFrame(bool withBreakpoint)
-{
-    QPixmap p = withBreakpoint ? breakpoint(2) : iconCanvas(kSize, kSize);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    arrow(g, QColor(0, 170, 80));
-    return p;
-}
+}  // namespace
+
+QPixmap executionPoint(bool withBreakpoint) { return arrowOver(withBreakpoint, QColor(255, 230, 0)); }
+
+QPixmap currentFrame(bool withBreakpoint) { return arrowOver(withBreakpoint, QColor(0, 170, 80)); }
 
 QPixmap blank() { return iconCanvas(kSize, kSize); }
 

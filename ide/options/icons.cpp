@@ -43,6 +43,20 @@ QIcon arrow(bool up, bool bar)
     return QIcon(p);
 }
 
+// A page with three lines of text, in the ink and paper given.
+QPixmap page(const QColor& ink, const QColor& paper)
+{
+    QPixmap p = iconCanvas();
+    QPainter painter(&p);
+    painter.setPen(ink);
+    painter.setBrush(paper);
+    painter.drawRect(3, 1, 10, 13);
+    painter.drawLine(5, 5, 11, 5);
+    painter.drawLine(5, 8, 11, 8);
+    painter.drawLine(5, 11, 9, 11);
+    return p;
+}
+
 }  // namespace
 
 namespace icons {
@@ -95,31 +109,8 @@ QIcon link()
 QPixmap folderOpen() { return standard(QStyle::SP_DirOpenIcon).pixmap(16, 16); }
 QPixmap folderClosed() { return standard(QStyle::SP_DirClosedIcon).pixmap(16, 16); }
 
-QPixmap pageSelected()
-{
-    QPixmap p = iconCanvas();
-    QPainter painter(&p);
-    painter.setPen(QColor(0x0a, 0x24, 0x6a));
-    painter.setBrush(QColor(0xb6, 0xbd, 0xd2));
-    painter.drawRect(3, 1, 10, 13);
-    painter.drawLine(5, 5, 11, 5);
-    painter.drawLine(5, 8, 11, 8);
-    painter.drawLine(5, 11, 9, 11);
-    return p;
-}
-
-QPixmap pageUnselected()
-{
-    QPixmap p = iconCanvas();
-    QPainter painter(&p);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.setBrush(Qt::white);
-    painter.drawRect(3, 1, 10, 13);
-    painter.drawLine(5, 5, 11, 5);
-    painter.drawLine(5, 8, 11, 8);
-    painter.drawLine(5, 11, 9, 11);
-    return p;
-}
+QPixmap pageSelected() { return page(QColor(0x0a, 0x24, 0x6a), QColor(0xb6, 0xbd, 0xd2)); }
+QPixmap pageUnselected() { return page(QColor(0x80, 0x80, 0x80), Qt::white); }
 
 QIcon bold() { return letter(QStringLiteral("B"), true, false, false); }
 QIcon italic() { return letter(QStringLiteral("I"), false, true, false); }
