@@ -5,10 +5,10 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
 
+#include "core/qt/fileutil.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actionlinks.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
@@ -409,27 +409,21 @@ void HelpBrowser::showExternal(const QString& url)
         "<p>You can select the external web browser command line as <b>External Web Browser</b> on the "
         "<b>Environment | Behavior</b> page of <b>Tools | Options</b>.</p>");
     if (browser.trimmed().isEmpty()) {
-        QMessageBox::warning(main, QStringLiteral("Warning"),
-                             QStringLiteral("<p>No external web browser command line specified.</p>") + how);
+        showMessageBox(main, QMessageBox::Warning, QStringLiteral("Warning"),
+                       QStringLiteral("<p>No external web browser command line specified.</p>") + how);
         return;
     }
     // A plain path is a local file: the browser gets it as a file URL.
     const QString shown =
         linkProtocol(url).isEmpty() ? QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()).toString() : url;
-    // The user's command line, split as a shell would split words but never run by one.
-    QStringList words = QProcess::splitCommand(browser);
-    const QString program = words.isEmpty() ? browser : words.takeFirst();
-    if (!QProcess::startDetached(program, words << shown))
-        QMessageBox::warning(main, QStringLiteral("Warning"),
-                             QStringLiteral("<p>Cannot start external web browser.</p>") + how);
+    if (!openWebBrowser(browser, shown))
+        showMessageBox(main, QMessageBox::Warning, QStringLiteral("Warning"),
+                       QStringLiteral("<p>Cannot start external web browser.</p>") + how);
 }
 
 void HelpBrowser::sendMail(const QString& to, const QString& subject, const QString& body)
 {
-    QUrl mail(QStringLiteral("mailto:") + to);
-    mail.setQuery(QStringLiteral("subject=") + QUrl::toPercentEncoding(subject) + QStringLiteral("&body=") +
-                  QUrl::toPercentEncoding(body));
-    QProcess::startDetached(QStringLiteral("xdg-open"), {mail.toString(QUrl::FullyEncoded)});
+    openMailTo(to, subject, body);
 }
 
 void HelpBrowser::preview(const QString& html)

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
@@ -16,11 +15,12 @@
 #include "buildsystem/diagnostics.h"
 #include "core/base/hexception.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/app/docklayout.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/disassemblyview.h"
 #include "ide/editors/base/colorscheme.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -133,7 +133,7 @@ void VarnelWindow::displayError(const QString& text)
         return;
     }
     errorBoxOpen = true;
-    QMessageBox::critical(this, QStringLiteral("Kelvane"), text, QMessageBox::Ok);
+    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Kelvane"), text, QMessageBox::Ok);
     errorBoxOpen = false;
 }
 
