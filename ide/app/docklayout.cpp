@@ -16,7 +16,6 @@
 
 #include "core/base/hexception.h"
 #include "ide/app/appoption.h"
-#include "ide/frame/mainwindowservices.h"
 #include "ide/frame/varneldocksite.h"
 #include "ide/frame/varnelfloatingwindow.h"
 #include "ide/frame/varneltabgroup.h"
@@ -101,8 +100,8 @@ QList<QWidget*> orderedWindows(const EnvironmentSettings::WindowOptions& map)
 
 }  // namespace
 
-DockLayout::DockLayout(QWidget* window, MainWindowServices& services)
-    : QObject(window), main(window), services(services)
+DockLayout::DockLayout(QWidget* window, std::function<void(QWidget*)> focus)
+    : QObject(window), main(window), giveFocus(std::move(focus))
 {
     setObjectName(QStringLiteral("dock-layout"));
     slideTimer = new QTimer(this);
@@ -453,7 +452,8 @@ void DockLayout::slideWindowNow()
     if (!pendingSlide || pendingSlide == slid)
         return;
     if (!collapsed) {
-        services.focusToolWindow(pendingSlide);
+        if (giveFocus)
+            giveFocus(pendingSlide);
         pendingSlide = nullptr;
         return;
     }

@@ -26,7 +26,6 @@
 
 #include "core/settings/environment_settings.h"
 
-class MainWindowServices;
 class QEvent;
 class QFrame;
 class QHBoxLayout;
@@ -38,8 +37,9 @@ class VarnelFloatingWindow;
 class DockLayout : public QObject {
     Q_OBJECT
 public:
-    // A child of the window; `services` gives the focus to a window (the window's own way).
-    DockLayout(QWidget* window, MainWindowServices& services);
+    // A child of the window; `focus` gives the focus to a tool window the window's own way (a slide
+    // asked for while the frame is not collapsed).
+    DockLayout(QWidget* window, std::function<void(QWidget*)> focus);
 
     // Makes the slide bars, the columns and the sites in `central`; `documents` puts the document
     // area at the top of the centre column, above the Bottom site. The row goes into the caller's
@@ -120,7 +120,7 @@ private:
     void updateColumn(QWidget* column);
 
     QWidget* main;
-    MainWindowServices& services;
+    std::function<void(QWidget*)> giveFocus;
     int mode = 1;
     VarnelDockSite* sites[7] = {};
     QSplitter* mainSplitter = nullptr;

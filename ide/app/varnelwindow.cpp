@@ -69,7 +69,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     // The window's parts: the first children, so that they go last.
     browser = new HelpBrowser(this);
     connect(browser, &HelpBrowser::message, this, &VarnelWindow::message);
-    dock = new DockLayout(this, *this);
+    dock = new DockLayout(this, [this](QWidget* window) { focusToolWindow(window); });
     setMainWindowServices(this);
     setHelpHost(this);
     // Before any debugger window: they bind to its session signals when they are made.
