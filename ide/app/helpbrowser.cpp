@@ -213,8 +213,7 @@ void HelpBrowser::showHelpPage(const QString& url, bool addToHistory)
         if (!current.isNull())
             backUrls.prepend(current);
         forwardUrls.clear();
-        table->WebBrowserForward->setEnabled(false);
-        table->WebBrowserBack->setEnabled(!backUrls.isEmpty());
+        enableHistoryCommands();
     }
     current = url;
     loaded = url;
@@ -280,6 +279,12 @@ void HelpBrowser::contextMenu(const QPoint& globalPos)
     delete menu;
 }
 
+void HelpBrowser::enableHistoryCommands()
+{
+    main->commands()->WebBrowserForward->setEnabled(!forwardUrls.isEmpty());
+    main->commands()->WebBrowserBack->setEnabled(!backUrls.isEmpty());
+}
+
 void HelpBrowser::back()
 {
     if (!backUrls.isEmpty()) {
@@ -287,8 +292,7 @@ void HelpBrowser::back()
         current = backUrls.takeFirst();
     }
     showURL(current, false, true);
-    main->commands()->WebBrowserForward->setEnabled(!forwardUrls.isEmpty());
-    main->commands()->WebBrowserBack->setEnabled(!backUrls.isEmpty());
+    enableHistoryCommands();
 }
 
 void HelpBrowser::forward()
@@ -298,8 +302,7 @@ void HelpBrowser::forward()
         current = forwardUrls.takeLast();
         showURL(current, false, true);
     }
-    main->commands()->WebBrowserForward->setEnabled(!forwardUrls.isEmpty());
-    main->commands()->WebBrowserBack->setEnabled(!backUrls.isEmpty());
+    enableHistoryCommands();
 }
 
 void HelpBrowser::home()

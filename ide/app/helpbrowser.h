@@ -99,6 +99,8 @@ Q_SIGNALS:
 private:
     void showHelpPage(const QString& url, bool addToHistory);
     void updateHistoryDisplay();
+    // Back and Forward enabled as the history has pages that way.
+    void enableHistoryCommands();
     QString contextHelpPage(const QWidget* widget) const;
     void clickedLink(const QString& link);
 
