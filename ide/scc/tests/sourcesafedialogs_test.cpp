@@ -20,6 +20,7 @@ namespace {
 
 using scctest::Act;
 using scctest::Answers;
+using scctest::chooseMenuEntry;
 using scctest::pressButton;
 using scctest::pressKey;
 
@@ -48,21 +49,6 @@ QTreeWidgetItem* findItem(const QTreeWidget* list, const QString& path)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         walk(list->topLevelItem(i));
     return found;
-}
-
-Act chooseMenuEntry(const char* text)
-{
-    return [text](QWidget* w) {
-        auto* menu = qobject_cast<QMenu*>(w);
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions())
-            if (a->text() == QLatin1String(text)) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no entry " << text;
-    };
 }
 
 TEST(VssLoginDialog, ShowsWhatItIsGivenAndEnterLogsIn)
