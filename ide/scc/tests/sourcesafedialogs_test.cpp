@@ -9,6 +9,7 @@
 #include "ide/scc/core/sosmessage.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
 #include "ide/scc/testsupport/promptsdouble.h"
+#include "ide/scc/testsupport/soslogin.h"
 #include "ide/scc/testsupport/sosmockserver.h"
 #include "ide/scc/testsupport/vssstandin.h"
 #include "ide/scc/sosdialogs.h"
@@ -201,13 +202,7 @@ protected:
     {
         sosSetSocketTimeout(5000);
         setSourceControlPrompts(&prompts);
-        settings->sourceCodeControlSOSHome()->setValueText(home.path());
-        settings->sourceCodeControlSOSServer()->setValueText(QStringLiteral("127.0.0.1"));
-        SourceOffSiteInterface::allowPlainLogins(QStringLiteral("127.0.0.1"));
-        prompts.portAnswer = QString::number(mock.port());
-        prompts.loginAnswers.push_back(
-            sccdouble::RecordingPrompts::Login{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Main")});
-        provider.login();
+        sosmock::logInToMock(provider, mock, prompts, home.path());
     }
     ~SosPicker() override
     {
