@@ -25,6 +25,8 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/documentarea.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
@@ -72,8 +74,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     new PropertySetFollower(this);
     // A memory window's "Export To Binary Editor": a new binary document holding the bytes.
     setMemoryExportHandler([this](const QByteArray& bytes) {
-        newBinaryFile();
-        if (auto* editor = dynamic_cast<BinaryEdit*>(findEditor(Path(QStringLiteral("Binary%1.bin").arg(untitledBinary))))) {
+        if (BinaryEdit* editor = documents->newBinaryFile()) {
             QByteArray copy(bytes);
             editor->setData(&copy);
         }
@@ -86,6 +87,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
 
     table = new Actions(this);
     Actions::setInstance(table);
+    documents = makeDocuments();
     createProjectSystems();
     createDebugger();
 
@@ -213,7 +215,7 @@ void VarnelWindow::buildCentralArea()
     const char* const names[] = {"TopLeft", "MiddleLeft", "BottomLeft", "Bottom", "TopRight", "MiddleRight", "BottomRight"};
     for (int i = 0; i < 3; ++i)
         sites[i] = new VarnelDockSite(Qt::Vertical, leftSplitter, names[i]);
-    setUpDocumentArea();
+    documents->area().setUp(centreSplitter);
     sites[3] = new VarnelDockSite(Qt::Horizontal, centreSplitter, names[3]);
     for (int i = 4; i < 7; ++i)
         sites[i] = new VarnelDockSite(Qt::Vertical, rightSplitter, names[i]);
@@ -227,9 +229,6 @@ void VarnelWindow::buildCentralArea()
     leftSplitter->hide();
     for (int i = 0; i < 7; ++i) {
         sites[i]->installEventFilter(this);
-        tabGroups << sites[i]->tabGroup();
-        if (i == 2)
-            tabGroups << documentGroup.data();
         connect(sites[i], &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
     }
     connectDockSites();
@@ -457,7 +456,7 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
     }
     if (closing)
         return false;
-    if (documentArea && documentKeys(watched, e))
+    if (documentWorkspace() && documents->area().documentKeys(watched, e))
         return true;
     // A side column shows while one of its sites does, so that the splitter gives it room.
     if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)

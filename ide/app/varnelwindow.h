@@ -38,6 +38,7 @@ class BinaryEdit;
 class CodeEdit;
 class DropdownAction;
 struct DebugFrame;
+class DocumentManager;
 class EnvironmentOptionsDialog;
 class ESContext;
 class FindFilesDialog;
@@ -46,7 +47,6 @@ class FindHost;
 class FileDialog;
 class HelpSystem;
 class HelpView;
-class HTMLEdit;
 class LoadFileInterface;
 class MainFindHost;
 class MainRegisterMapSource;
@@ -760,20 +760,10 @@ private:
     void linkPanes();
     bool invokeRow(ActionId command, bool hasArgument, bool on);
     void updateNavigationActions();
-    // ---- document modes (varnelwindow_mdi.cpp)
-    // Ctrl+Tab and Ctrl+Shift+Tab inside the workspace go to the window commands, not to QMdiArea.
-    bool documentKeys(QObject* watched, QEvent* e);
-    void setUpDocumentArea();
-    void switchInterface(int style);
-    VarnelTabGroup* makeDocumentGroup();
-    void makeWorkspace();
-    QWidget* documentWindow(bool fallback) const;
-    void putInWorkspace(QWidget* window);
-    // In the multiple-window mode, the workspace window holding `window` becomes the active one.
-    void raiseInWorkspace(QWidget* window);
-    // With the selector, as Ctrl+Tab does; else straight to the next or previous document.
-    void stepWindow(int step, bool selector);
-    void stepTabGroup(int step);
+    // ---- documents (varnelwindow_mdi.cpp)
+    // What the documents ask of the window.
+    class DocumentsHost;
+    std::unique_ptr<DocumentManager> makeDocuments();
     // ---- source control (varnelwindow_scc.cpp)
     SourceControlItem* currentSourceControlItem() const;
     // What follows a successful operation: the explorer, the status window and the commands.
@@ -798,11 +788,6 @@ private:
     // An editor's help on the word at its caret: the index's best topic for it, else the editor's page.
     void helpOnWord(const QWidget* editor, const QString& word);
     void moveAccel(VarnelAction* from, VarnelAction* to);
-    template <class Editor>
-    Editor* openIn(const Path& path, bool addToRecent, Edit::ModState state, const QPixmap& icon);
-    VarnelCodeEdit* createCodeEditor();
-    HTMLEdit* createHTMLEditor();
-    BinaryEdit* createBinaryEditor();
     void connectEditor(VarnelCodeEdit* editor);
     void createProjectSystems();
     void createDebugger();
@@ -946,18 +931,13 @@ private:
     QPointer<::OutputLog> sourceControlLogPane;
     bool errorBoxOpen = false;
 
-    QPointer<VarnelTabGroup> documentGroup;
-    QPointer<VarnelTabGroup> lastTabGroup;
-    QMdiArea* documentArea = nullptr;  // cleared by the workspace as it goes
-    bool switchingInterface = false;
+    std::unique_ptr<DocumentManager> documents;
     QSplitter* mainSplitter = nullptr;
     QSplitter* leftSplitter = nullptr;
     QSplitter* centreSplitter = nullptr;
     QSplitter* rightSplitter = nullptr;
     VarnelDockSite* sites[7] = {};
-    QList<VarnelTabGroup*> tabGroups;
     QList<QPointer<QWidget>> toolWindows;
-    QList<QPointer<QWidget>> documents;  // in activation order, most recent last
     QFrame* leftSlideBar = nullptr;
     QFrame* rightSlideBar = nullptr;
     bool collapsed = false;
@@ -979,9 +959,6 @@ private:
 
     VarnelStatusBar* status = nullptr;
     SourceHistory navigation;
-    QPointer<QWidget> lastCode;  // a code editor; held as a widget, as it is while it goes
-    int untitledText = 0;
-    int untitledBinary = 0;
 
     QHash<int, ProxyAction*> proxies;
     struct Target {

@@ -25,6 +25,8 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
+#include "ide/app/documentarea.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/debugui/displaywindow.h"
 #include "ide/editors/binary/binaryedit.h"
@@ -286,7 +288,7 @@ void VarnelWindow::focusWindow(QWidget* window)
         return;
     showWindow(window, true);
     // Focus alone does not bring a workspace window forward.
-    raiseInWorkspace(window);
+    documents->area().raiseInWorkspace(window);
     window->setFocus();
 }
 
@@ -820,7 +822,7 @@ bool VarnelWindow::layoutEventFilter(QObject* watched, QEvent* e)
             group = qobject_cast<VarnelTabGroup*>(p);
         contextWindow = site && group && !group->isEditorGroup() ? site->tabGroup()->visiblePage() : nullptr;
         if (group && group->isEditorGroup() && w->window() == this)
-            lastTabGroup = group;
+            documents->area().noteTabGroup(group);
         table->WindowDockHide->setEnabled(bool(contextWindow));
         table->WindowDockHide->setMenuTextArgument(contextWindow ? contextWindow->windowTitle() : QString());
         updateGUI(w);

@@ -412,7 +412,8 @@ bool VarnelWindow::canExit(const QString& caption)
         if (!e->close(true))
             return false;
     }
-    for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(documents)) {
+    const QList<QWidget*> open = editorWidgets();
+    for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(open.begin(), open.end())) {
         if (!w || dynamic_cast<Edit*>(w.data()))
             continue;
         w->setAttribute(Qt::WA_DeleteOnClose);
