@@ -363,6 +363,8 @@ bool DocumentArea::add(QWidget* document)
 
 void DocumentArea::activate(QWidget* document)
 {
+    if (!document)
+        return;
     for (QWidget* p = document->parentWidget(); p; p = p->parentWidget()) {
         if (auto* group = qobject_cast<VarnelTabGroup*>(p)) {
             group->showPage(document, true);
