@@ -10,7 +10,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"

@@ -5,7 +5,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildpropertiesdialog.h"
+#include "ide/buildui/buildpropertiesdialog.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"

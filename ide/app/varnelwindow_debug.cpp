@@ -14,7 +14,7 @@
 #include "ide/app/appoption.h"
 #include "ide/app/targetlamps.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/debugwindowhost.h"

@@ -15,7 +15,7 @@
 #include "ide/app/appoption.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/editors/codeedit/edit.h"
 #include "ide/frame/panes/javascriptconsole.h"
