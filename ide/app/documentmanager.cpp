@@ -1,12 +1,16 @@
 #include "ide/app/documentmanager.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
 
+#include "core/qt/identity.h"
 #include "core/qt/textutil.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
@@ -15,6 +19,7 @@
 #include "ide/app/plainascii.h"
 #include "ide/app/sessioneditors.h"
 #include "ide/frame/windowswindow.h"
+#include "ide/options/confirmdialog.h"
 #include "ide/projectui/memorymapedit.h"
 
 namespace {
@@ -27,14 +32,19 @@ QString fileNameOf(const Path& path) { return QFileInfo(path.nativePath()).fileN
 
 }  // namespace
 
-DocumentManager::DocumentManager(QWidget* window, Actions& commands, const FileTypeRegistry& types,
-                                 std::unique_ptr<DocumentHost> host)
-    : window(window), types(types), host(std::move(host)),
+DocumentManager::DocumentManager(QWidget* window, Actions& commands, std::unique_ptr<DocumentHost> host)
+    : window(window), host(std::move(host)),
       documentArea(std::make_unique<DocumentArea>(window, commands, *this->host))
 {
 }
 
 DocumentManager::~DocumentManager() = default;
+
+void DocumentManager::registerFileType(const QString& key, std::unique_ptr<FileType> type)
+{
+    types.insert(key, type.get());
+    ownedTypes.push_back(std::move(type));
+}
 
 Path DocumentManager::standsFor(const VarnelCodeEdit* editor)
 {
@@ -63,7 +73,7 @@ QMessageBox* DocumentManager::makeAsciiQuestion(QWidget* parent, const QString& 
 int DocumentManager::asciiQuestion(QWidget* parent, const QString& path)
 {
     const std::unique_ptr<QMessageBox> box(makeAsciiQuestion(parent, path));
-    box->exec();
+    runMessageBox(*box);
     return box->clickedButton() ? box->clickedButton()->property("answer").toInt() : 2;
 }
 
@@ -108,8 +118,8 @@ BinaryEdit* DocumentManager::createBinaryEditor()
 
 Edit* DocumentManager::refuseOtherKind(const Path& path)
 {
-    QMessageBox::warning(window, QStringLiteral("Cannot open ") + fileNameOf(path),
-                         QStringLiteral("Files can only be opened as one type at a time.\nClose existing editor."));
+    showMessageBox(window, QMessageBox::Warning, QStringLiteral("Cannot open ") + fileNameOf(path),
+                   QStringLiteral("Files can only be opened as one type at a time.\nClose existing editor."));
     return nullptr;
 }
 
@@ -297,6 +307,89 @@ CodeEdit* DocumentManager::activeCodeEdit(bool fallback) const
 BinaryEdit* DocumentManager::activeBinaryEdit() const
 {
     return qobject_cast<BinaryEdit*>(documentArea->activeDocument(true));
+}
+
+// ---- Saving, closing and reloading
+
+void DocumentManager::saveAll()
+{
+    for (Edit* e : openEditors())
+        if (e->isModified())
+            e->save();
+}
+
+void DocumentManager::closeActive()
+{
+    QWidget* active = documentArea->activeDocument(true);
+    if (auto* e = dynamic_cast<Edit*>(active))
+        e->close(true);
+    else if (active)
+        active->close();
+}
+
+bool DocumentManager::closeEditors(Keep keep)
+{
+    QWidget* active = documentArea->activeDocument(true);
+    if (keep == Keep::Active)
+        if (QWidget* help = host->helpBrowser(); help && help != active)
+            delete help;
+    for (Edit* e : openEditors()) {
+        if ((keep == Keep::Active && dynamic_cast<QWidget*>(e) == active) || (keep == Keep::Changed && e->isModified()))
+            continue;
+        if (!e->close(true))
+            return false;
+        // The editor goes before the next one is asked about.
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+bool DocumentManager::closeUntitled()
+{
+    for (VarnelCodeEdit* e : codeEditors()) {
+        if (e->hasFile())
+            continue;
+        if (e->querySave() < 0)
+            return false;
+        // Saved under a name, it stays.
+        if (!e->hasFile())
+            delete e;
+    }
+    return true;
+}
+
+void DocumentManager::reloadChanged()
+{
+    // A question's event loop may bring the window back to the front, which asks for this again.
+    if (reloading)
+        return;
+    reloading = true;
+    const QString product = QString::fromLatin1(productShortName());
+    for (Edit* e : openEditors()) {
+        const QString path = e->fileName().nativePath();
+        const QDateTime now = QFileInfo(path).lastModified();
+        if (e->lastModified.isValid() && now.isValid() && now != e->lastModified) {
+            // Changed here too: always asked, as a reload drops those changes.
+            const bool reload =
+                e->isModified()
+                    ? ConfirmDialog::confirm(QStringLiteral("File Modified Externally"),
+                                             QStringLiteral("The file \"") + path + QStringLiteral("\" has been modified within ") +
+                                                 product + QStringLiteral(" and has also been modified externally.<p>Do you want ") +
+                                                 product + QStringLiteral(" to re-load this file?"),
+                                             nullptr, window)
+                    : ConfirmDialog::confirm(QStringLiteral("File Modified Externally"),
+                                             QStringLiteral("The file \"") + path +
+                                                 QStringLiteral("\" has been modified externally.<p>Do you want ") + product +
+                                                 QStringLiteral(" to re-load this file?"),
+                                             option(OptionId::textEditorConfirmModifiedFileReload), window);
+            if (reload)
+                e->load(e->fileName());
+            else
+                e->lastModified = now;
+        }
+        e->updateReadOnlyState();
+    }
+    reloading = false;
 }
 
 void DocumentManager::refreshWindowList()

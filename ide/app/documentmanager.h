@@ -1,8 +1,8 @@
 #pragma once
-// The main window's documents: the editors it makes of each kind, the opening of files into them,
-// the numbers of the untitled documents and the code editor that last had the focus. Where the
-// documents stand, and which one is active, is the document area's (ide/app/documentarea.h),
-// which it holds.
+// The main window's documents: the file types, the editors it makes of each kind, the opening of
+// files into them, their saving, closing and reloading, the numbers of the untitled documents and
+// the code editor that last had the focus. Where the documents stand, and which one is active, is
+// the document area's (ide/app/documentarea.h), which it holds.
 //
 // What it promises:
 //  - A file is open in one editor at most: opening it again brings that editor forward; opening
@@ -16,11 +16,16 @@
 //    the life of the window.
 //  - The last code editor is the code editor last activated or focused, until it goes; with
 //    fallback it answers for the active code editor while a tool window has the focus.
+//  - Closing asks each changed editor to save first; the first refusal (a cancel or a failed save)
+//    stops the run, and the editors after it stay open.
+//  - An editor whose file changed on disk since it loaded is reloaded or not as the user answers,
+//    and asked again only after the next change; a changed document is always asked about.
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 #include "core/qt/path.h"
 #include "ide/editors/codeedit/edit.h"
@@ -38,13 +43,16 @@ class VarnelCodeEdit;
 class DocumentManager : public QObject {
     Q_OBJECT
 public:
-    // The window is the parent of the editors and of the questions; the types choose how a file
-    // opens and which icon its editor shows.
-    DocumentManager(QWidget* window, Actions& commands, const FileTypeRegistry& types,
-                    std::unique_ptr<DocumentHost> host);
+    // The window is the parent of the editors and of the questions.
+    DocumentManager(QWidget* window, Actions& commands, std::unique_ptr<DocumentHost> host);
     ~DocumentManager() override;
 
     DocumentArea& area() const { return *documentArea; }
+
+    // ---- The file types, by extension or document type: they choose how a file opens and which
+    // icon its editor shows. A key registered again takes the new type.
+    void registerFileType(const QString& key, std::unique_ptr<FileType> type);
+    const FileTypeRegistry& fileTypes() const { return types; }
 
     // ---- Opening (each brings the editor forward and, when asked, adds the file to the recent
     // files; none when nothing opened)
@@ -85,6 +93,21 @@ public:
     // The active document when it is a code editor, else with fallback the last code editor.
     CodeEdit* activeCodeEdit(bool fallback) const;
     BinaryEdit* activeBinaryEdit() const;
+    // ---- Saving, closing and reloading
+    void saveAll();
+    // The active document closes; an editor asks to save first.
+    void closeActive();
+    // Which editors a close of many leaves open.
+    enum class Keep { None, Active, Changed };
+    // Closes the open editors but those kept (with Active the help browser goes too, unless it is
+    // the active document); false when one refused.
+    bool closeEditors(Keep keep);
+    // Closes the untitled code editors; false when one refused.
+    bool closeUntitled();
+    // The editors whose files changed on disk reload as the user answers; their read-only states
+    // follow the files'. Nothing while a run of it is asking.
+    void reloadChanged();
+
     // The Window menu's numbered list ("ShowWindow1".."ShowWindow20") and the Windows window follow
     // the open editors, the active one checked.
     void refreshWindowList();
@@ -99,10 +122,12 @@ private:
     Edit* refuseOtherKind(const Path& path);
 
     QWidget* window;
-    const FileTypeRegistry& types;
+    FileTypeRegistry types;
+    std::vector<std::unique_ptr<FileType>> ownedTypes;
     std::unique_ptr<DocumentHost> host;
     std::unique_ptr<DocumentArea> documentArea;
     QPointer<QWidget> lastCode;  // a code editor; held as a widget, as it is while it goes
     int untitledText = 0;
     int untitledBinary = 0;
+    bool reloading = false;
 };

@@ -204,7 +204,7 @@ public:
     bool edit(FileType* type, const QString& path, bool flag) override;
     bool load(FileType* type, const QString& path, bool flag) override;
     bool run(FileType* type, const QString& path, bool flag) override;
-    const FileTypeRegistry& fileTypes() const { return types; }
+    const FileTypeRegistry& fileTypes() const;
     FileType* fileTypeFor(const QString& path) const;
 
     // ---- Documents
@@ -832,14 +832,11 @@ private:
     void connectDockSites();
 
     Actions* table = nullptr;
-    FileTypeRegistry types;
-    std::vector<std::unique_ptr<FileType>> ownedTypes;
     bool hidden = false;
     bool closing = false;
     // The application's events pass the window's filter (from the end of construction on).
     bool filtering = false;
     bool displayEnabled = true;
-    bool refreshing = false;
 
     QToolButton* undoButton = nullptr;
     QToolButton* redoButton = nullptr;

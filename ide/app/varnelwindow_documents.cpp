@@ -1,5 +1,5 @@
 // Documents: the built-in file types, the commands that open, save and close documents (the
-// opening itself is the document manager's), the undo drop-downs, the recent files, the reload of
+// opening, closing and reloading themselves are the document manager's), the undo drop-downs, the recent files, the reload of
 // files changed on disk and the source history.
 #include <QApplication>
 #include <QStackedWidget>
@@ -15,6 +15,7 @@
 #include "core/qt/escapedlist.h"
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "core/qt/fileutil.h"
@@ -33,7 +34,6 @@
 #include "ide/frame/varneltabgroup.h"
 #include "ide/help/helpview.h"
 #include "ide/help/pdfviewer.h"
-#include "ide/options/confirmdialog.h"
 #include "ide/options/filedialog.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectwindow.h"
@@ -97,7 +97,8 @@ public:
     {
         QString text;
         if (!readScriptFile(path, text)) {
-            QMessageBox::critical(window, QStringLiteral("Error"), QStringLiteral("Can't open '%1' for reading.").arg(path));
+            showMessageBox(window, QMessageBox::Critical, QStringLiteral("Error"),
+                           QStringLiteral("Can't open '%1' for reading.").arg(path));
             return false;
         }
         if (ScriptSystem* scripts = ScriptSystem::current())
@@ -137,11 +138,11 @@ void VarnelWindow::registerFileTypes()
 
 void VarnelWindow::registerFileType(const QString& key, std::unique_ptr<FileType> type)
 {
-    types.insert(key, type.get());
-    ownedTypes.push_back(std::move(type));
+    documents->registerFileType(key, std::move(type));
 }
 
-FileType* VarnelWindow::fileTypeFor(const QString& path) const { return fileTypeOfPath(types, path); }
+const FileTypeRegistry& VarnelWindow::fileTypes() const { return documents->fileTypes(); }
+FileType* VarnelWindow::fileTypeFor(const QString& path) const { return fileTypeOfPath(fileTypes(), path); }
 
 QPixmap VarnelWindow::fileTypeIcon(const QString& path) const
 {
@@ -194,7 +195,8 @@ bool VarnelWindow::runFile(const Path& path)
 {
     if (FileType* type = fileTypeFor(path.nativePath()))
         return type->run(path.nativePath(), false);
-    QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Don't know how to run '%1'.").arg(path.nativePath()));
+    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Error"),
+                   QStringLiteral("Don't know how to run '%1'.").arg(path.nativePath()));
     return false;
 }
 
@@ -379,9 +381,7 @@ bool VarnelWindow::pasteText(const QString& text)
 
 bool VarnelWindow::saveAll()
 {
-    for (Edit* e : openEditors())
-        if (e->isModified())
-            e->save();
+    documents->saveAll();
     return true;
 }
 
@@ -411,60 +411,15 @@ void VarnelWindow::saveAs()
         binary->saveAs(Path(name));
 }
 
-void VarnelWindow::fileCloseClicked()
-{
-    if (auto* e = dynamic_cast<Edit*>(activeDocumentWindow()))
-        e->close(true);
-    else if (QWidget* w = activeDocumentWindow())
-        w->close();
-}
+void VarnelWindow::fileCloseClicked() { documents->closeActive(); }
 
-void VarnelWindow::windowCloseAllClicked()
-{
-    for (Edit* e : openEditors()) {
-        if (!e->close(true))
-            return;
-        QCoreApplication::processEvents();
-    }
-}
+void VarnelWindow::windowCloseAllClicked() { documents->closeEditors(DocumentManager::Keep::None); }
 
-void VarnelWindow::closeAllUneditedWindows()
-{
-    for (Edit* e : openEditors()) {
-        if (e->isModified())
-            continue;
-        if (!e->close(true))
-            return;
-        QCoreApplication::processEvents();
-    }
-}
+void VarnelWindow::closeAllUneditedWindows() { documents->closeEditors(DocumentManager::Keep::Changed); }
 
-void VarnelWindow::closeOtherWindows()
-{
-    if (QWidget* help = existingHelpWindow(); help && help != activeDocumentWindow())
-        delete help;
-    Edit* keep = activeEdit();
-    for (Edit* e : openEditors()) {
-        if (e == keep)
-            continue;
-        if (!e->close(true))
-            return;
-        QCoreApplication::processEvents();
-    }
-}
+void VarnelWindow::closeOtherWindows() { documents->closeEditors(DocumentManager::Keep::Active); }
 
-bool VarnelWindow::closeUntitledEditors()
-{
-    for (VarnelCodeEdit* e : codeEditors()) {
-        if (e->hasFile())
-            continue;
-        if (e->querySave() < 0)
-            return false;
-        if (!e->hasFile())
-            delete e;
-    }
-    return true;
-}
+bool VarnelWindow::closeUntitledEditors() { return documents->closeUntitled(); }
 
 void VarnelWindow::exit() { close(); }
 
@@ -568,55 +523,23 @@ void VarnelWindow::recentFileSelected(int index)
 
 void VarnelWindow::clearRecentFilesList()
 {
-    if (QMessageBox::warning(this, QStringLiteral("Confirm clear recent files"),
-                             QStringLiteral("Are you sure you want to clear the recent files list?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, QStringLiteral("Confirm clear recent files"),
+                       QStringLiteral("Are you sure you want to clear the recent files list?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
         option(OptionId::recentFiles)->setValueText(QString());
 }
 
 void VarnelWindow::clearRecentProjectsList()
 {
-    if (QMessageBox::warning(this, QStringLiteral("Confirm clear recent projects"),
-                             QStringLiteral("Are you sure you want to clear the recent projects list?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, QStringLiteral("Confirm clear recent projects"),
+                       QStringLiteral("Are you sure you want to clear the recent projects list?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
         option(OptionId::recentProjects)->setValueText(QString());
 }
 
 // ---- Files changed on disk
 
-void VarnelWindow::refreshEditors()
-{
-    if (refreshing)
-        return;
-    refreshing = true;
-    const QString product = QString::fromLatin1(productShortName());
-    for (Edit* e : openEditors()) {
-        const QString path = e->fileName().nativePath();
-        const QDateTime now = QFileInfo(path).lastModified();
-        if (e->lastModified.isValid() && now.isValid() && now != e->lastModified) {
-            bool reload;
-            if (e->isModified()) {
-                reload = ConfirmDialog::confirm(QStringLiteral("File Modified Externally"),
-                                            QStringLiteral("The file \"") + path + QStringLiteral("\" has been modified within ") +
-                                                product + QStringLiteral(" and has also been modified externally.<p>Do you want ") +
-                                                product + QStringLiteral(" to re-load this file?"),
-                                            nullptr, this);
-            } else {
-                reload = ConfirmDialog::confirm(QStringLiteral("File Modified Externally"),
-                                            QStringLiteral("The file \"") + path +
-                                                QStringLiteral("\" has been modified externally.<p>Do you want ") + product +
-                                                QStringLiteral(" to re-load this file?"),
-                                            option(OptionId::textEditorConfirmModifiedFileReload), this);
-            }
-            if (reload)
-                e->load(e->fileName());
-            else
-                e->lastModified = now;
-        }
-        e->updateReadOnlyState();
-    }
-    refreshing = false;
-}
+void VarnelWindow::refreshEditors() { documents->reloadChanged(); }
 
 // ---- Source navigation
 

@@ -56,7 +56,7 @@ private:
 
 std::unique_ptr<DocumentManager> VarnelWindow::makeDocuments()
 {
-    return std::make_unique<DocumentManager>(this, *table, types, std::make_unique<DocumentsHost>(*this));
+    return std::make_unique<DocumentManager>(this, *table, std::make_unique<DocumentsHost>(*this));
 }
 
 // ---- The modes and arrangements

@@ -2,18 +2,23 @@
 // asked. The area: the activation order, a new group's pages and place above the Bottom site, the
 // tab-group cycle through the dock sites, a workspace that outlives its area. The manager: one
 // editor a file and one kind at a time, editors heard before they load, the untitled numbers and
-// the last code editor.
+// the last code editor, which editors a close of many leaves and where a refusal stops it, and the
+// question before a changed document is reloaded.
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
+#include "ide/app/appoption.h"
 #include "ide/app/documentarea.h"
 #include "ide/app/documenthost.h"
 #include "ide/app/documentmanager.h"
@@ -228,7 +233,7 @@ protected:
     {
         auto recording = std::make_unique<RecordingHost>();
         host = recording.get();
-        documents = std::make_unique<DocumentManager>(&window, commands, types, std::move(recording));
+        documents = std::make_unique<DocumentManager>(&window, commands, std::move(recording));
         setUp("Tabbed Windows", documents->area());
     }
     QString file(const char* name, const QByteArray& bytes)
@@ -241,7 +246,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    FileTypeRegistry types;
     RecordingHost* host = nullptr;
     std::unique_ptr<DocumentManager> documents;
 };
@@ -298,6 +302,92 @@ TEST_F(DocumentManagerAlone, UntitledNumbersGrowPerKindAndTheLastCodeEditorAnswe
     documents->newUntitledEditor(QStringLiteral("File%1.txt"));
     documents->newBinaryFile();
     EXPECT_EQ(host->shown.mid(2), (QStringList{QStringLiteral("File2.txt"), QStringLiteral("Binary2.bin")}));
+}
+
+// Three editors, b changed, a active: which ones a close of many leaves open, and that the first
+// refusal stops the run, the editors after it in the list still open.
+TEST_F(DocumentManagerAlone, AClosingOfManyKeepsWhatItSaysAndStopsAtARefusal)
+{
+    using Keep = DocumentManager::Keep;
+    const struct {
+        const char* name;
+        Keep keep;
+        QMessageBox::StandardButton answer;  // to b's save question
+        bool closed;
+        QStringList kept;  // besides those a refusal leaves
+        int asked;
+    } cases[] = {
+        {"all, not saved", Keep::None, QMessageBox::No, true, {}, 1},
+        {"all, cancelled", Keep::None, QMessageBox::Cancel, false, {}, 1},
+        {"unchanged", Keep::Changed, QMessageBox::Cancel, true, {"b.c"}, 0},
+        {"others, not saved", Keep::Active, QMessageBox::No, true, {"a.c"}, 1},
+        {"others, cancelled", Keep::Active, QMessageBox::Cancel, false, {"a.c"}, 1},
+    };
+    auto names = [this] {
+        QStringList out;
+        for (Edit* e : documents->openEditors())
+            out << QFileInfo(e->fileName().nativePath()).fileName();
+        return out;
+    };
+    for (const auto& c : cases) {
+        QList<Edit*> editors;
+        for (const char* name : {"a.c", "b.c", "c.c"})
+            editors << documents->openTextFile(Path(file(name, "int x;\n")), false, Edit::Editable, QPixmap());
+        ASSERT_EQ(editors.size(), 3);
+        static_cast<CodeEdit*>(dynamic_cast<VarnelCodeEdit*>(editors[1]))->insertAtCaret(QStringLiteral("y"));
+        ASSERT_TRUE(editors[1]->isModified());
+        documents->focusEdit(editors[0]);
+        ASSERT_EQ(documents->activeEdit(), editors[0]);
+        const QStringList before = names();
+        QStringList expected;
+        for (const QString& n : before)
+            if (c.kept.contains(n) || (!c.closed && before.indexOf(n) >= before.indexOf(QStringLiteral("b.c"))))
+                expected << n;
+
+        int asked = 0;
+        setMessageBoxAnswerer([&](QMessageBox& box) {
+            ++asked;
+            return box.button(c.answer);
+        });
+        EXPECT_EQ(documents->closeEditors(c.keep), c.closed) << c.name;
+        setMessageBoxAnswerer({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(names(), expected) << c.name;
+        EXPECT_EQ(asked, c.asked) << c.name;
+
+        // Each case starts from no editors.
+        for (Edit* e : documents->openEditors())
+            delete dynamic_cast<QWidget*>(e);
+    }
+}
+
+// With the question switched off an unchanged document reloads at once, but one changed here too
+// is still asked about: a reload drops those changes.
+TEST_F(DocumentManagerAlone, AChangedDocumentIsAskedBeforeAReloadEvenWithTheQuestionOff)
+{
+    settings->option(OptionId::textEditorConfirmModifiedFileReload)->setValueText(QStringLiteral("No"));
+    const QString path = file("changed.c", "int a;\n");
+    Edit* edit = documents->openTextFile(Path(path), false, Edit::Editable, QPixmap());
+    ASSERT_NE(edit, nullptr);
+    auto* code = static_cast<CodeEdit*>(dynamic_cast<VarnelCodeEdit*>(edit));
+    code->insertAtCaret(QStringLiteral("x"));
+    file("changed.c", "int b;\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(edit->lastModified.addSecs(10), QFileDevice::FileModificationTime);
+    }
+    QString asked;
+    guitest::whenModal([&asked](QWidget* dialog) {
+        asked = dialog->windowTitle();
+        for (auto* b : dialog->findChildren<QPushButton*>())
+            if (b->text().contains(QLatin1String("Yes")))
+                b->click();
+    });
+    documents->reloadChanged();
+    EXPECT_EQ(asked, QStringLiteral("File Modified Externally"));
+    EXPECT_EQ(code->text(), QStringLiteral("int b;\n"));
+    EXPECT_FALSE(edit->isModified());
 }
 
 }  // namespace
