@@ -358,6 +358,23 @@ bool DocumentManager::closeUntitled()
     return true;
 }
 
+bool DocumentManager::closeAll()
+{
+    for (Edit* e : openEditors())
+        if (!e->close(true))
+            return false;
+    // Then what is not an editor: help pages, PDF viewers, differences.
+    const QList<QWidget*> open = documentArea->documents();
+    for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(open.begin(), open.end())) {
+        if (!w || dynamic_cast<Edit*>(w.data()))
+            continue;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!w->close())
+            return false;
+    }
+    return true;
+}
+
 void DocumentManager::reloadChanged()
 {
     // A question's event loop may bring the window back to the front, which asks for this again.

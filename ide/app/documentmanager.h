@@ -104,6 +104,8 @@ public:
     bool closeEditors(Keep keep);
     // Closes the untitled code editors; false when one refused.
     bool closeUntitled();
+    // Closes every document, the editors first; false when one refused.
+    bool closeAll();
     // The editors whose files changed on disk reload as the user answers; their read-only states
     // follow the files'. Nothing while a run of it is asking.
     void reloadChanged();

@@ -361,6 +361,30 @@ TEST_F(DocumentManagerAlone, AClosingOfManyKeepsWhatItSaysAndStopsAtARefusal)
     }
 }
 
+// Closing every document: the editors first, then the documents that are not editors; a refusal
+// leaves those still open.
+TEST_F(DocumentManagerAlone, ClosingEveryDocumentTakesTheOthersAfterTheEditors)
+{
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        Edit* edit = documents->openTextFile(Path(file("a.c", "int x;\n")), false, Edit::Editable, QPixmap());
+        ASSERT_NE(edit, nullptr);
+        static_cast<CodeEdit*>(dynamic_cast<VarnelCodeEdit*>(edit))->insertAtCaret(QStringLiteral("y"));
+        QPointer<QWidget> page = new QWidget;
+        documents->addWindow(page);
+        QPointer<QWidget> editor = dynamic_cast<QWidget*>(edit);
+
+        setMessageBoxAnswerer([answer](QMessageBox& box) { return box.button(answer); });
+        const bool closed = documents->closeAll();
+        setMessageBoxAnswerer({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(closed, answer == QMessageBox::No) << answer;
+        EXPECT_EQ(bool(editor), answer == QMessageBox::Cancel) << answer;
+        EXPECT_EQ(bool(page), answer == QMessageBox::Cancel) << answer;
+        delete editor.data();
+        delete page.data();
+    }
+}
+
 // With the question switched off an unchanged document reloads at once, but one changed here too
 // is still asked about: a reload drops those changes.
 TEST_F(DocumentManagerAlone, AChangedDocumentIsAskedBeforeAReloadEvenWithTheQuestionOff)
