@@ -73,7 +73,6 @@ class QFrame;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QMessageBox;
 class QPrinter;
 class QSplitter;
 class QTimer;
@@ -229,10 +228,6 @@ public:
     // property when it has that; disabled with neither.
     void enableByFocus(QAction* action, Edit* editor, int operation, const char* slot, const char* property,
                        QWidget* focus = nullptr);
-    // Whether a document is shown through the ASCII question (tests answer it).
-    static int asciiQuestion(QWidget* parent, const QString& path);
-    // The question asciiQuestion asks, not yet shown.
-    static QMessageBox* makeAsciiQuestion(QWidget* parent, const QString& path);
 
     // ---- Recent files
     void addRecentFile(const QString& path);

@@ -172,13 +172,6 @@ bool VarnelWindow::run(FileType*, const QString&, bool flag) { return flag; }
 
 // ---- Opening
 
-QMessageBox* VarnelWindow::makeAsciiQuestion(QWidget* parent, const QString& path)
-{
-    return DocumentManager::makeAsciiQuestion(parent, path);
-}
-
-int VarnelWindow::asciiQuestion(QWidget* parent, const QString& path) { return DocumentManager::asciiQuestion(parent, path); }
-
 Edit* VarnelWindow::openFile(const Path& path, bool addToRecentFiles, Edit::ModState state)
 {
     return documents->openFile(path, addToRecentFiles, state);
