@@ -19,7 +19,8 @@
 //  - Closing asks each changed editor to save first; the first refusal (a cancel or a failed save)
 //    stops the run, and the editors after it stay open.
 //  - An editor whose file changed on disk since it loaded is reloaded or not as the user answers,
-//    and asked again only after the next change; a changed document is always asked about.
+//    and asked again only after the next change; one changed here too is asked about even with
+//    the question switched off.
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -93,6 +94,7 @@ public:
     // The active document when it is a code editor, else with fallback the last code editor.
     CodeEdit* activeCodeEdit(bool fallback) const;
     BinaryEdit* activeBinaryEdit() const;
+
     // ---- Saving, closing and reloading
     void saveAll();
     // The active document closes; an editor asks to save first.
