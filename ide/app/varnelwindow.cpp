@@ -26,6 +26,8 @@
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/docklayout.h"
+#include "ide/app/documentarea.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/helpbrowser.h"
 #include "ide/app/installdir.h"
@@ -78,8 +80,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     new PropertySetFollower(this);
     // A memory window's "Export To Binary Editor": a new binary document holding the bytes.
     setMemoryExportHandler([this](const QByteArray& bytes) {
-        newBinaryFile();
-        if (auto* editor = dynamic_cast<BinaryEdit*>(findEditor(Path(QStringLiteral("Binary%1.bin").arg(untitledBinary))))) {
+        if (BinaryEdit* editor = documents->newBinaryFile()) {
             QByteArray copy(bytes);
             editor->setData(&copy);
         }
@@ -92,6 +93,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
 
     table = new Actions(this);
     Actions::setInstance(table);
+    documents = makeDocuments();
     createProjectSystems();
     createDebugger();
 
@@ -193,14 +195,11 @@ void VarnelWindow::buildCentralArea()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->addSpacing(2);
-    column->addLayout(dock->build(central, [this] { setUpDocumentArea(); }));
+    column->addLayout(dock->build(central, [this] { documents->area().setUp(dock->centreColumn()); }));
     setCentralWidget(central);
     for (int i = 0; i < 7; ++i) {
         VarnelDockSite* site = dock->site(i);
         site->installEventFilter(this);
-        tabGroups << site->tabGroup();
-        if (i == 2)
-            tabGroups << documentGroup.data();
         connect(site, &VarnelDockSite::tabHidden, this, &VarnelWindow::hideWindow);
         connect(site, &VarnelDockSite::tabContextMenuRequested, this, &VarnelWindow::dockTabContextMenuRequested);
     }
@@ -427,7 +426,7 @@ bool VarnelWindow::eventFilter(QObject* watched, QEvent* e)
     }
     if (closing)
         return false;
-    if (documentArea && documentKeys(watched, e))
+    if (documentWorkspace() && documents->area().documentKeys(watched, e))
         return true;
     dock->watchEvent(watched, e);
     return layoutEventFilter(watched, e);

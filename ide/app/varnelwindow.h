@@ -1,9 +1,10 @@
 #pragma once
-// The IDE's main window: one per process, made by start-up. It owns the command table, the dock
-// sites around the document area, the status-bar panes, the file types and the help browser, and it
-// is what every other window of the IDE reaches through the main-window services
-// (ide/frame/mainwindowservices.h), the help's host and the code editors' host. Its commands arrive
-// through the command connector (ide/actions/commandconnector.h) and go where wiring.def says.
+// The IDE's main window: one per process, made by start-up. It is the face of its parts (the dock
+// layout, ide/app/docklayout.h; the documents, ide/app/documentmanager.h; the help browser,
+// ide/app/helpbrowser.h) and what every other window of the IDE reaches through the main-window
+// services (ide/frame/mainwindowservices.h), the help's host and the code editors' host. It owns the
+// command table and the status-bar panes. Its commands arrive through the command connector
+// (ide/actions/commandconnector.h) and go where wiring.def says.
 //
 // Menus and tool bars are not built here: the GUI builder fills them from the layout file.
 #include <QDateTime>
@@ -39,6 +40,7 @@ class CodeEdit;
 class DockLayout;
 class DropdownAction;
 struct DebugFrame;
+class DocumentManager;
 class EnvironmentOptionsDialog;
 class ESContext;
 class FindFilesDialog;
@@ -48,7 +50,6 @@ class FileDialog;
 class HelpBrowser;
 class HelpSystem;
 class HelpView;
-class HTMLEdit;
 class LoadFileInterface;
 class MainFindHost;
 class MainRegisterMapSource;
@@ -75,7 +76,6 @@ class QFrame;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QMessageBox;
 class QPrinter;
 class QSplitter;
 class QTimer;
@@ -206,7 +206,7 @@ public:
     bool edit(FileType* type, const QString& path, bool flag) override;
     bool load(FileType* type, const QString& path, bool flag) override;
     bool run(FileType* type, const QString& path, bool flag) override;
-    const FileTypeRegistry& fileTypes() const { return types; }
+    const FileTypeRegistry& fileTypes() const;
     FileType* fileTypeFor(const QString& path) const;
 
     // ---- Documents
@@ -231,10 +231,6 @@ public:
     // property when it has that; disabled with neither.
     void enableByFocus(QAction* action, Edit* editor, int operation, const char* slot, const char* property,
                        QWidget* focus = nullptr);
-    // Whether a document is shown through the ASCII question (tests answer it).
-    static int asciiQuestion(QWidget* parent, const QString& path);
-    // The question asciiQuestion asks, not yet shown.
-    static QMessageBox* makeAsciiQuestion(QWidget* parent, const QString& path);
 
     // ---- Recent files
     void addRecentFile(const QString& path);
@@ -762,20 +758,10 @@ private:
     void linkPanes();
     bool invokeRow(ActionId command, bool hasArgument, bool on);
     void updateNavigationActions();
-    // ---- document modes (varnelwindow_mdi.cpp)
-    // Ctrl+Tab and Ctrl+Shift+Tab inside the workspace go to the window commands, not to QMdiArea.
-    bool documentKeys(QObject* watched, QEvent* e);
-    void setUpDocumentArea();
-    void switchInterface(int style);
-    VarnelTabGroup* makeDocumentGroup();
-    void makeWorkspace();
-    QWidget* documentWindow(bool fallback) const;
-    void putInWorkspace(QWidget* window);
-    // In the multiple-window mode, the workspace window holding `window` becomes the active one.
-    void raiseInWorkspace(QWidget* window);
-    // With the selector, as Ctrl+Tab does; else straight to the next or previous document.
-    void stepWindow(int step, bool selector);
-    void stepTabGroup(int step);
+    // ---- documents (varnelwindow_mdi.cpp)
+    // What the documents ask of the window.
+    class DocumentsHost;
+    std::unique_ptr<DocumentManager> makeDocuments();
     // ---- source control (varnelwindow_scc.cpp)
     SourceControlItem* currentSourceControlItem() const;
     // What follows a successful operation: the explorer, the status window and the commands.
@@ -795,11 +781,6 @@ private:
     // An editor's help on the word at its caret: the index's best topic for it, else the editor's page.
     void helpOnWord(const QWidget* editor, const QString& word);
     void moveAccel(VarnelAction* from, VarnelAction* to);
-    template <class Editor>
-    Editor* openIn(const Path& path, bool addToRecent, Edit::ModState state, const QPixmap& icon);
-    VarnelCodeEdit* createCodeEditor();
-    HTMLEdit* createHTMLEditor();
-    BinaryEdit* createBinaryEditor();
     void connectEditor(VarnelCodeEdit* editor);
     void createProjectSystems();
     void createDebugger();
@@ -835,14 +816,11 @@ private:
     bool layoutEventFilter(QObject* watched, QEvent* e);
 
     Actions* table = nullptr;
-    FileTypeRegistry types;
-    std::vector<std::unique_ptr<FileType>> ownedTypes;
     bool hidden = false;
     bool closing = false;
     // The application's events pass the window's filter (from the end of construction on).
     bool filtering = false;
     bool displayEnabled = true;
-    bool refreshing = false;
 
     QToolButton* undoButton = nullptr;
     QToolButton* redoButton = nullptr;
@@ -924,13 +902,8 @@ private:
     QPointer<::OutputLog> sourceControlLogPane;
     bool errorBoxOpen = false;
 
-    QPointer<VarnelTabGroup> documentGroup;
-    QPointer<VarnelTabGroup> lastTabGroup;
-    QMdiArea* documentArea = nullptr;  // cleared by the workspace as it goes
-    bool switchingInterface = false;
     DockLayout* dock = nullptr;  // a child object, made first and deleted last
-    QList<VarnelTabGroup*> tabGroups;
-    QList<QPointer<QWidget>> documents;  // in activation order, most recent last
+    std::unique_ptr<DocumentManager> documents;
     QRect normalGeometryRect{QPoint(0, 0), QPoint(-1, -1)};
     QPointer<QAction> exitFullScreenItem;
 
@@ -943,9 +916,6 @@ private:
 
     VarnelStatusBar* status = nullptr;
     SourceHistory navigation;
-    QPointer<QWidget> lastCode;  // a code editor; held as a widget, as it is while it goes
-    int untitledText = 0;
-    int untitledBinary = 0;
 
     QHash<int, ProxyAction*> proxies;
     struct Target {

@@ -1,7 +1,7 @@
-// Documents: the built-in file types and how a file opens, the document windows, the undo
-// drop-downs, the recent files, the reload of files changed on disk and the source history.
+// Documents: the built-in file types, the commands that open, save and close documents (the
+// opening, closing and reloading themselves are the document manager's), the undo drop-downs, the recent files, the reload of
+// files changed on disk and the source history.
 #include <QApplication>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QClipboard>
 #include <QFile>
@@ -15,14 +15,15 @@
 #include "core/qt/escapedlist.h"
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "core/qt/fileutil.h"
 #include "ide/buildui/buildlog.h"
-#include "ide/app/plainascii.h"
 #include "ide/app/appoption.h"
+#include "ide/app/documentarea.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/recentlist.h"
-#include "ide/app/sessioneditors.h"
 #include "ide/app/undowidget.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/editors/binary/binaryedit.h"
@@ -33,23 +34,15 @@
 #include "ide/frame/varneltabgroup.h"
 #include "ide/help/helpview.h"
 #include "ide/help/pdfviewer.h"
-#include "ide/options/confirmdialog.h"
 #include "ide/options/filedialog.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectwindow.h"
 #include "ide/scc/core/sourcecontrol.h"
 #include "ide/scc/scshowstatuswindow.h"
-#include "ide/projectui/memorymapedit.h"
 #include "project/projectsystem.h"
 #include "script/scriptsystem.h"
 
 namespace {
-
-
-QString fileNameOf(const Path& path) { return QFileInfo(path.nativePath()).fileName(); }
-
-// The path an editor stands for: a located source's debug path, else its own file.
-Path standsFor(const VarnelCodeEdit* editor) { return editor->path().isEmpty() ? editor->fileName() : editor->path(); }
 
 // The solution file type: opening it loads the solution.
 class ProjectFileType : public FileType {
@@ -104,7 +97,8 @@ public:
     {
         QString text;
         if (!readScriptFile(path, text)) {
-            QMessageBox::critical(window, QStringLiteral("Error"), QStringLiteral("Can't open '%1' for reading.").arg(path));
+            showMessageBox(window, QMessageBox::Critical, QStringLiteral("Error"),
+                           QStringLiteral("Can't open '%1' for reading.").arg(path));
             return false;
         }
         if (ScriptSystem* scripts = ScriptSystem::current())
@@ -144,11 +138,11 @@ void VarnelWindow::registerFileTypes()
 
 void VarnelWindow::registerFileType(const QString& key, std::unique_ptr<FileType> type)
 {
-    types.insert(key, type.get());
-    ownedTypes.push_back(std::move(type));
+    documents->registerFileType(key, std::move(type));
 }
 
-FileType* VarnelWindow::fileTypeFor(const QString& path) const { return fileTypeOfPath(types, path); }
+const FileTypeRegistry& VarnelWindow::fileTypes() const { return documents->fileTypes(); }
+FileType* VarnelWindow::fileTypeFor(const QString& path) const { return fileTypeOfPath(fileTypes(), path); }
 
 QPixmap VarnelWindow::fileTypeIcon(const QString& path) const
 {
@@ -178,43 +172,9 @@ bool VarnelWindow::run(FileType*, const QString&, bool flag) { return flag; }
 
 // ---- Opening
 
-QMessageBox* VarnelWindow::makeAsciiQuestion(QWidget* parent, const QString& path)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Open File"),
-                                QStringLiteral("The file ") + path +
-                                    QStringLiteral(" does not appear to be plain ASCII.  How would you like to open this file?"),
-                                QMessageBox::NoButton, parent);
-    // Each button carries the answer asciiQuestion gives for it.
-    QAbstractButton* binary = box->addButton(QStringLiteral("As &Binary"), QMessageBox::AcceptRole);
-    binary->setProperty("answer", 0);
-    box->addButton(QStringLiteral("As &Text"), QMessageBox::AcceptRole)->setProperty("answer", 1);
-    QAbstractButton* cancel = box->addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
-    cancel->setProperty("answer", 2);
-    box->setDefaultButton(static_cast<QPushButton*>(binary));
-    box->setEscapeButton(cancel);
-    return box;
-}
-
-int VarnelWindow::asciiQuestion(QWidget* parent, const QString& path)
-{
-    const std::unique_ptr<QMessageBox> box(makeAsciiQuestion(parent, path));
-    box->exec();
-    return box->clickedButton() ? box->clickedButton()->property("answer").toInt() : 2;
-}
-
 Edit* VarnelWindow::openFile(const Path& path, bool addToRecentFiles, Edit::ModState state)
 {
-    if (FileType* type = fileTypeFor(path.nativePath())) {
-        type->openDefault(path.nativePath(), false);
-        return findEditor(path);
-    }
-    if (isPlainTextFile(path.nativePath()))
-        return openTextFile(path, addToRecentFiles, state, QPixmap());
-    switch (asciiQuestion(this, path.nativePath())) {
-    case 0: return openBinaryFile(path, addToRecentFiles, state);
-    case 1: return openTextFile(path, addToRecentFiles, state, QPixmap());
-    default: return nullptr;
-    }
+    return documents->openFile(path, addToRecentFiles, state);
 }
 
 void VarnelWindow::editFile(const Path& path, bool addToRecent)
@@ -228,22 +188,9 @@ bool VarnelWindow::runFile(const Path& path)
 {
     if (FileType* type = fileTypeFor(path.nativePath()))
         return type->run(path.nativePath(), false);
-    QMessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Don't know how to run '%1'.").arg(path.nativePath()));
+    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Error"),
+                   QStringLiteral("Don't know how to run '%1'.").arg(path.nativePath()));
     return false;
-}
-
-VarnelCodeEdit* VarnelWindow::createCodeEditor()
-{
-    auto* editor = new SessionCodeEdit(this);
-    connectEditor(editor);
-    return editor;
-}
-
-HTMLEdit* VarnelWindow::createHTMLEditor()
-{
-    auto* editor = new SessionHTMLEdit(this);
-    connectEditor(editor);
-    return editor;
 }
 
 void VarnelWindow::connectEditor(VarnelCodeEdit* editor)
@@ -266,99 +213,22 @@ void VarnelWindow::connectEditor(VarnelCodeEdit* editor)
     }
 }
 
-BinaryEdit* VarnelWindow::createBinaryEditor()
-{
-    auto* editor = new SessionBinaryEdit(this);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    connect(editor, &BinaryEdit::editorFocused, this, &VarnelWindow::editorFocused);
-    connect(editor, &BinaryEdit::finished, this, [this, editor] { updateEditInfo(editor); });
-    connect(editor, &BinaryEdit::renamed, this, &VarnelWindow::editorRenamed);
-    connect(editor, &BinaryEdit::saved, this, &VarnelWindow::editorSaved);
-    return editor;
-}
-
-template <class Editor>
-Editor* VarnelWindow::openIn(const Path& path, bool addToRecent, Edit::ModState state, const QPixmap& icon)
-{
-    if (Edit* open = findEditor(path)) {
-        if (auto* same = dynamic_cast<Editor*>(open)) {
-            focusEdit(same);
-            return same;
-        }
-        QMessageBox::warning(this, QStringLiteral("Cannot open ") + fileNameOf(path),
-                             QStringLiteral("Files can only be opened as one type at a time.\nClose existing editor."));
-        return nullptr;
-    }
-    Editor* editor;
-    if constexpr (std::is_same_v<Editor, BinaryEdit>)
-        editor = createBinaryEditor();
-    else if constexpr (std::is_same_v<Editor, HTMLEdit>)
-        editor = createHTMLEditor();
-    else
-        editor = createCodeEditor();
-    if (!editor->load(path)) {
-        delete editor;
-        return nullptr;
-    }
-    QPixmap shown = icon;
-    if (shown.isNull() && std::is_same_v<Editor, VarnelCodeEdit>)
-        if (FileType* type = fileTypeFor(path.nativePath()))
-            shown = type->icon();
-    if (!shown.isNull())
-        editor->setWindowIcon(shown);
-    editor->setDocumentState(state, true);
-    if constexpr (!std::is_same_v<Editor, BinaryEdit>)
-        editor->markErrorLines();
-    addWindow(editor);
-    focusEdit(editor);
-    if (addToRecent)
-        addRecentFile(path.nativePath());
-    return editor;
-}
-
 Edit* VarnelWindow::openTextFile(const Path& path, bool addToRecentFiles, Edit::ModState state, const QPixmap& icon)
 {
-    // An editor that stands for this path while it shows another file stands for its own again.
-    for (VarnelCodeEdit* e : codeEditors())
-        if (standsFor(e) == path && e->fileName() != path)
-            e->setPath(e->fileName());
-    if (Edit* open = findEditor(path); open && !dynamic_cast<CodeEdit*>(open)) {
-        QMessageBox::warning(this, QStringLiteral("Cannot open ") + fileNameOf(path),
-                             QStringLiteral("Files can only be opened as one type at a time.\nClose existing editor."));
-        return nullptr;
-    }
-    if (auto* open = dynamic_cast<CodeEdit*>(findEditor(path))) {
-        focusEdit(open);
-        return open;
-    }
-    return openIn<VarnelCodeEdit>(path, addToRecentFiles, state, icon);
+    return documents->openTextFile(path, addToRecentFiles, state, icon);
 }
 
 Edit* VarnelWindow::openHTMLFile(const Path& path, bool addToRecentFiles, Edit::ModState state, const QPixmap& icon)
 {
-    return openIn<HTMLEdit>(path, addToRecentFiles, state, icon);
+    return documents->openHTMLFile(path, addToRecentFiles, state, icon);
 }
 
 Edit* VarnelWindow::openBinaryFile(const Path& path, bool addToRecentFiles, Edit::ModState state)
 {
-    return openIn<BinaryEdit>(path, addToRecentFiles, state, QPixmap());
+    return documents->openBinaryFile(path, addToRecentFiles, state);
 }
 
-Edit* VarnelWindow::openTextFileChecked(const Path& path)
-{
-    if (!QFileInfo::exists(path.nativePath()))
-        return nullptr;
-    VarnelCodeEdit* editor = createCodeEditor();
-    if (!editor->load(path)) {
-        delete editor;
-        return nullptr;
-    }
-    editor->markErrorLines();
-    addWindow(editor);
-    focusEdit(editor);
-    addRecentFile(path.nativePath());
-    return editor;
-}
+Edit* VarnelWindow::openTextFileChecked(const Path& path) { return documents->openTextFileChecked(path); }
 
 void VarnelWindow::locateTextEditor(const QString& path, int line, int column)
 {
@@ -415,81 +285,19 @@ void VarnelWindow::fileOpenHTMLFileClicked()
 
 // ---- The document windows
 
-QList<VarnelCodeEdit*> VarnelWindow::codeEditors() const { return findChildren<VarnelCodeEdit*>(); }
-
-QList<QWidget*> VarnelWindow::editorWidgets()
-{
-    QList<QWidget*> out;
-    for (const QPointer<QWidget>& w : documents)
-        if (w)
-            out << w.data();
-    return out;
-}
-
-QList<Edit*> VarnelWindow::openEditors()
-{
-    QList<Edit*> out;
-    auto take = [&out](QWidget* w) {
-        if (auto* e = dynamic_cast<Edit*>(w); e && !w->windowTitle().isEmpty() && !out.contains(e))
-            out << e;
-    };
-    for (VarnelCodeEdit* w : findChildren<VarnelCodeEdit*>())
-        take(w);
-    for (BinaryEdit* w : findChildren<BinaryEdit*>())
-        take(w);
-    for (MemoryMapEdit* w : findChildren<MemoryMapEdit*>())
-        take(w);
-    return out;
-}
-
-Edit* VarnelWindow::findEditor(const Path& path)
-{
-    for (Edit* e : openEditors())
-        if (e->fileName() == path)
-            return e;
-    return nullptr;
-}
-
+QList<VarnelCodeEdit*> VarnelWindow::codeEditors() const { return documents->codeEditors(); }
+QList<QWidget*> VarnelWindow::editorWidgets() { return documents->area().documents(); }
+QList<Edit*> VarnelWindow::openEditors() { return documents->openEditors(); }
+Edit* VarnelWindow::findEditor(const Path& path) { return documents->findEditor(path); }
 VarnelCodeEdit* VarnelWindow::findCodeEditor(const Path& path, int workspaceId) const
 {
-    for (VarnelCodeEdit* e : codeEditors())
-        if (e->workspaceId() == workspaceId && standsFor(e) == path)
-            return e;
-    return nullptr;
+    return documents->findCodeEditor(path, workspaceId);
 }
-
-QWidget* VarnelWindow::mainDocumentGroup() const { return documentGroup.data(); }
-
-CodeEdit* VarnelWindow::activeCodeEdit(bool fallback)
-{
-    if (auto* code = qobject_cast<VarnelCodeEdit*>(activeDocumentWindow()))
-        return code;
-    return fallback ? qobject_cast<VarnelCodeEdit*>(lastCode.data()) : nullptr;
-}
-
-BinaryEdit* VarnelWindow::activeBinaryEdit() const { return qobject_cast<BinaryEdit*>(activeDocumentWindow()); }
-
+QWidget* VarnelWindow::mainDocumentGroup() const { return documents->area().mainGroup(); }
+CodeEdit* VarnelWindow::activeCodeEdit(bool fallback) { return documents->activeCodeEdit(fallback); }
+BinaryEdit* VarnelWindow::activeBinaryEdit() const { return documents->activeBinaryEdit(); }
 void VarnelWindow::activateEditor(Edit* edit) { focusEdit(edit); }
-
-void VarnelWindow::focusEdit(Edit* edit)
-{
-    auto* w = dynamic_cast<QWidget*>(edit);
-    if (!w)
-        return;
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (auto* group = qobject_cast<VarnelTabGroup*>(p)) {
-            group->showPage(w, true);
-            lastTabGroup = group;
-            break;
-        }
-    }
-    raiseInWorkspace(w);
-    if (auto* code = qobject_cast<VarnelCodeEdit*>(w))
-        lastCode = code;
-    documents.removeAll(w);
-    documents << w;
-    w->setFocus();
-}
+void VarnelWindow::focusEdit(Edit* edit) { documents->focusEdit(edit); }
 
 void VarnelWindow::editorRenamed(Edit* edit)
 {
@@ -517,15 +325,10 @@ void VarnelWindow::editorSaved(Edit* edit)
 void VarnelWindow::editorLinesChanged(int first, int count)
 {
     if (auto* code = qobject_cast<VarnelCodeEdit*>(sender()))
-        Q_EMIT fileLinesChanged(standsFor(code), first, count);
+        Q_EMIT fileLinesChanged(DocumentManager::standsFor(code), first, count);
 }
 
-void VarnelWindow::editorDestroyed(QObject* window)
-{
-    documents.removeAll(static_cast<QWidget*>(window));
-    if (lastCode.data() == window)
-        lastCode = nullptr;
-}
+void VarnelWindow::editorDestroyed(QObject* window) { documents->forget(window); }
 
 void VarnelWindow::updateEditor()
 {
@@ -543,18 +346,7 @@ void VarnelWindow::selectEditorByIndex()
 
 // ---- New documents
 
-Edit* VarnelWindow::newUntitledEditor(const QString& namePattern)
-{
-    VarnelCodeEdit* editor = createCodeEditor();
-    const QString name = QString(namePattern).replace(QLatin1String("%1"), QString::number(++untitledText));
-    editor->setFileName(Path(name), false);
-    editor->setWindowTitle(name);
-    editor->setWindowIconText(name);
-    addWindow(editor);
-    focusEdit(editor);
-    updateEditInfo(editor);
-    return editor;
-}
+Edit* VarnelWindow::newUntitledEditor(const QString& namePattern) { return documents->newUntitledEditor(namePattern); }
 
 void VarnelWindow::newBlankFile() { newUntitledEditor(QStringLiteral("File%1.txt")); }
 
@@ -567,16 +359,7 @@ void VarnelWindow::pasteNewDocument()
     editor->documentStart();
 }
 
-void VarnelWindow::newBinaryFile()
-{
-    BinaryEdit* editor = createBinaryEditor();
-    const QString name = QStringLiteral("Binary%1.bin").arg(++untitledBinary);
-    editor->setPath(Path(name));
-    editor->setWindowIconText(name);
-    addWindow(editor);
-    focusEdit(editor);
-    updateEditInfo(editor);
-}
+void VarnelWindow::newBinaryFile() { documents->newBinaryFile(); }
 
 bool VarnelWindow::pasteText(const QString& text)
 {
@@ -591,9 +374,7 @@ bool VarnelWindow::pasteText(const QString& text)
 
 bool VarnelWindow::saveAll()
 {
-    for (Edit* e : openEditors())
-        if (e->isModified())
-            e->save();
+    documents->saveAll();
     return true;
 }
 
@@ -623,60 +404,15 @@ void VarnelWindow::saveAs()
         binary->saveAs(Path(name));
 }
 
-void VarnelWindow::fileCloseClicked()
-{
-    if (auto* e = dynamic_cast<Edit*>(activeDocumentWindow()))
-        e->close(true);
-    else if (QWidget* w = activeDocumentWindow())
-        w->close();
-}
+void VarnelWindow::fileCloseClicked() { documents->closeActive(); }
 
-void VarnelWindow::windowCloseAllClicked()
-{
-    for (Edit* e : openEditors()) {
-        if (!e->close(true))
-            return;
-        QCoreApplication::processEvents();
-    }
-}
+void VarnelWindow::windowCloseAllClicked() { documents->closeEditors(DocumentManager::Keep::None); }
 
-void VarnelWindow::closeAllUneditedWindows()
-{
-    for (Edit* e : openEditors()) {
-        if (e->isModified())
-            continue;
-        if (!e->close(true))
-            return;
-        QCoreApplication::processEvents();
-    }
-}
+void VarnelWindow::closeAllUneditedWindows() { documents->closeEditors(DocumentManager::Keep::Changed); }
 
-void VarnelWindow::closeOtherWindows()
-{
-    if (QWidget* help = existingHelpWindow(); help && help != activeDocumentWindow())
-        delete help;
-    Edit* keep = activeEdit();
-    for (Edit* e : openEditors()) {
-        if (e == keep)
-            continue;
-        if (!e->close(true))
-            return;
-        QCoreApplication::processEvents();
-    }
-}
+void VarnelWindow::closeOtherWindows() { documents->closeEditors(DocumentManager::Keep::Active); }
 
-bool VarnelWindow::closeUntitledEditors()
-{
-    for (VarnelCodeEdit* e : codeEditors()) {
-        if (e->hasFile())
-            continue;
-        if (e->querySave() < 0)
-            return false;
-        if (!e->hasFile())
-            delete e;
-    }
-    return true;
-}
+bool VarnelWindow::closeUntitledEditors() { return documents->closeUntitled(); }
 
 void VarnelWindow::exit() { close(); }
 
@@ -780,55 +516,23 @@ void VarnelWindow::recentFileSelected(int index)
 
 void VarnelWindow::clearRecentFilesList()
 {
-    if (QMessageBox::warning(this, QStringLiteral("Confirm clear recent files"),
-                             QStringLiteral("Are you sure you want to clear the recent files list?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, QStringLiteral("Confirm clear recent files"),
+                       QStringLiteral("Are you sure you want to clear the recent files list?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
         option(OptionId::recentFiles)->setValueText(QString());
 }
 
 void VarnelWindow::clearRecentProjectsList()
 {
-    if (QMessageBox::warning(this, QStringLiteral("Confirm clear recent projects"),
-                             QStringLiteral("Are you sure you want to clear the recent projects list?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, QStringLiteral("Confirm clear recent projects"),
+                       QStringLiteral("Are you sure you want to clear the recent projects list?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
         option(OptionId::recentProjects)->setValueText(QString());
 }
 
 // ---- Files changed on disk
 
-void VarnelWindow::refreshEditors()
-{
-    if (refreshing)
-        return;
-    refreshing = true;
-    const QString product = QString::fromLatin1(productShortName());
-    for (Edit* e : openEditors()) {
-        const QString path = e->fileName().nativePath();
-        const QDateTime now = QFileInfo(path).lastModified();
-        if (e->lastModified.isValid() && now.isValid() && now != e->lastModified) {
-            bool reload;
-            if (e->isModified()) {
-                reload = ConfirmDialog::confirm(QStringLiteral("File Modified Externally"),
-                                            QStringLiteral("The file \"") + path + QStringLiteral("\" has been modified within ") +
-                                                product + QStringLiteral(" and has also been modified externally.<p>Do you want ") +
-                                                product + QStringLiteral(" to re-load this file?"),
-                                            nullptr, this);
-            } else {
-                reload = ConfirmDialog::confirm(QStringLiteral("File Modified Externally"),
-                                            QStringLiteral("The file \"") + path +
-                                                QStringLiteral("\" has been modified externally.<p>Do you want ") + product +
-                                                QStringLiteral(" to re-load this file?"),
-                                            option(OptionId::textEditorConfirmModifiedFileReload), this);
-            }
-            if (reload)
-                e->load(e->fileName());
-            else
-                e->lastModified = now;
-        }
-        e->updateReadOnlyState();
-    }
-    refreshing = false;
-}
+void VarnelWindow::refreshEditors() { documents->reloadChanged(); }
 
 // ---- Source navigation
 
@@ -838,7 +542,7 @@ std::optional<SourcePosition> VarnelWindow::currentSourcePosition()
     if (!editor)
         return std::nullopt;
     const QCodeBufferPosition caret = editor->caretPosition();
-    return SourcePosition{standsFor(editor), caret.line, caret.column};
+    return SourcePosition{DocumentManager::standsFor(editor), caret.line, caret.column};
 }
 
 bool VarnelWindow::showSourcePosition(const SourcePosition& position, bool centre)

@@ -258,10 +258,10 @@ void VarnelWindow::updateGUI(QWidget* focus)
     table->EditRename->setEnabled(byChain("rename()", "canRename"));
 
     // The arrangements are the workspace's; tab groups are the other modes'.
-    table->WindowCascade->setEnabled(documentArea != nullptr);
-    table->WindowTileHorizontally->setEnabled(documentArea != nullptr);
-    table->WindowTileVertically->setEnabled(documentArea != nullptr);
-    table->WindowNewHorizontalTabGroup->setEnabled(documentArea == nullptr);
+    table->WindowCascade->setEnabled(documentWorkspace() != nullptr);
+    table->WindowTileHorizontally->setEnabled(documentWorkspace() != nullptr);
+    table->WindowTileVertically->setEnabled(documentWorkspace() != nullptr);
+    table->WindowNewHorizontalTabGroup->setEnabled(documentWorkspace() == nullptr);
 
     auto* code = dynamic_cast<CodeEdit*>(document);
     table->EditInsertFile->setEnabled(code && !code->isReadOnly());

@@ -21,6 +21,8 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
 #include "ide/app/docklayout.h"
+#include "ide/app/documentarea.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/debugui/displaywindow.h"
 #include "ide/editors/source/varnelcodeedit.h"
@@ -90,7 +92,7 @@ void VarnelWindow::focusWindow(QWidget* window)
         return;
     dock->showWindow(window, true);
     // Focus alone does not bring a workspace window forward.
-    raiseInWorkspace(window);
+    documents->area().raiseInWorkspace(window);
     window->setFocus();
 }
 
@@ -296,7 +298,7 @@ bool VarnelWindow::layoutEventFilter(QObject* watched, QEvent* e)
         for (QWidget* p = w; p && !group; p = p->parentWidget())
             group = qobject_cast<VarnelTabGroup*>(p);
         if (group && group->isEditorGroup() && w->window() == this)
-            lastTabGroup = group;
+            documents->area().noteTabGroup(group);
         QWidget* context = dock->contextWindow();
         table->WindowDockHide->setEnabled(context != nullptr);
         table->WindowDockHide->setMenuTextArgument(context ? context->windowTitle() : QString());

@@ -22,6 +22,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/projecthost.h"
 #include "ide/app/recentlist.h"
 #include "ide/app/varnelapplication.h"
@@ -410,17 +411,8 @@ bool VarnelWindow::canExit(const QString& caption)
         return false;
     // Ignore goes on without the session; Cancel throws out of here.
     saveSession();
-    for (Edit* e : openEditors()) {
-        if (!e->close(true))
-            return false;
-    }
-    for (const QPointer<QWidget>& w : QList<QPointer<QWidget>>(documents)) {
-        if (!w || dynamic_cast<Edit*>(w.data()))
-            continue;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!w->close())
-            return false;
-    }
+    if (!documents->closeAll())
+        return false;
     if (explorer)
         explorer->closeSolution();
     // The debugger's displays show nothing of the closed solution.

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ide/editors/source/varnelcodeedit.h"
+#include "ide/app/documentmanager.h"
 #include "ide/app/lockkeys.h"
 #include "ide/app/shots/freshide.h"
 #include "ide/app/testsupport/appfixture.h"
@@ -185,7 +186,7 @@ KV_SHOT(notPlainQuestion, "app-not-plain-ascii-question")
     const QString path = ide.file(QStringLiteral("notes-latin1.txt"), "caf\xe9\n");
     VarnelWindow* window = ide.window();
     QTimer::singleShot(150, window, [window, path] {
-        QMessageBox* box = VarnelWindow::makeAsciiQuestion(window, path);
+        QMessageBox* box = DocumentManager::makeAsciiQuestion(window, path);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     });
