@@ -10,34 +10,6 @@
 
 namespace {
 
-const char* const kSource =
-    "/* blink.c: toggles P1.0 from the timer interrupt */\n"
-    "#include <msp430.h>\n"
-    "\n"
-    "#define PERIOD 50000u\n"
-    "\n"
-    "static volatile unsigned int ticks = 0;\n"
-    "\n"
-    "int main(void)\n"
-    "{\n"
-    "\tWDTCTL = WDTPW | WDTHOLD;   // stop the watchdog\n"
-    "\tP1DIR |= 0x01;\n"
-    "\tTA0CCR0 = PERIOD;\n"
-    "\tTA0CCTL0 = CCIE;\n"
-    "\tTA0CTL = TASSEL_2 + MC_1;\n"
-    "\t__bis_SR_register(LPM0_bits | GIE);\n"
-    "\treturn 0;\n"
-    "}\n"
-    "\n"
-    "#pragma vector = TIMER0_A0_VECTOR\n"
-    "__interrupt void tick(void)\n"
-    "{\n"
-    "\tif (++ticks == 10) {\n"
-    "\t\tP1OUT ^= 0x01;  /* toggle the LED */\n"
-    "\t\tticks = 0;\n"
-    "\t}\n"
-    "\tconst char* name = \"blink\";\n"
-    "}\n";
 
 // The C words the source-file editor's colouriser will know; enough for the pictures.
 class CWords : public CodeEditStandardParser {
@@ -56,7 +28,7 @@ public:
     ShotEdit()
     {
         setParser(&words);
-        setText(QString::fromLatin1(kSource));
+        setText(QString::fromLatin1(shots::kBlinkC));
         editOptions().tabSize = 4;
         resize(620, 470);
     }

@@ -12,32 +12,6 @@
 
 namespace {
 
-const char* const kC =
-    "/* blink.c: toggles P1.0 from the timer interrupt */\n"
-    "#include <msp430.h>\n"
-    "#include \"board.h\"\n"
-    "\n"
-    "#define PERIOD 50000u\n"
-    "\n"
-    "static volatile unsigned int ticks = 0;\n"
-    "\n"
-    "int main(void)\n"
-    "{\n"
-    "  WDTCTL = WDTPW | WDTHOLD;   // stop the watchdog\n"
-    "  P1DIR |= 0x01;\n"
-    "  TA0CCR0 = PERIOD;\n"
-    "  __bis_SR_register(LPM0_bits | GIE);\n"
-    "  return 0;\n"
-    "}\n"
-    "\n"
-    "#pragma vector = TIMER0_A0_VECTOR\n"
-    "__interrupt void tick(void)\n"
-    "{\n"
-    "  if (++ticks == 10) {\n"
-    "    P1OUT ^= 0x01;  /* toggle the LED */\n"
-    "    ticks = 0;\n"
-    "  }\n"
-    "}\n";
 
 const char* const kAsm =
     "; blink.s43: the same blinker in assembly\n"
@@ -87,7 +61,7 @@ VarnelCodeEdit* editor(const char* name, const char* text)
 
 }  // namespace
 
-KV_SHOT(cFile, "source-editor-c") { return editor("blink.c", kC); }
+KV_SHOT(cFile, "source-editor-c") { return editor("blink.c", shots::kBlinkC); }
 KV_SHOT(asmFile, "source-editor-assembly") { return editor("blink.s43", kAsm); }
 KV_SHOT(xmlFile, "source-editor-xml") { return editor("board.xml", kXml); }
 KV_SHOT(contextMenu, "source-editor-context-menu")
@@ -95,7 +69,7 @@ KV_SHOT(contextMenu, "source-editor-context-menu")
     // The IDE's commands fill the menu; they go with the editor.
     auto* owner = new QObject;
     Actions::setInstance(new Actions(owner));
-    VarnelCodeEdit* e = editor("blink.c", kC);
+    VarnelCodeEdit* e = editor("blink.c", shots::kBlinkC);
     QObject::connect(e, &QObject::destroyed, owner, [owner] { delete owner; });
     e->move(40, 40);
     e->show();
