@@ -1,9 +1,9 @@
 #pragma once
 // The debugger windows' stand-ins for the main window and the memory window: a debug host that runs
 // the session road as the main window does (the breakpoints applied at the start; at each stop the
-// stop breakpoint, the call stack, the autos' keep-rows flag and frame 0 selected; the breakpoints
-// told at the end) and records what the windows ask of it, and a memory window that records every
-// Locate Memory. Header-only, without Qt signals of its own.
+// windows told through stopLocated and frame 0 selected; the breakpoints told at the end) and
+// records what the windows ask of it, and a memory window that records every Locate Memory.
+// Header-only, without Qt signals of its own.
 #include <map>
 #include <memory>
 
@@ -32,7 +32,7 @@ public:
 
     // ---- DebugWindowHost
     SymbolicDebuggerInterface* debugger() override { return debuggerObject; }
-    int debugState() override { return state; }
+    ActivityState debugState() override { return state; }
     DebugFrame* currentFrame() override
     {
         if (!isDebugging() || !debuggerObject || selected < 0)
@@ -96,12 +96,7 @@ public:
     void stopped()
     {
         state = Stopped;
-        if (BreakpointWindow* b = BreakpointWindow::instance())
-            b->showStopBreakpoint();
-        if (CallWindow* c = CallWindow::instance())
-            c->updateFrames();
-        if (autos)
-            autos->setFirstUpdate();
+        Q_EMIT stopLocated();
         selectCallFrame(0);
     }
     // The program runs again.
@@ -146,9 +141,8 @@ public:
     ProjectElement* project = nullptr;
     int debugStateUpdates = 0;
     bool targetConnected = true;
-    AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
-    int state = Idle;
+    ActivityState state = Idle;
     int selected = -1;
     int applied = -1;
     int selections = 0;

@@ -27,6 +27,7 @@ QImage picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
 // A product layer that reports a target as the test sets it.
 class TargetWindow : public VarnelWindow {
 public:
+    TargetWindow() : VarnelWindow(apptest::testProduct()) {}
     bool isTargetConnected() override { return connected; }
     bool hasAutoConnectTarget() override { return remembered; }
     bool connected = false;
