@@ -15,9 +15,9 @@
 #include "core/qt/fileutil.h"
 #include "core/settings/environment_settings.h"
 #include "ide/scc/core/cvsinterface.h"
-#include "ide/scc/doubles/explorerdouble.h"
-#include "ide/scc/doubles/hostdouble.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/explorerdouble.h"
+#include "ide/scc/testsupport/hostdouble.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "ide/scc/scshowstatuswindow.h"
 #include "project/projectelement.h"
 

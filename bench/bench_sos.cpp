@@ -18,8 +18,8 @@
 #include "ide/scc/core/soscrypto.h"
 #include "ide/scc/core/soslogin.h"
 #include "ide/scc/core/sosmessage.h"
-#include "ide/scc/doubles/sosmockserver.h"
-#include "ide/scc/doubles/vssstandin.h"
+#include "ide/scc/testsupport/sosmockserver.h"
+#include "ide/scc/testsupport/vssstandin.h"
 #include "ide/scc/vssdialogs.h"
 
 namespace {

@@ -3,16 +3,19 @@
 // to standard output, indented two blanks per open group, and runs the commands, built-in ones in
 // process and the rest as child processes that write straight to the console.
 //
-// A command fails when it cannot be started, when a built-in command reports an error, or when the
-// program exits with a status other than 0 or is ended by a signal. The build system's failed flag
-// is then set, and of the files the command was to make (those named by setOutputs since the command
-// before it) each one it wrote is removed, so that no partial output is ever taken for a built one.
-// A file it left as it was stays (the tools write a whole file or none), and so does every input of
-// the build, whatever the command did to it.
+// A command is carried out as every builder that runs commands does (buildsystem/steppolicy.h): it
+// fails when it cannot be started ("can't execute command" with the program in double quotes), when a
+// built-in command reports an error, or when the program exits with a status other than 0 or is
+// ended by a signal (the tool has printed its own messages). The build system's failed flag is then
+// set, and of the files the command was to make (those named by setOutputs since the command before
+// it) each one it wrote is removed, so that no partial output is ever taken for a built one. A file
+// it left as it was stays (the tools write a whole file or none), and so does every input of the
+// build, whatever the command did to it.
 //
 // SIGINT, SIGTERM or SIGHUP while a program runs goes on to its process group (the program and all
 // it started), and once it has ended the build stops as failed; stoppedBy() then names the signal,
 // which the program ends by. At any other moment a signal ends the program as it would anyway.
+#include "buildsystem/steppolicy.h"
 #include "project/builder.h"
 
 #include <QString>
@@ -20,8 +23,6 @@
 
 #include <functional>
 #include <iosfwd>
-
-class StepOutputs;
 
 class TeskBuildBuilder : public Builder {
 public:
@@ -34,9 +35,7 @@ public:
     void reset() override;
     void setWorkingDirectory(const QString& directory) override;
     void setCommand(const QStringList& arguments) override;
-    void setEnvironment(const QStringList& environment) override;
     void setOutputs(const QStringList& paths) override;
-    void setExtraOutputs(const QStringList& paths) override;
     void execute() override;
     void error(const QString& text) override;
     void note(const QString& text) override;
@@ -49,19 +48,15 @@ public:
     static int stoppedBy();
 
 private:
-    void fail(const StepOutputs& made);
-
     bool echo;
-    bool show;
+    StepPolicy policy;  // with show, commands are echoed and not run
     std::ostream& out;
     QString workingDirectory;
     QStringList command;
-    QStringList environment;
     QStringList outputs;
     int indent = 0;
 };
 
-// Runs a program of the build in a process group of its own, as execute() does, passing a stop signal
-// on to the group; its status, -1 when it cannot be started. `started` is called once the program
-// runs, while the stop signals are held.
-int runBuildTool(const QStringList& command, const QString& directory, const std::function<void()>& started = {});
+// Runs a program of the build as execute() does (buildsystem/buildtool.h), its output on the console,
+// and waits for its end or a stop signal; how it ended. `started` is called once the program runs.
+ToolRun runBuildTool(const QStringList& command, const QString& directory, const std::function<void()>& started = {});

@@ -1,23 +1,72 @@
 #!/usr/bin/env python3
-"""Fails when a source includes a header of a library that its target does not link directly.
+"""Fails when a source includes a header of a library that its target does not link directly, or
+when the libraries break their ranks.
 
 Reads the layers.tsv that CMake writes (target, type, sources, linked libraries). A header belongs
 to the library whose sources list it; a file no target lists (a .def table, a test helper) belongs
 to the target whose sources share its folder. A library must link every library whose headers it
 includes; a program or test may also use what its own libraries link.
+
+With the ranks file (cmake/layers.txt): every library of the product has a rank, links only
+libraries of lower ranks and none of the test helpers, and CMake defines the libraries in the order
+of their ranks. A test helper is a library whose every source lies in a test folder.
 """
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+TEST_FOLDERS = {"tests", "testsupport", "standins", "shots"}
 
 
-def main(tsv, root):
+def is_test_helper(sources, root):
+    inside = [os.path.relpath(s, root).split(os.sep) for s in sources if s.startswith(root + "/")]
+    return bool(inside) and all(TEST_FOLDERS & set(parts[:-1]) for parts in inside)
+
+
+def check_ranks(targets, order, layers, root):
+    ranks, faults = {}, []
+    rank = 0
+    for line in open(layers, encoding="utf-8"):
+        names = line.split("#", 1)[0].split()
+        if not names:
+            continue
+        for n in names:
+            if n in ranks:
+                faults.append(f"{n}: ranked twice in {os.path.basename(layers)}")
+            ranks[n] = rank
+        rank += 1
+    helpers = {n for n in order if is_test_helper(targets[n][1], root)}
+    for n in ranks:
+        if n not in targets:
+            faults.append(f"{n}: ranked in {os.path.basename(layers)}, but no such library")
+        elif n in helpers:
+            faults.append(f"{n}: a test helper ranked among the product's libraries")
+    product = [n for n in order if n not in helpers]
+    for n in product:
+        if n not in ranks:
+            faults.append(f"{n}: a library with no rank in {os.path.basename(layers)}")
+            continue
+        for d in targets[n][2]:
+            if d in helpers:
+                faults.append(f"{n} links the test helper {d}")
+            elif d in ranks and ranks[d] >= ranks[n]:
+                faults.append(f"{n} links {d}, which does not rank below it")
+    defined = [n for n in product if n in ranks]
+    for before, after in zip(defined, defined[1:]):
+        if ranks[after] < ranks[before]:
+            faults.append(f"{after} is defined after {before} but ranks below it: CMake must add it first")
+    return faults
+
+
+def main(tsv, root, layers=None):
     targets = {}
+    order = []
     for line in open(tsv, encoding="utf-8"):
         name, kind, sources, links = line.rstrip("\n").split("\t")
         targets[name] = (kind, [s for s in sources.split(";") if s], [l for l in links.split(";") if l])
+        if kind != "EXECUTABLE":
+            order.append(name)
     libraries = {n for n, (k, _, _) in targets.items() if k != "EXECUTABLE"}
     owner, folder_owner = {}, {}
     # Libraries first, so a header that a program also lists stays its library's.
@@ -69,11 +118,15 @@ def main(tsv, root):
                                   f"which {name} does not link")
     for f in sorted(set(faults)):
         print(f)
+    ranked = check_ranks(targets, order, layers, root) if layers else []
+    for f in ranked:
+        print(f)
     if faults:
         print(f"{len(set(faults))} includes of libraries not declared as dependencies", file=sys.stderr)
-        return 1
-    return 0
+    if ranked:
+        print(f"{len(ranked)} breaks of the libraries' ranks", file=sys.stderr)
+    return 1 if faults or ranked else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], os.path.realpath(sys.argv[2])))
+    sys.exit(main(sys.argv[1], os.path.realpath(sys.argv[2]), sys.argv[3] if len(sys.argv) > 3 else None))

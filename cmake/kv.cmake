@@ -3,7 +3,8 @@
 # kv_library(<name> DIR <dir> [QT] [FLAT] [DEPS <libs...>] [TESTDEPS <libs...>] [TESTENV <k=v...>])
 # Compiles every .cpp below <dir> (only in <dir> itself with FLAT) except those in tests/ folders,
 # a program's main/ folder, a shots/ folder and a testsupport/ folder (helpers of the library's
-# tests), and the tests in <dir>/tests. Tests that need a real
+# tests), and the tests in <dir>/tests; a source in a folder named like another kind of test helper
+# (doubles/, standins/, ...) stops the configuration. Tests that need a real
 # window live in <dir>/tests/xvfb: a program of their own, labelled xvfb, run on the X server that
 # ./dev test starts. A GUI library's <dir>/shots holds the program that draws its windows for
 # ./dev shots.
@@ -15,13 +16,18 @@ function(kv_library name)
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   endif()
-  # Matched below <dir> only: the tree itself may lie in a folder of either name.
+  # Matched below <dir> only: the tree itself may lie in a folder of either name. Test helpers live
+  # in tests/ and testsupport/ alone, so that none is taken for a source of the product.
   set(kept)
   foreach(src ${srcs})
     file(RELATIVE_PATH rel ${dir} ${src})
-    if(NOT rel MATCHES "(^|/)(tests|main|shots|testsupport)/")
-      list(APPEND kept ${src})
+    if(rel MATCHES "(^|/)(tests|main|shots|testsupport)/")
+      continue()
     endif()
+    if(rel MATCHES "(^|/)(doubles|standins|stubs|mocks|fakes)/")
+      message(FATAL_ERROR "library ${name}: ${rel} lies in a folder of test helpers; they belong in tests/ or testsupport/")
+    endif()
+    list(APPEND kept ${src})
   endforeach()
   set(srcs ${kept})
   if(NOT srcs)

@@ -12,9 +12,9 @@
 
 #include "fuzz/fuzz_guiapp.h"
 #include "fuzz_quiet.h"
-#include "ide/build/build_limits.h"
-#include "ide/build/buildlog.h"
-#include "ide/build/toollinereader.h"
+#include "ide/buildui/build_limits.h"
+#include "ide/buildui/buildlog.h"
+#include "ide/buildui/toollinereader.h"
 
 namespace {
 

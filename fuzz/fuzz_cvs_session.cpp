@@ -3,7 +3,7 @@
 // that runs nothing, and what it saves again carries no password.
 #include "ide/scc/core/cvsinterface.h"
 #include "ide/scc/core/cvsroot.h"
-#include "ide/scc/doubles/promptsdouble.h"
+#include "ide/scc/testsupport/promptsdouble.h"
 
 #include "core/settings/secret_store.h"
 

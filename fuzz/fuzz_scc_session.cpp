@@ -7,7 +7,7 @@
 #include "ide/scc/core/cvsroot.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
 #include "ide/scc/core/visualsourcesafeinterface.h"
-#include "ide/scc/doubles/promptsdouble.h"
+#include "ide/scc/testsupport/promptsdouble.h"
 
 #include "core/settings/environment_settings.h"
 #include "core/settings/secret_store.h"

@@ -4,14 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
+#include "core/widgets/displayutil.h"
 
-QPixmap canvas(int width, int height)
-{
-    QPixmap p(width, height);
-    p.fill(Qt::transparent);
-    return p;
-}
+namespace {
 
 // A chip with pins: the suite's mark.
 void drawChip(QPainter& g, const QRectF& r)
@@ -39,7 +34,7 @@ void drawChip(QPainter& g, const QRectF& r)
 // A small drive, with a red cross over it when the feature is not installed.
 QPixmap drive(int width, int height, bool crossed, bool children)
 {
-    QPixmap p = canvas(width, height);
+    QPixmap p = iconCanvas(width, height);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     const QRectF box(2.5, height * 0.25, height * 1.1, height * 0.55);
@@ -76,7 +71,7 @@ QPixmap drive(int width, int height, bool crossed, bool children)
 
 QPixmap chipPicture(int size)
 {
-    QPixmap p = canvas(size, size);
+    QPixmap p = iconCanvas(size, size);
     QPainter g(&p);
     drawChip(g, QRectF(4, 4, size - 8, size - 8));
     return p;
@@ -93,7 +88,7 @@ const QPixmap& bannerImage()
 const QPixmap& messageIcon()
 {
     static const QPixmap image = [] {
-        QPixmap p = canvas(31, 31);
+        QPixmap p = iconCanvas(31, 31);
         QPainter g(&p);
         g.setRenderHint(QPainter::Antialiasing);
         g.setPen(QPen(QColor(0x1c, 0x3a, 0x5e), 1.5));

@@ -1,5 +1,6 @@
 #include "installer/installmacros.h"
 
+#include "core/qt/fileutil.h"
 #include "installer/installexceptions.h"
 #include "installer/installlimits.h"
 #include "installer/installsystem.h"
@@ -104,7 +105,7 @@ void setProductIdentity(const QString& company, const QString& product, const QS
     setPathMacro(QStringLiteral("OSRootDir"), installsystem::osRootDirectory());
     setPathMacro(QStringLiteral("OSDir"), installsystem::osDirectory());
     setPathMacro(QStringLiteral("HomeDir"), installsystem::homeDirectory());
-    setPathMacro(QStringLiteral("TmpDir"), installsystem::temporaryDirectory());
+    setPathMacro(QStringLiteral("TmpDir"), tempDirectory());
 }
 
 namespace {

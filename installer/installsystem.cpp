@@ -1,7 +1,6 @@
 #include "installer/installsystem.h"
 
 #include "core/base/childprocess.h"
-#include "core/base/tempdir.h"
 #include "installer/installlimits.h"
 
 #include <QDir>
@@ -64,8 +63,6 @@ QString programFilesDirectory()
 }
 
 QString homeDirectory() { return QDir::cleanPath(QDir::homePath()); }
-
-QString temporaryDirectory() { return QFile::decodeName(QByteArray::fromStdString(::temporaryDirectory())); }
 
 QString configHome() { return xdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config")); }
 QString dataHome() { return xdgDirectory("XDG_DATA_HOME", QStringLiteral(".local/share")); }

@@ -26,7 +26,6 @@ QString osRootDirectory();        // "/" or the prefix
 QString osDirectory();            // <root>/etc
 QString programFilesDirectory();  // <root>/opt, or ~/.local/opt for a user
 QString homeDirectory();
-QString temporaryDirectory();     // TMPDIR, else /tmp
 // XDG places: the variable when it holds an absolute path, else the default below the home folder.
 QString configHome();
 QString dataHome();

@@ -5,6 +5,7 @@
 #include "core/settings/environment_settings.h"
 #include "loader/system.h"
 #include "targets/projectservices/projecttargetservices.h"
+#include "targets/tidll/msp430targetinterface.h"
 #include "project/buildproperties.h"
 #include "project/standardprojectsystem.h"
 
@@ -18,9 +19,10 @@ LoaderEnvironment::LoaderEnvironment(const QString& installationDirectory)
     builds = std::make_unique<MSP430BuildSystem>(QStringList());
     setDefaultPlacementFiles();
     services = std::make_unique<ProjectTargetServices>(activeProjectNode, activeBuildConfiguration);
+    setSettingsStringReader(&readStoredText);
 }
 
-LoaderEnvironment::~LoaderEnvironment() = default;
+LoaderEnvironment::~LoaderEnvironment() { setSettingsStringReader(nullptr); }
 
 QString projectOutputFile(ProjectElement* project, const QString& configuration)
 {

@@ -2,7 +2,7 @@
 // What teskload stands on, made once at start and kept to the end: the settings with every option
 // defined, the global macros "VarnelDir" (the installation) and "Platform", the MSP430 project and
 // build systems with the loader's defaults for the memory map and section placement, and the
-// targets' view of the selected project.
+// targets' view of the selected project. The TI-library target reads the user's settings through it.
 #include <QString>
 #include <memory>
 

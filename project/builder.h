@@ -19,9 +19,7 @@ public:
     virtual void reset() = 0;
     virtual void setWorkingDirectory(const QString& directory) = 0;
     virtual void setCommand(const QStringList& arguments) = 0;
-    virtual void setEnvironment(const QStringList& environment) = 0;
     virtual void setOutputs(const QStringList& paths) = 0;
-    virtual void setExtraOutputs(const QStringList& paths) = 0;
     virtual void execute() = 0;
     virtual void error(const QString& text) = 0;
     virtual void note(const QString& text) { (void)text; }

@@ -76,7 +76,6 @@ public:
         lines << "cmd " + BuildSystem::quoteCommand(arguments);
         command = arguments;
     }
-    void setEnvironment(const QStringList&) override { lines << "env"; }
     void setOutputs(const QStringList& paths) override
     {
         lines << "out " + paths.join(u' ');
@@ -84,7 +83,6 @@ public:
             BuildSystem::createOutputDirectory(p);
         outputs = paths;
     }
-    void setExtraOutputs(const QStringList&) override { lines << "extra"; }
     void execute() override
     {
         lines << "exec";

@@ -183,7 +183,7 @@ TEST_F(ConsoleBuilder, AStopSignalBeforeTheWaitStillStopsTheProgram)
     const QString ready = path("ready");
     const QStringList stubborn{"/bin/sh", "-c", "trap '' TERM INT HUP; echo $$ > \"$0\"; exec sleep 30", ready};
     QElapsedTimer stopping;
-    const int status = runBuildTool(stubborn, dir.path(), [&] {
+    const ToolRun run = runBuildTool(stubborn, dir.path(), [&] {
         QElapsedTimer waited;
         waited.start();
         while (readFile(ready).isEmpty() && waited.elapsed() < 20000)
@@ -192,7 +192,8 @@ TEST_F(ConsoleBuilder, AStopSignalBeforeTheWaitStillStopsTheProgram)
         ::kill(::getpid(), SIGTERM);
     });
     EXPECT_LT(stopping.elapsed(), kToolStopGraceMilliseconds + 4000);
-    EXPECT_EQ(status, 128 + SIGKILL);
+    EXPECT_EQ(run.status, 128 + SIGKILL);
+    EXPECT_TRUE(run.stopped);
     EXPECT_EQ(TeskBuildBuilder::stoppedBy(), SIGTERM);
     const pid_t tool = pid_t(readFile(ready).trimmed().toInt());
     EXPECT_TRUE(tool > 0 && ::kill(tool, 0) != 0) << "the program still runs";

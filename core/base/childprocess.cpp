@@ -92,6 +92,7 @@ bool ChildProcess::start(const std::vector<std::string>& words, const ChildOptio
     pid_ = -1;
     reaped_ = false;
     status_ = kNotStarted;
+    endSignal_ = 0;
     startError_ = 0;
     collected_[Output].clear();
     collected_[Error].clear();
@@ -206,16 +207,18 @@ bool ChildProcess::start(const std::vector<std::string>& words, const ChildOptio
     return true;
 }
 
-bool ChildProcess::readAvailable(Channel channel, std::string& into)
+bool ChildProcess::readAvailable(Channel channel, std::string& into, std::size_t most)
 {
     int& fd = fds_[channel];
     if (fd < 0)
         return false;
     char buffer[kChildReadBlock];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // A child that writes without pause could otherwise keep this loop going for ever.
+    for (std::size_t taken = 0; taken < most;) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most - taken));
         if (n > 0) {
             into.append(buffer, (std::size_t)n);
+            taken += (std::size_t)n;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -225,6 +228,7 @@ bool ChildProcess::readAvailable(Channel channel, std::string& into)
         closeFd(fd);
         return false;
     }
+    return true;
 }
 
 bool ChildProcess::readSome(Channel channel, std::string& into, int milliseconds)
@@ -343,6 +347,7 @@ int ChildProcess::reap()
     closeFd(exitFd_);
     closeFd(inputFd_);
     status_ = got == pid_ ? childStatus(status) : kNotStarted;
+    endSignal_ = got == pid_ && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return status_;
 }
 

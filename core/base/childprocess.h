@@ -10,7 +10,8 @@
 //    the parent blocks; signals the parent ignores stay ignored (nohup).
 //  - A child that cannot be started (no program, a working directory or output file that cannot be
 //    had) is reported by start() with the system's error before anything runs.
-//  - The status is the child's exit code, or 128 + the signal for a child a signal ended.
+//  - The status is the child's exit code, or 128 + the signal for a child a signal ended; endSignal()
+//    tells the two apart (an exit code of 128 + n is not a signal).
 //  - wait() feeds the input and collects what is captured at the same time, so that no pipe fills; a
 //    grandchild that keeps a pipe open after the child ended does not keep it waiting.
 //  - A child in a process group of its own is stopped with everything it started: stop() signals the
@@ -84,11 +85,14 @@ public:
     int descriptor(Channel channel) const { return fds_[channel]; }
     // A descriptor that becomes readable when the child ends; -1 where the system has none.
     int exitDescriptor() const { return exitFd_; }
-    // Appends what the captured stream holds now, without waiting; false once it has ended.
-    bool readAvailable(Channel channel, std::string& into);
+    // Appends what the captured stream holds now (at most `most` bytes), without waiting; false once
+    // it has ended.
+    bool readAvailable(Channel channel, std::string& into, std::size_t most = std::string::npos);
     // The same once the stream has something or has ended, waiting at most `milliseconds` (-1: as
     // long as it takes).
     bool readSome(Channel channel, std::string& into, int milliseconds = -1);
+    // The signal that ended the reaped child; 0 when it exited (or has not been reaped).
+    int endSignal() const { return endSignal_; }
     // The reaped child's resource use (peak memory, times).
     const struct rusage& usage() const { return usage_; }
 
@@ -102,6 +106,7 @@ private:
     bool reaped_ = false;
     bool ownGroup_ = false;
     int status_ = kNotStarted;
+    int endSignal_ = 0;
     int startError_ = 0;
     int fds_[2] = {-1, -1};
     int inputFd_ = -1;

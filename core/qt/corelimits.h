@@ -2,6 +2,8 @@
 // Every bound that the core library puts on outside input, in one place.
 #include <QtGlobal>
 
+#include <cstddef>
+
 // Macro expansion: further passes stop when a pass changes nothing; this caps texts that keep growing.
 inline constexpr int kMaxMacroPasses = 64;
 // ... and this bounds the text a pass may build (values that double at every pass would otherwise
@@ -27,6 +29,8 @@ inline constexpr qint64 kMaxUncompressedSize = 256LL * 1024 * 1024;
 // Blocks of a file copy.
 inline constexpr int kCopyBufferSize = 131072;
 
-// Jobs of the job queue: how often it asks whether the child ended, where the system gives no
-// descriptor that says so.
-inline constexpr int kJobExitPollMilliseconds = 50;
+// A child watched from the event loop (the job queue, the IDE's builder): how often it is asked
+// whether it ended, where the system gives no descriptor that says so; and the most read from one of
+// its streams at a time, so that the event loop takes its turn between reads.
+inline constexpr int kChildExitPollMilliseconds = 50;
+inline constexpr std::size_t kChildWatchReadBytes = 64 * 1024;

@@ -1,19 +1,15 @@
 #include "core/qt/jobqueue.h"
 
-#include "core/qt/corelimits.h"
+#include "core/qt/childwatch.h"
 #include "core/qt/fileutil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSocketNotifier>
-#include <QTimer>
 
 struct JobQueue::Running {
     ChildProcess child;
-    QSocketNotifier* streams[2] = {nullptr, nullptr};
-    QSocketNotifier* exit = nullptr;
-    QTimer* exitPoll = nullptr;  // where the system gives no descriptor for the end
+    std::unique_ptr<ChildWatch> watch;
     QByteArray pending[2];
 };
 
@@ -90,22 +86,9 @@ bool JobQueue::startProcess(const QJob& job)
     auto running = std::make_unique<Running>();
     if (!running->child.start(words, options))
         return false;
-    for (ChildProcess::Channel channel : {ChildProcess::Output, ChildProcess::Error}) {
-        auto* notifier = new QSocketNotifier(running->child.descriptor(channel), QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, channel] { readChannel(channel); });
-        running->streams[channel] = notifier;
-    }
-    if (running->child.exitDescriptor() >= 0) {
-        running->exit = new QSocketNotifier(running->child.exitDescriptor(), QSocketNotifier::Read, this);
-        connect(running->exit, &QSocketNotifier::activated, this, &JobQueue::processExited);
-    } else {
-        running->exitPoll = new QTimer(this);
-        connect(running->exitPoll, &QTimer::timeout, this, [this] {
-            if (process && process->child.ended())
-                processExited();
-        });
-        running->exitPoll->start(kJobExitPollMilliseconds);
-    }
+    running->watch = std::make_unique<ChildWatch>(running->child);
+    connect(running->watch.get(), &ChildWatch::readable, this, &JobQueue::readChannel);
+    connect(running->watch.get(), &ChildWatch::ended, this, &JobQueue::processExited);
     process = std::move(running);
     ++generation;
     return true;
@@ -116,22 +99,16 @@ void JobQueue::readChannel(ChildProcess::Channel channel)
     if (!process)
         return;
     // The log may run the event loop: the stream waits until its lines are written.
-    QSocketNotifier* notifier = process->streams[channel];
-    if (notifier)
-        notifier->setEnabled(false);
+    ChildWatch* watch = process->watch.get();
+    watch->pause(channel, true);
     std::string bytes;
-    const bool open = process->child.readAvailable(channel, bytes);
+    watch->read(channel, bytes);
     process->pending[channel].append(bytes.data(), qsizetype(bytes.size()));
-    if (!open && notifier) {
-        // The stream has ended and its descriptor is closed.
-        notifier->deleteLater();
-        process->streams[channel] = nullptr;
-    }
     const quint64 job = generation;
     while (process && generation == job && writeLine(channel)) {
     }
-    if (process && generation == job && process->streams[channel])
-        process->streams[channel]->setEnabled(true);
+    if (process && generation == job)
+        watch->pause(channel, false);
 }
 
 bool JobQueue::writeLine(ChildProcess::Channel channel)
@@ -160,23 +137,6 @@ void JobQueue::processExited()
 {
     if (!process)
         return;
-    for (QSocketNotifier*& notifier : process->streams) {
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
-        notifier = nullptr;
-    }
-    if (process->exit) {
-        process->exit->setEnabled(false);
-        process->exit->deleteLater();
-        process->exit = nullptr;
-    }
-    if (process->exitPoll) {
-        process->exitPoll->stop();
-        process->exitPoll->deleteLater();
-        process->exitPoll = nullptr;
-    }
     // What the streams still hold comes in with the end.
     ChildProcess& child = process->child;
     const int status = child.wait();
@@ -208,11 +168,5 @@ void JobQueue::kill()
 
 void JobQueue::release()
 {
-    if (!process)
-        return;
-    for (QSocketNotifier* notifier : process->streams)
-        delete notifier;
-    delete process->exit;
-    delete process->exitPoll;
     process.reset();
 }

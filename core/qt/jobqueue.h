@@ -12,8 +12,6 @@
 #include "core/base/childprocess.h"
 #include "core/qt/textlogsink.h"
 
-class QSocketNotifier;
-class QTimer;
 
 struct QJob {
     QString description;
@@ -45,7 +43,7 @@ signals:
     void allJobsDone();
 
 private:
-    // The child, its streams' watchers and the text of each stream not yet written as a line.
+    // The child, its watch and the text of each stream not yet written as a line.
     struct Running;
 
     bool startProcess(const QJob& job);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -279,6 +280,23 @@ QString EnvironmentSettings::readValue(const PropertyClass* definition)
     if (holdsSecrets(definition))
         stored = joinCredential(stored, secrets->secret(key));
     return stored;
+}
+
+QString EnvironmentSettings::storedText(const QString& valueName, const QString& rootKey, const QString& keyPath)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    if (valueName.isEmpty() || valueName.contains(separators))
+        return {};
+    QStringList parts = (rootKey + QLatin1Char('/') + keyPath).split(separators, Qt::SkipEmptyParts);
+    parts << valueName;
+    const QVariant value = store().value(parts.join(QLatin1Char('/')));
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QString readStoredText(const QString& valueName, const QString& rootKey, const QString& keyPath)
+{
+    EnvironmentSettings* settings = EnvironmentSettings::instance();
+    return settings ? settings->storedText(valueName, rootKey, keyPath) : QString();
 }
 
 // Writes what is pending and checks that the file took it. On failure the store object is dropped,

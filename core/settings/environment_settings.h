@@ -99,6 +99,11 @@ public:
     bool writeValue(const PropertyClass* definition, const QString& text);
     // Removes the stored text so that reads give the default; announces nothing but a failure.
     bool removeValue(const PropertyClass* definition);
+    // A text the store holds outside the catalogue, named as a registry value is: the parts of the
+    // root key and of the key path (split at "\" or "/") as groups, then the value name. Empty when the
+    // entry is missing or holds no text (a list, bytes, a group of that name), and for a value name
+    // that is empty or holds a separator.
+    QString storedText(const QString& valueName, const QString& rootKey, const QString& keyPath);
 
     EnvironmentPropertyValue* option(OptionId id) const { return values[static_cast<int>(id)]; }
     // The six extended-datatip options, in the order of their display-mode table.
@@ -155,6 +160,10 @@ private:
     QList<QObject*> dockOrder;
     WindowOptions editingVisibilities, debugVisibilities, fullScreenVisibilities;
 };
+
+// The stored text of the program's settings object (empty when there is none), for the layers that
+// read the store through a function.
+QString readStoredText(const QString& valueName, const QString& rootKey, const QString& keyPath);
 
 // Puts `text` first in a history list option, once, keeping at most kMaxHistoryItems items.
 void addToHistory(EnvironmentPropertyValue* option, const QString& text);

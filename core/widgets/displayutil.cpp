@@ -23,6 +23,13 @@ QString elideText(const QString& text, const QFontMetrics& metrics, int maxWidth
     return result;
 }
 
+QPixmap iconCanvas(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
 QPixmap composePixmaps(const QPixmap& overlay, const QPixmap& base, int alignment)
 {
     const QImage b = base.toImage().convertToFormat(QImage::Format_ARGB32);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "core/widgets/messageboxes.h"
+
 namespace {
 
 QWidget* dialogParent()
@@ -17,10 +19,10 @@ QString quoted(const QString& s) { return u'"' + s + u'"'; }
 
 bool FileWriteDialogs::confirmOverwrite(const QString& fileName)
 {
-    return QMessageBox::warning(dialogParent(), QStringLiteral("Warning"),
-                                QStringLiteral("The file ") + quoted(fileName) + QStringLiteral(" already exists.\n") +
-                                    QStringLiteral("Do you want to overwrite ") + quoted(fileName) + u'?',
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return showMessageBox(dialogParent(), QMessageBox::Warning, QStringLiteral("Warning"),
+                          QStringLiteral("The file ") + quoted(fileName) + QStringLiteral(" already exists.\n") +
+                              QStringLiteral("Do you want to overwrite ") + quoted(fileName) + u'?',
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool FileWriteDialogs::confirmCreateDirectory(const QString& directory)
@@ -31,12 +33,12 @@ bool FileWriteDialogs::confirmCreateDirectory(const QString& directory)
                     QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return runMessageBox(box) == QMessageBox::Yes;
 }
 
 void FileWriteDialogs::reportCannotCreateDirectory(const QString& directory)
 {
-    QMessageBox::critical(dialogParent(), QStringLiteral("Error"),
-                          QStringLiteral("Cannot create directory \"") + directory + QStringLiteral(".\""),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    showMessageBox(dialogParent(), QMessageBox::Critical, QStringLiteral("Error"),
+                   QStringLiteral("Cannot create directory \"") + directory + QStringLiteral(".\""), QMessageBox::Ok,
+                   QMessageBox::Ok);
 }

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "buildsystem/buildsystem.h"
 #include "core/base/hexception.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/parserexception.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/actions.h"
@@ -316,11 +316,11 @@ void DebugCommands::stepOnce(int kind)
         const bool started = kind == 0 ? d->stepInto(mode) : kind == 1 ? d->stepOver(mode) : d->stepOut(mode);
         // A refused step leaves nothing running: the program is still where it stopped.
         if (!started) {
-            QMessageBox::warning(&window, QStringLiteral("Warning"), QString::fromLatin1(refusals[kind]));
+            showMessageBox(&window, QMessageBox::Warning, QStringLiteral("Warning"), QString::fromLatin1(refusals[kind]));
             window.setDebugState(ActivityState::Stopped);
         }
     } catch (const DebuggerBreakpointFailure& failure) {
-        QMessageBox::warning(&window, QStringLiteral("Warning"), failure.message);
+        showMessageBox(&window, QMessageBox::Warning, QStringLiteral("Warning"), failure.message);
         window.setDebugState(ActivityState::Stopped);
     }
 }
@@ -385,7 +385,7 @@ void DebugCommands::runToCursor()
         window.setDebugState(ActivityState::Running);
         d->go();
     } catch (const DebuggerBreakpointFailure& failure) {
-        QMessageBox::warning(&window, QStringLiteral("Warning"), failure.message);
+        showMessageBox(&window, QMessageBox::Warning, QStringLiteral("Warning"), failure.message);
         window.setDebugState(ActivityState::Stopped);
     }
 }
@@ -671,7 +671,7 @@ void DebugCommands::locateEditor(DebugFrame* frame)
         if (view)
             break;
         if (mode == Mode::Disassembly) {
-            QMessageBox::warning(&window, QStringLiteral("Debug"), QStringLiteral("Can't locate to instruction"));
+            showMessageBox(&window, QMessageBox::Warning, QStringLiteral("Debug"), QStringLiteral("Can't locate to instruction"));
             return;
         }
         // Without a source or an interleaved text the disassembly shows the frame.

@@ -11,7 +11,7 @@
 #include "ide/app/appoption.h"
 #include "ide/app/debugsession.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"

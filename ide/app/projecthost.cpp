@@ -6,7 +6,7 @@
 #include "ide/app/debugsession.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildpropertiesdialog.h"
+#include "ide/buildui/buildpropertiesdialog.h"
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/watchwindow.h"

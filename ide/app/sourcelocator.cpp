@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "buildsystem/buildsystem.h"
 #include "core/base/inputfile.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/debuggerhost.h"
 #include "ide/app/appoption.h"
 #include "ide/app/varnelwindow.h"
@@ -198,8 +198,8 @@ FilePath SourceLocator::askForSourceFile(const FilePath& debugPath)
         result = FilePath(chosen);
         map.insert(debugPath, result);
     } else {
-        const auto answer = QMessageBox::warning(
-            &window, QStringLiteral("Debug"), QStringLiteral("Ignore ") + debugPath.nativePath() + QStringLiteral(" in future?"),
+        const auto answer = showMessageBox(
+            &window, QMessageBox::Warning, QStringLiteral("Debug"), QStringLiteral("Ignore ") + debugPath.nativePath() + QStringLiteral(" in future?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll, QMessageBox::Yes);
         if (answer == QMessageBox::Yes || answer == QMessageBox::YesToAll)
             map.insert(debugPath, FilePath());

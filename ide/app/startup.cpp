@@ -19,7 +19,7 @@
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/script/varnelscriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"

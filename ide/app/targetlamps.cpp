@@ -4,12 +4,13 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
+#include "core/widgets/displayutil.h"
+
 namespace {
 
 QIcon drawLamp(const QColor& colour)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = iconCanvas();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     // Lit from the upper left, so it reads as a lamp and not a flat dot.

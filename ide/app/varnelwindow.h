@@ -28,7 +28,7 @@
 #include "ide/editors/codeedit/macrocommands.h"
 #include "ide/frame/mainwindowservices.h"
 #include "ide/frame/sessionmanager.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/frame/base/activitystate.h"
 #include "ide/help/helphost.h"
 #include "project/filetypes/filetype.h"

@@ -11,7 +11,7 @@
 #include "ide/app/sourcelocator.h"
 #include "ide/app/targetlamps.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/debugscriptobjects.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/varnelstatusbar.h"

@@ -18,7 +18,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "core/qt/fileutil.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/app/plainascii.h"
 #include "ide/app/appoption.h"
 #include "ide/app/recentlist.h"

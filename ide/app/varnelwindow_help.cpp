@@ -8,9 +8,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMetaMethod>
-#include <QProcess>
 #include <QUrl>
 
+#include "core/qt/fileutil.h"
 #include "ide/actions/actionlinks.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
@@ -410,19 +410,13 @@ void VarnelWindow::externalBrowserShowURL(const QString& url)
     }
     // A plain path is a local file: the browser gets it as a file URL.
     const QString shown = linkProtocol(url).isEmpty() ? QUrl::fromLocalFile(QFileInfo(url).absoluteFilePath()).toString() : url;
-    // The user's command line, split as a shell would split words but never run by one.
-    QStringList words = QProcess::splitCommand(browser);
-    const QString program = words.isEmpty() ? browser : words.takeFirst();
-    if (!QProcess::startDetached(program, words << shown))
+    if (!openWebBrowser(browser, shown))
         QMessageBox::warning(this, QStringLiteral("Warning"), QStringLiteral("<p>Cannot start external web browser.</p>") + how);
 }
 
 void VarnelWindow::sendMail(const QString& to, const QString& subject, const QString& body)
 {
-    QUrl mail(QStringLiteral("mailto:") + to);
-    mail.setQuery(QStringLiteral("subject=") + QUrl::toPercentEncoding(subject) + QStringLiteral("&body=") +
-                  QUrl::toPercentEncoding(body));
-    QProcess::startDetached(QStringLiteral("xdg-open"), {mail.toString(QUrl::FullyEncoded)});
+    openMailTo(to, subject, body);
 }
 
 void VarnelWindow::previewText(const QString& html)

@@ -19,7 +19,7 @@
 #include "ide/actions/actions.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/disassemblyview.h"
 #include "ide/editors/base/colorscheme.h"
 #include "ide/editors/codeedit/codeedit.h"

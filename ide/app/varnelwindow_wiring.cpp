@@ -11,7 +11,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/dropdownaction.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/frame/base/varnelpopupmenu.h"

@@ -19,6 +19,7 @@
 #include "core/base/numbers.h"
 #include "core/qt/objectxml.h"
 #include "core/qt/property.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/actions.h"
 #include "ide/debugui/breakpointdialogs.h"
@@ -937,8 +938,9 @@ void BreakpointWindow::deleteBreakpointGroup()
     BreakpointGroupItem* g = asGroup(list_->currentItem());
     if (!g)
         return;
-    if (QMessageBox::warning(this, tr("Confirm Delete"), tr("Delete breakpoint group '%1'?").arg(g->text(0)),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, tr("Confirm Delete"),
+                       tr("Delete breakpoint group '%1'?").arg(g->text(0)), QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No) != QMessageBox::Yes)
         return;
     if (g->childCount())
         setItemsState(g->child(0), 1);

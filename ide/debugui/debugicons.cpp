@@ -1,5 +1,6 @@
 #include "ide/debugui/debugicons.h"
 
+#include "core/widgets/displayutil.h"
 #include "ide/options/icons.h"
 
 #include <QFont>
@@ -11,13 +12,6 @@ namespace debugicons {
 namespace {
 
 constexpr int kSize = 16;
-
-QPixmap canvas()
-{
-    QPixmap p(kSize, kSize);
-    p.fill(Qt::transparent);
-    return p;
-}
 
 void dot(QPainter& g, const QColor& fill, const QColor& edge)
 {
@@ -46,7 +40,7 @@ void arrow(QPainter& g, const QColor& fill)
 
 QPixmap breakpoint(int state)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     switch (state) {
@@ -63,29 +57,29 @@ QPixmap breakpoint(int state)
     return p;
 }
 
-QPixmap executionPoint(bool withBreakpoint)
+namespace {
+
+// The arrow of a location, over an enabled breakpoint's dot when one is there.
+QPixmap arrowOver(bool withBreakpoint, const QColor& fill)
 {
-    QPixmap p = withBreakpoint ? breakpoint(2) : canvas();
+    QPixmap p = withBreakpoint ? breakpoint(2) : iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    arrow(g, QColor(255, 230, 0));
+    arrow(g, fill);
     return p;
 }
 
-QPixmap currentFrame(bool withBreakpoint)
-{
-    QPixmap p = withBreakpoint ? breakpoint(2) : canvas();
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    arrow(g, QColor(0, 170, 80));
-    return p;
-}
+}  // namespace
 
-QPixmap blank() { return canvas(); }
+QPixmap executionPoint(bool withBreakpoint) { return arrowOver(withBreakpoint, QColor(255, 230, 0)); }
+
+QPixmap currentFrame(bool withBreakpoint) { return arrowOver(withBreakpoint, QColor(0, 170, 80)); }
+
+QPixmap blank() { return iconCanvas(kSize, kSize); }
 
 QPixmap chain()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(70, 70, 70), 1.6));
@@ -97,7 +91,7 @@ QPixmap chain()
 
 QPixmap exceptionGroup()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -118,7 +112,7 @@ QPixmap folder(bool open) { return open ? icons::folderOpen() : icons::folderClo
 
 QIcon goToSource()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setPen(QColor(80, 80, 80));
     g.setBrush(Qt::white);
@@ -131,7 +125,7 @@ QIcon goToSource()
 
 QIcon properties()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setPen(QColor(80, 80, 80));
     g.setBrush(Qt::white);
@@ -148,7 +142,7 @@ QIcon properties()
 
 QIcon letters(const QString& text)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas(kSize, kSize);
     QPainter g(&p);
     g.setPen(QColor(110, 110, 110));
     g.drawRect(0, 0, kSize - 1, kSize - 1);

@@ -22,6 +22,7 @@
 #include "core/base/hexception.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/objectxml.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/parserexception.h"
 #include "ide/debugui/debugicons.h"
 #include "ide/debugui/debugui_limits.h"
@@ -416,7 +417,7 @@ void MemoryWindow::clearTable()
 }
 
 QString MemoryWindow::caption() const { return tr("Memory %1").arg(windowNumber); }
-void MemoryWindow::warn(const QString& text) { QMessageBox::warning(this, caption(), text); }
+void MemoryWindow::warn(const QString& text) { showMessageBox(this, QMessageBox::Warning, caption(), text); }
 
 // ---- the table
 
@@ -582,7 +583,7 @@ bool MemoryWindow::checkAddressAndSize(unsigned address, unsigned size)
 {
     SymbolicDebuggerInterface* debugger = hostDebugger();
     if (!debugger || debugger->bytesAvailable(addressSpace(), address) == 0) {
-        QMessageBox::information(this, caption(), tr("Address not in a valid memory range"));
+        showMessageBox(this, QMessageBox::Information, caption(), tr("Address not in a valid memory range"));
         return false;
     }
     if (size <= 4096)
@@ -591,8 +592,9 @@ bool MemoryWindow::checkAddressAndSize(unsigned address, unsigned size)
         warn(tr("Size to display is too big: at most %1 bytes are shown.").arg(DebugUiLimits::kMaxMemoryShown));
         return false;
     }
-    return QMessageBox::warning(this, caption(), tr("Size to display is big - are you sure you want to do this?"),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return showMessageBox(this, QMessageBox::Warning, caption(),
+                          tr("Size to display is big - are you sure you want to do this?"),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MemoryWindow::readAndShow()
@@ -819,9 +821,9 @@ bool MemoryWindow::saveToFile(FileFormat format, const QString& fileName)
         name += QLatin1Char('.') + extension;
     const QFileInfo info(name);
     if (info.exists() && !info.isWritable()) {
-        QMessageBox::warning(this, info.fileName() + tr(" read-only"),
-                             name + tr("\n\nThis file exists and is not writable. Please use a different filename.\n"),
-                             QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Warning, info.fileName() + tr(" read-only"),
+                       name + tr("\n\nThis file exists and is not writable. Please use a different filename.\n"),
+                       QMessageBox::Ok);
         return false;
     }
     if (name.isEmpty() || QFileInfo(name).fileName() == QLatin1Char('.') + extension)

@@ -4,17 +4,9 @@
 #include <QPainter>
 #include <QPolygon>
 
-namespace {
+#include "core/widgets/displayutil.h"
 
-template <class Draw>
-QPixmap drawn(int w, int h, Draw&& draw)
-{
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    draw(p);
-    return pm;
-}
+namespace {
 
 void drawPage(QPainter& p, int x, int y)
 {
@@ -48,12 +40,12 @@ namespace helpicons {
 
 QPixmap page()
 {
-    return drawn(16, 16, [](QPainter& p) { drawPage(p, 2, 1); });
+    return paintedIcon(16, 16, [](QPainter& p) { drawPage(p, 2, 1); });
 }
 
 QPixmap pageWithGlobe()
 {
-    return drawn(16, 16, [](QPainter& p) {
+    return paintedIcon(16, 16, [](QPainter& p) {
         drawPage(p, 0, 0);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QColor(0, 96, 0));
@@ -65,7 +57,7 @@ QPixmap pageWithGlobe()
 
 QPixmap book(bool open, bool withPage)
 {
-    return drawn(16, 16, [=](QPainter& p) {
+    return paintedIcon(16, 16, [=](QPainter& p) {
         drawBook(p, open);
         if (withPage) {
             p.setPen(Qt::black);
@@ -77,7 +69,7 @@ QPixmap book(bool open, bool withPage)
 
 QPixmap searchButton()
 {
-    return drawn(16, 16, [](QPainter& p) {
+    return paintedIcon(16, 16, [](QPainter& p) {
         drawBook(p, false);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, 1.5));
@@ -89,7 +81,7 @@ QPixmap searchButton()
 
 QPixmap pdfDocument()
 {
-    return drawn(16, 16, [](QPainter& p) {
+    return paintedIcon(16, 16, [](QPainter& p) {
         drawPage(p, 2, 1);
         p.fillRect(3, 9, 10, 5, QColor(200, 0, 0));
         p.setPen(Qt::white);
@@ -99,7 +91,7 @@ QPixmap pdfDocument()
 
 QPixmap helpSystemPicture()
 {
-    return drawn(101, 118, [](QPainter& p) {
+    return paintedIcon(101, 118, [](QPainter& p) {
         p.fillRect(0, 0, 101, 118, QColor(255, 255, 255));
         const QColor covers[] = {QColor(0, 64, 160), QColor(160, 0, 0), QColor(0, 128, 64)};
         for (int i = 0; i < 3; ++i) {

@@ -3,19 +3,19 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 
 #include "buildsystem/buildsystem.h"
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
 #include "core/widgets/messagebox.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/kvaxdebugger.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/editors/codeedit/edit.h"
 #include "ide/frame/panes/javascriptconsole.h"
@@ -321,7 +321,7 @@ void KelvaneWindow::targetErrorOccurred(const char* text)
     if (SymbolicDebuggerInterface* d = debugger())
         d->stop();
     Q_EMIT message(shown);
-    QMessageBox::critical(this, QStringLiteral("Kelvane"), QStringLiteral("Target error: %1").arg(shown));
+    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Kelvane"), QStringLiteral("Target error: %1").arg(shown));
 }
 
 void KelvaneWindow::targetDebugBreakOccurred()

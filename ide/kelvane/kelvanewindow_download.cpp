@@ -11,7 +11,7 @@
 #include "core/widgets/messagebox.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/app/appoption.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/kelvane/kelvanewindow.h"
 #include "ide/kelvane/loadfilefiletype.h"

@@ -1,7 +1,6 @@
 #include "ide/kelvane/msp430kelvanewindow.h"
 
 #include <QMenu>
-#include <QSettings>
 
 #include "buildsystem/msp430buildsystem.h"
 #include "core/settings/environment_settings.h"
@@ -118,10 +117,5 @@ void MSP430KelvaneWindow::showClockControl()
 
 QString readRegistryString(const QString& valueName, const QString& rootKey, const QString& keyPath)
 {
-    EnvironmentSettings* settings = EnvironmentSettings::instance();
-    if (!settings)
-        return {};
-    // Read from the file itself, never from a file shared with other users.
-    QSettings store(settings->storeFileName(), QSettings::IniFormat);
-    return readSettingsString(store, valueName, rootKey, keyPath);
+    return readStoredText(valueName, rootKey, keyPath);
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "core/base/hexception.h"
+#include "core/widgets/messageboxes.h"
 #include "objformat/listing.h"
 #include "objformat/loadfile/loadfile.h"
 #include "objformat/services/kvax_loadfile.h"
@@ -13,7 +14,7 @@ namespace {
 
 void showFailure(const HException& e)
 {
-    QMessageBox::warning(nullptr, QStringLiteral("Failure"), QString::fromStdString(e.message));
+    showMessageBox(nullptr, QMessageBox::Warning, QStringLiteral("Failure"), QString::fromStdString(e.message));
 }
 
 // The listing generator's lines into a record.

@@ -6,21 +6,16 @@
 #include <QPolygon>
 #include <QStyle>
 
+#include "core/widgets/displayutil.h"
+
 namespace {
 
 QIcon standard(QStyle::StandardPixmap which) { return QApplication::style()->standardIcon(which); }
 
-QPixmap canvas(int w = 16, int h = 16)
-{
-    QPixmap p(w, h);
-    p.fill(Qt::transparent);
-    return p;
-}
-
 // A letter drawn in a 16-pixel square, for the font-style toggles.
 QIcon letter(const QString& text, bool bold, bool italic, bool underline)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     QFont f(QStringLiteral("DejaVu Serif"));
     f.setPixelSize(13);
@@ -36,7 +31,7 @@ QIcon letter(const QString& text, bool bold, bool italic, bool underline)
 // A triangle pointing up or down, with a bar for "to the top" and "to the bottom".
 QIcon arrow(bool up, bool bar)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x0a, 0x24, 0x6a));
@@ -46,6 +41,20 @@ QIcon arrow(bool up, bool bar)
     if (bar)
         painter.drawRect(3, up ? 1 : 13, 11, 2);
     return QIcon(p);
+}
+
+// A page with three lines of text, in the ink and paper given.
+QPixmap page(const QColor& ink, const QColor& paper)
+{
+    QPixmap p = iconCanvas();
+    QPainter painter(&p);
+    painter.setPen(ink);
+    painter.setBrush(paper);
+    painter.drawRect(3, 1, 10, 13);
+    painter.drawLine(5, 5, 11, 5);
+    painter.drawLine(5, 8, 11, 8);
+    painter.drawLine(5, 11, 9, 11);
+    return p;
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ QIcon workspace() { return standard(QStyle::SP_ComputerIcon); }
 
 QIcon newItem()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.setBrush(Qt::white);
@@ -71,7 +80,7 @@ QIcon newItem()
 
 QIcon deleteItem()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     QPen pen(QColor(0xc0, 0x00, 0x00), 2);
     painter.setPen(pen);
@@ -87,7 +96,7 @@ QIcon moveBottom() { return arrow(false, true); }
 
 QIcon link()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter painter(&p);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x00, 0x00, 0xc0), 2));
@@ -100,31 +109,8 @@ QIcon link()
 QPixmap folderOpen() { return standard(QStyle::SP_DirOpenIcon).pixmap(16, 16); }
 QPixmap folderClosed() { return standard(QStyle::SP_DirClosedIcon).pixmap(16, 16); }
 
-QPixmap pageSelected()
-{
-    QPixmap p = canvas();
-    QPainter painter(&p);
-    painter.setPen(QColor(0x0a, 0x24, 0x6a));
-    painter.setBrush(QColor(0xb6, 0xbd, 0xd2));
-    painter.drawRect(3, 1, 10, 13);
-    painter.drawLine(5, 5, 11, 5);
-    painter.drawLine(5, 8, 11, 8);
-    painter.drawLine(5, 11, 9, 11);
-    return p;
-}
-
-QPixmap pageUnselected()
-{
-    QPixmap p = canvas();
-    QPainter painter(&p);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.setBrush(Qt::white);
-    painter.drawRect(3, 1, 10, 13);
-    painter.drawLine(5, 5, 11, 5);
-    painter.drawLine(5, 8, 11, 8);
-    painter.drawLine(5, 11, 9, 11);
-    return p;
-}
+QPixmap pageSelected() { return page(QColor(0x0a, 0x24, 0x6a), QColor(0xb6, 0xbd, 0xd2)); }
+QPixmap pageUnselected() { return page(QColor(0x80, 0x80, 0x80), Qt::white); }
 
 QIcon bold() { return letter(QStringLiteral("B"), true, false, false); }
 QIcon italic() { return letter(QStringLiteral("I"), false, true, false); }
@@ -132,7 +118,7 @@ QIcon underline() { return letter(QStringLiteral("U"), false, false, true); }
 
 QIcon ellipsis()
 {
-    QPixmap p = canvas(12, 12);
+    QPixmap p = iconCanvas(12, 12);
     QPainter painter(&p);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);

@@ -5,17 +5,14 @@
 #include <QPixmap>
 #include <QPolygon>
 
+#include "core/widgets/displayutil.h"
+
 namespace {
 
 template <class Draw>
 QIcon drawn(Draw&& draw)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    draw(p);
-    p.end();
-    return QIcon(pm);
+    return QIcon(paintedIcon(16, 16, draw));
 }
 
 }  // namespace

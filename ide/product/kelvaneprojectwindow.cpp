@@ -11,6 +11,7 @@
 #include "buildsystem/standardbuildsystem.h"
 #include "core/qt/path.h"
 #include "core/widgets/messagebox.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/mainwindowservices.h"
@@ -219,9 +220,8 @@ bool KelvaneProjectWindow::importFile(const QString& path)
     if (read)
         anchorImports(document, QFileInfo(path).absolutePath());
     if (!read || !document.save(destination)) {
-        QMessageBox::critical(parent, QStringLiteral("Import Failed"),
-                              QStringLiteral("Cannot import \"") + path + QStringLiteral("\": ") +
-                                  document.errorMessage());
+        showMessageBox(parent, QMessageBox::Critical, QStringLiteral("Import Failed"),
+                       QStringLiteral("Cannot import \"") + path + QStringLiteral("\": ") + document.errorMessage());
         return false;
     }
 

@@ -10,6 +10,7 @@
 #include <QWidgetAction>
 
 #include "core/qt/property.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -273,7 +274,7 @@ bool MemoryMapEdit::openFile(const QString& file)
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-        if (box.exec() == QMessageBox::Yes) {
+        if (runMessageBox(box) == QMessageBox::Yes) {
             if (!path.isEmpty())
                 saveTo(path.nativePath());
             else
@@ -365,8 +366,8 @@ bool MemoryMapEdit::saveTo(const QString& file)
     if (topLevelItemCount() > 0)
         syncTreeFromView(topLevelItem(0));
     if (!map.save(Path(file).nativePath())) {
-        QMessageBox::critical(this, QStringLiteral("Save"),
-                              QStringLiteral("Can't save %1: %2").arg(Path(file).nativePath(), map.errorMessage()));
+        showMessageBox(this, QMessageBox::Critical, QStringLiteral("Save"),
+                       QStringLiteral("Can't save %1: %2").arg(Path(file).nativePath(), map.errorMessage()));
         return false;
     }
     clearUndoState();
@@ -414,9 +415,9 @@ void MemoryMapEdit::saveAs()
             return;
         }
         if (info.isWritable()) {
-            const auto answer =
-                QMessageBox::warning(this, QStringLiteral("WARNING"), QStringLiteral("File Exists Overwrite?"),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            const auto answer = showMessageBox(this, QMessageBox::Warning, QStringLiteral("WARNING"),
+                                               QStringLiteral("File Exists Overwrite?"),
+                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (answer == QMessageBox::Yes) {
                 if (saveTo(file))
                     Q_EMIT renamed(this);
@@ -425,8 +426,8 @@ void MemoryMapEdit::saveAs()
             if (answer == QMessageBox::Cancel)
                 return;
         } else {
-            QMessageBox::warning(this, QStringLiteral("WARNING"), QStringLiteral("File Exists \nand is read only"),
-                                 QMessageBox::Ok);
+            showMessageBox(this, QMessageBox::Warning, QStringLiteral("WARNING"),
+                           QStringLiteral("File Exists \nand is read only"), QMessageBox::Ok);
         }
     }
 }
@@ -853,8 +854,9 @@ bool MemoryMapFileType::edit(const QString& file, bool)
         return false;
     if (QWidget* open = w->findEditor(file)) {
         if (!qobject_cast<MemoryMapEdit*>(open))
-            QMessageBox::warning(w->mainWindow(), QStringLiteral("Cannot open ") + QFileInfo(file).fileName(),
-                                 QStringLiteral("Files can only be opened as one type at a time.\nClose existing editor."));
+            showMessageBox(w->mainWindow(), QMessageBox::Warning,
+                           QStringLiteral("Cannot open ") + QFileInfo(file).fileName(),
+                           QStringLiteral("Files can only be opened as one type at a time.\nClose existing editor."));
         w->activate(open);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/frame/mainwindowservices.h"
 #include "ide/options/filedialog.h"
 #include "ide/projectui/projectuihost.h"
@@ -31,7 +32,7 @@ PackageQuestions::Answer PackageMessageBoxes::overwriteNewer(const QString& dest
                     QMessageBox::No | QMessageBox::Yes | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    switch (runMessageBox(box)) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
     default: return Cancel;
@@ -43,15 +44,18 @@ PackageQuestions::Answer PackageMessageBoxes::error(const QString& text)
     QMessageBox box(QMessageBox::Critical, kCaption, text, QMessageBox::Cancel | QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+    return runMessageBox(box) == QMessageBox::Ok ? Ok : Cancel;
 }
 
 void PackageMessageBoxes::information(const QString& caption, const QString& text)
 {
-    QMessageBox::information(parent, caption, text);
+    showMessageBox(parent, QMessageBox::Information, caption, text);
 }
 
-void PackageMessageBoxes::refused(const QString& text) { QMessageBox::critical(parent, kCaption, text); }
+void PackageMessageBoxes::refused(const QString& text)
+{
+    showMessageBox(parent, QMessageBox::Critical, kCaption, text);
+}
 
 PackageCommands::PackageCommands(QWidget* window, const QString& installationDirectory, PackagesPageCache* pages)
     : QObject(window), window(window), root(installationDirectory), cache(pages ? pages : &PackagesPageCache::instance())

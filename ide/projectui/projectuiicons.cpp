@@ -1,5 +1,6 @@
 #include "ide/projectui/projectuiicons.h"
 
+#include "core/widgets/displayutil.h"
 #include "ide/options/icons.h"
 
 #include <QApplication>
@@ -11,23 +12,16 @@
 
 namespace {
 
-QPixmap canvas()
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    return p;
-}
-
 QPixmap fromAction(const char* name)
 {
     const QPixmap p = QIcon(QStringLiteral(":/actions/%1.png").arg(QLatin1String(name))).pixmap(16, 16);
-    return p.isNull() ? canvas() : p;
+    return p.isNull() ? iconCanvas() : p;
 }
 
 // A sheet of paper with a folded corner and a stripe of colour.
 QPixmap sheet(const QColor& stripe)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(QColor(0x60, 0x60, 0x60));
@@ -44,7 +38,7 @@ QPixmap sheet(const QColor& stripe)
 // A box of the colour, for the node types and the project.
 QPixmap box(const QColor& fill, const QColor& line, int inset = 2)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter g(&p);
     g.setPen(line);
     g.setBrush(fill);
@@ -54,7 +48,7 @@ QPixmap box(const QColor& fill, const QColor& line, int inset = 2)
 
 QIcon letterIcon(const QString& text)
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter g(&p);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(9);
@@ -87,7 +81,7 @@ QPixmap defaultFile() { return sheet(QColor(0xa0, 0xa0, 0xa0)); }
 
 QPixmap outsideProjectMark()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(Qt::white, 1));
@@ -100,7 +94,7 @@ QPixmap outsideProjectMark()
 
 QPixmap checkedOutMark()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(0xc0, 0x00, 0x00), 2));
@@ -153,7 +147,7 @@ QPixmap registerNode() { return box(QColor(0xf0, 0xd0, 0x80), QColor(0x90, 0x60,
 
 QPixmap bitField()
 {
-    QPixmap p = canvas();
+    QPixmap p = iconCanvas();
     QPainter g(&p);
     g.fillRect(3, 6, 3, 4, QColor(0x20, 0x20, 0x20));
     g.fillRect(7, 6, 3, 4, QColor(0xc0, 0xc0, 0xc0));

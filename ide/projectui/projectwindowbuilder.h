@@ -19,9 +19,7 @@ public:
     void reset() override { inner.reset(); }
     void setWorkingDirectory(const QString& directory) override { inner.setWorkingDirectory(directory); }
     void setCommand(const QStringList& arguments) override { inner.setCommand(arguments); }
-    void setEnvironment(const QStringList& environment) override { inner.setEnvironment(environment); }
     void setOutputs(const QStringList& paths) override;
-    void setExtraOutputs(const QStringList& paths) override { inner.setExtraOutputs(paths); }
     void execute() override { inner.execute(); }
     void error(const QString& text) override { inner.error(text); }
     void note(const QString& text) override { inner.note(text); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/frame/mainwindowservices.h"
 
@@ -51,7 +52,7 @@ void VarnelScriptSystem::setCommands(bool runningNow)
 bool VarnelScriptSystem::report(const QString& caption, const QString& text)
 {
     MainWindowServices* services = mainWindowServices();
-    QMessageBox::critical(services ? services->mainWindow() : nullptr, caption, text);
+    showMessageBox(services ? services->mainWindow() : nullptr, QMessageBox::Critical, caption, text);
     return false;
 }
 

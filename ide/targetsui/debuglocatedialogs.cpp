@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ide/targetsui/cnumber.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/debugvalue.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/pathlistedit.h"
-
+#include "ide/targetsui/cnumber.h"
 
 // ---- DebugLocateDialog
 
@@ -79,9 +79,9 @@ void DebugLocateDialog::accept()
         QTreeWidgetItem* item = view->topLevelItem(i);
         uint32_t v = 0;
         if (!parseCNumber(item->text(1), &v)) {
-            QMessageBox::warning(this, tr("Debug Locate"),
-                                 tr("The value '%1' of %2 is not a number.").arg(item->text(1), item->text(0)),
-                                 QMessageBox::Ok);
+            showMessageBox(this, QMessageBox::Warning, tr("Debug Locate"),
+                           tr("The value '%1' of %2 is not a number.").arg(item->text(1), item->text(0)),
+                           QMessageBox::Ok);
             view->setCurrentItem(item);
             return;
         }

@@ -9,6 +9,7 @@
 
 #include "core/base/hexception.h"
 #include "core/base/numbers.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/symbolicdebugger.h"
 #include "ide/debugui/debugicons.h"
 #include "ide/debugui/debugwindowhost.h"
@@ -183,7 +184,7 @@ void guarded(QWidget* window, F&& access)
     try {
         access();
     } catch (const HException& e) {
-        QMessageBox::warning(window, window->windowTitle(), QString::fromStdString(e.message));
+        showMessageBox(window, QMessageBox::Warning, window->windowTitle(), QString::fromStdString(e.message));
     }
 }
 
@@ -257,8 +258,8 @@ void EEMWindow::onItemRenamed(QTreeWidgetItem* item, int column, const QString& 
         filling = true;
         item->setText(column, item->data(column, Qt::UserRole).toString());
         filling = false;
-        QMessageBox::warning(this, windowTitle(),
-                             tr("'%1' is not a 16-bit number: nothing was written.").arg(text.trimmed()));
+        showMessageBox(this, QMessageBox::Warning, windowTitle(),
+                       tr("'%1' is not a 16-bit number: nothing was written.").arg(text.trimmed()));
         return;
     }
     // The cell keeps the typed text until the next update.

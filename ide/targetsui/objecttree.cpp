@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/base/hexception.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/options/icons.h"
 #include "ide/options/smallwidgets.h"
@@ -406,9 +407,9 @@ void ObjectTree::del()
     ObjectTreeItem* item = selectedObjectItem();
     if (!item || !ownObjects || readOnly)
         return;
-    if (QMessageBox::warning(this, QString::fromLatin1(kProductShortName),
-                             tr("Are you sure you want to delete ") + item->text(0) + QStringLiteral("?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, QString::fromLatin1(kProductShortName),
+                       tr("Are you sure you want to delete ") + item->text(0) + QStringLiteral("?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
         deleteObject(item->object());
 }
 

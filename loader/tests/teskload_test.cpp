@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 
 #include <QRegularExpression>
+#include <QSettings>
 
 #include "core/base/hexception.h"
+#include "core/settings/environment_settings.h"
 #include "testsupport/qtprint.h"
 #include "targets/registers/targetregisterinterface.h"
 #include "loadertest.h"
@@ -12,6 +14,7 @@
 #include "targets/targetfactory.h"
 #include "targets/targetinterface.h"
 #include "targets/targetmemory.h"
+#include "targets/tidll/msp430targetinterface.h"
 
 namespace {
 
@@ -372,6 +375,18 @@ protected:
     loadertest::InProcess loader;
     TargetInterface* target() { return loader.system->loader.currentTarget(); }
 };
+
+// The TI-library target, when its library path is empty, looks where the user's settings say: the
+// loader's environment gives it the reader for as long as it lives.
+TEST_F(InProcess, TheTiLibraryDirectoryComesFromTheUsersSettings)
+{
+    const QString store = EnvironmentSettings::userStoreFileName();
+    QSettings(store, QSettings::IniFormat).setValue(QStringLiteral("FET_PRG/Path"), work.path("ti"));
+    EXPECT_EQ(tiLibraryDirectory(), work.path("ti"));
+    loader.environment.reset();
+    EXPECT_EQ(tiLibraryDirectory(), QString());
+    QSettings(store, QSettings::IniFormat).remove(QStringLiteral("FET_PRG"));
+}
 
 TEST_F(InProcess, TheProgramsResultIsReadBack)
 {

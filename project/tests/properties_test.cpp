@@ -42,9 +42,7 @@ struct RecordingBuilder : Builder {
     void reset() override {}
     void setWorkingDirectory(const QString&) override {}
     void setCommand(const QStringList&) override {}
-    void setEnvironment(const QStringList&) override {}
     void setOutputs(const QStringList&) override {}
-    void setExtraOutputs(const QStringList&) override {}
     void execute() override {}
     void error(const QString&) override {}
     void message(const QString& text) override { messages.append(text); }

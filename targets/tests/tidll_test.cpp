@@ -5,13 +5,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <cstring>
 #include <sstream>
 
 #include "core/base/hexception.h"
-#include "core/base/identity.h"
 #include "hw_fixture.h"
 #include "targets/tidll/msp430targetinterface.h"
 
@@ -78,7 +75,6 @@ protected:
     void SetUp() override
     {
         simtest::useBuiltDeviceTable();
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         setTargetServices(&services);
         controls = std::make_unique<Controls>(library());
         ASSERT_NE(controls->handle, nullptr) << dlerror();
@@ -101,7 +97,6 @@ protected:
     bool pollUntilStopped(int polls = 100) { return hwtest::pollUntilStopped(*target, polls); }
     void download(const std::map<uint32_t, uint8_t>& image) { hwtest::download(*target, image); }
 
-    QTemporaryDir config;
     simtest::FakeServices services;
     std::unique_ptr<Controls> controls;
     std::unique_ptr<MSP430TargetInterface> target;
@@ -261,14 +256,17 @@ TEST_F(TiLibrary, LibraryPathsAndBinding)
     EXPECT_EQ(connectError(), "Cannot load target driver DLL lib/libmsp430standin.so.");
     target->setTargetDllPath(QString::fromStdString(library("_partial")));
     EXPECT_EQ(connectError(), "Cannot load target driver DLL " + library("_partial") + ".");
-    // The user's settings name the directory when the path is empty.
-    {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(companyName()),
-                           QString::fromLatin1(productName()));
-        settings.setValue(QStringLiteral("FET_PRG/Path"), QStringLiteral("/nowhere"));
-    }
+    // The user's settings name the directory when the path is empty, read by the function that the
+    // program owning them installs.
+    setSettingsStringReader([](const QString& value, const QString& root, const QString& key) {
+        return value == QLatin1String("Path") && root.isEmpty() && key == QLatin1String("FET_PRG")
+                   ? QStringLiteral("/nowhere")
+                   : QString();
+    });
     target->setTargetDllPath(QString());
     EXPECT_EQ(connectError(), "Cannot load target driver DLL /nowhere/libmsp430.so.");
+    setSettingsStringReader(nullptr);
+    EXPECT_EQ(connectError(), "MSP430 target driver DLL not installed or path not specified");
     services.properties[QStringLiteral("msp430_debug_interface")] = QStringLiteral("SPY_BI_WIRE");
     target->setSupportsSpyBiWire(false);
     EXPECT_EQ(connectError(), "Unsupported interface type SPY_BI_WIRE");

@@ -1,11 +1,8 @@
 #include "targets/tidll/msp430targetinterface.h"
 
-#include <QRegularExpression>
-#include <QSettings>
 #include <QStringList>
 
 #include "core/base/hexception.h"
-#include "core/base/identity.h"
 #include "core/qt/fileutil.h"
 #include "core/qt/macroexpander.h"
 #include "targets/jtagdriver/msp430jtag.h"
@@ -92,28 +89,9 @@ SettingsStringReader settingsReader = nullptr;
 
 void setSettingsStringReader(SettingsStringReader reader) { settingsReader = reader; }
 
-QString readSettingsString(QSettings& settings, const QString& valueName, const QString& rootKey,
-                           const QString& keyPath)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    QStringList parts = (rootKey + QLatin1Char('/') + keyPath).split(separators, Qt::SkipEmptyParts);
-    if (valueName.isEmpty() || valueName.contains(separators))
-        return {};
-    parts << valueName;
-    const QVariant value = settings.value(parts.join(QLatin1Char('/')));
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
 QString tiLibraryDirectory()
 {
-    static const QString value = QStringLiteral("Path"), key = QStringLiteral("FET_PRG");
-    if (settingsReader)
-        return settingsReader(value, QString(), key);
-    // Only the user's own file: no system-wide file and no environment names the library.
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(companyName()),
-                       QString::fromLatin1(productName()));
-    settings.setFallbacksEnabled(false);
-    return readSettingsString(settings, value, QString(), key);
+    return settingsReader ? settingsReader(QStringLiteral("Path"), QString(), QStringLiteral("FET_PRG")) : QString();
 }
 
 // ---- binding

@@ -9,8 +9,6 @@
 #include "targets/jtagmonitor/msp430jtagmonitor.h"
 #include "targets/tidll/msp430dll.h"
 
-class QSettings;
-
 class MSP430TargetInterface : public MSP430JTAGMonitorInterface {
     Q_OBJECT
     // The library is loaded into the program: only the user's own definitions name it.
@@ -118,11 +116,7 @@ private:
 QString tiLibraryDirectory();
 
 // Reads a string entry of the user's own settings by value name, root key and key path; empty when
-// the entry is missing or holds no string. The IDE installs its own reader; without one the
-// settings file of the product identity is read.
+// the entry is missing or holds no string. The program that owns the settings installs it (the
+// IDE's main window, the loader's environment); without one no settings name the library.
 using SettingsStringReader = QString (*)(const QString& valueName, const QString& rootKey, const QString& keyPath);
 void setSettingsStringReader(SettingsStringReader reader);
-// The entry: the root key's and the key path's parts (split at "\" or "/") as groups, then the
-// value name; only a text value counts, and a group of that name is no value.
-QString readSettingsString(QSettings& settings, const QString& valueName, const QString& rootKey,
-                           const QString& keyPath);

@@ -54,24 +54,32 @@ TEST(ChildProcess, StatusesAndStartFailures)
         std::string workingDirectory;
         int status;
         int startError;
+        int endSignal;
     };
     const Case cases[] = {
-        {{"/bin/sh", "-c", "exit 3"}, "", 3, 0},
-        {{"/bin/sh", "-c", "exit 0"}, "", 0, 0},
-        {{"/bin/sh", "-c", "kill -TERM $$"}, "", 128 + SIGTERM, 0},
-        {{"/bin/sh", "-c", "kill -KILL $$"}, "", 128 + SIGKILL, 0},
-        {{"sh", "-c", "exit 7"}, "", 7, 0},  // found along PATH
-        {{"/nonexistent/program"}, "", ChildProcess::kNotStarted, ENOENT},
-        {{"no-such-program-kv"}, "", ChildProcess::kNotStarted, ENOENT},
-        {{"/bin/sh", "-c", "exit 0"}, "/nonexistent/dir", ChildProcess::kNotStarted, ENOENT},
-        {{}, "", ChildProcess::kNotStarted, ENOENT},
+        {{"/bin/sh", "-c", "exit 3"}, "", 3, 0, 0},
+        {{"/bin/sh", "-c", "exit 0"}, "", 0, 0, 0},
+        {{"/bin/sh", "-c", "kill -TERM $$"}, "", 128 + SIGTERM, 0, SIGTERM},
+        {{"/bin/sh", "-c", "kill -KILL $$"}, "", 128 + SIGKILL, 0, SIGKILL},
+        {{"sh", "-c", "exit 7"}, "", 7, 0, 0},  // found along PATH
+        {{"/bin/sh", "-c", "exit 137"}, "", 137, 0, 0},  // the status of a signal, but an exit
+        {{"/nonexistent/program"}, "", ChildProcess::kNotStarted, ENOENT, 0},
+        {{"no-such-program-kv"}, "", ChildProcess::kNotStarted, ENOENT, 0},
+        {{"/bin/sh", "-c", "exit 0"}, "/nonexistent/dir", ChildProcess::kNotStarted, ENOENT, 0},
+        {{}, "", ChildProcess::kNotStarted, ENOENT, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.empty() ? "" : c.words.back());
         ChildOptions o;
         o.workingDirectory = c.workingDirectory;
         const ChildResult r = runChild(c.words, o);
-        EXPECT_EQ(r.status, c.status) << (c.words.empty() ? "" : c.words.back());
-        EXPECT_EQ(r.startError, c.startError) << (c.words.empty() ? "" : c.words.back());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.startError, c.startError);
+        ChildProcess child;
+        if (child.start(c.words, o)) {
+            EXPECT_EQ(child.wait(), c.status);
+        }
+        EXPECT_EQ(child.endSignal(), c.endSignal);
     }
 }
 
@@ -217,6 +225,22 @@ TEST(ChildProcess, ACallerMayWatchTheCapturedStreamsItself)
     EXPECT_EQ(seen + child.output(), "first\nsecond\n");
     EXPECT_GT(child.usage().ru_maxrss, 0);
     EXPECT_EQ(child.descriptor(ChildProcess::Output), -1);
+}
+
+// A child that writes without pause: a bounded read returns with what it took, the rest stays.
+TEST(ChildProcess, ABoundedReadTakesNoMoreThanItsBound)
+{
+    ChildProcess child;
+    ASSERT_TRUE(child.start({"yes"}, captured()));
+    std::string seen;
+    for (const std::size_t most : {std::size_t(1), std::size_t(5000), std::size_t(65536)}) {
+        seen.clear();
+        while (seen.size() < most)
+            ASSERT_TRUE(child.readAvailable(ChildProcess::Output, seen, most - seen.size()));
+        EXPECT_EQ(seen.size(), most);
+    }
+    EXPECT_EQ(seen.find_first_not_of("y\n"), std::string::npos);
+    EXPECT_EQ(child.stop(SIGTERM, 1000), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -264,6 +264,52 @@ TEST_F(Store, AFileThatIsNoRegularFileOrTooLargeIsNeitherReadNorWritten)
     EXPECT_TRUE(fresh()->storeRefusal().isEmpty());
 }
 
+// Entries outside the catalogue are named as registry values are; only text counts, and a file the
+// store refused is not read for them either.
+TEST_F(Store, TextsOutsideTheCatalogueAreReadAsRegistryValues)
+{
+    {
+        QSettings direct(ini, QSettings::IniFormat);
+        direct.setValue(QStringLiteral("FET_PRG/Path"), QStringLiteral("/opt/ti/lib"));
+        direct.setValue(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Tools/Text"), QStringLiteral("yes"));
+        direct.setValue(QStringLiteral("Other/List"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        direct.setValue(QStringLiteral("Other/Bytes"), QByteArray("\x01\x02", 2));
+        direct.setValue(QStringLiteral("Other/Group/Inner"), QStringLiteral("x"));
+        direct.setValue(QStringLiteral("Top"), QStringLiteral("t"));
+    }
+    const struct {
+        const char *value, *root, *path, *expected;
+    } cases[] = {
+        {"Path", "", "FET_PRG", "/opt/ti/lib"},
+        {"Path", "FET_PRG", "", "/opt/ti/lib"},
+        {"Text", "HKEY_LOCAL_MACHINE", "SOFTWARE\\Tools", "yes"},
+        {"Text", "HKEY_LOCAL_MACHINE\\", "\\SOFTWARE//Tools/", "yes"},
+        {"Top", "", "", "t"},
+        {"List", "", "Other", ""},
+        {"Bytes", "", "Other", ""},
+        {"Group", "", "Other", ""},
+        {"Inner", "", "Other", ""},
+        {"Group/Inner", "", "Other", ""},
+        {"Missing", "", "FET_PRG", ""},
+        {"", "", "FET_PRG", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + c.root + " " + c.path);
+        const QString value = QString::fromLatin1(c.value), root = QString::fromLatin1(c.root),
+                      path = QString::fromLatin1(c.path);
+        EXPECT_EQ(settings->storedText(value, root, path), QString::fromLatin1(c.expected));
+        EXPECT_EQ(readStoredText(value, root, path), QString::fromLatin1(c.expected));
+    }
+    EnvironmentSettings::setInstance(nullptr);
+    EXPECT_EQ(readStoredText(QStringLiteral("Path"), QString(), QStringLiteral("FET_PRG")), QString());
+
+    settings.reset();
+    QFile::remove(ini);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    EXPECT_EQ(fresh()->storedText(QStringLiteral("Path"), QString(), QStringLiteral("FET_PRG")), QString());
+    QFile::remove(ini);
+}
+
 TEST_F(Store, PasswordsStayOutOfTheSettingsFile)
 {
     const QString root = QStringLiteral(":pserver:alice:s3cr;et@cvs.example.org:/cvsroot");

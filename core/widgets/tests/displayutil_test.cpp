@@ -30,6 +30,29 @@ TEST(DisplayUtil, ElideText)
     EXPECT_EQ(tiny, "T.");
 }
 
+// Icons start from a transparent canvas of their size; a painted one keeps it where nothing is drawn.
+TEST(DisplayUtil, IconCanvasesAreTransparentAndOfTheirSize)
+{
+    for (const QSize size : {QSize(16, 16), QSize(33, 17), QSize(12, 12)}) {
+        SCOPED_TRACE(size.width());
+        const QImage blank = iconCanvas(size.width(), size.height()).toImage();
+        EXPECT_EQ(blank.size(), size);
+        EXPECT_TRUE(blank.hasAlphaChannel());
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                ASSERT_EQ(qAlpha(blank.pixel(x, y)), 0) << x << "," << y;
+    }
+    EXPECT_EQ(iconCanvas().size(), QSize(16, 16));
+
+    const QImage painted = paintedIcon(10, 6, [](QPainter& p) { p.fillRect(2, 1, 3, 2, Qt::red); }).toImage();
+    EXPECT_EQ(painted.size(), QSize(10, 6));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+            EXPECT_EQ(painted.pixel(x, y), inside ? qRgba(255, 0, 0, 255) : qRgba(0, 0, 0, 0)) << x << "," << y;
+        }
+}
+
 TEST(DisplayUtil, ComposePixmaps)
 {
     QImage base(8, 4, QImage::Format_ARGB32);

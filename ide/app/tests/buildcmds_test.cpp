@@ -22,7 +22,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/app/testsupport/appfixture.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/frame/progresslabel.h"
 #include "ide/options/smallwidgets.h"

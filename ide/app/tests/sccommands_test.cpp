@@ -20,7 +20,7 @@
 #include "ide/projectui/projectwindow.h"
 #include "ide/scc/core/statuswalk.h"
 #include "ide/scc/cvslogindialog.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "project/projectsystem.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/guitest.h"

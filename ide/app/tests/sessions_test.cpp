@@ -425,9 +425,10 @@ TEST(Solutions, DownloadPackagesOpensTheMakersPageForTheFamilyAndVersion)
 {
     IdeFixture ide;
     ASSERT_TRUE(ide.built);
-    const QString script = ide.file(QStringLiteral("browser.sh"), "printf '%s' \"$1\" > \"$0.txt\"\n");
-    // The script is given as sh's own argument; $0 is its path, so its record lands beside it.
-    option(OptionId::externalWebBrowser)->setValueText(QStringLiteral("sh ") + script);
+    const QString script = ide.file(QStringLiteral("browser.sh"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.txt\"\n");
+    // $0 is the script's path, so its record lands beside it.
+    ::chmod(QFile::encodeName(script).constData(), 0700);
+    option(OptionId::externalWebBrowser)->setValueText(script);
     ide.window()->commands()->DownloadPackages->trigger();
     const QString written = script + QStringLiteral(".txt");
     ASSERT_TRUE(guitest::waitFor([&] { return QFileInfo(written).size() > 0; }));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QFile>
 #include <QFileDevice>
 #include <QLineEdit>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include "ide/actions/commandconnector.h"
 #include "ide/actions/guiregistry.h"
@@ -775,8 +777,9 @@ TEST(Help, F1InTheEditorShowsTheIndexTopicOfTheWordOrTheEditorsPage)
 TEST(Help, DoubleClickingAContentsTopicShowsItInTheHelpView)
 {
     IdeFixture ide;
-    const QString script = ide.file(QStringLiteral("browser.sh"), "printf '%s' \"$1\" > \"$0.txt\"\n");
-    EnvironmentSettings::instance()->option(OptionId::externalWebBrowser)->setValueText(QStringLiteral("sh ") + script);
+    const QString script = ide.file(QStringLiteral("browser.sh"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.txt\"\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EnvironmentSettings::instance()->option(OptionId::externalWebBrowser)->setValueText(script);
     auto* contents = registered<HelpContentsWidget>("HelpContentsWindow");
     ASSERT_NE(contents, nullptr);
     ide.window()->showToolWindow(contents, true);
@@ -792,22 +795,60 @@ TEST(Help, DoubleClickingAContentsTopicShowsItInTheHelpView)
     EXPECT_FALSE(QFileInfo::exists(script + QStringLiteral(".txt"))) << "the external browser was started";
 }
 
-// The warning of an external browser that cannot be started names the place of its option.
+// The warning of an external browser that cannot be started names the place of its option. The
+// option's text is the program: it is never split into words.
 TEST(Help, TheExternalBrowsersWarningNamesWhereItsOptionIs)
 {
     IdeFixture ide;
-    EnvironmentSettings::instance()->option(OptionId::externalWebBrowser)->setValueText(QString());
-    QString shown;
-    guitest::whenModal([&](QWidget* w) {
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    ide.window()->externalBrowserShowURL(QStringLiteral("http://example.invalid/"));
-    EXPECT_TRUE(shown.contains(QStringLiteral("No external web browser command line specified."))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("<b>Environment | Behavior</b> page of <b>Tools | Options</b>")))
-        << shown.toStdString();
+    const QString script = ide.file(QStringLiteral("browser.sh"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.txt\"\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const struct {
+        QString option;
+        const char* warning;
+    } cases[] = {{QString(), "<p>No external web browser command line specified.</p>"},
+                 {QStringLiteral("/nonexistent/browser"), "<p>Cannot start external web browser.</p>"},
+                 {QStringLiteral("sh ") + script, "<p>Cannot start external web browser.</p>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option.toStdString());
+        EnvironmentSettings::instance()->option(OptionId::externalWebBrowser)->setValueText(c.option);
+        QString shown;
+        guitest::whenModal([&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        ide.window()->externalBrowserShowURL(QStringLiteral("http://example.invalid/"));
+        EXPECT_TRUE(shown.startsWith(QLatin1String(c.warning))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("<b>Environment | Behavior</b> page of <b>Tools | Options</b>")))
+            << shown.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(script + QStringLiteral(".txt")));
+    }
+}
+
+// The browser the option names gets the page as its one argument, a local file as a file URL.
+TEST(Help, TheExternalBrowserGetsThePageAsItsOneArgument)
+{
+    IdeFixture ide;
+    const QString script =
+        ide.file(QStringLiteral("browser.sh"), "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.txt\"\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    PropertyValue* browser = EnvironmentSettings::instance()->option(OptionId::externalWebBrowser);
+    const QString page = ide.file(QStringLiteral("a page.htm"), "<html><body>page</body></html>");
+    const struct {
+        QString url, argument;
+    } cases[] = {{QStringLiteral("http://example.invalid/a b?c=$(d)"), QStringLiteral("http://example.invalid/a b?c=$(d)")},
+                 {page, QUrl::fromLocalFile(page).toString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        QFile::remove(script + QStringLiteral(".txt"));
+        browser->setValueText(script);
+        ide.window()->externalBrowserShowURL(c.url);
+        ASSERT_TRUE(guitest::waitFor([&] { return QFileInfo(script + QStringLiteral(".txt")).size() > 0; }));
+        QFile args(script + QStringLiteral(".txt"));
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(args.readAll()), QStringLiteral("1|") + c.argument + u'|');
+    }
 }
 
 TEST(Help, HistoryListsTheTwentyMostRecent)

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 
+#include "core/widgets/messageboxes.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "ide/editors/binary/binaryedit_limits.h"
 
@@ -14,7 +15,7 @@ void BinaryEdit::showLoadWarning(const Path& file, const QString& reason)
                     QStringLiteral("Can't open %1 for reading: %2").arg(file.nativePath(), reason), QMessageBox::Ok,
                     this);
     box.setObjectName(QStringLiteral("Load Warning"));
-    box.exec();
+    runMessageBox(box);
 }
 
 BinaryEdit* BinaryEdit::openFile(QWidget* parent, const Path& path, ModState state)
@@ -67,7 +68,7 @@ void BinaryEdit::showSaveWarning(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Save"), text, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("Save Warning"));
-    box.exec();
+    runMessageBox(box);
 }
 
 bool BinaryEdit::save()
@@ -116,7 +117,7 @@ bool BinaryEdit::saveAs()
                         QMessageBox::Ok | QMessageBox::Cancel, this);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
-        box.exec();
+        runMessageBox(box);
         return false;
     }
     return saveToFile(chosen);

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/widgets/messageboxes.h"
 #include "ide/editors/binary/binaryedit.h"
 #include "ide/options/validators.h"
 
@@ -107,7 +108,7 @@ void BinaryEditFindDialog::warn(const QString& message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Find"), message, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("Input Warning"));
-    box.exec();
+    runMessageBox(box);
 }
 
 void BinaryEditFindDialog::findNext()

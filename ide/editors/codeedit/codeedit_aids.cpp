@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedit_p.h"
 #include "ide/editors/codeedit/codeeditservices.h"
@@ -61,14 +62,14 @@ void CodeEdit::checkSyntax()
             QMessageBox box(QMessageBox::Information, QStringLiteral("Syntax Check"),
                             QStringLiteral(" No errors were detected."), QMessageBox::Ok, this);
             box.setObjectName(QStringLiteral("SyntaxCheck"));
-            box.exec();
+            runMessageBox(box);
             return;
         }
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Syntax Check"),
                         QStringLiteral(" %1\n error on line: %2 column: %3\n go to line?").arg(message).arg(line).arg(column),
                         QMessageBox::Yes | QMessageBox::Cancel, this);
         box.setObjectName(QStringLiteral("syntaxPopup"));
-        if (box.exec() == QMessageBox::Yes) {
+        if (runMessageBox(box) == QMessageBox::Yes) {
             beginTransaction();
             setCursorPosition({line - 1, column - 1}, false);
             endTransaction();

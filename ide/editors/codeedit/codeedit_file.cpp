@@ -14,6 +14,7 @@
 #include "core/base/inputfile.h"
 #include "core/base/outputfile.h"
 #include "core/qt/textutil.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedit_p.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
@@ -165,7 +166,7 @@ bool CodeEdit::save()
             QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
             box.setDefaultButton(saveAsButton);
             box.setEscapeButton(cancel);
-            box.exec();
+            runMessageBox(box);
             if (box.clickedButton() == saveAsButton) {
                 ok = saveAs();
                 return;
@@ -208,7 +209,7 @@ bool CodeEdit::saveAs()
                             QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
             box.setDefaultButton(QMessageBox::Ok);
             box.setEscapeButton(QMessageBox::Cancel);
-            if (box.exec() != QMessageBox::Ok)
+            if (runMessageBox(box) != QMessageBox::Ok)
                 return;
         }
     });
@@ -338,7 +339,7 @@ void CodeEdit::showMessage(const QString& text)
 void CodeEdit::showWarning(const QString& text)
 {
     emit message(text);
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Warning"), text);
+    showMessageBox(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("Warning"), text);
 }
 
 // ---- conversions

@@ -9,6 +9,7 @@
 
 #include "core/qt/regexsearch.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "ide/editors/codeedit/codeedit_p.h"
 #include "ide/editors/codeedit/codeeditservices.h"
@@ -162,8 +163,8 @@ bool CodeEdit::find(QCodeBufferPosition, const QString& text, bool regularExpres
     const LineFilter filter(text, regularExpression, matchCase);
     auto notFound = [&] {
         if (interactive)
-            QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Find"),
-                                 QStringLiteral("Cannot find the string '%1'").arg(text));
+            showMessageBox(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("Find"),
+                           QStringLiteral("Cannot find the string '%1'").arg(text));
         return false;
     };
     if (count == 0)

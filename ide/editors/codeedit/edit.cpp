@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/base/outputfile.h"
+#include "core/widgets/messageboxes.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int Edit::querySave()
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    switch (runMessageBox(box)) {
     case QMessageBox::Yes:
         return save() ? 1 : -1;
     case QMessageBox::No:

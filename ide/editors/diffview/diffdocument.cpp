@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "core/base/inputfile.h"
+#include "core/widgets/messageboxes.h"
 #include "core/widgets/slotguard.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/editors/diffview/diffdisplaywidget.h"
@@ -198,7 +199,8 @@ void DiffDialog::compareFiles(const QString& first, const QString& firstTitle, c
     if (!readComparedLines(first, a) || !readComparedLines(second, b))
         return;
     if (a == b) {
-        QMessageBox::information(parent, QStringLiteral("File Difference"), QStringLiteral("Files are identical"));
+        showMessageBox(parent, QMessageBox::Information, QStringLiteral("File Difference"),
+                       QStringLiteral("Files are identical"));
         return;
     }
     auto* dialog = new DiffDialog(parent, firstTitle, secondTitle, a, b);

@@ -18,6 +18,7 @@
 #include "core/qt/path.h"
 #include "core/qt/textutil.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "core/widgets/slotguard.h"
 #include "ide/editors/find/core/filesearch.h"
 #include "ide/editors/find/core/find_limits.h"
@@ -209,8 +210,8 @@ void FindFilesDialog::run()
     const QString text = findText->currentText();
     const QString folderText = folder->currentText();
     if (!QFileInfo(folderText).isDir()) {
-        QMessageBox::warning(this, QStringLiteral("Folder doesn't exist"),
-                             QStringLiteral("The folder '") + folderText + QStringLiteral("' doesn't exist"));
+        showMessageBox(this, QMessageBox::Warning, QStringLiteral("Folder doesn't exist"),
+                       QStringLiteral("The folder '") + folderText + QStringLiteral("' doesn't exist"));
         return;
     }
     const FilePatterns patterns(types->currentText());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/widgets/displayutil.h"
 #include "core/widgets/slotguard.h"
 #include "ide/editors/navigator/core/navigator_limits.h"
 #include "ide/editors/navigator/core/sourcebrowsertokenizer.h"
@@ -50,8 +51,7 @@ void accessMark(QPainter& p, int access)
 
 QPixmap draw(Picture what)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = iconCanvas();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const auto method = [&](int access) {

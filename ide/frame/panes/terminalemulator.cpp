@@ -18,6 +18,7 @@
 
 #include "core/qt/property.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -489,7 +490,7 @@ void TerminalEmulatorWindow::connectPort()
                             (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("connect-failed-box"));
-        box.exec();
+        runMessageBox(box);
     }
     updateActions();
 }
@@ -538,7 +539,7 @@ void TerminalEmulatorWindow::sendFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         QMessageBox box(QMessageBox::Warning, tr("Send File"), tr("cannot open ") + fileName, QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("send-file-failed-box"));
-        box.exec();
+        runMessageBox(box);
         return;
     }
     const QByteArray bytes = file.readAll();

@@ -8,8 +8,8 @@
 #include <QPdfWriter>
 #include <QTest>
 
-#include "ide/help/doubles/helpfixture.h"
-#include "ide/help/doubles/helphostdouble.h"
+#include "ide/help/testsupport/helpfixture.h"
+#include "ide/help/testsupport/helphostdouble.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpindexwindow.h"
 #include "ide/help/helpprogressdialog.h"

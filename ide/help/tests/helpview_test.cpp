@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "ide/help/doubles/helpfixture.h"
-#include "ide/help/doubles/helphostdouble.h"
+#include "ide/help/testsupport/helpfixture.h"
+#include "ide/help/testsupport/helphostdouble.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpheader.h"
 #include "ide/help/helpsystem.h"

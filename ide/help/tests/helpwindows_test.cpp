@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "ide/help/core/helpcache.h"
-#include "ide/help/doubles/helpfixture.h"
-#include "ide/help/doubles/helphostdouble.h"
+#include "ide/help/testsupport/helpfixture.h"
+#include "ide/help/testsupport/helphostdouble.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpindexwindow.h"
 #include "ide/help/helpprogressdialog.h"

@@ -12,8 +12,8 @@
 #include <QXmlStreamReader>
 
 #include "ide/help/core/helppdf.h"
-#include "ide/help/doubles/helpfixture.h"
-#include "ide/help/doubles/helphostdouble.h"
+#include "ide/help/testsupport/helpfixture.h"
+#include "ide/help/testsupport/helphostdouble.h"
 #include "ide/help/helpcontentswidget.h"
 #include "ide/help/helpsystem.h"
 #include "ide/help/pdfviewer.h"

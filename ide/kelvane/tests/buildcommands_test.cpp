@@ -12,7 +12,7 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/kelvane/tests/productwindowtest.h"
 #include "ide/projectui/projectitem.h"

@@ -19,7 +19,7 @@
 #include "core/widgets/messagebox.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/editors/codeedit/codeedit.h"

@@ -18,7 +18,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
 #include "ide/app/testsupport/appfixture.h"
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/memorywindow.h"
 #include "ide/debugui/registerwindow.h"

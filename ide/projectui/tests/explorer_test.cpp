@@ -5,7 +5,7 @@
 
 #include "builder/teskbuildbuilder.h"
 #include "ide/projectui/projectwindowbuilder.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "project/buildproperties.h"
 
 #include <QDomDocument>

@@ -4,7 +4,7 @@
 // code (negative is a failure), the description the server left for the last failed call, the
 // factory of the database object (which fails when no server is installed) and the list of
 // registered databases. No server exists on this platform: unless one is installed (tests install a
-// stand-in, ide/scc/doubles/vssstandin.h) the factory fails, and the provider stays logged out
+// stand-in, ide/scc/testsupport/vssstandin.h) the factory fails, and the provider stays logged out
 // without a message.
 #include <QList>
 #include <QPair>

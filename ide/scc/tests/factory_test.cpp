@@ -5,8 +5,8 @@
 #include "ide/scc/core/cvsinterface.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
 #include "ide/scc/core/visualsourcesafeinterface.h"
-#include "ide/scc/doubles/promptsdouble.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/promptsdouble.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "ide/scc/sourcecontrolfactory.h"
 #include "ide/scc/tests/scctestsupport.h"
 

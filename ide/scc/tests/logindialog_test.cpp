@@ -7,7 +7,7 @@
 #include "ide/frame/sessionmanager.h"
 #include "ide/scc/core/cvsinterface.h"
 #include "ide/scc/cvslogindialog.h"
-#include "ide/scc/doubles/promptsdouble.h"
+#include "ide/scc/testsupport/promptsdouble.h"
 #include "ide/scc/sourcecontrolfactory.h"
 #include "ide/scc/sourcecontrolprompts.h"
 #include "ide/scc/sourcecontrolsettings.h"

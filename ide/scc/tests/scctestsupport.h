@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "core/widgets/messagebox.h"
-#include "ide/scc/doubles/explorerdouble.h"
-#include "ide/scc/doubles/hostdouble.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/explorerdouble.h"
+#include "ide/scc/testsupport/hostdouble.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "ide/scc/scshowstatuswindow.h"
 #include "testsupport/guitest.h"
 

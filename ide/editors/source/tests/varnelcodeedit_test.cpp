@@ -18,8 +18,8 @@
 #include "ide/editors/text/codeeditparser.h"
 #include "ide/editors/text/colouriserregistry.h"
 #include "ide/frame/base/varnelpopupmenu.h"
-#include "ide/scc/doubles/explorerdouble.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/explorerdouble.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "testsupport/guitest.h"
 
 namespace {

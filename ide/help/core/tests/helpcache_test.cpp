@@ -9,7 +9,7 @@
 #include "ide/help/core/helpdata.h"
 #include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helpindex.h"
-#include "ide/help/doubles/helpfixture.h"
+#include "ide/help/testsupport/helpfixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/qt/xmlpp.h"
 #include "ide/help/core/helpcontents.h"
-#include "ide/help/doubles/helpfixture.h"
+#include "ide/help/testsupport/helpfixture.h"
 
 namespace {
 

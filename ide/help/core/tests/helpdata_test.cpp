@@ -7,7 +7,7 @@
 #include "ide/help/core/helpcache.h"
 #include "ide/help/core/helpdata.h"
 #include "ide/help/core/helppdf.h"
-#include "ide/help/doubles/helpfixture.h"
+#include "ide/help/testsupport/helpfixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/qt/xmlpp.h"
 #include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helppage.h"
-#include "ide/help/doubles/helpfixture.h"
+#include "ide/help/testsupport/helpfixture.h"
 #include "testsupport/unprivileged.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ide/help/core/helpcontents.h"
 #include "ide/help/core/helppdf.h"
-#include "ide/help/doubles/helpfixture.h"
+#include "ide/help/testsupport/helpfixture.h"
 
 namespace {
 

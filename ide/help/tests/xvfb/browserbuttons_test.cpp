@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "ide/help/doubles/helphostdouble.h"
+#include "ide/help/testsupport/helphostdouble.h"
 #include "ide/help/helpview.h"
 
 namespace {

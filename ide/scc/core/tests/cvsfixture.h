@@ -16,7 +16,7 @@
 #include "ide/scc/core/cvsinterface.h"
 #include "ide/scc/core/passwords.h"
 #include "ide/scc/core/prompts.h"
-#include "ide/scc/doubles/promptsdouble.h"
+#include "ide/scc/testsupport/promptsdouble.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/confighome.h"
 #include "testsupport/qtprint.h"

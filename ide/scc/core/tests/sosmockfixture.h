@@ -1,9 +1,9 @@
 #pragma once
-// The SourceOffSite tests' server and oracles (ide/scc/doubles/sosmockserver.h), with the key file
+// The SourceOffSite tests' server and oracles (ide/scc/testsupport/sosmockserver.h), with the key file
 // made as a test step.
 #include <gtest/gtest.h>
 
-#include "ide/scc/doubles/sosmockserver.h"
+#include "ide/scc/testsupport/sosmockserver.h"
 
 namespace sostest {
 

@@ -1,8 +1,8 @@
 // The status walk over the project explorer's items.
 #include "ide/scc/core/statuswalk.h"
 
-#include "ide/scc/doubles/explorerdouble.h"
-#include "ide/scc/doubles/recordingprovider.h"
+#include "ide/scc/testsupport/explorerdouble.h"
+#include "ide/scc/testsupport/recordingprovider.h"
 #include "ide/scc/core/tests/cvsfixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "ide/scc/core/tests/providerfixture.h"
 #include "ide/scc/core/visualsourcesafeinterface.h"
-#include "ide/scc/doubles/vssstandin.h"
+#include "ide/scc/testsupport/vssstandin.h"
 
 namespace {
 

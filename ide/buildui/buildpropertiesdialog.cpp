@@ -1,4 +1,4 @@
-#include "ide/build/buildpropertiesdialog.h"
+#include "ide/buildui/buildpropertiesdialog.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -10,6 +10,6 @@ inline constexpr qsizetype kMaxToolLineBytes = 64 * 1024;
 // the IDE answers input within it, and a tool printing fast is not slowed by an event pass per line.
 inline constexpr int kToolReadSliceMilliseconds = 10;
 
-// When no line is waiting the builder sleeps in the event loop for at most this long before it looks
-// at the tool again (a tool's output and its end wake it at once).
-inline constexpr int kToolIdleWaitMilliseconds = 50;
+// A tool's stream is no longer read while this much of it waits to go into the log: a tool that
+// writes faster than the log takes lines waits on its pipe rather than filling the IDE's memory.
+inline constexpr qsizetype kToolPendingBytes = 1024 * 1024;

@@ -18,9 +18,7 @@ public:
     void reset() override {}
     void setWorkingDirectory(const QString& directory) override;
     void setCommand(const QStringList& arguments) override;
-    void setEnvironment(const QStringList&) override {}
     void setOutputs(const QStringList&) override {}
-    void setExtraOutputs(const QStringList&) override {}
     void execute() override {}
     void error(const QString& text) override;
 

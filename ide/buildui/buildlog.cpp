@@ -1,4 +1,4 @@
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "core/settings/environment_settings.h"
+#include "core/widgets/displayutil.h"
 #include "ide/actions/actions.h"
 #include "ide/editors/text/linetracker.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -26,8 +27,7 @@ const QString kEmDash = QStringLiteral(" \u2014 ");
 
 QPixmap circleIcon(const QColor& fill, const std::function<void(QPainter&)>& mark)
 {
-    QPixmap pixmap(16, 10);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = iconCanvas(16, 10);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(fill.darker(150));
@@ -41,11 +41,7 @@ QPixmap circleIcon(const QColor& fill, const std::function<void(QPainter&)>& mar
 QPixmap makeIcon(BuildLog::Icon which)
 {
     switch (which) {
-    case BuildLog::PlainIcon: {
-        QPixmap pixmap(16, 10);
-        pixmap.fill(Qt::transparent);
-        return pixmap;
-    }
+    case BuildLog::PlainIcon: return iconCanvas(16, 10);
     case BuildLog::SuccessIcon:
         return circleIcon(QColor(40, 150, 40), [](QPainter& p) {
             p.drawPolyline(QPolygonF({QPointF(5.5, 5), QPointF(7.5, 7), QPointF(10.5, 3)}));

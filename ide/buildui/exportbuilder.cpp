@@ -1,4 +1,4 @@
-#include "ide/build/exportbuilder.h"
+#include "ide/buildui/exportbuilder.h"
 
 #include "buildsystem/standardbuildsystem.h"
 #include "buildsystem/usercommand.h"

@@ -15,6 +15,8 @@ public:
     // The stream has ended: what is left is the last line.
     void finish() { ended = true; }
     bool hasLine() const;
+    // The bytes fed and not yet taken.
+    qsizetype pending() const { return buffer.size() - start; }
 
 private:
     QByteArray buffer;

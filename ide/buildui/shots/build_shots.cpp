@@ -11,8 +11,8 @@
 
 #include "buildsystem/msp430buildsystem.h"
 #include "core/qt/macroexpander.h"
-#include "ide/build/buildlog.h"
-#include "ide/build/buildpropertiesdialog.h"
+#include "ide/buildui/buildlog.h"
+#include "ide/buildui/buildpropertiesdialog.h"
 #include "project/standardprojectsystem.h"
 #include "testsupport/xmlfixture.h"
 

@@ -1,7 +1,7 @@
 // The builder's line reader: line ends, carriage returns, the 64 KiB cut and its UTF-8 boundary,
 // Latin-1 for bytes that are not UTF-8, and the last line without a line end.
-#include "ide/build/build_limits.h"
-#include "ide/build/toollinereader.h"
+#include "ide/buildui/build_limits.h"
+#include "ide/buildui/toollinereader.h"
 
 #include <gtest/gtest.h>
 

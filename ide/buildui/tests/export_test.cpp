@@ -1,10 +1,10 @@
 // The export of a build and the Build Information dialog: the script passes sh -n and, run after a
 // clean, makes what the IDE's build made; words quoted where a shell would read them otherwise; the
 // dialog's tabs for a configuration and again for another one.
-#include "ide/build/buildlog.h"
-#include "ide/build/buildpropertiesdialog.h"
-#include "ide/build/exportbuilder.h"
-#include "ide/build/varnelwindowbuilder.h"
+#include "ide/buildui/buildlog.h"
+#include "ide/buildui/buildpropertiesdialog.h"
+#include "ide/buildui/exportbuilder.h"
+#include "ide/buildui/varnelwindowbuilder.h"
 #include "ide/projectui/testsupport/explorerfixture.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The build log: group summaries and durations, what is counted and where, the diagnostics a tool's
 // lines give (and the raw-output option), locating with the keys and double click, lines moved and
 // removed by edits, cancelled groups, the menu, the flat view, Copy All and a re-entrant clear.
-#include "ide/build/buildlog.h"
+#include "ide/buildui/buildlog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -23,9 +23,7 @@ public:
     void reset() override {}
     void setWorkingDirectory(const QString&) override {}
     void setCommand(const QStringList& arguments) override;
-    void setEnvironment(const QStringList&) override {}
     void setOutputs(const QStringList& paths) override;
-    void setExtraOutputs(const QStringList&) override {}
     void execute() override {}
     void error(const QString& text) override;
 

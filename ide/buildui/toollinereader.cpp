@@ -1,6 +1,6 @@
-#include "ide/build/toollinereader.h"
+#include "ide/buildui/toollinereader.h"
 
-#include "ide/build/build_limits.h"
+#include "ide/buildui/build_limits.h"
 #include "ide/editors/text/textfile.h"
 
 namespace {
