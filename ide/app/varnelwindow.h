@@ -648,7 +648,8 @@ public Q_SLOTS:
     void debugGoClicked();
     void debugResetActiveClicked();
     void debugResetSelectedClicked();
-    void debugRestartClicked();
+    // The product window restarts on its target.
+    virtual void debugRestartClicked();
     void debugRunToClicked();
     void debugSetNextStatementClicked();
     void debugShowNextClicked();

@@ -165,6 +165,12 @@ void VarnelWindow::debugVerifySelectedClicked() { debug->projectCommand(true, De
 void VarnelWindow::debuggingStarted() { debug->debuggingStarted(); }
 void VarnelWindow::debugStopClicked() { debug->stopSession(); }
 
+// A restart runs the program again on its target; the base window has none to run it on.
+void VarnelWindow::debugRestartClicked()
+{
+    statusMessage(NoteMessage, QStringLiteral("debugRestartClicked: not available in this version."));
+}
+
 // ---- Run control
 
 void VarnelWindow::debugGoClicked() { debug->go(); }

@@ -400,10 +400,9 @@ bool VarnelWindow::canExit(const QString& caption)
         }
     } restore{this};
 
-    if (session->state() == ActivityState::Building)
+    // A solution that loads refuses as a build does, as it always has.
+    if (session->isBusy())
         return refuse("You cannot exit/close while build is still in progress");
-    if (session->isLoadingSolution())
-        return refuse("You cannot exit/close while a solution is loading");
     if (session->isDebugging())
         return refuse("You cannot exit/close while debugging");
     if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())

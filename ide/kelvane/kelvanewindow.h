@@ -117,7 +117,7 @@ public Q_SLOTS:
     void saveSettings() override;
     void editorSaved(Edit* edit) override;
     void settingChanged(const QString& key) override;
-    void debugRestartClicked();
+    void debugRestartClicked() override;
     void debugStopClicked() override;
     void targetStateChanged(const TargetInterface::TargetState& state);
     void invalidateLoadDependencyChecking() override;
