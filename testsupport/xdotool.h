@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -30,6 +32,15 @@ inline bool available(QString* why = nullptr)
     }
     return true;
 }
+
+// In a test or its SetUp: skips it off the xcb platform and fails it there without xdotool.
+#define KV_REQUIRE_XDOTOOL()                                                        \
+    do {                                                                            \
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))                \
+            GTEST_SKIP() << "needs the xcb platform";                               \
+        QString whyNot_;                                                            \
+        ASSERT_TRUE(xdotool::available(&whyNot_)) << whyNot_.toStdString();         \
+    } while (false)
 
 inline bool run(const QStringList& arguments, int settleMs = 60)
 {

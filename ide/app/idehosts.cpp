@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "core/widgets/messageboxes.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/varnelwindow.h"
 #include "project/projectsystem.h"
@@ -23,7 +24,7 @@ TargetIOServer* IdeDebuggerHost::ioServer() { return window ? window->debugIOSer
 
 void IdeDebuggerHost::warning(const QString& title, const QString& text)
 {
-    QMessageBox::warning(window, title, text);
+    showMessageBox(window, QMessageBox::Warning, title, text);
 }
 
 QString IdeDebuggerHost::activeProjectDirectory()

@@ -17,10 +17,9 @@
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
-#include "ide/buildui/buildlog.h"
-#include "ide/script/varnelscriptsystem.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
 #include "ide/app/idehosts.h"
@@ -31,6 +30,7 @@
 #include "ide/app/sourcehost.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/debugscriptobjects.h"
@@ -41,10 +41,10 @@
 #include "ide/debugui/watchwindow.h"
 #include "ide/editors/find/codeeditfinddialog.h"
 #include "ide/editors/find/findwindow.h"
+#include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/editors/source/sourceexpansioneditor.h"
 #include "ide/editors/source/varnelcodeedit.h"
 #include "ide/editors/text/colouriserregistry.h"
-#include "ide/editors/navigator/sourcebrowserwindow.h"
 #include "ide/frame/base/sessionobject.h"
 #include "ide/frame/outputwindow.h"
 #include "ide/frame/panes/bookmarkswindow.h"
@@ -58,11 +58,12 @@
 #include "ide/frame/varnelstyle.h"
 #include "ide/frame/windowaction.h"
 #include "ide/frame/windowswindow.h"
-#include "ide/product/kelvaneenvironmentsettings.h"
 #include "ide/help/core/helplocations.h"
 #include "ide/help/helpsystem.h"
+#include "ide/product/kelvaneenvironmentsettings.h"
 #include "ide/scc/scshowstatuswindow.h"
 #include "ide/scc/sourcecontrolfactory.h"
+#include "ide/script/varnelscriptsystem.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindow.h"
 #include "targets/builtinscript.h"
@@ -506,8 +507,8 @@ int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow
     int status = 0;
     try {
         if (!buildIde(ide, QCoreApplication::arguments())) {
-            QMessageBox::critical(nullptr, QStringLiteral("Critical"),
-                                  QStringLiteral("Can't find 'varnel.xml' user interface configuration file."));
+            showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Critical"),
+                           QStringLiteral("Can't find 'varnel.xml' user interface configuration file."));
             return 1;
         }
         ide.window->show();
@@ -532,7 +533,8 @@ int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow
         receiver = nullptr;
     } catch (...) {
         // Start-up itself failed: nothing to go on with.
-        QMessageBox::critical(nullptr, QStringLiteral("Unrecoverable failure"), QStringLiteral("Internal error detected"));
+        showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Unrecoverable failure"),
+                       QStringLiteral("Internal error detected"));
         status = 1;
     }
     return status;

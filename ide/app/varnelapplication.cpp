@@ -5,6 +5,7 @@
 
 #include "core/base/hexception.h"
 #include "core/qt/identity.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/app/installdir.h"
 #include "ide/app/varnelwindow.h"
 
@@ -22,7 +23,8 @@ QString VarnelApplication::identity()
 
 void VarnelApplication::unrecoverable()
 {
-    QMessageBox::critical(nullptr, QStringLiteral("Unrecoverable failure"), QStringLiteral("Internal error detected"));
+    showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Unrecoverable failure"),
+                   QStringLiteral("Internal error detected"));
     exit(1);
 }
 

@@ -11,6 +11,7 @@
 #include "buildsystem/buildsystem.h"
 #include "core/qt/textutil.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
@@ -254,7 +255,8 @@ bool VarnelWindow::buildNode(const QString& title, ProjectElement* node, bool ba
     if (!system || !system->root() || !node || !builds)
         return false;
     if (session->isDebugging()) {
-        QMessageBox::warning(this, QStringLiteral("Build"), QStringLiteral("Cannot build while debugging"));
+        showMessageBox(this, QMessageBox::Warning, QStringLiteral("Build"),
+                       QStringLiteral("Cannot build while debugging"));
         return false;
     }
     saveAll();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/varnelwindow.h"
@@ -265,7 +266,7 @@ std::optional<bool> VarnelWindow::checkOutSolutionToSave(const QString& path)
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
-    box.exec();
+    runMessageBox(box);
     if (box.clickedButton() != ok)
         return false;
     QString comment;

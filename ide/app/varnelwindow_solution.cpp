@@ -18,18 +18,20 @@
 #include "core/base/hexception.h"
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/appoption.h"
 #include "ide/app/debugsession.h"
 #include "ide/app/productsystems.h"
 #include "ide/app/projecthost.h"
-#include "ide/app/appoption.h"
 #include "ide/app/recentlist.h"
 #include "ide/app/varnelapplication.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/watchwindow.h"
 #include "ide/help/helpview.h"
+#include "ide/options/filedialog.h"
 #include "ide/projectui/configurationsdialog.h"
 #include "ide/projectui/newfiledialog.h"
 #include "ide/projectui/newprojectdialog.h"
@@ -39,7 +41,6 @@
 #include "ide/projectui/projectoptionsdialog.h"
 #include "ide/projectui/projectuiicons.h"
 #include "ide/projectui/projectwindow.h"
-#include "ide/options/filedialog.h"
 #include "ide/scc/core/sourcecontrol.h"
 #include "ide/scc/scshowstatuswindow.h"
 #include "objformat/services/kvax_loadfile.h"
@@ -331,7 +332,7 @@ bool VarnelWindow::saveSession()
         QPushButton* cancel = box.addButton(QMessageBox::Cancel);
         box.setDefaultButton(retry);
         box.setEscapeButton(cancel);
-        box.exec();
+        runMessageBox(box);
         if (box.clickedButton() == ignore)
             return false;
         if (box.clickedButton() != retry)
@@ -359,7 +360,7 @@ bool VarnelWindow::saveSolution()
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(cancel);
         box.setEscapeButton(cancel);
-        box.exec();
+        runMessageBox(box);
         return box.clickedButton() == ok;
     }
     Q_EMIT message(QStringLiteral("%1 saved").arg(QFileInfo(projects->solutionFilePath()).fileName()));
@@ -372,9 +373,9 @@ bool VarnelWindow::solutionChangesSaved()
 {
     if (!projects->root() || !projects->isModified())
         return true;
-    const auto answer = QMessageBox::warning(this, QStringLiteral("Save Solution"),
-                                             QStringLiteral("Do you want to save the changes made to the current solution?"),
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const auto answer = showMessageBox(this, QMessageBox::Warning, QStringLiteral("Save Solution"),
+                                       QStringLiteral("Do you want to save the changes made to the current solution?"),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel || answer == QMessageBox::Escape)
         return false;
     return answer != QMessageBox::Yes || saveSolution();
@@ -383,7 +384,7 @@ bool VarnelWindow::solutionChangesSaved()
 bool VarnelWindow::canExit(const QString& caption)
 {
     auto refuse = [this, &caption](const char* text) {
-        QMessageBox::warning(this, caption, QString::fromLatin1(text), QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Warning, caption, QString::fromLatin1(text), QMessageBox::Ok);
         return false;
     };
     enableDisplay(false);

@@ -261,7 +261,10 @@ void CallWindow::updateFrames()
 
 void CallWindow::followSelectedFrame(int index)
 {
-    if (index < 0)
+    // No frame selected, or none to select: the stack shows nothing.
+    DebugWindowHost* host = debugWindowHost();
+    SymbolicDebuggerInterface* d = host ? host->debugger() : nullptr;
+    if (index < 0 || !d || d->frameCount() == 0)
         list_->clear();
     else
         setCurrentFrame(index);

@@ -91,7 +91,8 @@ public Q_SLOTS:
     void setUpColumns();
 
 private Q_SLOTS:
-    // The host's selected frame: marked, or the list emptied when none is selected.
+    // The host's selected frame: marked, or the list emptied when none is selected or the host's
+    // debugger has no frames.
     void followSelectedFrame(int index);
     void switchToFrame();
     void goToSource();

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings/environment_settings.h"
+#include "core/widgets/dialogbuttons.h"
 #include "ide/print/pagesizes.h"
 #include "ide/print/printicons.h"
 #include "ide/print/printjob.h"
@@ -184,16 +185,9 @@ PageSetupDialog::PageSetupDialog(QWidget* parent, const char* name, bool modal, 
         printerName->setText(screen.printerName());
     }
     buttons->addWidget(printerName);
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    const auto [ok, cancel] = addOkCancel(buttons, this);
     ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     portrait->setChecked(true);
     setTabOrder(sizeCombo, sourceCombo);

@@ -198,8 +198,7 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     QPushButton* browse = fields.browse;
     layout->addSpacing(6);
     layout->addSpacing(8);
-    QPushButton* cancel = nullptr;
-    addOkCancel(layout, this, 8, ok, cancel);
+    ok = addLineAndOkCancel(layout, this, 8).ok;
 
     if (itemInProject) {
         location->setText(ProjectSystem::instance()->projectDirectoryOf(static_cast<ProjectItem*>(projectItem)->element()));
@@ -216,8 +215,6 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     connect(name, &QLineEdit::textChanged, this, &NewFileDialog::textChanged);
     connect(location, &QLineEdit::textChanged, this, &NewFileDialog::textChanged);
     connect(browse, &QPushButton::clicked, this, &NewFileDialog::browseClicked);
-    connect(ok, &QPushButton::clicked, this, &NewFileDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &NewFileDialog::reject);
     if (tree->topLevelItemCount())
         tree->setCurrentItem(tree->topLevelItem(0));
     textChanged();

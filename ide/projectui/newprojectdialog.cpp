@@ -164,8 +164,7 @@ NewProjectDialog::NewProjectDialog(QWidget* parent, ProjectElement* givenSolutio
     location = fields.location;
     QPushButton* browse = fields.browse;
     layout->addSpacing(8);
-    QPushButton* cancel = nullptr;
-    addOkCancel(layout, this, 6, ok, cancel);
+    ok = addLineAndOkCancel(layout, this, 6).ok;
     name->setFocus();
 
     connect(buttons[ByDevice], &QToolButton::toggled, this, &NewProjectDialog::deviceToggled);
@@ -180,8 +179,6 @@ NewProjectDialog::NewProjectDialog(QWidget* parent, ProjectElement* givenSolutio
     connect(name, &QLineEdit::textChanged, this, &NewProjectDialog::refresh);
     connect(location, &QLineEdit::textChanged, this, &NewProjectDialog::refresh);
     connect(browse, &QPushButton::clicked, this, &NewProjectDialog::browseClicked);
-    connect(ok, &QPushButton::clicked, this, &NewProjectDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &NewProjectDialog::reject);
     loadTemplates();
     refresh();
 }

@@ -1,6 +1,7 @@
 // Pieces the project dialogs share: the project tree, the configuration box and the bottom row.
 #include "ide/projectui/projectdialogparts.h"
 
+#include "core/widgets/dialogbuttons.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/projectui/projectitem.h"
 
@@ -55,14 +56,7 @@ QHBoxLayout* bottomRow(QDialog* dialog, QComboBox* box)
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     row->addWidget(box);
-    row->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    ok->setDefault(true);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    addOkCancel(row, dialog);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "ide/projectui/projectoptionsdialog.h"
 
+#include "core/widgets/dialogbuttons.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/varneltabgroup.h"
 #include "ide/options/propertylistitems.h"
@@ -97,12 +98,7 @@ ProjectOptionsDialog::ProjectOptionsDialog(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(buttons, this);
     layout->addLayout(buttons);
 
     ProjectSystem* ps = ProjectSystem::instance();
@@ -143,8 +139,6 @@ ProjectOptionsDialog::ProjectOptionsDialog(QWidget* parent)
         }
     }
 
-    connect(ok, &QPushButton::clicked, this, &ProjectOptionsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &ProjectOptionsDialog::reject);
     connect(tree, &QTreeWidget::currentItemChanged, this, [this] { currentChanged(); });
     connect(configurations, &QComboBox::textActivated, this, [this] { currentChanged(); });
     connect(group, &VarnelTabGroup::currentChanged, this, [this] { updateDescription(); });

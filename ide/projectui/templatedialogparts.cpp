@@ -3,6 +3,7 @@
 #include "ide/options/validators.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,19 +61,15 @@ NameLocationFields addNameLocationFields(QBoxLayout* layout, QWidget* parent)
     return {name, location, browse};
 }
 
-void addOkCancel(QBoxLayout* layout, QWidget* parent, int gap, QPushButton*& ok, QPushButton*& cancel)
+OkCancelButtons addLineAndOkCancel(QBoxLayout* layout, QDialog* dialog, int gap)
 {
-    auto* line = new QFrame(parent);
+    auto* line = new QFrame(dialog);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     layout->addWidget(line);
     layout->addSpacing(gap);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(5);
-    buttons->addStretch();
-    ok = new QPushButton(QStringLiteral("OK"), parent);
-    ok->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("Cancel"), parent);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const OkCancelButtons made = addOkCancel(buttons, dialog);
     layout->addLayout(buttons);
+    return made;
 }

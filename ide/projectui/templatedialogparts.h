@@ -1,7 +1,10 @@
 #pragma once
 // What the New File and New Project dialogs share: the icon view of templates, the pair of choices,
 // the Name and Location fields with Browse, and the closing row.
+#include "core/widgets/dialogbuttons.h"
+
 class QBoxLayout;
+class QDialog;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -23,5 +26,6 @@ struct NameLocationFields {
 };
 // "&Name:  " with its edit in the first row, "&Location:  ", its edit and "&Browse..." in the second.
 NameLocationFields addNameLocationFields(QBoxLayout* layout, QWidget* parent);
-// The sunken line and, after `gap`, a stretch with "OK" (the default) and "Cancel".
-void addOkCancel(QBoxLayout* layout, QWidget* parent, int gap, QPushButton*& ok, QPushButton*& cancel);
+// The sunken line and, after `gap`, a stretch with "OK" (the default) and "Cancel" wired to the
+// dialog's accept and reject.
+OkCancelButtons addLineAndOkCancel(QBoxLayout* layout, QDialog* dialog, int gap);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "core/widgets/dialogbuttons.h"
 #include "core/widgets/messagebox.h"
 #include "ide/frame/base/varnellistview.h"
 #include "ide/frame/base/varnelpopupmenu.h"
@@ -47,15 +48,8 @@ ProjectPickerDialog::ProjectPickerDialog()
     projects->setContextMenuPolicy(Qt::CustomContextMenu);
     box->addWidget(projects);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    addOkCancel(buttons, this);
     box->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &ProjectPickerDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(projects, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QTreeWidgetItem* item = projects->itemAt(at);
         contextMenuRequested(item, projects->viewport()->mapToGlobal(at), item ? projects->columnAt(at.x()) : -1);

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include "core/widgets/dialogbuttons.h"
 #include "ide/scc/core/soscache.h"
 #include "ide/scc/core/soscommands.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
@@ -45,16 +46,9 @@ SOSServerDialog::SOSServerDialog(QWidget* parent, const QString& serverText, con
     grid->setRowStretch(2, 1);
     left->addLayout(grid);
     columns->addLayout(left);
-    auto* right = new QVBoxLayout;
-    connectTo = new QPushButton(QStringLiteral("&Connect"), this);
-    connectTo->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    right->addWidget(connectTo);
-    right->addWidget(cancel);
-    right->addStretch();
-    columns->addLayout(right);
-    connect(connectTo, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelButtons buttons = addAcceptCancelColumn(columns, this, QStringLiteral("&Connect"));
+    connectTo = buttons.ok;
+    cancel = buttons.cancel;
     server->setFocus();
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "core/widgets/dialogbuttons.h"
 #include "ide/scc/core/visualsourcesafeinterface.h"
 #include "ide/scc/core/vssautomation.h"
 
@@ -58,17 +59,9 @@ VSSLoginDialog::VSSLoginDialog(QWidget* parent, const QString& user, const QStri
     left->addSpacing(10);
     columns->addLayout(left);
 
-    auto* right = new QVBoxLayout;
-    login = new QPushButton(QStringLiteral("&Login"), this);
-    login->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    right->addWidget(login);
-    right->addWidget(cancel);
-    right->addStretch();
-    columns->addLayout(right);
-
-    connect(login, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelButtons buttons = addAcceptCancelColumn(columns, this, QStringLiteral("&Login"));
+    login = buttons.ok;
+    cancel = buttons.cancel;
     userName->setFocus();
 }
 

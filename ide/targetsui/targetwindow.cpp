@@ -18,6 +18,7 @@
 #include "core/base/hexception.h"
 #include "core/qt/fileutil.h"
 #include "core/settings/environment_settings.h"
+#include "core/widgets/messageboxes.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/targetsui/cnumber.h"
@@ -124,8 +125,8 @@ bool TargetPropertyView::deleteObject(QObject* object)
 {
     auto* target = qobject_cast<TargetInterface*>(object);
     if (target && target->isConnected()) {
-        QMessageBox::warning(this, QString::fromLatin1(kCaption), tr("Cannot delete a target interface while connected"),
-                             QMessageBox::Ok);
+        showMessageBox(this, QMessageBox::Warning, QString::fromLatin1(kCaption),
+                       tr("Cannot delete a target interface while connected"), QMessageBox::Ok);
         return false;
     }
     return VarnelObjectPropertyView::deleteObject(object);
@@ -278,19 +279,19 @@ void TargetWindow::save(const QString& path, bool onlyIfModified)
             return;
         const QString existing = xmlDocTypeName(path);
         if (!existing.isEmpty() && existing != QLatin1String(kDocType) &&
-            QMessageBox::warning(this, QString::fromLatin1(kCaption),
-                                 tr("This operation will overwrite an .xml file of type ") + existing +
-                                     tr(" with a target definition file.<p>Are you sure you want to continue?"),
-                                 QMessageBox::No | QMessageBox::Yes, QMessageBox::No) != QMessageBox::Yes)
+            showMessageBox(this, QMessageBox::Warning, QString::fromLatin1(kCaption),
+                           tr("This operation will overwrite an .xml file of type ") + existing +
+                               tr(" with a target definition file.<p>Are you sure you want to continue?"),
+                           QMessageBox::No | QMessageBox::Yes, QMessageBox::No) != QMessageBox::Yes)
             return;
         try {
             tree->save(path, QString::fromLatin1(kDocType));
             tree->setModified(false);
             return;
         } catch (const HException& e) {
-            if (QMessageBox::warning(this, tr("Cannot write target definition file"),
-                                     QString::fromStdString(e.message) + QStringLiteral("."),
-                                     QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry) != QMessageBox::Retry)
+            if (showMessageBox(this, QMessageBox::Warning, tr("Cannot write target definition file"),
+                               QString::fromStdString(e.message) + QStringLiteral("."),
+                               QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry) != QMessageBox::Retry)
                 return;
         }
     }
@@ -594,10 +595,10 @@ void TargetWindow::newFolder()
 
 void TargetWindow::restoreDefaultTargets()
 {
-    if (QMessageBox::warning(this, QString::fromLatin1(kCaption),
-                             tr("Are you sure you want to overwrite the existing targets with the default set of "
-                                "targets?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+    if (showMessageBox(this, QMessageBox::Warning, QString::fromLatin1(kCaption),
+                       tr("Are you sure you want to overwrite the existing targets with the default set of "
+                          "targets?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
     tree->clearSelection();
     load(defaultTargetDefinitionFilePath(host));
@@ -614,9 +615,9 @@ void eraseAllMemory(QWidget* parent, TargetInterface* target, TargetWindowHost* 
     EnvironmentSettings* settings = EnvironmentSettings::instance();
     EnvironmentPropertyValue* confirm = settings ? settings->targetConfirmEraseAll() : nullptr;
     if ((confirm && !confirm->boolValue()) ||
-        QMessageBox::warning(parent, QString::fromLatin1(kCaption),
-                             QObject::tr("Are you sure you want to erase all non-volatile memory?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
+        showMessageBox(parent, QMessageBox::Warning, QString::fromLatin1(kCaption),
+                       QObject::tr("Are you sure you want to erase all non-volatile memory?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
         target->beginOperation();
         thenEnd(
             [target] {
@@ -654,7 +655,7 @@ void eraseMemoryRange(QWidget* parent, TargetInterface* target, TargetWindowHost
     else if (length == 0)
         refusal = QObject::tr("The length of the range must not be 0.");
     if (!refusal.isEmpty()) {
-        QMessageBox::warning(parent, QString::fromLatin1(kCaption), refusal, QMessageBox::Ok);
+        showMessageBox(parent, QMessageBox::Warning, QString::fromLatin1(kCaption), refusal, QMessageBox::Ok);
         return;
     }
     target->beginOperation();

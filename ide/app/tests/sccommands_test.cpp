@@ -345,20 +345,31 @@ TEST_F(WithProvider, ASolutionThatCannotBeSavedIsCheckedOutAndRetriedOnce)
                                                QStringLiteral(" comment= replace=0")});
 }
 
-// CVS itself: a module holding the example, checked out; the provider made from the settings.
-TEST(SourceControlCommands, CvsCheckInOfAnEditedFileMakesRevisionOneTwo)
-{
-    QTemporaryDir tree;
-    const QString repository = tree.filePath(QStringLiteral("repo"));
-    auto cvs = [&](const QString& where, std::vector<std::string> words) {
+// CVS itself: a repository holding the example as module "example", checked out into work/.
+class CvsCheckout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(cvs(tree.path(), {"init"}).status, 0);
+        Example imported(tree.filePath(QStringLiteral("import")));
+        ASSERT_EQ(cvs(tree.filePath(QStringLiteral("import")), {"-q", "import", "-m", "first", "example", "V", "R"}).status,
+                  0);
+        ASSERT_EQ(cvs(tree.path(), {"-q", "checkout", "-d", "work", "example"}).status, 0);
+    }
+    testsupport::RunResult cvs(const QString& where, std::vector<std::string> words) const
+    {
         words.insert(words.begin(), {"-d", repository.toStdString()});
         return testsupport::runProgram(QFile::encodeName(where).toStdString(), "cvs", words);
-    };
-    ASSERT_EQ(cvs(tree.path(), {"init"}).status, 0);
-    Example imported(tree.filePath(QStringLiteral("import")));
-    ASSERT_EQ(cvs(tree.filePath(QStringLiteral("import")), {"-q", "import", "-m", "first", "example", "V", "R"}).status, 0);
-    ASSERT_EQ(cvs(tree.path(), {"-q", "checkout", "-d", "work", "example"}).status, 0);
+    }
+
+    QTemporaryDir tree;
+    const QString repository = tree.filePath(QStringLiteral("repo"));
     const QString work = tree.filePath(QStringLiteral("work"));
+};
+
+// The provider made from the settings.
+TEST_F(CvsCheckout, CheckInOfAnEditedFileMakesRevisionOneTwo)
+{
 
     IdeFixture ide(
         [](EnvironmentSettings* s) {
@@ -409,19 +420,8 @@ TEST(SourceControlCommands, CvsCheckInOfAnEditedFileMakesRevisionOneTwo)
 
 // A session file sent with the solution names another server: cvs is never started with it, the
 // working copy's own root serves, and the Output window says why.
-TEST(SourceControlCommands, ASessionFileCannotChooseTheCvsServer)
+TEST_F(CvsCheckout, ASessionFileCannotChooseTheServer)
 {
-    QTemporaryDir tree;
-    const QString repository = tree.filePath(QStringLiteral("repo"));
-    auto cvs = [&](const QString& where, std::vector<std::string> words) {
-        words.insert(words.begin(), {"-d", repository.toStdString()});
-        return testsupport::runProgram(QFile::encodeName(where).toStdString(), "cvs", words);
-    };
-    ASSERT_EQ(cvs(tree.path(), {"init"}).status, 0);
-    Example imported(tree.filePath(QStringLiteral("import")));
-    ASSERT_EQ(cvs(tree.filePath(QStringLiteral("import")), {"-q", "import", "-m", "first", "example", "V", "R"}).status, 0);
-    ASSERT_EQ(cvs(tree.path(), {"-q", "checkout", "-d", "work", "example"}).status, 0);
-    const QString work = tree.filePath(QStringLiteral("work"));
     QFile session(work + QStringLiteral("/counter.kvs"));
     ASSERT_TRUE(session.open(QIODevice::WriteOnly));
     session.write("<?xml version=\"1.0\"?>\n<session><CVS><Login CVSRoot=\":ext:victim@attacker.example:/srv/cvs\"/>"

@@ -218,10 +218,7 @@ void svfScan(scan::Output<Write, true>& o, const ushort* p, const WordTable& tab
                 ++p;
             o.copy(from, p);
         } else if (scan::isBlank(c)) {
-            const ushort* from = p++;
-            while (scan::isBlank(*p))
-                ++p;
-            o.copy(from, p);
+            p = scan::blanks(o, p);
         } else {
             o.switchTo(0);
             o.put(*p++);
@@ -276,10 +273,7 @@ int vhdlScan(scan::Output<Write, true>& o, const ushort* p, int st, const WordTa
             o.copy(from, p);
             afterName = false;
         } else if (scan::isBlank(c)) {
-            const ushort* from = p++;
-            while (scan::isBlank(*p))
-                ++p;
-            o.copy(from, p);
+            p = scan::blanks(o, p);
         } else {
             o.switchTo(0);
             if (!scan::isSpace(c))

@@ -142,6 +142,17 @@ const ushort* restOfLine(Out& out, const ushort* p, int style)
     return end;
 }
 
+// A run of blanks in the style already on (a blank does not end a word's colour); answers its end.
+template <typename Out>
+const ushort* blanks(Out& out, const ushort* p)
+{
+    const ushort* from = p++;
+    while (isBlank(*p))
+        ++p;
+    out.copy(from, p);
+    return p;
+}
+
 // A number: the unit at p and the letters and digits after it, in style 1.
 template <typename Out>
 const ushort* number(Out& out, const ushort* p)

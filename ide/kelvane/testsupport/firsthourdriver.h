@@ -20,19 +20,13 @@
 #include <iterator>
 #include <memory>
 
-#include "ide/app/testsupport/kelvaneprocess.h"
 #include "ide/kelvane/testsupport/roadprogram.h"
+#include "ide/kelvane/testsupport/xdodriver.h"
 
 namespace kelvanetest {
 
-class FirstHourDriver {
+class FirstHourDriver : public XDriver {
 public:
-    static constexpr const char* kSimulator = "MSP430 Core Simulator";
-
-    ~FirstHourDriver() { quit(); }
-
-    // What went wrong in the last step, with the program's log.
-    QString failure;
     // With pictures on, the screen at the road's sights, by name: the New Project dialog, the
     // failed build's log, the stop with its watch.
     bool takePictures = false;
@@ -42,21 +36,7 @@ public:
     // first kept), its window at a fixed place and size.
     bool start(const QString& program)
     {
-        program_ = program;
-        ide = std::make_unique<Kelvane>(home, program, QStringList{}, work());
-        window.clear();
-        const int runs = home.logCount(QStringLiteral("info: kelvane: running"));
-        const bool up = waitFor([&] {
-            window = windowsNamed(QStringLiteral("^Kelvane for MSP430( |$)")).value(0);
-            return !ide->running() ||
-                   (!window.isEmpty() && home.logCount(QStringLiteral("info: kelvane: running")) > runs);
-        }, 30000);
-        if (!up || !ide->running())
-            return fail(QStringLiteral("the main window did not show"));
-        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window, QStringLiteral("1240"), QStringLiteral("860")});
-        xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), window, QStringLiteral("0"), QStringLiteral("0")});
-        QThread::msleep(600);
-        return true;
+        return startProgram(program, {}, 600);
     }
 
     // File > New > Project by the File menu's keys: the "Executable" the dialog selects first,
@@ -142,17 +122,6 @@ public:
                fail(QStringLiteral("the ADD line was not mended"));
     }
 
-    // The Targets window by its key, Space on the simulator and Ctrl+T, C to connect.
-    bool connectSimulator()
-    {
-        const QString connected =
-            QStringLiteral("info: kelvane: target: Connected target interface \"%1\"").arg(QLatin1String(kSimulator));
-        const int before = home.logCount(connected);
-        return (keys(QStringLiteral("ctrl+alt+t")) && pause(400) && keys(QStringLiteral("space")) &&
-                keys(QStringLiteral("ctrl+t c")) && waitFor([&] { return home.logCount(connected) > before; }, 10000)) ||
-               fail(QStringLiteral("the simulator did not connect"));
-    }
-
     // sum8.s43 brought forward (Ctrl+Tab through the editors), F9 on the ADD and F5 to the stop.
     bool breakInSum8()
     {
@@ -203,40 +172,12 @@ public:
         return (status && *status == 0) || fail(QStringLiteral("Alt+F4 did not end the program"));
     }
 
-    // The program's window as the screen shows it.
-    QImage picture()
-    {
-        QThread::msleep(400);
-        QScreen* screen = QGuiApplication::primaryScreen();
-        return screen && !window.isEmpty() ? screen->grabWindow(WId(window.toULongLong())).toImage() : QImage();
-    }
-    QString title() { return xdotool({QStringLiteral("getwindowname"), window}).value_or(QString()); }
-    QString work() const { return home.path(QStringLiteral("work")); }
     QString session() const
     {
         QFile f(work() + QStringLiteral("/Road.kvs"));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    const Home& places() const { return home; }
-    void quit()
-    {
-        if (ide && ide->running()) {
-            ide->process.kill();
-            ide->process.waitForFinished(5000);
-        }
-    }
-
 private:
-    bool fail(const QString& what)
-    {
-        failure = what + QStringLiteral("\n") + home.logText();
-        return false;
-    }
-    static bool pause(int ms)
-    {
-        QThread::msleep(ms);
-        return true;
-    }
     void snap(const QString& name)
     {
         if (!takePictures)
@@ -258,24 +199,6 @@ private:
         waitFor([&] { return !(found = windowsNamed(pattern).value(0)).isEmpty(); }, 8000);
         return found;
     }
-    // The keys, one word per key of a sequence, to the window given the focus first; none named:
-    // to the window that has it (a pop-up menu).
-    bool keysTo(const QString& target, const QString& keys)
-    {
-        if (!target.isEmpty() && !xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), target}))
-            return false;
-        const bool sent = bool(xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                                                   QStringLiteral("--delay"), QStringLiteral("60")} +
-                                       keys.split(QLatin1Char(' '))));
-        QThread::msleep(200);
-        return sent;
-    }
-    bool keys(const QString& keys) { return keysTo(window, keys); }
-    bool typed(const QString& target, const QString& text)
-    {
-        return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), target}) &&
-               xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), QStringLiteral("--"), text});
-    }
     // Each line typed over what the editor indents by itself.
     bool typeLines(const QStringList& lines)
     {
@@ -283,22 +206,6 @@ private:
             if (!keys(QStringLiteral("shift+Home")) || !typed(window, line) || !keys(QStringLiteral("Return")))
                 return false;
         return true;
-    }
-    // A click at a point of the main window.
-    bool click(int x, int y, int button)
-    {
-        const bool done = bool(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
-                                        QString::number(y), QStringLiteral("click"), QString::number(button)}));
-        QThread::msleep(300);
-        return done;
-    }
-    // The active editor's caret on the line, counted down from the file's top.
-    bool toLine(int line)
-    {
-        QStringList down{QStringLiteral("ctrl+Home")};
-        for (int i = 1; i < line; ++i)
-            down << QStringLiteral("Down");
-        return keys(down.join(QLatin1Char(' ')));
     }
     // Ctrl+Tab through the open editors until the file's is the active one, then a click into its
     // text: the keys that follow go to it, wherever the focus was.
@@ -312,28 +219,12 @@ private:
     {
         return waitFor([&] { return title().startsWith(QStringLiteral("Kelvane for MSP430 [break] - ") + file); }, 15000);
     }
-    int lineOf(const QString& file, const char* text) const
-    {
-        QFile f(work() + QLatin1Char('/') + file);
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        for (int i = 0; i < lines.size(); ++i)
-            if (lines[i].contains(text))
-                return i + 1;
-        return 0;
-    }
     // The clipboard as another program of the display left it.
     static QString clipboard()
     {
         QThread::msleep(300);
         return QGuiApplication::clipboard()->text();
     }
-
-    Home home;
-    std::unique_ptr<Kelvane> ide;
-    QString program_;
-    QString window;
 };
 
 }  // namespace kelvanetest

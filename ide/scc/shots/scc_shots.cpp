@@ -13,7 +13,6 @@
 
 #include <memory>
 
-#include "core/settings/environment_settings.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/scc/core/sosmessage.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
@@ -22,6 +21,7 @@
 #include "ide/scc/testsupport/hostdouble.h"
 #include "ide/scc/testsupport/promptsdouble.h"
 #include "ide/scc/testsupport/recordingprovider.h"
+#include "ide/scc/testsupport/soslogin.h"
 #include "ide/scc/testsupport/sosmockserver.h"
 #include "ide/scc/testsupport/vssstandin.h"
 #include "ide/scc/scshowstatuswindow.h"
@@ -169,14 +169,7 @@ struct SosPickerParts {
                           QStringLiteral("$/Sensors/Firmware"), QStringLiteral("$/Tools")}}})
     {
         setSourceControlPrompts(&prompts);
-        EnvironmentSettings* settings = EnvironmentSettings::instance();
-        settings->sourceCodeControlSOSHome()->setValueText(home.path());
-        settings->sourceCodeControlSOSServer()->setValueText(QStringLiteral("127.0.0.1"));
-        SourceOffSiteInterface::allowPlainLogins(QStringLiteral("127.0.0.1"));
-        prompts.portAnswer = QString::number(mock.port());
-        prompts.loginAnswers.push_back(
-            sccdouble::RecordingPrompts::Login{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Main")});
-        loggedIn.login();
+        sosmock::logInToMock(loggedIn, mock, prompts, home.path());
     }
     ~SosPickerParts() { setSourceControlPrompts(nullptr); }
     QTemporaryDir home;

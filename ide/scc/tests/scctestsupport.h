@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -79,6 +80,21 @@ inline Act pressButton(const char* text)
                 return;
             }
         ADD_FAILURE() << "no button " << text;
+    };
+}
+// The entry of a pop-up menu with that text, chosen by the keyboard.
+inline Act chooseMenuEntry(const char* text)
+{
+    return [text](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(text)) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        ADD_FAILURE() << "no entry " << text;
     };
 }
 inline Act pressKey(Qt::Key key)

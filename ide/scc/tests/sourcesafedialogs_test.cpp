@@ -9,6 +9,7 @@
 #include "ide/scc/core/sosmessage.h"
 #include "ide/scc/core/sourceoffsiteinterface.h"
 #include "ide/scc/testsupport/promptsdouble.h"
+#include "ide/scc/testsupport/soslogin.h"
 #include "ide/scc/testsupport/sosmockserver.h"
 #include "ide/scc/testsupport/vssstandin.h"
 #include "ide/scc/sosdialogs.h"
@@ -20,6 +21,7 @@ namespace {
 
 using scctest::Act;
 using scctest::Answers;
+using scctest::chooseMenuEntry;
 using scctest::pressButton;
 using scctest::pressKey;
 
@@ -48,21 +50,6 @@ QTreeWidgetItem* findItem(const QTreeWidget* list, const QString& path)
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         walk(list->topLevelItem(i));
     return found;
-}
-
-Act chooseMenuEntry(const char* text)
-{
-    return [text](QWidget* w) {
-        auto* menu = qobject_cast<QMenu*>(w);
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions())
-            if (a->text() == QLatin1String(text)) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        ADD_FAILURE() << "no entry " << text;
-    };
 }
 
 TEST(VssLoginDialog, ShowsWhatItIsGivenAndEnterLogsIn)
@@ -215,13 +202,7 @@ protected:
     {
         sosSetSocketTimeout(5000);
         setSourceControlPrompts(&prompts);
-        settings->sourceCodeControlSOSHome()->setValueText(home.path());
-        settings->sourceCodeControlSOSServer()->setValueText(QStringLiteral("127.0.0.1"));
-        SourceOffSiteInterface::allowPlainLogins(QStringLiteral("127.0.0.1"));
-        prompts.portAnswer = QString::number(mock.port());
-        prompts.loginAnswers.push_back(
-            sccdouble::RecordingPrompts::Login{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Main")});
-        provider.login();
+        sosmock::logInToMock(provider, mock, prompts, home.path());
     }
     ~SosPicker() override
     {

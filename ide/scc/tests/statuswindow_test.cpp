@@ -344,18 +344,7 @@ TEST_F(ContextMenu, EntriesFollowTheRowsStatus)
 
 TEST_F(ContextMenu, ChosenEntriesAndNoMenu)
 {
-    auto choose = [](const char* text) {
-        return [text](QWidget* w) {
-            auto* menu = qobject_cast<QMenu*>(w);
-            for (QAction* a : menu->actions())
-                if (a->text() == QLatin1String(text)) {
-                    menu->setActiveAction(a);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            ADD_FAILURE() << "no entry " << text;
-        };
-    };
+    const auto choose = chooseMenuEntry;
     {
         Answers answers({choose("Get Latest Version"), pressButton("&Yes")});
         rightClick(QStringLiteral("c.c"));

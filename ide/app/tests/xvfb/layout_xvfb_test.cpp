@@ -43,9 +43,7 @@ class LayoutOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !xdotool::available(&why))
-            GTEST_SKIP() << "needs a real X server and xdotool " << qPrintable(why);
+        KV_REQUIRE_XDOTOOL();
         ASSERT_TRUE(ide.built);
         window()->move(100, 80);
         window()->activateWindow();

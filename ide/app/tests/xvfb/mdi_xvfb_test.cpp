@@ -19,9 +19,7 @@ namespace {
 
 TEST(DocumentModesOnX, CtrlTabInTheWorkspaceGoesToTheWindowSelector)
 {
-    QString why;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !xdotool::available(&why))
-        GTEST_SKIP() << "needs a real X server and xdotool " << qPrintable(why);
+    KV_REQUIRE_XDOTOOL();
     apptest::IdeFixture ide;
     ASSERT_TRUE(ide.built);
     VarnelWindow* w = ide.window();

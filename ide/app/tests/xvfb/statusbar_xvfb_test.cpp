@@ -15,9 +15,7 @@ namespace {
 
 TEST(StatusBarOnX, CapsLockLightsAndDimsTheCapPane)
 {
-    QString why;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !xdotool::available(&why))
-        GTEST_SKIP() << "needs a real X server and xdotool " << qPrintable(why);
+    KV_REQUIRE_XDOTOOL();
     apptest::IdeFixture ide;
     ASSERT_TRUE(ide.built);
     VarnelWindow* w = ide.window();

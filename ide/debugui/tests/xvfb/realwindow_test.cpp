@@ -20,9 +20,7 @@ class RealWindows : public Windows {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_TRUE(xdotool::available()) << "xdotool is not installed";
+        KV_REQUIRE_XDOTOOL();
         Windows::SetUp();
         if (HasFatalFailure())
             return;

@@ -21,10 +21,7 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        QString why;
-        ASSERT_TRUE(xdotool::available(&why)) << why.toStdString();
+        KV_REQUIRE_XDOTOOL();
         main = std::make_unique<FakeMainWindow>();
         main->addToolWindow(explorer, MainWindowServices::TopLeft);
         main->addToolWindow(output, MainWindowServices::Bottom);

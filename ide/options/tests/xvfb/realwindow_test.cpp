@@ -19,10 +19,7 @@ class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_TRUE(xdotool::available(&why)) << why.toStdString();
+        KV_REQUIRE_XDOTOOL();
     }
     void showAt(QWidget* w, const QPoint& where)
     {

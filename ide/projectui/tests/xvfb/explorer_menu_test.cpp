@@ -13,10 +13,7 @@ class ExplorerWindow : public ExplorerFixture {
 protected:
     void SetUp() override
     {
-        QString why;
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_TRUE(xdotool::available(&why)) << why.toStdString();
+        KV_REQUIRE_XDOTOOL();
         ExplorerFixture::SetUp();
         explorer = std::make_unique<ProjectWindow>(nullptr);
         explorer->resize(360, 480);

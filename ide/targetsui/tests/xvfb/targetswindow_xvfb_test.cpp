@@ -17,9 +17,7 @@ class RealTargets : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs the xcb platform";
-        ASSERT_TRUE(xdotool::available()) << "xdotool is not installed";
+        KV_REQUIRE_XDOTOOL();
         window = new TargetWindow(&host, &main);
         host.window = window;
         main.setCentralWidget(window);

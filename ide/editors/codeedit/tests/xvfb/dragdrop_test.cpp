@@ -26,9 +26,7 @@ class RealDrags : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QString why;
-        if (!xdotool::available(&why))
-            GTEST_SKIP() << why.toStdString();
+        KV_REQUIRE_XDOTOOL();
         auto* layout = new QHBoxLayout(&window);
         source = new WatchedEdit;
         target = new WatchedEdit;
