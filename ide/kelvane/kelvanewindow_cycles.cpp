@@ -274,6 +274,8 @@ void KelvaneWindow::interruptPressed()
 
 void KelvaneWindow::setDebugState(int newState)
 {
+    // The state is announced once the product's commands follow it too.
+    DebugSession::Transition transition(debugSession(), ActivityState(newState));
     VarnelWindow::setDebugState(newState);
     if (!raiseAction)
         return;
