@@ -14,7 +14,6 @@
 #include "ide/frame/windowaction.h"
 #include "ide/targetsui/clockcontroleditor.h"
 #include "ide/targetsui/eemwindows.h"
-#include "objformat/services/kvax_loadfile.h"
 #include "project/standardprojectsystem.h"
 #include "targets/jtagmonitor/msp430jtagmonitor.h"
 #include "targets/tidll/msp430targetinterface.h"
@@ -25,17 +24,7 @@ namespace {
 class MSP430Systems : public ProductSystems {
 public:
     std::unique_ptr<ProjectSystem> createProjectSystem() override { return std::make_unique<MSP430ProjectSystem>(); }
-    // The project property external_load_file_type offers the load-file types, KVAX first; new
-    // projects take the default memory map and section placement of the targets' folder.
-    std::unique_ptr<BuildSystem> createBuildSystem() override
-    {
-        QStringList loadFileTypes;
-        for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
-            loadFileTypes << QString::fromStdString(row.key);
-        auto builds = std::make_unique<MSP430BuildSystem>(loadFileTypes);
-        setDefaultPlacementFiles();
-        return builds;
-    }
+    std::unique_ptr<BuildSystem> createBuildSystem() override { return makeIdeBuildSystem(); }
     std::unique_ptr<SymbolicDebuggerInterface> createDebugger() override { return std::make_unique<MSP430Debugger>(); }
 };
 
