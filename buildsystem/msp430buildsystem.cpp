@@ -1,5 +1,7 @@
 #include "buildsystem/msp430buildsystem.h"
 
+#include "objformat/services/kvax_loadfile.h"
+
 namespace {
 
 using BP = BuildProperty;
@@ -56,4 +58,14 @@ void setDefaultPlacementFiles()
     buildProperty(BuildProperty::linker_memory_map_file)->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/MSP430F449.xml"));
     buildProperty(BuildProperty::linker_section_placement_file)
         ->setDefaultValue(QStringLiteral("$(VarnelDir)/targets/section_placement.xml"));
+}
+
+std::unique_ptr<MSP430BuildSystem> makeIdeBuildSystem()
+{
+    QStringList loadFileTypes;
+    for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
+        loadFileTypes << QString::fromStdString(row.key);
+    auto builds = std::make_unique<MSP430BuildSystem>(loadFileTypes);
+    setDefaultPlacementFiles();
+    return builds;
 }

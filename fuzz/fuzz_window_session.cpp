@@ -41,6 +41,7 @@ World& world()
         made->session = made->dir + QStringLiteral("/counter.kvs");
         made->settings = std::make_unique<guitest::SettingsFile>();
         made->installation = std::make_unique<apptest::Installation>();
+        made->ide.makeWindow = apptest::makeBaseWindow;
         if (!buildIde(made->ide, {QStringLiteral("kelvane"), made->solution}) || !made->ide.window)
             std::abort();
         made->ide.window->resize(1000, 700);

@@ -26,7 +26,8 @@ constexpr uint32_t kSpace = target_limits::kAddressSpace;
 }  // namespace
 
 SimulatedHMonitor::SimulatedHMonitor(QObject* parent, const char* typeName, bool featureFlag)
-    : HMonitor(0x2BF, parent, typeName), traceBufferSize_(target_limits::kDefaultTraceEntries), featureFlag(featureFlag)
+    : HMonitor(CanAccessMemory | CanLoad | CanVerify | CanReset | CanDebug | CanRaiseInterrupts | CountsCycles, parent,
+               typeName), traceBufferSize_(target_limits::kDefaultTraceEntries), featureFlag(featureFlag)
 {
     declareProperty(QStringLiteral("enablePeripheralFile"),
                     {QStringLiteral("Peripherals"), QStringLiteral("Enable Peripheral File"),

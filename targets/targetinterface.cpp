@@ -226,7 +226,7 @@ const QPixmap* TargetInterface::pixmap(bool) const
 bool TargetInterface::isPropertyEnabled(const QMetaProperty* property) const
 {
     if (qstrcmp(property->name(), "loaderEraseAll") == 0)
-        return (capabilities_ & kCapabilityEraseAll) != 0;
+        return (capabilities_ & CanEraseRange) != 0;
     return true;
 }
 

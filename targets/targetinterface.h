@@ -25,9 +25,24 @@ public:
     enum TargetState { Connected = 0, Disconnected = 1, NeverConnected = 2, Running = 3, Stopped = 4 };
     Q_ENUM(TargetState)
 
-    // Capability bits the callers read.
-    static constexpr int kCapabilityVerify = 0x8;
-    static constexpr int kCapabilityEraseAll = 0x100;
+    // What a target can do: the bits of capabilities(). The main window enables its commands from
+    // them, the Targets window its reset and erase commands.
+    enum Capability : int {
+        CanReadMemory = 0x01,
+        CanWriteMemory = 0x02,
+        CanAccessMemory = CanReadMemory | CanWriteMemory,  // both bits
+        CanLoad = 0x04,
+        CanVerify = 0x08,  // a download is verified when the option asks for it
+        CanReset = 0x10,
+        CanDebug = 0x20,
+        CanRun = 0x40,  // a program runs without the debugger
+        CanRaiseInterrupts = 0x80,
+        CanEraseRange = 0x100,  // and the loader may erase all memory first (loaderEraseAll)
+        CountsCycles = 0x200,
+        CanAttach = 0x400,  // the debugger attaches to a running program
+        CanEraseAll = 0x800,
+        CountsInstructions = 0x1000,
+    };
 
     TargetInterface(int capabilities, QObject* parent, const char* typeName);
     ~TargetInterface() override;

@@ -1,9 +1,10 @@
 #pragma once
 // The debugger windows' stand-ins for the main window and the memory window: a debug host that runs
 // the session road as the main window does (the breakpoints applied at the start; at each stop the
-// stop breakpoint, the call stack, the autos' keep-rows flag and frame 0 selected; the breakpoints
-// told at the end) and records what the windows ask of it, and a memory window that records every
-// Locate Memory. Header-only, without Qt signals of its own.
+// windows told through stopLocated and frame 0 selected; the breakpoints told at the end; the state
+// and the selected frame announced through the host's signals) and records what the windows ask of
+// it, and a memory window that records every Locate Memory. Header-only, without Qt signals of its
+// own.
 #include <map>
 #include <memory>
 
@@ -32,7 +33,7 @@ public:
 
     // ---- DebugWindowHost
     SymbolicDebuggerInterface* debugger() override { return debuggerObject; }
-    int debugState() override { return state; }
+    ActivityState debugState() override { return state; }
     DebugFrame* currentFrame() override
     {
         if (!isDebugging() || !debuggerObject || selected < 0)
@@ -44,8 +45,7 @@ public:
     {
         DebugFrame* frame = debuggerObject && index >= 0 ? debuggerObject->frameAt(index) : nullptr;
         selected = frame ? index : -1;
-        if (CallWindow* calls = CallWindow::instance())
-            calls->setCurrentFrame(selected);
+        Q_EMIT callFrameChanged(selected);
         ++selections;
         if (frame)
             Q_EMIT invalidateDisplayWindows();
@@ -88,33 +88,41 @@ public:
     void startSession()
     {
         Q_EMIT startingDebugger();
-        state = Running;
+        enter(Running);
         if (BreakpointWindow* b = BreakpointWindow::instance())
             applied = b->applyBreakpoints();
     }
     // The program stopped (the caller polled the debugger until it reported).
     void stopped()
     {
+        // As the main window does: the windows read the stop and frame 0 is selected before the
+        // state is announced.
+        const bool changed = state != Stopped;
         state = Stopped;
-        if (BreakpointWindow* b = BreakpointWindow::instance())
-            b->showStopBreakpoint();
-        if (CallWindow* c = CallWindow::instance())
-            c->updateFrames();
-        if (autos)
-            autos->setFirstUpdate();
+        Q_EMIT stopLocated();
         selectCallFrame(0);
+        if (changed)
+            Q_EMIT debugStateChanged(Stopped);
     }
     // The program runs again.
-    void resumed() { state = Running; }
+    void resumed() { enter(Running); }
     void endSession()
     {
         Q_EMIT stoppingDebugger();
         if (BreakpointWindow* b = BreakpointWindow::instance())
             b->debuggingStopped();
-        state = Idle;
         selected = -1;
+        enter(Idle);
         if (debuggerObject)
             debuggerObject->endSession();
+    }
+    // The state, announced when it changes as the main window announces it.
+    void enter(ActivityState next)
+    {
+        if (next == state)
+            return;
+        state = next;
+        Q_EMIT debugStateChanged(next);
     }
     // An editor's line change as the main window passes it on (1-based line).
     void linesChanged(const Path& file, int line, int count) { Q_EMIT fileLinesChanged(file, line, count); }
@@ -146,9 +154,8 @@ public:
     ProjectElement* project = nullptr;
     int debugStateUpdates = 0;
     bool targetConnected = true;
-    AutosWindow* autos = nullptr;
     QList<QPointer<CodeEdit>> editors;
-    int state = Idle;
+    ActivityState state = Idle;
     int selected = -1;
     int applied = -1;
     int selections = 0;

@@ -51,7 +51,6 @@ protected:
         calls = new CallWindow(central);
         for (QWidget* w : std::initializer_list<QWidget*>{watch, autos, locals, globals, breakpoints, calls})
             layout->addWidget(w);
-        host.autos = autos;
         QObject::connect(&host, &DebugWindowHost::fileLinesChanged, watch, &WatchWindow::editorLinesChanged);
         QObject::connect(&host, &DebugWindowHost::fileLinesChanged, breakpoints, &BreakpointWindow::editorLinesChanged);
         main->resize(700, 1100);

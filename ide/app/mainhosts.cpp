@@ -9,6 +9,7 @@
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
@@ -75,6 +76,10 @@ void PropertySetFollower::focusChanged(QWidget* now)
 
 MainDebugHost::MainDebugHost(VarnelWindow* window) : DebugWindowHost(window), window(window)
 {
+    const DebugSession* session = &window->debugSession();
+    connect(session, &DebugSession::stateChanged, this, &DebugWindowHost::debugStateChanged);
+    connect(session, &DebugSession::stopLocated, this, &DebugWindowHost::stopLocated);
+    connect(session, &DebugSession::frameChanged, this, &DebugWindowHost::callFrameChanged);
     connect(window, &VarnelWindow::startingDebugger, this, &DebugWindowHost::startingDebugger);
     connect(window, &VarnelWindow::stoppingDebugger, this, &DebugWindowHost::stoppingDebugger);
     connect(window, &VarnelWindow::invalidateDisplayWindows, this, &DebugWindowHost::invalidateDisplayWindows);
@@ -89,7 +94,7 @@ MainDebugHost::~MainDebugHost()
         setDebugWindowHost(nullptr);
 }
 
-int MainDebugHost::debugState() { return window->debugState(); }
+ActivityState MainDebugHost::debugState() { return window->debugSession().state(); }
 
 SymbolicDebuggerInterface* MainDebugHost::debugger() { return window->debugger(); }
 

@@ -46,7 +46,7 @@ public:
     ~MainDebugHost() override;
 
     SymbolicDebuggerInterface* debugger() override;
-    int debugState() override;
+    ActivityState debugState() override;
     DebugFrame* currentFrame() override;
     int selectedFrameIndex() override;
     void selectCallFrame(int index) override;

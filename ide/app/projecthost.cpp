@@ -3,6 +3,7 @@
 #include "core/qt/path.h"
 #include "core/qt/property.h"
 #include "ide/actions/guiregistry.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/mainhosts.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/buildui/buildpropertiesdialog.h"
@@ -43,7 +44,7 @@ MainProjectHost::~MainProjectHost()
 
 QString MainProjectHost::buildConfiguration() const { return main->buildConfiguration(); }
 
-int MainProjectHost::debugState() const { return main->debugState(); }
+bool MainProjectHost::holdsBuildCommands() const { return main->debugSession().isBusy(); }
 
 void MainProjectHost::refreshDebugState() { main->refreshDebugState(); }
 

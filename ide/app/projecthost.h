@@ -20,7 +20,7 @@ public:
 
     // ---- ProjectUiHost
     QString buildConfiguration() const override;
-    int debugState() const override;
+    bool holdsBuildCommands() const override;
     void refreshDebugState() override;
     void updateDebugActions() override;
     void updateSourceControlActions() override;

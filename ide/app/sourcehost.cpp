@@ -3,6 +3,7 @@
 #include "debugger/symbolicdebugger.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/projectui/projectwindow.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/debugwindowhost.h"
@@ -58,7 +59,7 @@ void SourceHost::breakpointStateChanged()
 
 // ---- the main window
 
-int SourceHost::debugState() { return window->debugState(); }
+ActivityState SourceHost::debugState() { return window->debugSession().state(); }
 
 void SourceHost::previewText(const QString& text)
 {

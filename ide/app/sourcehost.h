@@ -23,7 +23,7 @@ public:
     ~SourceHost() override;
 
     // ---- the main window
-    int debugState() override;
+    ActivityState debugState() override;
     void previewText(const QString& text) override;
     void navigateTo(const Path& file, int line, int column) override;
     void checkOut() override;

@@ -307,6 +307,8 @@ void startupSplashMessage(const QString& text)
 
 bool buildIde(Ide& ide, const QStringList& arguments)
 {
+    if (!ide.makeWindow)
+        return false;
     const QString installation = ideInstallationDirectory();
     ide.builder = std::make_unique<GUIBuilder>();
     setGuiBuilder(ide.builder.get());
@@ -335,7 +337,7 @@ bool buildIde(Ide& ide, const QStringList& arguments)
     buildLog->setDiagnosticParser(new KVAXDiagnosticParser);
     ide.buildLog = buildLog;
     startupSplashMessage(QStringLiteral("Creating Varnel Window..."));
-    VarnelWindow* window = ide.makeWindow ? ide.makeWindow() : new VarnelWindow;
+    VarnelWindow* window = ide.makeWindow();
     ide.window = window;
     VarnelCodeEdit::editorProperties();
     CodeEditFindDialog::install();

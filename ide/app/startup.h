@@ -23,7 +23,7 @@ struct Ide {
     QPointer<QWidget> buildLog;
     // The debugger's and the targets' view of the IDE, taken away before the main window goes.
     std::unique_ptr<IdeHosts> hosts;
-    // Makes the main window (none: the plain VarnelWindow); tests put a product layer of theirs here.
+    // Makes the main window: the product's (ide/kelvane), or a product layer of the tests.
     std::function<VarnelWindow*()> makeWindow;
     // Shows the splash while it builds (the program does; the tests need not).
     bool showSplash = false;
@@ -53,5 +53,5 @@ void startupSplashMessage(const QString& text);
 int tipOfTheDay(const QString& storedDate, int storedIndex, const QString& today);
 
 // The program: single instance, start-up, the guarded main loop; the exit status. `makeWindow`
-// makes the product's main window (none: the plain VarnelWindow).
-int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow = {});
+// makes the product's main window.
+int kelvaneMain(int argc, char** argv, std::function<VarnelWindow*()> makeWindow);

@@ -28,16 +28,20 @@
 #include "ide/app/docklayout.h"
 #include "ide/app/documentarea.h"
 #include "ide/app/documentmanager.h"
+#include "ide/app/debugcommands.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/filefiltertable.h"
 #include "ide/app/helpbrowser.h"
 #include "ide/app/installdir.h"
 #include "ide/app/mainhosts.h"
+#include "ide/app/productsystems.h"
 #include "ide/app/projecthost.h"
+#include "ide/app/sourcelocator.h"
 #include "ide/app/startup.h"
 #include "ide/app/varnelapplication.h"
 #include "buildsystem/buildsystem.h"
-#include "project/standardprojectsystem.h"
-#include "debugger/msp430debugger.h"
+#include "debugger/symbolicdebugger.h"
+#include "project/projectsystem.h"
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/frame/outputwindow.h"
@@ -63,7 +67,7 @@ VarnelWindow* theWindow = nullptr;
 
 VarnelWindow* VarnelWindow::instance() { return theWindow; }
 
-VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
+VarnelWindow::VarnelWindow(ProductSystems& product) : QMainWindow(nullptr)
 {
     // Published first, so that everything made below can reach the main window.
     theWindow = this;
@@ -74,6 +78,7 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     dock = new DockLayout(this, [this](QWidget* window) { focusToolWindow(window); });
     setMainWindowServices(this);
     setHelpHost(this);
+    session = std::make_unique<DebugSession>();
     // Before any debugger window: they bind to its session signals when they are made.
     new MainDebugHost(this);
     new MainObjectPropertyPane(this);
@@ -94,8 +99,9 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     table = new Actions(this);
     Actions::setInstance(table);
     documents = makeDocuments();
-    createProjectSystems();
-    createDebugger();
+    createProjectSystems(product);
+    debug = std::make_unique<DebugCommands>(*this, *session);
+    debug->adoptDebugger(product.createDebugger());
 
     // The browser history and the window list: twenty numbered actions each, hidden until used.
     for (int n = 1; n <= 20; ++n) {
@@ -128,7 +134,11 @@ VarnelWindow::VarnelWindow() : QMainWindow(nullptr)
     connect(activeProjectMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeProjectMenuAboutToShow);
     connect(buildConfigurationMenu, &QMenu::aboutToShow, this, &VarnelWindow::activeConfigurationMenuAboutToShow);
     buildStatusPanes();
-    initLocating();
+    locator = std::make_unique<SourceLocator>(*this);
+    connect(this, &VarnelWindow::stoppingDebugger, this, [this] { locator->forgetSession(); });
+    connect(callFrameCombo, qOverload<int>(&QComboBox::activated), this, &VarnelWindow::callFrameSelected);
+    connect(disassemblyCombo, &QComboBox::textActivated, this,
+            qOverload<const QString&>(&VarnelWindow::locateDisassembly));
 
     fileDialog = new FileDialog(this);
     fileDialog->addFilter(QStringLiteral("*.txt"), QStringLiteral("Text Files"));

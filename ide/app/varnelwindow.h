@@ -30,6 +30,7 @@
 #include "ide/frame/mainwindowservices.h"
 #include "ide/frame/sessionmanager.h"
 #include "ide/buildui/buildlog.h"
+#include "ide/frame/base/activitystate.h"
 #include "ide/help/helphost.h"
 #include "project/filetypes/filetype.h"
 
@@ -39,7 +40,9 @@ class BinaryEdit;
 class CodeEdit;
 class DockLayout;
 class DropdownAction;
+class DebugCommands;
 struct DebugFrame;
+class DebugSession;
 class DocumentManager;
 class EnvironmentOptionsDialog;
 class ESContext;
@@ -54,8 +57,9 @@ class LoadFileInterface;
 class MainFindHost;
 class MainRegisterMapSource;
 class MainProjectHost;
-class MSP430ProjectSystem;
-class MSP430Debugger;
+class ProductSystems;
+class ProjectSystem;
+class SourceLocator;
 class SymbolicDebuggerInterface;
 class TargetInterface;
 class TargetIOServer;
@@ -106,7 +110,8 @@ class VarnelWindow : public QMainWindow,
     Q_PROPERTY(QStringList debugSearchFileMap READ debugSearchFileMap WRITE setDebugSearchFileMap)
 
 public:
-    VarnelWindow();
+    // The product's project system, build system and debugger come from its factory, asked once here.
+    explicit VarnelWindow(ProductSystems& product);
     ~VarnelWindow() override;
     using QMainWindow::setVisible;
 
@@ -261,27 +266,37 @@ public:
     // ---- Current document
     QString buildConfiguration() const;
     QString activeProject() const;
-    QStringList debugSearchPath() const { return searchPath; }
+    QStringList debugSearchPath() const;
     // From-path, to-path, ... in the map's order; an empty to-path marks an ignored file.
     QStringList debugSearchFileMap() const;
 
-    // ---- Locating sources and disassembly (varnelwindow_locate.cpp)
-    // The file on disk for a path of the debug information: as it is, through the solution, the
-    // search directories, the file map, and last the user; empty when not found or ignored.
+    // ---- Locating sources (the source locator, ide/app/sourcelocator.h)
     FilePath locateSourceFile(const FilePath& debugPath);
-    // The same without asking: the one absolute, clean form of the file a path names, whether the
-    // editor's, the project's or the line information's (relative to its project's directory);
-    // empty when there is no such file.
     FilePath findSourceFile(const FilePath& debugPath);
-    // Line n (from 1) of the located file; empty outside it.
     QString sourceLine(const FilePath& debugPath, int n);
     // Forgets the cached source lines; every build calls it.
     void resetSourceLineCache();
-    int selectedFrameIndex() const { return frameIndex; }
+    // The file the user picks in the window's file dialog, in the directory, the name preset; empty
+    // when cancelled.
+    QString chooseExistingFile(const QString& directory, const QString& name, const QString& caption);
+
+    // ---- The debug session (ide/app/debugsession.h) and its commands (ide/app/debugcommands.h)
+    DebugSession& debugSession() const { return *session; }
+    int selectedFrameIndex() const;
     // The selected frame while the target runs or is stopped, else none.
-    DebugFrame* currentFrame() const { return state == 2 || state == 3 ? callFrame : nullptr; }
-    int debugState() const { return state; }
+    DebugFrame* currentFrame() const;
+    // The state as scripts and tests number it: 0 idle, 1 building, 2 running, 3 stopped.
+    int debugState() const;
+    // The state applied to the whole window (the product layer extends it); the same state again
+    // re-applies it.
     virtual void setDebugState(int newState);
+    void setDebugState(ActivityState newState) { setDebugState(int(newState)); }
+    // A code view the debug session made, connected as the window's code editors are and shown.
+    void addCodeView(VarnelCodeEdit* view);
+    // Set while the window is being destroyed.
+    bool isClosing() const { return closing; }
+    // The call-frame combo of the debug tool bar: its texts, outermost first, and the current one.
+    void showCallFrames(const QStringList& frames, int current);
     void enableDisplay(bool on) { displayEnabled = on; }
     // The status bar's permanent panes, left to right.
     enum StatusPaneIndex {
@@ -337,14 +352,14 @@ public:
     // Empties the call-frame combo and the call stack window's list.
     virtual void clearCallStackDisplay();
     // setDebugState with the stored state.
-    void refreshDebugState() { setDebugState(state); }
+    void refreshDebugState() { setDebugState(debugState()); }
 
     // ---- The debug session
     // The one debugger of the process.
     SymbolicDebuggerInterface* debugger() const;
     // 0 source, 1 interleaved, 2 assembly.
-    int debugMode() const { return debugModeValue; }
-    bool isAutoStepping() const { return autoStep; }
+    int debugMode() const;
+    bool isAutoStepping() const;
     // The "Debug Messages" pane, once the first message came.
     ConsoleWidget* debugMessages() const;
 
@@ -606,8 +621,6 @@ public Q_SLOTS:
     // The Source Control menu's states from the explorer's current item and the provider.
     void updateSCActions();
 
-    // ---- Commands of the build, debug, source-control, layout and solution work that follows;
-    // until it lands they only say so on the status bar (varnelwindow_later.cpp).
     virtual void addExistingFileToActiveProject();
     virtual void addExistingFileToSelection();
     virtual void addNewFileToActiveProject();
@@ -633,7 +646,8 @@ public Q_SLOTS:
     void debugGoClicked();
     void debugResetActiveClicked();
     void debugResetSelectedClicked();
-    void debugRestartClicked();
+    // The product window restarts on its target.
+    virtual void debugRestartClicked();
     void debugRunToClicked();
     void debugSetNextStatementClicked();
     void debugShowNextClicked();
@@ -782,16 +796,10 @@ private:
     void helpOnWord(const QWidget* editor, const QString& word);
     void moveAccel(VarnelAction* from, VarnelAction* to);
     void connectEditor(VarnelCodeEdit* editor);
-    void createProjectSystems();
-    void createDebugger();
-    // One step of the single-step commands (0 into, 1 over, 2 out).
-    void stepOnce(int kind);
-    // The active document window when it is a code editor, else none.
-    VarnelCodeEdit* activeDebugEditor();
-    // A product-layer operation on the active project or the explorer's current element, its
-    // failure shown; nothing without one.
-    enum ProjectOperation { StartProject, ResetProject, AttachProject, ExecuteProject, VerifyProject };
-    void projectCommand(bool selected, int operation);
+    void createProjectSystems(ProductSystems& product);
+    // The debug side of setDebugState: the build pane and commands, and the target pane.
+    void showBuildState();
+    void showTargetState();
     QStringList solutionProjectNames() const;
     QStringList activeConfigurationNames();
     // The New File and New Project dialogs with the main window's own templates.
@@ -846,11 +854,9 @@ private:
 
     HelpBrowser* browser = nullptr;  // a child object, made first and deleted last
 
-    int state = 0;
-    std::unique_ptr<MSP430Debugger> debuggerObject;
-    int debugModeValue = 0;
-    bool autoStep = false;
-    QPointer<QWidget> debugConsole;  // a ConsoleWidget
+    std::unique_ptr<DebugSession> session;
+    std::unique_ptr<DebugCommands> debug;
+    std::unique_ptr<SourceLocator> locator;
     int solutionSaveRetry = 0;
     FileDialog* fileDialog = nullptr;
     std::unique_ptr<MainFindHost> finds;
@@ -858,35 +864,13 @@ private:
     std::unique_ptr<MainSymbolsHost> symbols;
     std::unique_ptr<MainRegisterMapSource> registerMaps;
     SessionManager sessionRegistry;
-    std::unique_ptr<MSP430ProjectSystem> projects;
+    std::unique_ptr<ProjectSystem> projects;
     std::unique_ptr<BuildSystem> builds;
     std::unique_ptr<MainProjectHost> projectHost;
     QPointer<ProjectWindow> explorer;
     FindFilesDialog* findFiles = nullptr;
     QString fileDialogInitialDirectory;
     bool solutionLoading = false;
-    QStringList searchPath;
-    QMap<FilePath, FilePath> searchFileMap;
-    // ---- locating (varnelwindow_locate.cpp)
-    void initLocating();
-    FilePath searchDirectories(const QStringList& directories, const FilePath& debugPath);
-    FilePath askForSourceFile(const FilePath& debugPath);
-    QWidget* sourceView(const QString& debugPath);
-    QWidget* interleavedView(const QString& file);
-    // Moved to the address, the line of the execution address marked when there is one.
-    QWidget* disassemblyView(const QString& range, unsigned address, const std::optional<unsigned>& execution);
-    bool ignoreUnlocatedSources = false;  // Yes to all, until the debug session ends
-    struct CachedSource {
-        FilePath path;
-        QStringList lines;
-    };
-    QList<CachedSource> lineCache;  // most recently used first
-    // Debug path to file for the source lines, until a build, a new search path or map, or the end
-    // of the debug session.
-    QHash<FilePath, FilePath> locatedSources;
-    int frameIndex = -1;
-    DebugFrame* callFrame = nullptr;
-    QPointer<QWidget> executionEditor;
     QPointer<QWidget> buildLog;
     QString pendingConfiguration;
     int errorCount = 0;

@@ -16,6 +16,7 @@
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/app/appoption.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/buildui/buildlog.h"
 #include "ide/buildui/exportbuilder.h"
@@ -181,7 +182,7 @@ void VarnelWindow::setBuildErrorCounts(int errors, int warnings, int notes)
     place(2, notes ? notes : -1, BuildLog::NoteIcon);
     if (!errors && !warnings && !notes) {
         pane->setIconSet(0, QIcon(BuildLog::icon(BuildLog::SuccessIcon)));
-        if (state == 1)
+        if (session->state() == ActivityState::Building)
             pane->setText(0, QStringLiteral(" Building "));
     }
 }
@@ -253,7 +254,7 @@ bool VarnelWindow::buildNode(const QString& title, ProjectElement* node, bool ba
     ProjectSystem* system = ProjectSystem::instance();
     if (!system || !system->root() || !node || !builds)
         return false;
-    if (state == 2 || state == 3) {
+    if (session->isDebugging()) {
         showMessageBox(this, QMessageBox::Warning, QStringLiteral("Build"),
                        QStringLiteral("Cannot build while debugging"));
         return false;
@@ -265,7 +266,7 @@ bool VarnelWindow::buildNode(const QString& title, ProjectElement* node, bool ba
     BuildLog* log = ideBuildLog();
     if (log && !title.isEmpty())
         log->beginGroup(title, kTitleGroupFlags);
-    setDebugState(1);
+    setDebugState(ActivityState::Building);
     int result = BuildSystem::BuildFailed;
     {
         VarnelWindowBuilder builder(log, explorer, this);
@@ -300,7 +301,7 @@ bool VarnelWindow::buildNode(const QString& title, ProjectElement* node, bool ba
     }
     qInfo().noquote() << QStringLiteral("kelvane: build: ") + outcome;
     Q_EMIT message(outcome);
-    setDebugState(0);
+    setDebugState(ActivityState::Idle);
     OutputWindow* output = findOutputWindow();
     if (succeeded && output && option(OptionId::hideBuildLogOnSuccessfulBuild)->boolValue())
         hideWindow(output);
@@ -315,24 +316,24 @@ void VarnelWindow::cleanNode(ProjectElement* node, bool batch, bool dependencies
 {
     if (!builds)
         return;
-    setDebugState(1);
+    setDebugState(ActivityState::Building);
     {
         VarnelWindowBuilder builder(ideBuildLog(), explorer, this);
         builds->build(node, buildConfiguration(), &builder, kCleanFirst | kForce | kCleanOnly, dependencies, batch);
     }
-    setDebugState(0);
+    setDebugState(ActivityState::Idle);
 }
 
 void VarnelWindow::exportBuild(ProjectElement* node, bool batch)
 {
     if (!builds)
         return;
-    setDebugState(1);
+    setDebugState(ActivityState::Building);
     ExportBuilder exporter;
     builds->build(node, buildConfiguration(), &exporter, kForce | kQuiet, true, batch);
     if (auto* editor = dynamic_cast<CodeEdit*>(newUntitledEditor(QStringLiteral("File%1.txt"))))
         editor->setLines(exporter.lines());
-    setDebugState(0);
+    setDebugState(ActivityState::Idle);
 }
 
 void VarnelWindow::cancelBuild() { VarnelWindowBuilder::cancelBuild(); }

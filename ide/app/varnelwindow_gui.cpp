@@ -26,6 +26,7 @@
 #include "ide/editors/find/findfilesdialog.h"
 #include "ide/projectui/projectwindow.h"
 #include "project/projectsystem.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/app/appoption.h"
 #include "ide/editors/codeedit/codeedittransaction.h"
@@ -40,14 +41,14 @@
 namespace {
 
 // The main window's title: the product, the activity state, and what has the focus.
-QString titleText(int state, bool autoStep, const QString& name)
+QString titleText(ActivityState state, bool autoStep, const QString& name)
 {
     QString title = QString::fromLatin1(productName());
-    if (state == 1)
+    if (state == ActivityState::Building)
         title += QStringLiteral(" [building]");
-    else if (state == 2)
+    else if (state == ActivityState::Running)
         title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [run]");
-    else if (state == 3)
+    else if (state == ActivityState::Stopped)
         title += autoStep ? QStringLiteral(" [autostep]") : QStringLiteral(" [break]");
     if (!name.isEmpty())
         title += QStringLiteral(" - ") + name;
@@ -200,7 +201,7 @@ void VarnelWindow::updateGUI(QWidget* focus)
         // activity state at once, with the name it had.
         const QString product = QString::fromLatin1(productName());
         const qsizetype dash = windowTitle().indexOf(QStringLiteral(" - "), product.size());
-        const QString title = titleText(state, table->DebugAutoStep->isChecked(),
+        const QString title = titleText(session->state(), table->DebugAutoStep->isChecked(),
                                         dash < 0 ? QString() : windowTitle().mid(dash + 3));
         if (windowTitle() != title)
             setWindowTitle(title);
@@ -241,7 +242,7 @@ void VarnelWindow::updateGUI(QWidget* focus)
         setTextColour(readPane, dimmed);
     }
 
-    const QString title = titleText(state, table->DebugAutoStep->isChecked(), name);
+    const QString title = titleText(session->state(), table->DebugAutoStep->isChecked(), name);
     if (windowTitle() != title)
         setWindowTitle(title);
 

@@ -110,7 +110,7 @@ void VarnelWindow::dockTabContextMenuRequested(QWidget* page, const QPoint& glob
 void VarnelWindow::endDebugSession()
 {
     Q_EMIT stoppingDebugger();
-    setDebugState(0);
+    setDebugState(ActivityState::Idle);
     switchWorkspace(EnvironmentSettings::EditingWorkspace);
     for (VarnelCodeEdit* editor : codeEditors()) {
         if (editor->workspaceId() == 1 || editor->workspaceId() == 2)
@@ -151,8 +151,8 @@ void VarnelWindow::viewFullScreenToggled(bool on)
         if (option(OptionId::statusBar)->boolValue())
             statusBar()->show();
         showNormal();
-        switchWorkspace(state == 2 || state == 3 ? EnvironmentSettings::DebugWorkspace
-                                                 : EnvironmentSettings::EditingWorkspace);
+        switchWorkspace(isDebugging(ActivityState(debugState())) ? EnvironmentSettings::DebugWorkspace
+                                                              : EnvironmentSettings::EditingWorkspace);
     }
 }
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "buildsystem/msp430buildsystem.h"
+#include "buildsystem/buildsystem.h"
 #include "core/base/hexception.h"
 #include "core/qt/identity.h"
 #include "core/settings/environment_settings.h"
@@ -22,7 +22,9 @@
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/appoption.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/documentmanager.h"
+#include "ide/app/productsystems.h"
 #include "ide/app/projecthost.h"
 #include "ide/app/recentlist.h"
 #include "ide/app/varnelapplication.h"
@@ -53,16 +55,11 @@ namespace {
 
 }  // namespace
 
-void VarnelWindow::createProjectSystems()
+void VarnelWindow::createProjectSystems(ProductSystems& product)
 {
-    projects = std::make_unique<MSP430ProjectSystem>();
+    projects = product.createProjectSystem();
     ProjectSystem::setInstance(projects.get());
-    // The project property external_load_file_type offers the load-file types, KVAX first.
-    QStringList loadFileTypes;
-    for (const LoadFileFactory::Row& row : KVAXLoadFileFactory::instance().rows())
-        loadFileTypes << QString::fromStdString(row.key);
-    builds = std::make_unique<MSP430BuildSystem>(loadFileTypes);
-    setDefaultPlacementFiles();
+    builds = product.createBuildSystem();
     projectHost = std::make_unique<MainProjectHost>(this);
 }
 
@@ -182,19 +179,27 @@ void VarnelWindow::activeConfigurationSelected(int index)
 
 namespace {
 
-// While a solution loads the window neither refreshes its actions nor repaints; whatever the
-// outcome, an exception included, it is live again and in state 0.
+// While a solution loads the window neither refreshes its actions nor repaints, and it holds its
+// build and start commands; whatever the outcome, an exception included, it is live again and idle.
 class LoadingState {
 public:
     explicit LoadingState(VarnelWindow* window) : w(window)
     {
         w->enableDisplay(false);
         w->setUpdatesEnabled(false);
-        w->setDebugState(1);
+        w->debugSession().setLoadingSolution(true);
+        w->refreshDebugState();
+    }
+    // The solution is in: its session is restored with the commands free again.
+    void loaded()
+    {
+        w->debugSession().setLoadingSolution(false);
+        w->refreshDebugState();
     }
     ~LoadingState()
     {
-        w->setDebugState(0);
+        w->debugSession().setLoadingSolution(false);
+        w->setDebugState(ActivityState::Idle);
         w->enableDisplay(true);
         w->setUpdatesEnabled(true);
         w->editorFocused();
@@ -223,13 +228,12 @@ bool VarnelWindow::loadSolution(const QString& path)
     if (projects->root() && !closeChecksAgree())
         return false;
     const QScopedValueRollback<bool> nested(solutionLoading, true);
-    const int before = state;
     LoadingState loading(this);
     option(OptionId::openProject)->setValueText(QString());
     if (!explorer->loadSolution(path))
         return false;
     setCurrentProject(path);
-    setDebugState(before);
+    loading.loaded();
     restoreSession(SessionManager::sessionFileName(path));
     if (!explorer->activeProjectItem()) {
         explorer->setActiveProject(QString());
@@ -399,9 +403,10 @@ bool VarnelWindow::canExit(const QString& caption)
         }
     } restore{this};
 
-    if (state == 1)
+    // A solution that loads refuses as a build does, as it always has.
+    if (session->isBusy())
         return refuse("You cannot exit/close while build is still in progress");
-    if (state == 2 || state == 3)
+    if (session->isDebugging())
         return refuse("You cannot exit/close while debugging");
     if (ScriptSystem* scripts = ScriptSystem::current(); scripts && scripts->isRunning())
         return refuse("You cannot exit/close while a script is running");
@@ -428,7 +433,7 @@ bool VarnelWindow::canExit(const QString& caption)
     // Empties both combos and the project build commands' names; the next solution starts from
     // its own first configuration.
     activeProjectChanged(nullptr);
-    setDebugState(state);
+    refreshDebugState();
     updateSCActions();
     return true;
 }

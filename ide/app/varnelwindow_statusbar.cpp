@@ -8,10 +8,10 @@
 
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/lockkeys.h"
 #include "ide/app/targetlamps.h"
 #include "ide/app/appoption.h"
-#include "ide/debugui/debugwindowhost.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/frame/varnelstatusbar.h"
 #include "ide/options/smallwidgets.h"
@@ -138,7 +138,7 @@ void VarnelWindow::statusBarTick()
 {
     auto* target = static_cast<TextIconLabel*>(statusPane(TargetPane));
     // Any other state keeps the lamp its change set.
-    if (state == DebugWindowHost::Running) {
+    if (session->state() == ActivityState::Running) {
         targetBlink = !targetBlink;
         target->setIconSet(0, targetLamp(targetBlink ? TargetLamp::Running : TargetLamp::Idle));
     }

@@ -380,6 +380,8 @@ BreakpointWindow::BreakpointWindow(QWidget* parent) : QWidget(parent)
     };
     connect(list_, &QTreeWidget::itemExpanded, this, folders);
     connect(list_, &QTreeWidget::itemCollapsed, this, folders);
+    if (DebugWindowHost* host = debugWindowHost())
+        connect(host, &DebugWindowHost::stopLocated, this, &BreakpointWindow::showStopBreakpoint);
     breakpointproperties::definition("filename");
 }
 

@@ -224,6 +224,10 @@ CallWindow::CallWindow(QWidget* parent) : QWidget(parent)
         connect(a->CallStackShowCallSourceLocation, &QAction::toggled, this, &CallWindow::setUpColumns);
         connect(a->CallStackShowCallAddress, &QAction::toggled, this, &CallWindow::setUpColumns);
     }
+    if (DebugWindowHost* host = debugWindowHost()) {
+        connect(host, &DebugWindowHost::stopLocated, this, &CallWindow::updateFrames);
+        connect(host, &DebugWindowHost::callFrameChanged, this, &CallWindow::followSelectedFrame);
+    }
     applyFont();
     setUpColumns();
 }
@@ -250,6 +254,20 @@ void CallWindow::updateFrames()
     QTreeWidgetItem* after = nullptr;
     for (int i = n - 1; i >= 0; --i)
         after = new CallStackItem(list_, after, i);
+    // The frame that stays selected through a new reading is marked on the new rows.
+    if (DebugWindowHost* host = debugWindowHost(); host && n > 0 && host->selectedFrameIndex() >= 0)
+        setCurrentFrame(host->selectedFrameIndex());
+}
+
+void CallWindow::followSelectedFrame(int index)
+{
+    // No frame selected, or none to select: the stack shows nothing.
+    DebugWindowHost* host = debugWindowHost();
+    SymbolicDebuggerInterface* d = host ? host->debugger() : nullptr;
+    if (index < 0 || !d || d->frameCount() == 0)
+        list_->clear();
+    else
+        setCurrentFrame(index);
 }
 
 void CallWindow::setCurrentFrame(int index)

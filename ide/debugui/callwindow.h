@@ -76,6 +76,8 @@ public:
     ~CallWindow() override;
     static CallWindow* instance();
 
+    // One row per frame of the debugger (the host's selected frame marked); the host's stopLocated
+    // calls it.
     void updateFrames();
     void setCurrentFrame(int index);
     void repaintList();
@@ -89,6 +91,9 @@ public Q_SLOTS:
     void setUpColumns();
 
 private Q_SLOTS:
+    // The host's selected frame: marked, or the list emptied when none is selected or the host's
+    // debugger has no frames.
+    void followSelectedFrame(int index);
     void switchToFrame();
     void goToSource();
     void toggleBreakpoint();

@@ -1,8 +1,6 @@
 #include "ide/debugui/debugwindowhost.h"
 
 #include "debugger/symbolicdebugger.h"
-#include "ide/debugui/breakpointwindow.h"
-#include "ide/debugui/callwindow.h"
 
 namespace {
 DebugWindowHost* theHost = nullptr;
@@ -30,10 +28,7 @@ void DebugWindowHost::locateEditor(DebugFrame* frame)
 
 void DebugWindowHost::updateDebugState()
 {
-    if (BreakpointWindow* b = BreakpointWindow::instance())
-        b->showStopBreakpoint();
-    if (CallWindow* c = CallWindow::instance())
-        c->updateFrames();
+    Q_EMIT stopLocated();
     selectCallFrame(0);
     SymbolicDebuggerInterface* d = debugger();
     DebugFrame* frame = d ? d->frameAt(0) : nullptr;

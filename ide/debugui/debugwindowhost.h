@@ -1,14 +1,16 @@
 #pragma once
 // What the debugger windows ask of the main window during a debug session: the debugger object and
 // the session's state, the selected call frame, the editors' margin markers, the Properties pane,
-// and the signals that tell the windows a session started, stopped or must be redrawn. The main
-// window implements it and installs itself; tests run the session road through the double of
-// testsupport/debugui_doubles.h. The status bar, the showing of tool windows and the untitled
+// and the signals that tell the windows a session started, stopped or must be redrawn. Windows
+// connect to the host that is installed when they are made and refresh themselves on its signals.
+// The main window implements it and installs itself; tests run the session road through the double
+// of testsupport/debugui_doubles.h. The status bar, the showing of tool windows and the untitled
 // editors come from the main window's services (ide/frame/mainwindowservices.h).
 #include <QObject>
 #include <QString>
 
 #include "core/qt/path.h"
+#include "ide/frame/base/activitystate.h"
 
 class CodeEdit;
 class ProjectElement;
@@ -21,16 +23,16 @@ struct DebugFrame;
 class DebugWindowHost : public QObject {
     Q_OBJECT
 public:
-    // The main window's states that the windows look at.
-    enum DebugState { Idle = 0, Building = 1, Running = 2, Stopped = 3 };
+    // The main window's states, by name: DebugWindowHost::Stopped and so on.
+    using enum ActivityState;
 
     using QObject::QObject;
     ~DebugWindowHost() override;
 
     // The one debugger; null before the main window made it.
     virtual SymbolicDebuggerInterface* debugger() = 0;
-    virtual int debugState() = 0;
-    bool isDebugging() { return debugState() == Running || debugState() == Stopped; }
+    virtual ActivityState debugState() = 0;
+    bool isDebugging() { return ::isDebugging(debugState()); }
     // The selected call frame while debugging, else null; its index, -1 for none.
     virtual DebugFrame* currentFrame() = 0;
     virtual int selectedFrameIndex() = 0;
@@ -59,11 +61,18 @@ public:
     // The main window's code view mode, as the debugger's look-ups take it: 0 source, 1 interleaved,
     // 2 assembly.
     virtual int debugMode() { return 0; }
-    // After the debugger's located position moved: the breakpoint and call-stack windows refresh,
-    // call frame 0 is selected and its source shown.
+    // After the debugger's located position moved: stopLocated, then call frame 0 is selected and
+    // its source shown.
     virtual void updateDebugState();
 
 Q_SIGNALS:
+    // The debug state changed; emitted once the main window is in the new state.
+    void debugStateChanged(ActivityState state);
+    // The program stopped, or where it stopped was read again: the breakpoint, call stack and
+    // autos windows read it afresh. Call frame 0 is selected right after.
+    void stopLocated();
+    // The selected call frame changed: its index, -1 for none.
+    void callFrameChanged(int index);
     void startingDebugger();
     void stoppingDebugger();
     void invalidateDisplayWindows();

@@ -153,6 +153,14 @@ ThreadsWindow::ThreadsWindow(QWidget* parent)
     list_->setSorting(-1);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row, int) { locate(row); });
     setFocusProxy(list_);
+    // The script runs again at each stop and is read again at the next one.
+    if (DebugWindowHost* host = debugWindowHost())
+        connect(host, &DebugWindowHost::debugStateChanged, this, [this](ActivityState state) {
+            if (state == ActivityState::Stopped)
+                invalidate();
+            else
+                reset();
+        });
 }
 
 ThreadsWindow::~ThreadsWindow()

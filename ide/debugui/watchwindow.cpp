@@ -544,6 +544,9 @@ void QuickWatchDialog::updateExpression()
 AutosWindow::AutosWindow(QWidget* parent) : WatchWindow(parent, "$ide_autos_window", false)
 {
     view_->setSorting(-1);
+    // The update after a stop is a first one.
+    if (DebugWindowHost* host = debugWindowHost())
+        connect(host, &DebugWindowHost::stopLocated, this, &AutosWindow::setFirstUpdate);
 }
 
 void AutosWindow::update()

@@ -3,12 +3,12 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 
 #include "buildsystem/buildsystem.h"
 #include "core/base/hexception.h"
 #include "core/qt/macroexpander.h"
 #include "core/widgets/messagebox.h"
+#include "core/widgets/messageboxes.h"
 #include "debugger/kvaxdebugger.h"
 #include "ide/actions/actions.h"
 #include "ide/actions/guiregistry.h"
@@ -58,7 +58,7 @@ void TargetScriptGuard::call(ESContext* c, ESObject* f, ESObject* thisObject, in
 
 // ---- Construction
 
-KelvaneWindow::KelvaneWindow()
+KelvaneWindow::KelvaneWindow(ProductSystems& product) : VarnelWindow(product)
 {
     theWindow = this;
     registerLoadFileTypes();
@@ -115,15 +115,18 @@ TargetWindow* KelvaneWindow::targetsWindow() const
 
 bool KelvaneWindow::isTargetConnected() { return target && target->isConnected(); }
 
-bool KelvaneWindow::can(int bit)
+bool KelvaneWindow::can(TargetInterface::Capability bit)
 {
     const uint word = target ? uint(target->capabilities()) : rememberedCapabilities;
     return (word & uint(bit)) != 0;
 }
 
-bool KelvaneWindow::targetCanAccessMemory() { return target && (target->capabilities() & 0x03) == 0x03; }
+bool KelvaneWindow::targetCanAccessMemory()
+{
+    return target && (target->capabilities() & TargetInterface::CanAccessMemory) == TargetInterface::CanAccessMemory;
+}
 
-bool KelvaneWindow::targetCanReset() { return target && (target->capabilities() & 0x10) != 0; }
+bool KelvaneWindow::targetCanReset() { return target && (target->capabilities() & TargetInterface::CanReset) != 0; }
 
 QString KelvaneWindow::autoConnectTarget() const
 {
@@ -318,7 +321,7 @@ void KelvaneWindow::targetErrorOccurred(const char* text)
     if (SymbolicDebuggerInterface* d = debugger())
         d->stop();
     Q_EMIT message(shown);
-    QMessageBox::critical(this, QStringLiteral("Kelvane"), QStringLiteral("Target error: %1").arg(shown));
+    showMessageBox(this, QMessageBox::Critical, QStringLiteral("Kelvane"), QStringLiteral("Target error: %1").arg(shown));
 }
 
 void KelvaneWindow::targetDebugBreakOccurred()
@@ -396,8 +399,8 @@ void KelvaneWindow::debugRestartClicked()
     SymbolicDebuggerInterface* d = debugger();
     if (!d)
         return;
-    if (debugState() == 3)
-        setDebugState(2);
+    if (debugSession().state() == ActivityState::Stopped)
+        setDebugState(ActivityState::Running);
     else
         d->stop();
     if (option(OptionId::debuggerRestartResetsTarget)->boolValue() && target)

@@ -15,6 +15,7 @@
 #include "core/qt/path.h"
 #include "ide/loadfiles/disassemblylines.h"
 #include "ide/loadfiles/loadfileviews.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/varnelwindow.h"
 #include "script/esclass.h"
 #include "targets/targetinterface.h"
@@ -51,7 +52,8 @@ class KelvaneWindow : public VarnelWindow, public LoadFileViewHost {
     Q_PROPERTY(uint autoConnectCapabilities READ autoConnectCapabilities WRITE setAutoConnectCapabilities)
 
 public:
-    KelvaneWindow();
+    // The product's systems come from the factory the layers above pass down.
+    explicit KelvaneWindow(ProductSystems& product);
     ~KelvaneWindow() override;
 
     // The process's product window; null before it is made.
@@ -60,11 +62,11 @@ public:
     TargetInterface* targetInterface() override { return target.data(); }
     bool isTargetConnected() override;
     bool hasAutoConnectTarget() override { return !rememberedPath.isEmpty(); }
-    bool targetCanDebug() override { return can(0x20); }
-    bool targetCanAttach() override { return can(0x400); }
-    bool targetCanRun() override { return can(0x40); }
-    bool targetCanLoad() override { return can(0x04); }
-    bool targetCanVerify() override { return can(0x08); }
+    bool targetCanDebug() override { return can(TargetInterface::CanDebug); }
+    bool targetCanAttach() override { return can(TargetInterface::CanAttach); }
+    bool targetCanRun() override { return can(TargetInterface::CanRun); }
+    bool targetCanLoad() override { return can(TargetInterface::CanLoad); }
+    bool targetCanVerify() override { return can(TargetInterface::CanVerify); }
     bool targetCanAccessMemory() override;
     bool targetCanReset() override;
 
@@ -95,6 +97,7 @@ public:
     uint32_t startAddress() const { return entry; }
 
     // ---- Cycle counter, interrupt sources and the debug I/O terminal (kelvanewindow_cycles.cpp)
+    using VarnelWindow::setDebugState;
     void setDebugState(int newState) override;
     TargetIOServer* debugIOServer() override { return ioServer(); }
     // A source the target can raise: name as tool text, menuText ("name\tPriority n - vector") in
@@ -114,7 +117,7 @@ public Q_SLOTS:
     void saveSettings() override;
     void editorSaved(Edit* edit) override;
     void settingChanged(const QString& key) override;
-    void debugRestartClicked();
+    void debugRestartClicked() override;
     void debugStopClicked() override;
     void targetStateChanged(const TargetInterface::TargetState& state);
     void invalidateLoadDependencyChecking() override;
@@ -193,8 +196,9 @@ private:
     std::unique_ptr<MemoryMapWorkspace> memoryMaps;
 
 private:
-    bool can(int bit);
-    bool debugging() const { return debugState() == 2 || debugState() == 3; }
+    // The capability (one bit) of the connected target, else of the remembered one.
+    bool can(TargetInterface::Capability bit);
+    bool debugging() const { return debugSession().isDebugging(); }
     void disconnectTargetInterface();
     void releaseTargetInterface();
     // The label's text from the count; show: also shown (a state change).

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kCountsCycles = 0x200;
-constexpr uint32_t kCountsInstructions = 0x1000;
-constexpr uint32_t kRaisesInterrupts = 0x80;
-
 QIcon actionIcon(const char* name) { return QIcon(QStringLiteral(":/actions/%1.png").arg(QLatin1String(name))); }
 
 }  // namespace
@@ -124,14 +120,14 @@ void KelvaneWindow::createIOServer()
 void KelvaneWindow::enableTargetControls()
 {
     const uint32_t word = uint32_t(target->capabilities());
-    const bool counts = (word & (kCountsCycles | kCountsInstructions)) != 0;
+    const bool counts = (word & (TargetInterface::CountsCycles | TargetInterface::CountsInstructions)) != 0;
     if (QLabel* label = statusPane(CycleCounterPane))
         label->setVisible(counts);
     cycleResetAction->setEnabled(counts);
     cyclePauseAction->setEnabled(counts);
     cycleStartAction->setEnabled(false);
     refreshCycleCounter(false);
-    if (word & kRaisesInterrupts) {
+    if (word & TargetInterface::CanRaiseInterrupts) {
         for (int n = 0; n < target->interruptCount(); ++n) {
             int identifier = n;
             QString name;
@@ -158,7 +154,7 @@ void KelvaneWindow::restartCycleCounter()
 {
     cycleBase = 0;
     cyclePaused = 0;
-    const bool counts = target && (uint32_t(target->capabilities()) & (kCountsCycles | kCountsInstructions)) != 0;
+    const bool counts = target && (uint32_t(target->capabilities()) & (TargetInterface::CountsCycles | TargetInterface::CountsInstructions)) != 0;
     cyclePauseAction->setEnabled(counts);
     cycleStartAction->setEnabled(false);
     refreshCycleCounter(false);
@@ -209,7 +205,7 @@ void KelvaneWindow::refreshCycleCounter(bool show)
     if (!label || !target)
         return;
     const uint32_t word = uint32_t(target->capabilities());
-    const char* unit = (word & kCountsCycles) ? " %1 Cycles " : (word & kCountsInstructions) ? " %1 Instructions " : nullptr;
+    const char* unit = (word & TargetInterface::CountsCycles) ? " %1 Cycles " : (word & TargetInterface::CountsInstructions) ? " %1 Instructions " : nullptr;
     // A target that counts neither keeps the label the connection hid.
     if (!unit)
         return;
@@ -278,12 +274,16 @@ void KelvaneWindow::interruptPressed()
 
 void KelvaneWindow::setDebugState(int newState)
 {
+    // The state is announced once the product's commands follow it too.
+    DebugSession::Transition transition(debugSession(), ActivityState(newState));
     VarnelWindow::setDebugState(newState);
     if (!raiseAction)
         return;
-    raiseAction->setEnabled(newState == 2 && target && (uint32_t(target->capabilities()) & kRaisesInterrupts));
+    const ActivityState state = ActivityState(newState);
+    raiseAction->setEnabled(state == ActivityState::Running && target &&
+                            (uint32_t(target->capabilities()) & TargetInterface::CanRaiseInterrupts));
     SymbolicDebuggerInterface* d = debugger();
-    const bool stopped = newState == 3 && !isAutoStepping() && d;
+    const bool stopped = state == ActivityState::Stopped && !isAutoStepping() && d;
     bool changeable = false;
     bool enabled = false;
     try {
@@ -295,7 +295,7 @@ void KelvaneWindow::setDebugState(int newState)
     }
     enableInterruptsAction->setEnabled(changeable);
     disableInterruptsAction->setEnabled(changeable);
-    if (debugState() == 3 && !isAutoStepping() && changeable)
+    if (debugSession().state() == ActivityState::Stopped && !isAutoStepping() && changeable)
         (enabled ? enableInterruptsAction : disableInterruptsAction)->setChecked(true);
 }
 
@@ -304,7 +304,7 @@ void KelvaneWindow::debugInterruptsClicked() { debugInterruptsToggled(enableInte
 void KelvaneWindow::debugInterruptsToggled(bool on)
 {
     SymbolicDebuggerInterface* d = debugger();
-    if (!d || debugState() != 3)
+    if (!d || debugSession().state() != ActivityState::Stopped)
         return;
     try {
         if (on == d->interruptsEnabled())

@@ -317,7 +317,7 @@ void KelvaneWindow::downloadProgram(TargetInterface* t, LoadFileInterface* file,
         file->sections();
         t->download(file, name.constData(), true);
         // The program does not run from memory that does not hold it.
-        if ((t->capabilities() & 0x08) && option(OptionId::targetEnableLoadVerification)->boolValue() &&
+        if ((t->capabilities() & TargetInterface::CanVerify) && option(OptionId::targetEnableLoadVerification)->boolValue() &&
             !verifyProgram(t, file, path, false))
             throw HException("Verifier has found errors.");
     } catch (...) {

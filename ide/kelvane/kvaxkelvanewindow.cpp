@@ -30,7 +30,7 @@ KVAXExecutableFileType::KVAXExecutableFileType(KVAXKelvaneWindow* window)
     addCapabilities(Run);
 }
 
-KVAXKelvaneWindow::KVAXKelvaneWindow()
+KVAXKelvaneWindow::KVAXKelvaneWindow(ProductSystems& product) : KelvaneWindow(product)
 {
     registerFileType(QStringLiteral("kvo"), std::make_unique<KVAXObjectFileType>(this));
     registerFileType(QStringLiteral("kvx"), std::make_unique<KVAXExecutableFileType>(this));

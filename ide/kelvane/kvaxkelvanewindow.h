@@ -33,7 +33,7 @@ public:
 class KVAXKelvaneWindow : public KelvaneWindow {
     Q_OBJECT
 public:
-    KVAXKelvaneWindow();
+    explicit KVAXKelvaneWindow(ProductSystems& product);
     ~KVAXKelvaneWindow() override;
 
     void disassembleBytes(uint32_t address, size_t size, const unsigned char* data, QStringList& lines,

@@ -2,21 +2,37 @@
 
 #include <QMenu>
 
+#include "buildsystem/msp430buildsystem.h"
 #include "core/settings/environment_settings.h"
+#include "debugger/msp430debugger.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/actions/varnelaction.h"
 #include "ide/app/guibuilder.h"
 #include "ide/app/helplinks.h"
+#include "ide/app/productsystems.h"
 #include "ide/frame/mainwindowservices.h"
 #include "ide/frame/windowaction.h"
 #include "ide/targetsui/clockcontroleditor.h"
 #include "ide/targetsui/eemwindows.h"
+#include "project/standardprojectsystem.h"
 #include "targets/jtagmonitor/msp430jtagmonitor.h"
 #include "targets/tidll/msp430targetinterface.h"
 
-// The project system, build system and debugger, and the default memory map and section
-// placement, are the base window's: every window of this IDE builds with the MSP430 tool chain.
-MSP430KelvaneWindow::MSP430KelvaneWindow()
+namespace {
+
+// The MSP430 tool chain's systems for the base window.
+class MSP430Systems : public ProductSystems {
+public:
+    std::unique_ptr<ProjectSystem> createProjectSystem() override { return std::make_unique<MSP430ProjectSystem>(); }
+    std::unique_ptr<BuildSystem> createBuildSystem() override { return makeIdeBuildSystem(); }
+    std::unique_ptr<SymbolicDebuggerInterface> createDebugger() override { return std::make_unique<MSP430Debugger>(); }
+};
+
+MSP430Systems msp430Systems;
+
+}  // namespace
+
+MSP430KelvaneWindow::MSP430KelvaneWindow() : KVAXKelvaneWindow(msp430Systems)
 {
     for (const eem::WindowEntry& entry : eem::windowEntries()) {
         auto* show = new VarnelAction(QString::fromLatin1(entry.text), QString::fromLatin1(entry.menuText),

@@ -3,7 +3,7 @@
 // of the windows around them, beyond the main window's services of the frame (mainwindowservices.h):
 // each neighbour is a small interface here that it implements and installs, and that tests and the
 // shots program stand in for (ide/projectui/testsupport).
-//  - ProjectUiHost: the main window's build configuration and state, its file types, its commands
+//  - ProjectUiHost: the main window's build configuration and busy state, its file types, its commands
 //    (save, open, run, favourites, build) and what follows a change of the tree.
 //  - PropertiesPane: the Properties window's named property sets.
 //  - BuildInformation: the build properties dialog of a node.
@@ -25,14 +25,12 @@ class QWidget;
 
 class ProjectUiHost {
 public:
-    // The main window's state, as debugState numbers it.
-    enum State { Idle = 0, Building = 1, DebugRunning = 2, DebugStopped = 3 };
-
     virtual ~ProjectUiHost() = default;
 
     // The text of the build-configuration box: the active configuration.
     virtual QString buildConfiguration() const = 0;
-    virtual int debugState() const = 0;
+    // While a build runs or a solution loads the main window holds the build commands off.
+    virtual bool holdsBuildCommands() const = 0;
     // The main window's commands re-applied for its state (the build actions follow the active project).
     virtual void refreshDebugState() = 0;
     virtual void updateDebugActions() = 0;

@@ -547,7 +547,7 @@ void ProjectWindow::refresh()
     a->ProjectAddNewFile->setEnabled(activeItem != nullptr);
     ProjectUiHost* host = projectUiHost();
     BuildSystem* builds = BuildSystem::instance();
-    if (!host || host->debugState() != ProjectUiHost::Building) {
+    if (!host || !host->holdsBuildCommands()) {
         const bool compile = element && element->kind == ProjectElement::File && builds &&
                              builds->isIncludedInBuild(element, configuration);
         a->BuildCompile->setMenuTextArgument(compile ? element->name() : QString());

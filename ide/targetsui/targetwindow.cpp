@@ -32,9 +32,6 @@
 namespace {
 
 const char* const kCaption = "Kelvane";
-constexpr int kCanReset = 0x10;
-constexpr int kCanEraseRange = 0x100;
-constexpr int kCanEraseAll = 0x800;
 
 struct ActionRow {
     const char* name;
@@ -383,10 +380,11 @@ void TargetWindow::targetSelectionChanged()
     set("TargetDisconnectConnected", c, name);
     set("TargetReconnectSelected", s);
     set("TargetReconnectConnected", c, name);
-    set("TargetResetSelected", s && (selected->capabilities() & kCanReset));
-    set("TargetResetConnected", c && (connected->capabilities() & kCanReset), name);
-    set("EraseAllConnected", s && (selected->capabilities() & (kCanEraseRange | kCanEraseAll)));
-    set("EraseMemoryRangeConnected", s && (selected->capabilities() & kCanEraseRange));
+    set("TargetResetSelected", s && (selected->capabilities() & TargetInterface::CanReset));
+    set("TargetResetConnected", c && (connected->capabilities() & TargetInterface::CanReset), name);
+    set("EraseAllConnected",
+        s && (selected->capabilities() & (TargetInterface::CanEraseRange | TargetInterface::CanEraseAll)));
+    set("EraseMemoryRangeConnected", s && (selected->capabilities() & TargetInterface::CanEraseRange));
 }
 
 QMenu* TargetWindow::targetMenu() const { return menu; }

@@ -13,7 +13,9 @@ using namespace msp430_jtag;
 
 namespace {
 
-constexpr int kCapabilities = 0x57F;
+constexpr int kCapabilities = TargetInterface::CanAccessMemory | TargetInterface::CanLoad | TargetInterface::CanVerify |
+                               TargetInterface::CanReset | TargetInterface::CanDebug | TargetInterface::CanRun |
+                               TargetInterface::CanEraseRange | TargetInterface::CanAttach;
 
 constexpr int kStorageControlRead = kEemStorageControl + kEemRead;
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ide/actions/guiregistry.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/targetlamps.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -27,6 +30,7 @@ QImage picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
 // A product layer that reports a target as the test sets it.
 class TargetWindow : public VarnelWindow {
 public:
+    TargetWindow() : VarnelWindow(apptest::testProduct()) {}
     bool isTargetConnected() override { return connected; }
     bool hasAutoConnectTarget() override { return remembered; }
     bool connected = false;
@@ -129,6 +133,43 @@ TEST_F(DebugState, EachStateEnablesItsCommandsAndPutsF5WhereItCanAct)
     EXPECT_FALSE(commands()->BreakpointToggle->isEnabled());
     EXPECT_FALSE(commands()->SetExpressionBreakpoint->isEnabled());
     EXPECT_EQ(commands()->DebugGo->shortcut(), f5);
+}
+
+TEST_F(DebugState, FollowersHearEachChangeOnceWithTheWindowAlreadyInIt)
+{
+    window->connected = true;
+    struct Heard {
+        ActivityState state;
+        bool stop, cancel;
+        QString tip;
+    };
+    std::vector<Heard> heard;
+    QObject::connect(&window->debugSession(), &DebugSession::stateChanged, window, [&](ActivityState state) {
+        heard.push_back({state, commands()->DebugStop->isEnabled(), commands()->BuildCancelBuild->isEnabled(),
+                         targetPane()->toolTip()});
+    });
+    for (int state : {2, 2, 3, 3, 1, 0, 0})
+        window->setDebugState(state);
+    ASSERT_EQ(heard.size(), 4u);
+    const Heard expected[] = {{ActivityState::Running, true, false, "Running"},
+                              {ActivityState::Stopped, true, false, "Stopped"},
+                              {ActivityState::Building, false, true, "Stopped"},
+                              {ActivityState::Idle, false, false, "Idle"}};
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(heard[i].state, expected[i].state);
+        EXPECT_EQ(heard[i].stop, expected[i].stop);
+        EXPECT_EQ(heard[i].cancel, expected[i].cancel);
+        EXPECT_EQ(heard[i].tip, expected[i].tip);
+    }
+
+    // Loading the solution again holds the commands without passing through the build state.
+    heard.clear();
+    ASSERT_TRUE(window->loadSolution(dir.path() + QStringLiteral("/counter.kvp")));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(window->debugState(), 0);
+    EXPECT_FALSE(window->debugSession().isLoadingSolution());
+    EXPECT_TRUE(commands()->BuildBuildSolution->isEnabled());
 }
 
 TEST_F(DebugState, TheDebugModeIsOnlyStoredWhileIdleAndResetRunsOnlyAStoppedTarget)

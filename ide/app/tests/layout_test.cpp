@@ -523,6 +523,7 @@ TEST(LayoutRestart, SitesVisibilitiesFrontTabsSplittersAndGeometryComeBack)
     QList<int> mainSizes;
     {
         Ide ide;
+        ide.makeWindow = apptest::makeBaseWindow;
         ASSERT_TRUE(buildIde(ide, {QStringLiteral("kelvane")}));
         VarnelWindow* w = ide.window.data();
         EXPECT_EQ(w->geometry().size(), QRect(QPoint(50, 50), QPoint(699, 489)).intersected(QGuiApplication::primaryScreen()->availableVirtualGeometry()).size());
@@ -547,6 +548,7 @@ TEST(LayoutRestart, SitesVisibilitiesFrontTabsSplittersAndGeometryComeBack)
         again.defineOptions(QStringLiteral("/usr/lib/kelvane"));
         EnvironmentSettings::setInstance(&again);
         Ide ide;
+        ide.makeWindow = apptest::makeBaseWindow;
         ASSERT_TRUE(buildIde(ide, {QStringLiteral("kelvane")}));
         VarnelWindow* w = ide.window.data();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

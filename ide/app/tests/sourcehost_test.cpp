@@ -80,7 +80,7 @@ TEST(SourceHost, InstalledAtStartUpAndGoneWithTheWindow)
         IdeFixture ide;
         ASSERT_TRUE(ide.built);
         ASSERT_NE(sourceEditorHost(), nullptr);
-        EXPECT_EQ(sourceEditorHost()->debugState(), ide.window()->debugState());
+        EXPECT_EQ(int(sourceEditorHost()->debugState()), ide.window()->debugState());
         // No debug session: no line has code or an address.
         bool breakpoint = true;
         EXPECT_FALSE(sourceEditorHost()->isCodeLine(0, ide.scratchPath("a.c"), 1, &breakpoint));

@@ -140,6 +140,7 @@ TEST(MainWindowStart, TheSplashShowsEveryStepInOrderAndGoesBeforeTheWindowShows)
     guitest::SettingsFile settings;
     apptest::Installation installation;
     Ide ide;
+    ide.makeWindow = apptest::makeBaseWindow;
     ide.showSplash = true;
     ASSERT_TRUE(buildIde(ide, {QStringLiteral("kelvane")}));
     qApp->removeEventFilter(&watch);
@@ -335,6 +336,7 @@ TEST(MainWindowStart, NoLayoutFileBuildsNothing)
     apptest::Installation installation;
     QFile::remove(installation.bin() + QStringLiteral("/varnel.xml"));
     Ide ide;
+    ide.makeWindow = apptest::makeBaseWindow;
     EXPECT_FALSE(buildIde(ide, {QStringLiteral("kelvane")}));
     EXPECT_EQ(ide.window.data(), nullptr);
 }

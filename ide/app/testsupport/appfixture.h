@@ -17,6 +17,7 @@
 #include "ide/actions/actions.h"
 #include "ide/app/installdir.h"
 #include "ide/app/startup.h"
+#include "ide/app/testsupport/testproduct.h"
 #include "ide/app/varnelwindow.h"
 #include "testsupport/childprocess.h"
 #include "testsupport/guiapp.h"
@@ -149,13 +150,14 @@ private:
 // The whole IDE, as start-up makes it, shown offscreen; `arguments` follow the program's name.
 class IdeFixture {
 public:
-    // `makeWindow` makes the main window as a subclass (none: the plain window).
+    // `makeWindow` makes the main window as a subclass (none: the plain window over the tests'
+    // product).
     explicit IdeFixture(std::function<void(EnvironmentSettings*)> arrange = {}, const QStringList& arguments = {},
                         std::function<VarnelWindow*()> makeWindow = {})
     {
         if (arrange)
             arrange(settings.get());
-        ide.makeWindow = std::move(makeWindow);
+        ide.makeWindow = makeWindow ? std::move(makeWindow) : makeBaseWindow;
         built = buildIde(ide, QStringList{QStringLiteral("kelvane")} + arguments);
         if (built) {
             // The stored window state of a first start is maximised; the tests want a known size.

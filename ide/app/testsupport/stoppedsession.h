@@ -41,13 +41,13 @@ public:
             return;
         }
         // What the stop does in the debug state.
-        window->setDebugState(3);
+        window->setDebugState(ActivityState::Stopped);
         calls()->updateFrames();
     }
     ~StoppedSession()
     {
         if (window) {
-            window->setDebugState(0);
+            window->setDebugState(ActivityState::Idle);
             delete host.data();
             setDebugWindowHost(previous);
         }

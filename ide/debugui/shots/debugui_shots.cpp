@@ -136,7 +136,6 @@ KV_SHOT(autos, "debug-autos")
     auto* shot = new SessionShot;
     shot->setWindowTitle(QStringLiteral("Autos"));
     auto* autos = shot->place(new AutosWindow(nullptr));
-    shot->host.autos = autos;
     shot->resize(420, 220);
     shot->show();
     shot->stopInInner();

@@ -129,6 +129,21 @@ TEST_F(ThreadsSession, TheShippedScriptFillsTwoQueuesFromTargetMemory)
                                         "T|0x002A|5|Waiting|" + worker + ",2528,0", "Q|Waiting"}));
 }
 
+TEST_F(ThreadsSession, TheNextStopReadsTheThreadsAgainWithoutBeingAsked)
+{
+    const QString idle = QString::number(session->symbol(QStringLiteral("idle")));
+    const QString worker = QString::number(session->symbol(QStringLiteral("worker")));
+    const unsigned tasks = session->symbol(QStringLiteral("tasks"));
+    session->target->memory()->writeUint16(tasks + 2 * kTaskWords * 2, 1);  // tasks[2].next
+    session->target->memory()->writeUint16(session->symbol(QStringLiteral("waitQueue")), 0xFFFF);
+    // Only the host's signals reach the window: the program runs on and stops again.
+    host.resumed();
+    host.stopped();
+    EXPECT_EQ(shownRows(), (QStringList{"Q|Ready", "T|0x0011|3|Running|" + idle + ",2544,8",
+                                        "T|0x0007|1|Ready|" + idle + ",2512,1",
+                                        "T|0x002A|5|Waiting|" + worker + ",2528,0", "Q|Waiting"}));
+}
+
 TEST_F(ThreadsSession, NodeRunningTheScriptOverTargetMemoryGivesTheSameRows)
 {
     if (!testsupport::onPath("node"))

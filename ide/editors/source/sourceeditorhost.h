@@ -12,6 +12,7 @@
 
 #include "buildsystem/diagnostics.h"
 #include "core/qt/path.h"
+#include "ide/frame/base/activitystate.h"
 
 class QWidget;
 class SourceControlExplorer;
@@ -21,8 +22,7 @@ public:
     virtual ~SourceEditorHost() = default;
 
     // ---- the main window
-    // 0 while no program is debugged; 2 while one runs, 3 while it is stopped.
-    virtual int debugState() = 0;
+    virtual ActivityState debugState() = 0;
     // Shows the text as the help viewer's page "Preview", then shows the help window with the focus.
     virtual void previewText(const QString& text) = 0;
     // Records the current place in the back history, then shows the file at the line (from 1) and

@@ -332,8 +332,7 @@ int VarnelCodeEdit::breakpointState(int line, QCodeLine* record)
     bool decided = false;
     const QString file = path().nativePath();
     if (theHost && !path().isEmpty()) {
-        const int debugging = theHost->debugState();
-        if (debugging == 2 || debugging == 3) {
+        if (isDebugging(theHost->debugState())) {
             bool breakpoint = false;
             if (theHost->isCodeLine(workspaceId_, file, line + 1, &breakpoint)) {
                 if (breakpoint) {
@@ -378,8 +377,7 @@ void VarnelCodeEdit::addToWatch()
         if (!theHost)
             return;
         theHost->addWatch(path().nativePath(), caretPosition().line + 1, selectedWord());
-        const int debugging = theHost->debugState();
-        if (debugging == 2 || debugging == 3)
+        if (isDebugging(theHost->debugState()))
             theHost->showWatchWindow();
     });
 }
@@ -792,7 +790,7 @@ VarnelPopupMenu* VarnelCodeEdit::makeContextMenu()
             menu->addAction(a);
     };
     const QString word = selectedWord();
-    const int debugging = theHost ? theHost->debugState() : 0;
+    const ActivityState debugging = theHost ? theHost->debugState() : ActivityState::Idle;
     if (actions) {
         const QString argument = word.isEmpty() ? QString() : QLatin1Char('"') + word + QLatin1Char('"');
         for (VarnelAction* a : {actions->DebugQuickWatch, actions->DebugAddToWatch, actions->DebugRemoveFromWatch,
@@ -813,8 +811,8 @@ VarnelPopupMenu* VarnelCodeEdit::makeContextMenu()
         menu->insertSeparator();
         add(actions->BreakpointToggle);
         add(actions->BreakpointToggleEnable);
-        if (debugging == 2 || debugging == 3) {
-            if (debugging == 3) {
+        if (isDebugging(debugging)) {
+            if (debugging == ActivityState::Stopped) {
                 menu->insertSeparator();
                 add(actions->DebugRunToCursor);
                 add(actions->DebugSetNextStatement);

@@ -87,7 +87,7 @@ KV_SHOT(interruptDropdown, "kelvane-raise-interrupt-dropdown")
     KelvaneWindow* window = connectedWindow(&sim);
     window->switchWorkspace(2);
     // The drop-down is live while the program runs.
-    window->setDebugState(2);
+    window->setDebugState(ActivityState::Running);
     window->show();
     if (!QTest::qWaitForWindowExposed(window, 3000))
         std::fprintf(stderr, "interrupt drop-down shot: the window did not show\n");

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "ide/actions/guiregistry.h"
+#include "ide/app/debugsession.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -40,11 +41,11 @@ KV_SHOT(debugStoppedAtBreakpoint, "kelvane-debug-stopped-at-breakpoint")
         }
     // The simulator runs until it stops: should the breakpoint be missed, Break ends the run.
     QTimer::singleShot(5000, window, [window] {
-        if (window->debugState() == 2)
+        if (window->debugSession().state() == ActivityState::Running)
             window->commands()->DebugBreak->activate();
     });
     window->debugStartActiveClicked();
-    if (!QTest::qWaitFor([window] { return window->debugState() == 3; }, 5000))
+    if (!QTest::qWaitFor([window] { return window->debugSession().state() == ActivityState::Stopped; }, 5000))
         std::fprintf(stderr, "stopped-at-breakpoint shot: the program did not stop\n");
     // The stop brought the Debug workspace up; the call stack and the registers join it.
     ide.commands()->ShowCallsWindow->trigger();

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 
 #include "ide/actions/guiregistry.h"
+#include "ide/app/debugsession.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/app/varnelwindow.h"
 #include "ide/debugui/registerwindow.h"
@@ -18,7 +19,7 @@ namespace kelvanetest {
 // What a test leaves: no debug session, no target.
 inline void endSessionAndDisconnect(VarnelWindow* window)
 {
-    if (window && window->debugState() >= 2)
+    if (window && window->debugSession().isDebugging())
         window->debugStopClicked();
     if (window)
         window->connectTargetInterface(nullptr, false);
@@ -36,7 +37,7 @@ inline int lineOf(const QString& file, const char* text)
 
 inline bool stops(VarnelWindow* window)
 {
-    return QTest::qWaitFor([window] { return window->debugState() == 3; }, 10000);
+    return QTest::qWaitFor([window] { return window->debugSession().state() == ActivityState::Stopped; }, 10000);
 }
 
 // The line of the stopped program's innermost frame; 0 when there is none.

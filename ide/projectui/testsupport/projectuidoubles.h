@@ -64,7 +64,7 @@ public:
     }
 
     QString buildConfiguration() const override { return configuration; }
-    int debugState() const override { return state; }
+    bool holdsBuildCommands() const override { return holding; }
     void refreshDebugState() override { calls << "refreshDebugState"; }
     void updateDebugActions() override {}
     void updateSourceControlActions() override {}
@@ -102,7 +102,7 @@ public:
     void viewPackages() override { calls << "viewPackages"; }
 
     QString configuration = "Debug";
-    int state = Idle;
+    bool holding = false;
     bool saves = true;
     bool exits = true;
     int invalidations = 0;

@@ -423,7 +423,7 @@ TEST_F(SourceEditTest, BreakpointStatesAreAskedOnceAndCached)
     EXPECT_EQ(e.breakpointState(1, &*e.buffer_.at(1)), 7);
     // While debugging a code line with an enabled breakpoint is 2; without one the window's 1 is 0.
     e.clearDebugMarkers();
-    host.debugging = 3;
+    host.debugging = ActivityState::Stopped;
     host.codeLines = {{1, true}, {3, false}};
     host.calls.clear();
     EXPECT_EQ(e.breakpointState(0, &first), 2);
@@ -454,7 +454,7 @@ TEST_F(SourceEditTest, WordAtCaretGoesToTheDebuggerWindows)
     e.quickWatch();
     e.setExpressionBreakpoint();
     e.setBreakpoint(0, 2);
-    host.debugging = 2;
+    host.debugging = ActivityState::Running;
     e.addToWatch();
     e.runScript();
     EXPECT_EQ(host.calls, (QStringList{
@@ -590,7 +590,7 @@ TEST_F(SourceEditTest, ContextMenuFollowsWordDebuggingAndColourisers)
     EXPECT_TRUE(editing.contains(table->DebugAddToWatch->text()));
     EXPECT_FALSE(editing.contains(table->DebugQuickWatch->text()));
     EXPECT_TRUE(table->DebugAddToWatch->text().contains(QStringLiteral("\"count\""))) << table->DebugAddToWatch->text().toStdString();
-    host.debugging = 3;
+    host.debugging = ActivityState::Stopped;
     const QStringList stopped = texts();
     EXPECT_TRUE(stopped.contains(table->DebugRunToCursor->text()));
     EXPECT_TRUE(stopped.contains(table->DebugQuickWatch->text()));

@@ -17,7 +17,7 @@ public:
             setSourceEditorHost(nullptr);
     }
 
-    int debugState() override { return debugging; }
+    ActivityState debugState() override { return debugging; }
     void previewText(const QString& text) override { calls << QStringLiteral("preview ") + text; }
     void navigateTo(const Path& file, int line, int column) override
     {
@@ -98,7 +98,7 @@ public:
     }
 
     QStringList calls;
-    int debugging = 0;
+    ActivityState debugging = ActivityState::Idle;
     SourceControlExplorer* explorer = nullptr;
     bool solutionOpen = false;
     QHash<QString, QString> includes;
