@@ -181,6 +181,29 @@ ___debug_catch_me_here:
  RET
 )";
 
+// Two routines for such programs, through the two-word request `block` the program declares: print,
+// printf of the text at R14; scan, scanf of the format `fmt` into `value` (the host answers -2 in
+// _dbgCommWord while no line is complete). They end the source before kDebugIORoutine.
+inline const char* const kDebugIOPrint = R"(
+print:                    ; printf of the text at R14
+ MOV #block, R15
+ MOV R14, 0(R15)
+ MOV R15, R13
+ MOV #10, R12
+ CALL #dbgio
+ RET
+)";
+inline const char* const kDebugIOScan = R"(
+scan:                     ; scanf of fmt into value
+ MOV #block, R15
+ MOV #fmt, 0(R15)
+ MOV #value, 2(R15)
+ MOV R15, R13
+ MOV #14, R12
+ CALL #dbgio
+ RET
+)";
+
 struct Source {
     const char* name;  // without ".s43"
     const char* text;

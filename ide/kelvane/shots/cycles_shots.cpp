@@ -61,15 +61,7 @@ again:
  CALL #dbgio
 done:
  JMP done
-
-print:
- MOV #block, R15
- MOV R14, 0(R15)
- MOV R15, R13
- MOV #10, R12
- CALL #dbgio
- RET
-)" + std::string(debuggerfixture::kDebugIORoutine);
+)" + std::string(debuggerfixture::kDebugIOPrint) + debuggerfixture::kDebugIORoutine;
 
 // The product window on the example solution with the simulator connected.
 KelvaneWindow* connectedWindow(MSP430Monitor** simulator)

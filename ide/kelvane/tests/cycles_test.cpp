@@ -83,18 +83,10 @@ fmt .DV CHAR[3] = "%d", 0
  .text
 start:
  MOV #0x0A00, SP
- MOV #block, R15
- MOV #hello, 0(R15)
- MOV R15, R13
- MOV #10, R12
- CALL #dbgio
+ MOV #hello, R14
+ CALL #print
 again:
- MOV #block, R15
- MOV #fmt, 0(R15)
- MOV #value, 2(R15)
- MOV R15, R13
- MOV #14, R12
- CALL #dbgio
+ CALL #scan
  CMP #-2, &_dbgCommWord
  JEQ again
  MOV #0, R13
@@ -102,7 +94,7 @@ again:
  CALL #dbgio
 done:
  JMP done
-)" + std::string(debuggerfixture::kDebugIORoutine);
+)" + std::string(debuggerfixture::kDebugIOPrint) + debuggerfixture::kDebugIOScan + debuggerfixture::kDebugIORoutine;
 constexpr uint32_t kValue = 0x204;
 
 class TargetControls : public ProductWindowTest {

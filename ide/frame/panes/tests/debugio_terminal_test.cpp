@@ -132,12 +132,7 @@ start:
  MOV #prompt, R14
  CALL #print
 again:
- MOV #block, R15
- MOV #fmt, 0(R15)
- MOV #value, 2(R15)
- MOV R15, R13
- MOV #14, R12
- CALL #dbgio
+ CALL #scan
  CMP #-2, &_dbgCommWord
  JNE got
  INC &waits
@@ -152,15 +147,7 @@ got:
  CALL #dbgio
 done:
  JMP done
-
-print:                    ; printf of the text at R14
- MOV #block, R15
- MOV R14, 0(R15)
- MOV R15, R13
- MOV #10, R12
- CALL #dbgio
- RET
-)" + std::string(debuggerfixture::kDebugIORoutine);
+)" + std::string(debuggerfixture::kDebugIOPrint) + debuggerfixture::kDebugIOScan + debuggerfixture::kDebugIORoutine;
 constexpr uint32_t kValue = 0x204;
 
 class DebugSession : public DebugTerminal {
