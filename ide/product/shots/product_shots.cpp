@@ -14,42 +14,20 @@
 #include "ide/frame/base/varnelpopupmenu.h"
 #include "ide/product/kelvaneprojectwindow.h"
 #include "ide/projectui/projectitem.h"
+#include "ide/projectui/testsupport/blinkysolution.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
 #include "project/standardprojectsystem.h"
 
 namespace {
 
-const char* const kSolution = R"(<!DOCTYPE Kelvane_Project_File>
-<solution Name="Counter" version="1">
-  <configuration Name="Debug" build_debug_information="Yes"/>
-  <project Name="MathLib">
-    <configuration Name="Common" project_directory="mathlib" project_type="Library"/>
-    <folder Name="Source Files">
-      <file Name="triple.s43" file_name="triple.s43"/>
-    </folder>
-  </project>
-  <project Name="Counter">
-    <configuration Name="Common" project_dependencies="MathLib" project_directory="counter" project_type="Executable"/>
-    <folder Name="Source Files">
-      <configuration Name="Common" filter="s43;inc"/>
-      <file Name="main.s43" file_name="main.s43"/>
-      <file Name="values.s43" file_name="values.s43"/>
-    </folder>
-  </project>
-</solution>
-)";
 
 class ProductExplorerShot : public QWidget {
 public:
     ProductExplorerShot()
     {
-        for (const char* f : {"counter/main.s43", "counter/values.s43", "mathlib/triple.s43"}) {
-            QDir().mkpath(QFileInfo(dir.path() + "/" + f).absolutePath());
-            writeWholeFile(dir.path() + "/" + f, "  nop\n");
-        }
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
         setDefaultPlacementFiles();
-        writeWholeFile(dir.path() + "/counter.kvp", kSolution);
+        const QString solution = projectuitest::writeBlinkySolution(dir.path());
         ProjectSystem::setInstance(&projects);
         world.host.configuration = QStringLiteral("Debug");
         setWindowTitle(QStringLiteral("Project Explorer"));
@@ -58,9 +36,9 @@ public:
         explorer = new KelvaneProjectWindow(this);
         layout->addWidget(explorer);
         resize(440, 420);
-        explorer->loadSolution(dir.path() + "/counter.kvp");
-        explorer->setActiveProject(QStringLiteral("Counter"));
-        project = ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Counter", "Counter"}, 0);
+        explorer->loadSolution(solution);
+        explorer->setActiveProject(QStringLiteral("Blinky"));
+        project = ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0);
         explorer->listView()->setCurrentItem(project);
     }
     ~ProductExplorerShot() override

@@ -22,46 +22,18 @@
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/projectoptionsdialog.h"
 #include "ide/projectui/projectwindow.h"
+#include "ide/projectui/testsupport/blinkysolution.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
 #include "project/standardprojectsystem.h"
 
 namespace {
 
-const char* const kSolution = R"(<!DOCTYPE Kelvane_Project_File>
-<solution Name="Blinky" version="1">
-  <configuration Name="Debug" build_debug_information="Yes"/>
-  <configuration Name="Release" build_debug_information="No"/>
-  <configuration Name="Profile" inherited_configurations="Release"/>
-  <project Name="Drivers">
-    <configuration Name="Common" project_directory="drivers" project_type="Library"/>
-    <folder Name="Source Files">
-      <configuration Name="Common" filter="s43;inc"/>
-      <file Name="leds.s43" file_name="leds.s43"/>
-      <file Name="timer.s43" file_name="timer.s43"/>
-    </folder>
-  </project>
-  <project Name="Blinky">
-    <configuration Name="Common" project_dependencies="Drivers" project_directory="app" project_type="Executable"/>
-    <folder Name="Source Files">
-      <configuration Name="Common" filter="s43;inc"/>
-      <file Name="main.s43" file_name="main.s43"/>
-      <file Name="board.inc" file_name="board.inc"/>
-      <file Name="vectors.s43" file_name="vectors.s43"/>
-    </folder>
-    <folder Name="Notes"/>
-  </project>
-</solution>
-)";
 
 class ExplorerShot : public QWidget {
 public:
     ExplorerShot()
     {
-        QDir().mkpath(dir.path() + "/app");
-        QDir().mkpath(dir.path() + "/drivers");
-        for (const char* f : {"app/main.s43", "app/board.inc", "app/vectors.s43", "drivers/leds.s43", "drivers/timer.s43"})
-            writeWholeFile(dir.path() + "/" + f, "  nop\n");
-        writeWholeFile(dir.path() + "/blinky.kvp", kSolution);
+        const QString solution = projectuitest::writeBlinkySolution(dir.path());
         ProjectSystem::setInstance(&projects);
         setWindowTitle(QStringLiteral("Project Explorer"));
         auto* layout = new QVBoxLayout(this);
@@ -69,7 +41,7 @@ public:
         explorer = new ProjectWindow(this);
         layout->addWidget(explorer);
         resize(420, 460);
-        explorer->loadSolution(dir.path() + "/blinky.kvp");
+        explorer->loadSolution(solution);
         explorer->setActiveProject(QStringLiteral("Blinky"));
         // What a build leaves: sizes, the outputs and a header under the source that includes it.
         auto find = [&](const QStringList& names) {
