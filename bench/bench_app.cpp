@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_app_x11.h"
 #include "bench_timing.h"
 #include "core/settings/environment_settings.h"
 #include "ide/actions/actions.h"
@@ -25,17 +26,6 @@
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/editors/codeedit/codeedit.h"
 #include "testsupport/guiapp.h"
-
-#ifdef KV_HAVE_X11
-#include <X11/Xlib.h>
-#include <poll.h>
-#endif
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 // The environment of a first start: a home of its own.
 QProcessEnvironment freshHome(const QTemporaryDir& home, const char* platform)
@@ -50,49 +40,13 @@ QProcessEnvironment freshHome(const QTemporaryDir& home, const char* platform)
     return env;
 }
 
-#ifdef KV_HAVE_X11
-// The program of this tree on the X server of $DISPLAY, from its start to the map of its main
-// window: the first window mapped under the product's name (the splash has none). -1 without a
-// server or when it did not come within 20 seconds.
-double mappedStartUpMs()
-{
-    // A window may go before its name is asked for: that is no error here.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    Display* x = XOpenDisplay(nullptr);
-    if (!x)
-        return -1;
-    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-    XSync(x, True);
-    QTemporaryDir home;
-    QProcess ide;
-    ide.setProcessEnvironment(freshHome(home, "xcb"));
-    ide.setWorkingDirectory(home.path());
-    const auto start = Clock::now();
-    ide.start(QStringLiteral(KV_BINARY_DIR "/bin/kelvane"), {});
-    double took = -1;
-    while (took < 0 && ms(start, Clock::now()) < 20000 && ide.state() != QProcess::NotRunning) {
-        if (!XPending(x)) {
-            pollfd wait{ConnectionNumber(x), POLLIN, 0};
-            ::poll(&wait, 1, 5);
-            continue;
-        }
-        XEvent e;
-        XNextEvent(x, &e);
-        if (e.type != MapNotify)
-            continue;
-        char* name = nullptr;
-        const bool main = XFetchName(x, e.xmap.window, &name) && name && QByteArray(name).startsWith("Kelvane for MSP430");
-        if (name)
-            XFree(name);
-        if (main)
-            took = ms(start, Clock::now());
-    }
-    ide.kill();
-    ide.waitForFinished();
-    XCloseDisplay(x);
-    return took;
-}
-#endif
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+
 
 // The program of this tree, offscreen, from its start to the log line it writes when its event loop
 // is about to run.
