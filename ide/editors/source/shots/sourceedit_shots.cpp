@@ -72,12 +72,13 @@ KV_SHOT(contextMenu, "source-editor-context-menu")
     VarnelCodeEdit* e = editor("blink.c", shots::kBlinkC);
     QObject::connect(e, &QObject::destroyed, owner, [owner] { delete owner; });
     e->move(40, 40);
+    e->resize(620, 540);  // the whole menu over the editor
     e->show();
     e->setCursorPosition({6, 30});  // on "ticks"
     QTimer::singleShot(100, e, [e] {
         VarnelPopupMenu* menu = e->makeContextMenu();
         removeMenuAccelerators(menu);
-        menu->popup(e->mapToGlobal(QPoint(260, 120)));
+        menu->popup(e->mapToGlobal(QPoint(260, 100)));
     });
     return e;
 }
