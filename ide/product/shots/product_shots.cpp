@@ -35,7 +35,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         explorer = new KelvaneProjectWindow(this);
         layout->addWidget(explorer);
-        resize(440, 420);
+        resize(700, 740);  // room for the menu and its processor pop-up
         explorer->loadSolution(solution);
         explorer->setActiveProject(QStringLiteral("Blinky"));
         project = ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0);
