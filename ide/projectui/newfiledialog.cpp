@@ -174,12 +174,7 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     grid->addWidget(tree, 1, 0);
     grid->addWidget(icons, 1, 1);
     layout->addLayout(grid);
-    layout->addSpacing(2);
-    description = new QLabel(this);
-    description->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    description->setIndent(5);
-    layout->addWidget(description);
-    layout->addSpacing(8);
+    description = addDescription(layout, this, 2);
 
     QGroupBox* choice = makeChoiceBox(this, QStringLiteral("C&reate a new file not linked to a project"),
                                       QStringLiteral("&Add a new file to the current project"), loose, inProject);
@@ -192,10 +187,7 @@ NewFileDialog::NewFileDialog(QWidget* parent, QTreeWidgetItem* projectItem)
     layout->addWidget(choice);
     layout->addSpacing(8);
 
-    const NameLocationFields fields = addNameLocationFields(layout, this);
-    name = fields.name;
-    location = fields.location;
-    QPushButton* browse = fields.browse;
+    QPushButton* browse = addNameLocationFields(layout, this, name, location);
     layout->addSpacing(6);
     layout->addSpacing(8);
     ok = addLineAndOkCancel(layout, this, 8).ok;

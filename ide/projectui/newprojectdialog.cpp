@@ -143,14 +143,9 @@ NewProjectDialog::NewProjectDialog(QWidget* parent, ProjectElement* givenSolutio
     grid->addWidget(tree, 1, 0);
     grid->addWidget(icons, 1, 1);
     layout->addLayout(grid);
-    layout->addSpacing(8);
-    description = new QLabel(this);
-    description->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    description->setIndent(5);
+    description = addDescription(layout, this, 8);
     description->setMargin(2);
     description->setWordWrap(true);
-    layout->addWidget(description);
-    layout->addSpacing(8);
 
     QGroupBox* choice = makeChoiceBox(this, QStringLiteral("&Create a new solution for the project"),
                                       QStringLiteral("&Add the project to the current solution"), newSolution,
@@ -159,10 +154,7 @@ NewProjectDialog::NewProjectDialog(QWidget* parent, ProjectElement* givenSolutio
     layout->addWidget(choice);
     layout->addSpacing(8);
 
-    const NameLocationFields fields = addNameLocationFields(layout, this);
-    name = fields.name;
-    location = fields.location;
-    QPushButton* browse = fields.browse;
+    QPushButton* browse = addNameLocationFields(layout, this, name, location);
     layout->addSpacing(8);
     ok = addLineAndOkCancel(layout, this, 6).ok;
     name->setFocus();

@@ -40,16 +40,27 @@ QGroupBox* makeChoiceBox(QWidget* parent, const QString& first, const QString& s
     return choice;
 }
 
-NameLocationFields addNameLocationFields(QBoxLayout* layout, QWidget* parent)
+QLabel* addDescription(QBoxLayout* layout, QWidget* parent, int before)
+{
+    layout->addSpacing(before);
+    auto* description = new QLabel(parent);
+    description->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    description->setIndent(5);
+    layout->addWidget(description);
+    layout->addSpacing(8);
+    return description;
+}
+
+QPushButton* addNameLocationFields(QBoxLayout* layout, QWidget* parent, QLineEdit*& name, QLineEdit*& location)
 {
     auto* fields = new QGridLayout;
     fields->setSpacing(4);
     auto* nameLabel = new QLabel(QStringLiteral("&Name:  "), parent);
-    auto* name = new QLineEdit(parent);
+    name = new QLineEdit(parent);
     name->setValidator(new FileNameValidator(name));
     nameLabel->setBuddy(name);
     auto* locationLabel = new QLabel(QStringLiteral("&Location:  "), parent);
-    auto* location = new QLineEdit(parent);
+    location = new QLineEdit(parent);
     locationLabel->setBuddy(location);
     auto* browse = new QPushButton(QStringLiteral("&Browse..."), parent);
     fields->addWidget(nameLabel, 0, 0);
@@ -58,7 +69,7 @@ NameLocationFields addNameLocationFields(QBoxLayout* layout, QWidget* parent)
     fields->addWidget(location, 1, 1);
     fields->addWidget(browse, 1, 2);
     layout->addLayout(fields);
-    return {name, location, browse};
+    return browse;
 }
 
 OkCancelButtons addLineAndOkCancel(QBoxLayout* layout, QDialog* dialog, int gap)

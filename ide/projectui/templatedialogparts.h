@@ -6,6 +6,7 @@
 class QBoxLayout;
 class QDialog;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -19,13 +20,12 @@ QListWidget* makeTemplateIcons(QWidget* parent);
 QGroupBox* makeChoiceBox(QWidget* parent, const QString& first, const QString& second, QRadioButton*& firstButton,
                          QRadioButton*& secondButton);
 
-struct NameLocationFields {
-    QLineEdit* name;      // takes file names only
-    QLineEdit* location;
-    QPushButton* browse;
-};
-// "&Name:  " with its edit in the first row, "&Location:  ", its edit and "&Browse..." in the second.
-NameLocationFields addNameLocationFields(QBoxLayout* layout, QWidget* parent);
+// The sunken panel that describes the chosen template, `before` below what is above it and 8 above
+// what follows.
+QLabel* addDescription(QBoxLayout* layout, QWidget* parent, int before);
+// "&Name:  " with its edit (file names only) in the first row, "&Location:  ", its edit and
+// "&Browse..." in the second; gives the button.
+QPushButton* addNameLocationFields(QBoxLayout* layout, QWidget* parent, QLineEdit*& name, QLineEdit*& location);
 // The sunken line and, after `gap`, a stretch with "OK" (the default) and "Cancel" wired to the
 // dialog's accept and reject.
 OkCancelButtons addLineAndOkCancel(QBoxLayout* layout, QDialog* dialog, int gap);
