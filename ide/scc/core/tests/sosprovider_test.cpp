@@ -12,11 +12,7 @@
 
 namespace {
 
-using scctest::readBytes;
-using scctest::SolutionOnDisk;
-using scctest::Status;
-using scctest::statusOf;
-using scctest::writeBytes;
+using namespace scctest;
 using sostest::MockServer;
 using Login = sccdouble::RecordingPrompts::Login;
 

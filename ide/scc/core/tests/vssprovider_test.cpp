@@ -7,11 +7,7 @@
 
 namespace {
 
-using scctest::readBytes;
-using scctest::SolutionOnDisk;
-using scctest::Status;
-using scctest::statusOf;
-using scctest::writeBytes;
+using namespace scctest;
 using Login = sccdouble::RecordingPrompts::Login;
 
 class VssProvider : public scctest::SccTest {
