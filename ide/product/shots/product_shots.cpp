@@ -15,20 +15,20 @@
 #include "ide/product/kelvaneprojectwindow.h"
 #include "ide/projectui/projectitem.h"
 #include "ide/projectui/testsupport/blinkysolution.h"
+#include "ide/projectui/testsupport/projectshotworld.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
 #include "project/standardprojectsystem.h"
 
 namespace {
 
 
-class ProductExplorerShot : public QWidget {
+class ProductExplorerShot : public QWidget, public projectuitest::ProjectShotWorld {
 public:
     ProductExplorerShot()
     {
         macroExpander.setMacro(QStringLiteral("VarnelDir"), QStringLiteral(KV_BINARY_DIR));
         setDefaultPlacementFiles();
         const QString solution = projectuitest::writeBlinkySolution(dir.path());
-        ProjectSystem::setInstance(&projects);
         world.host.configuration = QStringLiteral("Debug");
         setWindowTitle(QStringLiteral("Project Explorer"));
         auto* layout = new QVBoxLayout(this);
@@ -45,13 +45,8 @@ public:
     {
         delete menu;
         delete explorer;
-        ProjectSystem::setInstance(nullptr);
     }
 
-    QTemporaryDir dir;
-    MSP430ProjectSystem projects;
-    MSP430BuildSystem builds{QStringList{"hex"}};
-    projectuitest::ProjectUiWorld world;
     KelvaneProjectWindow* explorer = nullptr;
     ProjectItem* project = nullptr;
     VarnelPopupMenu* menu = nullptr;

@@ -12,6 +12,7 @@
 #include "ide/projectui/newdomprojecttemplate.h"
 #include "ide/projectui/newprojectdialog.h"
 #include "ide/projectui/projectuiicons.h"
+#include "ide/projectui/testsupport/projectshotworld.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
 #include "project/newprojectsetup.h"
 #include "project/standardprojectsystem.h"
@@ -41,27 +42,21 @@ const char* const kTemplates = R"(<templates>
 )";
 
 // The program's systems and neighbours over a solution of one project, in a private directory.
-class NewProjectShot : public QWidget {
+class NewProjectShot : public QWidget, public projectuitest::ProjectShotWorld {
 public:
     NewProjectShot()
     {
         QDir().mkpath(dir.path() + "/targets");
         writeWholeFile(dir.path() + "/targets/project_templates.xml", kTemplates);
         NewProjectDialog::setTargetsDirectory(dir.path() + "/targets");
-        ProjectSystem::setInstance(&projects);
         solution = projects.newSolution("Blinky", dir.path());
         projects.newProject(solution, "Executable_1", dir.path() + "/app", "Executable");
     }
     ~NewProjectShot() override
     {
         NewProjectDialog::setTargetsDirectory(QString());
-        ProjectSystem::setInstance(nullptr);
     }
 
-    QTemporaryDir dir;
-    MSP430ProjectSystem projects;
-    MSP430BuildSystem builds{QStringList{"hex"}};
-    projectuitest::ProjectUiWorld world;
     ProjectElement* solution = nullptr;
 };
 

@@ -23,18 +23,18 @@
 #include "ide/projectui/projectoptionsdialog.h"
 #include "ide/projectui/projectwindow.h"
 #include "ide/projectui/testsupport/blinkysolution.h"
+#include "ide/projectui/testsupport/projectshotworld.h"
 #include "ide/projectui/testsupport/projectuidoubles.h"
 #include "project/standardprojectsystem.h"
 
 namespace {
 
 
-class ExplorerShot : public QWidget {
+class ExplorerShot : public QWidget, public projectuitest::ProjectShotWorld {
 public:
     ExplorerShot()
     {
         const QString solution = projectuitest::writeBlinkySolution(dir.path());
-        ProjectSystem::setInstance(&projects);
         setWindowTitle(QStringLiteral("Project Explorer"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -80,13 +80,8 @@ public:
     ~ExplorerShot() override
     {
         delete explorer;
-        ProjectSystem::setInstance(nullptr);
     }
 
-    QTemporaryDir dir;
-    MSP430ProjectSystem projects;
-    MSP430BuildSystem builds{QStringList{"hex"}};
-    projectuitest::ProjectUiWorld world;
     ProjectWindow* explorer = nullptr;
 };
 
