@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 #include "buildsystem/buildsystem.h"
 #include "buildsystem/diagnostics.h"
 #include "buildsystem/standardbuildsystem.h"
@@ -143,52 +145,52 @@ void MainDebugHost::showPropertySet(const QString& name)
     }
 }
 
-SearchResultsLog::SearchResultsLog(QWidget* parent) : TextLogWidget(parent, "search-results-log") {}
+SearchResultsLog::SearchResultsLog(BuildLog* log) : QObject(log), log(log) {}
 
-void SearchResultsLog::addText(const QString& text)
+int SearchResultsLog::beginGroup(const QString& text, int flags)
 {
-    appendLine(QString(2 * groups.size(), u' ') + text + QLatin1Char('\n'));
+    groups.push_back(log->beginGroup(text, flags));
+    return int(groups.size()) - 1;
 }
 
-int SearchResultsLog::beginGroup(const QString& text, int)
-{
-    const int line = lineCount() - 1;
-    addText(text);
-    groups.append(line);
-    return line;
-}
-
-void SearchResultsLog::endGroup()
-{
-    if (!groups.isEmpty())
-        groups.removeLast();
-}
+void SearchResultsLog::endGroup() { log->endGroup(); }
 
 void SearchResultsLog::cancelGroup()
 {
-    if (groups.isEmpty())
-        return;
-    removeLastLines(lineCount() - groups.takeLast());
+    if (BuildLogItem* gone = log->currentGroup()) {
+        const auto it = std::find(groups.rbegin(), groups.rend(), gone);
+        if (it != groups.rend())
+            *it = nullptr;
+    }
+    log->cancelGroup();
 }
 
-void SearchResultsLog::addResult(const DiagnosticData& result, int)
+void SearchResultsLog::addResult(const DiagnosticData& result, int flags) { log->addResult(result, flags); }
+void SearchResultsLog::addSuccess(const QString& text, int flags) { log->addSuccess(text, flags); }
+void SearchResultsLog::addError(const QString& text, int flags) { log->addError(text, flags); }
+
+void SearchResultsLog::setPixmap(int group, const QPixmap& pixmap)
 {
-    if (result.path.isEmpty())
-        addText(result.text);
-    else
-        addText(QStringLiteral("%1(%2): %3").arg(result.path.nativePath()).arg(result.line).arg(result.text));
+    if (group < 0 || group >= int(groups.size()) || !groups[group])
+        return;
+    // The file's group was opened just before its first result: it is near the end when it lives.
+    const std::vector<BuildLogItem*>& live = log->items();
+    if (std::find(live.rbegin(), live.rend(), groups[group]) != live.rend())
+        log->setPixmap(groups[group], pixmap);
 }
+
+void SearchResultsLog::scrollToTop() { log->scrollToTop(); }
 
 void SearchResultsLog::clear()
 {
     groups.clear();
-    TextLogWidget::clear();
+    log->clear();
 }
 
 FindHost::ResultsLog MainFindHost::makeResultsLog(QWidget* parent)
 {
-    auto* log = new SearchResultsLog(parent);
-    return {log, log};
+    auto* log = new BuildLog(parent, "search-results-log");
+    return {log, new SearchResultsLog(log)};
 }
 
 void MainFindHost::showOutputPane(const QString& title)

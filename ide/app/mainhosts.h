@@ -1,20 +1,24 @@
 #pragma once
 // What the main window gives the debugger windows and the find windows: a debug host that answers
-// from the window's debugger and session state, and a find host whose results go to a plain text
+// from the window's debugger and session state, and a find host whose results go to a build log
 // pane of the Output window, searching the open solution; a target host that hands connecting,
 // loading, downloading and verifying to the main window's product layer; a symbols host over the
 // active project; and the Properties window as the object trees see it.
 #include <QHash>
+#include <QObject>
 #include <QPointer>
+
+#include <vector>
 
 #include "ide/debugui/debugwindowhost.h"
 #include "ide/debugui/registerwindow.h"
 #include "ide/editors/find/findhost.h"
-#include "ide/frame/textlogwidget.h"
 #include "ide/targetsui/propertypane.h"
 #include "ide/targetsui/symbolswindow.h"
 #include "ide/targetsui/targetwindowhost.h"
 
+class BuildLog;
+class BuildLogItem;
 class PropertyListViewItem;
 class VarnelWindow;
 
@@ -68,25 +72,29 @@ private:
     VarnelWindow* window;
 };
 
-// The lines of a search, each group's lines indented under it.
-class SearchResultsLog : public TextLogWidget, public FindResultsLog {
-    Q_OBJECT
+// A search's results written into a build log of their own (a child of the log): groups that count
+// the results below them, result lines that lead to their file and line, the search icon on a file's
+// group.
+class SearchResultsLog : public QObject, public FindResultsLog {
 public:
-    explicit SearchResultsLog(QWidget* parent);
+    explicit SearchResultsLog(BuildLog* log);
+    BuildLog* buildLog() const { return log; }
 
+    // The number of the group, for setPixmap.
     int beginGroup(const QString& text, int flags) override;
     void endGroup() override;
     void cancelGroup() override;
     void addResult(const DiagnosticData& result, int flags) override;
-    void addSuccess(const QString& text, int) override { addText(text); }
-    void addError(const QString& text, int) override { addText(text); }
-    void setPixmap(int, const QPixmap&) override {}
-    void scrollToTop() override { setContentsPos(0, 0); }
+    void addSuccess(const QString& text, int flags) override;
+    void addError(const QString& text, int flags) override;
+    // Nothing for a group that is gone (cancelled, or the log cleared from its own menu).
+    void setPixmap(int group, const QPixmap& pixmap) override;
+    void scrollToTop() override;
     void clear() override;
 
 private:
-    void addText(const QString& text);
-    QList<int> groups;  // the first line of each open group
+    BuildLog* log;
+    std::vector<BuildLogItem*> groups;  // by number; null once cancelled
 };
 
 class MainFindHost : public FindHost {

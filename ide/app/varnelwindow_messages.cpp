@@ -146,10 +146,11 @@ void VarnelWindow::addOutputLog(QWidget* log, const QString& title)
     if (OutputWindow* output = outputWindow())
         output->addPane(title, log);
     if (auto* build = qobject_cast<BuildLog*>(log)) {
-        // The IDE's build log tells its host, the window, itself.
+        // The IDE's build log tells its host, the window, itself. A diagnostic counts its lines from
+        // 1, the editor's caret from 0.
         if (build->host() != this)
             connect(build, &BuildLog::locateResult, this,
-                    [this](const DiagnosticData& d) { navigateTo(d.path, d.line, d.column); });
+                    [this](const DiagnosticData& d) { navigateTo(d.path, std::max(d.line - 1, 0), d.column); });
         connect(this, &VarnelWindow::fileLinesChanged, build, &BuildLog::fileLinesChanged);
     }
     connectIfPresent(log, SIGNAL(message(QString)), this, SLOT(showMessage(QString)));

@@ -26,6 +26,7 @@
 #include "ide/actions/commandconnector.h"
 #include "ide/actions/guiregistry.h"
 #include "ide/app/mainhosts.h"
+#include "ide/buildui/buildlog.h"
 #include "ide/debugui/breakpointwindow.h"
 #include "ide/debugui/callwindow.h"
 #include "ide/debugui/memorywindow.h"
@@ -537,15 +538,67 @@ TEST(Tools, FindInFilesListsEachMatchInAnOutputPane)
     QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
     QTRY_VERIFY(!dialog->isSearching());
 
-    const QList<SearchResultsLog*> logs = ide.window()->findChildren<SearchResultsLog*>();
+    // The results are lines of a build log: the file's group with the search icon, the match under
+    // it counted, and no trace of the file without one.
+    const QList<BuildLog*> logs = ide.window()->findChildren<BuildLog*>(QStringLiteral("search-results-log"));
     ASSERT_EQ(logs.size(), 1);
-    QStringList lines;
-    for (int i = 0; i < logs.first()->lineCount(); ++i)
-        lines << logs.first()->line(i);
-    const QString shown = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(shown.contains(folder + QStringLiteral("/a.c(2): int needle;"))) << shown.toStdString();
-    EXPECT_FALSE(shown.contains(QStringLiteral("b.c"))) << shown.toStdString();
-    EXPECT_TRUE(logs.first()->isVisible());
+    BuildLog* log = logs.first();
+    EXPECT_TRUE(log->isVisible());
+    BuildLogItem* result = nullptr;
+    for (BuildLogItem* item : log->items()) {
+        EXPECT_FALSE(item->text(0).contains(QStringLiteral("b.c"))) << item->text(0).toStdString();
+        if (!item->diagnostic().path.isEmpty()) {
+            EXPECT_EQ(result, nullptr) << "a second result";
+            result = item;
+        }
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->diagnostic().path, Path(folder + QStringLiteral("/a.c")));
+    EXPECT_EQ(result->diagnostic().line, 2);
+    EXPECT_EQ(result->text(0), QStringLiteral("int needle;"));
+    auto* fileGroup = static_cast<BuildLogItem*>(result->parent());
+    ASSERT_NE(fileGroup, nullptr);
+    EXPECT_FALSE(fileGroup->ownIcon().isNull());
+    EXPECT_EQ(fileGroup->occurrenceCount(), 1);
+
+    // A double click on the result (a click, then the second press) opens the file at its line.
+    VarnelListView* list = log->listView();
+    list->scrollToItem(result);
+    const QPoint at = list->visualItemRect(result).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    auto* editor = dynamic_cast<VarnelCodeEdit*>(ide.window()->activeDocumentWindow());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->fileName(), Path(folder + QStringLiteral("/a.c")));
+    EXPECT_EQ(editor->caretPosition().line, 1);  // counted from 0
+}
+
+// A cancelled group takes no icon, nor does one of a log cleared since.
+TEST(Tools, SearchResultsTakeIconsOnlyOnLiveGroups)
+{
+    IdeFixture ide;
+    MainFindHost host(ide.window());
+    const FindHost::ResultsLog made = host.makeResultsLog(ide.window());
+    auto* log = qobject_cast<BuildLog*>(made.widget);
+    ASSERT_NE(log, nullptr);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    FindResultsLog* results = made.log;
+    const int kept = results->beginGroup(QStringLiteral("kept.c"), 0);
+    results->endGroup();
+    const int dropped = results->beginGroup(QStringLiteral("dropped.c"), 0);
+    results->cancelGroup();
+    results->setPixmap(dropped, icon);
+    results->setPixmap(kept + 99, icon);
+    results->setPixmap(-1, icon);
+    ASSERT_EQ(log->items().size(), 1u);
+    EXPECT_TRUE(log->items().front()->ownIcon().isNull());
+    results->setPixmap(kept, icon);
+    EXPECT_FALSE(log->items().front()->ownIcon().isNull());
+    results->clear();
+    results->setPixmap(kept, icon);
+    EXPECT_TRUE(log->items().empty());
+    delete log;
 }
 
 TEST(Tools, NewFileComparisonOpensTheComparisonDocument)
