@@ -35,7 +35,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         explorer = new KelvaneProjectWindow(this);
         layout->addWidget(explorer);
-        resize(700, 740);  // room for the menu and its processor pop-up
+        resize(560, 740);  // room for the menu and its processor pop-up
         explorer->loadSolution(solution);
         explorer->setActiveProject(QStringLiteral("Blinky"));
         project = ProjectItem::findItemByNamePath(explorer->getTopProjectItem(), {"Blinky", "Blinky"}, 0);
@@ -62,7 +62,7 @@ KV_SHOT(projectMenu, "product-explorer-project-menu")
         QTreeWidget* view = s->explorer->listView();
         const QRect rect = view->visualItemRect(s->project);
         s->menu = s->explorer->makeContextMenu(s->project);
-        s->menu->popup(view->viewport()->mapToGlobal(rect.center()));
+        s->menu->popup(view->viewport()->mapToGlobal(QPoint(rect.left() + 60, rect.center().y())));
         // The processor pop-up opens beside its item, the current processor checked.
         QTimer::singleShot(150, s, [s] {
             QAction* item = s->explorer->targetProcessorMenu()->menuAction();

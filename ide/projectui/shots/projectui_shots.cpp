@@ -97,13 +97,15 @@ KV_SHOT(explorerBuilt, "projectui-explorer-sizes-outputs")
 KV_SHOT(explorerMenu, "projectui-explorer-file-menu")
 {
     auto* s = new ExplorerShot;
+    s->resize(s->width(), 500);  // the menu's height below the item
     s->show();
     QTimer::singleShot(150, s, [s] {
         ProjectItem* main = s->explorer->currentItem();
         QTreeWidget* view = s->explorer->listView();
         const QRect rect = view->visualItemRect(main);
         VarnelPopupMenu* menu = s->explorer->makeContextMenu(main);
-        menu->popup(view->viewport()->mapToGlobal(rect.center()));
+        // Near the start of the item's text, so that the whole menu stands over the explorer.
+        menu->popup(view->viewport()->mapToGlobal(QPoint(rect.left() + 40, rect.center().y())));
     });
     return s;
 }
