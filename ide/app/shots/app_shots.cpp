@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,9 @@
 #include "ide/app/shots/freshide.h"
 #include "ide/app/testsupport/appfixture.h"
 #include "ide/app/testsupport/stoppedsession.h"
+#include "ide/editors/find/findfilesdialog.h"
+#include "ide/editors/find/findcombobox.h"
+#include "ide/options/propertyactions.h"
 #include "core/settings/environment_settings.h"
 #include "ide/options/smallwidgets.h"
 #include "ide/editors/codeedit/codeedit.h"
@@ -315,6 +319,23 @@ KV_SHOT(buildLogWithErrors, "app-build-log-errors")
     text.replace("        DEC     R5\n", "        DEC     R5\n        FROB    R5\n");
     apptest::writeFile(main, text);
     ide.window()->build(0);
+    return ide.window();
+}
+
+// Find in Files over the example solution: each file with a match under the search, the search icon
+// on its group, its lines under it.
+KV_SHOT(findInFilesResults, "app-find-in-files-results")
+{
+    IdeFixture& ide = freshIde();
+    openFromExplorer(ide);
+    ide.commands()->ToolFindInFiles->activate();
+    FindFilesDialog* dialog = ide.window()->findFilesDialog();
+    dialog->findCombo()->setCurrentText(QStringLiteral("R5"));
+    dialog->setFolder(ide.scratchPath(QStringLiteral("solution")));
+    dialog->typesCombo()->setEditText(QStringLiteral("*.s43"));
+    QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+    (void)QTest::qWaitFor([dialog] { return !dialog->isSearching(); }, 5000);
+    dialog->hide();
     return ide.window();
 }
 
